@@ -1,0 +1,62 @@
+# Generates the program folder's resources from the sources under assets/.
+# Nothing generated is kept in the repository.
+find_program(MSGFMT_PROGRAM msgfmt REQUIRED)
+find_program(RSVG_CONVERT_PROGRAM rsvg-convert)
+
+function(cdz_add_assets target)
+  set(outputs)
+
+  # Translations/<language>/Cadenzia.mo from assets/Translations/<language>/Cadenzia.po
+  file(GLOB po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Translations/*/Cadenzia.po)
+  foreach(po ${po_files})
+    get_filename_component(lang_dir ${po} DIRECTORY)
+    get_filename_component(lang ${lang_dir} NAME)
+    set(mo ${CDZ_PROGRAM_DIR}/Translations/${lang}/Cadenzia.mo)
+    add_custom_command(OUTPUT ${mo}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CDZ_PROGRAM_DIR}/Translations/${lang}
+      COMMAND ${MSGFMT_PROGRAM} --check-format -o ${mo} ${po}
+      DEPENDS ${po}
+      COMMENT "Compiling catalogue ${lang}")
+    list(APPEND outputs ${mo})
+  endforeach()
+
+  # bitmaps/**.png from assets/bitmaps/**.svg
+  file(GLOB_RECURSE svg_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/bitmaps/*.svg)
+  foreach(svg ${svg_files})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets/bitmaps ${svg})
+    string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
+    set(png ${CDZ_PROGRAM_DIR}/bitmaps/${rel_png})
+    get_filename_component(png_dir ${png} DIRECTORY)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+      COMMAND ${RSVG_CONVERT_PROGRAM} -o ${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rendering ${rel_png}")
+    list(APPEND outputs ${png})
+  endforeach()
+
+  # Files copied as they are (scripts under assets/ may add generated ones later).
+  foreach(folder bitmaps data Fonts Uniforms)
+    file(GLOB_RECURSE plain CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/${folder}/*)
+    list(FILTER plain EXCLUDE REGEX "\\.svg$")
+    foreach(f ${plain})
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${f})
+      set(out ${CDZ_PROGRAM_DIR}/${rel})
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy ${f} ${out}
+        DEPENDS ${f})
+      list(APPEND outputs ${out})
+    endforeach()
+  endforeach()
+
+  set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory
+      ${CDZ_PROGRAM_DIR}/bitmaps ${CDZ_PROGRAM_DIR}/data ${CDZ_PROGRAM_DIR}/Fonts
+      ${CDZ_PROGRAM_DIR}/Translations ${CDZ_PROGRAM_DIR}/Uniforms
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp})
+  list(APPEND outputs ${stamp})
+
+  add_custom_target(cadenzia_assets ALL DEPENDS ${outputs})
+  add_dependencies(${target} cadenzia_assets)
+endfunction()

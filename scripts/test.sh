@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, the tests and the benchmarks,
+# and runs every test under a virtual display with software OpenGL.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+start=$(date +%s)
+"$repo/scripts/build.sh" --tests
+built=$(date +%s)
+
+export LC_ALL=C.UTF-8
+export LIBGL_ALWAYS_SOFTWARE=1
+status=0
+(cd "$repo/build" && xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
+done_at=$(date +%s)
+
+echo "Build time: $((built - start)) s"
+echo "Test time: $((done_at - built)) s"
+exit $status

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class wxWindow;
+
+// Every message box, question, file dialog and choice of the program goes
+// through this one seam, so that tests can answer with scripted replies and
+// never block on a modal window.
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+
+    // Like wxMessageBox: returns wxYES, wxNO, wxOK or wxCANCEL.
+    virtual int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent);
+
+    // A file chooser; the chosen full path, or an empty string on cancel.
+    virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
+                                const wxString& defaultFile, const wxString& wildcard, long style);
+
+    // A single-choice list; the chosen index, or -1 on cancel.
+    virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
+                          const wxArrayString& choices, int initialSelection);
+
+    static PromptService& Get();
+    // Replaces the service (tests); nullptr restores the real one.
+    static void Set(std::unique_ptr<PromptService> service);
+};

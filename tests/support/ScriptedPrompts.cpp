@@ -1,0 +1,52 @@
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+
+namespace cdz::test {
+
+ScriptedPrompts& ScriptedPrompts::Install() {
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts& ref = *prompts;
+    PromptService::Set(std::move(prompts));
+    return ref;
+}
+
+void ScriptedPrompts::Uninstall() { PromptService::Set(nullptr); }
+
+int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow*) {
+    _asked.push_back({message, caption, style});
+    if (_messageAnswers.empty()) {
+        ADD_FAILURE() << "unexpected message box: " << message.utf8_string();
+        return wxCANCEL;
+    }
+    const int answer = _messageAnswers.front();
+    _messageAnswers.pop_front();
+    return answer;
+}
+
+wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxString& defaultDir,
+                                     const wxString&, const wxString&, long style) {
+    _asked.push_back({defaultDir, title, style});
+    if (_fileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << title.utf8_string();
+        return wxString();
+    }
+    wxString answer = _fileAnswers.front();
+    _fileAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxString& caption,
+                               const wxArrayString&, int) {
+    _asked.push_back({message, caption, 0});
+    if (_choiceAnswers.empty()) {
+        ADD_FAILURE() << "unexpected choice dialog: " << message.utf8_string();
+        return -1;
+    }
+    const int answer = _choiceAnswers.front();
+    _choiceAnswers.pop_front();
+    return answer;
+}
+
+}  // namespace cdz::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/PromptService.h"
+
+#include <deque>
+#include <vector>
+
+namespace cdz::test {
+
+// Answers the program's prompts from a script. A prompt with no scripted
+// answer fails the test and is answered with cancel. Install with Install();
+// the real service comes back when the object is destroyed.
+class ScriptedPrompts : public PromptService {
+public:
+    struct Asked {
+        wxString message;
+        wxString caption;
+        long style = 0;
+    };
+
+    static ScriptedPrompts& Install();
+    static void Uninstall();
+
+    void AnswerMessage(int answer) { _messageAnswers.push_back(answer); }
+    void AnswerFile(const wxString& path) { _fileAnswers.push_back(path); }
+    void AnswerChoice(int index) { _choiceAnswers.push_back(index); }
+
+    const std::vector<Asked>& Asked() const { return _asked; }
+
+    int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
+    wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& wildcard, long style) override;
+    int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
+                  int initialSelection) override;
+
+private:
+    std::deque<int> _messageAnswers;
+    std::deque<wxString> _fileAnswers;
+    std::deque<int> _choiceAnswers;
+    std::vector<struct Asked> _asked;
+};
+
+}  // namespace cdz::test

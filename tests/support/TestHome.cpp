@@ -1,0 +1,56 @@
+#include "TestHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace cdz::test {
+namespace {
+// Removes every home it made when the process ends.
+struct CreatedHomeList {
+    std::vector<std::string> homes;
+    ~CreatedHomeList() {
+        if (std::getenv("CDZ_KEEP_TEST_HOME") != nullptr) {
+            return;
+        }
+        std::error_code ignored;
+        for (const auto& home : homes) {
+            std::filesystem::remove_all(home, ignored);
+        }
+    }
+};
+
+std::vector<std::string>& CreatedHomes() {
+    static CreatedHomeList list;
+    return list.homes;
+}
+}  // namespace
+
+std::string FreshHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cdz-home-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary home");
+    }
+    const std::filesystem::path home(pattern);
+    std::filesystem::create_directories(home / "Documents");
+    std::filesystem::create_directories(home / ".config");
+    std::filesystem::create_directories(home / ".local/share");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
+    CreatedHomes().push_back(home.string());
+    return home.string();
+}
+
+std::string CurrentHome() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
+std::string ProgramDir() { return CDZ_PROGRAM_DIR; }
+
+}  // namespace cdz::test

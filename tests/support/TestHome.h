@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace cdz::test {
+
+// Points HOME and the XDG folders at a new, empty temporary folder (with a
+// Documents folder inside) and returns its path. Every test process starts in
+// one; call again for a fresh one. The folders are removed when the process ends.
+std::string FreshHome();
+
+// The temporary home in force.
+std::string CurrentHome();
+
+// The program folder beside the test programs (bitmaps, data, Translations...).
+std::string ProgramDir();
+
+}  // namespace cdz::test

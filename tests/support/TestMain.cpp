@@ -1,0 +1,54 @@
+// The one main of every test program: a temporary home, a UTF-8 locale, the
+// toolkit initialised once (colour database, GTK, image handlers) and a log
+// that writes to stderr instead of blocking on modal boxes.
+#include "TestHome.h"
+#include "foundation/Utf8Locale.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstring>
+
+namespace {
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+bool IsListingOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (IsListingOnly(argc, argv)) {
+        return RUN_ALL_TESTS();
+    }
+
+    cdz::test::FreshHome();
+    cdz::misc::EnsureUtf8Locale();
+
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+        return 2;
+    }
+    wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Max);
+    wxLog::SetVerbose(true);
+
+    const int result = RUN_ALL_TESTS();
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
