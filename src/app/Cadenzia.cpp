@@ -1,7 +1,8 @@
 #include "app/Cadenzia.h"
 
+#include "app/DrillFrame.h"
+
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/stdpaths.h>
 
 #include <atomic>
@@ -26,7 +27,7 @@ bool Cadenzia::OnInit() {
     _terminationTimer.Bind(wxEVT_TIMER, &Cadenzia::OnTerminationCheck, this);
     _terminationTimer.Start(200);
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(980, 750));
+    auto* frame = new DrillFrame;
     frame->Maximize();
     frame->Show();
     SetTopWindow(frame);

@@ -18,4 +18,3 @@ private:
 
 // The running application, or nullptr where no Cadenzia application runs (tests).
 Cadenzia* GetCadenziaApp();
-

@@ -43,6 +43,4 @@ PromptService& PromptService::Get() {
     return *slot;
 }
 
-void PromptService::Set(std::unique_ptr<PromptService> service) {
-    PromptServiceSlot() = std::move(service);
-}
+void PromptService::Set(std::unique_ptr<PromptService> service) { PromptServiceSlot() = std::move(service); }

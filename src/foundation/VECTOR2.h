@@ -57,8 +57,8 @@ public:
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
-        ar & _v[0];
-        ar & _v[1];
+        ar& _v[0];
+        ar& _v[1];
     }
 
 private:

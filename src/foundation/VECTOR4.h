@@ -51,10 +51,10 @@ public:
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
-        ar & _v[0];
-        ar & _v[1];
-        ar & _v[2];
-        ar & _v[3];
+        ar& _v[0];
+        ar& _v[1];
+        ar& _v[2];
+        ar& _v[3];
     }
 
 private:

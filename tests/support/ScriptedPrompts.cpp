@@ -25,8 +25,8 @@ int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& captio
     return answer;
 }
 
-wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxString& defaultDir,
-                                     const wxString&, const wxString&, long style) {
+wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxString& defaultDir, const wxString&,
+                                     const wxString&, long style) {
     _asked.push_back({defaultDir, title, style});
     if (_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title.utf8_string();
@@ -37,8 +37,7 @@ wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxS
     return answer;
 }
 
-int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxString& caption,
-                               const wxArrayString&, int) {
+int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxString& caption, const wxArrayString&, int) {
     _asked.push_back({message, caption, 0});
     if (_choiceAnswers.empty()) {
         ADD_FAILURE() << "unexpected choice dialog: " << message.utf8_string();
