@@ -4,13 +4,11 @@
 #include "motion/BezierPart.h"
 
 #include <boost/serialization/base_object.hpp>
-#include <boost/serialization/collection_size_type.hpp>
-#include <boost/serialization/item_version_type.hpp>
-#include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // The link between two nodes: straight (no control points) or a cubic with two
@@ -58,7 +56,7 @@ public:
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
         ar << boost::serialization::base_object<BezierPart>(*this);
-        // Written in the standard form of a vector of pointers to points.
+        // The standard form of a vector of pointers to points, as older files hold it.
         std::vector<VECTOR3*> points;
         for (const VECTOR3& p : _controlPoints) points.push_back(const_cast<VECTOR3*>(&p));
         ar << points;
@@ -67,27 +65,24 @@ public:
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         ar >> boost::serialization::base_object<BezierPart>(*this);
-        // The standard vector-of-pointers form, read by hand so that a damaged
-        // count is refused before anything is allocated for it.
-        boost::serialization::collection_size_type count;
-        ar >> count;
-        if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
-            boost::serialization::item_version_type itemVersion(0);
-            ar >> itemVersion;
-        }
-        if (count != 0 && count != 2) {
+        std::vector<VECTOR3*> points;
+        struct Owner {
+            std::vector<VECTOR3*>& points;
+            ~Owner() {
+                for (VECTOR3* p : points) delete p;
+            }
+        } owner{points};
+        ar >> points;
+        if (points.size() != 0 && points.size() != 2) {
             throw std::runtime_error("BezierSegment::load: a segment has 0 or 2 control points, this record has " +
-                                     std::to_string(static_cast<std::size_t>(count)));
+                                     std::to_string(points.size()));
         }
         _controlPoints.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            VECTOR3* p = nullptr;
-            ar >> p;
+        for (const VECTOR3* p : points) {
             if (p == nullptr) {
                 throw std::runtime_error("BezierSegment::load: missing control point");
             }
             _controlPoints.push_back(*p);
-            delete p;
         }
         _samples.clear();
         _lengths.clear();
