@@ -715,6 +715,10 @@ void Bezier::SetNodes(int count, const std::vector<VECTOR3>& points) {
 }
 
 void Bezier::SetParts(PartList parts) {
+    if (!prv_HasNodeSegmentShape(parts)) {
+        wxLogError("Bezier::SetParts: the parts are not nodes and segments in turn; the curve is left as it was.");
+        return;
+    }
     _parts = std::move(parts);
     _nodeCount = static_cast<int>((_parts.size() + 1) / 2);
     RecalculateSegments();
