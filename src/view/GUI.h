@@ -2,6 +2,8 @@
 
 #include "models/Camera.h"
 
+class VECTOR3;
+
 // The field renderer (stand-in: the rebuild entry points and the camera).
 class Gui {
 public:
@@ -12,6 +14,9 @@ public:
     void CreateGrid() {}
     void CreateSkyboxTextures() {}
     Camera* GetCamera() { return &_camera; }
+    // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
+    void DrawRedMarble(const VECTOR3& point);
+    void DrawYellowMarble(const VECTOR3& point);
 
 private:
     Camera _camera;
