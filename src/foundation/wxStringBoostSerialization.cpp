@@ -14,6 +14,13 @@ namespace cdz::archive {
 
 std::string ToArchiveText(const wxString& text) { return text.utf8_string(); }
 
+void CheckArchiveText(const std::string& bytes) {
+    if (bytes.find('\0') != std::string::npos) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "text cut short");
+    }
+}
+
 wxString FromArchiveText(const std::string& bytes) {
     if (bytes.empty()) {
         return wxString();

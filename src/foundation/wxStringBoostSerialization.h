@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/split_free.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -18,6 +19,9 @@ std::string ToArchiveText(const wxString& text);
 // Valid UTF-8 is taken as such; anything else comes from files written on
 // Windows in its code page (Windows-1252).
 wxString FromArchiveText(const std::string& bytes);
+// A text read from a file cut short comes back padded with NUL bytes, which no
+// stored text holds: throws the archive's input error for it.
+void CheckArchiveText(const std::string& bytes);
 
 }  // namespace cdz::archive
 
@@ -38,6 +42,7 @@ template <class Archive>
 void load(Archive& ar, wxString& text, const unsigned int /*version*/) {
     std::string narrow;
     ar& narrow;
+    cdz::archive::CheckArchiveText(narrow);
     text = cdz::archive::FromArchiveText(narrow);
 }
 

@@ -109,3 +109,8 @@ TEST(FontArchive, SameSystemRoundTripRestoresTheDescription) {
     EXPECT_TRUE(log.Contains("loading wxFont - setting font info was okay."));
     EXPECT_EQ(log.Count(wxLOG_Warning), 0);
 }
+
+TEST(TextArchive, TextCutShortIsAnArchiveError) {
+    const std::string whole = ArchiveOf(wxString("abcdefghij"));
+    EXPECT_THROW(FromArchive<wxString>(whole.substr(0, whole.find("abc") + 3)), boost::archive::archive_exception);
+}
