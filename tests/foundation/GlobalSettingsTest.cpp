@@ -393,6 +393,8 @@ struct ViewModeCase {
     int expectedIndex;
 };
 
+void PrintTo(const ViewModeCase& c, std::ostream* os) { *os << "view " << c.viewMode << " camera " << c.cameraMode; }
+
 class CurrentDisplaySettings : public GlobalSettingsFile, public ::testing::WithParamInterface<ViewModeCase> {};
 
 TEST_P(CurrentDisplaySettings, FollowTheMainPanelsViewMode) {

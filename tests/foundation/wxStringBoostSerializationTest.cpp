@@ -65,6 +65,8 @@ struct FontSizeCase {
     bool warnsConversion;
 };
 
+void PrintTo(const FontSizeCase& c, std::ostream* os) { *os << '"' << c.description << '"'; }
+
 class FontDescriptionFallback : public ::testing::TestWithParam<FontSizeCase> {};
 
 TEST_P(FontDescriptionFallback, SetsThePointSizeFromTheSecondField) {
