@@ -274,12 +274,15 @@ SetCountPosition DrillSetListSingleton::GetCurrentPosition() const {
 int DrillSetListSingleton::CountNonHaltSubsets(SetCountPosition from, const SetCountPosition& to) const {
     int count = 0;
     while (from.IsBefore(to)) {
-        if (!prv_IsHalt(from.set, from.subset))
+        SetCountPosition next = from;
+        GetNextSubsetPosition(next);
+        if (next == from) {
+            break;  // the drill's last subset: to's subset is counted below
+        }
+        if (!prv_IsHalt(from.set, from.subset)) {
             ++count;
-        const SetCountPosition before = from;
-        GetNextSubsetPosition(from);
-        if (from == before)
-            break;  // the last subset: no step further can reach to
+        }
+        from = next;
     }
     if (!prv_IsHalt(to.set, to.subset))
         ++count;
