@@ -11,13 +11,26 @@
 #include "view/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/serialization/collection_size_type.hpp>
-#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
 #include <sstream>
+
+// Stands for the curve class in the arrow lists, which are written in the curves'
+// own vector form (empty), until curves are archived here; a record that holds
+// arrows is refused rather than misread.
+class SubsetArrowRecord {
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& /*ar*/, const unsigned int /*version*/) {
+        if constexpr (Archive::is_loading::value) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
+                                                    "Subset arrows cannot be read yet");
+        }
+    }
+};
 
 namespace {
 // Archives keep a multi-line text on one line: line feeds travel as 0x0F.
@@ -351,27 +364,20 @@ void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {
 
 void Subset::SaveTextCtrls(boost::archive::text_oarchive& ar) const { ar << _textCtrls; }
 
-// Curves are not archived here yet: an empty list is written in the shared-pointer
-// vector form, and a record that holds arrows is refused rather than misread.
 void Subset::prv_SaveArrows(boost::archive::text_oarchive& ar) const {
-    const boost::serialization::collection_size_type count(0);
-    const boost::serialization::item_version_type itemVersion(1);
-    ar << count;
-    ar << itemVersion;
+    const std::vector<std::shared_ptr<SubsetArrowRecord>> none;
+    ar << none;
 }
 
-void Subset::prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int /*version*/) {
-    boost::serialization::collection_size_type count(0);
-    boost::serialization::item_version_type itemVersion(0);
-    ar >> count;
-    if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
-        ar >> itemVersion;
-    }
-    if (count != 0) {
-        throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
-                                                "Subset arrows cannot be read yet");
-    }
+void Subset::prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int version) {
     DeleteArrowList();
+    if (version < 4) {
+        std::vector<SubsetArrowRecord*> arrows;
+        ar >> arrows;
+    } else {
+        std::vector<std::shared_ptr<SubsetArrowRecord>> arrows;
+        ar >> arrows;
+    }
 }
 
 void Subset::EmitJson(JsonValue& subsets, unsigned int index) const {

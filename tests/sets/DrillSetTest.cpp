@@ -1,5 +1,6 @@
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
+#include "performers/Group.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -175,4 +176,44 @@ TEST_F(DrillSetFixture, DrillSet_AddFormNamesAfterTheLastFormAndSelectsIt) {
     // Moving the position clears the selection.
     dls->SetCurrentSetAndCount(1, 0);
     EXPECT_EQ(dls->GetFormSelection().GetFormCount(), 0);
+}
+
+TEST_F(DrillSetFixture, DrillSet_OldRecordsCarryTheSubsetGroupsAfterTheTempo) {
+    auto performer = PerformerListSingleton::GetInstance()->AddPerformer("7");
+    DrillSet set;
+    std::stringstream stream;
+    {
+        boost::archive::text_oarchive oa(stream);
+        oa << static_cast<const DrillSet&>(set);
+    }
+    std::string text = stream.str();
+    const std::string v1 = "archive 18 0 1 ";
+    const size_t header = text.find(v1);
+    ASSERT_NE(header, std::string::npos) << text;
+    text.replace(header, v1.size(), "archive 18 0 0 ");
+    // One group record of the old kind with its member names: "Brass" holding 7 and 8.
+    text.pop_back();
+    text += " 1 0 0 5 Brass 4 Lows 0 1 0 0 0 0 1 0 1 2 1 7 1 8\n";
+
+    for (const float drillVersion : {0.8f, 0.9f}) {
+        dls->drillVersion = drillVersion;
+        DrillSet back;
+        std::stringstream in(text);
+        SetsLogCapture log;
+        {
+            boost::archive::text_iarchive ia(in);
+            ia >> back;
+        }
+        const Group* brass = back.GetSubset(0)->GetGroups().FindGroup("Brass");
+        if (drillVersion < 0.9f) {
+            ASSERT_NE(brass, nullptr);
+            EXPECT_EQ(brass->GetDescription(), "Lows");
+            EXPECT_EQ(brass->GetColour(), VECTOR4(0, 1, 0, 1));
+            EXPECT_EQ(brass->GetCount(), 1);
+            EXPECT_TRUE(log.Contains("Subset::ReinstateGroups performer doesn't exist!"));
+        } else {
+            EXPECT_EQ(brass, nullptr);  // newer drills keep groups inside the subsets
+        }
+    }
+    dls->drillVersion = 0.9f;
 }

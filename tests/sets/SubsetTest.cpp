@@ -5,6 +5,7 @@
 #include "performers/PerformerGroup.h"
 #include "view/WidgetExpand.h"
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -227,4 +228,13 @@ TEST_F(SubsetFixture, Subset_JsonImportReadsNotesAndMarksOnly) {
     EXPECT_EQ(subset.GetNotes(), "null");  // missing text members read as the text "null"
     EXPECT_TRUE(subset.HasRehearsalMark());
     EXPECT_EQ(subset.GetRehearsalMarkOverride(), wxString("B2"));
+}
+
+TEST_F(SubsetFixture, Subset_RecordWithArrowsIsRefusedWithAnArchiveError) {
+    std::string text = SaveSubset(Subset());
+    const std::string emptyArrows = " 0 0 0 1 0 1 4 None";
+    ASSERT_NE(text.find(emptyArrows), std::string::npos) << text;
+    text.replace(text.find(emptyArrows), emptyArrows.size(), " 0 0 1 1 0 1 0 0 0 0 0 0 1 4 None");
+    Subset subset;
+    EXPECT_THROW(LoadSubset(text, subset), boost::archive::archive_exception);
 }
