@@ -36,6 +36,9 @@ public:
         _selected = false;
     }
 
+    virtual void Draw(int /*renderMode*/, bool /*formMode*/) {}
+    virtual void DrawHandles(int /*renderMode*/) {}
+
     WidgetExpand& GetWidgetExpand() { return _expand; }
     const WidgetExpand& GetWidgetExpand() const { return _expand; }
 

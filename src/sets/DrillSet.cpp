@@ -3,10 +3,13 @@
 #include "forms/Form.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "tools/ToolSingleton.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <sstream>
@@ -330,6 +333,28 @@ void DrillSet::RenameAllForms(int set) {
     for (int i = GetSubsetCount() - 1; i >= 0; --i) {
         _subsetList[i]->RenameForms(set, i);
     }
+}
+
+// Forms are named by their index in the current subset, so picking reports that index.
+void DrillSet::DrawForms(int renderMode) {
+    const bool formMode = ToolSingleton::Instance()->GetToolMode() == 1102;
+    const auto& forms = GetSubset(-1)->GetForms();
+    glPushName(0);
+    if (formMode) {
+        for (size_t i = 0; i < forms.size(); ++i) {
+            glLoadName(static_cast<GLuint>(i));
+            if (forms[i]) {
+                forms[i]->DrawHandles(renderMode);
+            }
+        }
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+        glLoadName(static_cast<GLuint>(i));
+        if (forms[i]) {
+            forms[i]->Draw(renderMode, formMode);
+        }
+    }
+    glPopName();
 }
 
 void DrillSet::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {

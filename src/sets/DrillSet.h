@@ -66,6 +66,7 @@ public:
     void CollectFormsInRect(const WidgetExpand& rect, FormPod& pod) const;
     void RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName);
     void RenameAllForms(int set);
+    void DrawForms(int renderMode);
 
     void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
     void Load(boost::archive::text_iarchive& ar, unsigned int version);

@@ -177,6 +177,43 @@ int DrillSetListSingleton::GetCountsBetween(int setA, int subsetA, int setB, int
     return counts + b->GetCountsBeforeSubset(subsetB, 0);
 }
 
+// The dot-sheet option "merge subset halts" is off until the settings are reachable here.
+bool DrillSetListSingleton::prv_IsMergeSubsetHalts() const { return false; }
+
+int DrillSetListSingleton::GetCountsToNextSubset(int set, int subset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int nextSet = set;
+    int nextSubset = subset;
+    if (prv_IsMergeSubsetHalts()) {
+        GetNextNonHaltSubset(set, subset, &nextSet, &nextSubset);
+    } else {
+        GetNextSubset(set, subset, &nextSet, &nextSubset);
+    }
+    return GetCountsBetween(set, subset, nextSet, nextSubset);
+}
+
+int DrillSetListSingleton::GetCountsFromPreviousSubset(int set, int subset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int prevSet = set;
+    int prevSubset = subset;
+    if (prv_IsMergeSubsetHalts()) {
+        GetPreviousNonHaltSubset(set, subset, &prevSet, &prevSubset);
+    } else {
+        GetPreviousSubset(set, subset, &prevSet, &prevSubset);
+    }
+    return GetCountsBetween(prevSet, prevSubset, set, subset);
+}
+
+void DrillSetListSingleton::GetNextSubsetForPrinting(int set, int subset, int* outSet, int* outSubset) const {
+    if (prv_IsMergeSubsetHalts()) {
+        GetNextNonHaltSubset(set, subset, outSet, outSubset);
+    } else {
+        GetNextSubset(set, subset, outSet, outSubset);
+    }
+}
+
 void DrillSetListSingleton::GetNextSubset(int set, int subset, int* outSet, int* outSubset) const {
     set = prv_ResolveSet(set);
     subset = prv_ResolveSubset(set, subset);

@@ -49,10 +49,14 @@ public:
     int GetCountsBeforeSet(int set) const;
     int GetCountsBetween(int setA, int subsetA, int setB, int subsetB) const;
 
+    int GetCountsToNextSubset(int set, int subset) const;
+    int GetCountsFromPreviousSubset(int set, int subset) const;
+
     void GetNextSubset(int set, int subset, int* outSet, int* outSubset) const;
     void GetPreviousSubset(int set, int subset, int* outSet, int* outSubset) const;
     void GetNextNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const;
     void GetPreviousNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const;
+    void GetNextSubsetForPrinting(int set, int subset, int* outSet, int* outSubset) const;
     void GetNextSubsetPosition(SetCountPosition& position) const;
     void GetPreviousSubsetPosition(SetCountPosition& position) const;
     SetCountPosition GetCurrentPosition() const;
@@ -128,6 +132,7 @@ private:
     int prv_ResolveSet(int set) const { return set == -1 ? _currentSet : set; }
     int prv_ResolveSubset(int set, int subset) const;
     bool prv_IsHalt(int set, int subset) const;
+    bool prv_IsMergeSubsetHalts() const;
     void prv_DeleteSets();
 
     std::vector<DrillSet*> _setList;

@@ -234,6 +234,16 @@ TEST_F(SetListStepping, SetList_StepsSubsetsAcrossSetsAndOverHalts) {
         EXPECT_EQ(subset, c.expectSubset) << c.set << "," << c.subset;
     }
 
+    EXPECT_EQ(dls->GetCountsToNextSubset(1, 2), 2);
+    EXPECT_EQ(dls->GetCountsToNextSubset(2, 1), 4);
+    EXPECT_EQ(dls->GetCountsToNextSubset(3, 1), 0);  // the drill's last subset
+    EXPECT_EQ(dls->GetCountsFromPreviousSubset(2, 0), 2);
+    EXPECT_EQ(dls->GetCountsFromPreviousSubset(1, 0), 0);
+    int set = 0;
+    int subset = 0;
+    dls->GetNextSubsetForPrinting(1, 0, &set, &subset);
+    EXPECT_EQ(SetCountPosition(set, subset, 0), SetCountPosition(1, 1, 0));
+
     SetCountPosition position(1, 2, 4);
     dls->GetNextSubsetPosition(position);
     EXPECT_EQ(position, SetCountPosition(2, 0, 0));
