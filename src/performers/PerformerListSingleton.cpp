@@ -16,6 +16,13 @@ PerformerListSingleton* PerformerListSingleton::GetInstance() {
 }
 
 void PerformerListSingleton::DeleteInstance() {
+    if (!gPerformerList) {
+        return;
+    }
+    // The dying performers' groups look names up in the list: let them find it empty.
+    std::vector<std::shared_ptr<Performer>> dying;
+    dying.swap(gPerformerList->_performers);
+    dying.clear();
     delete gPerformerList;
     gPerformerList = nullptr;
 }

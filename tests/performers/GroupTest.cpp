@@ -166,6 +166,14 @@ TEST_F(GroupFixture, Group_DyingPerformerLeavesItsGroupsOrIsFollowedByNamesake) 
     EXPECT_EQ(g.GetPerformerByName("3"), list->GetPerformerByName("3"));
 }
 
+TEST_F(GroupFixture, Group_OutlivesThePerformerList) {
+    PerformerGroup g("G", true, false);
+    Fill(g, 2);
+    performers.clear();
+    PerformerListSingleton::DeleteInstance();
+    EXPECT_EQ(g.GetCount(), 0);
+}
+
 TEST_F(GroupFixture, Group_AnItemWithAnEmptyNameIsNeverRelinked) {
     PerformerGroup g("G", false, false);
     auto seven = list->AddPerformer("7");
