@@ -1,5 +1,7 @@
 #include "sets/DrillSetListSingleton.h"
 
+#include "foundation/GlobalSettings.h"
+
 #include "app/DrillFrame.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
@@ -177,8 +179,7 @@ int DrillSetListSingleton::GetCountsBetween(int setA, int subsetA, int setB, int
     return counts + b->GetCountsBeforeSubset(subsetB, 0);
 }
 
-// The dot-sheet option "merge subset halts" is off until the settings are reachable here.
-bool DrillSetListSingleton::prv_IsMergeSubsetHalts() const { return false; }
+bool DrillSetListSingleton::prv_IsMergeSubsetHalts() const { return GlobalSettings::Instance()->IsMergeSubsetHalts(); }
 
 int DrillSetListSingleton::GetCountsToNextSubset(int set, int subset) const {
     set = prv_ResolveSet(set);
@@ -460,6 +461,9 @@ void DrillSetListSingleton::RefreshTimeline() {
     }
     if (PerformerListSingleton::GetInstance()->IsPlaying()) {
         _timeline->SetCurrentPosition(_currentSet, _currentCount);
+        if (GlobalSettings::Instance()->IsAutoScroll()) {
+            _timeline->KeepCursorVisible();
+        }
     } else {
         _timeline->CalculateSetAndCount();
         _timeline->UpdatePlaybackRange();
