@@ -1,28 +1,677 @@
 #include "forms/Form.h"
 
-#include <boost/serialization/string.hpp>
-#include <boost/serialization/vector.hpp>
+#include "forms/Extents.h"
+#include "forms/FormArc.h"
+#include "forms/FormBezier.h"
+#include "forms/FormBlock.h"
+#include "forms/FormCircle.h"
+#include "forms/FormClone.h"
+#include "forms/FormLine.h"
+#include "foundation/DebugTextStream.h"
+#include "foundation/GlobalSettings.h"
+#include "motion/Bezier.h"
+#include "motion/BezierNode.h"
+#include "motion/BezierSegment.h"
+#include "performers/Group.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/Tool.h"
+#include "view/GUI.h"
 
-#include <algorithm>
+#include <boost/archive/archive_exception.hpp>
+#include <wx/log.h>
 
-void Form::RemovePerformerByName(const std::string& name) {
-    _performerNames.erase(std::remove(_performerNames.begin(), _performerNames.end(), name), _performerNames.end());
+#include <sstream>
+
+Form::Form(int typeCode) : GroupableObject("New Form"), _typeCode(typeCode) {}
+
+Form::~Form() {
+    wxLogStatus("Form::~Form");
+    DeleteAllDots(_releasePerformers);
 }
 
-void Form::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
-    const int type = 0;
-    const std::string name = GetName();
-    ar << type;
-    ar << name;
-    ar << _performerNames;
+void Form::prv_LogLoad() { wxLogStatus("Form::Load"); }
+
+void Form::SetName(std::string name) {
+    if (GetName() != name) {
+        _releasePerformers = true;
+    }
+    GroupableObject::SetName(name);
+    for (Dot* dot : _dotList) {
+        dot->SetPerformerForm(name);
+    }
 }
+
+VECTOR3 Form::SnapToDots(const VECTOR3& /*point*/, int /*count*/) { return VECTOR3(0.0f, 0.0f, 0.0f); }
+
+void Form::DragRotateWidget(const VECTOR2& /*point*/, int /*pickName*/) {
+    DrillSetListSingleton::GetInstance()->SetScaleText(_widgetRotate.GetAngleText());
+}
+
+void Form::Select() {
+    _selected = true;
+    GetDebugTextStream() << wxString::Format("%i _dotList.size()\n", static_cast<int>(_dotList.size()));
+}
+
+void Form::Deselect() { _selected = false; }
+
+void Form::SetEditMode(bool /*toTool*/) {
+    _displayMode = DISPLAY_EDIT;
+    UpdateWidgets(true);
+}
+
+void Form::SetHighlightMode() { _displayMode = DISPLAY_HIGHLIGHT; }
+
+void Form::SetNormalMode() { _displayMode = DISPLAY_NORMAL; }
+
+void Form::CopyFrom(const Form& other) {
+    if (this == &other) {
+        return;
+    }
+    _widgetRotate = other._widgetRotate;
+    _widgetExpand.CopyCorners(other._widgetExpand);
+    GroupableObject::SetName(other.GetName());
+    _releasePerformers = false;
+    _typeCode = other._typeCode;
+    _groupIndicesValid = other._groupIndicesValid;
+    _labelSide = other._labelSide;
+    _alternateLabelSides = other._alternateLabelSides;
+    DeleteAllDots(false);
+    for (const Dot* source : other._dotList) {
+        Dot* dot = new Dot(weak_from_this());
+        *dot = *source;
+        _dotList.push_back(dot);
+    }
+    _groupDotIndices = other._groupDotIndices;
+}
+
+void Form::AddFirstDot(const VECTOR3& point) {
+    if (_dotList.empty()) {
+        prv_NewDot(point);
+    }
+}
+
+Dot* Form::prv_NewDot(const VECTOR3& point) {
+    Dot* dot = new Dot(weak_from_this(), point);
+    _dotList.push_back(dot);
+    return dot;
+}
+
+void Form::prv_TrimDots(int count) {
+    while (static_cast<int>(_dotList.size()) > std::max(count, 0)) {
+        delete _dotList.back();
+        _dotList.pop_back();
+    }
+}
+
+bool Form::prv_IsHeld(int index) const { return !_dotList[index]->GetPerformerName().empty(); }
+
+void Form::DrawDots(GLenum renderMode) {
+    const int count = static_cast<int>(_dotList.size());
+    auto validIndex = [count](int i) { return i >= 0 && i < count; };
+    if (_selected) {
+        glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+        glLineWidth(3.0f);
+        if (renderMode == GL_RENDER && validIndex(_selectionFirst) && validIndex(_selectionLast)) {
+            const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
+            const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
+            glBegin(GL_LINES);
+            glVertex3f(a[0], a[1], a[2]);
+            glVertex3f(b[0], b[1], b[2]);
+            glEnd();
+        }
+    }
+    if (renderMode != GL_RENDER || _dotList.empty()) {
+        return;
+    }
+    Gui* gui = Gui::Instance();
+    glTranslatef(0.0f, 0.0f, 0.02f);
+    for (int i = 0; i < count; ++i) {
+        if (_selected && _selectionFirst <= i && i <= _selectionLast) {
+            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+        } else if (i == 0) {
+            glColor3f(0.8f, 0.0f, 0.8f);
+        } else if (IsEditMode()) {
+            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+        glPushMatrix();
+        glTranslatef(p[0], p[1], 0.0f);
+        gui->DrawDot();
+        glPopMatrix();
+    }
+    glTranslatef(0.0f, 0.0f, -0.02f);
+}
+
+void Form::GetNearestDot(VECTOR3& nearest, const VECTOR3& point, int& index) const {
+    index = 0;
+    nearest = VECTOR3(0.0f, 0.0f, 0.0f);
+    float best = 100000.0f;
+    for (size_t i = 0; i < _dotList.size(); ++i) {
+        const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+        const float dx = p[0] - point[0];
+        const float dy = p[1] - point[1];
+        const float d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            nearest = p;
+            index = static_cast<int>(i);
+        }
+    }
+}
+
+int Form::GetDotIndexOfPerformer(std::string name) const {
+    for (size_t i = 0; i < _dotList.size(); ++i) {
+        if (_dotList[i]->GetPerformerName() == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool Form::ParseFormName(std::string name, int& set, int& subset, int& formNumber) {
+    if (name.rfind("Form ", 0) != 0 && name.rfind("BullPen", 0) != 0) {
+        return false;
+    }
+    std::istringstream words(name);
+    std::string word;
+    int value = 0;
+    int* targets[3] = {&formNumber, &set, &subset};
+    for (int* target : targets) {
+        if (!(words >> word)) {
+            break;
+        }
+        if (!(words >> value)) {
+            break;
+        }
+        *target = value;
+    }
+    return true;
+}
+
+std::shared_ptr<Form> Form::CreateLine() { return std::make_shared<FormLine>(); }
 
 std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsigned int /*version*/) {
+    wxLogStatus("Form::LoadThisForm");
     int type = 0;
-    std::string name;
     ar >> type;
-    ar >> name;
-    auto form = std::make_shared<Form>(name);
-    ar >> form->_performerNames;
+    wxLogStatus("Form::LoadThisForm type: %i", type);
+    std::shared_ptr<Form> form;
+    switch (type) {
+        case TYPE_BEZIER: {
+            wxLogStatus("Form::LoadThisForm type: Bezier");
+            auto kind = std::make_shared<FormBezier>(3.0f);
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        case TYPE_LINE: {
+            wxLogStatus("Form::LoadThisForm type: Line");
+            auto kind = std::make_shared<FormLine>();
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        case TYPE_CIRCLE: {
+            wxLogStatus("Form::LoadThisForm type: Circle");
+            auto kind = std::make_shared<FormCircle>();
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        case TYPE_BLOCK: {
+            wxLogStatus("Form::LoadThisForm type: Block");
+            auto kind = std::make_shared<FormBlock>(3.0f);
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        case TYPE_ARC: {
+            wxLogStatus("Form::LoadThisForm type: Arc");
+            auto kind = std::make_shared<FormArc>();
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        case TYPE_CLONE: {
+            wxLogStatus("Form::LoadThisForm type: Clone");
+            auto kind = std::make_shared<FormClone>();
+            ar >> *kind;
+            form = kind;
+            break;
+        }
+        default: {
+            // The rest of the stream cannot be read past a record of unknown shape.
+            wxLogError("Form::LoadThisForm: THIS SHOULD NOT HAPPEN");
+            const std::string detail = "unknown form type code " + std::to_string(type);
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
+                                                    detail.c_str());
+        }
+    }
+    form->RelinkDots();
+    form->AddFirstDot(VECTOR3(0.0f, 0.0f, 0.0f));
     return form;
+}
+
+void Form::MoveBy(const VECTOR3& offset) {
+    const VECTOR2 target = _widgetRotate.GetCentre() + VECTOR2(offset[0], offset[1]);
+    DragRotateWidget(target, WidgetRotate::PICK_CENTRE);
+    UpdateGeometry();
+    LayoutDots();
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void Form::ExpandWith(const WidgetExpand& source, const VECTOR2& point, int pickName) {
+    _widgetExpand.CopyCorners(source);
+    DragExpandWidget(point, pickName);
+    UpdateGeometry();
+    LayoutDots();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+}
+
+void Form::RotateWith(const WidgetRotate& source, const VECTOR2& point, int pickName, double degrees) {
+    _widgetRotate.SetCentre(source.GetCentre());
+    if (pickName == WidgetRotate::PICK_HANDLE) {
+        Rotate(degrees);
+    } else {
+        DragRotateWidget(point, pickName);
+    }
+    UpdateGeometry();
+    LayoutDots();
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void Form::RelinkDots() {
+    for (Dot* dot : _dotList) {
+        dot->SetForm(weak_from_this());
+    }
+}
+
+// Performers on the dots.
+
+int Form::InsertGroup(Group& group) {
+    wxLogStatus("Form::InsertGroup formName=%s", wxString::FromUTF8(GetName()));
+    _groupDotIndices.clear();
+    _groupIndicesValid = true;
+    const int count = group.GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
+            performer->SetFormW(GetName());
+        }
+    }
+    return count;
+}
+
+void Form::prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty) {
+    const int size = static_cast<int>(_dotList.size());
+    const bool rangeValid =
+        _selectionFirst >= 0 && _selectionFirst < size && _selectionLast >= 0 && _selectionLast < size;
+    const bool intoFree = (intoFreeDotsWhenEmpty && _dotList.empty()) ||
+                          (rangeValid && !prv_IsHeld(_selectionFirst) && !prv_IsHeld(_selectionLast));
+    int index = std::clamp(_selectionFirst, 0, size);
+    if (!intoFree && index < size && prv_IsHeld(index)) {
+        ++index;
+    }
+    for (int i = 0; i < group.GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group.GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        const bool needDot = intoFree ? index >= static_cast<int>(_dotList.size())
+                                      : (index >= static_cast<int>(_dotList.size()) || prv_IsHeld(index));
+        if (needDot) {
+            _dotList.insert(_dotList.begin() + index, new Dot(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
+        }
+        _dotList[index]->SetPerformer(performer->GetName());
+        _groupDotIndices.push_back(index);
+        ++index;
+    }
+}
+
+VECTOR3 Form::prv_SnapToDotsInLine(const VECTOR3& point, int n) {
+    if (GetDotCount() == 0 || _dotList.empty()) {
+        return VECTOR3(0.0f, 0.0f, 100.0f);
+    }
+    VECTOR3 nearest;
+    int k = 0;
+    GetNearestDot(nearest, point, k);
+    const int size = static_cast<int>(_dotList.size());
+    if (n <= 1) {
+        _selectionFirst = _selectionLast = k;
+        return nearest;
+    }
+    int first = k;
+    int last = k;
+    if (k == 0) {
+        if (!prv_IsHeld(0)) {
+            --n;
+        }
+        last = size - 1;
+        for (int i = 1; i < size; ++i) {
+            if (prv_IsHeld(i)) {
+                last = i;
+                break;
+            }
+            if (--n == 0) {
+                last = i;
+                break;
+            }
+        }
+    } else if (k == size - 1) {
+        last = k;
+        if (!prv_IsHeld(k)) {
+            --n;
+        }
+        first = 0;
+        for (int j = size - 2; j >= 0; --j) {
+            if (prv_IsHeld(j) || n == 1) {
+                first = j;
+                break;
+            }
+            --n;
+        }
+    } else {
+        auto distance = [&](int i) {
+            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+            const float dx = p[0] - point[0];
+            const float dy = p[1] - point[1];
+            return dx * dx + dy * dy;
+        };
+        if (distance(k + 1) > distance(k - 1)) {
+            first = k - 1;
+            last = k;
+        } else {
+            first = k;
+            last = k + 1;
+        }
+        bool firstBlocked = false;
+        bool lastBlocked = false;
+        if (prv_IsHeld(first)) {
+            firstBlocked = true;
+        } else {
+            --n;
+            firstBlocked = first == 0;
+        }
+        if (prv_IsHeld(last)) {
+            lastBlocked = true;
+        } else if (last == size - 1) {
+            lastBlocked = true;
+            --n;
+        } else if (n > 0) {
+            --n;
+        }
+        while (n > 0) {
+            if (!lastBlocked) {
+                if (last + 1 < size && !prv_IsHeld(last + 1)) {
+                    ++last;
+                    --n;
+                } else {
+                    lastBlocked = true;
+                }
+            }
+            if (n == 0) {
+                break;
+            }
+            if (!firstBlocked) {
+                if (first - 1 >= 0 && !prv_IsHeld(first - 1)) {
+                    --first;
+                    --n;
+                } else {
+                    firstBlocked = true;
+                }
+            }
+            if (firstBlocked && lastBlocked) {
+                break;
+            }
+        }
+    }
+    _selectionFirst = first;
+    _selectionLast = last;
+    return nearest;
+}
+
+void Form::MoveAllPerformers() {
+    for (Dot* dot : _dotList) {
+        std::shared_ptr<Performer> performer = dot->GetPerformer();
+        if (!performer) {
+            continue;
+        }
+        if (performer->IsOnForm(GetName())) {
+            dot->MovePerformer();
+        } else {
+            wxLogError("Form::MoveAllPerformers: performer %s doesn't have this form=%s",
+                       wxString::FromUTF8(performer->GetName()), wxString::FromUTF8(GetName()));
+            dot->SetPerformer(std::string());
+        }
+    }
+    ApplyAutoLabels();
+}
+
+void Form::ApplyAutoLabels() {
+    if (GlobalSettings::Instance()->IsAdjustLabelsOnForms()) {
+        UpdateLabels(true);
+    }
+}
+
+void Form::RemoveAllPerformers(bool pop) {
+    wxLogStatus("Form::RemoveAllPerformers formName=%s", wxString::FromUTF8(GetName()));
+    for (Dot* dot : _dotList) {
+        if (!dot->_performerName.empty() && pop) {
+            dot->PopPerformer(GetName());
+        }
+        dot->SetPerformer(std::string());
+    }
+}
+
+void Form::RemovePerformerByName(std::string performerName) {
+    wxLogStatus("Form::RemovePerformerByName formName=%s, performerName=%s", wxString::FromUTF8(GetName()),
+                wxString::FromUTF8(performerName));
+    for (Dot* dot : _dotList) {
+        if (dot->GetPerformerName() == performerName) {
+            dot->PopPerformer(GetName());
+            dot->SetPerformer(std::string());
+            return;
+        }
+    }
+}
+
+bool Form::PlacePerformerAt(std::string performerName, int index) {
+    if (index < 0 || index >= static_cast<int>(_dotList.size()) || prv_IsHeld(index)) {
+        return false;
+    }
+    _dotList[index]->SetPerformer(performerName);
+    _dotList[index]->SetPerformerForm(GetName());
+    return true;
+}
+
+bool Form::SwapPerformerOnDot(std::shared_ptr<Performer> a, std::shared_ptr<Performer> b) {
+    wxLogStatus("Form::SwapPerformerOnDot: formName=%s", wxString::FromUTF8(GetName()));
+    if (!a || !b) {
+        return false;
+    }
+    const int ia = GetDotIndexOfPerformer(a->GetName());
+    if (ia == -1) {
+        wxLogError("Form::SwapPerformerOnDot: Could not find performer %s on form %s", wxString::FromUTF8(a->GetName()),
+                   wxString::FromUTF8(GetName()));
+        return false;
+    }
+    const int ib = GetDotIndexOfPerformer(b->GetName());
+    if (ib == -1) {
+        _dotList[ia]->SetPerformer(b->GetName());
+        return false;
+    }
+    _dotList[ib]->_performerName = a->GetName();
+    _dotList[ia]->_performerName = b->GetName();
+    return true;
+}
+
+void Form::ShiftPerformers(int offset) {
+    const int n = static_cast<int>(_dotList.size());
+    if (n == 0) {
+        return;
+    }
+    const int start = offset >= 0 ? offset : offset + n;
+    const bool moves = start >= 0 && start < n;
+    std::vector<std::string> names(n);
+    int j = moves ? start : 0;
+    for (int i = 0; i < n; ++i) {
+        names[i] = _dotList[j]->GetPerformerName();
+        if (++j >= n) {
+            j = 0;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        _dotList[i]->_performerName = names[i];
+    }
+    MoveAllPerformers();
+    if (!moves) {
+        return;  // nobody moved: the indices stay with their performers
+    }
+    for (int& k : _groupDotIndices) {
+        k -= offset;
+        if (k < 0) {
+            k += n;
+        } else if (k >= n) {
+            k -= n;
+        }
+    }
+}
+
+void Form::ReversePerformers() {
+    const int n = static_cast<int>(_dotList.size());
+    if (n == 0) {
+        return;
+    }
+    for (int i = 0; i < n / 2; ++i) {
+        std::swap(_dotList[i]->_performerName, _dotList[n - 1 - i]->_performerName);
+    }
+    MoveAllPerformers();
+    for (int& k : _groupDotIndices) {
+        k = n - 1 - k;
+    }
+}
+
+void Form::ReverseGroupPerformers() {
+    if (!_groupIndicesValid || _groupDotIndices.empty()) {
+        return;
+    }
+    const int n = static_cast<int>(_dotList.size());
+    const int m = static_cast<int>(_groupDotIndices.size());
+    for (int i = 0; i < m / 2; ++i) {
+        const int a = _groupDotIndices[i];
+        const int b = _groupDotIndices[m - 1 - i];
+        if (a >= 0 && a < n && b >= 0 && b < n) {
+            std::swap(_dotList[a]->_performerName, _dotList[b]->_performerName);
+        }
+    }
+    MoveAllPerformers();
+}
+
+void Form::RemoveEmptyDots() {
+    for (int i = static_cast<int>(_dotList.size()) - 1; i >= 0 && _dotList.size() > 2; --i) {
+        if (!_dotList[i]->GetPerformer()) {
+            delete _dotList[i];
+            _dotList.erase(_dotList.begin() + i);
+        }
+    }
+    _groupIndicesValid = false;
+}
+
+void Form::DeleteAllDots(bool pop) {
+    wxLogStatus("Form::DeleteAllDots");
+    for (Dot* dot : _dotList) {
+        if (pop) {
+            if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
+                performer->RemoveFormWithName(GetName());
+            }
+        }
+        delete dot;
+    }
+    _dotList.clear();
+}
+
+PerformerGroup* Form::GetPerformerGroup() {
+    auto* group = new PerformerGroup(GetName(), false, false);
+    for (Dot* dot : _dotList) {
+        if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
+            group->Add(performer);
+        }
+    }
+    return group;
+}
+
+int Form::GetPerformerCount() const {
+    int count = 0;
+    for (Dot* dot : _dotList) {
+        if (!dot->GetPerformerName().empty()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void Form::prv_UpdateActiveToolDisplay(int toolId) const {
+    ToolSingleton* tools = ToolSingleton::Instance();
+    if (Tool* tool = tools->GetActiveTool(); tool && tools->GetCurrentToolId() == toolId) {
+        tool->UpdateToolDisplay();
+    }
+}
+
+void Form::prv_SetLabel(int dotIndex, double angle, float length, bool all) {
+    std::shared_ptr<Performer> performer = _dotList[dotIndex]->GetPerformer();
+    if (!performer || (!all && !performer->IsSelected())) {
+        return;
+    }
+    int subset = 0;
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    VECTOR2 direction = RotateDegrees(VECTOR2(length, 0.0f), angle);
+    Normalize(direction);
+    performer->SetLabelVector(direction, length, set, subset);
+}
+
+std::vector<VECTOR3*> Form::prv_CurveShapePoints(Bezier& curve) {
+    std::vector<VECTOR3*> points;
+    for (int i = 0; i < curve.GetNodeCount(); ++i) {
+        if (BezierNode* node = curve.GetNode(i)) {
+            points.push_back(&node->GetPosition());
+        }
+    }
+    for (int i = 0; i + 1 < curve.GetNodeCount(); ++i) {
+        BezierSegment* segment = curve.GetSegment(i);
+        if (segment && curve.GetSegmentType(i) == 3) {
+            for (VECTOR3& control : segment->GetControlPoints()) {
+                points.push_back(&control);
+            }
+        }
+    }
+    return points;
+}
+
+void Form::prv_AddCurveSamples(const Bezier& curve, Extents& box) {
+    for (int i = 100; i >= 0; --i) {
+        box.Add(curve.GetPointAt(i * 0.01f));
+    }
+}
+
+void Form::prv_PlaceWidgetsAround(const Extents& box, bool recentre, bool resetAngle) {
+    if (recentre) {
+        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+        if (resetAngle) {
+            _widgetRotate.SetAngle(0.0);
+        }
+    }
+    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+}
+
+void Form::prv_SetCurveLook(Bezier& curve, const VECTOR4& colour, float width) {
+    curve.SetColour(colour);
+    curve.SetLineWidth(width);
 }

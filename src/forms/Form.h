@@ -1,53 +1,212 @@
 #pragma once
 
+#include "forms/Dot.h"
+#include "foundation/VECTOR2.h"
+#include "foundation/VECTOR3.h"
+#include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
 #include "view/WidgetExpand.h"
+#include "view/WidgetRotate.h"
 
+#include <GL/gl.h>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/assume_abstract.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// A form that lays performers out on the field (stand-in: name, the names of the
-// performers on its dots, display mode, expand handle, clone and archive record).
-class Form : public GroupableObject {
+class Bezier;
+class Extents;
+class Group;
+class Performer;
+class PerformerGroup;
+
+// A shape on the field that carries an ordered list of dots, one performer each.
+// Forms are always held by shared pointers; their dots point back weakly.
+class Form : public GroupableObject, public std::enable_shared_from_this<Form> {
 public:
-    enum { DISPLAY_EDIT = 531, DISPLAY_NORMAL = 532 };
+    enum { TYPE_BEZIER = 500, TYPE_LINE = 501, TYPE_CIRCLE = 502, TYPE_BLOCK = 503, TYPE_ARC = 504, TYPE_CLONE = 505 };
+    enum { DISPLAY_HIGHLIGHT = 530, DISPLAY_EDIT = 531, DISPLAY_NORMAL = 532 };
+    enum { LOCK_COUNT = 539, LOCK_LENGTH = 540, LOCK_INTERVAL = 541 };
+    enum { PICK_FORM = 201, PICK_ROTATE_WIDGET = 902, PICK_EXPAND_WIDGET = 909 };
+    // One marching step in field units.
+    static constexpr float kStepSize = 0.1875f;
 
-    explicit Form(std::string name = std::string()) : GroupableObject(std::move(name)) {}
+    explicit Form(int typeCode);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    ~Form() override;
 
-    virtual std::shared_ptr<Form> Clone() const { return std::make_shared<Form>(*this); }
+    void SetName(std::string name) override;
+    virtual void UpdateGeometry() {}
+    virtual VECTOR3 SnapToDots(const VECTOR3& point, int count);
+    virtual void RemoveEmptyDots();
+    virtual void Draw(GLenum renderMode, bool showHandles) = 0;
+    virtual void DrawWidgets(GLenum renderMode) = 0;
+    virtual void DragExpandWidget(const VECTOR2& /*point*/, int /*pickName*/) {}
+    virtual void LayoutDots() = 0;
+    virtual void UpdateLabels(bool /*all*/) {}
+    virtual void Flip(int /*axis*/, const VECTOR3* /*centre*/) {}
+    virtual void AddToExtents(Extents& box) const = 0;
+    virtual std::shared_ptr<Form> Clone() const = 0;
+    virtual int GetDotCount() const { return static_cast<int>(_dotList.size()); }
+    virtual int InsertGroup(Group& group);
+    virtual void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) = 0;
+    virtual void OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {}
+    virtual void OnMouseLeave() {}
+    virtual void HandlePick(unsigned int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {}
+    virtual void UpdateWidgets(bool /*recentre*/) {}
+    virtual void Rotate(double degrees) = 0;
+    virtual void DragRotateWidget(const VECTOR2& point, int pickName);
+    virtual void Save(boost::archive::text_oarchive& ar) const = 0;
+    virtual void Select();
+    virtual void Deselect();
+    virtual void SetEditMode(bool toTool);
+    virtual void SetHighlightMode();
+    virtual void SetNormalMode();
+    virtual void CopyFrom(const Form& other);
+    virtual void AddFirstDot(const VECTOR3& point);
 
-    int GetPerformerCount() const { return static_cast<int>(_performerNames.size()); }
-    void AddPerformerByName(const std::string& name) { _performerNames.push_back(name); }
-    void RemoveAllPerformers(bool /*updateHandles*/) { _performerNames.clear(); }
-    void RemovePerformerByName(const std::string& name);
-
+    int GetType() const { return _typeCode; }
+    int GetDisplayMode() const { return _displayMode; }
     bool IsSelected() const { return _selected; }
     bool IsEditMode() const { return _displayMode == DISPLAY_EDIT; }
-    void SetEditMode(bool /*onlySelectedForm*/) {
-        _displayMode = DISPLAY_EDIT;
-        _selected = true;
-    }
-    void SetNormalMode() {
-        _displayMode = DISPLAY_NORMAL;
-        _selected = false;
-    }
+    WidgetRotate& GetRotateWidget() { return _widgetRotate; }
+    const WidgetRotate& GetRotateWidget() const { return _widgetRotate; }
+    WidgetExpand& GetWidgetExpand() { return _widgetExpand; }
+    const WidgetExpand& GetWidgetExpand() const { return _widgetExpand; }
+    bool GetLabelSide() const { return _labelSide; }
+    void SetLabelSide(bool side) { _labelSide = side; }
+    bool GetAlternateLabelSides() const { return _alternateLabelSides; }
+    void SetAlternateLabelSides(bool alternate) { _alternateLabelSides = alternate; }
+    void SetReleasePerformers(bool release) { _releasePerformers = release; }
+    bool IsReleasingPerformers() const { return _releasePerformers; }
+    void SetGroupIndicesValid(bool valid) { _groupIndicesValid = valid; }
+    bool AreGroupIndicesValid() const { return _groupIndicesValid; }
+    const std::vector<int>& GetGroupDotIndices() const { return _groupDotIndices; }
+    int GetSelectionFirst() const { return _selectionFirst; }
+    int GetSelectionLast() const { return _selectionLast; }
+    const std::vector<Dot*>& GetDotList() const { return _dotList; }
 
-    virtual void Draw(int /*renderMode*/, bool /*formMode*/) {}
-    virtual void DrawHandles(int /*renderMode*/) {}
-
-    WidgetExpand& GetWidgetExpand() { return _expand; }
-    const WidgetExpand& GetWidgetExpand() const { return _expand; }
-
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void DrawDots(GLenum renderMode);
+    void GetNearestDot(VECTOR3& nearest, const VECTOR3& point, int& index) const;
+    int GetDotIndexOfPerformer(std::string name) const;
+    // Reads "Form <number> Set <set> Subset <subset>" (or a "BullPen" name); numbers
+    // that cannot be read keep the caller's values.
+    static bool ParseFormName(std::string name, int& set, int& subset, int& formNumber);
+    static std::shared_ptr<Form> CreateLine();
+    // Reads one form written by Save; an unknown type code is an archive error.
     static std::shared_ptr<Form> LoadThisForm(boost::archive::text_iarchive& ar, unsigned int version);
 
-private:
-    std::vector<std::string> _performerNames;
+    void MoveBy(const VECTOR3& offset);
+    void ExpandWith(const WidgetExpand& source, const VECTOR2& point, int pickName);
+    void RotateWith(const WidgetRotate& source, const VECTOR2& point, int pickName, double degrees);
+    void RelinkDots();
+
+    // Performers on the dots.
+    void MoveAllPerformers();
+    void RemoveAllPerformers(bool pop);
+    void RemovePerformerByName(std::string performerName);
+    bool PlacePerformerAt(std::string performerName, int index);
+    bool SwapPerformerOnDot(std::shared_ptr<Performer> a, std::shared_ptr<Performer> b);
+    void ShiftPerformers(int offset);
+    void ReversePerformers();
+    void ReverseGroupPerformers();
+    void DeleteAllDots(bool pop);
+    PerformerGroup* GetPerformerGroup();
+    int GetPerformerCount() const;
+    void ApplyAutoLabels();
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        ar << _dotList;
+        ar << _typeCode;
+        ar << _labelSide;
+        ar << _alternateLabelSides;
+        ar << _releasePerformers;
+        ar << _widgetRotate;
+        ar << boost::serialization::base_object<GroupableObject>(*this);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        prv_LogLoad();
+        DeleteAllDots(false);
+        ar >> _dotList;
+        ar >> _typeCode;
+        if (version > 1) {
+            ar >> _labelSide;
+            ar >> _alternateLabelSides;
+        }
+        if (version > 2) {
+            ar >> _releasePerformers;
+        }
+        if (version > 3) {
+            ar >> _widgetRotate;
+        }
+        ar >> boost::serialization::base_object<GroupableObject>(*this);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+protected:
+    // A new dot owned by this form, at the point.
+    Dot* prv_NewDot(const VECTOR3& point);
+    bool prv_IsHeld(int index) const;
+    // The range selection shared by the open forms (line, arc, curve, block, clone).
+    VECTOR3 prv_SnapToDotsInLine(const VECTOR3& point, int count);
+    // Puts the group's performers on dots from the selection range on; the kinds
+    // add their locks before and their closing steps after.
+    void prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty);
+    // Drops the dots from index `count` on.
+    void prv_TrimDots(int count);
+    // The form tool of this kind, when it is the active tool.
+    template <class ToolType>
+    ToolType* prv_ActiveTool(int toolId) const;
+    void prv_UpdateActiveToolDisplay(int toolId) const;
+    // The label direction: (length, 0) turned by the angle, normalised.
+    void prv_SetLabel(int dotIndex, double angle, float length, bool all);
+    // Curve-based kinds: every node and both control points of each curved segment.
+    static std::vector<VECTOR3*> prv_CurveShapePoints(Bezier& curve);
+    // The curve's points at every hundredth of its length, from the end back to the start.
+    static void prv_AddCurveSamples(const Bezier& curve, Extents& box);
+    // Re-places the widgets around a box of the curve's samples.
+    void prv_PlaceWidgetsAround(const Extents& box, bool recentre, bool resetAngle);
+    // The curve-based kinds' look in each display mode.
+    static void prv_SetCurveLook(Bezier& curve, const VECTOR4& colour, float width);
+
+    std::vector<Dot*> _dotList;
+    WidgetRotate _widgetRotate{0.0};
+    WidgetExpand _widgetExpand;
+    std::vector<int> _groupDotIndices;
+    int _selectionFirst = 0;
+    int _selectionLast = 0;
     int _displayMode = DISPLAY_NORMAL;
+    bool _labelSide = true;
+    bool _alternateLabelSides = false;
+    bool _releasePerformers = true;
+    int _typeCode;
     bool _selected = false;
-    WidgetExpand _expand;
+    bool _groupIndicesValid = false;
+
+private:
+    static void prv_LogLoad();
 };
+
+BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)
+BOOST_CLASS_VERSION(Form, 4)
+BOOST_CLASS_TRACKING(Form, boost::serialization::track_never)
+
+#include "tools/ToolSingleton.h"
+
+template <class ToolType>
+ToolType* Form::prv_ActiveTool(int toolId) const {
+    ToolSingleton* tools = ToolSingleton::Instance();
+    if (tools->GetCurrentToolId() != toolId) {
+        return nullptr;
+    }
+    return dynamic_cast<ToolType*>(tools->GetActiveTool());
+}

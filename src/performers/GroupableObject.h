@@ -1,5 +1,8 @@
 #pragma once
 
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
 #include <wx/tracker.h>
 
 #include <set>
@@ -26,7 +29,16 @@ public:
     void EraseOwningGroup(Group* group) { _owningGroups.erase(group); }
     const std::set<Group*>& GetOwningGroups() const { return _owningGroups; }
 
+    // The archive record is the name alone.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar& _name;
+    }
+
 private:
     std::string _name;
     std::set<Group*> _owningGroups;
 };
+
+BOOST_CLASS_VERSION(GroupableObject, 0)
+BOOST_CLASS_TRACKING(GroupableObject, boost::serialization::track_never)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "performers/GroupableObject.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 // A performer (stand-in: its name, current position and the names of the groups
-// that hold it, as far as sets and groups use them).
+// that hold it, and per set and subset the form it stands on, its position and label).
 class Performer : public GroupableObject {
 public:
     explicit Performer(std::string name) : GroupableObject(std::move(name)) {}
@@ -19,7 +22,30 @@ public:
     VECTOR3 GetPosition() const { return _position; }
     void SetPosition(const VECTOR3& position) { _position = position; }
 
+    // Form membership per subset record, read from the form's name.
+    bool SetFormW(std::string formName);
+    void RemoveFormWithName(std::string formName);
+    bool IsOnForm(std::string formName) const;
+    std::string GetFormName(int set, int subset) const;
+    void SetFieldPosition(const VECTOR3& position, int set, int subset);
+    void RefreshPosition(int set, int subset);
+    void SetLabelVector(VECTOR2 direction, float length, int set, int subset);
+    bool IsSelected() const { return _selected; }
+    void SetSelected(bool selected) { _selected = selected; }
+
+    // Stand-in reads of a subset record.
+    VECTOR2 GetLabelVector(int set, int subset) const;
+
 private:
+    struct SubsetRecord {
+        std::string formName;
+        VECTOR3 position;
+        VECTOR2 label;
+        float labelLength = 0.0f;
+    };
+
     std::set<std::string> _groupNames;
     VECTOR3 _position;
+    bool _selected = false;
+    std::map<std::pair<int, int>, SubsetRecord> _records;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/VECTOR3.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ public:
     void UpdateAllPositions() {}
     void UpdateSelectionBounds() {}
 
+    // The field point of the last left press on the field (curve forms pass it to their curve's click).
+    VECTOR3 GetMouseDownPoint() const { return _mouseDownPoint; }
+    void SetMouseDownPoint(const VECTOR3& point) { _mouseDownPoint = point; }
+
     int GetLastSet() const { return _lastSet; }
     int GetLastCount() const { return _lastCount; }
 
@@ -31,4 +37,5 @@ private:
     bool _playing = false;
     int _lastSet = 1;
     int _lastCount = 0;
+    VECTOR3 _mouseDownPoint;
 };

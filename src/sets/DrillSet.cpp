@@ -344,14 +344,14 @@ void DrillSet::DrawForms(int renderMode) {
         for (size_t i = 0; i < forms.size(); ++i) {
             glLoadName(static_cast<GLuint>(i));
             if (forms[i]) {
-                forms[i]->DrawHandles(renderMode);
+                forms[i]->DrawWidgets(static_cast<GLenum>(renderMode));
             }
         }
     }
     for (size_t i = 0; i < forms.size(); ++i) {
         glLoadName(static_cast<GLuint>(i));
         if (forms[i]) {
-            forms[i]->Draw(renderMode, formMode);
+            forms[i]->Draw(static_cast<GLenum>(renderMode), formMode);
         }
     }
     glPopName();

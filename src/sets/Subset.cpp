@@ -332,27 +332,23 @@ void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
     }
 }
 
+// The subset's forms are written as a form pod's record.
 void Subset::LoadForms(boost::archive::text_iarchive& ar, unsigned int version) {
     DeleteForms();
-    int count = 0;
-    ar >> count;
-    for (int i = 0; i < count; ++i) {
-        wxLogStatus("Loading Form %i", count);
-        _forms.push_back(Form::LoadThisForm(ar, version));
+    FormPod pod;
+    pod.load(ar, version);
+    for (int i = 0; i < pod.GetFormCount(); ++i) {
+        _forms.push_back(pod.GetFormAt(i));
     }
 }
 
 void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int version) const {
-    int count = 0;
+    FormPod pod;
     for (const auto& form : _forms) {
         if (form)
-            ++count;
+            pod.AddForm(form);
     }
-    ar << count;
-    for (const auto& form : _forms) {
-        if (form)
-            form->Save(ar, version);
-    }
+    pod.save(ar, version);
 }
 
 void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {

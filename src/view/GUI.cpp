@@ -29,3 +29,13 @@ void Gui::DrawRedMarble(const VECTOR3& /*point*/) {
 }
 
 void Gui::DrawYellowMarble(const VECTOR3& point) { DrawRedMarble(point); }
+
+void Gui::DrawDot() {
+    const float half = 0.0625f / 2.0f;
+    glBegin(GL_QUADS);
+    glVertex2f(-half, -half);
+    glVertex2f(half, -half);
+    glVertex2f(half, half);
+    glVertex2f(-half, half);
+    glEnd();
+}

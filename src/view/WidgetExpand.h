@@ -1,10 +1,15 @@
 #pragma once
 
 #include "foundation/VECTOR2.h"
+#include "foundation/VECTOR3.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
+#include <vector>
 
-// The on-canvas expand handle (stand-in: its two corners and the overlap test).
+// The on-canvas expand handle (stand-in: its two corners, the overlap test, the
+// corner drag that maps points from the old box onto the new one, and its handles).
 class WidgetExpand {
 public:
     WidgetExpand() = default;
@@ -14,7 +19,12 @@ public:
         _first = other._first;
         _second = other._second;
     }
+    enum { PICK_FIRST = 905, PICK_FIRST_X_SECOND_Y = 906, PICK_SECOND = 907, PICK_FIRST_Y_SECOND_X = 908 };
+
     const VECTOR2& GetFirst() const { return _first; }
+    VECTOR3 GetSecondCorner() const { return VECTOR3(_second[0], _second[1], 0.0f); }
+    void MoveCorner(const VECTOR3& point, int corner, std::vector<VECTOR3*>* points = nullptr, bool flag = false);
+    void Draw(GLenum renderMode) const;
     const VECTOR2& GetSecond() const { return _second; }
 
     // Edges that touch count as overlapping.

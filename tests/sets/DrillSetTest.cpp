@@ -1,5 +1,6 @@
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
+#include "forms/FormLine.h"
 #include "performers/Group.h"
 
 #include <boost/archive/text_iarchive.hpp>
@@ -150,12 +151,12 @@ TEST_F(DrillSetFixture, DrillSet_AddFormNamesAfterTheLastFormAndSelectsIt) {
     Build({{8}, {8}, {2, 2, 2, 2}, {8}});
     dls->SetCurrentSetAndCount(3, 5);
     DrillSet* set = dls->GetDrillSetAt(3);
-    auto first = std::make_shared<Form>();
+    auto first = std::make_shared<FormLine>();
     set->AddForm(first);
     EXPECT_EQ(first->GetName(), "Form 0 Set 3 Subset 2");
-    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(first->IsEditMode());
     first->SetName("Form 4 Set 3 Subset 2");
-    auto second = std::make_shared<Form>();
+    auto second = std::make_shared<FormLine>();
     set->AddForm(second);
     EXPECT_EQ(second->GetName(), "Form 5 Set 3 Subset 2");
     EXPECT_FALSE(first->IsEditMode());
@@ -166,6 +167,8 @@ TEST_F(DrillSetFixture, DrillSet_AddFormNamesAfterTheLastFormAndSelectsIt) {
     set->DeSelectAllForms(second->GetName());
     EXPECT_TRUE(second->IsEditMode());
     EXPECT_FALSE(first->IsEditMode());
+    EXPECT_EQ(set->GetFirstSelectedForm(), nullptr);
+    second->Select();
     EXPECT_EQ(set->GetFirstSelectedForm(), second);
 
     set->RemoveSelectedForms();

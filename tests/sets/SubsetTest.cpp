@@ -1,8 +1,10 @@
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
+#include "forms/FormLine.h"
 #include "forms/FormPod.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
 #include "view/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -26,8 +28,17 @@ void LoadSubset(const std::string& text, Subset& subset) {
 }
 
 std::shared_ptr<Form> MakeForm(const std::string& name, int performers) {
-    auto form = std::make_shared<Form>(name);
-    for (int i = 0; i < performers; ++i) form->AddPerformerByName(std::to_string(i + 1));
+    auto form = std::make_shared<FormLine>();
+    form->SetName(name);
+    form->SetEndPoint(VECTOR2(1.0f, 0.0f), 1);
+    form->SetDotCount(std::max(performers, 1));
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    for (int i = 0; i < performers; ++i) {
+        const std::string performer = std::to_string(i + 1);
+        if (!list->GetPerformerByName(performer))
+            list->AddPerformer(performer);
+        form->PlacePerformerAt(performer, i);
+    }
     return form;
 }
 }  // namespace

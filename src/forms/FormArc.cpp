@@ -1,0 +1,485 @@
+#include "forms/FormArc.h"
+
+#include "forms/Extents.h"
+#include "foundation/Angles.h"
+#include "foundation/DebugTextStream.h"
+#include "tools/forms/ToolFormArc.h"
+#include "view/GUI.h"
+
+#include <cmath>
+
+FormArc::FormArc() : Form(TYPE_ARC) {}
+
+void FormArc::SetPoint(VECTOR2 point, int index) {
+    if (index >= 0 && index < 4) {
+        _points[index] = point;
+    }
+}
+
+void FormArc::Initialize(bool shown) {
+    _shown = shown;
+    Form::SetEditMode(true);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 1.0f, 1.0f), 3.0f);
+    UpdateGeometry();
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormArc::UpdateGeometry() {
+    if (!_shown) {
+        return;
+    }
+    _outline.clear();
+    const VECTOR2 centre = _points[POINT_CENTRE];
+    const VECTOR2 radial = _points[POINT_START] - centre;
+    const double start = std::atan2(radial[1], radial[0]);
+    const double step = _outlinePoints <= 1 ? 0.0 : DegToRad(_sweep) / (_outlinePoints - 1);
+    const float radius = ::GetLength(radial);
+    for (int i = 0; i < _outlinePoints; ++i) {
+        // A zero radius keeps every point on the centre, where the arc tool's click is.
+        const double a = start + i * step;
+        _outline.push_back(centre +
+                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
+    }
+}
+
+float FormArc::prv_SegmentLength() const { return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]); }
+
+float FormArc::GetArcLength() const { return (_outlinePoints - 1) * prv_SegmentLength(); }
+
+void FormArc::SetDotCount(int count) {
+    _dotCount = count;
+    const float length = GetArcLength();
+    if (count == 1) {
+        _interval = length / kStepSize;
+    } else {
+        _interval = std::fabs(length / static_cast<float>(count - 1)) / kStepSize;
+    }
+    LayoutDots();
+}
+
+void FormArc::SetInterval(float steps) {
+    const float length = _outlinePoints * prv_SegmentLength();
+    // A non-positive interval is treated as the line and circle treat 0: one dot.
+    _interval = steps;
+    if (steps > 0.0f) {
+        _dotCount = static_cast<int>(length / (steps * kStepSize));
+    } else {
+        _dotCount = 1;
+    }
+    if (_dotCount < 1) {
+        _dotCount = 1;
+    }
+    LayoutDots();
+}
+
+void FormArc::SetSides(int points) {
+    _outlinePoints = points;
+    UpdateGeometry();
+    prv_Rederive();
+    MoveAllPerformers();
+}
+
+void FormArc::prv_Rederive() {
+    if (_countLock) {
+        SetDotCount(static_cast<int>(_dotList.size()));
+    } else {
+        SetInterval(_interval);
+    }
+}
+
+void FormArc::SetLock(int lockId, bool on) {
+    switch (lockId) {
+        case LOCK_COUNT:
+            _countLock = on;
+            break;
+        case LOCK_LENGTH:
+            _lengthLock = on;
+            break;
+        case LOCK_INTERVAL:
+            _intervalLock = on;
+            break;
+        default:
+            GetDebugTextStream() << "FormArc::SetLock Defaulted\n";
+            break;
+    }
+}
+
+void FormArc::LayoutDots() {
+    const int n = static_cast<int>(_outline.size());
+    const float s = prv_SegmentLength();
+    const float spacing = _interval * kStepSize;
+    for (int i = 0; i < _dotCount && n > 0; ++i) {
+        float d = i * spacing;
+        int k = 0;
+        // Bounded by the outline, so a zero segment length cannot loop for ever.
+        while (d > s && k < n) {
+            ++k;
+            d -= s;
+        }
+        VECTOR2 p;
+        if (k >= n - 1) {
+            p = _outline[n - 1];
+        } else if (s == 0.0f) {
+            p = _outline[k];
+        } else {
+            p = _outline[k] + (_outline[k + 1] - _outline[k]) * (d / s);
+        }
+        if (static_cast<int>(_dotList.size()) == i) {
+            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
+        } else {
+            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
+        }
+    }
+    prv_TrimDots(_dotCount);
+    AddFirstDot(VECTOR3());
+}
+
+void FormArc::AddFirstDot(const VECTOR3& /*point*/) {
+    Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
+}
+
+void FormArc::RemoveEmptyDots() {
+    Form::RemoveEmptyDots();
+    SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
+}
+
+int FormArc::InsertGroup(Group& group) {
+    const int count = Form::InsertGroup(group);
+    SetLock(LOCK_COUNT, true);
+    SetLock(LOCK_INTERVAL, false);
+    prv_InsertIntoRange(group, true);
+    SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+void FormArc::prv_UpdateCentreAndSweep() {
+    const VECTOR2 start = _points[POINT_START];
+    const VECTOR2 u = _points[POINT_END] - start;
+    const VECTOR2 w = _points[POINT_ON_ARC] - start;
+    const VECTOR2 m1 = start + u * 0.5f;
+    const VECTOR2 m2 = start + w * 0.5f;
+    VECTOR2 centre;
+    if (u[1] == 0.0f && w[1] == 0.0f) {
+        centre = start;
+    } else if (u[1] == 0.0f) {
+        const float s2 = -w[0] / w[1];
+        centre.Set(m1[0], m2[1] + s2 * (m1[0] - m2[0]));
+    } else if (w[1] == 0.0f) {
+        const float s1 = -u[0] / u[1];
+        centre.Set(m2[0], m1[1] + s1 * (m2[0] - m1[0]));
+    } else {
+        const float s1 = -u[0] / u[1];
+        const float s2 = -w[0] / w[1];
+        const float x = s1 == s2 ? 0.0f : (m2[1] - m1[1] + s1 * m1[0] - s2 * m2[0]) / (s1 - s2);
+        centre.Set(x, m1[1] + s1 * (x - m1[0]));
+    }
+    _points[POINT_CENTRE] = centre;
+
+    const double a = GetAngleDegrees(start - centre);
+    double b = GetAngleDegrees(RotateDegrees(_points[POINT_END] - centre, -a));
+    if (b < 0.0) {
+        b += 360.0;
+    }
+    const double c = GetAngleDegrees(u);
+    const float y = RotateDegrees(w, -c)[1];
+    _sweep = static_cast<float>(y <= 0.0f ? b : -(360.0 - b));
+}
+
+void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
+    if (pickRecord.size() < 3) {
+        return;
+    }
+    const int handle = pickRecord[2];
+    const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
+    const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    if (handle == POINT_ON_ARC) {
+        _points[POINT_ON_ARC] = VECTOR2(snapped);
+    } else if (handle == POINT_START || handle == POINT_END) {
+        _points[handle] = VECTOR2(snapped);
+        if (_creating) {
+            const VECTOR2 mid = (_points[POINT_START] + _points[POINT_END]) * 0.5f;
+            const VECTOR2 half = (_points[POINT_END] - _points[POINT_START]) * 0.5f;
+            _points[POINT_CENTRE] = mid;
+            _points[POINT_ON_ARC] = mid + VECTOR2(-half[1], half[0]);
+        }
+    } else if (handle == PICK_ROTATE_WIDGET) {
+        DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
+    }
+    prv_UpdateCentreAndSweep();
+    UpdateWidgets(handle != PICK_ROTATE_WIDGET);
+    UpdateGeometry();
+    prv_Rederive();
+    MoveAllPerformers();
+    prv_UpdateActiveToolDisplay(ToolFormArc::TOOL_ID);
+}
+
+std::vector<VECTOR3> FormArc::prv_PointsAsVectors() const {
+    std::vector<VECTOR3> points;
+    for (const VECTOR2& p : _points) {
+        points.emplace_back(p[0], p[1], 0.0f);
+    }
+    return points;
+}
+
+void FormArc::prv_TakePoints(const std::vector<VECTOR3>& points) {
+    for (int i = 0; i < 4; ++i) {
+        _points[i] = VECTOR2(points[i]);
+    }
+}
+
+void FormArc::DragExpandWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    prv_TakePoints(points);
+    prv_Rederive();
+}
+
+void FormArc::DragRotateWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    prv_TakePoints(points);
+    Form::DragRotateWidget(point, pickName);
+}
+
+void FormArc::Rotate(double degrees) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetRotate.RotatePoints(degrees, list);
+    prv_TakePoints(points);
+}
+
+void FormArc::UpdateWidgets(bool recentre) {
+    Extents box;
+    AddToExtents(box);
+    if (recentre) {
+        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+    }
+    _widgetExpand.MoveCorner(box.GetCentre(), WidgetExpand::PICK_FIRST);
+    _widgetExpand.MoveCorner(box.GetCentre(), WidgetExpand::PICK_SECOND);
+}
+
+void FormArc::Flip(int axis, const VECTOR3* centre) {
+    Extents box;
+    AddToExtents(box);
+    const VECTOR3 c = centre ? *centre : box.GetCentre();
+    for (VECTOR2& p : _points) {
+        p[axis] = 2.0f * c[axis] - p[axis];
+    }
+    _sweep = -_sweep;
+    UpdateGeometry();
+    LayoutDots();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    UpdateWidgets(true);
+}
+
+void FormArc::AddToExtents(Extents& box) const {
+    const VECTOR2 mid = (_points[POINT_START] + _points[POINT_END]) * 0.5f;
+    box.Add(VECTOR3(mid[0], mid[1], 0.0f));
+}
+
+std::shared_ptr<Form> FormArc::Clone() const {
+    auto copy = std::make_shared<FormArc>();
+    copy->CopyFrom(*this);
+    copy->UpdateGeometry();
+    return copy;
+}
+
+void FormArc::UpdateLabels(bool all) {
+    const double base = GetAngleDegrees(_points[POINT_START] - _points[POINT_CENTRE]);
+    const int size = static_cast<int>(_dotList.size());
+    for (int i = 0; i < size; ++i) {
+        double angle = base + _sweep / size * i;
+        if (_labelSide) {
+            angle -= 180.0;
+        }
+        if (_alternateLabelSides && i % 2 == 0) {
+            angle += 180.0;
+        }
+        prv_SetLabel(i, angle, 50.0f, all);
+    }
+}
+
+bool FormArc::IsInSelectionRange(int index) const {
+    if (_selectionFirst < _selectionLast) {
+        return _selectionFirst <= index && index <= _selectionLast;
+    }
+    return index >= _selectionFirst || index <= _selectionLast;
+}
+
+int FormArc::GetNextDot(int index) const {
+    const int last = static_cast<int>(_dotList.size()) - 1;
+    return index >= last ? last : index + 1;
+}
+
+int FormArc::GetPreviousDot(int index) const { return index <= 0 ? 0 : index - 1; }
+
+void FormArc::Draw(GLenum renderMode, bool /*showHandles*/) {
+    Gui* gui = Gui::Instance();
+    glPushName(0);
+    if (IsEditMode()) {
+        for (int i = _shown ? 1 : 2; i <= 3; ++i) {
+            if (renderMode == GL_SELECT) {
+                glLoadName(i);
+            }
+            glPushMatrix();
+            glTranslatef(_points[i][0], _points[i][1], -0.01f);
+            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
+            glPopMatrix();
+        }
+    }
+    glLoadName(525);
+    const int count = static_cast<int>(_dotList.size());
+    if (count > 0) {
+        glEnable(GL_POINT_SMOOTH);
+        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+        if (_selected) {
+            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            glLineWidth(3.0f);
+            if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
+                _selectionLast < count) {
+                const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
+                const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
+                glBegin(GL_LINES);
+                glVertex3f(a[0], a[1], 0.0f);
+                glVertex3f(b[0], b[1], 0.0f);
+                glEnd();
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i == 0) {
+                glColor3f(0.8f, 0.0f, 0.8f);
+            } else if (_selected && IsInSelectionRange(i)) {
+                glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            } else if (IsEditMode()) {
+                glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+            } else {
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+            glPushMatrix();
+            glTranslatef(p[0], p[1], 0.02f);
+            gui->DrawDot();
+            glPopMatrix();
+        }
+        glDisable(GL_POINT_SMOOTH);
+    }
+    glLoadName(527);
+    if (_shown) {
+        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
+        glLineWidth(_lineWidth);
+        glBegin(GL_LINE_STRIP);
+        for (const VECTOR2& p : _outline) {
+            glVertex3f(p[0], p[1], 0.0f);
+        }
+        glEnd();
+        if (renderMode == GL_RENDER && IsEditMode()) {
+            const VECTOR2& c = _points[POINT_CENTRE];
+            glPushMatrix();
+            glTranslatef(c[0], c[1], -0.01f);
+            gui->DrawRedMarble(VECTOR3(c[0], c[1], 0.0f));
+            glPopMatrix();
+        }
+    }
+    glPopName();
+}
+
+void FormArc::DrawWidgets(GLenum /*renderMode*/) {
+    glPushName(0);
+    glPopName();
+}
+
+void FormArc::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (!IsEditMode()) {
+        SetHighlightMode();
+    }
+}
+
+void FormArc::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        _displayMode = DISPLAY_NORMAL;
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    }
+}
+
+void FormArc::Save(boost::archive::text_oarchive& ar) const {
+    const int type = TYPE_ARC;
+    ar << type;
+    ar << *this;
+}
+
+void FormArc::Select() {
+    Form::Select();
+    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormArc::Deselect() {
+    Form::Deselect();
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormArc::SetEditMode(bool toTool) {
+    Form::SetEditMode(toTool);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    if (toTool) {
+        ToolSingleton::Instance()->SetTool(ToolFormArc::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    }
+}
+
+void FormArc::SetHighlightMode() {
+    Form::SetHighlightMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormArc::SetNormalMode() {
+    Form::SetNormalMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}
+
+void FormArc::CopyFrom(const Form& other) {
+    const auto* arc = dynamic_cast<const FormArc*>(&other);
+    if (!arc || arc == this) {
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        _points[i] = arc->_points[i];
+    }
+    _interval = arc->_interval;
+    _sweep = arc->_sweep;
+    _dotCount = arc->_dotCount;
+    _outlinePoints = arc->_outlinePoints;
+    _shown = arc->_shown;
+    _countLock = arc->_countLock;
+    _intervalLock = arc->_intervalLock;
+    _lengthLock = arc->_lengthLock;
+    _lineColour = arc->_lineColour;
+    _lineWidth = arc->_lineWidth;
+    Form::CopyFrom(other);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "foundation/VECTOR4.h"
+
+// Dots spaced by an interval along a circular arc from a start point through a
+// third point to an end point, carried by an outline polygon.
+class FormArc : public Form {
+public:
+    enum { POINT_CENTRE = 0, POINT_START = 1, POINT_END = 2, POINT_ON_ARC = 3 };
+
+    FormArc();
+
+    void UpdateGeometry() override;
+    VECTOR3 SnapToDots(const VECTOR3& point, int count) override { return prv_SnapToDotsInLine(point, count); }
+    void RemoveEmptyDots() override;
+    void Draw(GLenum renderMode, bool showHandles) override;
+    void DrawWidgets(GLenum renderMode) override;
+    void DragExpandWidget(const VECTOR2& point, int pickName) override;
+    void LayoutDots() override;
+    void UpdateLabels(bool all) override;
+    void Flip(int axis, const VECTOR3* centre) override;
+    void AddToExtents(Extents& box) const override;
+    std::shared_ptr<Form> Clone() const override;
+    int GetDotCount() const override { return _dotCount; }
+    int InsertGroup(Group& group) override;
+    void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseLeave() override;
+    void UpdateWidgets(bool recentre) override;
+    void Rotate(double degrees) override;
+    void DragRotateWidget(const VECTOR2& point, int pickName) override;
+    void Save(boost::archive::text_oarchive& ar) const override;
+    void Select() override;
+    void Deselect() override;
+    void SetEditMode(bool toTool) override;
+    void SetHighlightMode() override;
+    void SetNormalMode() override;
+    void CopyFrom(const Form& other) override;
+    void AddFirstDot(const VECTOR3& point) override;
+
+    void SetPoint(VECTOR2 point, int index);
+    VECTOR2 GetPoint(int index) const { return _points[index]; }
+    void SetOption(bool creating) { _creating = creating; }
+    void Initialize(bool shown);
+    void SetDotCount(int count);
+    void SetInterval(float steps);
+    void SetSides(int points);
+    void SetLock(int lockId, bool on);
+    float GetInterval() const { return _interval; }
+    bool GetLock() const { return _countLock; }
+    bool GetIntervalLock() const { return _intervalLock; }
+    float GetSweep() const { return _sweep; }
+    int GetOutlinePointCount() const { return _outlinePoints; }
+    const std::vector<VECTOR2>& GetOutline() const { return _outline; }
+    float GetArcLength() const;
+    bool IsInSelectionRange(int index) const;
+    int GetNextDot(int index) const;
+    int GetPreviousDot(int index) const;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+private:
+    float prv_SegmentLength() const;
+    void prv_UpdateCentreAndSweep();
+    void prv_Rederive();
+    std::vector<VECTOR3> prv_PointsAsVectors() const;
+    void prv_TakePoints(const std::vector<VECTOR3>& points);
+    void prv_SetLook(const VECTOR4& colour, float width) {
+        _lineColour = colour;
+        _lineWidth = width;
+    }
+
+    std::vector<VECTOR2> _outline;
+    VECTOR2 _points[4];
+    float _interval = 3.0f;
+    float _sweep = 180.0f;
+    int _dotCount = 1;
+    int _outlinePoints = 45;
+    bool _shown = false;
+    bool _creating = false;
+    bool _countLock = false;
+    bool _intervalLock = true;
+    bool _lengthLock = false;
+    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lineWidth = 1.0f;
+};
+
+BOOST_CLASS_VERSION(FormArc, 0)
+BOOST_CLASS_TRACKING(FormArc, boost::serialization::track_never)
+
+// The outline is written as a collection of point pointers.
+template <class Archive>
+void FormArc::save(Archive& ar, const unsigned int /*version*/) const {
+    std::vector<VECTOR2*> outline;
+    for (const VECTOR2& p : _outline) {
+        outline.push_back(const_cast<VECTOR2*>(&p));
+    }
+    ar << outline;
+    ar << _points;
+    ar << _sweep;
+    ar << _interval;
+    ar << _dotCount;
+    ar << _outlinePoints;
+    ar << _shown;
+    ar << _countLock;
+    ar << _intervalLock;
+    ar << _lengthLock;
+    ar << boost::serialization::base_object<Form>(*this);
+}
+
+template <class Archive>
+void FormArc::load(Archive& ar, const unsigned int /*version*/) {
+    std::vector<VECTOR2*> outline;
+    ar >> outline;
+    _outline.clear();
+    for (VECTOR2* p : outline) {
+        if (p) {
+            _outline.push_back(*p);
+        }
+        delete p;
+    }
+    ar >> _points;
+    ar >> _sweep;
+    ar >> _interval;
+    ar >> _dotCount;
+    ar >> _outlinePoints;
+    ar >> _shown;
+    ar >> _countLock;
+    ar >> _intervalLock;
+    ar >> _lengthLock;
+    ar >> boost::serialization::base_object<Form>(*this);
+}

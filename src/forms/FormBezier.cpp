@@ -1,0 +1,326 @@
+#include "forms/FormBezier.h"
+
+#include "forms/Extents.h"
+#include "foundation/DebugTextStream.h"
+#include "motion/BezierNode.h"
+#include "motion/BezierRenderer.h"
+#include "performers/PerformerListSingleton.h"
+#include "tools/forms/ToolFormBezier.h"
+#include "view/GUI.h"
+
+#include <algorithm>
+
+FormBezier::FormBezier(float interval) : Form(TYPE_BEZIER), _curve(std::make_shared<Bezier>()), _interval(interval) {
+    LayoutDots();
+    _displayMode = DISPLAY_EDIT;
+}
+
+FormBezier::~FormBezier() = default;
+
+FormBezier& FormBezier::operator=(const FormBezier& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (!_curve) {
+        _curve = std::make_shared<Bezier>(true);
+    }
+    *_curve = *other._curve;
+    _dotCount = other._dotCount;
+    _interval = other._interval;
+    _countLock = other._countLock;
+    _intervalLock = other._intervalLock;
+    Form::CopyFrom(other);
+    UpdateGeometry();
+    return *this;
+}
+
+void FormBezier::CopyFrom(const Form& other) {
+    if (const auto* curve = dynamic_cast<const FormBezier*>(&other)) {
+        *this = *curve;
+    }
+}
+
+void FormBezier::UpdateGeometry() {
+    _curve->RecalculateSegments();
+    LayoutDots();
+    UpdateWidgets(true);
+}
+
+void FormBezier::AddPoint(const VECTOR3& point) {
+    _curve->AddNode(point, -1);
+    UpdateWidgets(true);
+}
+
+void FormBezier::Initialize() {
+    Form::SetEditMode(true);
+    _curve->SetEditMode();
+    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+}
+
+void FormBezier::SetDotCount(int count) {
+    _dotCount = std::max(count, 1);
+    const float length = _curve->GetLength();
+    _interval = _dotCount == 1 ? length / kStepSize : length / (_dotCount - 1) / kStepSize;
+    LayoutDots();
+}
+
+void FormBezier::SetInterval(float steps) {
+    _interval = steps;
+    _dotCount = steps == 0.0f ? 1 : static_cast<int>(_curve->GetLength() / (steps * kStepSize) + 1.0f);
+    _dotCount = std::max(_dotCount, 1);
+    LayoutDots();
+}
+
+void FormBezier::SetLock(int lockId, bool on) {
+    if (lockId == LOCK_COUNT) {
+        _countLock = on;
+    } else if (lockId == LOCK_INTERVAL) {
+        _intervalLock = on;
+    } else {
+        GetDebugTextStream() << "FormBezier::SetLock Defaulted\n";
+    }
+}
+
+bool FormBezier::SplitSegment(int node) {
+    if (!_curve->SplitSegment(node)) {
+        return false;
+    }
+    LayoutDots();
+    MoveAllPerformers();
+    return true;
+}
+
+void FormBezier::LayoutDots() {
+    if (_curve->GetNodeCount() < 2) {
+        return;
+    }
+    const float length = _curve->GetLength();
+    prv_TrimDots(_dotCount);
+    const float step = length == 0.0f ? 0.0f : _interval * kStepSize / length;
+    for (int i = 0; i < _dotCount; ++i) {
+        const float percent = std::min(i * step, 1.0f);
+        const VECTOR3 p = _curve->GetPointAt(percent);
+        if (i < static_cast<int>(_dotList.size())) {
+            _dotList[i]->SetPosition(p);
+        } else {
+            prv_NewDot(p);
+        }
+    }
+    AddFirstDot(VECTOR3());
+}
+
+void FormBezier::AddFirstDot(const VECTOR3& /*point*/) {
+    if (const VECTOR3* first = _curve->GetNodePosition(0)) {
+        Form::AddFirstDot(*first);
+    }
+}
+
+void FormBezier::RemoveEmptyDots() {
+    Form::RemoveEmptyDots();
+    SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
+}
+
+int FormBezier::InsertGroup(Group& group) {
+    const int count = Form::InsertGroup(group);
+    SetLock(LOCK_COUNT, true);
+    SetLock(LOCK_INTERVAL, false);
+    prv_InsertIntoRange(group, false);
+    SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) {
+    if (pickRecord.size() < 3) {
+        return;
+    }
+    const int what = pickRecord[2];
+    const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
+    const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const std::vector<unsigned int> curveNames(pickRecord.begin() + 2, pickRecord.end());
+    if (what == PICK_ROTATE_WIDGET) {
+        DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
+        UpdateWidgets(false);
+        return;
+    }
+    if (what == PICK_EXPAND_WIDGET) {
+        DragExpandWidget(VECTOR2(snapped), part);
+    } else if (what == 1) {
+        _curve->MovePickedPoint(nameCount, curveNames, raw, true);
+        UpdateWidgets(true);
+    } else if (what == 0) {
+        _curve->MovePickedPoint(nameCount, curveNames, snapped, true);
+        UpdateWidgets(true);
+    } else {
+        return;
+    }
+    if (_intervalLock) {
+        SetInterval(_interval);
+    } else {
+        SetDotCount(static_cast<int>(_dotList.size()));
+    }
+    MoveAllPerformers();
+    ToolSingleton::Instance()->UpdateToolDisplay();
+}
+
+std::vector<VECTOR3*> FormBezier::prv_ShapePoints() { return prv_CurveShapePoints(*_curve); }
+
+void FormBezier::DragExpandWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3*> points = prv_ShapePoints();
+    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _curve->RecalculateSegments();
+    LayoutDots();
+    MoveAllPerformers();
+}
+
+void FormBezier::Rotate(double degrees) {
+    _widgetRotate.RotatePoints(degrees, prv_ShapePoints());
+    _curve->RecalculateSegments();
+    LayoutDots();
+    MoveAllPerformers();
+}
+
+void FormBezier::DragRotateWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3*> points = prv_ShapePoints();
+    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _curve->RecalculateSegments();
+    LayoutDots();
+    MoveAllPerformers();
+    Form::DragRotateWidget(point, pickName);
+}
+
+void FormBezier::UpdateWidgets(bool recentre) {
+    Extents box;
+    prv_AddCurveSamples(*_curve, box);
+    prv_PlaceWidgetsAround(box, recentre, true);
+}
+
+void FormBezier::Flip(int axis, const VECTOR3* centre) {
+    _curve->Flip(axis, centre ? std::optional<VECTOR3>(*centre) : std::nullopt);
+    LayoutDots();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    UpdateWidgets(true);
+}
+
+void FormBezier::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_curve, box); }
+
+std::shared_ptr<Form> FormBezier::Clone() const {
+    auto copy = std::make_shared<FormBezier>(3.0f);
+    *copy = *this;
+    copy->UpdateGeometry();
+    return copy;
+}
+
+void FormBezier::UpdateLabels(bool all) {
+    const float length = _curve->GetLength();
+    for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
+        float percent = length == 0.0f ? 0.0f : i * _interval * kStepSize / length;
+        if (percent >= 1.0f) {
+            percent = 0.99f;
+        } else if (percent <= 0.0f) {
+            percent = 0.01f;
+        }
+        double angle = _curve->GetAngleAt(percent);
+        if (_labelSide) {
+            angle -= 180.0;
+        }
+        if (_alternateLabelSides && i % 2 == 0) {
+            angle += 180.0;
+        }
+        prv_SetLabel(i, angle, 50.0f, all);
+    }
+}
+
+void FormBezier::Draw(GLenum renderMode, bool showHandles) {
+    BezierRenderer renderer;
+    glPushName(0);
+    if (showHandles && IsEditMode()) {
+        renderer.DrawNodes(_curve.get(), renderMode, true);
+    }
+    DrawDots(renderMode);
+    glLoadName(3);
+    renderer.DrawControlPoints(_curve.get(), showHandles, renderMode);
+    glPopName();
+}
+
+void FormBezier::DrawWidgets(GLenum renderMode) {
+    if (!IsEditMode()) {
+        return;
+    }
+    glPushName(PICK_EXPAND_WIDGET);
+    glPushName(0);
+    _widgetExpand.Draw(renderMode);
+    glPopName();
+    glPopName();
+}
+
+void FormBezier::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (_displayMode != DISPLAY_EDIT) {
+        SetHighlightMode();
+    }
+}
+
+void FormBezier::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        Form::SetNormalMode();
+        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    }
+}
+
+void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
+    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
+    _curve->HandlePickClick(static_cast<int>(nameCount), names,
+                            PerformerListSingleton::GetInstance()->GetMouseDownPoint());
+}
+
+void FormBezier::Save(boost::archive::text_oarchive& ar) const {
+    const int type = TYPE_BEZIER;
+    ar << type;
+    ar << *this;
+}
+
+void FormBezier::Select() {
+    Form::Select();
+    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormBezier::Deselect() {
+    Form::Deselect();
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormBezier::SetEditMode(bool toTool) {
+    Form::SetEditMode(toTool);
+    _curve->SetEditMode();
+    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    if (toTool) {
+        ToolSingleton::Instance()->SetTool(ToolFormBezier::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    }
+}
+
+void FormBezier::SetHighlightMode() {
+    Form::SetHighlightMode();
+    _curve->SetHighlightMode();
+    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormBezier::SetNormalMode() {
+    Form::SetNormalMode();
+    _curve->SetNormalMode();
+    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}

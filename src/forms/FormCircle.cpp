@@ -1,0 +1,545 @@
+#include "forms/FormCircle.h"
+
+#include "forms/Extents.h"
+#include "foundation/DebugTextStream.h"
+#include "performers/Group.h"
+#include "performers/Performer.h"
+#include "tools/forms/ToolFormCircle.h"
+#include "view/GUI.h"
+
+#include <cmath>
+
+FormCircle::FormCircle() : Form(TYPE_CIRCLE) {}
+
+void FormCircle::SetPoint(VECTOR2 point, int index) {
+    if (index >= 0 && index < 2) {
+        _points[index] = point;
+    }
+}
+
+float FormCircle::GetRadius() const { return ::GetLength(_points[POINT_RADIUS] - _points[POINT_CENTRE]); }
+
+float FormCircle::prv_SegmentLength() const {
+    return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]);
+}
+
+float FormCircle::GetPerimeter() const { return _outlinePoints * prv_SegmentLength(); }
+
+void FormCircle::Initialize(bool shown) {
+    _shown = shown;
+    Form::SetEditMode(true);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    UpdateGeometry();
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormCircle::UpdateGeometry() {
+    if (!_shown) {
+        return;
+    }
+    _outline.clear();
+    const VECTOR2 centre = _points[POINT_CENTRE];
+    const VECTOR2 radial = _points[POINT_RADIUS] - centre;
+    const double start = std::atan2(radial[1], radial[0]);
+    const double step = _outlinePoints <= 0 ? 0.0 : 2.0 * M_PI / _outlinePoints;
+    const float radius = ::GetLength(radial);
+    for (int i = 0; i < _outlinePoints; ++i) {
+        const double a = start + i * step;
+        _outline.push_back(centre +
+                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
+    }
+}
+
+void FormCircle::SetDotCount(int count) {
+    _dotCount = count;
+    if (count != 0) {
+        _interval = std::fabs(GetPerimeter() / static_cast<float>(count)) / kStepSize;
+    }
+    LayoutDots();
+}
+
+void FormCircle::SetInterval(float steps) {
+    _interval = steps;
+    _dotCount = steps == 0.0f ? 1 : static_cast<int>(GetPerimeter() / (steps * kStepSize));
+    LayoutDots();
+}
+
+void FormCircle::SetRadius(double feet) {
+    const double target = feet / 10.0;
+    const float radius = GetRadius();
+    const float factor = radius == 0.0f ? 0.0f : static_cast<float>(target / radius);
+    _points[POINT_RADIUS] = _points[POINT_CENTRE] + (_points[POINT_RADIUS] - _points[POINT_CENTRE]) * factor;
+    UpdateGeometry();
+    prv_Rederive();
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormCircle::SetPerimeter(double feet) {
+    // The circumradius of the n-gon whose perimeter is the one asked for.
+    const int n = _outlinePoints;
+    const double radius = n <= 0 ? 0.0 : (feet / n) / (2.0 * std::sin(M_PI / n));
+    SetRadius(radius);
+}
+
+void FormCircle::SetDotCountAndInterval(int count, float steps) {
+    SetPerimeter(static_cast<double>(steps) * 0.1875 * 10.0 * count);
+    SetDotCount(count);
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormCircle::SetSides(int points) {
+    _outlinePoints = points;
+    UpdateGeometry();
+    prv_Rederive();
+    MoveAllPerformers();
+}
+
+void FormCircle::LayoutDots() {
+    const int n = static_cast<int>(_outline.size());
+    const float s = prv_SegmentLength();
+    const float spacing = _interval * kStepSize;
+    for (int i = 0; i < _dotCount && n > 0; ++i) {
+        float d = i * spacing;
+        int k = 0;
+        // Bounded by the outline, so a zero segment length cannot loop for ever.
+        while (d > s && k < n) {
+            ++k;
+            d -= s;
+        }
+        VECTOR2 p;
+        if (k >= n) {
+            p = _outline[0];
+        } else if (s == 0.0f) {
+            p = _outline[k];
+        } else {
+            const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
+            p = _outline[k] + (next - _outline[k]) * (d / s);
+        }
+        if (static_cast<int>(_dotList.size()) == i) {
+            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
+        } else {
+            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
+        }
+    }
+    prv_TrimDots(_dotCount);
+    AddFirstDot(VECTOR3());
+}
+
+int FormCircle::GetNextDot(int index) const {
+    const int size = static_cast<int>(_dotList.size());
+    return index + 1 >= size ? 0 : index + 1;
+}
+
+int FormCircle::GetPreviousDot(int index) const {
+    const int size = static_cast<int>(_dotList.size());
+    return index - 1 < 0 ? size - 1 : index - 1;
+}
+
+VECTOR3 FormCircle::SnapToDots(const VECTOR3& point, int n) {
+    if (GetDotCount() == 0 || _dotList.empty()) {
+        return VECTOR3(0.0f, 0.0f, 100.0f);
+    }
+    VECTOR3 nearest;
+    int k = 0;
+    GetNearestDot(nearest, point, k);
+    if (n <= 1) {
+        _selectionFirst = _selectionLast = k;
+        return nearest;
+    }
+    auto distance = [&](int i) {
+        const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+        const float dx = p[0] - point[0];
+        const float dy = p[1] - point[1];
+        return dx * dx + dy * dy;
+    };
+    const int prev = GetPreviousDot(k);
+    const int next = GetNextDot(k);
+    int first = k;
+    int last = next;
+    if (distance(next) > distance(prev)) {
+        first = prev;
+        last = k;
+    }
+    bool firstBlocked = prv_IsHeld(first);
+    if (!firstBlocked) {
+        --n;
+    }
+    bool lastBlocked = prv_IsHeld(last);
+    if (!lastBlocked && n > 0) {
+        --n;
+    }
+    while (n > 0) {
+        if (!lastBlocked) {
+            const int candidate = GetNextDot(last);
+            if (!prv_IsHeld(candidate)) {
+                last = candidate;
+                --n;
+            } else {
+                lastBlocked = true;
+            }
+        }
+        if (n == 0) {
+            break;
+        }
+        if (!firstBlocked) {
+            const int candidate = GetPreviousDot(first);
+            if (!prv_IsHeld(candidate)) {
+                first = candidate;
+                --n;
+            } else {
+                firstBlocked = true;
+            }
+        }
+        if (firstBlocked && lastBlocked) {
+            break;
+        }
+    }
+    _selectionFirst = first;
+    _selectionLast = last;
+    return nearest;
+}
+
+int FormCircle::InsertGroup(Group& group) {
+    const int count = Form::InsertGroup(group);
+    SetLock(LOCK_COUNT, true);
+    SetLock(LOCK_INTERVAL, false);
+    int index = std::clamp(_selectionFirst, 0, std::max(static_cast<int>(_dotList.size()) - 1, 0));
+    if (!_dotList.empty() && prv_IsHeld(index)) {
+        index = GetNextDot(index);
+    }
+    for (int i = 0; i < group.GetCount(); ++i) {
+        if (_dotList.empty() || prv_IsHeld(index)) {
+            _dotList.insert(_dotList.begin() + index, new Dot(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
+        }
+        if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
+            _dotList[index]->SetPerformer(performer->GetName());
+            _groupDotIndices.push_back(index);
+        }
+        index = GetNextDot(index);
+    }
+    SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+void FormCircle::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
+    if (pickRecord.size() < 3) {
+        return;
+    }
+    const int handle = pickRecord[2];
+    const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
+    const float radiusBefore = GetRadius();
+    const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    if (handle == POINT_CENTRE || handle == POINT_RADIUS) {
+        _points[handle] = VECTOR2(snapped);
+    } else if (handle == PICK_ROTATE_WIDGET) {
+        DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
+    }
+    UpdateWidgets(handle != PICK_ROTATE_WIDGET);
+    UpdateGeometry();
+    if (_lengthLock) {
+        SetRadius(radiusBefore * 10.0);
+    } else {
+        prv_Rederive();
+    }
+    MoveAllPerformers();
+    prv_UpdateActiveToolDisplay(ToolFormCircle::TOOL_ID);
+}
+
+void FormCircle::DragExpandWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    prv_TakePoints(points);
+    if (_lengthLock) {
+        // Keep the radius the drag made (never half of it).
+        SetRadius(GetRadius() * 10.0);
+    } else {
+        prv_Rederive();
+    }
+}
+
+void FormCircle::UpdateWidgets(bool recentre) {
+    Extents box;
+    box.Add(VECTOR3(_points[0][0], _points[0][1], 0.0f));
+    box.Add(VECTOR3(_points[1][0], _points[1][1], 0.0f));
+    if (recentre) {
+        _widgetRotate.MoveHandle(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f),
+                                 WidgetRotate::PICK_CENTRE);
+    }
+    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+}
+
+void FormCircle::Flip(int axis, const VECTOR3* centre) {
+    const VECTOR3 c = centre ? *centre : VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f);
+    for (VECTOR2& p : _points) {
+        p[axis] = 2.0f * c[axis] - p[axis];
+    }
+    UpdateGeometry();
+    ReversePerformers();
+    LayoutDots();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    UpdateWidgets(true);
+}
+
+void FormCircle::AddToExtents(Extents& box) const {
+    box.Add(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
+}
+
+void FormCircle::UpdateLabels(bool all) {
+    const double base = GetAngleDegrees(_points[POINT_RADIUS] - _points[POINT_CENTRE]);
+    const int size = static_cast<int>(_dotList.size());
+    for (int i = 0; i < size; ++i) {
+        double angle = base + 360.0 / size * i;
+        if (_labelSide) {
+            angle -= 180.0;
+        }
+        if (_alternateLabelSides && i % 2 == 0) {
+            angle += 180.0;
+        }
+        prv_SetLabel(i, angle, 50.0f, all);
+    }
+}
+
+void FormCircle::Draw(GLenum renderMode, bool /*showHandles*/) {
+    Gui* gui = Gui::Instance();
+    glPushName(0);
+    if (IsEditMode()) {
+        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
+            if (renderMode == GL_SELECT) {
+                glLoadName(i);
+            }
+            glPushMatrix();
+            glTranslatef(_points[i][0], _points[i][1], -0.01f);
+            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
+            glPopMatrix();
+        }
+    }
+    glLoadName(525);
+    const int count = static_cast<int>(_dotList.size());
+    if (count > 0) {
+        if (_selected) {
+            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            glLineWidth(3.0f);
+            if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
+                _selectionLast < count) {
+                const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
+                const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
+                glBegin(GL_LINES);
+                glVertex3f(a[0], a[1], 0.0f);
+                glVertex3f(b[0], b[1], 0.0f);
+                glEnd();
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i == 0) {
+                glColor3f(0.8f, 0.0f, 0.8f);
+            } else if (_selected && IsInSelectionRange(i)) {
+                glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            } else if (IsEditMode()) {
+                glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+            } else {
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+            glPushMatrix();
+            glTranslatef(p[0], p[1], 0.02f);
+            gui->DrawDot();
+            glPopMatrix();
+        }
+    }
+    glLoadName(527);
+    if (_shown) {
+        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
+        glLineWidth(_lineWidth);
+        glBegin(GL_LINE_LOOP);
+        for (const VECTOR2& p : _outline) {
+            glVertex3f(p[0], p[1], 0.0f);
+        }
+        glEnd();
+    }
+    glPopName();
+    if (renderMode == GL_RENDER) {
+        glLineWidth(1.0f);
+        glBegin(GL_LINES);
+        glVertex3f(_points[0][0], _points[0][1], 0.0f);
+        glVertex3f(_points[1][0], _points[1][1], 0.0f);
+        glEnd();
+    }
+}
+
+void FormCircle::CopyFrom(const Form& other) {
+    const auto* circle = dynamic_cast<const FormCircle*>(&other);
+    if (!circle || circle == this) {
+        return;
+    }
+    _points[0] = circle->_points[0];
+    _points[1] = circle->_points[1];
+    _interval = circle->_interval;
+    _dotCount = circle->_dotCount;
+    _outlinePoints = circle->_outlinePoints;
+    _shown = circle->_shown;
+    _countLock = circle->_countLock;
+    _intervalLock = circle->_intervalLock;
+    _lengthLock = circle->_lengthLock;
+    _lineColour = circle->_lineColour;
+    _lineWidth = circle->_lineWidth;
+    Form::CopyFrom(other);
+}
+
+void FormCircle::SetLock(int lockId, bool on) {
+    switch (lockId) {
+        case LOCK_COUNT:
+            _countLock = on;
+            break;
+        case LOCK_LENGTH:
+            _lengthLock = on;
+            break;
+        case LOCK_INTERVAL:
+            _intervalLock = on;
+            break;
+        default:
+            GetDebugTextStream() << "FormCircle::SetLock Defaulted\n";
+            break;
+    }
+}
+
+void FormCircle::AddFirstDot(const VECTOR3& /*point*/) {
+    Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
+}
+
+void FormCircle::RemoveEmptyDots() {
+    Form::RemoveEmptyDots();
+    SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
+}
+
+std::vector<VECTOR3> FormCircle::prv_PointsAsVectors() const {
+    std::vector<VECTOR3> points;
+    for (const VECTOR2& p : _points) {
+        points.emplace_back(p[0], p[1], 0.0f);
+    }
+    return points;
+}
+
+void FormCircle::prv_TakePoints(const std::vector<VECTOR3>& points) {
+    for (int i = 0; i < 2; ++i) {
+        _points[i] = VECTOR2(points[i]);
+    }
+}
+
+void FormCircle::DragRotateWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    prv_TakePoints(points);
+    Form::DragRotateWidget(point, pickName);
+}
+
+void FormCircle::Rotate(double degrees) {
+    std::vector<VECTOR3> points = prv_PointsAsVectors();
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : points) {
+        list.push_back(&p);
+    }
+    _widgetRotate.RotatePoints(degrees, list);
+    prv_TakePoints(points);
+}
+
+std::shared_ptr<Form> FormCircle::Clone() const {
+    auto copy = std::make_shared<FormCircle>();
+    copy->CopyFrom(*this);
+    copy->UpdateGeometry();
+    return copy;
+}
+
+bool FormCircle::IsInSelectionRange(int index) const {
+    if (_selectionFirst < _selectionLast) {
+        return _selectionFirst <= index && index <= _selectionLast;
+    }
+    return index >= _selectionFirst || index <= _selectionLast;
+}
+
+void FormCircle::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (!IsEditMode()) {
+        SetHighlightMode();
+    }
+}
+
+void FormCircle::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        _displayMode = DISPLAY_NORMAL;
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    }
+}
+
+void FormCircle::Save(boost::archive::text_oarchive& ar) const {
+    const int type = TYPE_CIRCLE;
+    ar << type;
+    ar << *this;
+}
+
+void FormCircle::Select() {
+    Form::Select();
+    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormCircle::Deselect() {
+    Form::Deselect();
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormCircle::SetEditMode(bool toTool) {
+    Form::SetEditMode(toTool);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    if (toTool) {
+        ToolSingleton::Instance()->SetTool(ToolFormCircle::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolFormCircle>(ToolFormCircle::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    }
+}
+
+void FormCircle::SetHighlightMode() {
+    Form::SetHighlightMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormCircle::SetNormalMode() {
+    Form::SetNormalMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    if (auto* tool = prv_ActiveTool<ToolFormCircle>(ToolFormCircle::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}
+
+void FormCircle::DrawWidgets(GLenum /*renderMode*/) {
+    glPushName(0);
+    glPopName();
+}
+
+void FormCircle::prv_Rederive() {
+    if (_countLock) {
+        SetDotCount(static_cast<int>(_dotList.size()));
+    } else {
+        SetInterval(_interval);
+    }
+}

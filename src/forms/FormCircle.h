@@ -1,0 +1,135 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "foundation/VECTOR4.h"
+
+// Dots spaced by an interval around a closed circle given by its centre and a
+// radius point, carried by a closed outline polygon that starts at the radius point.
+class FormCircle : public Form {
+public:
+    enum { POINT_CENTRE = 0, POINT_RADIUS = 1 };
+
+    FormCircle();
+
+    void UpdateGeometry() override;
+    VECTOR3 SnapToDots(const VECTOR3& point, int count) override;
+    void RemoveEmptyDots() override;
+    void Draw(GLenum renderMode, bool showHandles) override;
+    void DrawWidgets(GLenum renderMode) override;
+    void DragExpandWidget(const VECTOR2& point, int pickName) override;
+    void LayoutDots() override;
+    void UpdateLabels(bool all) override;
+    void Flip(int axis, const VECTOR3* centre) override;
+    void AddToExtents(Extents& box) const override;
+    std::shared_ptr<Form> Clone() const override;
+    int GetDotCount() const override { return _dotCount; }
+    int InsertGroup(Group& group) override;
+    void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseLeave() override;
+    void UpdateWidgets(bool recentre) override;
+    void Rotate(double degrees) override;
+    void DragRotateWidget(const VECTOR2& point, int pickName) override;
+    void Save(boost::archive::text_oarchive& ar) const override;
+    void Select() override;
+    void Deselect() override;
+    void SetEditMode(bool toTool) override;
+    void SetHighlightMode() override;
+    void SetNormalMode() override;
+    void CopyFrom(const Form& other) override;
+    void AddFirstDot(const VECTOR3& point) override;
+
+    void SetPoint(VECTOR2 point, int index);
+    VECTOR2 GetPoint(int index) const { return _points[index]; }
+    void Initialize(bool shown);
+    void SetDotCount(int count);
+    void SetInterval(float steps);
+    void SetSides(int points);
+    void SetRadius(double feet);
+    void SetPerimeter(double feet);
+    void SetDotCountAndInterval(int count, float steps);
+    void SetLock(int lockId, bool on);
+    float GetInterval() const { return _interval; }
+    bool GetLock() const { return _countLock; }
+    bool GetIntervalLock() const { return _intervalLock; }
+    bool GetLengthLock() const { return _lengthLock; }
+    int GetSides() const { return _outlinePoints; }
+    float GetRadius() const;
+    float GetPerimeter() const;
+    const std::vector<VECTOR2>& GetOutline() const { return _outline; }
+    bool IsInSelectionRange(int index) const;
+    int GetNextDot(int index) const;
+    int GetPreviousDot(int index) const;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+private:
+    float prv_SegmentLength() const;
+    void prv_Rederive();
+    std::vector<VECTOR3> prv_PointsAsVectors() const;
+    void prv_TakePoints(const std::vector<VECTOR3>& points);
+    void prv_SetLook(const VECTOR4& colour, float width) {
+        _lineColour = colour;
+        _lineWidth = width;
+    }
+
+    std::vector<VECTOR2> _outline;
+    VECTOR2 _points[2];
+    float _interval = 3.0f;
+    int _dotCount = 1;
+    int _outlinePoints = 45;
+    bool _shown = false;
+    bool _countLock = false;
+    bool _intervalLock = true;
+    bool _lengthLock = false;
+    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lineWidth = 1.0f;
+};
+
+BOOST_CLASS_VERSION(FormCircle, 0)
+BOOST_CLASS_TRACKING(FormCircle, boost::serialization::track_never)
+
+// The outline is written as a collection of point pointers.
+template <class Archive>
+void FormCircle::save(Archive& ar, const unsigned int /*version*/) const {
+    std::vector<VECTOR2*> outline;
+    for (const VECTOR2& p : _outline) {
+        outline.push_back(const_cast<VECTOR2*>(&p));
+    }
+    ar << outline;
+    ar << _points;
+    ar << _interval;
+    ar << _dotCount;
+    ar << _outlinePoints;
+    ar << _shown;
+    ar << _countLock;
+    ar << _intervalLock;
+    ar << _lengthLock;
+    ar << boost::serialization::base_object<Form>(*this);
+}
+
+template <class Archive>
+void FormCircle::load(Archive& ar, const unsigned int /*version*/) {
+    std::vector<VECTOR2*> outline;
+    ar >> outline;
+    _outline.clear();
+    for (VECTOR2* p : outline) {
+        if (p) {
+            _outline.push_back(*p);
+        }
+        delete p;
+    }
+    ar >> _points;
+    ar >> _interval;
+    ar >> _dotCount;
+    ar >> _outlinePoints;
+    ar >> _shown;
+    ar >> _countLock;
+    ar >> _intervalLock;
+    ar >> _lengthLock;
+    ar >> boost::serialization::base_object<Form>(*this);
+}

@@ -1,0 +1,340 @@
+#include "forms/FormClone.h"
+
+#include "forms/Extents.h"
+#include "foundation/DebugTextStream.h"
+#include "motion/BezierNode.h"
+#include "motion/BezierRenderer.h"
+#include "performers/PerformerListSingleton.h"
+#include "tools/forms/ToolFormClone.h"
+#include "view/GUI.h"
+
+FormClone::FormClone() : Form(TYPE_CLONE), _curve(std::make_shared<Bezier>()), _result(std::make_shared<Bezier>()) {
+    LayoutDots();
+    _displayMode = DISPLAY_EDIT;
+}
+
+FormClone::~FormClone() = default;
+
+FormClone& FormClone::operator=(const FormClone& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (!_curve) {
+        _curve = std::make_shared<Bezier>();
+    }
+    *_curve = *other._curve;
+    _centre = other._centre;
+    _copies = other._copies;
+    _offsets[0] = other._offsets[0];
+    _offsets[1] = other._offsets[1];
+    _turn = other._turn;
+    Form::CopyFrom(other);
+    Rebuild();
+    return *this;
+}
+
+void FormClone::CopyFrom(const Form& other) {
+    if (const auto* clone = dynamic_cast<const FormClone*>(&other)) {
+        *this = *clone;
+    }
+}
+
+void FormClone::UpdateGeometry() { Rebuild(); }
+
+void FormClone::AddPoint(const VECTOR3& point) {
+    _curve->AddNode(point, -1);
+    Rebuild();
+}
+
+void FormClone::Initialize() {
+    Form::SetEditMode(true);
+    _result->SetEditMode();
+    prv_SetCurveLook(*_result, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    _centre = _widgetRotate.GetCentre();
+}
+
+void FormClone::SetCopies(int copies) {
+    _copies = copies;
+    Rebuild();
+}
+
+void FormClone::SetOffset(int axis, int steps) {
+    if (axis == 0 || axis == 1) {
+        _offsets[axis] = steps;
+    }
+    Rebuild();
+}
+
+void FormClone::SetRotation(float degrees) {
+    _turn = degrees;
+    Rebuild();
+}
+
+void FormClone::Rebuild() {
+    _curve->RecalculateSegments();
+    BuildCopies();
+    LayoutDots();
+    UpdateWidgets(true);
+    MoveAllPerformers();
+}
+
+void FormClone::BuildCopies() {
+    if (!_curve) {
+        return;
+    }
+    _result = std::make_shared<Bezier>();
+    Gui* gui = Gui::Instance();
+    const VECTOR2 step(gui->GetMinorGridStep(0) / 10.0f * _offsets[0], gui->GetMinorGridStep(1) / 10.0f * _offsets[1]);
+    for (int i = 0; i < _copies; ++i) {
+        for (int j = 0; j < _curve->GetNodeCount(); ++j) {
+            const VECTOR3* node = _curve->GetNodePosition(j);
+            if (!node) {
+                continue;
+            }
+            VECTOR2 p = VECTOR2((*node)[0], (*node)[1]) + step * static_cast<float>(i);
+            p = RotateDegrees(p - _centre, static_cast<double>(_turn) * i) + _centre;
+            _result->AddNode(VECTOR3(p[0], p[1], 0.0f), -1);
+        }
+    }
+    switch (_displayMode) {
+        case DISPLAY_HIGHLIGHT:
+            SetHighlightMode();
+            break;
+        case DISPLAY_EDIT:
+            SetEditMode(false);
+            break;
+        case DISPLAY_NORMAL:
+            SetNormalMode();
+            break;
+        default:
+            GetDebugTextStream() << "Switch defaulted in FormClone::Clone\n";
+            break;
+    }
+}
+
+void FormClone::LayoutDots() {
+    const int n = _result ? _result->GetNodeCount() : 0;
+    if (n < 2) {
+        return;
+    }
+    prv_TrimDots(n);
+    for (int i = 0; i < n; ++i) {
+        const VECTOR3 p = *_result->GetNodePosition(i);
+        if (i < static_cast<int>(_dotList.size())) {
+            _dotList[i]->SetPosition(p);
+        } else {
+            prv_NewDot(p);
+        }
+    }
+    AddFirstDot(VECTOR3());
+}
+
+void FormClone::AddFirstDot(const VECTOR3& /*point*/) {
+    if (const VECTOR3* first = _result ? _result->GetNodePosition(0) : nullptr) {
+        Form::AddFirstDot(*first);
+    }
+}
+
+void FormClone::RemoveEmptyDots() {}
+
+int FormClone::InsertGroup(Group& group) {
+    const int count = Form::InsertGroup(group);
+    prv_InsertIntoRange(group, false);
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+void FormClone::MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) {
+    if (pickRecord.size() < 3) {
+        return;
+    }
+    const int what = pickRecord[2];
+    const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
+    const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    if (what == PICK_ROTATE_WIDGET) {
+        DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
+        BuildCopies();
+        UpdateWidgets(false);
+        return;
+    }
+    if (what == PICK_EXPAND_WIDGET) {
+        DragExpandWidget(VECTOR2(snapped), part);
+    } else if (what == 2) {
+        _centre = VECTOR2(raw);
+        BuildCopies();
+        LayoutDots();
+        UpdateWidgets(true);
+    } else if (what == 0) {
+        const std::vector<unsigned int> curveNames(pickRecord.begin() + 2, pickRecord.end());
+        _curve->MovePickedPoint(nameCount, curveNames, snapped, true);
+        BuildCopies();
+        LayoutDots();
+        UpdateWidgets(true);
+    } else {
+        return;
+    }
+    MoveAllPerformers();
+    prv_UpdateActiveToolDisplay(ToolFormClone::TOOL_ID);
+}
+
+void FormClone::DragExpandWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3*> points = prv_CurveShapePoints(*_curve);
+    for (VECTOR3* p : prv_CurveShapePoints(*_result)) {
+        points.push_back(p);
+    }
+    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    LayoutDots();
+    MoveAllPerformers();
+}
+
+void FormClone::Rotate(double degrees) {
+    _widgetRotate.RotatePoints(degrees, prv_CurveShapePoints(*_curve));
+    _result->RecalculateSegments();
+    LayoutDots();
+    MoveAllPerformers();
+}
+
+void FormClone::DragRotateWidget(const VECTOR2& point, int pickName) {
+    std::vector<VECTOR3*> points;
+    for (int i = 0; i < _curve->GetNodeCount(); ++i) {
+        points.push_back(&_curve->GetNode(i)->GetPosition());
+    }
+    VECTOR3 centre(_centre[0], _centre[1], 0.0f);
+    points.push_back(&centre);
+    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _centre = VECTOR2(centre);
+    LayoutDots();
+    MoveAllPerformers();
+    Form::DragRotateWidget(point, pickName);
+}
+
+void FormClone::UpdateWidgets(bool recentre) {
+    Extents box;
+    prv_AddCurveSamples(*_result, box);
+    prv_PlaceWidgetsAround(box, recentre, true);
+}
+
+void FormClone::Flip(int /*axis*/, const VECTOR3* /*centre*/) {}
+
+void FormClone::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_result, box); }
+
+std::shared_ptr<Form> FormClone::Clone() const {
+    auto copy = std::make_shared<FormClone>();
+    *copy = *this;
+    copy->UpdateGeometry();
+    return copy;
+}
+
+void FormClone::UpdateLabels(bool all) {
+    const float length = _result->GetLength();
+    for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
+        const float percent = length == 0.0f ? 0.0f : i * 0.5625f / length;
+        double angle = _result->GetAngleAt(percent);
+        if (_labelSide) {
+            angle -= 180.0;
+        }
+        if (_alternateLabelSides && i % 2 == 0) {
+            angle += 180.0;
+        }
+        prv_SetLabel(i, angle, 50.0f, all);
+    }
+}
+
+void FormClone::Draw(GLenum renderMode, bool showHandles) {
+    BezierRenderer renderer;
+    glPushName(0);
+    if (showHandles && IsEditMode()) {
+        renderer.DrawNodes(_curve.get(), renderMode, true);
+        glLoadName(2);
+        glPushMatrix();
+        glTranslatef(_centre[0], _centre[1], -0.01f);
+        Gui::Instance()->DrawRedMarble(VECTOR3(_centre[0], _centre[1], 0.0f));
+        glPopMatrix();
+    }
+    DrawDots(renderMode);
+    glLoadName(3);
+    renderer.DrawControlPoints(_result.get(), showHandles, renderMode);
+    glPopName();
+}
+
+void FormClone::DrawWidgets(GLenum renderMode) {
+    if (!IsEditMode()) {
+        return;
+    }
+    glPushName(PICK_EXPAND_WIDGET);
+    glPushName(0);
+    _widgetExpand.Draw(renderMode);
+    glPopName();
+    glPopName();
+}
+
+void FormClone::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (_displayMode != DISPLAY_EDIT) {
+        SetHighlightMode();
+    }
+}
+
+void FormClone::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        Form::SetNormalMode();
+        prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
+    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
+    _curve->HandlePickClick(static_cast<int>(nameCount), names,
+                            PerformerListSingleton::GetInstance()->GetMouseDownPoint());
+}
+
+void FormClone::Save(boost::archive::text_oarchive& ar) const {
+    const int type = TYPE_CLONE;
+    ar << type;
+    ar << *this;
+}
+
+void FormClone::Select() {
+    Form::Select();
+    prv_SetCurveLook(*_result, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormClone::Deselect() {
+    Form::Deselect();
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormClone::SetEditMode(bool toTool) {
+    Form::SetEditMode(toTool);
+    if (_result) {
+        _result->SetEditMode();
+        prv_SetCurveLook(*_result, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    }
+    if (toTool) {
+        ToolSingleton::Instance()->SetTool(ToolFormClone::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolFormClone>(ToolFormClone::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    }
+}
+
+void FormClone::SetHighlightMode() {
+    Form::SetHighlightMode();
+    _result->SetHighlightMode();
+    prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormClone::SetNormalMode() {
+    Form::SetNormalMode();
+    _result->SetNormalMode();
+    prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    if (auto* tool = prv_ActiveTool<ToolFormClone>(ToolFormClone::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "motion/Bezier.h"
+
+#include <boost/serialization/shared_ptr.hpp>
+
+// A pattern of points repeated a number of times, each copy shifted by an offset
+// in steps and turned about the centre; every point of every copy is a dot.
+class FormClone : public Form {
+public:
+    FormClone();
+    ~FormClone() override;
+
+    void UpdateGeometry() override;
+    VECTOR3 SnapToDots(const VECTOR3& point, int count) override { return prv_SnapToDotsInLine(point, count); }
+    void RemoveEmptyDots() override;
+    void Draw(GLenum renderMode, bool showHandles) override;
+    void DrawWidgets(GLenum renderMode) override;
+    void DragExpandWidget(const VECTOR2& point, int pickName) override;
+    void LayoutDots() override;
+    void UpdateLabels(bool all) override;
+    void Flip(int axis, const VECTOR3* centre) override;
+    void AddToExtents(Extents& box) const override;
+    std::shared_ptr<Form> Clone() const override;
+    int InsertGroup(Group& group) override;
+    void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseLeave() override;
+    void HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) override;
+    void UpdateWidgets(bool recentre) override;
+    void Rotate(double degrees) override;
+    void DragRotateWidget(const VECTOR2& point, int pickName) override;
+    void Save(boost::archive::text_oarchive& ar) const override;
+    void Select() override;
+    void Deselect() override;
+    void SetEditMode(bool toTool) override;
+    void SetHighlightMode() override;
+    void SetNormalMode() override;
+    void CopyFrom(const Form& other) override;
+    void AddFirstDot(const VECTOR3& point) override;
+
+    std::shared_ptr<Bezier> GetBezier() const { return _curve; }
+    std::shared_ptr<Bezier> GetResultBezier() const { return _result; }
+    void AddPoint(const VECTOR3& point);
+    void Initialize();
+    void SetCopies(int copies);
+    void SetOffset(int axis, int steps);
+    void SetRotation(float degrees);
+    int GetCopies() const { return _copies; }
+    int GetOffset(int axis) const { return _offsets[axis]; }
+    float GetRotation() const { return _turn; }
+    VECTOR2 GetCentre() const { return _centre; }
+    void SetCentre(const VECTOR2& centre) { _centre = centre; }
+    void Rebuild();
+    // Rebuilds the result curve from the pattern (named apart from Form::Clone, which copies the form).
+    void BuildCopies();
+    FormClone& operator=(const FormClone& other);
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        const Bezier* curve = _curve.get();
+        ar << curve;
+        ar << _centre;
+        ar << _copies;
+        ar << _offsets;
+        ar << _turn;
+        ar << boost::serialization::base_object<Form>(*this);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        (void)version;  // versions 0 and 1 both hold the pattern as a curve pointer
+        Bezier* curve = nullptr;
+        ar >> curve;
+        _curve.reset(curve ? curve : new Bezier);
+        ar >> _centre;
+        ar >> _copies;
+        ar >> _offsets;
+        ar >> _turn;
+        ar >> boost::serialization::base_object<Form>(*this);
+        BuildCopies();
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+private:
+    // Every node and the control points of the curved segments, edited in place.
+    std::vector<VECTOR3*> prv_ShapePoints();
+
+    std::shared_ptr<Bezier> _curve;
+    std::shared_ptr<Bezier> _result;
+    VECTOR2 _centre;
+    int _copies = 1;
+    int _offsets[2] = {8, 0};
+    float _turn = 0.0f;
+};
+
+BOOST_CLASS_VERSION(FormClone, 1)
+BOOST_CLASS_TRACKING(FormClone, boost::serialization::track_never)

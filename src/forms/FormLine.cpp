@@ -1,0 +1,360 @@
+#include "forms/FormLine.h"
+
+#include "forms/Extents.h"
+#include "tools/forms/ToolFormLine.h"
+#include "view/GUI.h"
+
+#include <wx/debug.h>
+#include <wx/log.h>
+
+#include <cmath>
+
+FormLine::FormLine() : Form(TYPE_LINE) {}
+
+float FormLine::GetLength() const { return ::GetLength(_endPoints[1] - _endPoints[0]); }
+
+void FormLine::Initialize(bool shown) {
+    _shown = shown;
+    Form::SetEditMode(true);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    UpdateWidgets(true);
+}
+
+void FormLine::SetEndPoint(VECTOR2 point, int index) {
+    if (index < 0 || index > 1) {
+        return;
+    }
+    _endPoints[index] = point;
+    MoveAllPerformers();
+}
+
+void FormLine::SetDotCount(int count) {
+    const float length = GetLength();
+    if (count > 1) {
+        _dotCount = count;
+        _interval = std::fabs(length / static_cast<float>(count - 1)) / kStepSize;
+    } else {
+        _dotCount = 1;
+        _interval = length / kStepSize;
+    }
+    LayoutDots();
+}
+
+void FormLine::SetInterval(float steps) {
+    _interval = steps;
+    if (steps == 0.0f) {
+        _dotCount = 1;
+    } else {
+        _dotCount = static_cast<int>(GetLength() / (steps * kStepSize) + 1.0f);
+    }
+    LayoutDots();
+}
+
+void FormLine::SetLength(double feet) {
+    const double target = feet / 10.0;
+    const float length = GetLength();
+    const float factor = length == 0.0f ? 0.0f : static_cast<float>(target / length);
+    _endPoints[1] = _endPoints[0] + (_endPoints[1] - _endPoints[0]) * factor;
+    if (!_countLock) {
+        SetInterval(_interval);
+    } else if (!_intervalLock) {
+        SetDotCount(static_cast<int>(_dotList.size()));
+    }
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormLine::SetDotCountAndInterval(int count, float steps) {
+    SetLength(static_cast<double>(steps) * 0.1875 * 10.0 * (count - 1));
+    SetDotCount(count);
+    MoveAllPerformers();
+    UpdateWidgets(true);
+}
+
+void FormLine::SetLock(int lockId, bool on) {
+    switch (lockId) {
+        case LOCK_COUNT:
+            _countLock = on;
+            break;
+        case LOCK_LENGTH:
+            _lengthLock = on;
+            break;
+        case LOCK_INTERVAL:
+            _intervalLock = on;
+            break;
+        default:
+            wxLogError("FormLine::SetLock Defaulted");
+            wxFAIL_MSG("false");
+            break;
+    }
+}
+
+void FormLine::prv_Rederive(double lengthFeetWhenLocked) {
+    if (_lengthLock) {
+        SetLength(lengthFeetWhenLocked);
+    } else if (_countLock) {
+        SetDotCount(static_cast<int>(_dotList.size()));
+    } else {
+        SetInterval(_interval);
+    }
+}
+
+void FormLine::LayoutDots() {
+    const VECTOR2 direction = _endPoints[1] - _endPoints[0];
+    const float length = GetLength();
+    float spacing = 0.0f;
+    if (GetPerformerCount() < 1) {
+        spacing = _interval * kStepSize;
+    } else {
+        spacing = _dotCount == 1 ? length : std::fabs(length / static_cast<float>(_dotCount - 1));
+    }
+    const VECTOR2 step = length == 0.0f ? VECTOR2() : direction * (spacing / length);
+    for (int i = 0; i < _dotCount; ++i) {
+        const VECTOR2 p = _endPoints[0] + step * static_cast<float>(i);
+        if (static_cast<int>(_dotList.size()) == i) {
+            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
+        } else {
+            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
+        }
+    }
+    prv_TrimDots(_dotCount);
+    AddFirstDot(VECTOR3());
+}
+
+void FormLine::AddFirstDot(const VECTOR3& /*point*/) {
+    Form::AddFirstDot(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
+}
+
+void FormLine::RemoveEmptyDots() {
+    Form::RemoveEmptyDots();
+    SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
+}
+
+int FormLine::InsertGroup(Group& group) {
+    const int count = Form::InsertGroup(group);
+    SetLock(LOCK_COUNT, true);
+    SetLock(LOCK_INTERVAL, false);
+    prv_InsertIntoRange(group, true);
+    SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
+    if (pickRecord.size() < 3) {
+        return;
+    }
+    const int handle = pickRecord[2];
+    const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
+    const float lengthBefore = GetLength();
+    const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    if (handle == 0 || handle == 1) {
+        _endPoints[handle] = VECTOR2(snapped);
+    } else if (handle == PICK_ROTATE_WIDGET) {
+        DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
+    } else if (handle == PICK_EXPAND_WIDGET) {
+        DragExpandWidget(VECTOR2(snapped), part);
+    }
+    UpdateWidgets(handle != PICK_ROTATE_WIDGET);
+    prv_Rederive(lengthBefore * 10.0);
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    prv_UpdateActiveToolDisplay(ToolFormLine::TOOL_ID);
+}
+
+void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
+    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
+                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
+    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
+    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _endPoints[0] = VECTOR2(ends[0]);
+    _endPoints[1] = VECTOR2(ends[1]);
+    prv_Rederive(GetLength() * 10.0);
+}
+
+void FormLine::DragRotateWidget(const VECTOR2& point, int pickName) {
+    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
+                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
+    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
+    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _endPoints[0] = VECTOR2(ends[0]);
+    _endPoints[1] = VECTOR2(ends[1]);
+    Form::DragRotateWidget(point, pickName);
+}
+
+void FormLine::Rotate(double degrees) {
+    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
+                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
+    _widgetRotate.RotatePoints(degrees, {&ends[0], &ends[1]});
+    _endPoints[0] = VECTOR2(ends[0]);
+    _endPoints[1] = VECTOR2(ends[1]);
+}
+
+void FormLine::UpdateWidgets(bool recentre) {
+    Extents box;
+    AddToExtents(box);
+    if (recentre) {
+        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+    }
+    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+}
+
+void FormLine::Flip(int axis, const VECTOR3* centre) {
+    Extents box;
+    AddToExtents(box);
+    const VECTOR3 c = centre ? *centre : box.GetCentre();
+    for (VECTOR2& end : _endPoints) {
+        end[axis] = 2.0f * c[axis] - end[axis];
+    }
+    LayoutDots();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    UpdateWidgets(true);
+}
+
+void FormLine::AddToExtents(Extents& box) const {
+    box.Add(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
+    box.Add(VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f));
+}
+
+std::shared_ptr<Form> FormLine::Clone() const {
+    auto copy = std::make_shared<FormLine>();
+    copy->CopyFrom(*this);
+    copy->UpdateGeometry();
+    return copy;
+}
+
+void FormLine::UpdateLabels(bool all) {
+    const double base = GetAngleDegrees(_endPoints[1] - _endPoints[0]) + 90.0;
+    for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
+        double angle = base;
+        if (_labelSide) {
+            angle -= 180.0;
+        }
+        if (_alternateLabelSides && i % 2 == 0) {
+            angle += 180.0;
+        }
+        prv_SetLabel(i, angle, 30.0f, all);
+    }
+}
+
+void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
+    glPushName(0);
+    glColor3f(1.0f, 0.75f, 0.4f);
+    glLoadName(0);
+    if (IsEditMode()) {
+        Gui* gui = Gui::Instance();
+        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
+            if (renderMode == GL_SELECT) {
+                glLoadName(i);
+            }
+            const VECTOR3 end(_endPoints[i][0], _endPoints[i][1], 0.0f);
+            glPushMatrix();
+            glTranslatef(end[0], end[1], 0.0f);
+            gui->DrawYellowMarble(end);
+            glPopMatrix();
+        }
+    }
+    DrawDots(renderMode);
+    glLoadName(527);
+    if (_shown && !(_endPoints[0] == _endPoints[1])) {
+        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
+        glLineWidth(_lineWidth);
+        glBegin(GL_LINES);
+        glVertex3f(_endPoints[0][0], _endPoints[0][1], 0.0f);
+        glVertex3f(_endPoints[1][0], _endPoints[1][1], 0.0f);
+        glEnd();
+    }
+    glPopName();
+}
+
+void FormLine::DrawWidgets(GLenum renderMode) {
+    if (!IsEditMode()) {
+        return;
+    }
+    glPushName(PICK_EXPAND_WIDGET);
+    glPushName(0);
+    _widgetExpand.Draw(renderMode);
+    glPopName();
+    glPopName();
+}
+
+void FormLine::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (!IsEditMode()) {
+        SetHighlightMode();
+    }
+}
+
+void FormLine::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        _displayMode = DISPLAY_NORMAL;
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    }
+}
+
+void FormLine::Save(boost::archive::text_oarchive& ar) const {
+    const int type = TYPE_LINE;
+    ar << type;
+    ar << *this;
+}
+
+void FormLine::Select() {
+    Form::Select();
+    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormLine::Deselect() {
+    Form::Deselect();
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
+
+void FormLine::SetEditMode(bool toTool) {
+    Form::SetEditMode(toTool);
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    if (toTool) {
+        ToolSingleton::Instance()->SetTool(ToolFormLine::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    }
+}
+
+void FormLine::SetHighlightMode() {
+    Form::SetHighlightMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
+
+void FormLine::SetNormalMode() {
+    Form::SetNormalMode();
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}
+
+void FormLine::CopyFrom(const Form& other) {
+    const auto* line = dynamic_cast<const FormLine*>(&other);
+    if (!line || line == this) {
+        return;
+    }
+    _endPoints[0] = line->_endPoints[0];
+    _endPoints[1] = line->_endPoints[1];
+    _interval = line->_interval;
+    _dotCount = line->_dotCount;
+    _shown = line->_shown;
+    _countLock = line->_countLock;
+    _intervalLock = line->_intervalLock;
+    _lengthLock = line->_lengthLock;
+    _lineColour = line->_lineColour;
+    _lineWidth = line->_lineWidth;
+    Form::CopyFrom(other);
+}

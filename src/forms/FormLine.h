@@ -1,0 +1,90 @@
+#pragma once
+
+#include "forms/Form.h"
+#include "foundation/VECTOR4.h"
+
+// A row of evenly spaced dots between two end points. Length, dot count and
+// interval (in steps) tie each other; the locks say which one gives way.
+class FormLine : public Form {
+public:
+    FormLine();
+
+    void OnAddedToGroup(std::string /*groupName*/) override {}
+    void OnRemovedFromGroup(std::string /*groupName*/) override {}
+    VECTOR3 SnapToDots(const VECTOR3& point, int count) override { return prv_SnapToDotsInLine(point, count); }
+    void RemoveEmptyDots() override;
+    void Draw(GLenum renderMode, bool showHandles) override;
+    void DrawWidgets(GLenum renderMode) override;
+    void DragExpandWidget(const VECTOR2& point, int pickName) override;
+    void LayoutDots() override;
+    void UpdateLabels(bool all) override;
+    void Flip(int axis, const VECTOR3* centre) override;
+    void AddToExtents(Extents& box) const override;
+    std::shared_ptr<Form> Clone() const override;
+    int GetDotCount() const override { return _dotCount; }
+    int InsertGroup(Group& group) override;
+    void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
+    void OnMouseLeave() override;
+    void UpdateWidgets(bool recentre) override;
+    void Rotate(double degrees) override;
+    void DragRotateWidget(const VECTOR2& point, int pickName) override;
+    void Save(boost::archive::text_oarchive& ar) const override;
+    void Select() override;
+    void Deselect() override;
+    void SetEditMode(bool toTool) override;
+    void SetHighlightMode() override;
+    void SetNormalMode() override;
+    void CopyFrom(const Form& other) override;
+    void AddFirstDot(const VECTOR3& point) override;
+
+    void Initialize(bool shown);
+    void SetEndPoint(VECTOR2 point, int index);
+    VECTOR2 GetEndPoint(int index) const { return _endPoints[index]; }
+    float GetLength() const;
+    float GetInterval() const { return _interval; }
+    bool GetLock() const { return _countLock; }
+    bool GetIntervalLock() const { return _intervalLock; }
+    bool GetLengthLock() const { return _lengthLock; }
+    bool IsShown() const { return _shown; }
+    VECTOR4 GetColour() const { return _lineColour; }
+    float GetLineWidth() const { return _lineWidth; }
+    void SetDotCount(int count);
+    void SetInterval(float steps);
+    void SetLength(double feet);
+    void SetDotCountAndInterval(int count, float steps);
+    void SetLock(int lockId, bool on);
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar& _endPoints;
+        ar& _interval;
+        ar& _dotCount;
+        ar& _shown;
+        ar& _countLock;
+        ar& _intervalLock;
+        ar& _lengthLock;
+        ar& boost::serialization::base_object<Form>(*this);
+    }
+
+private:
+    // After a geometry change: the length, count or interval gives way by the locks.
+    void prv_Rederive(double lengthFeetWhenLocked);
+    void prv_SetLook(const VECTOR4& colour, float width) {
+        _lineColour = colour;
+        _lineWidth = width;
+    }
+
+    VECTOR2 _endPoints[2];
+    float _interval = 3.0f;
+    int _dotCount = 1;
+    bool _shown = false;
+    bool _countLock = false;
+    bool _intervalLock = true;
+    bool _lengthLock = false;
+    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lineWidth = 1.0f;
+};
+
+BOOST_CLASS_VERSION(FormLine, 0)
+BOOST_CLASS_TRACKING(FormLine, boost::serialization::track_never)
