@@ -3,6 +3,7 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 
 PanelMain::PanelMain(wxWindow* parent) {
@@ -21,8 +22,15 @@ void PanelMain::Initialize() {
     if (_glWindow == nullptr) {
         return;
     }
+    // A context can be made current only once the canvas is really on screen.
+    for (int i = 0; i < 100 && !_glWindow->IsShownOnScreen(); ++i) {
+        wxTheApp->Yield(true);
+    }
+    wxTheApp->Yield(true);
     _glWindow->InitGL();
     Gui::Instance()->InitGL();
+    // Centre the 2D view on the field now that the canvas knows its size.
+    _glWindow->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
     // The first set (one subset of eight counts) is pushed here by the set list.
 }
 

@@ -59,9 +59,7 @@ GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindo
 GL_Window::~GL_Window() {
     _font.reset();
     _popupMenu.reset();
-    if (_gui != nullptr && Gui::Instance() == _gui && _gui->GetCamera() == &_camera) {
-        _gui->SetCamera(nullptr);
-    }
+    Gui::ReleaseCamera(&_camera);
     _gui = nullptr;
     _tools = nullptr;
     _context.reset();

@@ -27,6 +27,12 @@ void Gui::DeleteInstance() {
     gGuiInstance = nullptr;
 }
 
+void Gui::ReleaseCamera(const Camera* camera) {
+    if (gGuiInstance != nullptr && gGuiInstance->_camera == camera) {
+        gGuiInstance->_camera = &gGuiInstance->_detachedCamera;
+    }
+}
+
 bool Gui::AreTexturesNeeded() { return gGuiTexturesNeeded; }
 
 Gui::Gui() : _selection(std::make_unique<SelectionRect>()) {
@@ -239,3 +245,22 @@ void Gui::ClearEquipmentTextures() {
 }
 
 void Gui::AddEquipmentTexture(EquipmentTexture* entry) { _equipmentTextures.push_back(entry); }
+
+void Gui::AddEquipmentTexture(int id, const wxString& name) {
+    auto* entry = new EquipmentTexture;
+    entry->SetId(id);
+    entry->SetName(name);
+    _equipmentTextures.push_back(entry);
+}
+
+void Gui::DrawRedMarble(const VECTOR3& /*point*/) {
+    const float half = 0.09375f / 2.0f;
+    glBegin(GL_QUADS);
+    glVertex2f(-half, -half);
+    glVertex2f(half, -half);
+    glVertex2f(half, half);
+    glVertex2f(-half, half);
+    glEnd();
+}
+
+void Gui::DrawYellowMarble(const VECTOR3& point) { DrawRedMarble(point); }

@@ -29,6 +29,8 @@ public:
 
     void SetCamera(Camera* camera) { _camera = camera; }
     Camera* GetCamera() { return _camera; }
+    // A canvas going away takes its camera back, if the renderer still uses it.
+    static void ReleaseCamera(const Camera* camera);
 
     // GL resources, once the canvas's context is current.
     void InitGL();
@@ -50,6 +52,11 @@ public:
     void ClearEquipmentTextures();
     // Appends an entry (the equipment file reader is its only other source).
     void AddEquipmentTexture(EquipmentTexture* entry);
+    void AddEquipmentTexture(int id, const wxString& name);
+
+    // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
+    void DrawRedMarble(const VECTOR3& point);
+    void DrawYellowMarble(const VECTOR3& point);
 
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return _snapEnabled; }
