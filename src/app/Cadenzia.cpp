@@ -21,6 +21,7 @@
 #include <wx/stdpaths.h>
 #include <wx/stdstream.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/wfstream.h>
 
 #include <dlfcn.h>
@@ -199,7 +200,8 @@ bool Cadenzia::OnInit() {
     IsChineseLocale();
     wxLogDebug("Cadenzia::OnInit: fontPath=%s", wxGetCwd() + wxFILE_SEP_PATH + "Fonts");
 
-    wxSplashScreen* splash = nullptr;
+    // The splash closes itself when its time is up; the weak reference notices.
+    wxWeakRef<wxSplashScreen> splash;
     wxBitmap splashBitmap;
     if (wxFileExists("bitmaps/Cadenzia_Splash_Screen.png") &&
         splashBitmap.LoadFile("bitmaps/Cadenzia_Splash_Screen.png", wxBITMAP_TYPE_PNG)) {
@@ -217,7 +219,7 @@ bool Cadenzia::OnInit() {
 
     _drillFrame = prv_DoCreateFrame();
     wxLogStatus("Cadenzia::OnInit delete splash screen.");
-    if (splash != nullptr) {
+    if (splash) {
         splash->Destroy();
     }
     if (_drillFrame == nullptr) {

@@ -153,7 +153,9 @@ void GL_Window::display() {
 
     DrawEdgeHighlight();
     SwapBuffers();
-    ++_frameCount;
+    if (++_frameCount == 1) {
+        wxLogStatus("GL_Window::display first frame drawn");
+    }
 }
 
 void GL_Window::DrawEdgeHighlight() {
