@@ -142,6 +142,7 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     if (anotherInstance) {
         _autoSaveFilePath = cdz::misc::GetDrillsDir(true) + wxString::Format("__autoSave_%ld.tmp", long(getpid()));
     }
+    wxLogStatus("DrillFrame::OnInit autosave file %s", _autoSaveFilePath);
     _autoSaveTimer = std::make_unique<wxTimer>(this, 16014);
     _autoSaveTimer->Start(60000, wxTIMER_CONTINUOUS);
 

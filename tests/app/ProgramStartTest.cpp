@@ -100,6 +100,8 @@ public:
         return std::nullopt;
     }
 
+    pid_t Pid() const { return _pid; }
+
     static fs::path LogPath(int number) {
         return fs::path(cdz::test::CurrentHome()) / "Documents" / "Cadenzia" /
                ("CadenziaLog_" + std::to_string(number) + ".log");
@@ -167,11 +169,12 @@ bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
            std::abs(image.GetBlue(x, y) - b) <= 6;
 }
 
+}  // namespace
+
 class ProgramStart : public ::testing::Test {
 protected:
     void SetUp() override { cdz::test::FreshHome(); }
 };
-}  // namespace
 
 TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm) {
     ProgramRun run("cadenzia");
@@ -248,4 +251,25 @@ TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
     ProgramRun third("cadenzia-after-clean-exit");
     EXPECT_TRUE(third.WaitForLog("DrillFrame::OnInit: Cadenzia closed properly last time"));
     ASSERT_TRUE(third.Stop(SIGTERM).has_value());
+}
+
+TEST_F(ProgramStart, TwoInstancesKeepApartAutosaveFiles) {
+    const fs::path drills = fs::path(cdz::test::CurrentHome()) / "Documents" / "Cadenzia" / "Drills";
+    const fs::path shared = drills / "__autoSave.tmp";
+    ProgramRun first("cadenzia-first");
+    ASSERT_TRUE(first.WaitForLog("DrillFrame::OnInit autosave file " + shared.string() + "\n"));
+    std::ofstream(shared) << "autosaved drill of the first instance";
+
+    ProgramRun second("cadenzia-second");
+    const fs::path own = drills / ("__autoSave_" + std::to_string(second.Pid()) + ".tmp");
+    ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit autosave file " + own.string() + "\n"));
+    // The second instance treats the start as clean: it does not offer the first one's log.
+    EXPECT_TRUE(second.LogHolds("Cadenzia closed properly last time"));
+    std::ofstream(own) << "autosaved drill of the second instance";
+
+    ASSERT_TRUE(second.Stop(SIGTERM).has_value());
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(shared)) << "the second instance's shutdown removed the first one's autosave file";
+    ASSERT_TRUE(first.Stop(SIGTERM).has_value());
+    EXPECT_FALSE(fs::exists(shared));
 }
