@@ -1,6 +1,7 @@
 #include "models/Camera.h"
 
 #include "foundation/Angles.h"
+#include "models/CameraView.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -248,6 +249,8 @@ void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
     }
     ApplyProjection(false);
 }
+
+void Camera::LookAt(const CameraView& view) { LookAt(view.GetLocation(), view.GetFocus()); }
 
 void Camera::ResetView() {
     if (_state._mode == 701) {

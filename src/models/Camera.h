@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class CameraView;
+
 // The live view of the camera; copied whole when an editor borrows the camera.
 struct CameraState {
     struct Rect {
@@ -82,6 +84,8 @@ public:
     void SetFocusHeight(float z);
     void SetLocation(VECTOR3 point);
     void LookAt(VECTOR3 eye, VECTOR3 focus);
+    // A saved view: its eye point and the point it looks at.
+    void LookAt(const CameraView& view);
     void ResetView();
 
     void PushState();

@@ -114,6 +114,10 @@ void GL_Window::display() {
     if (_context == nullptr || _panelMain == nullptr) {
         return;
     }
+    // After the renderer is gone (shutdown) the canvas has nothing left to draw.
+    if (!Gui::HasInstance() || Gui::Instance() != _gui) {
+        return;
+    }
     if (_panelMain->GetViewMode() == 700) {
         return;
     }

@@ -27,6 +27,8 @@ void Gui::DeleteInstance() {
     gGuiInstance = nullptr;
 }
 
+bool Gui::HasInstance() { return gGuiInstance != nullptr; }
+
 void Gui::ReleaseCamera(const Camera* camera) {
     if (gGuiInstance != nullptr && gGuiInstance->_camera == camera) {
         gGuiInstance->_camera = &gGuiInstance->_detachedCamera;

@@ -26,6 +26,8 @@ public:
 
     static Gui* Instance();
     static void DeleteInstance();
+    // Whether the renderer exists, without making one.
+    static bool HasInstance();
 
     void SetCamera(Camera* camera) { _camera = camera; }
     Camera* GetCamera() { return _camera; }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -169,11 +170,66 @@ bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
            std::abs(image.GetBlue(x, y) - b) <= 6;
 }
 
+// An X server of the test's own, so that no window of another test overlaps
+// the program's or shares its title. The program and the X tools use it.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            if (const char* old = std::getenv("DISPLAY")) {
+                _previous = old;
+            }
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+        }
+    }
+    ~PrivateDisplay() {
+        if (_previous) {
+            setenv("DISPLAY", _previous->c_str(), 1);
+        }
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool Ready() const { return _previous.has_value(); }
+
+private:
+    pid_t _pid = -1;
+    std::optional<std::string> _previous;
+};
 }  // namespace
 
 class ProgramStart : public ::testing::Test {
 protected:
-    void SetUp() override { cdz::test::FreshHome(); }
+    void SetUp() override {
+        cdz::test::FreshHome();
+        _display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(_display->Ready()) << "cannot start a private X server";
+    }
+    void TearDown() override { _display.reset(); }
+
+    std::unique_ptr<PrivateDisplay> _display;
 };
 
 TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm) {

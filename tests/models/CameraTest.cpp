@@ -1,4 +1,5 @@
 #include "models/Camera.h"
+#include "models/CameraView.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -133,6 +134,10 @@ TEST_F(CameraGL, BorrowedCameraIsGivenBackWhole) {
     EXPECT_EQ(_camera.GetMode(), 704);
     EXPECT_EQ(_camera.GetLocation(), VECTOR3(0, -2, 1));
     EXPECT_NEAR(_camera.GetDistance(), std::sqrt(4.25f), 1e-5);
+    // A saved view puts the eye exactly where it was stored.
+    _camera.LookAt(CameraView(VECTOR3(3, -4, 2), VECTOR3(0, 0, 0)));
+    EXPECT_EQ(_camera.GetLocation(), VECTOR3(3, -4, 2));
+    EXPECT_NEAR(_camera.GetYaw(), GetAngleDegrees(VECTOR2(3, -4)), 1e-4);
 
     _camera.SetModeLocked(false);
     _camera.PopState();
