@@ -47,7 +47,6 @@ public:
 
     bool IsAutoScroll() const { return _autoScroll; }
     void SetAutoScroll(bool value) { _autoScroll = value; }
-    bool GetAutoScroll() const { return _autoScroll; }
     bool IsAnimationEnabled() const { return _animation; }
     void SetAnimationEnabled(bool value) { _animation = value; }
     bool IsFlagTexturesEnabled() const { return _flagTextures; }
@@ -64,8 +63,6 @@ public:
     void SetMergeSubsetHalts(bool value) { _mergeSubsetHalts = value; }
     bool IsAllTextBlack() const { return _allTextBlack; }
     void SetAllTextBlack(bool value) { _allTextBlack = value; }
-    bool IsDotSheetAllBlack() const { return _allTextBlack; }
-    void SetDotSheetAllBlack(bool value) { _allTextBlack = value; }
     int GetDotSheetFormat() const { return _dotSheetFormat; }
     void SetDotSheetFormat(int value) { _dotSheetFormat = value; }
     int GetDotSheetPerformers() const { return _dotSheetPerformers; }
@@ -87,12 +84,8 @@ public:
     void SetLastInstalledVersion(const wxString& version) { _lastInstalledVersion = version; }
     bool IsUseShortGridNames() const { return _useShortGridNames; }
     void SetUseShortGridNames(bool value) { _useShortGridNames = value; }
-    bool IsShortGridNames() const { return _useShortGridNames; }
-    void SetShortGridNames(bool value) { _useShortGridNames = value; }
     bool IsStepfolioNextFormat() const { return _stepfolioNextFormat; }
     void SetStepfolioNextFormat(bool value) { _stepfolioNextFormat = value; }
-    bool IsStepfolioFormat() const { return _stepfolioNextFormat; }
-    void SetStepfolioFormat(bool value) { _stepfolioNextFormat = value; }
     bool IsAdjustLabelsOnForms() const { return _adjustLabelsOnForms; }
     void SetAdjustLabelsOnForms(bool value) { _adjustLabelsOnForms = value; }
     VECTOR4 GetLabelColour() const { return _labelColour; }
@@ -104,7 +97,6 @@ public:
     wxPrintData GetPortraitPrintData() const;
 
     bool IsNewVersion(const wxString& version) const { return version != _lastInstalledVersion; }
-    bool IsNewInstalledVersion(const wxString& version) const { return IsNewVersion(version); }
 
     // 0 the 2D view, 1 the 3D view; any other index gives the 2D view's.
     DisplaySettings& GetDisplaySettings(int index);
@@ -122,8 +114,6 @@ public:
     void ResetGridNames();
     void ConvertGridNamesJson(JsonValue& gridNames);
     void EmitGridNamesJson(JsonValue& root) const;
-    void ConvertJson(JsonValue& gridNames) { ConvertGridNamesJson(gridNames); }
-    void EmitJson(JsonValue& root) const { EmitGridNamesJson(root); }
 
     template <class Archive>
     void save(Archive& ar, const unsigned int version) const;
