@@ -131,7 +131,7 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     if (app != nullptr) {
         app->CheckForNewVersion();
         const wxString version = app->GetVersionString();
-        if (settings->IsNewInstalledVersion(version)) {
+        if (settings->IsNewVersion(version)) {
             app->FetchVersionUpdatesFromAPI(version);
         }
     }
