@@ -170,6 +170,8 @@ bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
            std::abs(image.GetBlue(x, y) - b) <= 6;
 }
 
+}  // namespace
+
 // An X server of the test's own, so that no window of another test overlaps
 // the program's or shares its title. The program and the X tools use it.
 class PrivateDisplay {
@@ -218,7 +220,6 @@ private:
     pid_t _pid = -1;
     std::optional<std::string> _previous;
 };
-}  // namespace
 
 class ProgramStart : public ::testing::Test {
 protected:
