@@ -4,6 +4,7 @@
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "foundation/PromptService.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
@@ -50,6 +51,7 @@ wxEND_EVENT_TABLE()
 
     // The set list, performer list and modifier keys are fetched here once they exist.
     _hasFile = false;
+    CreatePageSetupData();
     CreatePanes();
     _tools = ToolSingleton::Instance();
     _tools->SetAuiManager(&_auiManager);
@@ -74,6 +76,26 @@ bool DrillFrame::IsShutDown() { return gDrillFrameShutDown; }
 void DrillFrame::CreatePanes() {
     _panelMain = new PanelMain(this);
     _auiManager.AddPane(_panelMain, wxAuiPaneInfo().Name("panelMain").CenterPane().PaneBorder(false));
+}
+
+void DrillFrame::CreatePageSetupData() {
+    _pageSetupData = std::make_unique<wxPageSetupDialogData>(GlobalSettings::Instance()->GetPrintData());
+    _pageSetupData->SetMarginTopLeft(wxPoint(10, 10));
+    _pageSetupData->SetMarginBottomRight(wxPoint(10, 10));
+}
+
+void DrillFrame::ShowLoadError(const wxString& message) {
+    PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
+                                     this);
+    SetTitle(_("Cadenzia - Drill Design for Marching Bands"));
+    _hasFile = false;
+    NewDrill();
+}
+
+void DrillFrame::NewDrill() {
+    // The drill itself (sets, performers, production) is reset here by the document side.
+    _hasFile = false;
+    SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
 }
 
 void DrillFrame::RefreshViews() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/aui/framemanager.h>
+#include <wx/cmndata.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -22,11 +23,17 @@ public:
     wxAuiManager* GetAuiManager() { return &_auiManager; }
     wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
     bool HasFile() const { return _hasFile; }
+    wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
+    wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
 
     void AddSet() {}
     void RefreshViews();
     void SetViewMode(int mode, bool toolCheck);
     void SetToolMode(int mode);
+    void ShowLoadError(const wxString& message);
+    void NewDrill();
+    void CreatePageSetupData();
+    void HighlightTool(int id, bool highlight) { (void)id, (void)highlight; }
     void UpdateUndoButtons() {}
     void UpdateToggleToolbar() {}
     void CloseWizard() {}
@@ -45,6 +52,8 @@ public:
 private:
     PanelMain* _panelMain = nullptr;
     ToolSingleton* _tools = nullptr;
+    wxPrintDialogData _printDialogData;
+    std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
     bool _hasFile = false;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
