@@ -107,3 +107,38 @@ TEST_F(FieldCanvas, HiddenCanvasRefusesItsContext) {
     _frame->Show();
     wxTheApp->Yield();
 }
+
+// The pane strip follows the mouse to the window edge; at a corner the
+// bottom strip wins over the side one.
+TEST_F(FieldCanvas, EdgeStripFollowsTheMouse) {
+    const wxSize size = _canvas->GetClientSize();
+    auto blueAt = [&](int x, int y) {
+        _canvas->display();
+        glFinish();
+        GLubyte pixel[4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return pixel[2] > 80 && pixel[2] > pixel[1];
+    };
+    ASSERT_TRUE(_canvas->SetCurrentContext());
+
+    _canvas->WarpPointer(size.x / 2, size.y / 2);
+    wxTheApp->Yield();
+    EXPECT_FALSE(blueAt(size.x / 2, 3));
+    EXPECT_FALSE(blueAt(3, size.y / 2));
+
+    _canvas->WarpPointer(size.x / 2, size.y - 4);  // bottom edge
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(size.x / 2, 3));
+    EXPECT_FALSE(blueAt(size.x / 2, size.y / 2));
+
+    _canvas->WarpPointer(4, size.y - 4);  // bottom-left corner
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(size.x - 20, 3));
+    EXPECT_FALSE(blueAt(3, size.y / 2));
+
+    _canvas->WarpPointer(4, size.y / 2);  // left edge
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(3, size.y / 2));
+    EXPECT_FALSE(blueAt(size.x / 2, 3));
+}
