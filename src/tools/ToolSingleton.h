@@ -22,6 +22,9 @@ public:
     int GetToolMode() const { return _toolMode; }
     void SetToolMode(int mode);
     void Draw(unsigned int renderMode) { (void)renderMode; }
+    bool IsToolEditingCanvas() const { return _editingCanvas; }
+    void SetEditingCanvas(bool editing) { _editingCanvas = editing; }
+    void UpdateToolDisplay() {}
 
 private:
     ToolSingleton() = default;
@@ -30,4 +33,5 @@ private:
     wxEvtHandler* _eventTarget = nullptr;
     int _toolId = 0;
     int _toolMode = 1101;
+    bool _editingCanvas = false;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Performer;
+
+// The list of all performers (stand-in: lookup by name and the calls that the
+// set list makes when the position moves).
+class PerformerListSingleton {
+public:
+    static PerformerListSingleton* GetInstance();
+    static void DeleteInstance();
+
+    std::shared_ptr<Performer> AddPerformer(const std::string& name);
+    void RemovePerformer(const std::string& name);
+    std::shared_ptr<Performer> GetPerformerByName(const std::string& name) const;
+
+    bool IsPlaying() const { return _playing; }
+    void SetPlaying(bool playing) { _playing = playing; }
+    void SetCurrentSetAndCountForAll(int set, int count);
+    void UpdateAllPositions() {}
+    void UpdateSelectionBounds() {}
+
+    int GetLastSet() const { return _lastSet; }
+    int GetLastCount() const { return _lastCount; }
+
+private:
+    std::vector<std::shared_ptr<Performer>> _performers;
+    bool _playing = false;
+    int _lastSet = 1;
+    int _lastCount = 0;
+};
