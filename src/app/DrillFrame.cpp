@@ -5,6 +5,8 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
@@ -49,7 +51,8 @@ wxEND_EVENT_TABLE()
     font.SetPixelSize(wxSize(0, 10));
     SetFont(font);
 
-    // The set list, performer list and modifier keys are fetched here once they exist.
+    _sets = DrillSetListSingleton::GetInstance();
+    _performers = PerformerListSingleton::GetInstance();
     _hasFile = false;
     CreatePageSetupData();
     CreatePanes();
@@ -208,6 +211,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
         return;
     }
 
+    if (_sets != nullptr && _sets->GetNumberOfSets() > 0) {
+        _sets->DeselectAllFormsExcept("");
+    }
     UndoSingleton::Instance()->SetSaved(true);
     if (_autoSaveTimer != nullptr) {
         _autoSaveTimer->Stop();
@@ -221,11 +227,18 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     ToolSingleton::DeleteInstance();
     _tools = nullptr;
     UndoSingleton::DeleteInstance();
+    if (_sets != nullptr) {
+        _sets->Clear();
+    }
     // The renderer's GL names belong to the canvas's context.
     if (_panelMain != nullptr && _panelMain->GetGLWindow() != nullptr) {
         _panelMain->GetGLWindow()->SetCurrentContext();
     }
     Gui::DeleteInstance();
+    PerformerListSingleton::DeleteInstance();
+    _performers = nullptr;
+    DrillSetListSingleton::DeleteInstance();
+    _sets = nullptr;
     DestroyChildren();
     _panelMain = nullptr;
 

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class DrillSetListSingleton;
 class PanelMain;
+class PerformerListSingleton;
 class ToolSingleton;
 
 // The main window: carries the panes around the field view, runs the deferred
@@ -50,6 +52,8 @@ public:
     static bool IsShutDown();
 
 private:
+    DrillSetListSingleton* _sets = nullptr;
+    PerformerListSingleton* _performers = nullptr;
     PanelMain* _panelMain = nullptr;
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;

@@ -1,5 +1,6 @@
 #include "timeline/PanelMain.h"
 
+#include "sets/DrillSetListSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
@@ -31,7 +32,9 @@ void PanelMain::Initialize() {
     Gui::Instance()->InitGL();
     // Centre the 2D view on the field now that the canvas knows its size.
     _glWindow->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
-    // The first set (one subset of eight counts) is pushed here by the set list.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->AddNewSet(8, -1, false, true);
+    sets->SetCurrentSetAndCount(1, 0);
 }
 
 void PanelMain::SetViewMode(int mode) {

@@ -1,5 +1,7 @@
 #include "view/GL_Window.h"
 
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "view/GLBitmapFont.h"
@@ -47,6 +49,8 @@ GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindo
                      const wxSize& size, long style, const wxString& name, const wxPalette& palette)
     : wxGLCanvas(parent, attributes, id, pos, size, style, name, palette),
       _gui(Gui::Instance()),
+      _performers(PerformerListSingleton::GetInstance()),
+      _sets(DrillSetListSingleton::GetInstance()),
       _tools(ToolSingleton::Instance()),
       _popupMenu(std::make_unique<wxMenu>()) {
     SetBackgroundColour(wxColour("DARK GREY"));
@@ -61,6 +65,8 @@ GL_Window::~GL_Window() {
     _popupMenu.reset();
     Gui::ReleaseCamera(&_camera);
     _gui = nullptr;
+    _performers = nullptr;
+    _sets = nullptr;
     _tools = nullptr;
     _context.reset();
 }
@@ -212,8 +218,13 @@ void GL_Window::Zoom(float step) {
 }
 
 void GL_Window::idle(wxIdleEvent& event) {
-    // Playback frames are driven from here once the performer list plays.
-    event.RequestMore(false);
+    // The only driver of playback frames.
+    if (_performers != nullptr && _performers->IsPlaying() && _panelMain != nullptr) {
+        _panelMain->UpdateView();
+        event.RequestMore(true);
+    } else {
+        event.RequestMore(false);
+    }
 }
 
 void GL_Window::paint(wxPaintEvent&) {

@@ -8,7 +8,9 @@
 
 class Gui;
 class GLBitmapFont;
+class DrillSetListSingleton;
 class PanelMain;
+class PerformerListSingleton;
 class ToolSingleton;
 class wxMenu;
 
@@ -58,6 +60,8 @@ private:
     Gui* _gui;
     Camera _camera;
     PanelMain* _panelMain = nullptr;
+    PerformerListSingleton* _performers;
+    DrillSetListSingleton* _sets;
     ToolSingleton* _tools;
     std::unique_ptr<wxGLContext> _context;
     std::unique_ptr<GLBitmapFont> _font;
