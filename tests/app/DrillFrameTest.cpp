@@ -4,6 +4,7 @@
 #include "foundation/Misc.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
+#include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
@@ -23,6 +24,7 @@ protected:
         cdz::misc::ForgetCdzDocumentsDir();
         GlobalSettings::DeleteInstance();
         Gui::DeleteInstance();
+        DrillSetListSingleton::DeleteInstance();
         _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
         _frame->Show();
         _frame->GetPanelMain()->Initialize();
@@ -48,6 +50,12 @@ protected:
 TEST_F(MainFrame, DeferredStartClearsTheCleanExitFlagAtOnce) {
     EXPECT_EQ(GetDrillFrame(), _frame);
     EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), 702);
+    // The main panel's start: one set of one eight-count subset, set 1 count 0 current.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_EQ(sets->GetCountsForSet(1), 8);
+    EXPECT_EQ(sets->GetCurrentSet(), 1);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
     RunDeferredStart();
     EXPECT_EQ(_frame->GetAutoSaveFilePath(), cdz::misc::GetAutoSavePath());
     // Read back from the file: a crash from here on leaves the flag cleared.
