@@ -101,7 +101,12 @@ Dot* Form::prv_NewDot(const VECTOR3& point) {
 
 void Form::prv_TrimDots(int count) {
     while (static_cast<int>(_dotList.size()) > std::max(count, 0)) {
-        delete _dotList.back();
+        // A performer whose dot goes must not keep naming this form.
+        Dot* dot = _dotList.back();
+        if (!dot->GetPerformerName().empty()) {
+            dot->PopPerformer(GetName());
+        }
+        delete dot;
         _dotList.pop_back();
     }
 }

@@ -161,7 +161,7 @@ protected:
     // Puts the group's performers on dots from the selection range on; the kinds
     // add their locks before and their closing steps after.
     void prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty);
-    // Drops the dots from index `count` on.
+    // Drops the dots from index `count` on, taking their performers off first.
     void prv_TrimDots(int count);
     // The form tool of this kind, when it is the active tool.
     template <class ToolType>

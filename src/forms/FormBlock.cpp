@@ -208,15 +208,7 @@ void FormBlock::LayoutDots() {
             prv_NewDot(points[i]);
         }
     }
-    // Performers on dots past the fill lose them, and their records let go of this form.
-    while (_dotList.size() > points.size()) {
-        Dot* dot = _dotList.back();
-        if (!dot->GetPerformerName().empty() && _releasePerformers) {
-            dot->PopPerformer(GetName());
-        }
-        delete dot;
-        _dotList.pop_back();
-    }
+    prv_TrimDots(static_cast<int>(points.size()));
     _dotCount = static_cast<int>(_dotList.size());
     for (int axis = 0; axis < 2; ++axis) {
         if (_flipped[axis]) {

@@ -1,0 +1,261 @@
+#include "FormsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+// The base operations and the performers on a form's dots, shown through a line.
+
+TEST_F(FormsFixture, Form_NewFormHasItsDefaults) {
+    FormLine line;
+    EXPECT_EQ(line.GetName(), "New Form");
+    EXPECT_TRUE(line.GetDotList().empty());
+    EXPECT_EQ(line.GetType(), 501);
+    EXPECT_TRUE(line.GetLabelSide());
+    EXPECT_FALSE(line.GetAlternateLabelSides());
+    EXPECT_TRUE(line.IsReleasingPerformers());
+    EXPECT_FALSE(line.IsSelected());
+    EXPECT_FALSE(line.AreGroupIndicesValid());
+}
+
+struct FormNameCase {
+    const char* name;
+    bool accepted;
+    int set, subset, number;
+};
+class FormNames : public ::testing::TestWithParam<FormNameCase> {};
+TEST_P(FormNames, ReadSetSubsetAndNumber) {
+    const FormNameCase c = GetParam();
+    int set = -7, subset = -7, number = -7;
+    EXPECT_EQ(Form::ParseFormName(c.name, set, subset, number), c.accepted);
+    EXPECT_EQ(set, c.set);
+    EXPECT_EQ(subset, c.subset);
+    EXPECT_EQ(number, c.number);
+}
+INSTANTIATE_TEST_SUITE_P(Form, FormNames,
+                         ::testing::Values(FormNameCase{"Form 12 Set 3 Subset 0", true, 3, 0, 12},
+                                           FormNameCase{"BullPen 0 Set 1 Subset 0", true, 1, 0, 0},
+                                           FormNameCase{"Formation 1", false, -7, -7, -7},
+                                           FormNameCase{"Bullpen 1", false, -7, -7, -7},
+                                           // Unreadable numbers keep the caller's values.
+                                           FormNameCase{"Form x Set 4", true, -7, -7, -7},
+                                           FormNameCase{"Form 2 Set", true, -7, -7, 2}));
+
+TEST_F(FormsFixture, Form_NearestDotTakesTheEarlierOnATieAndNothingOutOfReach) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(10, 0), 2);
+    VECTOR3 nearest;
+    int index = -1;
+    line->GetNearestDot(nearest, VECTOR3(6, 0, 0), index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(nearest, VECTOR3(10, 0, 0));
+    line->GetNearestDot(nearest, VECTOR3(5, 0, 0), index);
+    EXPECT_EQ(index, 0);
+    line->GetNearestDot(nearest, VECTOR3(400, 0, 0), index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(nearest, VECTOR3(0, 0, 0));
+}
+
+TEST_F(FormsFixture, Form_AddFirstDotOnlyIntoAnEmptyForm) {
+    FormLine line;
+    line.SetEndPoint(VECTOR2(2, 3), 0);
+    line.AddFirstDot(VECTOR3(9, 9, 0));
+    ASSERT_EQ(line.GetDotList().size(), 1u);
+    EXPECT_EQ(DotAt(line, 0), VECTOR3(2, 3, 0));  // the line's own first end, whatever it is given
+    line.AddFirstDot(VECTOR3(9, 9, 0));
+    EXPECT_EQ(line.GetDotList().size(), 1u);
+}
+
+TEST_F(FormsFixture, Form_CopyOwnsNewDotsAndDoesNotReleasePerformers) {
+    auto source = MakeLine(VECTOR2(0, 0), VECTOR2(2, 0), 3);
+    Place(*source, {"1", "", "3"});
+    auto copy = std::dynamic_pointer_cast<FormLine>(source->Clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), source->GetName());
+    EXPECT_EQ(DotNames(*copy), (std::vector<std::string>{"1", "", "3"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->GetDotList()[i], source->GetDotList()[i]);
+        EXPECT_EQ(copy->GetDotList()[i]->GetForm(), copy);
+        EXPECT_EQ(DotAt(*copy, i), DotAt(*source, i));
+    }
+    EXPECT_FALSE(copy->IsReleasingPerformers());
+
+    // The copy lets go of its dots without touching the performers' records.
+    copy->RemoveAllPerformers(true);
+    EXPECT_EQ(DotNames(*copy), (std::vector<std::string>{"", "", ""}));
+    auto one = PerformerListSingleton::GetInstance()->GetPerformerByName("1");
+    EXPECT_EQ(one->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
+    copy.reset();
+    EXPECT_EQ(one->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
+
+    // Copying onto itself changes nothing.
+    source->CopyFrom(*source);
+    EXPECT_EQ(DotNames(*source), (std::vector<std::string>{"1", "", "3"}));
+    EXPECT_TRUE(source->IsReleasingPerformers());
+
+    // Destroying the real form releases its performers.
+    source.reset();
+    EXPECT_EQ(one->GetFormName(1, 0), "");
+}
+
+TEST_F(FormsFixture, Form_RenamingTellsThePerformersAndSetsTheReleaseFlag) {
+    auto source = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Place(*source, {"1", "2"});
+    auto copy = source->Clone();
+    copy->SetName(copy->GetName());
+    EXPECT_FALSE(copy->IsReleasingPerformers());
+    copy->SetName("Form 3 Set 1 Subset 0");
+    EXPECT_TRUE(copy->IsReleasingPerformers());
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerByName("2")->GetFormName(1, 0),
+              "Form 3 Set 1 Subset 0");
+}
+
+TEST_F(FormsFixture, Form_InsertedPerformersStandOnTheDotsAndNameTheForm) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(3, 0), 4);
+    line->SnapToDots(VECTOR3(0, 0, 0), 3);
+    auto group = MakeGroup({"1", "2", "3"});
+    EXPECT_EQ(line->InsertGroup(*group), 3);
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", "2", "3", ""}));
+    EXPECT_EQ(line->GetGroupDotIndices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(line->AreGroupIndicesValid());
+    for (int i = 0; i < 3; ++i) {
+        auto performer = group->GetPerformerAt(i);
+        EXPECT_EQ(performer->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
+        EXPECT_TRUE(performer->IsOnForm(line->GetName()));
+        EXPECT_EQ(performer->GetPosition(), DotAt(*line, i));
+    }
+    EXPECT_EQ(line->GetPerformerCount(), 3);
+    std::unique_ptr<PerformerGroup> onForm(line->GetPerformerGroup());
+    EXPECT_EQ(onForm->GetName(), line->GetName());
+    EXPECT_EQ(onForm->GetCount(), 3);
+}
+
+TEST_F(FormsFixture, Form_PerformerWithoutTheFormInItsRecordIsTakenOff) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Place(*line, {"1", "2"});
+    PerformerListSingleton::GetInstance()->GetPerformerByName("2")->SetFormW("Form 5 Set 1 Subset 0");
+    FormsLogCapture log;
+    line->MoveAllPerformers();
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", ""}));
+    EXPECT_TRUE(log.Contains("doesn't have this form"));
+}
+
+TEST_F(FormsFixture, Form_DotNamingAVanishedPerformerIsEmptiedWhenRead) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Place(*line, {"1", "2"});
+    PerformerListSingleton::GetInstance()->RemovePerformer("1");
+    EXPECT_EQ(line->GetPerformerCount(), 1);
+    EXPECT_EQ(line->GetDotList()[0]->GetPerformerName(), "");
+}
+
+TEST_F(FormsFixture, Dot_SettingTheSamePerformerAgainOnlyWarns) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Place(*line, {"1", ""});
+    FormsLogCapture log;
+    line->GetDotList()[0]->SetPerformer("1");
+    line->GetDotList()[1]->SetPerformer("");
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", ""}));
+    EXPECT_TRUE(log.Contains("performer is already on this dot"));
+}
+
+struct ShiftCase {
+    int offset;
+    std::vector<std::string> names;
+    int groupIndex;  // where the performer inserted on dot 0 ends
+};
+class FormShift : public FormsFixture, public ::testing::WithParamInterface<ShiftCase> {};
+TEST_P(FormShift, PerformersMoveByTheOffsetAndTheGroupIndicesFollow) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(2, 0), 3);
+    line->SnapToDots(VECTOR3(0, 0, 0), 3);
+    line->InsertGroup(*MakeGroup({"1", "2", "3"}));
+    line->ShiftPerformers(GetParam().offset);
+    EXPECT_EQ(DotNames(*line), GetParam().names);
+    EXPECT_EQ(line->GetGroupDotIndices()[0], GetParam().groupIndex);
+    for (int i = 0; i < 3; ++i) {
+        auto performer = PerformerListSingleton::GetInstance()->GetPerformerByName(GetParam().names[i]);
+        EXPECT_EQ(performer->GetPosition(), DotAt(*line, i));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Form, FormShift,
+                         ::testing::Values(ShiftCase{1, {"2", "3", "1"}, 2}, ShiftCase{-1, {"3", "1", "2"}, 1},
+                                           ShiftCase{3, {"1", "2", "3"}, 0}, ShiftCase{-4, {"1", "2", "3"}, 0}));
+
+TEST_F(FormsFixture, Form_ReversingSwapsEndsAndKeepsTheMiddle) {
+    auto four = MakeLine(VECTOR2(0, 0), VECTOR2(3, 0), 4);
+    four->SnapToDots(VECTOR3(0, 0, 0), 2);
+    four->InsertGroup(*MakeGroup({"1", "2"}));
+    Place(*four, {"", "", "3", "4"});
+    four->ReversePerformers();
+    EXPECT_EQ(DotNames(*four), (std::vector<std::string>{"4", "3", "2", "1"}));
+    EXPECT_EQ(four->GetGroupDotIndices(), (std::vector<int>{3, 2}));
+
+    auto three = MakeLine(VECTOR2(0, 1), VECTOR2(2, 1), 3, "Form 1 Set 1 Subset 0");
+    Place(*three, {"5", "6", "7"});
+    three->ReversePerformers();
+    EXPECT_EQ(DotNames(*three), (std::vector<std::string>{"7", "6", "5"}));
+}
+
+TEST_F(FormsFixture, Form_ReversingTheGroupKeepsItsDots) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(4, 0), 5);
+    Place(*line, {"1"});
+    line->SnapToDots(VECTOR3(1, 0, 0), 3);
+    line->InsertGroup(*MakeGroup({"2", "3", "4"}));
+    Place(*line, {"", "", "", "", "5"});
+    ASSERT_EQ(DotNames(*line), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    line->ReverseGroupPerformers();
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", "4", "3", "2", "5"}));
+    EXPECT_EQ(line->GetGroupDotIndices(), (std::vector<int>{1, 2, 3}));
+
+    line->SetGroupIndicesValid(false);
+    line->ReverseGroupPerformers();
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", "4", "3", "2", "5"}));
+}
+
+TEST_F(FormsFixture, Form_RemovingEmptyDotsKeepsAtLeastTwo) {
+    auto five = MakeLine(VECTOR2(0, 0), VECTOR2(4, 0), 5);
+    Place(*five, {"1"});
+    five->RemoveEmptyDots();
+    EXPECT_EQ(DotNames(*five), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(five->GetDotCount(), 2);
+    EXPECT_FALSE(five->AreGroupIndicesValid());
+
+    auto two = MakeLine(VECTOR2(0, 1), VECTOR2(1, 1), 2, "Form 1 Set 1 Subset 0");
+    two->RemoveEmptyDots();
+    EXPECT_EQ(two->GetDotList().size(), 2u);
+}
+
+TEST_F(FormsFixture, Form_PlacingRefusesBadIndicesAndHeldDots) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(2, 0), 3);
+    AddPerformer("1");
+    AddPerformer("2");
+    EXPECT_FALSE(line->PlacePerformerAt("1", -1));
+    EXPECT_FALSE(line->PlacePerformerAt("1", 3));
+    EXPECT_TRUE(line->PlacePerformerAt("1", 1));
+    EXPECT_FALSE(line->PlacePerformerAt("2", 1));
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"", "1", ""}));
+}
+
+TEST_F(FormsFixture, Form_SwappingExchangesOrPutsTheSecondOnTheFirstsDot) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(2, 0), 3);
+    Place(*line, {"1", "", "2"});
+    auto list = PerformerListSingleton::GetInstance();
+    EXPECT_TRUE(line->SwapPerformerOnDot(list->GetPerformerByName("1"), list->GetPerformerByName("2")));
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"2", "", "1"}));
+
+    auto other = MakeLine(VECTOR2(0, 5), VECTOR2(1, 5), 2, "Form 1 Set 1 Subset 0");
+    Place(*other, {"3", ""});
+    EXPECT_FALSE(line->SwapPerformerOnDot(list->GetPerformerByName("2"), list->GetPerformerByName("3")));
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"3", "", "1"}));
+    EXPECT_EQ(list->GetPerformerByName("2")->GetFormName(1, 0), "");
+    EXPECT_EQ(list->GetPerformerByName("3")->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
+
+    FormsLogCapture log;
+    EXPECT_FALSE(line->SwapPerformerOnDot(list->GetPerformerByName("2"), list->GetPerformerByName("1")));
+    EXPECT_TRUE(log.Contains("Could not find performer 2"));
+}
+
+TEST_F(FormsFixture, Form_RemovingAPerformerByNameFreesItsDot) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Place(*line, {"1", "2"});
+    line->RemovePerformerByName("2");
+    line->RemovePerformerByName("7");
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerByName("2")->GetFormName(1, 0), "");
+}
