@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr float kTolerance = 1e-4f;
+constexpr float kLineTolerance = 1e-4f;
 
-void ExpectNear(const VECTOR3& actual, const VECTOR3& expected) {
-    EXPECT_NEAR(actual[0], expected[0], kTolerance);
-    EXPECT_NEAR(actual[1], expected[1], kTolerance);
-    EXPECT_NEAR(actual[2], expected[2], kTolerance);
+void ExpectNearLine(const VECTOR3& actual, const VECTOR3& expected) {
+    EXPECT_NEAR(actual[0], expected[0], kLineTolerance);
+    EXPECT_NEAR(actual[1], expected[1], kLineTolerance);
+    EXPECT_NEAR(actual[2], expected[2], kLineTolerance);
 }
 
 // Pick names of a line's handle, as the set list hands them on.
@@ -34,29 +34,29 @@ TEST_F(FormsFixture, FormLine_IntervalSpacesDotsFromTheFirstEndUntilPerformersSp
     line->SetInterval(2.0f);
     ASSERT_EQ(line->GetDotCount(), 3);
     ASSERT_EQ(line->GetDotList().size(), 3u);
-    ExpectNear(DotAt(*line, 0), VECTOR3(0, 0, 0));
-    ExpectNear(DotAt(*line, 1), VECTOR3(0.375f, 0, 0));
-    ExpectNear(DotAt(*line, 2), VECTOR3(0.75f, 0, 0));
+    ExpectNearLine(DotAt(*line, 0), VECTOR3(0, 0, 0));
+    ExpectNearLine(DotAt(*line, 1), VECTOR3(0.375f, 0, 0));
+    ExpectNearLine(DotAt(*line, 2), VECTOR3(0.75f, 0, 0));
 
     Place(*line, {"1"});
     line->LayoutDots();
-    ExpectNear(DotAt(*line, 1), VECTOR3(0.5f, 0, 0));
-    ExpectNear(DotAt(*line, 2), VECTOR3(1.0f, 0, 0));
+    ExpectNearLine(DotAt(*line, 1), VECTOR3(0.5f, 0, 0));
+    ExpectNearLine(DotAt(*line, 2), VECTOR3(1.0f, 0, 0));
 }
 
 TEST_F(FormsFixture, FormLine_CountAndIntervalFollowEachOtherThroughTheLength) {
     auto line = MakeLine(VECTOR2(0, 0), VECTOR2(3, 0), 5);
-    EXPECT_NEAR(line->GetInterval(), 4.0f, kTolerance);
+    EXPECT_NEAR(line->GetInterval(), 4.0f, kLineTolerance);
     line->SetDotCount(1);
     EXPECT_EQ(line->GetDotList().size(), 1u);
-    EXPECT_NEAR(line->GetInterval(), 16.0f, kTolerance);
+    EXPECT_NEAR(line->GetInterval(), 16.0f, kLineTolerance);
 
     line->SetEndPoint(VECTOR2(0, 2), 1);
     line->SetDotCountAndInterval(5, 4.0f);
-    EXPECT_NEAR(line->GetLength(), 3.0f, kTolerance);
-    ExpectNear(VECTOR3(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1], 0), VECTOR3(0, 3, 0));
+    EXPECT_NEAR(line->GetLength(), 3.0f, kLineTolerance);
+    ExpectNearLine(VECTOR3(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1], 0), VECTOR3(0, 3, 0));
     EXPECT_EQ(line->GetDotCount(), 5);
-    EXPECT_NEAR(line->GetInterval(), 4.0f, kTolerance);
+    EXPECT_NEAR(line->GetInterval(), 4.0f, kLineTolerance);
 
     line->SetInterval(0.0f);
     EXPECT_EQ(line->GetDotCount(), 1);
@@ -74,9 +74,9 @@ TEST_F(FormsFixture, FormLine_WithCountAndIntervalLockedTheLengthChangesAlone) {
     line->SetLock(539, true);
     line->SetLock(541, true);
     line->SetLength(60.0);
-    EXPECT_NEAR(line->GetLength(), 6.0f, kTolerance);
+    EXPECT_NEAR(line->GetLength(), 6.0f, kLineTolerance);
     EXPECT_EQ(line->GetDotCount(), 5);
-    EXPECT_NEAR(line->GetInterval(), 4.0f, kTolerance);
+    EXPECT_NEAR(line->GetInterval(), 4.0f, kLineTolerance);
 }
 
 // Dragging the second end from (3, 0) to (0, 6) on a 3-unit line of 5 dots at interval 4.
@@ -99,9 +99,9 @@ TEST_P(FormLineLocks, ADraggedEndKeepsWhatItsLockHolds) {
     if (c.lock != 0)
         line->SetLock(c.lock, true);
     line->MovePickedPoint(0.0, 6.0, 4, LineHandle(1));
-    EXPECT_NEAR(line->GetLength(), c.length, kTolerance);
+    EXPECT_NEAR(line->GetLength(), c.length, kLineTolerance);
     EXPECT_EQ(line->GetDotCount(), c.count);
-    EXPECT_NEAR(line->GetInterval(), c.interval, kTolerance);
+    EXPECT_NEAR(line->GetInterval(), c.interval, kLineTolerance);
     EXPECT_EQ(static_cast<int>(line->GetDotList().size()), c.count);
 }
 INSTANTIATE_TEST_SUITE_P(FormLine, FormLineLocks,
@@ -115,7 +115,7 @@ TEST_F(FormsFixture, FormLine_TheLengthLockPlacesTheOtherEndAlongTheNewDirection
     line->SetLock(540, true);
     line->MovePickedPoint(3.0, 4.0, 4, LineHandle(0));
     EXPECT_EQ(line->GetEndPoint(0), VECTOR2(3, 4));
-    ExpectNear(VECTOR3(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1], 0), VECTOR3(3, 1, 0));
+    ExpectNearLine(VECTOR3(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1], 0), VECTOR3(3, 1, 0));
 }
 
 TEST_F(FormsFixture, FormLine_ASelectionStopsAtHeldDotsAndTheEnds) {
@@ -152,7 +152,7 @@ TEST_F(FormsFixture, FormLine_InsertingAfterAHeldDotAddsDotsWhereTheNextIsHeldOr
     EXPECT_TRUE(line->GetLock());
     EXPECT_FALSE(line->GetIntervalLock());
     // Performers spread the dots from end to end.
-    ExpectNear(DotAt(*line, 5), VECTOR3(3, 0, 0));
+    ExpectNearLine(DotAt(*line, 5), VECTOR3(3, 0, 0));
     for (int i = 0; i < 5; ++i) {
         auto performer = PerformerListSingleton::GetInstance()->GetPerformerByName(DotNames(*line)[i]);
         EXPECT_EQ(performer->GetPosition(), DotAt(*line, i));
@@ -195,6 +195,6 @@ TEST_F(FormsFixture, FormLine_LabelsPointAcrossTheLine) {
     auto list = PerformerListSingleton::GetInstance();
     const VECTOR2 first = list->GetPerformerByName("1")->GetLabelVector(1, 0);
     const VECTOR2 second = list->GetPerformerByName("2")->GetLabelVector(1, 0);
-    EXPECT_NEAR(first[1], -1.0f, kTolerance);  // dot 0 is even: turned round
-    EXPECT_NEAR(second[1], 1.0f, kTolerance);
+    EXPECT_NEAR(first[1], -1.0f, kLineTolerance);  // dot 0 is even: turned round
+    EXPECT_NEAR(second[1], 1.0f, kLineTolerance);
 }
