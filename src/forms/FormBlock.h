@@ -100,6 +100,8 @@ public:
             ar >> _flipped;
         }
         ar >> boost::serialization::base_object<Form>(*this);
+        // The record holds no dot count: the dots read are the block's until its next layout.
+        _dotCount = static_cast<int>(_dotList.size());
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
