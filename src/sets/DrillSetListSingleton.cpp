@@ -587,7 +587,9 @@ void DrillSetListSingleton::LoadLegacyForms(boost::archive::text_iarchive& ar) {
         int count = 0;
         ar >> count;
         for (int i = 0; i < count; ++i) {
-            subset->GetForms().push_back(Form::LoadThisForm(ar, 0));
+            std::shared_ptr<Form> form = Form::LoadThisForm(ar, 0);
+            subset->GetForms().push_back(form);
+            form->UpdateWidgets(true);
         }
     }
 }

@@ -74,8 +74,8 @@ protected:
 
         auto block = std::make_shared<FormBlock>(3.0f);
         block->SetName(FormText(4));
-        for (const VECTOR3& p : {VECTOR3(10, 0, 0), VECTOR3(12, 0, 0), VECTOR3(12, 1, 0), VECTOR3(10, 1, 0),
-                                 VECTOR3(10, 0, 0)}) {
+        for (const VECTOR3& p :
+             {VECTOR3(10, 0, 0), VECTOR3(12, 0, 0), VECTOR3(12, 1, 0), VECTOR3(10, 1, 0), VECTOR3(10, 0, 0)}) {
             block->AddPoint(p);
         }
         block->Initialize();
