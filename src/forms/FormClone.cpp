@@ -43,10 +43,12 @@ void FormClone::UpdateGeometry() { Rebuild(); }
 
 void FormClone::AddPoint(const VECTOR3& point) {
     _curve->AddNode(point, -1);
-    Rebuild();
+    BuildCopies();
+    UpdateWidgets(true);
 }
 
 void FormClone::Initialize() {
+    LayoutDots();
     Form::SetEditMode(true);
     _result->SetEditMode();
     prv_SetCurveLook(*_result, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);

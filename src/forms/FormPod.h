@@ -27,7 +27,6 @@ public:
     std::shared_ptr<Form> GetFormAt(int index) const;
     bool AddForm(std::shared_ptr<Form> form);
     bool RemoveForm(std::string name);
-    bool RemoveFormByName(const std::string& name) { return RemoveForm(name); }
     void RemoveAllForms();
     void CopyFrom(const FormPod& other);
     FormPod& CloneFormsFrom(const FormPod& other);

@@ -282,3 +282,20 @@ TEST_F(FormPodFixture, FormPod_WritesOnlyItsForms) {
     ASSERT_EQ(loaded.GetFormCount(), 1);
     EXPECT_EQ(loaded.GetFormAt(0)->GetName(), FormText(0));
 }
+
+TEST_F(FormPodFixture, FormPod_TurnsItsFormsAboutTheSourceCentre) {
+    FormPod pod;
+    auto line = MakeLine(VECTOR2(1, 0), VECTOR2(2, 0), 2, FormText(0));
+    Place(*line, {"", "1"});
+    pod.AddForm(line);
+    WidgetRotate source;
+    source.SetCentre(VECTOR2(0, 0));
+    pod.RotateAll(source, VECTOR2(0, 0), 904, 90.0);
+    EXPECT_NEAR(line->GetEndPoint(0)[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(line->GetEndPoint(0)[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 2.0f, 1e-5f);
+    EXPECT_NEAR(line->GetRotateWidget().GetAngle(), 90.0, 1e-9);
+    const VECTOR3 position = PerformerListSingleton::GetInstance()->GetPerformerByName("1")->GetPosition();
+    EXPECT_NEAR(position[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(position[1], 2.0f, 1e-5f);
+}

@@ -259,3 +259,21 @@ TEST_F(FormsFixture, Form_RemovingAPerformerByNameFreesItsDot) {
     EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", ""}));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerByName("2")->GetFormName(1, 0), "");
 }
+
+TEST_F(FormsFixture, Dot_WithoutItsFormKeepsTheOldPerformersRecord) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
+    Dot orphan(line, VECTOR3(0, 0, 0));
+    AddPerformer("1");
+    AddPerformer("2");
+    orphan.SetPerformer("1");
+    auto one = PerformerListSingleton::GetInstance()->GetPerformerByName("1");
+    ASSERT_EQ(one->GetFormName(1, 0), line->GetName());
+    const std::string name = line->GetName();
+    line.reset();
+
+    FormsLogCapture log;
+    orphan.SetPerformer("2");
+    EXPECT_TRUE(log.Contains("parentForm doesn't exist"));
+    EXPECT_EQ(orphan.GetPerformerName(), "2");
+    EXPECT_EQ(one->GetFormName(1, 0), name);
+}
