@@ -15,3 +15,21 @@ void Gui::DeleteInstance() {
     delete gGuiInstance;
     gGuiInstance = nullptr;
 }
+
+wxString Gui::GetEquipmentName(int id) const {
+    for (const auto& entry : _equipment) {
+        if (entry.first == id) {
+            return entry.second;
+        }
+    }
+    return "None";
+}
+
+int Gui::GetEquipmentId(const wxString& name) const {
+    for (const auto& entry : _equipment) {
+        if (entry.second == name) {
+            return entry.first;
+        }
+    }
+    return 0;
+}

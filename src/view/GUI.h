@@ -2,6 +2,11 @@
 
 #include "models/Camera.h"
 
+#include <wx/string.h>
+
+#include <utility>
+#include <vector>
+
 // The field renderer (stand-in: the rebuild entry points and the camera).
 class Gui {
 public:
@@ -13,6 +18,13 @@ public:
     void CreateSkyboxTextures() {}
     Camera* GetCamera() { return &_camera; }
 
+    // The equipment list (stand-in: id and name of each entry, searched in order).
+    void AddEquipmentTexture(int id, const wxString& name) { _equipment.emplace_back(id, name); }
+    void ClearEquipmentTextures() { _equipment.clear(); }
+    wxString GetEquipmentName(int id) const;
+    int GetEquipmentId(const wxString& name) const;
+
 private:
     Camera _camera;
+    std::vector<std::pair<int, wxString>> _equipment;
 };
