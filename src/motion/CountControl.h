@@ -84,7 +84,7 @@ private:
             try {
                 ar& objects;
             } catch (...) {
-                for (CountObject* object : objects) delete object;
+                cdz::misc::DeleteLoadedPointers(objects);
                 throw;
             }
             for (CountObject* object : objects) {

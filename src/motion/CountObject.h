@@ -2,6 +2,7 @@
 
 #include "foundation/JsonValue.h"
 #include "motion/CountEvent.h"
+#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/split_member.hpp>
@@ -62,7 +63,7 @@ private:
             ar& _count;
             ar& events;
         } catch (...) {
-            for (CountEvent* event : events) delete event;
+            cdz::misc::DeleteLoadedPointers(events);
             throw;
         }
         for (CountEvent* event : events) {

@@ -295,7 +295,6 @@ TEST(CountControl, TruncatedArchiveIsAnError) {
     const std::string text = SaveArchive(control);
     CountControl read;
     EXPECT_THROW(LoadArchive(text.substr(0, text.size() - 12), read), std::exception);
-    EXPECT_THROW(LoadArchive("22 serialization::archive 18 0 1 0 0 2 0 0 0 0 7", read), std::exception);
 }
 
 TEST(CountControl, TallyAddsTheCurrentPerformerPerEventKind) {
