@@ -1,11 +1,23 @@
 #include "foundation/Misc.h"
 
+#include "foundation/DebugTextStream.h"
+#include "foundation/PromptService.h"
+
+#include <wx/app.h>
+#include <wx/file.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/intl.h>
+#include <wx/tokenzr.h>
 #include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace cdz::misc {
@@ -80,6 +92,183 @@ wxString GetUserDataDir(bool withSeparator) {
 wxString GetResourcesDir(bool withSeparator) {
     return WithSeparator(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_VOLUME),
                          withSeparator);
+}
+
+wxString GetMessageCaption() { return "Cadenzia: " + wxString(_("Drill Design for Marching Bands")); }
+
+wxString RemoveParentDir(wxString path, wxString parentDir) {
+    wxFileName file(path);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    wxFileName parent = wxFileName::DirName(parentDir);
+    parent.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    // Drive letters compare without regard to case (there are none on Unix).
+    if (parent.HasVolume()) {
+        parent.SetVolume(parent.GetVolume().Upper());
+        wxLogDebug("volume1=%s", parent.GetVolume());
+    }
+    if (file.HasVolume()) {
+        file.SetVolume(file.GetVolume().Upper());
+        wxLogDebug("volume2=%s", file.GetVolume());
+    }
+    path = file.GetFullPath();
+    wxLogDebug("cdz::misc::RemoveHomeDir: path=%s", path);
+    const wxString docDir = parent.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    wxLogDebug("cdz::misc::RemoveDocDir: docDir=%s", docDir);
+    wxString rest;
+    if (path.StartsWith(docDir, &rest)) {
+        wxLogDebug("cdz::misc::RemoveHomeDir: newPath=%s", rest);
+        return rest;
+    }
+    wxLogStatus("Misc::RemoveHomeDir(%s) path is not under homeDir", path);
+    return path;
+}
+
+wxString RemoveDocDir(wxString path) { return RemoveParentDir(path, GetCdzDocumentsDir(true)); }
+
+wxString RemoveHomeDir(wxString path) { return RemoveParentDir(path, wxFileName::GetHomeDir()); }
+
+void FixPathSeparators(wxString& path) {
+    if (wxFILE_SEP_PATH == '/') {
+        path.Replace("\\", "/");
+    } else {
+        path.Replace("/", "\\");
+    }
+}
+
+bool LocateMissingFile(wxString& path) {
+    wxString message;
+    if (path == "DoesNotExist.Cdz") {
+        message = wxString(_("No show file (.Cdz) can be found for this drill,")) + "\n";
+    } else {
+        message =
+            wxString(_("The file")) + " \"" + path.AfterLast(wxFILE_SEP_PATH) + "\" " + _("cannot be found") + ",\n";
+    }
+    message += _("would you like to find it or an alternative now?");
+
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (PromptService::Get().ShowMessage(message, GetMessageCaption(), wxYES_NO | wxICON_WARNING | wxCENTRE, parent) !=
+        wxYES) {
+        return false;
+    }
+    // BeforeLast gives nothing for a bare file name: the dialog then opens where the system places it.
+    const wxString chosen =
+        PromptService::Get().ChooseFile(parent, _("Choose a File to Open"), path.BeforeLast(wxFILE_SEP_PATH),
+                                        wxEmptyString, _("All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (chosen.empty()) {
+        return false;
+    }
+    path = chosen;
+    return true;
+}
+
+bool CopyFile(wxString source, wxString destination) {
+    if (source == destination) {
+        return false;
+    }
+    // Two spellings of one file: creating the destination would empty the source.
+    std::error_code error;
+    if (std::filesystem::equivalent(source.fn_str().data(), destination.fn_str().data(), error)) {
+        return false;
+    }
+    // An unreadable source must not empty an existing destination.
+    wxFile in;
+    if (!wxFileExists(source) || !in.Open(source, wxFile::read)) {
+        wxLogError("Cannot open file '%s'.", source);
+        return false;
+    }
+    wxFile out;
+    if (!out.Create(destination, true, wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IWGRP | wxS_IROTH | wxS_IWOTH)) {
+        wxLogError("Cannot create file '%s'.", destination);
+        return false;
+    }
+    char buffer[64];
+    while (!in.Eof()) {
+        const ssize_t count = in.Read(buffer, sizeof(buffer));
+        if (count == wxInvalidOffset || (count > 0 && out.Write(buffer, count) != static_cast<size_t>(count))) {
+            wxLogError("Copying '%s' to '%s' failed.", source, destination);
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+    }
+    return out.Close();
+}
+
+namespace {
+// An entry name that is absolute or climbs with ".." would write outside the target folder.
+bool ZipEntryStaysInside(const wxString& name) {
+    if (name.empty() || wxFileName(name).IsAbsolute() || name.StartsWith(wxFILE_SEP_PATH)) {
+        return false;
+    }
+    wxStringTokenizer parts(name, wxFILE_SEP_PATH);
+    while (parts.HasMoreTokens()) {
+        if (parts.GetNextToken() == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir) {
+    wxFFileInputStream file(archive.GetFullPath());
+    if (!file.IsOk()) {
+        wxLogError("Cannot open file '%s'.", archive.GetFullName());
+        return false;
+    }
+    wxZipInputStream zip(file, wxConvLocal);
+    const wxString base = destinationDir.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    bool result = true;
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) {
+        const wxString name = entry->GetName(wxPATH_NATIVE);
+        if (!ZipEntryStaysInside(name)) {
+            wxLogError("Refusing archive entry '%s': it lies outside the target folder.", name);
+            result = false;
+            continue;
+        }
+        const wxString targetPath = base + name;
+        if (entry->IsDir()) {
+            GetDebugTextStream() << "newDir.GetFullPath(): " << targetPath << "\n";
+            wxFileName::Mkdir(targetPath, 0777, wxPATH_MKDIR_FULL);
+            continue;
+        }
+        if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        const wxFileName target(targetPath);
+        GetDebugTextStream() << "Creating File: " << target.GetFullPath() << "...\n";
+        if (!target.DirExists()) {
+            wxFileName::Mkdir(target.GetPath(), 0777, wxPATH_MKDIR_FULL);
+        }
+        if (target.FileExists() && !wxRemoveFile(target.GetFullPath())) {
+            wxLogWarning("Overwriting file %s failed, continuing on to next file..", target.GetFullName());
+            continue;
+        }
+        wxFFileOutputStream out(target.GetFullPath());
+        if (!out.IsOk()) {
+            wxLogError("Cannot create file '%s'.", target.GetFullPath());
+            result = false;
+            continue;
+        }
+        out.Write(zip);
+        // Damaged data shows only while it is read: no half-written file stays behind.
+        if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+            out.Close();
+            wxRemoveFile(target.GetFullPath());
+            wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        if (!out.Close()) {
+            wxLogError("Cannot create file '%s'.", target.GetFullPath());
+            result = false;
+        }
+    }
+    return result;
 }
 
 }  // namespace cdz::misc

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 class wxFileName;
+class wxWindow;
 
 // Where the program's files live, and the file helpers several parts share.
 namespace cdz::misc {
@@ -28,5 +29,21 @@ wxString GetResourcesDir(bool withSeparator);
 
 // Forgets the remembered documents folder (tests that change the home folder).
 void ForgetCdzDocumentsDir();
+
+// The caption of every message box of the program.
+wxString GetMessageCaption();
+
+// The path relative to the parent folder, or the path made absolute when it does not lie below it.
+wxString RemoveParentDir(wxString path, wxString parentDir);
+wxString RemoveDocDir(wxString path);
+wxString RemoveHomeDir(wxString path);
+// Stored paths may come from another platform: turns their separators into this platform's.
+void FixPathSeparators(wxString& path);
+// Asks the user to find a file that has moved; true (and the chosen path) when one was chosen.
+bool LocateMissingFile(wxString& path);
+// False when nothing was copied: the same file twice, or a source or destination that cannot be used.
+bool CopyFile(wxString source, wxString destination);
+// Expands every entry of the archive below the destination folder; false when anything failed.
+bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
 
 }  // namespace cdz::misc

@@ -1,11 +1,15 @@
 #include "performers/Groups.h"
 
+#include "performers/Group.h"
+#include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 
-Groups::~Groups() {
-    for (Group* group : _groupList) delete group;
-}
+#include <wx/log.h>
+
+Groups::Groups(bool defaultTracking) : _defaultTracking(defaultTracking) {}
+
+Groups::~Groups() { DeleteAllGroups(false); }
 
 Group* Groups::FindGroup(std::string name) const {
     for (Group* group : _groupList) {
@@ -16,19 +20,139 @@ Group* Groups::FindGroup(std::string name) const {
     return nullptr;
 }
 
-void Groups::AddGroup(Group* group) { _groupList.push_back(group); }
+void Groups::AddGroup(Group* group) {
+    if (group) {
+        _groupList.push_back(group);
+    }
+}
 
 int Groups::GetGroupMemberCount(std::string name) const {
-    const Group* group = FindGroup(name);
-    return group != nullptr ? group->GetCount() : 0;
+    const Group* group = FindGroup(std::move(name));
+    return group ? group->GetCount() : 0;
+}
+
+bool Groups::AddToObjectGroup(std::shared_ptr<GroupableObject> obj, std::string name) {
+    if (Group* group = FindGroup(name)) {
+        return group->Add(std::move(obj));
+    }
+    auto* group = new ObjectGroup(name, false, _defaultTracking, false);
+    group->Add(std::move(obj));
+    _groupList.push_back(group);
+    return true;
 }
 
 bool Groups::AddToPerformerGroup(std::shared_ptr<Performer> p, std::string name) {
     if (Group* group = FindGroup(name)) {
-        return group->Add(p);
+        return group->Add(std::move(p));
     }
     auto* group = new PerformerGroup(name, _defaultTracking, false);
-    group->Add(p);
+    group->Add(std::move(p));
     _groupList.push_back(group);
     return true;
+}
+
+bool Groups::AddGroupToPerformerGroup(const Group* source, std::string name) {
+    if (!source) {
+        return false;
+    }
+    if (Group* group = FindGroup(name)) {
+        return group->AddMembersOf(*source);
+    }
+    auto* group = new PerformerGroup(name, _defaultTracking, false);
+    const bool added = group->AddMembersOf(*source);
+    _groupList.push_back(group);
+    return added;
+}
+
+bool Groups::CopyGroup(const Group* source, std::string name) {
+    if (FindGroup(name)) {
+        DeleteGroup(name, false);
+    }
+    if (!source) {
+        return false;
+    }
+    AddGroupToPerformerGroup(source, name);
+    Group* copy = FindGroup(name);
+    if (!copy) {
+        wxLogError("Groups::CopyGroup new group failed to be created");
+        return false;
+    }
+    copy->SetDescription(source->GetDescription());
+    copy->SetIsCopy(source->GetIsCopy());
+    copy->SetTrackMembership(source->GetTrackMembership());
+    copy->SetFromSet(source->IsFromSet());
+    copy->SetColour(source->GetColour());
+    return true;
+}
+
+void Groups::DeleteGroup(const std::string& name, bool isCopy) {
+    for (auto it = _groupList.begin(); it != _groupList.end(); ++it) {
+        if ((*it)->GetName() == name) {
+            Group* group = *it;
+            group->SetIsCopy(isCopy);
+            _groupList.erase(it);
+            delete group;
+            return;
+        }
+    }
+}
+
+void Groups::DeleteAllGroups(bool isCopy) {
+    const size_t count = _groupList.size();
+    for (size_t i = 0; i < count && !_groupList.empty(); ++i) {
+        DeleteGroup(_groupList.front()->GetName(), isCopy);
+    }
+    for (Group* group : _groupList) {
+        delete group;
+    }
+    _groupList.clear();
+}
+
+void Groups::RemoveFromGroup(const std::string& memberName, const std::string& groupName, bool isCopy) {
+    if (_groupList.empty()) {
+        wxLogError("Groups::RemoveFromGroup - There are no groups in the groupList");
+        return;
+    }
+    for (auto it = _groupList.begin(); it != _groupList.end(); ++it) {
+        if ((*it)->GetName() == groupName) {
+            Group* group = *it;
+            group->SetIsCopy(isCopy);
+            group->Remove(memberName);
+            if (group->IsEmpty()) {
+                _groupList.erase(it);
+                delete group;
+            }
+            return;
+        }
+    }
+}
+
+void Groups::RemoveGroupFromGroup(const std::string& targetName, const std::string& sourceName, bool isCopy) {
+    Group* source = FindGroup(sourceName);
+    if (source && targetName == sourceName) {
+        // Emptying a group into itself would delete the group being walked.
+        wxLogError("Groups::RemoveGroupFromGroup target and source are the same group:%s",
+                   wxString::FromUTF8(sourceName));
+        return;
+    }
+    if (!source) {
+        wxLogError("Groups::RemoveGroupFromGroup Attempting to remove a group that does not exist:%s",
+                   wxString::FromUTF8(sourceName));
+        return;
+    }
+    for (int i = 0; i < source->GetCount(); ++i) {
+        std::shared_ptr<GroupableObject> member = source->GetObjectAt(i);
+        if (member) {
+            RemoveFromGroup(member->GetName(), targetName, isCopy);
+        }
+    }
+}
+
+void Groups::SetTrackMembership(bool value, bool applyToAll) {
+    _defaultTracking = value;
+    if (applyToAll) {
+        for (Group* group : _groupList) {
+            group->SetTrackMembership(value);
+        }
+    }
 }

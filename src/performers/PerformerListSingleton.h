@@ -1,23 +1,41 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The list of all performers (stand-in: the playback state that delayed count events read).
+class Performer;
+
+// The list of all performers (stand-in: lookup by name and the calls that the
+// set list makes when the position moves).
 class PerformerListSingleton {
 public:
     static PerformerListSingleton* GetInstance();
     static void DeleteInstance();
 
+    std::shared_ptr<Performer> AddPerformer(const std::string& name);
+    void RemovePerformer(const std::string& name);
+    std::shared_ptr<Performer> GetPerformerByName(const std::string& name) const;
+
+    bool IsPlaying() const { return _playing; }
+    void SetPlaying(bool playing) { _playing = playing; }
+    // Also drops the delayed count events still waiting to fire.
+    void StopPlayback();
     // Milliseconds per count of the running playback; read without a lock by count-event threads.
     long long GetTimePerCount() const { return _timePerCount; }
     void SetTimePerCount(long long ms) { _timePerCount = ms; }
+    void SetCurrentSetAndCountForAll(int set, int count);
+    void UpdateAllPositions() {}
+    void UpdateSelectionBounds() {}
 
-    bool IsPlaying() const { return _isPlaying; }
-    void StartPlayback() { _isPlaying = true; }
-    // Also drops the delayed count events still waiting to fire.
-    void StopPlayback();
+    int GetLastSet() const { return _lastSet; }
+    int GetLastCount() const { return _lastCount; }
 
 private:
+    std::vector<std::shared_ptr<Performer>> _performers;
+    bool _playing = false;
     std::atomic<long long> _timePerCount{0};
-    bool _isPlaying = false;
+    int _lastSet = 1;
+    int _lastCount = 0;
 };

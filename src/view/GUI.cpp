@@ -1,5 +1,7 @@
 #include "view/GUI.h"
 
+#include <GL/gl.h>
+
 namespace {
 Gui* gGuiInstance = nullptr;
 }
@@ -33,3 +35,15 @@ int Gui::GetEquipmentId(const wxString& name) const {
     }
     return 0;
 }
+
+void Gui::DrawRedMarble(const VECTOR3& /*point*/) {
+    const float half = 0.09375f / 2.0f;
+    glBegin(GL_QUADS);
+    glVertex2f(-half, -half);
+    glVertex2f(half, -half);
+    glVertex2f(half, half);
+    glVertex2f(-half, half);
+    glEnd();
+}
+
+void Gui::DrawYellowMarble(const VECTOR3& point) { DrawRedMarble(point); }

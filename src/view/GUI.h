@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class VECTOR3;
+
 // The field renderer (stand-in: the rebuild entry points and the camera).
 class Gui {
 public:
@@ -17,6 +19,9 @@ public:
     void CreateGrid() {}
     void CreateSkyboxTextures() {}
     Camera* GetCamera() { return &_camera; }
+    // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
+    void DrawRedMarble(const VECTOR3& point);
+    void DrawYellowMarble(const VECTOR3& point);
 
     // The equipment list (stand-in: id and name of each entry, searched in order).
     void AddEquipmentTexture(int id, const wxString& name) { _equipment.emplace_back(id, name); }

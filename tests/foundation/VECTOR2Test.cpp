@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 struct AngleCase {
@@ -23,7 +24,10 @@ TEST_P(AngleDegrees, MeasuredFromPositiveX) {
 INSTANTIATE_TEST_SUITE_P(Quadrants, AngleDegrees,
                          ::testing::Values(AngleCase{1, 0, 0}, AngleCase{0, 1, 90}, AngleCase{0, 5, 90},
                                            AngleCase{0, -5, -90}, AngleCase{-1, 0, 180}, AngleCase{-1, -0.0f, 180},
-                                           AngleCase{-1, -1, -135}, AngleCase{1, -1, -45}, AngleCase{0, 0, -90}));
+                                           AngleCase{-1, -1, -135}, AngleCase{1, -1, -45}, AngleCase{0, 0, -90}),
+                         [](const ::testing::TestParamInfo<AngleCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST(Vector, LengthsAndNormalisationOfZeroVectors) {
     EXPECT_FLOAT_EQ(GetLength(VECTOR2(3, 4)), 5.0f);

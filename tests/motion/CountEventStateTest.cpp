@@ -112,7 +112,7 @@ class CountEventFiring : public ::testing::Test {
 protected:
     void SetUp() override {
         PerformerListSingleton::GetInstance()->SetTimePerCount(500);
-        PerformerListSingleton::GetInstance()->StartPlayback();
+        PerformerListSingleton::GetInstance()->SetPlaying(true);
     }
     void TearDown() override {
         PerformerListSingleton::GetInstance()->StopPlayback();

@@ -1,0 +1,396 @@
+#include "foundation/GlobalSettings.h"
+
+#include "app/DrillFrame.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/wxStringBoostSerialization.h"
+#include "timeline/PanelMain.h"
+#include "view/GUI.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/array.hpp>
+#include <boost/serialization/string.hpp>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+GlobalSettings* gGlobalSettingsInstance = nullptr;
+
+struct GridNameDefault {
+    const char* name;
+    const char* shortForm;
+    const char* jsonKey;
+    const char* shortJsonKey;
+};
+
+// In the order of the GridLine indexes.
+const GridNameDefault kGridNameDefaults[GlobalSettings::kGridNames] = {
+    {"Front Sideline", "FS", "sidelineFront", "shortSidelineFront"},
+    {"Back Sideline", "BS", "sidelineBack", "shortSidelineBack"},
+    {"Stage Right", "St.R", "stageRight", "shortStageRight"},
+    {"Stage Left", "St.L", "stageLeft", "shortStageLeft"},
+    {"Stage Front", "St.F", "stageFront", "shortStageFront"},
+    {"Stage Back", "St.B", "stageBack", "shortStageBack"},
+    {"Inside", "In", "inside", "shortInside"},
+    {"Outside", "Out", "outside", "shortOutside"},
+    {"In Front", "F", "inFront", "shortInFront"},
+    {"Behind", "B", "behind", "shortBehind"},
+    {"Back Hash", "BH", "backHash", "shortBackHash"},
+    {"Front Hash", "FH", "frontHash", "shortFrontHash"},
+};
+
+// The reference lines the archive has held since version 7, in archive order.
+const int kArchivedGridLines[] = {GlobalSettings::kFrontSideline, GlobalSettings::kBackSideline,
+                                  GlobalSettings::kStageRight,    GlobalSettings::kStageLeft,
+                                  GlobalSettings::kInside,        GlobalSettings::kOutside,
+                                  GlobalSettings::kInFront,       GlobalSettings::kBehind,
+                                  GlobalSettings::kBackHash,      GlobalSettings::kFrontHash};
+
+wxString GlobalSettingsJsonText(const JsonValue& gridNames, const char* key) {
+    if (!gridNames.is_object()) {
+        return "null";
+    }
+    auto found = gridNames.find(key);
+    if (found == gridNames.end()) {
+        return "null";
+    }
+    if (found->is_string()) {
+        return wxString::FromUTF8(found->get<std::string>());
+    }
+    return wxString::FromUTF8(found->dump());
+}
+
+}  // namespace
+
+GlobalSettings* GlobalSettings::Instance() {
+    if (gGlobalSettingsInstance == nullptr) {
+        gGlobalSettingsInstance = new GlobalSettings;
+    }
+    return gGlobalSettingsInstance;
+}
+
+void GlobalSettings::DeleteInstance() {
+    delete gGlobalSettingsInstance;
+    gGlobalSettingsInstance = nullptr;
+}
+
+wxString GlobalSettings::GetSettingsFilePath() { return cdz::misc::GetUserDataDir(true) + "Cadenzia.cfg"; }
+
+GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSettings(new AdministrationSettings) {
+    ResetGridNames();
+    _displaySettings[1].SetPerformerStyle(40);
+    _printData.SetOrientation(wxLANDSCAPE);
+    _printData.SetPaperId(wxPAPER_LETTER);
+    _printData.SetPaperSize(wxSize(216, 279));
+    prv_Load();
+}
+
+GlobalSettings::~GlobalSettings() { delete _administrationSettings; }
+
+void GlobalSettings::prv_Load() {
+    std::ifstream in(GetSettingsFilePath().fn_str(), std::ios::in | std::ios::binary);
+    if (!in.good()) {
+        return;
+    }
+    try {
+        boost::archive::text_iarchive ia(in);
+        ia >> *this;
+    } catch (const boost::archive::archive_exception& e) {
+        wxLogError(
+            "GlobalSettings::GlobalSettings Cannot load GlobalSettings Config file caught "
+            "boost::archive::archive_exception. error=%s",
+            e.what());
+    } catch (const std::bad_alloc&) {
+        wxLogError(
+            "GlobalSettings::GlobalSettings Error loading Cadenzia.cfg configuariton file. It will be "
+            "regenerated but your personal settings have been reset.");
+    } catch (const std::exception& e) {
+        wxLogError(
+            "GlobalSettings::GlobalSettings Cannot load GlobalSettings Config file. Cought std::exception. "
+            "error=%s",
+            e.what());
+    }
+}
+
+void GlobalSettings::Save() {
+    // Written beside the file and then moved over it, so a failed save never
+    // leaves a damaged settings file behind.
+    const wxString path = GetSettingsFilePath();
+    const wxString temporary = path + ".new";
+    try {
+        const wxString dir = cdz::misc::GetUserDataDir(false);
+        if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+            throw std::runtime_error("cannot create the folder " + dir.utf8_string());
+        }
+        {
+            std::ofstream out(temporary.fn_str(), std::ios::out | std::ios::trunc);
+            if (!out.is_open()) {
+                throw std::runtime_error("cannot open " + temporary.utf8_string() + " for writing");
+            }
+            {
+                boost::archive::text_oarchive oa(out);
+                oa << *this;
+            }
+            out.close();
+            if (out.fail()) {
+                throw std::runtime_error("cannot write " + temporary.utf8_string());
+            }
+        }
+        if (!wxRenameFile(temporary, path, true)) {
+            throw std::runtime_error("cannot replace " + path.utf8_string());
+        }
+    } catch (const boost::archive::archive_exception& e) {
+        wxLogError("GlobalSettings::Save: Exception caught while saving: errorcode=%li, errorDesc=%s",
+                   static_cast<long>(e.code), e.what());
+    } catch (const std::exception& e) {
+        wxLogError("GlobalSettings::Save: Exception caught while saving: errorDesc=%s", e.what());
+    } catch (...) {
+        wxLogError("GlobalSettings::Save: An unknown error was caught while saving");
+    }
+    if (wxFileExists(temporary)) {
+        wxRemoveFile(temporary);
+    }
+}
+
+template <class Archive>
+void GlobalSettings::save(Archive& ar, const unsigned int /*version*/) const {
+    ar& _cameraViews;
+    ar& _animation;
+    ar& _performerTextures;
+    ar& _flagTextures;
+    ar& _propTextures;
+    ar& _displaySettings;
+    ar& _colourAllPerformers;
+    std::string printColour = cdz::archive::ToArchiveText(_printColour.GetAsString());
+    ar& printColour;
+    ar& _sceneryType;
+    ar& _lastInstalledVersion;
+    ar&* _administrationSettings;
+    for (int line : kArchivedGridLines) ar& _gridNames[line];
+    for (int line : kArchivedGridLines) ar& _shortGridNames[line];
+    ar& _useShortGridNames;
+    ar& _gridNames[kStageFront];
+    ar& _gridNames[kStageBack];
+    ar& _shortGridNames[kStageFront];
+    ar& _shortGridNames[kStageBack];
+    ar& _labelColour;
+    ar& _extraFlag;
+    ar& _stepfolioNextFormat;
+    int orientation = static_cast<int>(_printData.GetOrientation());
+    int paperId = static_cast<int>(_printData.GetPaperId());
+    int paperWidth = _printData.GetPaperSize().GetWidth();
+    int paperHeight = _printData.GetPaperSize().GetHeight();
+    ar& orientation;
+    ar& paperId;
+    ar& paperWidth;
+    ar& paperHeight;
+    ar& _allTextBlack;
+    ar& _showPerformerNames;
+    ar& _showStepSize;
+    ar& _showRehearsalMark;
+    ar& _adjustLabelsOnForms;
+    ar& _colloquialStepSize;
+    ar& _autoScroll;
+    ar& _dotSheetFormat;
+    ar& _mergeSubsetHalts;
+    ar& _dotSheetPerformers;
+    ar& _expressiveStepSize;
+}
+
+template <class Archive>
+void GlobalSettings::load(Archive& ar, const unsigned int version) {
+    if (version > kClassVersion) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,
+                                                "GlobalSettings");
+    }
+    ar& _cameraViews;
+    if (version >= 1) {
+        ar& _animation;
+        if (version <= 2) {
+            bool discarded = false;
+            ar& discarded;
+        }
+        ar& _performerTextures;
+        ar& _flagTextures;
+        ar& _propTextures;
+        ar& _displaySettings;
+    }
+    if (version >= 2) {
+        ar& _colourAllPerformers;
+        std::string printColour;
+        ar& printColour;
+        cdz::archive::CheckArchiveText(printColour);
+        wxColour colour;
+        if (colour.Set(cdz::archive::FromArchiveText(printColour))) {
+            _printColour = colour;
+        } else {
+            wxLogWarning("GlobalSettings::load unknown print colour '%s' ignored",
+                         cdz::archive::FromArchiveText(printColour));
+        }
+    }
+    if (version >= 4)
+        ar& _sceneryType;
+    if (version >= 5)
+        ar& _lastInstalledVersion;
+    if (version >= 6)
+        ar&* _administrationSettings;
+    if (version >= 7) {
+        for (int line : kArchivedGridLines) ar& _gridNames[line];
+        for (int line : kArchivedGridLines) {
+            // Versions 7 and 8 stored the back-sideline short form where the
+            // stage-left one belongs.
+            const int target = (line == kStageLeft && version <= 8) ? kBackSideline : line;
+            ar& _shortGridNames[target];
+        }
+        ar& _useShortGridNames;
+    }
+    if (version >= 9) {
+        ar& _gridNames[kStageFront];
+        ar& _gridNames[kStageBack];
+        ar& _shortGridNames[kStageFront];
+        ar& _shortGridNames[kStageBack];
+    }
+    if (version >= 8)
+        ar& _labelColour;
+    if (version >= 10)
+        ar& _extraFlag;
+    if (version >= 11)
+        ar& _stepfolioNextFormat;
+    if (version >= 12) {
+        int orientation = 0;
+        int paperId = 0;
+        int paperWidth = 0;
+        int paperHeight = 0;
+        ar& orientation;
+        ar& paperId;
+        ar& paperWidth;
+        ar& paperHeight;
+        _printData.SetOrientation(static_cast<wxPrintOrientation>(orientation));
+        _printData.SetPaperId(static_cast<wxPaperSize>(paperId));
+        _printData.SetPaperSize(wxSize(paperWidth, paperHeight));
+    }
+    if (version >= 13) {
+        ar& _allTextBlack;
+        ar& _showPerformerNames;
+    }
+    if (version >= 14) {
+        ar& _showStepSize;
+        ar& _showRehearsalMark;
+        ar& _adjustLabelsOnForms;
+    }
+    if (version >= 15)
+        ar& _colloquialStepSize;
+    if (version >= 16)
+        ar& _autoScroll;
+    if (version >= 18) {
+        ar& _dotSheetFormat;
+        ar& _mergeSubsetHalts;
+        ar& _dotSheetPerformers;
+        ar& _expressiveStepSize;
+    }
+}
+
+template void GlobalSettings::save(boost::archive::text_oarchive&, const unsigned int) const;
+template void GlobalSettings::load(boost::archive::text_iarchive&, const unsigned int);
+
+void GlobalSettings::SetSceneryType(int type) {
+    if (type == 1 || type == 2) {
+        _sceneryType = type;
+    }
+}
+
+void GlobalSettings::SetPrintData(const wxPrintData& data, bool keepOrientation) {
+    const wxPrintOrientation orientation = _printData.GetOrientation();
+    _printData = data;
+    if (keepOrientation) {
+        _printData.SetOrientation(orientation);
+    }
+}
+
+wxPrintData GlobalSettings::GetPortraitPrintData() const {
+    wxPrintData portrait(_printData);
+    portrait.SetOrientation(wxPORTRAIT);
+    return portrait;
+}
+
+DisplaySettings& GlobalSettings::GetDisplaySettings(int index) { return _displaySettings[index == 1 ? 1 : 0]; }
+
+DisplaySettings& GlobalSettings::GetCurrentDisplaySettings() {
+    int mode = 0;
+    DrillFrame* frame = GetDrillFrame();
+    if (frame != nullptr && frame->GetPanelMain() != nullptr) {
+        mode = frame->GetPanelMain()->GetViewMode();
+    }
+    if (mode == 99) {
+        mode = Gui::Instance()->GetCamera()->GetMode();
+    }
+    if (mode == 701)
+        return _displaySettings[1];
+    if (mode == 700)
+        return _displaySettings[2];
+    return _displaySettings[0];
+}
+
+CameraView GlobalSettings::GetCameraView(int slot) const {
+    if (slot < 0 || slot >= kCameraViews) {
+        return CameraView(VECTOR3(0.0f, -0.1f, 21.0f), VECTOR3(0.0f, 0.0f, 0.0f));
+    }
+    return _cameraViews[slot];
+}
+
+bool GlobalSettings::SetCameraView(CameraView view, int slot) {
+    if (slot < 0 || slot >= kCameraViews) {
+        return false;
+    }
+    _cameraViews[slot] = view;
+    return true;
+}
+
+wxString GlobalSettings::GetGridName(int index, bool shortForm) const {
+    if (index < 0 || index >= kGridNames) {
+        return wxString();
+    }
+    return shortForm ? _shortGridNames[index] : _gridNames[index];
+}
+
+void GlobalSettings::SetGridName(int index, bool shortForm, const wxString& name) {
+    if (index < 0 || index >= kGridNames) {
+        return;
+    }
+    (shortForm ? _shortGridNames[index] : _gridNames[index]) = name;
+}
+
+void GlobalSettings::ResetGridNames() {
+    for (int i = 0; i < kGridNames; ++i) {
+        _gridNames[i] = wxGetTranslation(kGridNameDefaults[i].name);
+        _shortGridNames[i] = wxGetTranslation(kGridNameDefaults[i].shortForm);
+    }
+}
+
+void GlobalSettings::ConvertGridNamesJson(JsonValue& gridNames) {
+    for (int i = 0; i < kGridNames; ++i) {
+        _gridNames[i] = GlobalSettingsJsonText(gridNames, kGridNameDefaults[i].jsonKey);
+        _shortGridNames[i] = GlobalSettingsJsonText(gridNames, kGridNameDefaults[i].shortJsonKey);
+    }
+}
+
+void GlobalSettings::EmitGridNamesJson(JsonValue& root) const {
+    JsonValue names = JsonValue::object();
+    for (int i = 0; i < kGridNames; ++i) {
+        names[kGridNameDefaults[i].jsonKey] = _gridNames[i].utf8_string();
+    }
+    for (int i = 0; i < kGridNames; ++i) {
+        names[kGridNameDefaults[i].shortJsonKey] = _shortGridNames[i].utf8_string();
+    }
+    root["gridNames"] = names;
+}

@@ -1,0 +1,100 @@
+#include "foundation/wxStringBoostSerialization.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/export.hpp>
+#include <wx/log.h>
+#include <wx/settings.h>
+#include <wx/strconv.h>
+#include <wx/tokenzr.h>
+
+BOOST_CLASS_EXPORT_GUID(wxFont, "wxFont")
+
+namespace cdz::archive {
+
+std::string ToArchiveText(const wxString& text) { return text.utf8_string(); }
+
+void CheckArchiveText(const std::string& bytes) {
+    if (bytes.find('\0') != std::string::npos) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "text cut short");
+    }
+}
+
+wxString FromArchiveText(const std::string& bytes) {
+    if (bytes.empty()) {
+        return wxString();
+    }
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!text.empty()) {
+        return text;
+    }
+    wxCSConv windows1252(wxFONTENCODING_CP1252);
+    return wxString(bytes.data(), windows1252, bytes.size());
+}
+
+}  // namespace cdz::archive
+
+namespace {
+
+// Windows writes "version;height-or-size;...;face": GTK would accept it as a
+// Pango description and silently fall back to size 10.
+bool IsWindowsFontDescription(const wxString& description) {
+    if (!description.Contains(";")) {
+        return false;
+    }
+    wxString first = description.BeforeFirst(';');
+    long version = 0;
+    return !first.empty() && first.ToLong(&version, 10);
+}
+
+}  // namespace
+
+void ParseStringFontData(wxString description, wxFont* font) {
+    wxString field = description.AfterFirst(';').BeforeFirst(';');
+    wxLogDebug("ParseStringFontData Parsed wxString data: '%s' : parsed='%s'", description, field);
+    if (field.Contains("-")) {
+        field = field.AfterFirst('-');
+    }
+    // ToLong keeps the value of the leading digits even when it fails (9 of "9.75").
+    long size = 22;
+    if (!field.ToLong(&size, 10)) {
+        wxLogWarning("ParseStringFontData could not convert size to long: '%ld'", size);
+    }
+    if (size <= 0) {
+        size = 22;
+    }
+    if (!font->IsOk()) {
+        *font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    }
+    font->SetPointSize(static_cast<int>(size));
+}
+
+void SetStringFontData(wxString description, wxFont* font) {
+    wxLogDebug("SetStringFontData Loading Font data: '%s'", description);
+    try {
+        if (!description.empty() && !IsWindowsFontDescription(description) && font->SetNativeFontInfo(description)) {
+            wxLogStatus("SetStringFontData loading wxFont - setting font info was okay.");
+            return;
+        }
+        wxLogWarning(
+            "SetStringFontData Loading Font failed! Possible incompatability with another OS. Setting font to "
+            "default.");
+        ParseStringFontData(description, font);
+    } catch (...) {
+        wxLogError("SetStringFontData Error setting font info");
+        ParseStringFontData(description, font);
+    }
+}
+
+namespace boost::serialization {
+
+void LogFontSaving(const wxFont& font, const wxString& description) {
+    wxLogStatus("boost::serialization::save saving wxFont");
+    const int pointSize = font.IsOk() ? font.GetPointSize() : 0;
+    const wxSize pixelSize = font.IsOk() ? font.GetPixelSize() : wxSize(0, 0);
+    wxLogStatus("boost::serialization::save saving wxFont 2: %s, pointSize:%d, pixelSize:(%d, %d)", description,
+                pointSize, pixelSize.GetWidth(), pixelSize.GetHeight());
+}
+
+}  // namespace boost::serialization

@@ -1,0 +1,1054 @@
+#include "motion/Bezier.h"
+
+#include "forms/Extents.h"
+#include "foundation/Angles.h"
+#include "foundation/DebugTextStream.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <wx/debug.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+Bezier::Bezier(bool withDefaultNodes) {
+    SetDefaults();
+    if (withDefaultNodes) {
+        AddDefaultNodes();
+    }
+}
+
+Bezier::Bezier(int count, const std::vector<VECTOR3>& points) {
+    SetDefaults();
+    if (count > 0) {
+        SetNodes(count, points);
+    }
+}
+
+Bezier::Bezier(const Bezier& other) { *this = other; }
+
+Bezier& Bezier::operator=(const Bezier& other) {
+    if (&other == this) {
+        return *this;
+    }
+    DeleteAll();
+    _segmentColour = other._segmentColour;
+    _secondColour = other._secondColour;
+    _lineWidth = other._lineWidth;
+    _nodeCount = other._nodeCount;
+    _displayMode = other._displayMode;
+    _selectedSegment = other._selectedSegment;
+    _autoSmooth = other._autoSmooth;
+    for (const auto& part : other._parts) {
+        if (const BezierNode* node = part->AsNode(); node != nullptr && part->GetType() == 1) {
+            _parts.push_back(std::make_unique<BezierNode>(*node));
+        } else if (const BezierSegment* segment = part->AsSegment()) {
+            _parts.push_back(std::make_unique<BezierSegment>(*segment));
+        }
+    }
+    return *this;
+}
+
+Bezier::~Bezier() = default;
+
+void Bezier::SetDefaults() {
+    _segmentColour = VECTOR4(1.0f, 1.0f, 1.0f, 1.0f);
+    _secondColour = VECTOR4(0.5f, 0.5f, 0.8f, 1.0f);
+    _lineWidth = 1.0f;
+    _nodeCount = 0;
+    _displayMode = kModeNormal;
+    _selectedSegment = 0;
+    _autoSmooth = true;
+}
+
+void Bezier::AddDefaultNodes() {
+    if (!_parts.empty()) {
+        return;
+    }
+    _parts.push_back(std::make_unique<BezierNode>());
+    _parts.push_back(std::make_unique<BezierSegment>(2));
+    _parts.push_back(std::make_unique<BezierNode>());
+    _nodeCount = 2;
+    RecalculateSegments();
+}
+
+BezierNode* Bezier::GetNode(int i) { return const_cast<BezierNode*>(static_cast<const Bezier*>(this)->GetNode(i)); }
+
+const BezierNode* Bezier::GetNode(int i) const {
+    if (i < 0 || i >= _nodeCount) {
+        return nullptr;
+    }
+    const std::size_t index = static_cast<std::size_t>(i) * 2;
+    return index < _parts.size() ? _parts[index]->AsNode() : nullptr;
+}
+
+const VECTOR3* Bezier::GetNodePosition(int i) const {
+    const BezierNode* node = GetNode(i);
+    return node != nullptr ? &node->GetPosition() : nullptr;
+}
+
+BezierSegment* Bezier::GetSegment(int i) {
+    return const_cast<BezierSegment*>(static_cast<const Bezier*>(this)->GetSegment(i));
+}
+
+const BezierSegment* Bezier::GetSegment(int i) const {
+    if (i < 0 || i >= _nodeCount - 1) {
+        return nullptr;
+    }
+    const std::size_t index = static_cast<std::size_t>(i) * 2 + 1;
+    return index < _parts.size() ? _parts[index]->AsSegment() : nullptr;
+}
+
+int Bezier::GetSegmentType(int i) const {
+    const BezierSegment* segment = GetSegment(i);
+    return segment != nullptr ? segment->GetType() : 0;
+}
+
+float Bezier::GetSegmentLength(int i) const {
+    const BezierSegment* segment = GetSegment(i);
+    return segment != nullptr ? segment->GetLength() : -1.0f;
+}
+
+float Bezier::GetNodePercent(int i) const {
+    const BezierNode* node = GetNode(i);
+    if (node == nullptr) {
+        return -1.0f;
+    }
+    if (i == 0) {
+        return 0.0f;
+    }
+    if (i == _nodeCount - 1) {
+        return 1.0f;
+    }
+    return node->GetPercent();
+}
+
+float Bezier::GetLength() const {
+    float length = 0.0f;
+    for (int i = 0; i < _nodeCount - 1; ++i) {
+        if (const BezierSegment* segment = GetSegment(i)) {
+            length += segment->GetLength();
+        }
+    }
+    return length;
+}
+
+VECTOR3 Bezier::GetPointAt(float percent) const {
+    if (percent < 0.0f || percent > 1.0f) {
+        GetDebugTextStream() << percent << " Percent outside of range2\n";
+        const VECTOR3* first = GetNodePosition(0);
+        return first != nullptr ? *first : VECTOR3();
+    }
+    if (_parts.empty() || _nodeCount < 1) {
+        return VECTOR3();
+    }
+    if (percent == 0.0f) {
+        return *GetNodePosition(0);
+    }
+    if (percent == 1.0f) {
+        return *GetNodePosition(_nodeCount - 1);
+    }
+    for (int q = 1; q < _nodeCount; ++q) {
+        const float end = GetNodePercent(q);
+        if (end < percent) {
+            continue;
+        }
+        const BezierSegment* segment = GetSegment(q - 1);
+        if (segment == nullptr) {
+            GetDebugTextStream() << "Something is Wrong! Bezier::GetPointAt\n";
+            continue;
+        }
+        const float start = GetNodePercent(q - 1);
+        const float s = end == start ? 0.0f : (percent - start) / (end - start);
+        if (segment->GetType() == 2) {
+            const VECTOR3& a = *GetNodePosition(q - 1);
+            const VECTOR3& b = *GetNodePosition(q);
+            return a + (b - a) * s;
+        }
+        if (segment->GetType() == 3) {
+            return segment->GetPointAt(s);
+        }
+        GetDebugTextStream() << " HEEEEEEEEEEELP!!!!  Bezier::GetPointAt  \n";
+        return VECTOR3();
+    }
+    return *GetNodePosition(_nodeCount - 1);
+}
+
+float Bezier::prv_Heading(const VECTOR3& direction, float length) {
+    const float c = std::clamp(-direction[1] / length, -1.0f, 1.0f);
+    const float degrees = static_cast<float>(RadToDeg(std::acos(static_cast<double>(c))));
+    return direction[0] > 0.0f ? degrees : 360.0f - degrees;
+}
+
+float Bezier::GetLineSegmentAngle(int i) const {
+    const BezierSegment* segment = GetSegment(i);
+    if (segment == nullptr || segment->GetLength() == 0.0f) {
+        return 0.0f;
+    }
+    return prv_Heading(*GetNodePosition(i + 1) - *GetNodePosition(i), segment->GetLength());
+}
+
+float Bezier::GetAngleAt(float percent) const {
+    int index = 0;
+    const float local = GetLocalPercent(percent, index);
+    const BezierSegment* segment = GetSegment(index);
+    if (segment == nullptr) {
+        return 0.0f;
+    }
+    if (!segment->IsCurved()) {
+        return GetLineSegmentAngle(index);
+    }
+    const int last = segment->GetSampleCount() - 1;
+    if (last < 1) {
+        return 0.0f;
+    }
+    // The local value is the curve parameter, so it maps onto sample indexes 0..last.
+    const int b = static_cast<int>(local * static_cast<float>(last));
+    int from = b - 1;
+    int to = b + 1;
+    if (b <= 0) {
+        from = 0;
+        to = 1;
+    } else if (b >= last) {
+        from = last - 1;
+        to = last;
+    }
+    const VECTOR3 direction = segment->GetSampleAt(to) - segment->GetSampleAt(from);
+    const float length = ::GetLength(direction);
+    return length == 0.0f ? 0.0f : prv_Heading(direction, length);
+}
+
+float Bezier::GetAngleAtNode(int i) const { return GetAngleAt(GetNodePercent(i)); }
+
+float Bezier::GetLocalPercent(float percent, int& segment) const {
+    if (percent < 0.0f || percent > 1.0f) {
+        GetDebugTextStream() << percent << " Percent outside of range1\n";
+        segment = 0;
+        return 0.0f;
+    }
+    for (int q = 1; q < _nodeCount; ++q) {
+        const float end = GetNodePercent(q);
+        if (end < percent) {
+            continue;
+        }
+        const float start = GetNodePercent(q - 1);
+        const float s = end == start ? 0.0f : (percent - start) / (end - start);
+        segment = q - 1;
+        const BezierSegment* part = GetSegment(q - 1);
+        if (part != nullptr && part->IsCurved()) {
+            float parameter = s;
+            part->GetPointAt(s, &parameter);
+            return parameter;
+        }
+        return s;
+    }
+    segment = GetNodeIndexAtPercent(1.0f) - 1;
+    return 1.0f;
+}
+
+int Bezier::GetNodeIndexAtPercent(float percent) const {
+    int index = _nodeCount;
+    for (int i = 0; i < _nodeCount; ++i) {
+        if (GetNodePercent(i) >= percent) {
+            index = i;
+            break;
+        }
+    }
+    return index == 0 ? 1 : index;
+}
+
+int Bezier::AddToExtents(Extents& extents) const {
+    for (int i = 0; i < _nodeCount; ++i) {
+        if (const VECTOR3* p = GetNodePosition(i)) {
+            extents.Add(*p);
+        }
+    }
+    return _nodeCount;
+}
+
+// ---- nearest points and crossings
+
+VECTOR3 Bezier::GetNearestPoint(const VECTOR3& point) const {
+    const VECTOR3* first = GetNodePosition(0);
+    if (first == nullptr) {
+        return VECTOR3();
+    }
+    VECTOR3 best = *first;
+    float bestDistance = ::GetLength(point - best);
+    auto consider = [&](const VECTOR3& candidate) {
+        const float distance = ::GetLength(point - candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    };
+    for (int i = 0; i < _nodeCount - 1; ++i) {
+        const BezierSegment* segment = GetSegment(i);
+        if (segment == nullptr) {
+            continue;
+        }
+        if (segment->IsCurved()) {
+            consider(segment->GetNearestSample(point));
+        } else {
+            const VECTOR3& a = *GetNodePosition(i);
+            const VECTOR3& b = *GetNodePosition(i + 1);
+            const float dx = b[0] - a[0];
+            const float dy = b[1] - a[1];
+            const float chord = dx * dx + dy * dy;
+            float t = chord == 0.0f ? 0.0f : ((point[0] - a[0]) * dx + (point[1] - a[1]) * dy) / chord;
+            t = std::clamp(t, 0.0f, 1.0f);
+            consider(a + (b - a) * t);
+        }
+    }
+    consider(*GetNodePosition(_nodeCount - 1));
+    return best;
+}
+
+float Bezier::GetNearestPercent(const VECTOR3& point) const {
+    const VECTOR3* first = GetNodePosition(0);
+    if (first == nullptr) {
+        return 0.0f;
+    }
+    float bestDistance = ::GetLength(point - *first);
+    float best = 0.0f;
+    for (int i = 0; i < _nodeCount - 1; ++i) {
+        const BezierSegment* segment = GetSegment(i);
+        if (segment == nullptr) {
+            continue;
+        }
+        VECTOR3 candidate;
+        float r = 0.0f;
+        if (segment->IsCurved()) {
+            int index = 0;
+            candidate = segment->GetNearestSample(point, &index);
+            // The share of the segment's length up to that sample: percents run along
+            // the length, which the samples do not divide evenly.
+            r = segment->GetLength() > 0.0f ? segment->GetLengthToSample(index) / segment->GetLength() : 0.0f;
+        } else {
+            const VECTOR3& a = *GetNodePosition(i);
+            const VECTOR3& b = *GetNodePosition(i + 1);
+            const float dx = b[0] - a[0];
+            const float dy = b[1] - a[1];
+            const float chord = dx * dx + dy * dy;
+            float t = chord == 0.0f ? 0.0f : ((point[0] - a[0]) * dx + (point[1] - a[1]) * dy) / chord;
+            t = std::clamp(t, 0.0f, 1.0f);
+            candidate = a + (b - a) * t;
+            const float length = ::GetLength(b - a);
+            r = length > 0.0f ? ::GetLength(candidate - a) / length : 0.0f;
+        }
+        const float distance = ::GetLength(point - candidate);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            const float start = GetNodePercent(i);
+            best = start + (GetNodePercent(i + 1) - start) * r;
+        }
+    }
+    GetDebugTextStream() << best << " percent\n";
+    return best;
+}
+
+bool Bezier::IsXOnSegment(int i, float x, float& y, bool& vertex, float e) const {
+    vertex = false;
+    if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
+        wxLogError("%s loc %i is greater than the number of nodesin this Bezier: %i.", "Bezier::IsXOnSegment:", i,
+                   _nodeCount);
+        return false;
+    }
+    const VECTOR3& a = *GetNodePosition(i);
+    const VECTOR3& b = *GetNodePosition(i + 1);
+    if (x < std::min(a[0], b[0]) - e || x > std::max(a[0], b[0]) + e) {
+        return false;
+    }
+    if (std::fabs(a[0] - x) <= e) {
+        // Through the start node: a turning point in x (both neighbours on one side) is no crossing.
+        const VECTOR3& p = *GetNodePosition(i == 0 ? _nodeCount - 2 : i - 1);
+        if (a[0] < p[0] - e && a[0] < b[0] - e) {
+            return false;
+        }
+        if (a[0] > p[0] + e && a[0] > b[0] + e) {
+            return false;
+        }
+        y = a[1];
+        vertex = true;
+        return true;
+    }
+    if (std::fabs(b[0] - x) <= e) {
+        return false;
+    }
+    const float dx = b[0] - a[0];
+    const float dy = b[1] - a[1];
+    if (dx == 0.0f) {
+        return false;
+    }
+    const float m = dy / dx;
+    if (-e < m && m < e) {
+        y = a[1];
+        return true;
+    }
+    const float crossing = a[1] + m * (x - a[0]);
+    if (crossing >= std::min(a[1], b[1]) && crossing <= std::max(a[1], b[1])) {
+        y = crossing;
+        return true;
+    }
+    return false;
+}
+
+bool Bezier::IsYOnSegment(int i, float y, float& x, bool& vertex, float e) const {
+    vertex = false;
+    if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
+        wxLogError("Bezier::IsYOnSegment - loc %i is greater than the number of nodesin this Bezier: %i.", i,
+                   _nodeCount);
+        return false;
+    }
+    const VECTOR3& a = *GetNodePosition(i);
+    const VECTOR3& b = *GetNodePosition(i + 1);
+    if (y < std::min(a[1], b[1]) - e || y > std::max(a[1], b[1]) + e) {
+        return false;
+    }
+    if (std::fabs(a[1] - y) <= e) {
+        const VECTOR3& p = *GetNodePosition(i == 0 ? _nodeCount - 2 : i - 1);
+        if (a[1] < p[1] - e && a[1] < b[1] - e) {
+            return false;
+        }
+        if (a[1] > p[1] + e && a[1] > b[1] + e) {
+            return false;
+        }
+        x = a[0];
+        vertex = true;
+        return true;
+    }
+    if (std::fabs(b[1] - y) <= e) {
+        return false;
+    }
+    const float dx = b[0] - a[0];
+    const float dy = b[1] - a[1];
+    if (dy == 0.0f) {
+        return false;
+    }
+    if (dx == 0.0f) {
+        if (y >= std::min(a[1], b[1]) - e && y <= std::max(a[1], b[1]) + e) {
+            x = a[0];
+            return true;
+        }
+        return false;
+    }
+    const float m = dy / dx;
+    const float intercept = a[1] - a[0] * m;
+    const float crossing = (y - intercept) / m;
+    if (crossing >= std::min(a[0], b[0]) && crossing <= std::max(a[0], b[0])) {
+        x = crossing;
+        return true;
+    }
+    return false;
+}
+
+bool Bezier::IsOnSegment(int i, int axis, float value, float& coordinate, float tolerance, bool& vertex) const {
+    if (axis == 0) {
+        return IsXOnSegment(i, value, coordinate, vertex, tolerance);
+    }
+    if (axis == 1) {
+        return IsYOnSegment(i, value, coordinate, vertex, tolerance);
+    }
+    vertex = false;
+    return false;
+}
+
+std::shared_ptr<std::vector<float>> Bezier::GetIntersections(int axis, float value, float tolerance) const {
+    std::map<float, bool> crossings;
+    for (int i = 0; i < _nodeCount - 1; ++i) {
+        float coordinate = 0.0f;
+        bool vertex = false;
+        if (IsOnSegment(i, axis, value, coordinate, tolerance, vertex)) {
+            crossings[coordinate] = vertex;
+        }
+    }
+    if (crossings.size() > 2) {
+        // Two neighbouring crossings both through nodes are one pass through a corner.
+        auto a = crossings.begin();
+        auto b = std::next(a);
+        while (a != crossings.end() && b != crossings.end() && b != std::prev(crossings.end())) {
+            if (a->second && b->second) {
+                b = crossings.erase(b);
+            } else {
+                ++a;
+                ++b;
+            }
+        }
+    }
+    auto result = std::make_shared<std::vector<float>>();
+    result->reserve(crossings.size());
+    for (const auto& entry : crossings) result->push_back(entry.first);
+    return result;
+}
+
+// ---- editing
+
+void Bezier::AddNode(const VECTOR3& position, int afterNode) {
+    if (_parts.empty()) {
+        if (afterNode == -1) {
+            _parts.push_back(std::make_unique<BezierNode>(position));
+            _nodeCount = 1;
+        }
+        return;
+    }
+    if (afterNode == -1) {
+        afterNode = _nodeCount - 1;
+    }
+    if (GetNode(afterNode) == nullptr) {
+        return;
+    }
+    const auto at = _parts.begin() + afterNode * 2 + 1;
+    auto inserted = _parts.insert(at, std::make_unique<BezierSegment>(2));
+    _parts.insert(inserted + 1, std::make_unique<BezierNode>(position));
+    ++_nodeCount;
+    RecalculateSegments();
+}
+
+void Bezier::AddNodeAt(float percent) {
+    int s = 0;
+    const float t = GetLocalPercent(percent, s);
+    BezierSegment* segment = GetSegment(s);
+    if (segment == nullptr) {
+        return;
+    }
+    VECTOR3 position;
+    auto after = std::make_unique<BezierSegment>(2);
+    if (segment->GetType() == 2) {
+        position = GetPointAt(percent);
+    } else if (segment->GetType() == 3 && segment->GetControlPointCount() == 2) {
+        // de Casteljau at the curve parameter keeps the old shape on both halves.
+        const VECTOR3 p0 = *GetNodePosition(s);
+        const VECTOR3 p1 = segment->GetControlPointAt(0);
+        const VECTOR3 p2 = segment->GetControlPointAt(1);
+        const VECTOR3 p3 = *GetNodePosition(s + 1);
+        const VECTOR3 q0 = p0 + (p1 - p0) * t;
+        const VECTOR3 q1 = p1 + (p2 - p1) * t;
+        const VECTOR3 q2 = p2 + (p3 - p2) * t;
+        const VECTOR3 r0 = q0 + (q1 - q0) * t;
+        const VECTOR3 r1 = q1 + (q2 - q1) * t;
+        position = r0 + (r1 - r0) * t;
+        segment->SetControlPoints(q0, r0);
+        after->SetType(3);
+        after->SetControlPoints(r1, q2);
+    } else {
+        wxLogError("Bezier::AddNodeAt: Bezier segment detected with wrong type=%i", segment->GetType());
+        wxFAIL_MSG("Bezier::AddNodeAt: wrong segment type");
+        return;
+    }
+    auto node = std::make_unique<BezierNode>(position);
+    node->SetPercent(percent);
+    const auto at = _parts.begin() + s * 2 + 2;
+    auto inserted = _parts.insert(at, std::move(node));
+    _parts.insert(inserted + 1, std::move(after));
+    ++_nodeCount;
+    const bool autoSmooth = _autoSmooth;
+    _autoSmooth = false;
+    RecalculateSegments();
+    _autoSmooth = autoSmooth;
+}
+
+bool Bezier::SplitSegment(int node) {
+    if (GetNode(node) != nullptr && GetNode(node + 1) != nullptr) {
+        AddNodeAt((GetNodePercent(node) + GetNodePercent(node + 1)) / 2.0f);
+        _selectedSegment = node;
+        return true;
+    }
+    wxLogError("Bezier::SplitSegment(%i) segment + 1 does not exist.  requested segment cannot be split", node);
+    return false;
+}
+
+std::shared_ptr<Bezier> Bezier::SplitAt(float percent) {
+    auto first = std::make_shared<Bezier>(true);
+    if (percent >= 1.0f) {
+        *first = *this;
+        DeleteAll();
+        return first;
+    }
+    const int b = GetNodeIndexAtPercent(percent);
+    if (GetSegment(b - 1) != nullptr) {
+        const int oldCount = _nodeCount;
+        AddNodeAt(percent);
+        PartList list;
+        for (int k = 0; k < 2 * b; ++k) list.push_back(std::move(_parts[k]));
+        _parts.erase(_parts.begin(), _parts.begin() + 2 * b);
+        list.push_back(std::make_unique<BezierNode>(*_parts.front()->AsNode()));
+        _nodeCount = oldCount + 1 - b;
+        first->SetAutoSmooth(false);
+        first->SetParts(std::move(list));
+        RecalculateSegments();
+    }
+    return first;
+}
+
+void Bezier::DeleteNode(int i) {
+    if (GetNode(i) == nullptr || _nodeCount <= 2) {
+        return;
+    }
+    if (i == _nodeCount - 1) {
+        _parts.erase(_parts.begin() + 2 * i - 1, _parts.begin() + 2 * i + 1);
+    } else {
+        _parts.erase(_parts.begin() + 2 * i, _parts.begin() + 2 * i + 2);
+    }
+    --_nodeCount;
+    if (_selectedSegment > 0) {
+        --_selectedSegment;
+    }
+    RecalculateSegments();
+}
+
+void Bezier::MoveNode(float x, float y, int i, int recalculate) {
+    if (GetNode(i) == nullptr) {
+        if (i != 0 && i != 1) {
+            wxLogError("Bezier::MoveNode node at position %i can't be found, leaving.", i);
+            return;
+        }
+        wxLogError("Bezier::MoveNode node at position %i can't be found, creating.", i);
+        DeleteAll();
+        AddDefaultNodes();
+    }
+    BezierNode* node = GetNode(i);
+    const VECTOR3 offset = VECTOR3(x, y, 0.0f) - node->GetPosition();
+    node->GetPosition() += offset;
+    // The handles on both sides travel with the node so that they keep their shape.
+    if (BezierSegment* after = GetSegment(i); after != nullptr && after->GetControlPointCount() == 2) {
+        after->GetControlPoints()[0] += offset;
+    }
+    if (BezierSegment* before = GetSegment(i - 1); before != nullptr && before->GetControlPointCount() == 2) {
+        before->GetControlPoints()[1] += offset;
+    }
+    if (recalculate != 0) {
+        RecalculateSegments();
+    }
+}
+
+void Bezier::MoveNode(float x, float y, int i, bool recalculate) { MoveNode(x, y, i, recalculate ? 1 : 0); }
+
+void Bezier::MoveControlPoint(const VECTOR2& position, int s, int c) {
+    BezierSegment* segment = GetSegment(s);
+    if (segment == nullptr || (c != 0 && c != 1) || c >= segment->GetControlPointCount()) {
+        return;
+    }
+    VECTOR3& moved = segment->GetControlPoints()[c];
+    moved[0] = position[0];
+    moved[1] = position[1];
+    const int neighbourIndex = c == 0 ? s - 1 : s + 1;
+    const BezierNode* shared = GetNode(c == 0 ? s : s + 1);
+    BezierSegment* neighbour = GetSegment(neighbourIndex);
+    if (neighbour == nullptr || !neighbour->IsCurved() || neighbour->GetControlPointCount() != 2 || shared == nullptr ||
+        !shared->IsSmooth()) {
+        return;
+    }
+    const VECTOR3& node = shared->GetPosition();
+    neighbour->GetControlPoints()[1 - c] = node + (node - moved);
+}
+
+void Bezier::SetSegmentTypeAfter(int type, int a) {
+    if (a == -1) {
+        a = _selectedSegment;
+    }
+    BezierSegment* segment = GetSegment(a);
+    if (segment == nullptr || (type != 2 && type != 3)) {
+        return;
+    }
+    if (type == 2) {
+        segment->ClearControlPoints();
+    } else if (segment->GetControlPointCount() != 2) {
+        const VECTOR3 p0 = *GetNodePosition(a);
+        const VECTOR3 p1 = *GetNodePosition(a + 1);
+        const VECTOR2 r = RotateDegrees(VECTOR2(p1 - p0) * 0.33f, 45.0);
+        segment->SetControlPoints(p0 + r, p1 - VECTOR3(r));
+        if (a > 0 && GetSegmentType(a - 1) == 3) {
+            MoveControlPoint(VECTOR2(p0 + r), a, 0);
+        }
+    }
+    segment->SetType(type);
+    BezierMathForSegmentAfterNode(a);
+    UpdateNodePercents();
+}
+
+void Bezier::SetAllSegmentTypes(int type) {
+    for (int i = 0; i < _nodeCount - 1; ++i) SetSegmentTypeAfter(type, i);
+    RecalculateSegments();
+}
+
+void Bezier::Flip(int axis, std::optional<VECTOR3> centre) {
+    if (axis < 0 || axis > 2) {
+        return;
+    }
+    float c = 0.0f;
+    if (centre.has_value()) {
+        c = (*centre)[axis];
+    } else {
+        Extents extents;
+        AddToExtents(extents);
+        c = extents.GetCentre()[axis];
+    }
+    for (int i = 0; i < _nodeCount; ++i) {
+        BezierNode* node = GetNode(i);
+        if (node == nullptr) {
+            continue;
+        }
+        node->GetPosition()[axis] = 2.0f * c - node->GetPosition()[axis];
+        if (BezierSegment* segment = GetSegment(i)) {
+            segment->FlipControlPoints(axis, c);
+        }
+    }
+    RecalculateSegments();
+}
+
+void Bezier::SetNodes(int count, const std::vector<VECTOR3>& points) {
+    DeleteAll();
+    count = std::clamp(count, 0, static_cast<int>(points.size()));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            _parts.push_back(std::make_unique<BezierSegment>(2));
+        }
+        _parts.push_back(std::make_unique<BezierNode>(points[i]));
+    }
+    _nodeCount = count;
+    RecalculateSegments();
+}
+
+void Bezier::SetParts(PartList parts) {
+    if (!prv_HasNodeSegmentShape(parts)) {
+        wxLogError("Bezier::SetParts: the parts are not nodes and segments in turn; the curve is left as it was.");
+        return;
+    }
+    _parts = std::move(parts);
+    _nodeCount = static_cast<int>((_parts.size() + 1) / 2);
+    RecalculateSegments();
+}
+
+void Bezier::DeleteAll() {
+    _parts.clear();
+    _nodeCount = 0;
+}
+
+void Bezier::RecalculateSegments() {
+    if (_nodeCount < 2) {
+        return;
+    }
+    if (_autoSmooth) {
+        AutoSmooth();
+    }
+    for (int i = 0; i < _nodeCount - 1; ++i) BezierMathForSegmentAfterNode(i);
+    UpdateNodePercents();
+}
+
+void Bezier::UpdateNodePercents() {
+    if (_nodeCount < 1) {
+        return;
+    }
+    const float total = GetLength();
+    GetNode(0)->SetPercent(0.0f);
+    float sum = 0.0f;
+    for (int k = 0; k <= _nodeCount - 3; ++k) {
+        sum += std::max(GetSegmentLength(k), 0.0f);
+        if (BezierNode* node = GetNode(k + 1)) {
+            node->SetPercent(total == 0.0f ? 1.0f : sum / total);
+        }
+    }
+    if (_nodeCount > 1) {
+        GetNode(_nodeCount - 1)->SetPercent(1.0f);
+    }
+}
+
+void Bezier::AutoSmooth() {
+    if (_nodeCount < 3) {
+        return;
+    }
+    const int n = _nodeCount;
+    for (int i = 0; i <= n - 3; ++i) {
+        const VECTOR3 p0 = *GetNodePosition(i);
+        const VECTOR3 p1 = *GetNodePosition(i + 1);
+        const VECTOR3 p2 = *GetNodePosition(i + 2);
+        GetNode(i + 1)->SetSmooth(true);
+        const float chord = ::GetLength(p2 - p0);
+        const float k = chord == 0.0f ? 0.0f : ((::GetLength(p1 - p0) + ::GetLength(p1 - p2)) / 2.0f) / (4.0f * chord);
+        const bool thisCurved = GetSegmentType(i) == 3;
+        const bool nextCurved = GetSegmentType(i + 1) == 3;
+        if (!thisCurved) {
+            if (nextCurved) {
+                MoveControlPoint(VECTOR2(p1 + (p2 - p0) * k), i + 1, 0);
+            }
+            if (!(i == n - 3 && nextCurved)) {
+                continue;
+            }
+        } else {
+            const VECTOR3 w = p1 + (p0 - p2) * k;
+            MoveControlPoint(VECTOR2(w), i, 1);
+            if (i == 0) {
+                MoveControlPoint(VECTOR2(p0 + (w - p0) * 0.5f), 0, 0);
+            }
+        }
+        if (i == n - 3 && nextCurved) {
+            const BezierSegment* last = GetSegment(i + 1);
+            const VECTOR3 c0 = last->GetControlPointAt(0);
+            MoveControlPoint(VECTOR2(p2 + (c0 - p2) * 0.5f), i + 1, 1);
+        }
+    }
+}
+
+void Bezier::BezierMathForSegmentAfterNode(int i) {
+    BezierSegment* segment = GetSegment(i);
+    if (segment == nullptr) {
+        wxLogDebug("Bezier::BezierMathForSegmentAfterNode() SEGMENT NULL");
+        return;
+    }
+    segment->ClearSamples();
+    segment->SetLength(0.0f);
+    const VECTOR3 p0 = *GetNodePosition(i);
+    const VECTOR3 p3 = *GetNodePosition(i + 1);
+    const int points = segment->GetControlPointCount();
+    if (p0 == p3) {
+        if (segment->IsCurved()) {
+            segment->SetSamples(std::vector<VECTOR3>(BezierSegment::kSamples, p0));
+        }
+        segment->SetLength(0.0f);
+        return;
+    }
+    if (points == 0) {
+        segment->SetLength(::GetLength(p3 - p0));
+        return;
+    }
+    if (points != 2) {
+        GetDebugTextStream() << "Bezier::BezierMathForSegmentAfterNode switch defaulted\n";
+        return;
+    }
+    const VECTOR3 p1 = segment->GetControlPointAt(0);
+    const VECTOR3 p2 = segment->GetControlPointAt(1);
+    std::vector<VECTOR3> samples(BezierSegment::kSamples);
+    for (int j = 0; j < BezierSegment::kSamples; ++j) {
+        // Sample 0 is the start node and the last sample the end node.
+        const float t = static_cast<float>(j) / static_cast<float>(BezierSegment::kSamples - 1);
+        const float u = 1.0f - t;
+        samples[j] = p0 * (u * u * u) + p1 * (3.0f * t * u * u) + p2 * (3.0f * t * t * u) + p3 * (t * t * t);
+    }
+    segment->SetSamples(samples);
+}
+
+// ---- picked handles
+
+void Bezier::MovePickedPoint(int /*nameCount*/, const std::vector<unsigned int>& names, const VECTOR3& point,
+                             bool recalculate) {
+    if (names.size() >= 2 && names[0] == 0) {
+        MoveNode(point[0], point[1], static_cast<int>(names[1]), recalculate);
+    } else if (names.size() >= 3 && names[0] == 1) {
+        _autoSmooth = false;
+        MoveControlPoint(VECTOR2(point), static_cast<int>(names[1]), static_cast<int>(names[2]));
+        if (recalculate) {
+            RecalculateSegments();
+        }
+    }
+}
+
+void Bezier::HandlePickClick(int /*nameCount*/, const std::vector<unsigned int>& names, const VECTOR3& point) {
+    HandlePickClick(names, point, wxGetMouseState().GetModifiers());
+}
+
+void Bezier::HandlePickClick(const std::vector<unsigned int>& names, const VECTOR3& point, int modifiers) {
+    if (names.size() >= 2 && names[0] == 3) {
+        if ((modifiers & wxMOD_ALT) != 0) {
+            AddNodeAt(GetNearestPercent(point));
+        }
+        _selectedSegment = static_cast<int>(names[1]);
+    } else if (names.size() >= 3 && names[0] == 1) {
+        const int node = static_cast<int>(names[1]) + (names[2] == 1 ? 1 : 0);
+        if (BezierNode* n = GetNode(node)) {
+            n->SetSmooth(modifiers != wxMOD_CONTROL);
+        }
+    }
+}
+
+// ---- JSON and archives
+
+void Bezier::EmitJson(JsonValue& parent) const {
+    if (_nodeCount == 2 && GetSegmentType(0) == 2) {
+        parent["path"] = JsonValue{{"type", "line"}};
+        return;
+    }
+    JsonValue object;
+    object["type"] = "bezier";
+    JsonValue segments = JsonValue::array();
+    const BezierNode* start = nullptr;
+    const char* pendingType = "line";
+    const std::vector<VECTOR3>* controlPoints = nullptr;
+    for (const auto& part : _parts) {
+        if (const BezierNode* node = part->AsNode()) {
+            if (start == nullptr) {
+                start = node;
+                continue;
+            }
+            JsonValue nodes = JsonValue::array();
+            nodes.push_back((start->GetPosition() * 10.0f).EmitJson(false));
+            if (controlPoints != nullptr) {
+                for (const VECTOR3& p : *controlPoints) nodes.push_back((p * 10.0f).EmitJson(false));
+            }
+            nodes.push_back((node->GetPosition() * 10.0f).EmitJson(false));
+            segments.push_back(JsonValue{{"type", pendingType}, {"nodes", std::move(nodes)}});
+            start = node;
+            controlPoints = nullptr;
+        } else if (const BezierSegment* segment = part->AsSegment()) {
+            if (segment->IsCurved()) {
+                pendingType = "bezier";
+                controlPoints = &segment->GetControlPoints();
+            } else {
+                pendingType = "line";
+                controlPoints = nullptr;
+            }
+        } else {
+            wxLogStatus("Bezier::EmitJson type: defaulted");
+        }
+    }
+    object["segments"] = std::move(segments);
+    parent["path"] = std::move(object);
+}
+
+bool Bezier::prv_ReadJsonPoint(const JsonValue& value, VECTOR3& point) {
+    if (!value.is_array() || value.size() < 2 || !value[0].is_number() || !value[1].is_number()) {
+        return false;
+    }
+    point.Set(static_cast<float>(value[0].get<double>() / 10.0), static_cast<float>(value[1].get<double>() / 10.0),
+              0.0f);
+    return true;
+}
+
+bool Bezier::ConvertJson(const JsonValue& path) {
+    if (!path.is_object()) {
+        wxLogError("Bezier::ConvertJson: the path is not an object; the curve is left as it was.");
+        return false;
+    }
+    PartList parts;
+    if (path.contains("segments")) {
+        const JsonValue& segments = path["segments"];
+        if (!segments.is_array()) {
+            wxLogError("Bezier::ConvertJson: \"segments\" is not an array; the curve is left as it was.");
+            return false;
+        }
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            const JsonValue& element = segments[k];
+            const bool isLine = element.is_object() && element.contains("type") && element["type"].is_string() &&
+                                element["type"].get<std::string>() == "line";
+            const std::size_t needed = isLine ? 2 : 4;
+            if (!element.is_object() || !element.contains("nodes") || !element["nodes"].is_array() ||
+                element["nodes"].size() < needed) {
+                wxLogError("Bezier::ConvertJson: segment %d needs %d points in \"nodes\"; the curve is left as it was.",
+                           static_cast<int>(k), static_cast<int>(needed));
+                return false;
+            }
+            const JsonValue& nodes = element["nodes"];
+            VECTOR3 start;
+            VECTOR3 first;
+            VECTOR3 second;
+            VECTOR3 end;
+            if (!prv_ReadJsonPoint(nodes[0], start) || !prv_ReadJsonPoint(nodes[nodes.size() - 1], end) ||
+                (!isLine && (!prv_ReadJsonPoint(nodes[1], first) || !prv_ReadJsonPoint(nodes[2], second)))) {
+                wxLogError(
+                    "Bezier::ConvertJson: segment %d holds a point that is not a pair of numbers; the curve is left "
+                    "as it was.",
+                    static_cast<int>(k));
+                return false;
+            }
+            parts.push_back(std::make_unique<BezierNode>(start));
+            auto segment = std::make_unique<BezierSegment>(isLine ? 2 : 3);
+            if (!isLine) {
+                segment->SetControlPoints(first, second);
+            }
+            parts.push_back(std::move(segment));
+            if (k + 1 == segments.size()) {
+                parts.push_back(std::make_unique<BezierNode>(end));
+            }
+        }
+    }
+    _parts = std::move(parts);
+    _nodeCount = static_cast<int>((_parts.size() + 1) / 2);
+    RecalculateSegments();
+    return true;
+}
+
+bool Bezier::prv_HasNodeSegmentShape(const PartList& parts) {
+    if (parts.empty()) {
+        return true;
+    }
+    if (parts.size() % 2 == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i % 2 == 0) {
+            if (parts[i]->AsNode() == nullptr) {
+                return false;
+            }
+            continue;
+        }
+        const BezierSegment* segment = parts[i]->AsSegment();
+        if (segment == nullptr || segment->GetControlPointCount() != (segment->IsCurved() ? 2 : 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Archive>
+void Bezier::save(Archive& ar, const unsigned int /*version*/) const {
+    ar << _autoSmooth;
+    const int count = static_cast<int>(_parts.size());
+    ar << count;
+    for (const auto& part : _parts) {
+        const int type = part->GetType();
+        ar << type;
+        if (const BezierNode* node = part->AsNode(); node != nullptr && type == 1) {
+            ar << *node;
+        } else if (const BezierSegment* segment = part->AsSegment(); segment != nullptr && (type == 2 || type == 3)) {
+            ar << *segment;
+        } else {
+            wxLogStatus("Bezier::save type: defaulted");
+        }
+    }
+}
+
+template <class Archive>
+void Bezier::load(Archive& ar, const unsigned int /*version*/) {
+    bool autoSmooth = true;
+    int count = 0;
+    ar >> autoSmooth;
+    ar >> count;
+    if (count < 0) {
+        throw std::runtime_error("Bezier::load: a curve cannot have " + std::to_string(count) + " parts");
+    }
+    // Read into a list of our own, so that a damaged record leaves this curve untouched.
+    PartList parts;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        ar >> type;
+        if (type == 1) {
+            auto node = std::make_unique<BezierNode>();
+            ar >> *node;
+            parts.push_back(std::move(node));
+        } else if (type == 2 || type == 3) {
+            auto segment = std::make_unique<BezierSegment>(type);
+            ar >> *segment;
+            if (segment->GetType() != type) {
+                throw std::runtime_error("Bezier::load: segment " + std::to_string(i) + " has two different types");
+            }
+            parts.push_back(std::move(segment));
+        } else {
+            wxLogWarning("Bezier::load type: defaulted");
+        }
+    }
+    if (!prv_HasNodeSegmentShape(parts)) {
+        throw std::runtime_error(
+            "Bezier::load: the curve's parts are not nodes and segments in turn (a damaged or foreign record)");
+    }
+    _autoSmooth = autoSmooth;
+    _parts = std::move(parts);
+    _nodeCount = static_cast<int>((_parts.size() + 1) / 2);
+    RecalculateSegments();
+}
+
+template void Bezier::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
+template void Bezier::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);

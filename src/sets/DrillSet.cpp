@@ -1,0 +1,396 @@
+#include "sets/DrillSet.h"
+
+#include "forms/Form.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
+#include "tools/ToolSingleton.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/vector.hpp>
+#include <wx/log.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+int gDrillSetLoadedSets = 0;
+}
+
+DrillSet::DrillSet() { _subsetList.push_back(new Subset); }
+
+DrillSet::~DrillSet() { ClearSubsetList(true); }
+
+void DrillSet::ClearSubsetList(bool all) {
+    wxLogStatus("DrillSet::ClearSubsetList");
+    while (_subsetList.size() > 1) {
+        delete _subsetList.back();
+        _subsetList.pop_back();
+    }
+    if (all && !_subsetList.empty()) {
+        delete _subsetList.front();
+        _subsetList.clear();
+    }
+    _currentSubset = 0;
+    _previousSubset = 0;
+}
+
+Subset* DrillSet::GetSubset(int i) const {
+    if (_subsetList.empty()) {
+        // Never expected; a fresh subset keeps every caller working.
+        wxLogError("Subset::GetSubset _subsetList should never be empty!");
+        _subsetList.push_back(new Subset);
+    }
+    if (i == -1) {
+        i = _currentSubset;
+    }
+    if (!HasSubset(i)) {
+        return _subsetList.front();
+    }
+    return _subsetList[i];
+}
+
+void DrillSet::SetCurrentSubset(int i) {
+    if (!HasSubset(i)) {
+        return;
+    }
+    if (i != _currentSubset) {
+        DeSelectAllForms("");
+    }
+    _currentSubset = i;
+}
+
+void DrillSet::SetCurrentSubsetSaving(int i) {
+    _previousSubset = _currentSubset;
+    SetCurrentSubset(i);
+}
+
+void DrillSet::RestorePreviousSubset() { SetCurrentSubset(_previousSubset); }
+
+int DrillSet::SplitSubsetAt(int count) {
+    int start = 0;
+    for (int i = 0; i < GetSubsetCount(); ++i) {
+        Subset* subset = _subsetList[i];
+        const int counts = subset->GetCounts();
+        if (count >= start && count < start + counts) {
+            // A split at a subset's start would leave a subset of no counts.
+            if (count == start) {
+                return 0;
+            }
+            auto* added = new Subset;
+            added->SetCounts(start + counts - count);
+            added->SetAuxPair(subset->GetAuxPair());
+            added->SetAuxPoint(subset->GetAuxPoint());
+            subset->SetCounts(count - start);
+            _subsetList.insert(_subsetList.begin() + i + 1, added);
+            SetCurrentSubset(i + 1);
+            return i + 1;
+        }
+        start += counts;
+    }
+    return 0;
+}
+
+bool DrillSet::IsSubsetStart(int count) const {
+    int start = 0;
+    for (const Subset* subset : _subsetList) {
+        if (count == start)
+            return true;
+        start += subset->GetCounts();
+    }
+    return false;
+}
+
+void DrillSet::MergeSubsetIntoPrevious(int i) {
+    if (!HasSubset(i) || i <= 0) {
+        return;
+    }
+    Subset* merged = _subsetList[i];
+    _subsetList[i - 1]->SetCounts(_subsetList[i - 1]->GetCounts() + merged->GetCounts());
+    SetCurrentSubset(i - 1);
+    _subsetList.erase(_subsetList.begin() + i);
+    delete merged;
+    if (_previousSubset >= GetSubsetCount()) {
+        _previousSubset = _currentSubset;
+    }
+}
+
+void DrillSet::AppendSubsetsFrom(DrillSet& other) {
+    if (&other == this) {
+        return;
+    }
+    _subsetList.insert(_subsetList.end(), other._subsetList.begin(), other._subsetList.end());
+    other._subsetList.clear();
+    other._currentSubset = 0;
+    other._previousSubset = 0;
+}
+
+int DrillSet::GetTotalCounts() const {
+    int total = 0;
+    for (const Subset* subset : _subsetList) total += subset->GetCounts();
+    return total;
+}
+
+int DrillSet::GetCountsForSubset(int i) const {
+    if (i == -1) {
+        i = _currentSubset;
+    }
+    if (!HasSubset(i)) {
+        wxLogError("DrillSet::GetCountsForSubset subset %i doesn't exist", i);
+        return 1;
+    }
+    return _subsetList[i]->GetCounts();
+}
+
+int DrillSet::GetCountsBetweenSubsets(int a, int b) const {
+    const int size = GetSubsetCount();
+    if (a < 0 || b < 0 || a > size || b > size) {
+        return 0;
+    }
+    int counts = 0;
+    for (int i = std::min(a, b); i < std::max(a, b) && i < size; ++i) counts += _subsetList[i]->GetCounts();
+    return counts;
+}
+
+int DrillSet::GetCountsBeforeSubset(int i, int offset) const {
+    int counts = offset;
+    for (int k = 0; k < i && k < GetSubsetCount(); ++k) counts += _subsetList[k]->GetCounts();
+    return counts;
+}
+
+int DrillSet::GetCountOffsetInSubset(int count, int* subsetIndex) const {
+    int start = 0;
+    for (int i = 0; i < GetSubsetCount(); ++i) {
+        const int counts = _subsetList[i]->GetCounts();
+        if (count >= start && count < start + counts) {
+            if (subsetIndex)
+                *subsetIndex = i;
+            return count - start;
+        }
+        start += counts;
+    }
+    if (subsetIndex)
+        *subsetIndex = std::max(GetSubsetCount() - 1, 0);
+    return -1;
+}
+
+void DrillSet::SetCounts(int total) {
+    if (_subsetList.size() == 1) {
+        // A set always lasts at least one count.
+        _subsetList.front()->SetCounts(std::max(total, 1));
+        return;
+    }
+    const int others = GetTotalCounts() - _subsetList.back()->GetCounts();
+    const int last = total - others;
+    _subsetList.back()->SetCounts(last > 0 ? last : 1);
+}
+
+int DrillSet::GetPrintedSubsetCount() const { return 1 + GetNonHaltSubsetsUpTo(GetSubsetCount() - 1); }
+
+int DrillSet::GetNonHaltSubsetsUpTo(int i) const {
+    if (!HasSubset(i)) {
+        return 0;
+    }
+    int count = 0;
+    for (int k = 1; k <= i; ++k) {
+        if (!_subsetList[k]->IsHalt())
+            ++count;
+    }
+    return count;
+}
+
+Subset* DrillSet::GetPrintedSubset(int page, int* subsetIndex) const {
+    if (page == 0) {
+        if (subsetIndex)
+            *subsetIndex = 0;
+        return GetSubset(0);
+    }
+    if (page < 0) {
+        return nullptr;
+    }
+    int seen = 0;
+    for (int k = 1; k < GetSubsetCount(); ++k) {
+        if (!_subsetList[k]->IsHalt() && ++seen == page) {
+            if (subsetIndex)
+                *subsetIndex = k;
+            return _subsetList[k];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DrillTextCtrlObj>& DrillSet::GetTextCtrlList(int i) {
+    if (i == -1) {
+        i = _currentSubset;
+    }
+    if (!HasSubset(i)) {
+        wxLogError("DrillSet::GetTextCtrlList: subset=%i is not in range.", i);
+        i = 0;
+    }
+    return GetSubset(i)->GetTextCtrlList();
+}
+
+void DrillSet::AddForm(std::shared_ptr<Form> form) {
+    if (!form) {
+        return;
+    }
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    int currentSubset = 0;
+    const int currentSet = dls->GetCurrentSet(&currentSubset);
+    dls->DeselectAllFormsExcept("");
+
+    Subset* subset = GetSubset(-1);
+    int number = 0;
+    if (!subset->GetForms().empty() && subset->GetForms().back()) {
+        std::istringstream words(subset->GetForms().back()->GetName());
+        std::string word;
+        int last = -1;
+        words >> word >> last;
+        number = last + 1;
+    }
+    form->SetName("Form " + std::to_string(number) + " Set " + std::to_string(currentSet) + " Subset " +
+                  std::to_string(currentSubset));
+    subset->GetForms().push_back(form);
+    dls->AddFormToSelection(form);
+}
+
+std::shared_ptr<Form> DrillSet::GetFormByName(const std::string& name) const {
+    return GetSubset(-1)->GetFormByName(name);
+}
+
+void DrillSet::RemoveFormByName(const std::string& name) {
+    auto& forms = GetSubset(-1)->GetForms();
+    for (auto it = forms.begin(); it != forms.end(); ++it) {
+        if (*it && (*it)->GetName() == name) {
+            forms.erase(it);
+            return;
+        }
+    }
+}
+
+void DrillSet::RemoveSelectedForms() {
+    auto& forms = GetSubset(-1)->GetForms();
+    for (int i = static_cast<int>(forms.size()) - 1; i >= 0; --i) {
+        if (forms[i] && forms[i]->IsEditMode()) {
+            forms.erase(forms.begin() + i);
+        }
+    }
+}
+
+void DrillSet::RemoveEmptyForms(int i) {
+    if (i == -1) {
+        i = _currentSubset;
+    }
+    if (HasSubset(i)) {
+        _subsetList[i]->RemoveEmptyForms();
+    }
+}
+
+bool DrillSet::HasSelectedForm() const { return GetFirstSelectedForm() != nullptr; }
+
+std::shared_ptr<Form> DrillSet::GetFirstSelectedForm() const {
+    for (const auto& form : GetSubset(-1)->GetForms()) {
+        if (form && form->IsSelected())
+            return form;
+    }
+    return {};
+}
+
+bool DrillSet::HasFormInEditMode() const {
+    const auto& forms = GetSubset(-1)->GetForms();
+    return std::any_of(forms.begin(), forms.end(), [](const auto& form) { return form && form->IsEditMode(); });
+}
+
+void DrillSet::DeSelectAllForms(const std::string& name) {
+    const auto& forms = GetSubset(-1)->GetForms();
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (!forms[i]) {
+            wxLogWarning("DrillSet::DeSelectAllForms Form at %i doesn't exist", static_cast<int>(i));
+            continue;
+        }
+        if (forms[i]->IsEditMode() && forms[i]->GetName() != name) {
+            forms[i]->SetNormalMode();
+        }
+    }
+}
+
+void DrillSet::CollectFormsInRect(const WidgetExpand& rect, FormPod& pod) const {
+    GetSubset(-1)->CollectFormsInRect(rect, pod);
+}
+
+void DrillSet::RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName) {
+    wxLogStatus("DrillSet::RemovePerformerFromFormByName formName=%s, performerName=%s", wxString::FromUTF8(formName),
+                wxString::FromUTF8(performerName));
+    for (const auto& form : GetSubset(-1)->GetForms()) {
+        if (form && form->GetName() == formName) {
+            form->RemovePerformerByName(performerName);
+        }
+    }
+}
+
+void DrillSet::RenameAllForms(int set) {
+    for (int i = GetSubsetCount() - 1; i >= 0; --i) {
+        _subsetList[i]->RenameForms(set, i);
+    }
+}
+
+// Forms are named by their index in the current subset, so picking reports that index.
+void DrillSet::DrawForms(int renderMode) {
+    const bool formMode = ToolSingleton::Instance()->GetToolMode() == 1102;
+    const auto& forms = GetSubset(-1)->GetForms();
+    glPushName(0);
+    if (formMode) {
+        for (size_t i = 0; i < forms.size(); ++i) {
+            glLoadName(static_cast<GLuint>(i));
+            if (forms[i]) {
+                forms[i]->DrawHandles(renderMode);
+            }
+        }
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+        glLoadName(static_cast<GLuint>(i));
+        if (forms[i]) {
+            forms[i]->Draw(renderMode, formMode);
+        }
+    }
+    glPopName();
+}
+
+void DrillSet::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    ar << _subsetList;
+    ar << _tempo;
+}
+
+void DrillSet::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+    wxLogStatus("DrillSet::Load");
+    ClearSubsetList(true);
+    wxLogStatus("set %i", ++gDrillSetLoadedSets);
+
+    ar >> _subsetList;
+    ar >> _tempo;
+    if (_subsetList.empty()) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
+                                                "DrillSet::Load a set without subsets");
+    }
+    _tempo = std::clamp(_tempo, 40.0f, 300.0f);
+    if (_subsetList.front()->IsHalt()) {
+        wxLogStatus("DrillSet::Load - isHalt is True for first Subset -> setting isHalt to False");
+        _subsetList.front()->SetHalt(false);
+    }
+    if (version == 0) {
+        for (Subset* subset : _subsetList) subset->LoadLegacyGroups(ar);
+    }
+}
+
+void DrillSet::EmitJson(JsonValue& setData, unsigned int index) const {
+    JsonValue set = JsonValue::object();
+    set["setId"] = index;
+    set["tempo"] = static_cast<double>(_tempo);
+    JsonValue subsets = JsonValue::array();
+    for (size_t i = 0; i < _subsetList.size(); ++i) {
+        _subsetList[i]->EmitJson(subsets, static_cast<unsigned int>(i));
+    }
+    set["subsets"] = subsets;
+    setData.push_back(set);
+}

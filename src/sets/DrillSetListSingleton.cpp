@@ -1,0 +1,640 @@
+#include "sets/DrillSetListSingleton.h"
+
+#include "foundation/GlobalSettings.h"
+
+#include "app/DrillFrame.h"
+#include "forms/Form.h"
+#include "performers/ObjectGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSet.h"
+#include "sets/Subset.h"
+#include "timeline/PanelTimeline.h"
+#include "tools/ToolSingleton.h"
+
+#include <boost/serialization/vector.hpp>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/datetime.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+DrillSetListSingleton* gDrillSetList = nullptr;
+}
+
+DrillSetListSingleton::DrillSetListSingleton() {
+    _setList.reserve(32);
+    _formSelection.GetGroup()->SetName("FORM_SELECTION");
+    _formSelection.GetGroup()->SetTrackMembership(false);
+    _formClipboard.GetGroup()->SetName("FORM COPY");
+    _formClipboard.GetGroup()->SetIsCopy(true);
+}
+
+DrillSetListSingleton::~DrillSetListSingleton() { prv_DeleteSets(); }
+
+DrillSetListSingleton* DrillSetListSingleton::GetInstance() {
+    if (!gDrillSetList) {
+        gDrillSetList = new DrillSetListSingleton;
+    }
+    return gDrillSetList;
+}
+
+void DrillSetListSingleton::DeleteInstance() {
+    delete gDrillSetList;
+    gDrillSetList = nullptr;
+}
+
+void DrillSetListSingleton::ReleaseContents() {
+    Clear();
+    _pickNames.clear();
+    // Forgotten on purpose: the frame deletes the instance itself at shutdown.
+    if (gDrillSetList == this) {
+        gDrillSetList = nullptr;
+    }
+}
+
+void DrillSetListSingleton::Clear() {
+    SetStartingSet(1);
+    ClearFormSelection();
+    prv_DeleteSets();
+}
+
+void DrillSetListSingleton::prv_DeleteSets() {
+    for (DrillSet* set : _setList) delete set;
+    _setList.clear();
+}
+
+int DrillSetListSingleton::GetCurrentSet(int* subset) const {
+    if (prv_IsSet(_currentSet)) {
+        if (subset)
+            *subset = _setList[_currentSet - 1]->GetCurrentSubset();
+        return _currentSet;
+    }
+    wxLogError("DrillSetListSingleton::GetCurrentSet: out of range. currentSet=%i", _currentSet);
+    return 1;
+}
+
+DrillSet* DrillSetListSingleton::GetDrillSetAt(int n) {
+    if (_setList.empty()) {
+        wxLogError("DLS::GetDrillSetAt() Set list was EMPTY! This should never happen.");
+        wxLogWarning("DLS::GetDrillSetAt %i", n);
+        wxLogWarning("DLS::GetDrillSetAt Size %i", 0);
+        if (DrillFrame* frame = GetDrillFrame()) {
+            frame->AddSet();
+        }
+        // Without a frame that could repair it, the list repairs itself.
+        if (_setList.empty()) {
+            _setList.push_back(new DrillSet);
+        }
+        return _setList.front();
+    }
+    if (n <= 0) {
+        n = std::clamp(_currentSet, 1, GetNumberOfSets());
+    }
+    n = std::min(n, GetNumberOfSets());
+    return _setList[n - 1];
+}
+
+Subset* DrillSetListSingleton::GetSubset(int set, int subset) { return GetDrillSetAt(set)->GetSubset(subset); }
+
+Subset* DrillSetListSingleton::GetSubsetForPosition(const SetCountPosition& position) {
+    return GetSubset(position.set, position.subset);
+}
+
+int DrillSetListSingleton::prv_ResolveSubset(int set, int subset) const {
+    if (subset != -1)
+        return subset;
+    return prv_IsSet(set) ? _setList[set - 1]->GetCurrentSubset() : subset;
+}
+
+bool DrillSetListSingleton::SubsetExists(int set, int subset) const {
+    return prv_IsSet(set) && _setList[set - 1]->HasSubset(subset);
+}
+
+bool DrillSetListSingleton::prv_IsHalt(int set, int subset) const {
+    return SubsetExists(set, subset) && _setList[set - 1]->GetSubset(subset)->IsHalt();
+}
+
+int DrillSetListSingleton::GetTotalSubsetCount() const {
+    int total = 0;
+    for (const DrillSet* set : _setList) total += set->GetSubsetCount();
+    return total;
+}
+
+int DrillSetListSingleton::GetCountsForSet(int set) const {
+    set = prv_ResolveSet(set);
+    return prv_IsSet(set) ? _setList[set - 1]->GetTotalCounts() : -1;
+}
+
+int DrillSetListSingleton::GetCountsForSubset(int set, int subset) {
+    set = prv_ResolveSet(set);
+    if (!prv_IsSet(set)) {
+        wxLogError("DLS::GetCountsForSubset drillset %i doesn't exist!", set);
+        return 1;
+    }
+    return _setList[set - 1]->GetCountsForSubset(subset);
+}
+
+int DrillSetListSingleton::GetSubsetStartCount(int set, int subset, int offset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    if (!SubsetExists(set, subset)) {
+        return 1;
+    }
+    return _setList[set - 1]->GetCountsBeforeSubset(subset, offset);
+}
+
+int DrillSetListSingleton::GetCountOffsetInSubset(int set, int count, int* subset) {
+    return GetDrillSetAt(set)->GetCountOffsetInSubset(count, subset);
+}
+
+int DrillSetListSingleton::GetCountInCurrentSubset() {
+    int subset = 0;
+    return GetDrillSetAt(_currentSet)->GetCountOffsetInSubset(_currentCount, &subset);
+}
+
+int DrillSetListSingleton::GetCountsBeforeSet(int set) const {
+    const int size = GetNumberOfSets();
+    const int end = (set > 0 && set < size) ? set - 1 : size - 1;
+    int counts = 0;
+    for (int i = 0; i < end; ++i) counts += _setList[i]->GetTotalCounts();
+    return counts;
+}
+
+int DrillSetListSingleton::GetCountsBetween(int setA, int subsetA, int setB, int subsetB) const {
+    if (!prv_IsSet(setA) || !prv_IsSet(setB))
+        return 0;
+    const DrillSet* a = _setList[setA - 1];
+    const DrillSet* b = _setList[setB - 1];
+    if (subsetA < 0 || subsetB < 0 || subsetA > a->GetSubsetCount() || subsetB > b->GetSubsetCount())
+        return 0;
+    if (setB < setA)
+        return 0;
+    if (setA == setB) {
+        return subsetB > subsetA ? a->GetCountsBetweenSubsets(subsetA, subsetB) : 0;
+    }
+    int counts = a->GetCountsBetweenSubsets(subsetA, a->GetSubsetCount());
+    for (int s = setA + 1; s < setB; ++s) counts += _setList[s - 1]->GetTotalCounts();
+    return counts + b->GetCountsBeforeSubset(subsetB, 0);
+}
+
+bool DrillSetListSingleton::prv_IsMergeSubsetHalts() const { return GlobalSettings::Instance()->IsMergeSubsetHalts(); }
+
+int DrillSetListSingleton::GetCountsToNextSubset(int set, int subset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int nextSet = set;
+    int nextSubset = subset;
+    if (prv_IsMergeSubsetHalts()) {
+        GetNextNonHaltSubset(set, subset, &nextSet, &nextSubset);
+    } else {
+        GetNextSubset(set, subset, &nextSet, &nextSubset);
+    }
+    return GetCountsBetween(set, subset, nextSet, nextSubset);
+}
+
+int DrillSetListSingleton::GetCountsFromPreviousSubset(int set, int subset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int prevSet = set;
+    int prevSubset = subset;
+    if (prv_IsMergeSubsetHalts()) {
+        GetPreviousNonHaltSubset(set, subset, &prevSet, &prevSubset);
+    } else {
+        GetPreviousSubset(set, subset, &prevSet, &prevSubset);
+    }
+    return GetCountsBetween(prevSet, prevSubset, set, subset);
+}
+
+void DrillSetListSingleton::GetNextSubsetForPrinting(int set, int subset, int* outSet, int* outSubset) const {
+    if (prv_IsMergeSubsetHalts()) {
+        GetNextNonHaltSubset(set, subset, outSet, outSubset);
+    } else {
+        GetNextSubset(set, subset, outSet, outSubset);
+    }
+}
+
+void DrillSetListSingleton::GetNextSubset(int set, int subset, int* outSet, int* outSubset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int nextSet = set;
+    int nextSubset = subset;
+    if (!SubsetExists(set, subset)) {
+        nextSet = std::max(GetNumberOfSets(), 1);
+        nextSubset = _setList.empty() ? 0 : _setList.back()->GetSubsetCount() - 1;
+    } else if (_setList[set - 1]->HasSubset(subset + 1)) {
+        nextSubset = subset + 1;
+    } else if (set < GetNumberOfSets()) {
+        nextSet = set + 1;
+        nextSubset = 0;
+    }
+    if (outSet)
+        *outSet = nextSet;
+    if (outSubset)
+        *outSubset = nextSubset;
+}
+
+void DrillSetListSingleton::GetPreviousSubset(int set, int subset, int* outSet, int* outSubset) const {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    int prevSet = set;
+    int prevSubset = subset;
+    if (!SubsetExists(set, subset)) {
+        prevSet = 1;
+        prevSubset = 0;
+    } else if (subset > 0) {
+        prevSubset = subset - 1;
+    } else if (set > 1) {
+        prevSet = set - 1;
+        prevSubset = _setList[set - 2]->GetSubsetCount() - 1;
+    }
+    if (outSet)
+        *outSet = prevSet;
+    if (outSubset)
+        *outSubset = prevSubset;
+}
+
+void DrillSetListSingleton::GetNextNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const {
+    int s = set;
+    int ss = subset;
+    GetNextSubset(s, ss, &s, &ss);
+    while (prv_IsHalt(s, ss)) {
+        int ns = s;
+        int nss = ss;
+        GetNextSubset(s, ss, &ns, &nss);
+        if (ns == s && nss == ss)
+            break;  // the drill's last subset, even when a halt
+        s = ns;
+        ss = nss;
+    }
+    if (outSet)
+        *outSet = s;
+    if (outSubset)
+        *outSubset = ss;
+}
+
+void DrillSetListSingleton::GetPreviousNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const {
+    int s = set;
+    int ss = subset;
+    GetPreviousSubset(s, ss, &s, &ss);
+    while (ss != 0 && prv_IsHalt(s, ss)) {
+        int ps = s;
+        int pss = ss;
+        GetPreviousSubset(s, ss, &ps, &pss);
+        if (ps == s && pss == ss)
+            break;
+        s = ps;
+        ss = pss;
+    }
+    if (outSet)
+        *outSet = s;
+    if (outSubset)
+        *outSubset = ss;
+}
+
+void DrillSetListSingleton::GetNextSubsetPosition(SetCountPosition& position) const {
+    GetNextSubset(position.set, position.subset, &position.set, &position.subset);
+    position.count = GetSubsetStartCount(position.set, position.subset, 0);
+}
+
+void DrillSetListSingleton::GetPreviousSubsetPosition(SetCountPosition& position) const {
+    GetPreviousSubset(position.set, position.subset, &position.set, &position.subset);
+    position.count = GetSubsetStartCount(position.set, position.subset, 0);
+}
+
+SetCountPosition DrillSetListSingleton::GetCurrentPosition() const {
+    int subset = 0;
+    const int set = GetCurrentSet(&subset);
+    return SetCountPosition(set, subset, _currentCount);
+}
+
+int DrillSetListSingleton::CountNonHaltSubsets(SetCountPosition from, const SetCountPosition& to) const {
+    int count = 0;
+    while (from.IsBefore(to)) {
+        SetCountPosition next = from;
+        GetNextSubsetPosition(next);
+        if (next == from) {
+            break;  // the drill's last subset: to's subset is counted below
+        }
+        if (!prv_IsHalt(from.set, from.subset)) {
+            ++count;
+        }
+        from = next;
+    }
+    if (!prv_IsHalt(to.set, to.subset))
+        ++count;
+    return count;
+}
+
+int DrillSetListSingleton::CountSubsetsInRange(SetCountPosition from, const SetCountPosition& to) const {
+    int count = 1;
+    while (from.IsBefore(to)) {
+        const SetCountPosition before = from;
+        GetNextSubsetPosition(from);
+        if (from == before)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
+    if (set == 0) {
+        wxLogError("DrillSetListSingleton::SetCurrentSetAndCount: _currentSet should never be 0.");
+        set = 1;
+    }
+    if (ToolSingleton::Instance()->IsToolEditingCanvas()) {
+        wxBell();
+        set = _currentSet;
+        count = _currentCount;
+    }
+    GetDrillSetAt(1);  // repairs an empty list before anything is looked up
+
+    int oldSubset = 0;
+    const int oldSet = GetCurrentSet(&oldSubset);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const bool playing = performers->IsPlaying();
+    ClearFormSelection();
+    EndFormHover();
+
+    set = std::clamp(set, 1, GetNumberOfSets());
+    _currentSet = set;
+    DrillSet* drillSet = _setList[set - 1];
+    int subset = 0;
+    const int setCounts = drillSet->GetTotalCounts();
+    if (set != GetNumberOfSets() && count >= 0 && count < setCounts) {
+        drillSet->GetCountOffsetInSubset(count, &subset);
+        _currentCount = count;
+        if (count == setCounts - 1) {
+            _nextSet = set + 1;
+            _nextCount = 0;
+        } else {
+            _nextSet = set;
+            _nextCount = count + 1;
+        }
+    } else {
+        _currentCount = 0;
+        _nextSet = set;
+        _nextCount = 0;
+    }
+    const bool changed = set != oldSet || subset != oldSubset;
+
+    if (!playing && changed) {
+        drillSet->DeSelectAllForms("");
+    }
+    drillSet->SetCurrentSubset(subset);
+    performers->SetCurrentSetAndCountForAll(set, _currentCount);
+    if (!playing) {
+        performers->UpdateAllPositions();
+    }
+    RefreshTimeline();
+
+    SetSetText("Set: " + GetSetSubsetLabel(set, subset) + "         Count: " + wxString::Format("%i", _currentCount) +
+               "/" + wxString::Format("%i", setCounts));
+    if (_timeline) {
+        const wxString time = wxTimeSpan::Milliseconds(_timeline->GetCurrentTime()).Format("%M:%S:%l");
+        SetTempoText(time + "   " + "Tempo:" + " " + wxString::Format("%3.1f", drillSet->GetTempo()));
+    } else {
+        SetTempoText(wxString("00:00:00") + "   " + "Tempo:" + " 0");
+    }
+
+    if (!playing) {
+        ToolSingleton::Instance()->UpdateToolDisplay();
+        if (changed) {
+            performers->UpdateSelectionBounds();
+        }
+    }
+}
+
+void DrillSetListSingleton::SetCurrentSetAndSubset(int set, int subset, int offset) {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    if (SubsetExists(set, subset)) {
+        SetCurrentSetAndCount(set, GetSubsetStartCount(set, subset, 0) + offset);
+    }
+}
+
+void DrillSetListSingleton::SetCountInCurrentSubset(int count) {
+    int subset = 0;
+    const int set = GetCurrentSet(&subset);
+    SetCurrentSetAndCount(set, GetSubsetStartCount(set, subset, 0) + count);
+}
+
+void DrillSetListSingleton::StepCountForward() {
+    const int set = GetCurrentSet();
+    if (_currentCount + 1 < GetCountsForSet(set)) {
+        SetCurrentSetAndCount(set, _currentCount + 1);
+    } else {
+        SetCurrentSetAndCount(set + 1, 0);
+    }
+}
+
+void DrillSetListSingleton::StepCountBack() {
+    const int set = GetCurrentSet();
+    if (_currentCount > 0) {
+        SetCurrentSetAndCount(set, _currentCount - 1);
+    } else if (set > 1) {
+        SetCurrentSetAndCount(set - 1, GetCountsForSet(set - 1) - 1);
+    }
+}
+
+void DrillSetListSingleton::SetTempo(float tempo, int set) {
+    set = prv_ResolveSet(set);
+    tempo = std::clamp(tempo, 40.0f, 300.0f);
+    if (prv_IsSet(set)) {
+        _setList[set - 1]->SetTempo(tempo);
+    }
+    RefreshTimeline();
+}
+
+float DrillSetListSingleton::GetTempo(int set) const {
+    set = prv_ResolveSet(set);
+    return prv_IsSet(set) ? _setList[set - 1]->GetTempo() : 0.0f;
+}
+
+void DrillSetListSingleton::SetStartingSet(int n) { _startingSet = n; }
+
+void DrillSetListSingleton::RefreshTimeline() {
+    if (!_timeline) {
+        return;
+    }
+    if (PerformerListSingleton::GetInstance()->IsPlaying()) {
+        _timeline->SetCurrentPosition(_currentSet, _currentCount);
+        if (GlobalSettings::Instance()->IsAutoScroll()) {
+            _timeline->KeepCursorVisible();
+        }
+    } else {
+        _timeline->CalculateSetAndCount();
+        _timeline->UpdatePlaybackRange();
+    }
+}
+
+wxString DrillSetListSingleton::GetSubsetLabel(int set, int subset, bool longLabel) {
+    if (subset == 0) {
+        return wxString();
+    }
+    DrillSet* drillSet = GetDrillSetAt(set);
+    const Subset* found = drillSet->GetSubset(subset);
+    wxString label =
+        found->IsHalt() ? wxString("Halt") : wxString(wxUniChar('A' - 1 + drillSet->GetNonHaltSubsetsUpTo(subset)));
+    return longLabel ? " Subset " + label : label;
+}
+
+wxString DrillSetListSingleton::GetSetSubsetLabel(int set, int subset) {
+    return wxString::Format("%i", _startingSet + set - 1) + GetSubsetLabel(set, subset, false);
+}
+
+void DrillSetListSingleton::AddNewSet(int counts, int set, bool /*updatePerformers*/, bool append) {
+    auto* added = new DrillSet;
+    added->SetCounts(counts);
+    if (append || _setList.empty()) {
+        _setList.push_back(added);
+        return;
+    }
+    set = std::clamp(prv_ResolveSet(set), 1, GetNumberOfSets());
+    _setList.insert(_setList.begin() + set, added);
+}
+
+int DrillSetListSingleton::SplitSubsetAt(int set, int count) { return GetDrillSetAt(set)->SplitSubsetAt(count); }
+
+void DrillSetListSingleton::ClearFormSelection() { _formSelection.RemoveAllForms(); }
+
+void DrillSetListSingleton::DeselectAllFormsExcept(const std::string& name) {
+    GetDrillSetAt(-1)->DeSelectAllForms(name);
+}
+
+void DrillSetListSingleton::AddFormToSelection(const std::shared_ptr<Form>& form) {
+    if (form) {
+        form->SetEditMode(true);
+        _formSelection.AddForm(form);
+    }
+}
+
+// The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.
+void DrillSetListSingleton::EndFormHover() { _pickForms.clear(); }
+
+void DrillSetListSingleton::SetReadoutFields(wxTextCtrl* setText, wxTextCtrl* tempoText, wxTextCtrl* largestStepText,
+                                             wxTextCtrl* selectedCountText, wxTextCtrl* scaleText) {
+    _setText = setText;
+    _tempoText = tempoText;
+    _largestStepText = largestStepText;
+    _selectedCountText = selectedCountText;
+    _scaleText = scaleText;
+}
+
+void DrillSetListSingleton::SetPositionText(const wxString& x, const wxString& y) {
+    if (_positionTextX)
+        _positionTextX->ChangeValue(x);
+    if (_positionTextY) {
+        _positionTextY->ChangeValue(y);
+        _positionTextY->Refresh();
+    }
+}
+
+void DrillSetListSingleton::SetScaleText(const wxString& text) {
+    if (_scaleText)
+        _scaleText->ChangeValue(text);
+}
+
+void DrillSetListSingleton::SetSelectedCountText(const wxString& text) {
+    if (_selectedCountText)
+        _selectedCountText->ChangeValue(text);
+    RefreshTimeline();
+}
+
+void DrillSetListSingleton::SetSetText(const wxString& text) {
+    if (_setText)
+        _setText->ChangeValue(text);
+}
+
+void DrillSetListSingleton::SetTempoText(const wxString& text) {
+    if (_tempoText)
+        _tempoText->ChangeValue(text);
+}
+
+void DrillSetListSingleton::SetLargestStepText(const std::string& text) {
+    if (_largestStepText)
+        _largestStepText->ChangeValue("Largest Step: " + wxString::FromUTF8(text));
+}
+
+void DrillSetListSingleton::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    ar << _startingSet;
+    ar << _setList;
+}
+
+void DrillSetListSingleton::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+    prv_DeleteSets();
+    if (version >= 1) {
+        ar >> _startingSet;
+    } else {
+        _startingSet = 1;
+    }
+    ar >> _setList;
+    if (!prv_IsSet(_currentSet)) {
+        _currentSet = 1;
+        _currentCount = 0;
+    }
+}
+
+void DrillSetListSingleton::LoadLegacyForms(boost::archive::text_iarchive& ar) {
+    if (drillVersion >= 0.9f) {
+        return;
+    }
+    for (DrillSet* set : _setList) {
+        Subset* subset = set->GetSubset(-1);
+        subset->DeleteForms();
+        int count = 0;
+        ar >> count;
+        for (int i = 0; i < count; ++i) {
+            subset->GetForms().push_back(Form::LoadThisForm(ar, 0));
+        }
+    }
+}
+
+void DrillSetListSingleton::EmitJson(JsonValue& root) const {
+    JsonValue setData = JsonValue::array();
+    for (size_t i = 0; i < _setList.size(); ++i) {
+        _setList[i]->EmitJson(setData, static_cast<unsigned int>(i));
+    }
+    root["setData"] = setData;
+}
+
+void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
+    prv_DeleteSets();
+    if (!setData.is_array()) {
+        wxLogError("DrillSetListSingleton::ConvertJson setData is not an array");
+        return;
+    }
+    for (const JsonValue& setObject : setData) {
+        const JsonValue subsets = setObject.contains("subsets") ? setObject["subsets"] : JsonValue::array();
+        std::vector<int> counts;
+        for (const JsonValue& subset : subsets) {
+            // A subset lasts at least one count, whatever the file says.
+            const int c = subset.contains("counts") && subset["counts"].is_number() ? subset["counts"].get<int>() : 1;
+            counts.push_back(std::max(c, 1));
+        }
+        if (counts.empty())
+            counts.push_back(8);
+        int total = 0;
+        for (int c : counts) total += c;
+
+        AddNewSet(total, -1, false, true);
+        const int setNumber = GetNumberOfSets();
+        if (setObject.contains("tempo") && setObject["tempo"].is_number()) {
+            const JsonValue& tempo = setObject["tempo"];
+            SetTempo(tempo.is_number_float() ? static_cast<float>(tempo.get<double>())
+                                             : static_cast<float>(tempo.get<int>()),
+                     setNumber);
+        }
+        int start = 0;
+        for (size_t i = 0; i + 1 < counts.size(); ++i) {
+            start += counts[i];
+            SplitSubsetAt(setNumber, start);
+        }
+        DrillSet* set = _setList.back();
+        for (size_t i = 0; i < subsets.size() && static_cast<int>(i) < set->GetSubsetCount(); ++i) {
+            set->GetSubset(static_cast<int>(i))->ConvertJson(subsets[i]);
+        }
+    }
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "forms/FormPod.h"
+#include "foundation/JsonValue.h"
+#include "tools/SetCountPosition.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DrillSet;
+class Form;
+class PanelTimeline;
+class Subset;
+class wxTextCtrl;
+
+// The drill's one list of sets and the keeper of the current set, subset and count.
+// Sets are numbered from 1; -1 means the current set (or the current subset).
+class DrillSetListSingleton {
+public:
+    static DrillSetListSingleton* GetInstance();
+    static void DeleteInstance();
+    void ReleaseContents();
+    void Clear();
+
+    int GetNumberOfSets() const { return static_cast<int>(_setList.size()); }
+    int GetCurrentSet(int* subset = nullptr) const;
+    int GetCurrentCount() const { return _currentCount; }
+    int GetNextSet() const { return _nextSet; }
+    int GetNextCount() const { return _nextCount; }
+    DrillSet* GetDrillSetAt(int n);
+    Subset* GetSubset(int set, int subset);
+    Subset* GetSubsetForPosition(const SetCountPosition& position);
+    bool SubsetExists(int set, int subset) const;
+    int GetTotalSubsetCount() const;
+
+    int GetCountsForSet(int set) const;
+    int GetCountsForSubset(int set, int subset);
+    int GetSubsetStartCount(int set, int subset, int offset) const;
+    int GetCountOffsetInSubset(int set, int count, int* subset);
+    int GetCountInCurrentSubset();
+    int GetCountsBeforeSet(int set) const;
+    int GetCountsBetween(int setA, int subsetA, int setB, int subsetB) const;
+
+    int GetCountsToNextSubset(int set, int subset) const;
+    int GetCountsFromPreviousSubset(int set, int subset) const;
+
+    void GetNextSubset(int set, int subset, int* outSet, int* outSubset) const;
+    void GetPreviousSubset(int set, int subset, int* outSet, int* outSubset) const;
+    void GetNextNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const;
+    void GetPreviousNonHaltSubset(int set, int subset, int* outSet, int* outSubset) const;
+    void GetNextSubsetForPrinting(int set, int subset, int* outSet, int* outSubset) const;
+    void GetNextSubsetPosition(SetCountPosition& position) const;
+    void GetPreviousSubsetPosition(SetCountPosition& position) const;
+    SetCountPosition GetCurrentPosition() const;
+    int CountNonHaltSubsets(SetCountPosition from, const SetCountPosition& to) const;
+    int CountSubsetsInRange(SetCountPosition from, const SetCountPosition& to) const;
+    int GetStartingSet() const { return _startingSet; }
+    bool IsSameSubset(int setA, int subsetA, int setB, int subsetB) const { return setA == setB && subsetA == subsetB; }
+
+    void SetCurrentSetAndCount(int set, int count);
+    void SetCurrentSetAndSubset(int set, int subset, int offset);
+    void SetCountInCurrentSubset(int count);
+    void StepCountForward();
+    void StepCountBack();
+    void SetTempo(float tempo, int set = -1);
+    float GetTempo(int set = -1) const;
+    void SetStartingSet(int n);
+    void RefreshTimeline();
+
+    wxString GetSubsetLabel(int set, int subset, bool longLabel);
+    wxString GetSetSubsetLabel(int set, int subset);
+
+    // Set editing and form selection, as far as the position and the sets need them.
+    void AddNewSet(int counts, int set, bool updatePerformers, bool append);
+    int SplitSubsetAt(int set, int count);
+    void ClearFormSelection();
+    void DeselectAllFormsExcept(const std::string& name);
+    void AddFormToSelection(const std::shared_ptr<Form>& form);
+    void EndFormHover();
+    FormPod& GetFormSelection() { return _formSelection; }
+    FormPod& GetFormClipboard() { return _formClipboard; }
+
+    // The read-out fields and the timeline, registered by the frame and its panels.
+    void SetTimeline(PanelTimeline* timeline) { _timeline = timeline; }
+    PanelTimeline* GetTimeline() const { return _timeline; }
+    void SetPositionFields(wxTextCtrl* x, wxTextCtrl* y) {
+        _positionTextX = x;
+        _positionTextY = y;
+    }
+    void SetReadoutFields(wxTextCtrl* setText, wxTextCtrl* tempoText, wxTextCtrl* largestStepText,
+                          wxTextCtrl* selectedCountText, wxTextCtrl* scaleText);
+    void SetPositionText(const wxString& x, const wxString& y);
+    void SetScaleText(const wxString& text);
+    void SetSelectedCountText(const wxString& text);
+    void SetSetText(const wxString& text);
+    void SetTempoText(const wxString& text);
+    void SetLargestStepText(const std::string& text);
+
+    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void Load(boost::archive::text_iarchive& ar, unsigned int version);
+    void LoadLegacyForms(boost::archive::text_iarchive& ar);
+    void EmitJson(JsonValue& root) const;
+    void ConvertJson(const JsonValue& setData);
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const {
+        Save(ar, version);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        Load(ar, version);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    // Version of the drill file being read; older layouts are read below 0.9.
+    float drillVersion = 0.9f;
+
+private:
+    DrillSetListSingleton();
+    ~DrillSetListSingleton();
+    friend class boost::serialization::access;
+
+    bool prv_IsSet(int set) const { return set >= 1 && set <= GetNumberOfSets(); }
+    int prv_ResolveSet(int set) const { return set == -1 ? _currentSet : set; }
+    int prv_ResolveSubset(int set, int subset) const;
+    bool prv_IsHalt(int set, int subset) const;
+    bool prv_IsMergeSubsetHalts() const;
+    void prv_DeleteSets();
+
+    std::vector<DrillSet*> _setList;
+    int _startingSet = 1;
+    int _currentSet = 1;
+    int _currentCount = 0;
+    int _nextCount = 0;
+    int _nextSet = 1;
+    FormPod _formSelection;
+    FormPod _formClipboard;
+    std::vector<int> _pickNames;
+    std::vector<int> _pickForms;
+    wxTextCtrl* _setText = nullptr;
+    wxTextCtrl* _tempoText = nullptr;
+    wxTextCtrl* _positionTextX = nullptr;
+    wxTextCtrl* _positionTextY = nullptr;
+    wxTextCtrl* _largestStepText = nullptr;
+    wxTextCtrl* _selectedCountText = nullptr;
+    wxTextCtrl* _scaleText = nullptr;
+    PanelTimeline* _timeline = nullptr;
+};
+
+BOOST_CLASS_VERSION(DrillSetListSingleton, 1)
+BOOST_CLASS_TRACKING(DrillSetListSingleton, boost::serialization::track_never)

@@ -1,0 +1,52 @@
+#include "sets/PerformerFocus.h"
+
+#include "sets/Subset.h"
+
+#include <boost/serialization/string.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+PerformerFocus& PerformerFocus::operator=(const PerformerFocus& other) {
+    _focusNames[0] = other._focusNames[0];
+    _focusNames[1] = other._focusNames[1];
+    return *this;
+}
+
+void PerformerFocus::SetFocus(int id, const wxString& name) {
+    if (id == ID_PRIMARY) {
+        _focusNames[0] = name;
+    } else if (id == ID_SECONDARY) {
+        _focusNames[1] = name;
+    }
+}
+
+void PerformerFocus::SetPlacement(int a, int b) {
+    _placement[0] = a + 4;
+    _placement[1] = b - 14;
+    _placement[2] = std::max(b - a - 18, 5);
+}
+
+void PerformerFocus::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    const std::string primary = _focusNames[0].utf8_string();
+    const std::string secondary = _focusNames[1].utf8_string();
+    ar << primary;
+    ar << secondary;
+}
+
+void PerformerFocus::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+    std::string primary;
+    std::string secondary;
+    ar >> primary;
+    ar >> secondary;
+    _focusNames[0] = wxString::FromUTF8(primary);
+    _focusNames[1] = wxString::FromUTF8(secondary);
+    if (version == 0) {
+        // The old record also held the owner; untracked, it arrives as a separate
+        // object. The owning subset sets the real back reference after loading.
+        Subset* stored = nullptr;
+        ar >> stored;
+        std::unique_ptr<Subset> discard(stored);
+    }
+}

@@ -1,0 +1,410 @@
+#include "sets/Subset.h"
+
+#include "forms/Form.h"
+#include "forms/FormPod.h"
+#include "foundation/wxStringBoostSerialization.h"
+#include "performers/GroupData.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "view/WidgetExpand.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <wx/log.h>
+
+#include <sstream>
+
+// Stands for the curve class in the arrow lists, which are written in the curves'
+// own vector form (empty), until curves are archived here; a record that holds
+// arrows is refused rather than misread.
+class SubsetArrowRecord {
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& /*ar*/, const unsigned int /*version*/) {
+        if constexpr (Archive::is_loading::value) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
+                                                    "Subset arrows cannot be read yet");
+        }
+    }
+};
+
+namespace {
+// Archives keep a multi-line text on one line: line feeds travel as 0x0F.
+std::string SubsetEncodeLines(const wxString& text) {
+    wxString encoded = text;
+    encoded.Replace("\n", "\x0F");
+    return encoded.utf8_string();
+}
+
+wxString SubsetDecodeLines(const std::string& narrow) {
+    wxString text = wxString::FromUTF8(narrow);
+    text.Replace("\x0F", "\n");
+    return text;
+}
+
+std::vector<std::string> SubsetMemberNames(const Group& group) {
+    std::vector<std::string> names;
+    if (const auto* performers = dynamic_cast<const PerformerGroup*>(&group)) {
+        for (const GroupItem& item : *performers) names.push_back(item.name);
+        return names;
+    }
+    for (int i = 0; i < group.GetCount(); ++i) {
+        if (auto member = group.GetObjectAt(i))
+            names.push_back(member->GetName());
+    }
+    return names;
+}
+}  // namespace
+
+Subset::Subset() : _focus(this) {}
+
+Subset::Subset(const Subset& other)
+    : _isHalt(other._isHalt),
+      _rehearsalMark(other._rehearsalMark),
+      _rehearsalMarkOverride(other._rehearsalMarkOverride),
+      _notes(other._notes),
+      _textCtrls(other._textCtrls),
+      _forms(other._forms),
+      _arrows(other._arrows),
+      _focus(this),
+      _counts(other._counts),
+      _auxPair(other._auxPair),
+      _auxPoint(other._auxPoint),
+      _groups(other._groups.GetDefaultTracking()) {
+    _focus = other._focus;
+    for (const Group* group : other._groups.GetGroupList()) {
+        _groups.AddGroup(new PerformerGroup(*group));
+    }
+}
+
+Subset::~Subset() {
+    wxLogStatus("Subset::~Subset");
+    DeleteForms();
+    DeleteArrowList();
+}
+
+void Subset::CopyFrom(const Subset& other) {
+    if (&other == this) {
+        return;
+    }
+    _textCtrls.clear();
+    for (const DrillTextCtrlObj& box : other._textCtrls) {
+        DrillTextCtrlObj copy(false);
+        copy = box;
+        _textCtrls.push_back(copy);
+    }
+
+    // Arrows are shared until curves can be copied deeply here.
+    DeleteArrowList();
+    _arrows = other._arrows;
+
+    _focus = other._focus;
+    _counts = other._counts;
+    _isHalt = other._isHalt;
+    _rehearsalMark = other._rehearsalMark;
+    _notes = other._notes;
+    _auxPair = other._auxPair;
+    _auxPoint = other._auxPoint;
+
+    _groups.DeleteAllGroups(false);
+    for (const Group* group : other._groups.GetGroupList()) {
+        _groups.CopyGroup(group, group->GetName());
+    }
+
+    DeleteForms();
+    for (const auto& form : other._forms) {
+        if (!form)
+            continue;
+        std::shared_ptr<Form> clone = form->Clone();
+        clone->RemoveAllPerformers(false);
+        _forms.push_back(clone);
+    }
+}
+
+DrillTextCtrlObj* Subset::AddTextCtrl(const DrillTextCtrlObj& box) {
+    _textCtrls.push_back(box);
+    return &_textCtrls.back();
+}
+
+bool Subset::RemoveTextCtrl(int id) {
+    for (auto it = _textCtrls.begin(); it != _textCtrls.end(); ++it) {
+        if (it->GetId() == id) {
+            _textCtrls.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+DrillTextCtrlObj* Subset::GetTextCtrl(int id) {
+    for (DrillTextCtrlObj& box : _textCtrls) {
+        if (box.GetId() == id)
+            return &box;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Form> Subset::GetFormByName(const std::string& name) const {
+    for (const auto& form : _forms) {
+        if (form && form->GetName() == name)
+            return form;
+    }
+    return {};
+}
+
+void Subset::RemoveEmptyForms() {
+    for (int i = static_cast<int>(_forms.size()) - 1; i >= 0; --i) {
+        if (!_forms[i] || _forms[i]->GetPerformerCount() == 0) {
+            _forms.erase(_forms.begin() + i);
+        }
+    }
+}
+
+void Subset::CollectFormsInRect(const WidgetExpand& rect, FormPod& pod) const {
+    for (const auto& form : _forms) {
+        if (form && form->GetWidgetExpand().Intersects(rect)) {
+            pod.AddForm(form);
+        }
+    }
+}
+
+void Subset::RenameForms(int set, int subset) {
+    for (const auto& form : _forms) {
+        if (!form)
+            continue;
+        std::istringstream words(form->GetName());
+        std::string first;
+        int number = 0;
+        words >> first >> number;
+        form->SetName("Form " + std::to_string(number) + " Set " + std::to_string(set) + " Subset " +
+                      std::to_string(subset));
+    }
+}
+
+void Subset::DeleteForms() {
+    wxLogStatus("Subset::DeleteForms");
+    _forms.clear();
+}
+
+void Subset::DeleteArrowList() {
+    wxLogStatus("Subset::DeleteArrowList");
+    _arrows.clear();
+}
+
+void Subset::ReinstateGroups(const std::vector<std::string>& memberNames, const std::string& groupName) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    for (const std::string& name : memberNames) {
+        std::shared_ptr<Performer> performer = performers->GetPerformerByName(name);
+        if (!performer) {
+            wxLogError("Subset::ReinstateGroups performer doesn't exist!");
+            continue;
+        }
+        _groups.AddToPerformerGroup(performer, groupName);
+    }
+}
+
+void Subset::Save(boost::archive::text_oarchive& ar, unsigned int version) const {
+    ar << _counts;
+    ar << _isHalt;
+    ar << _auxPair.first;
+    ar << _auxPair.second;
+    ar << _auxPoint;
+
+    const std::string notes = SubsetEncodeLines(_notes);
+    ar << notes;
+    ar << _rehearsalMark;
+
+    const int groupCount = _groups.GetGroupCount();
+    ar << groupCount;
+    for (const Group* group : _groups.GetGroupList()) {
+        ar << *group;
+        const std::vector<std::string> names = SubsetMemberNames(*group);
+        const int memberCount = static_cast<int>(names.size());
+        ar << memberCount;
+        for (const std::string& name : names) ar << name;
+    }
+
+    SaveForms(ar, version);
+    SaveTextCtrls(ar);
+    prv_SaveArrows(ar);
+    ar << _focus;
+
+    const bool hasOverride = _rehearsalMarkOverride.has_value();
+    ar << hasOverride;
+    if (hasOverride) {
+        ar << *_rehearsalMarkOverride;
+    }
+}
+
+void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+    wxLogStatus("Subset::Load");
+    ar >> _counts;
+    ar >> _isHalt;
+    ar >> _auxPair.first;
+    ar >> _auxPair.second;
+    if (version < 5) {
+        int x = 0;
+        int y = 0;
+        ar >> x;
+        ar >> y;
+        _auxPoint = VECTOR2(static_cast<float>(x), static_cast<float>(y));
+    } else {
+        ar >> _auxPoint;
+    }
+
+    if (version >= 1) {
+        std::string notes;
+        ar >> notes;
+        _notes = SubsetDecodeLines(notes);
+        ar >> _rehearsalMark;
+        wxLogStatus("RehearsalMark: %s", _rehearsalMark ? "true" : "false");
+    }
+    if (version < 2) {
+        return;
+    }
+
+    int groupCount = 0;
+    ar >> groupCount;
+    for (int i = 0; i < groupCount; ++i) {
+        wxLogStatus("Group %i of totalGroups %i", i, groupCount);
+        auto* group = new PerformerGroup("", true, false);
+        if (version == 2) {
+            GroupData data;
+            ar >> data;
+            group->CopySettingsFrom(data);
+        } else {
+            ar >> static_cast<Group&>(*group);
+        }
+        int memberCount = 0;
+        ar >> memberCount;
+        std::vector<std::string> names;
+        for (int m = 0; m < memberCount; ++m) {
+            std::string name;
+            ar >> name;
+            names.push_back(name);
+        }
+        _groups.AddGroup(group);
+        ReinstateGroups(names, group->GetName());
+    }
+
+    LoadForms(ar, version);
+    LoadTextCtrls(ar);
+    prv_LoadArrows(ar, version);
+    ar >> _focus;
+    _focus.SetOwner(this);
+
+    if (version >= 6) {
+        bool hasOverride = false;
+        ar >> hasOverride;
+        if (hasOverride) {
+            wxString text;
+            ar >> text;
+            _rehearsalMarkOverride = text;
+        }
+    }
+}
+
+void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
+    if (DrillSetListSingleton::GetInstance()->drillVersion >= 0.9f) {
+        return;
+    }
+    int groupCount = 0;
+    ar >> groupCount;
+    for (int i = 0; i < groupCount; ++i) {
+        auto* group = new PerformerGroup("", true, false);
+        GroupData data;
+        ar >> data;
+        group->CopySettingsFrom(data);
+        int memberCount = 0;
+        ar >> memberCount;
+        std::vector<std::string> names;
+        for (int m = 0; m < memberCount; ++m) {
+            std::string name;
+            ar >> name;
+            names.push_back(name);
+        }
+        _groups.AddGroup(group);
+        ReinstateGroups(names, group->GetName());
+    }
+}
+
+void Subset::LoadForms(boost::archive::text_iarchive& ar, unsigned int version) {
+    DeleteForms();
+    int count = 0;
+    ar >> count;
+    for (int i = 0; i < count; ++i) {
+        wxLogStatus("Loading Form %i", count);
+        _forms.push_back(Form::LoadThisForm(ar, version));
+    }
+}
+
+void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int version) const {
+    int count = 0;
+    for (const auto& form : _forms) {
+        if (form)
+            ++count;
+    }
+    ar << count;
+    for (const auto& form : _forms) {
+        if (form)
+            form->Save(ar, version);
+    }
+}
+
+void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {
+    ar >> _textCtrls;
+    for (DrillTextCtrlObj& box : _textCtrls) {
+        box.AssignNewId();
+    }
+}
+
+void Subset::SaveTextCtrls(boost::archive::text_oarchive& ar) const { ar << _textCtrls; }
+
+void Subset::prv_SaveArrows(boost::archive::text_oarchive& ar) const {
+    const std::vector<std::shared_ptr<SubsetArrowRecord>> none;
+    ar << none;
+}
+
+void Subset::prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int version) {
+    DeleteArrowList();
+    if (version < 4) {
+        std::vector<SubsetArrowRecord*> arrows;
+        ar >> arrows;
+    } else {
+        std::vector<std::shared_ptr<SubsetArrowRecord>> arrows;
+        ar >> arrows;
+    }
+}
+
+void Subset::EmitJson(JsonValue& subsets, unsigned int index) const {
+    JsonValue subset = JsonValue::object();
+    subset["subsetId"] = index;
+    subset["counts"] = _counts;
+    subset["rehearsalMark"] = _rehearsalMark;
+    if (_rehearsalMarkOverride) {
+        subset["rehearsalMarkOverride"] = _rehearsalMarkOverride->utf8_string();
+    }
+    subset["notes"] = _notes.utf8_string();
+    JsonValue boxes;
+    for (const DrillTextCtrlObj& box : _textCtrls) {
+        box.EmitJson(boxes);
+    }
+    subset["textCtrls"] = boxes;
+    subsets.push_back(subset);
+}
+
+void Subset::ConvertJson(const JsonValue& subset) {
+    const JsonValue notes = subset.contains("notes") ? subset["notes"] : JsonValue();
+    _notes = wxString::FromUTF8(notes.is_string() ? notes.get<std::string>() : notes.dump());
+    if (subset.contains("rehearsalMark") && subset["rehearsalMark"].is_boolean()) {
+        _rehearsalMark = subset["rehearsalMark"].get<bool>();
+    }
+    if (subset.contains("rehearsalMarkOverride")) {
+        const JsonValue& text = subset["rehearsalMarkOverride"];
+        _rehearsalMarkOverride = wxString::FromUTF8(text.is_string() ? text.get<std::string>() : text.dump());
+    }
+}

@@ -1,0 +1,484 @@
+#include "foundation/GlobalSettings.h"
+
+#include "CapturedLog.h"
+#include "TestHome.h"
+#include "app/DrillFrame.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/Misc.h"
+#include "timeline/PanelMain.h"
+#include "view/GUI.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kDefaultNames[] = {"Front Sideline", "Back Sideline", "Stage Right", "Stage Left",
+                                     "Stage Front",    "Stage Back",    "Inside",      "Outside",
+                                     "In Front",       "Behind",        "Back Hash",   "Front Hash"};
+const char* const kDefaultShortNames[] = {"FS", "BS",  "St.R", "St.L", "St.F", "St.B",
+                                          "In", "Out", "F",    "B",    "BH",   "FH"};
+
+std::string ReadSettingsFile() {
+    std::ifstream in(GlobalSettings::GetSettingsFilePath().fn_str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteSettingsFile(const std::string& text) {
+    wxFileName::Mkdir(cdz::misc::GetUserDataDir(false), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    std::ofstream out(GlobalSettings::GetSettingsFilePath().fn_str(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Sets every setting away from its default.
+void ChangeEverySetting(GlobalSettings& g) {
+    for (int slot = 0; slot < GlobalSettings::kCameraViews; ++slot) {
+        g.SetCameraView(CameraView(VECTOR3(slot, 2.5f, 30), VECTOR3(-1, slot * 0.25f, 0.5f)), slot);
+    }
+    g.SetAutoScroll(false);
+    g.SetAnimationEnabled(false);
+    g.SetFlagTexturesEnabled(false);
+    g.SetPerformerTexturesEnabled(true);
+    g.SetPropTexturesEnabled(false);
+    g.SetColourAllPerformers(true);
+    g.SetPrintColour(wxColour(12, 34, 56));
+    g.SetMergeSubsetHalts(true);
+    g.SetAllTextBlack(true);
+    g.SetDotSheetFormat(3);
+    g.SetDotSheetPerformers(1);
+    g.SetShowRealNames(false);
+    g.SetShowStepSize(false);
+    g.SetColloquialStepSize(true);
+    g.SetExpressiveStepSize(true);
+    g.SetShowRehearsalMark(false);
+    g.SetSceneryType(1);
+    g.SetLastInstalledVersion("2.0.1");
+    g.GetDisplaySettings(0).SetShowAllPaths(true);
+    g.GetDisplaySettings(0).SetShowGrid(false);
+    g.GetDisplaySettings(1).SetPerformerStyle(41);
+    g.GetDisplaySettings(1).SetShowScenery(false);
+    AdministrationSettings* admin = g.GetAdministrationSettings();
+    admin->SetClosedProperly(false);
+    admin->SetSendLogs(true);
+    admin->SetAskToSendLogs(false);
+    admin->SetOperative(true);
+    admin->GetNextOlderLogFilePath();
+    admin->SetLastOpenedDrill("/home/a/First.3dz");
+    admin->SetLastOpenedDrill(wxString::FromUTF8("/home/a/Café Ensemble.3dz"));
+    g.SetUseShortGridNames(true);
+    g.SetStepfolioNextFormat(true);
+    wxPrintData print;
+    print.SetOrientation(wxPORTRAIT);
+    print.SetPaperId(wxPAPER_A4);
+    print.SetPaperSize(wxSize(210, 297));
+    g.SetPrintData(print, false);
+    g.SetAdjustLabelsOnForms(false);
+    for (int i = 0; i < GlobalSettings::kGridNames; ++i) {
+        g.SetGridName(i, false, wxString::Format("Line %d", i));
+        g.SetGridName(i, true, wxString::Format("L%d", i));
+    }
+    g.SetGridName(GlobalSettings::kFrontSideline, false, wxString::FromUTF8("Vordere Seitenlinie ü"));
+    g.SetGridName(GlobalSettings::kBackHash, true, wxString::FromUTF8("后"));
+    g.SetLabelColour(VECTOR4(0.5f, 0.25f, 1, 0.75f));
+}
+
+// The values ChangeEverySetting gives.
+void ExpectChangedSettings(GlobalSettings& g) {
+    for (int slot = 0; slot < GlobalSettings::kCameraViews; ++slot) {
+        EXPECT_EQ(g.GetCameraView(slot), CameraView(VECTOR3(slot, 2.5f, 30), VECTOR3(-1, slot * 0.25f, 0.5f)));
+    }
+    EXPECT_FALSE(g.IsAutoScroll());
+    EXPECT_FALSE(g.IsAnimationEnabled());
+    EXPECT_FALSE(g.IsFlagTexturesEnabled());
+    EXPECT_TRUE(g.IsPerformerTexturesEnabled());
+    EXPECT_FALSE(g.IsPropTexturesEnabled());
+    EXPECT_TRUE(g.IsColourAllPerformers());
+    EXPECT_EQ(g.GetPrintColour(), wxColour(12, 34, 56));
+    EXPECT_TRUE(g.IsMergeSubsetHalts());
+    EXPECT_TRUE(g.IsAllTextBlack());
+    EXPECT_EQ(g.GetDotSheetFormat(), 3);
+    EXPECT_EQ(g.GetDotSheetPerformers(), 1);
+    EXPECT_FALSE(g.IsShowRealNames());
+    EXPECT_FALSE(g.IsShowStepSize());
+    EXPECT_TRUE(g.IsColloquialStepSize());
+    EXPECT_TRUE(g.IsExpressiveStepSize());
+    EXPECT_FALSE(g.IsShowRehearsalMark());
+    EXPECT_EQ(g.GetSceneryType(), 1);
+    EXPECT_EQ(g.GetLastInstalledVersion(), "2.0.1");
+    DisplaySettings view2d;
+    view2d.SetShowAllPaths(true);
+    view2d.SetShowGrid(false);
+    DisplaySettings view3d;
+    view3d.SetPerformerStyle(41);
+    view3d.SetShowScenery(false);
+    EXPECT_EQ(g.GetDisplaySettings(0), view2d);
+    EXPECT_EQ(g.GetDisplaySettings(1), view3d);
+    AdministrationSettings admin;
+    admin.SetClosedProperly(false);
+    admin.SetSendLogs(true);
+    admin.SetAskToSendLogs(false);
+    admin.SetOperative(true);
+    admin.GetLogFileName(true);
+    admin.SetLastOpenedDrill("/home/a/First.3dz");
+    admin.SetLastOpenedDrill(wxString::FromUTF8("/home/a/Café Ensemble.3dz"));
+    EXPECT_EQ(*g.GetAdministrationSettings(), admin);
+    EXPECT_TRUE(g.IsUseShortGridNames());
+    EXPECT_TRUE(g.IsStepfolioNextFormat());
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxPORTRAIT);
+    EXPECT_EQ(g.GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(g.GetPrintData().GetPaperSize(), wxSize(210, 297));
+    EXPECT_FALSE(g.IsAdjustLabelsOnForms());
+    EXPECT_EQ(g.GetGridName(GlobalSettings::kFrontSideline, false), wxString::FromUTF8("Vordere Seitenlinie ü"));
+    EXPECT_EQ(g.GetGridName(GlobalSettings::kBackHash, true), wxString::FromUTF8("后"));
+    for (int i = 1; i < GlobalSettings::kGridNames; ++i) {
+        EXPECT_EQ(g.GetGridName(i, false), wxString::Format("Line %d", i));
+        if (i != GlobalSettings::kBackHash) {
+            EXPECT_EQ(g.GetGridName(i, true), wxString::Format("L%d", i));
+        }
+    }
+    EXPECT_EQ(g.GetGridName(0, true), "L0");
+    EXPECT_EQ(g.GetLabelColour(), VECTOR4(0.5f, 0.25f, 1, 0.75f));
+}
+
+}  // namespace
+
+class GlobalSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cdz::test::FreshHome();
+        cdz::misc::ForgetCdzDocumentsDir();
+        GlobalSettings::DeleteInstance();
+    }
+    void TearDown() override {
+        GlobalSettings::DeleteInstance();
+        cdz::misc::ForgetCdzDocumentsDir();
+    }
+    // A new object, loaded from the file now on disk.
+    GlobalSettings& Reload() {
+        GlobalSettings::DeleteInstance();
+        return *GlobalSettings::Instance();
+    }
+};
+
+TEST_F(GlobalSettingsFile, MissingFileGivesTheDefaultsSilently) {
+    CapturedLog log;
+    GlobalSettings& g = *GlobalSettings::Instance();
+    EXPECT_EQ(log.Count(wxLOG_Error) + log.Count(wxLOG_Warning), 0);
+    EXPECT_EQ(g.GetCameraView(0), CameraView(VECTOR3(0, -0.1f, 21), VECTOR3(0, 0, 0)));
+    EXPECT_TRUE(g.IsAutoScroll() && g.IsAnimationEnabled() && g.IsFlagTexturesEnabled() &&
+                g.IsPerformerTexturesEnabled() && g.IsPropTexturesEnabled());
+    EXPECT_FALSE(g.IsColourAllPerformers());
+    EXPECT_EQ(g.GetPrintColour(), *wxBLACK);
+    EXPECT_FALSE(g.IsMergeSubsetHalts() || g.IsAllTextBlack() || g.IsColloquialStepSize() || g.IsExpressiveStepSize() ||
+                 g.IsUseShortGridNames() || g.IsStepfolioNextFormat());
+    EXPECT_EQ(g.GetDotSheetFormat(), 1);
+    EXPECT_EQ(g.GetDotSheetPerformers(), 0);
+    EXPECT_TRUE(g.IsShowRealNames() && g.IsShowStepSize() && g.IsShowRehearsalMark() && g.IsAdjustLabelsOnForms());
+    EXPECT_EQ(g.GetSceneryType(), 2);
+    EXPECT_EQ(g.GetLastInstalledVersion(), "");
+    EXPECT_EQ(g.GetDisplaySettings(0).GetPerformerStyle(), 42);
+    EXPECT_EQ(g.GetDisplaySettings(1).GetPerformerStyle(), 40);
+    EXPECT_EQ(*g.GetAdministrationSettings(), AdministrationSettings());
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(g.GetPrintData().GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(g.GetPrintData().GetPaperSize(), wxSize(216, 279));
+    for (int i = 0; i < GlobalSettings::kGridNames; ++i) {
+        EXPECT_EQ(g.GetGridName(i, false), kDefaultNames[i]);
+        EXPECT_EQ(g.GetGridName(i, true), kDefaultShortNames[i]);
+    }
+    EXPECT_EQ(g.GetLabelColour(), VECTOR4(0.2f, 0.2f, 0.2f, 1));
+    EXPECT_FALSE(wxFileExists(GlobalSettings::GetSettingsFilePath()));
+}
+
+TEST_F(GlobalSettingsFile, SaveCreatesTheFolderAndRoundTripsEveryField) {
+    EXPECT_FALSE(wxDirExists(cdz::misc::GetUserDataDir(false)));
+    ChangeEverySetting(*GlobalSettings::Instance());
+    GlobalSettings::Instance()->Save();
+    const std::string first = ReadSettingsFile();
+    EXPECT_EQ(first.rfind("22 serialization::archive 18 0 18 5 ", 0), 0u) << first;
+
+    GlobalSettings& loaded = Reload();
+    ExpectChangedSettings(loaded);
+    loaded.Save();
+    EXPECT_EQ(ReadSettingsFile(), first);
+    EXPECT_FALSE(wxFileExists(GlobalSettings::GetSettingsFilePath() + ".new"));
+}
+
+namespace {
+
+// A settings file of an older class version, written as that version did.
+std::string OldSettingsFile(unsigned int version) {
+    std::string text = "22 serialization::archive 18 0 " + std::to_string(version);
+    text += " 5 0 0 0 0 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6";
+    text += " 0";  // animation
+    if (version <= 2)
+        text += " 1";  // the flag dropped after version 2
+    text += " 0 0 1";  // performer, flag and prop textures
+    text += " 3 0 4 41 41 0 1 1 1 1 1 1 1 0 1 42 40 1 1 1 1 1 1 1 1 0 1 42 40 1 1 1 1 1 1 1 1 0 1";
+    text += " 1 4 blue";  // colour all, print colour
+    if (version >= 4)
+        text += " 1";  // scenery type
+    if (version >= 5)
+        text += " 0 0 5 1.9.9";
+    if (version >= 6)
+        text += " 0 3 1 0 0 3 1 0 0 1 0 8 /d/x.3dz";
+    if (version >= 7) {
+        for (int i = 0; i < 10; ++i) text += " 2 N" + std::to_string(i);
+        for (int i = 0; i < 10; ++i) text += " 2 S" + std::to_string(i);
+        text += " 1";  // use short grid names
+    }
+    if (version >= 8)
+        text += " 0 0 0.5 0.5 0.5 1";
+    return text + "\n";
+}
+
+}  // namespace
+
+class GlobalSettingsOldVersion : public GlobalSettingsFile, public ::testing::WithParamInterface<unsigned int> {};
+
+TEST_P(GlobalSettingsOldVersion, ReadsTheFieldsOfItsVersionAndKeepsTheOtherDefaults) {
+    const unsigned int version = GetParam();
+    WriteSettingsFile(OldSettingsFile(version));
+    CapturedLog log;
+    GlobalSettings& g = *GlobalSettings::Instance();
+    EXPECT_EQ(log.Count(wxLOG_Error), 0);
+
+    EXPECT_EQ(g.GetCameraView(4), CameraView(VECTOR3(1, 2, 3), VECTOR3(4, 5, 6)));
+    EXPECT_FALSE(g.IsAnimationEnabled());
+    EXPECT_FALSE(g.IsPerformerTexturesEnabled());
+    EXPECT_FALSE(g.IsFlagTexturesEnabled());
+    EXPECT_TRUE(g.IsPropTexturesEnabled());
+    EXPECT_EQ(g.GetDisplaySettings(0).GetPerformerStyle(), 41);
+    EXPECT_EQ(g.GetDisplaySettings(1).GetPerformerStyle(), 42);
+    EXPECT_TRUE(g.IsColourAllPerformers());
+    EXPECT_EQ(g.GetPrintColour(), *wxBLUE);
+    EXPECT_EQ(g.GetSceneryType(), version >= 4 ? 1 : 2);
+    EXPECT_EQ(g.GetLastInstalledVersion(), version >= 5 ? "1.9.9" : "");
+
+    AdministrationSettings* admin = g.GetAdministrationSettings();
+    EXPECT_EQ(admin->IsSendLogs(), version >= 6);
+    EXPECT_EQ(admin->GetLogNumber(), version >= 6 ? 3 : 1);
+    EXPECT_EQ(admin->GetRecentDrill(0), version >= 6 ? "/d/x.3dz" : "");
+
+    if (version >= 7) {
+        const int order[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(g.GetGridName(order[i], false), wxString::Format("N%d", i));
+        }
+        // The stage-left short form was stored in the back-sideline's place.
+        EXPECT_EQ(g.GetGridName(GlobalSettings::kBackSideline, true), "S3");
+        EXPECT_EQ(g.GetGridName(GlobalSettings::kStageLeft, true), "St.L");
+        EXPECT_EQ(g.GetGridName(GlobalSettings::kInside, true), "S4");
+        EXPECT_TRUE(g.IsUseShortGridNames());
+    } else {
+        for (int i = 0; i < GlobalSettings::kGridNames; ++i) {
+            EXPECT_EQ(g.GetGridName(i, false), kDefaultNames[i]);
+            EXPECT_EQ(g.GetGridName(i, true), kDefaultShortNames[i]);
+        }
+        EXPECT_FALSE(g.IsUseShortGridNames());
+    }
+    EXPECT_EQ(g.GetGridName(GlobalSettings::kStageFront, false), "Stage Front");
+    EXPECT_EQ(g.GetGridName(GlobalSettings::kStageBack, true), "St.B");
+    EXPECT_EQ(g.GetLabelColour(), version >= 8 ? VECTOR4(0.5f, 0.5f, 0.5f, 1) : VECTOR4(0.2f, 0.2f, 0.2f, 1));
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_TRUE(g.IsAutoScroll());
+    EXPECT_EQ(g.GetDotSheetFormat(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, GlobalSettingsOldVersion, ::testing::Values(2u, 6u, 8u));
+
+TEST_F(GlobalSettingsFile, TruncatedFileKeepsTheFieldsReadAndLogsOneError) {
+    ChangeEverySetting(*GlobalSettings::Instance());
+    GlobalSettings::Instance()->Save();
+    const std::string full = ReadSettingsFile();
+
+    // Cut inside the first reference-line name: everything before it was read.
+    WriteSettingsFile(full.substr(0, full.find("Vordere") + 4));
+    {
+        CapturedLog log;
+        GlobalSettings& g = Reload();
+        EXPECT_EQ(log.Count(wxLOG_Error), 1);
+        EXPECT_TRUE(log.Contains("Cannot load GlobalSettings Config file"));
+        EXPECT_FALSE(g.IsAnimationEnabled());
+        EXPECT_EQ(g.GetDisplaySettings(1).GetPerformerStyle(), 41);
+        EXPECT_EQ(g.GetAdministrationSettings()->GetRecentDrill(0), wxString::FromUTF8("/home/a/Café Ensemble.3dz"));
+        EXPECT_EQ(g.GetGridName(GlobalSettings::kFrontSideline, false), "Front Sideline");
+        EXPECT_EQ(g.GetLabelColour(), VECTOR4(0.2f, 0.2f, 0.2f, 1));
+        EXPECT_EQ(g.GetDotSheetFormat(), 1);
+        g.Save();
+    }
+    CapturedLog log;
+    Reload();
+    EXPECT_EQ(log.Count(wxLOG_Error), 0);
+    EXPECT_NE(ReadSettingsFile().find("14 Front Sideline"), std::string::npos);
+}
+
+TEST_F(GlobalSettingsFile, EveryCutOfTheFileLoadsWithOneError) {
+    ChangeEverySetting(*GlobalSettings::Instance());
+    GlobalSettings::Instance()->Save();
+    const std::string full = ReadSettingsFile();
+    ASSERT_EQ(full.back(), '\n');
+    for (size_t length = 0; length + 2 <= full.size(); ++length) {
+        WriteSettingsFile(full.substr(0, length));
+        CapturedLog log;
+        Reload();
+        ASSERT_EQ(log.Count(wxLOG_Error), 1) << "cut at " << length << ": " << full.substr(0, length);
+    }
+}
+
+TEST_F(GlobalSettingsFile, ForeignOrNewerFilesLeaveTheDefaults) {
+    GlobalSettings::Instance()->SetAnimationEnabled(false);
+    GlobalSettings::Instance()->GetAdministrationSettings()->SetSendLogs(true);
+    GlobalSettings::Instance()->Save();
+    std::string newerClass = ReadSettingsFile();
+    newerClass.replace(newerClass.find(" 0 18 "), 6, " 0 19 ");
+    const std::string foreign[] = {
+        "",
+        "hello world\n",
+        "{\"gridNames\": {\"inside\": \"In\"}}\n",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        "22 serialization::archive 20 0 18 5 0 0 0 0 1 2 3 4 5 6\n",
+        "22 serialization::archive 18 0 4 42 40 1 1 1 1 1 1 1 1 0 1\n",
+        newerClass,
+    };
+    for (const std::string& text : foreign) {
+        WriteSettingsFile(text);
+        CapturedLog log;
+        GlobalSettings& g = Reload();
+        EXPECT_EQ(log.Count(wxLOG_Error), 1) << text;
+        EXPECT_TRUE(g.IsAnimationEnabled()) << text;
+        EXPECT_FALSE(g.GetAdministrationSettings()->IsSendLogs()) << text;
+        EXPECT_EQ(g.GetCameraView(0), CameraView()) << text;
+    }
+}
+
+TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
+    GlobalSettings::Instance()->SetSceneryType(1);
+    GlobalSettings::Instance()->Save();
+    const std::string saved = ReadSettingsFile();
+    // The file cannot be written beside the settings: a folder is in the way.
+    wxFileName::Mkdir(GlobalSettings::GetSettingsFilePath() + ".new");
+    GlobalSettings::Instance()->SetSceneryType(2);
+    {
+        CapturedLog log;
+        GlobalSettings::Instance()->Save();
+        EXPECT_EQ(log.Count(wxLOG_Error), 1);
+        EXPECT_TRUE(log.Contains("GlobalSettings::Save: Exception caught while saving"));
+    }
+    EXPECT_EQ(ReadSettingsFile(), saved);
+    EXPECT_EQ(Reload().GetSceneryType(), 1);
+
+    // No user data folder can be made where a file stands.
+    cdz::test::FreshHome();
+    wxFFile blocker(cdz::misc::GetUserDataDir(false), "w");
+    blocker.Close();
+    CapturedLog log;
+    Reload().Save();
+    EXPECT_TRUE(
+        log.Contains("GlobalSettings::Save: Exception caught while saving: errorDesc=cannot create the folder"));
+}
+
+struct ViewModeCase {
+    int viewMode;
+    int cameraMode;
+    int expectedIndex;
+};
+
+void PrintTo(const ViewModeCase& c, std::ostream* os) { *os << "view " << c.viewMode << " camera " << c.cameraMode; }
+
+class CurrentDisplaySettings : public GlobalSettingsFile, public ::testing::WithParamInterface<ViewModeCase> {};
+
+TEST_P(CurrentDisplaySettings, FollowTheMainPanelsViewMode) {
+    const ViewModeCase c = GetParam();
+    GlobalSettings& g = *GlobalSettings::Instance();
+    auto* frame = new DrillFrame;
+    frame->GetPanelMain()->SetViewMode(c.viewMode);
+    Gui::Instance()->GetCamera()->SetMode(c.cameraMode);
+    DisplaySettings* expected = c.expectedIndex == 2 ? nullptr : &g.GetDisplaySettings(c.expectedIndex);
+    if (expected != nullptr) {
+        EXPECT_EQ(&g.GetCurrentDisplaySettings(), expected);
+    } else {
+        EXPECT_NE(&g.GetCurrentDisplaySettings(), &g.GetDisplaySettings(0));
+        EXPECT_NE(&g.GetCurrentDisplaySettings(), &g.GetDisplaySettings(1));
+        EXPECT_EQ(g.GetCurrentDisplaySettings().GetPerformerStyle(), 42);
+    }
+    delete frame;
+    Gui::Instance()->GetCamera()->SetMode(702);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CurrentDisplaySettings,
+                         ::testing::Values(ViewModeCase{702, 702, 0}, ViewModeCase{701, 702, 1},
+                                           ViewModeCase{700, 702, 2}, ViewModeCase{99, 701, 1},
+                                           ViewModeCase{99, 702, 0}, ViewModeCase{99, 700, 2}));
+
+TEST_F(GlobalSettingsFile, AccessorsRefuseOutOfRangeValues) {
+    GlobalSettings& g = *GlobalSettings::Instance();
+    EXPECT_EQ(&g.GetDisplaySettings(2), &g.GetDisplaySettings(0));
+    EXPECT_EQ(&g.GetDisplaySettings(-1), &g.GetDisplaySettings(0));
+    EXPECT_EQ(&g.GetCurrentDisplaySettings(), &g.GetDisplaySettings(0));  // no main frame
+
+    g.SetSceneryType(1);
+    g.SetSceneryType(0);
+    g.SetSceneryType(3);
+    EXPECT_EQ(g.GetSceneryType(), 1);
+
+    const CameraView view(VECTOR3(1, 2, 3), VECTOR3(4, 5, 6));
+    EXPECT_TRUE(g.SetCameraView(view, 4));
+    EXPECT_FALSE(g.SetCameraView(view, 5));
+    EXPECT_FALSE(g.SetCameraView(view, -1));
+    EXPECT_EQ(g.GetCameraView(4), view);
+    EXPECT_EQ(g.GetCameraView(5), CameraView(VECTOR3(0, -0.1f, 21), VECTOR3(0, 0, 0)));
+
+    g.SetLastInstalledVersion("2.0.2");
+    EXPECT_FALSE(g.IsNewVersion("2.0.2"));
+    EXPECT_TRUE(g.IsNewVersion("2.0.3"));
+    EXPECT_TRUE(g.IsNewVersion("2.0.2 ") && g.IsNewVersion("V2.0.2"));
+    g.SetLastInstalledVersion("Beta");
+    EXPECT_TRUE(g.IsNewVersion("beta"));
+}
+
+TEST_F(GlobalSettingsFile, PrintSetupKeepsOrTakesTheOrientation) {
+    GlobalSettings& g = *GlobalSettings::Instance();
+    wxPrintData portraitA4;
+    portraitA4.SetOrientation(wxPORTRAIT);
+    portraitA4.SetPaperId(wxPAPER_A4);
+    g.SetPrintData(portraitA4, true);
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(g.GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(g.GetPortraitPrintData().GetOrientation(), wxPORTRAIT);
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    g.SetPrintData(portraitA4, false);
+    EXPECT_EQ(g.GetPrintData().GetOrientation(), wxPORTRAIT);
+}
+
+TEST_F(GlobalSettingsFile, GridNamesThroughJson) {
+    GlobalSettings& g = *GlobalSettings::Instance();
+    ChangeEverySetting(g);
+    JsonValue root = JsonValue::object();
+    root["other"] = 1;
+    g.EmitGridNamesJson(root);
+    ASSERT_EQ(root["gridNames"].size(), 24u);
+    EXPECT_EQ(root["gridNames"]["shortBackHash"], "后");
+    EXPECT_EQ(root["gridNames"].begin().key(), "sidelineFront");
+
+    g.ResetGridNames();
+    EXPECT_EQ(g.GetGridName(GlobalSettings::kFrontSideline, false), "Front Sideline");
+    g.ConvertGridNamesJson(root["gridNames"]);
+    ExpectChangedSettings(g);
+
+    JsonValue withoutNames = JsonValue::object();
+    g.ConvertGridNamesJson(withoutNames["gridNames"]);
+    for (int i = 0; i < GlobalSettings::kGridNames; ++i) {
+        EXPECT_EQ(g.GetGridName(i, false), "null");
+        EXPECT_EQ(g.GetGridName(i, true), "null");
+    }
+}

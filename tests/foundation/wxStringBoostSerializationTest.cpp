@@ -1,0 +1,118 @@
+#include "foundation/wxStringBoostSerialization.h"
+
+#include "CapturedLog.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/vector.hpp>
+#include <gtest/gtest.h>
+#include <wx/settings.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+template <class T>
+std::string ArchiveOf(const T& value) {
+    std::ostringstream out;
+    {
+        boost::archive::text_oarchive oa(out);
+        oa << value;
+    }
+    return out.str();
+}
+
+template <class T>
+T FromArchive(const std::string& text) {
+    std::istringstream in(text);
+    boost::archive::text_iarchive ia(in);
+    T value;
+    ia >> value;
+    return value;
+}
+
+}  // namespace
+
+TEST(TextArchive, TextsRoundTripAsUtf8WhateverTheLocale) {
+    const std::vector<wxString> texts = {wxString(), "Plain ASCII", wxString::FromUTF8("Café Ensemble"),
+                                         wxString::FromUTF8("深圳市鼓号乐团"), wxString::FromUTF8("a\nb ünd ß")};
+    for (const wxString& text : texts) {
+        const std::string archive = ArchiveOf(text);
+        EXPECT_EQ(FromArchive<wxString>(archive), text);
+        EXPECT_EQ(ArchiveOf(FromArchive<wxString>(archive)), archive);
+    }
+    // The stored bytes are UTF-8: "Café" is 5 bytes long.
+    EXPECT_NE(ArchiveOf(wxString::FromUTF8("Café")).find(" 5 Caf\xC3\xA9"), std::string::npos);
+}
+
+TEST(TextArchive, Windows1252BytesReadAsTheirCharacters) {
+    // A string record "Café" written on Windows in its code page: 4 bytes, é = 0xE9.
+    const std::string header = ArchiveOf(wxString("x"));
+    std::string windows = header.substr(0, header.rfind(" 1 x")) + " 4 Caf\xE9";
+    EXPECT_EQ(FromArchive<wxString>(windows), wxString::FromUTF8("Café"));
+    EXPECT_EQ(cdz::archive::FromArchiveText("\x93quoted\x94 \x80"), wxString(L"\u201Cquoted\u201D \u20AC"));
+}
+
+TEST(TextArchive, VectorOfTextsRoundTrips) {
+    const std::vector<wxString> drills = {"/home/a/One.3dz", wxString::FromUTF8("/home/a/Über.3dz"), ""};
+    EXPECT_EQ(FromArchive<std::vector<wxString>>(ArchiveOf(drills)), drills);
+}
+
+struct FontSizeCase {
+    const char* description;
+    int expectedSize;
+    bool warnsConversion;
+};
+
+void PrintTo(const FontSizeCase& c, std::ostream* os) { *os << '"' << c.description << '"'; }
+
+class FontDescriptionFallback : public ::testing::TestWithParam<FontSizeCase> {};
+
+TEST_P(FontDescriptionFallback, SetsThePointSizeFromTheSecondField) {
+    const FontSizeCase c = GetParam();
+    wxFont font(wxFontInfo(14).FaceName("DejaVu Sans"));
+    CapturedLog log;
+    SetStringFontData(wxString::FromUTF8(c.description), &font);
+    ASSERT_TRUE(font.IsOk());
+    EXPECT_EQ(font.GetPointSize(), c.expectedSize);
+    EXPECT_TRUE(log.Contains("Loading Font failed! Possible incompatability with another OS."));
+    EXPECT_EQ(log.Contains("could not convert size to long"), c.warnsConversion);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsAndBrokenDescriptions, FontDescriptionFallback,
+                         ::testing::Values(FontSizeCase{"1;12;-16;0;0;0;400;0;0;0;0;3;2;1;34;Arial", 12, false},
+                                           FontSizeCase{"0;-16;0;0;0;400;0;0;0;0;3;2;1;34;Arial", 16, false},
+                                           FontSizeCase{"1;9.75;-13;0;0;0;400;0;0;0;0;3;2;1;34;Tahoma", 9, true},
+                                           FontSizeCase{"1;x12;-16;0;0;0;400;Arial", 22, true},
+                                           FontSizeCase{"", 22, true}, FontSizeCase{"1;0;-16;Arial", 22, false},
+                                           FontSizeCase{"1;-0;-16;Arial", 22, false}));
+
+TEST(FontArchive, DescriptionWithoutSeparatorGivesSize22) {
+    wxFont font(wxFontInfo(14));
+    ParseStringFontData("Sans 12", &font);
+    EXPECT_EQ(font.GetPointSize(), 22);
+}
+
+TEST(FontArchive, FontWithoutDataGetsTheDefaultFontAtTheParsedSize) {
+    wxFont font;
+    ParseStringFontData("1;12;-16;Arial", &font);
+    ASSERT_TRUE(font.IsOk());
+    EXPECT_EQ(font.GetPointSize(), 12);
+}
+
+TEST(FontArchive, SameSystemRoundTripRestoresTheDescription) {
+    wxFont font(wxFontInfo(17).FaceName("DejaVu Sans").Bold());
+    const std::string archive = ArchiveOf(font);
+    CapturedLog log;
+    wxFont loaded = FromArchive<wxFont>(archive);
+    EXPECT_EQ(loaded.GetNativeFontInfoDesc(), font.GetNativeFontInfoDesc());
+    EXPECT_EQ(loaded.GetPointSize(), 17);
+    EXPECT_TRUE(log.Contains("loading wxFont - setting font info was okay."));
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0);
+}
+
+TEST(TextArchive, TextCutShortIsAnArchiveError) {
+    const std::string whole = ArchiveOf(wxString("abcdefghij"));
+    EXPECT_THROW(FromArchive<wxString>(whole.substr(0, whole.find("abc") + 3)), boost::archive::archive_exception);
+}

@@ -1,0 +1,165 @@
+#include "foundation/wxTranslationHelper.h"
+
+#include "ScriptedPrompts.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+int LanguageOf(const char* code) { return wxLocale::FindLanguageInfo(code)->Language; }
+
+long StoredLanguage(const std::string& home) {
+    wxFileConfig config("Cadenzia", wxEmptyString, wxString(home + "/.config/Cadenzia.conf"), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    long value = -12345;
+    config.Read("wxTranslation_Language", &value);
+    return value;
+}
+}  // namespace
+
+// A private Translations tree built from the catalogues the build compiled, with
+// a language lacking its catalogue and a folder that names no language.
+class InterfaceLanguage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _home = cdz::test::FreshHome();
+        _resources = _home + "/program";
+        const fs::path built = fs::path(cdz::test::ProgramDir()) / "Translations";
+        for (const char* lang : {"es", "de"}) {
+            fs::create_directories(_resources + "/Translations/" + lang);
+            fs::copy_file(built / lang / "Cadenzia.mo", _resources + "/Translations/" + lang + "/Cadenzia.mo");
+        }
+        fs::create_directories(_resources + "/Translations/fr");
+        fs::create_directories(_resources + "/Translations/Klingonish");
+        fs::copy_file(built / "es" / "Cadenzia.mo", _resources + "/Translations/Klingonish/Cadenzia.mo");
+        wxTranslationHelper::SetResourcesDirForTesting(_resources);
+        _prompts = &cdz::test::ScriptedPrompts::Install();
+    }
+    void TearDown() override {
+        wxTranslationHelper::SetResourcesDirForTesting(wxString());
+        cdz::test::ScriptedPrompts::Uninstall();
+    }
+
+    // Picks the named language in the dialog.
+    bool Choose(wxTranslationHelper& helper, const wxString& name) {
+        wxArrayString names;
+        wxArrayLong ids;
+        helper.GetInstalledLanguages(names, ids);
+        _prompts->AnswerChoice(names.Index(name));
+        return helper.AskUserForLanguage(names, ids);
+    }
+
+    std::string _home;
+    std::string _resources;
+    cdz::test::ScriptedPrompts* _prompts = nullptr;
+};
+
+TEST_F(InterfaceLanguage, OffersOnlyLanguagesWithACatalogue) {
+    wxTranslationHelper helper(nullptr);
+    wxArrayString names;
+    wxArrayLong ids;
+    helper.GetInstalledLanguages(names, ids);
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(ids.size(), 2u);
+    const int spanish = names.Index("Spanish");
+    const int german = names.Index("German");
+    ASSERT_NE(spanish, wxNOT_FOUND);
+    ASSERT_NE(german, wxNOT_FOUND);
+    EXPECT_EQ(ids[spanish], LanguageOf("es"));
+    EXPECT_EQ(ids[german], LanguageOf("de"));
+
+    fs::remove_all(_resources + "/Translations");
+    helper.GetInstalledLanguages(names, ids);
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(InterfaceLanguage, TheProgramFolderHoldsSpanishAndGerman) {
+    wxTranslationHelper::SetResourcesDirForTesting(wxString());
+    wxTranslationHelper helper(nullptr);
+    wxArrayString names;
+    wxArrayLong ids;
+    helper.GetInstalledLanguages(names, ids);
+    EXPECT_NE(names.Index("Spanish"), wxNOT_FOUND);
+    EXPECT_NE(names.Index("German"), wxNOT_FOUND);
+}
+
+TEST_F(InterfaceLanguage, FreshStartIsEnglishAndAChoiceLastsToTheNextStart) {
+    auto first = std::make_unique<wxTranslationHelper>(nullptr);
+    EXPECT_EQ(first->GetLocale(), nullptr);
+    EXPECT_EQ(wxGetTranslation("Language"), "Language");
+    EXPECT_EQ(first->GetAppName(), "Cadenzia");
+
+    ASSERT_TRUE(Choose(*first, "Spanish"));
+    EXPECT_EQ(_prompts->Asked().back().message, "Select the language");
+    EXPECT_EQ(_prompts->Asked().back().caption, "Language");
+    EXPECT_EQ(wxGetTranslation("Language"), "Idioma");
+    EXPECT_EQ(wxGetTranslation("Front Sideline"), wxString::FromUTF8("Banda delantera"));
+    first.reset();  // exit: the choice is stored
+    EXPECT_EQ(StoredLanguage(_home), LanguageOf("es"));
+    EXPECT_EQ(wxGetTranslation("Language"), "Language");
+
+    wxTranslationHelper second(nullptr);
+    ASSERT_NE(second.GetLocale(), nullptr);
+    EXPECT_EQ(second.GetLocale()->GetLanguage(), LanguageOf("es"));
+    EXPECT_EQ(wxGetTranslation("Select the language"), "Seleccione el idioma");
+}
+
+TEST_F(InterfaceLanguage, CancelKeepsTheActiveLanguage) {
+    wxTranslationHelper helper(nullptr);
+    ASSERT_TRUE(Choose(helper, "German"));
+    wxArrayString names;
+    wxArrayLong ids;
+    helper.GetInstalledLanguages(names, ids);
+    _prompts->AnswerChoice(-1);
+    EXPECT_FALSE(helper.AskUserForLanguage(names, ids));
+    EXPECT_EQ(helper.GetLocale()->GetLanguage(), LanguageOf("de"));
+    EXPECT_EQ(wxGetTranslation("Language"), "Sprache");
+}
+
+TEST_F(InterfaceLanguage, MissingCatalogueFallsBackToEnglishAndClearsTheChoice) {
+    {
+        wxTranslationHelper helper(nullptr);
+        ASSERT_TRUE(Choose(helper, "German"));
+    }
+    ASSERT_EQ(StoredLanguage(_home), LanguageOf("de"));
+    fs::remove(_resources + "/Translations/de/Cadenzia.mo");
+
+    {
+        wxTranslationHelper helper(nullptr);
+        EXPECT_EQ(helper.GetLocale(), nullptr);
+        EXPECT_FALSE(helper.Load());
+        EXPECT_EQ(wxGetTranslation("Language"), "Language");
+    }
+    EXPECT_EQ(StoredLanguage(_home), static_cast<long>(wxLANGUAGE_UNKNOWN));
+}
+
+TEST_F(InterfaceLanguage, NumbersKeepADecimalPointAndTextStaysUtf8) {
+    wxTranslationHelper helper(nullptr);
+    ASSERT_TRUE(Choose(helper, "German"));  // German writes 1,5
+
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%.1f", 1.5);
+    EXPECT_STREQ(buffer, "1.5");
+    std::ostringstream stream;
+    stream << 1.5;
+    EXPECT_EQ(stream.str(), "1.5");
+    EXPECT_EQ(wxString::Format("%.2f", 2.25), "2.25");
+    double parsed = 0;
+    EXPECT_TRUE(wxString("3.75").ToDouble(&parsed));
+    EXPECT_EQ(parsed, 3.75);
+    // Narrow non-ASCII text still converts: the character set stayed UTF-8.
+    EXPECT_EQ(wxString("Öffnen").length(), 6u);
+    EXPECT_EQ(wxGetTranslation("Choose a File to Open"), wxString::FromUTF8("Datei zum Öffnen auswählen"));
+}

@@ -1,0 +1,240 @@
+#include "SetsTestSupport.h"
+#include "forms/Form.h"
+#include "forms/FormPod.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "view/WidgetExpand.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include <sstream>
+
+namespace {
+std::string SaveSubset(const Subset& subset) {
+    std::stringstream stream;
+    boost::archive::text_oarchive oa(stream);
+    oa << subset;
+    return stream.str();
+}
+
+void LoadSubset(const std::string& text, Subset& subset) {
+    std::stringstream stream(text);
+    boost::archive::text_iarchive ia(stream);
+    ia >> subset;
+}
+
+std::shared_ptr<Form> MakeForm(const std::string& name, int performers) {
+    auto form = std::make_shared<Form>(name);
+    for (int i = 0; i < performers; ++i) form->AddPerformerByName(std::to_string(i + 1));
+    return form;
+}
+}  // namespace
+
+class SubsetFixture : public SetListFixture {};
+
+TEST_F(SubsetFixture, Subset_NewSubsetHasItsDefaults) {
+    Subset subset;
+    EXPECT_EQ(subset.GetCounts(), 8);
+    EXPECT_FALSE(subset.IsHalt());
+    EXPECT_FALSE(subset.HasRehearsalMark());
+    EXPECT_FALSE(subset.GetRehearsalMarkOverride().has_value());
+    EXPECT_EQ(subset.GetFocus().GetFocusName(0), "None");
+    EXPECT_EQ(subset.GetFocus().GetFocusName(1), "None");
+    EXPECT_EQ(subset.GetFocus().GetOwner(), &subset);
+    EXPECT_EQ(subset.GetAuxPair(), std::make_pair(0.1, 0.1));
+    EXPECT_EQ(subset.GetAuxPoint(), VECTOR2(0, 0));
+}
+
+TEST_F(SubsetFixture, Subset_NotesWithLineBreaksRoundTripThroughTheArchive) {
+    Subset subset;
+    subset.SetNotes(wxString::FromUTF8("a\nb\n\nc\xC3\xA9"));
+    const std::string text = SaveSubset(subset);
+    EXPECT_NE(text.find("a\x0F"
+                        "b\x0F\x0F"
+                        "c"),
+              std::string::npos);
+    EXPECT_EQ(text.find('\n'), std::string::npos);  // the record stays on one line
+
+    Subset back;
+    LoadSubset(text, back);
+    EXPECT_EQ(back.GetNotes(), subset.GetNotes());
+    EXPECT_EQ(SaveSubset(back), text);
+
+    // A 0x0F typed into the notes comes back as a line feed.
+    Subset typed;
+    typed.SetNotes("x\x0Fy");
+    LoadSubset(SaveSubset(typed), back);
+    EXPECT_EQ(back.GetNotes(), "x\ny");
+}
+
+TEST_F(SubsetFixture, Subset_VersionZeroRecordHoldsOnlyCountsHaltAndAuxiliaries) {
+    Subset subset;
+    subset.SetNotes("kept");
+    LoadSubset("22 serialization::archive 18 0 0 12 1 5.0e-01 2.5e-01 3 4\n", subset);
+    EXPECT_EQ(subset.GetCounts(), 12);
+    EXPECT_TRUE(subset.IsHalt());
+    EXPECT_EQ(subset.GetAuxPair(), std::make_pair(0.5, 0.25));
+    EXPECT_EQ(subset.GetAuxPoint(), VECTOR2(3, 4));
+    EXPECT_EQ(subset.GetNotes(), "kept");
+}
+
+TEST_F(SubsetFixture, Subset_RehearsalMarkOverrideStates) {
+    Subset absent;
+    const std::string withoutOverride = SaveSubset(absent);
+    EXPECT_EQ(withoutOverride.substr(withoutOverride.size() - 15), "4 None 4 None 0");
+
+    Subset empty;
+    empty.SetRehearsalMarkOverride(wxString());
+    Subset back;
+    LoadSubset(SaveSubset(empty), back);
+    ASSERT_TRUE(back.GetRehearsalMarkOverride().has_value());
+    EXPECT_TRUE(back.GetRehearsalMarkOverride()->empty());
+    JsonValue subsets = JsonValue::array();
+    empty.EmitJson(subsets, 0);
+    EXPECT_EQ(subsets[0]["rehearsalMarkOverride"], "");
+
+    // A version 5 record has no override: the subset keeps its own.
+    std::string v5 = withoutOverride;
+    v5.replace(v5.find("archive 18 0 6 "), 15, "archive 18 0 5 ");
+    v5.erase(v5.size() - 2);
+    Subset keeps;
+    keeps.SetRehearsalMarkOverride(wxString("Q"));
+    LoadSubset(v5, keeps);
+    EXPECT_EQ(keeps.GetRehearsalMarkOverride(), wxString("Q"));
+}
+
+TEST_F(SubsetFixture, Subset_LoadedTextBoxesGetNewConsecutiveIds) {
+    Subset subset;
+    for (const char* text : {"one", "two\nlines", "three"}) {
+        DrillTextCtrlObj box(true);
+        box.SetContent(text);
+        subset.AddTextCtrl(box);
+    }
+    Subset back;
+    LoadSubset(SaveSubset(subset), back);
+    auto& boxes = back.GetTextCtrlList();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].GetId(), boxes[0].GetId() + 1);
+    EXPECT_EQ(boxes[2].GetId(), boxes[0].GetId() + 2);
+    EXPECT_EQ(boxes[1].GetContent(), "two\nlines");
+    EXPECT_NE(back.GetTextCtrl(boxes[2].GetId()), nullptr);
+    EXPECT_TRUE(back.RemoveTextCtrl(boxes[0].GetId()));
+    EXPECT_FALSE(back.RemoveTextCtrl(-7));
+}
+
+TEST_F(SubsetFixture, Subset_GroupsAreRebuiltByPerformerNameOnLoad) {
+    auto list = PerformerListSingleton::GetInstance();
+    auto p1 = list->AddPerformer("1");
+    auto p2 = list->AddPerformer("2");
+    Subset subset;
+    subset.GetGroups().AddToPerformerGroup(p1, "Flags");
+    subset.GetGroups().AddToPerformerGroup(p2, "Flags");
+    subset.GetGroups().FindGroup("Flags")->SetDescription("front");
+    const std::string text = SaveSubset(subset);
+
+    list->RemovePerformer("2");
+    p2.reset();
+    SetsLogCapture log;
+    Subset back;
+    LoadSubset(text, back);
+    EXPECT_TRUE(log.Contains("Subset::ReinstateGroups performer doesn't exist!"));
+    Group* flags = back.GetGroups().FindGroup("Flags");
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->GetDescription(), "front");
+    EXPECT_EQ(flags->GetCount(), 1);
+    EXPECT_TRUE(flags->Contains("1"));
+    EXPECT_EQ(p1->GetOwningGroups().size(), 2u);
+}
+
+TEST_F(SubsetFixture, Subset_CopiesOwnTheirGroupsAndCopyFromDropsPerformersFromForms) {
+    auto p1 = PerformerListSingleton::GetInstance()->AddPerformer("1");
+    Subset source;
+    source.SetCounts(5);
+    source.SetNotes("n");
+    source.SetHalt(true);
+    source.GetFocus().SetFocus(PerformerFocus::ID_SECONDARY, "Flags");
+    source.GetForms().push_back(MakeForm("Form 0 Set 1 Subset 0", 3));
+    DrillTextCtrlObj box(true);
+    box.SetContent("text");
+    source.AddTextCtrl(box);
+    source.GetGroups().AddToPerformerGroup(p1, "Flags");
+    {
+        Subset copy(source);
+        EXPECT_EQ(copy.GetGroups().GetGroupMemberCount("Flags"), 1);
+        EXPECT_NE(copy.GetGroups().FindGroup("Flags"), source.GetGroups().FindGroup("Flags"));
+        EXPECT_EQ(copy.GetForms()[0], source.GetForms()[0]);
+        EXPECT_EQ(copy.GetFocus().GetOwner(), &copy);
+    }
+    EXPECT_EQ(source.GetGroups().GetGroupMemberCount("Flags"), 1);
+
+    Subset target;
+    target.SetRehearsalMarkOverride(wxString("T"));
+    target.CopyFrom(source);
+    EXPECT_EQ(target.GetCounts(), 5);
+    EXPECT_EQ(target.GetNotes(), "n");
+    EXPECT_TRUE(target.IsHalt());
+    EXPECT_EQ(target.GetFocus().GetFocusName(1), "Flags");
+    EXPECT_EQ(target.GetRehearsalMarkOverride(), wxString("T"));
+    ASSERT_EQ(target.GetForms().size(), 1u);
+    EXPECT_NE(target.GetForms()[0], source.GetForms()[0]);
+    EXPECT_EQ(target.GetForms()[0]->GetName(), "Form 0 Set 1 Subset 0");
+    EXPECT_EQ(target.GetForms()[0]->GetPerformerCount(), 0);
+    EXPECT_EQ(source.GetForms()[0]->GetPerformerCount(), 3);
+    ASSERT_EQ(target.GetTextCtrlList().size(), 1u);
+    EXPECT_TRUE(target.GetTextCtrlList()[0].GetContent().empty());
+    EXPECT_EQ(target.GetGroups().GetGroupMemberCount("Flags"), 1);
+}
+
+TEST_F(SubsetFixture, Subset_FormsAreRenamedFoundAndTidied) {
+    Subset subset;
+    subset.GetForms().push_back(MakeForm("Form 7 Set 1 Subset 0", 0));
+    subset.GetForms().push_back(MakeForm("Form 8 Set 1 Subset 0", 2));
+    subset.GetForms().push_back(MakeForm("Form 9 Set 1 Subset 0", 0));
+    subset.GetForms()[1]->GetWidgetExpand() = WidgetExpand(VECTOR2(10, 10), VECTOR2(8, 8));
+    subset.RenameForms(4, 2);
+    EXPECT_EQ(subset.GetForms()[0]->GetName(), "Form 7 Set 4 Subset 2");
+    EXPECT_NE(subset.GetFormByName("Form 8 Set 4 Subset 2"), nullptr);
+    EXPECT_EQ(subset.GetFormByName("Form 8 Set 1 Subset 0"), nullptr);
+
+    FormPod pod;
+    subset.CollectFormsInRect(WidgetExpand(VECTOR2(1, 1), VECTOR2(0, 0)), pod);
+    EXPECT_EQ(pod.GetFormCount(), 2);  // touching edges count as overlap
+
+    subset.RemoveEmptyForms();
+    ASSERT_EQ(subset.GetForms().size(), 1u);
+    EXPECT_EQ(subset.GetForms()[0]->GetName(), "Form 8 Set 4 Subset 2");
+}
+
+TEST_F(SubsetFixture, Subset_FocusTakesOnlyTheTimelineChoicesAndPlacesItsRow) {
+    PerformerFocus focus;
+    focus.SetFocus(PerformerFocus::ID_PRIMARY, "Winds");
+    focus.SetFocus(1300, "Ignored");
+    EXPECT_EQ(focus.GetFocusName(0), "Winds");
+    EXPECT_EQ(focus.GetFocusName(1), "None");
+    focus.SetPlacement(10, 40);
+    EXPECT_EQ(focus.GetPlacement(0), 14);
+    EXPECT_EQ(focus.GetPlacement(1), 26);
+    EXPECT_EQ(focus.GetPlacement(2), 12);
+    focus.SetPlacement(10, 20);
+    EXPECT_EQ(focus.GetPlacement(2), 5);
+}
+
+TEST_F(SubsetFixture, Subset_JsonImportReadsNotesAndMarksOnly) {
+    Subset subset;
+    subset.ConvertJson(JsonValue{{"counts", 99}, {"rehearsalMark", true}, {"rehearsalMarkOverride", "B2"}});
+    EXPECT_EQ(subset.GetCounts(), 8);
+    EXPECT_EQ(subset.GetNotes(), "null");  // missing text members read as the text "null"
+    EXPECT_TRUE(subset.HasRehearsalMark());
+    EXPECT_EQ(subset.GetRehearsalMarkOverride(), wxString("B2"));
+}
+
+TEST_F(SubsetFixture, Subset_RecordWithArrowsIsRefusedWithAnArchiveError) {
+    std::string text = SaveSubset(Subset());
+    const std::string emptyArrows = " 0 0 0 1 0 1 4 None";
+    ASSERT_NE(text.find(emptyArrows), std::string::npos) << text;
+    text.replace(text.find(emptyArrows), emptyArrows.size(), " 0 0 1 1 0 1 0 0 0 0 0 0 1 4 None");
+    Subset subset;
+    EXPECT_THROW(LoadSubset(text, subset), boost::archive::archive_exception);
+}
