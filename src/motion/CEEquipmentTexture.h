@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/wxStringBoostSerialization.h"
 #include "motion/CountEvent.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -29,7 +30,7 @@ private:
     // The name goes first, unlike the field order.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
-        CDZ_ARCHIVE_WXSTRING(ar, name);
+        ar& name;
         ar& eqType;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }

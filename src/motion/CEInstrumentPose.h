@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/wxStringBoostSerialization.h"
 #include "motion/CountEvent.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -39,7 +40,7 @@ private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        const std::string name = prv_ToNarrow(animationName);
+        const std::string name = cdz::archive::ToArchiveText(animationName);
         ar& poseType;
         ar& name;
         ar& boost::serialization::base_object<CountEvent>(*this);
@@ -53,7 +54,8 @@ private:
         } else if (version >= 2) {
             std::string name;
             ar& name;
-            animationName = prv_FromNarrow(name);
+            cdz::archive::CheckArchiveText(name);
+            animationName = cdz::archive::FromArchiveText(name);
         }
         ar& boost::serialization::base_object<CountEvent>(*this);
     }

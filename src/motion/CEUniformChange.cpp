@@ -1,5 +1,7 @@
 #include "motion/CEUniformChange.h"
 
+#include "foundation/wxStringBoostSerialization.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -29,14 +31,14 @@ bool CEUniformChange::operator==(const CEUniformChange& rhs) const {
 
 void CEUniformChange::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);
-    uniform = prv_ToNarrow(prv_ReadJsonText(inner, "uniform"));
+    uniform = prv_ReadJsonText(inner, "uniform").utf8_string();
     prv_ConvertBaseJson(inner);
 }
 
 void CEUniformChange::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, false);
-    inner["uniform"] = prv_FromNarrow(uniform).utf8_string();
+    inner["uniform"] = cdz::archive::FromArchiveText(uniform).utf8_string();
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }
 

@@ -1,7 +1,6 @@
 #include "motion/CountEvent.h"
 
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 #include <typeinfo>
 
@@ -107,10 +106,3 @@ wxString CountEvent::prv_ReadJsonText(const JsonValue& inner, const char* key) {
     }
     return wxString::FromUTF8(found->get_ref<const std::string&>());
 }
-
-std::string CountEvent::prv_ToNarrow(const wxString& text) {
-    const wxCharBuffer buffer = text.mb_str(wxConvLibc);
-    return buffer.data() != nullptr ? std::string(buffer.data()) : std::string();
-}
-
-wxString CountEvent::prv_FromNarrow(const std::string& text) { return wxString(text.c_str(), wxConvLibc); }

@@ -54,9 +54,6 @@ protected:
     // JSON members read without a presence test: a missing or foreign value reads as 0 or empty.
     static double prv_ReadJsonNumber(const JsonValue& inner, const char* key);
     static wxString prv_ReadJsonText(const JsonValue& inner, const char* key);
-    // Archive text: the C library's narrow conversion, both ways.
-    static std::string prv_ToNarrow(const wxString& text);
-    static wxString prv_FromNarrow(const std::string& text);
 
     int _type;
     float delay;
@@ -79,9 +76,6 @@ private:
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(CountEvent)
 BOOST_CLASS_VERSION(CountEvent, 2)
 BOOST_CLASS_TRACKING(CountEvent, boost::serialization::track_never)
-
-// Placeholder until the shared wxString archive record is in place.
-#define CDZ_ARCHIVE_WXSTRING(ar, member) (void)0
 
 // Shared pieces of every kind's archive code.
 #define CDZ_COUNT_EVENT_ARCHIVE(Kind, Version)                    \

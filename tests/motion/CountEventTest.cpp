@@ -64,16 +64,19 @@ const KindCase kKindCases[] = {
     {"AngleUpperBody", 1700, "angleUpperBody", [] { return new CEAngleUpperBody(135.5f, 21, 1.5f); }},
     {"AngleLowerBody", 1701, "angleLowerBody", [] { return new CEAngleLowerBody(-45.25f, 1.5f); }},
     {"EquipmentChange", 1702, "equipmentChange", [] { return new CEEquipmentChange(12, 1.5f); }},
-    {"Animation", 1704, "animationEvent", [] { return new CEAnimation(1.5f, "HornsUp", 0.75f, false); }},
-    {"InstrumentPose", 1705, "equipmentPose", [] { return new CEInstrumentPose(1712, 1.5f, "Pop", false); }},
+    {"Animation", 1704, "animationEvent",
+     [] { return new CEAnimation(1.5f, wxString::FromUTF8("Horns Up \u00e9"), 0.75f, false); }},
+    {"InstrumentPose", 1705, "equipmentPose",
+     [] { return new CEInstrumentPose(1712, 1.5f, wxString::FromUTF8("Pop \u00fc"), false); }},
     {"MarchingTechnique", 1706, "marchingTechnique",
      [] {
          auto* event = new CEMarchingTechnique(1722);
          event->SetDelay(1.5f);
          return event;
      }},
-    {"UniformChange", 1707, "uniformChange", [] { return new CEUniformChange("Winter Coats", 1.5f); }},
-    {"EquipmentTexture", 1708, "equipmentTexture", [] { return new CEEquipmentTexture("Silk Blue", 1, 1.5f); }},
+    {"UniformChange", 1707, "uniformChange", [] { return new CEUniformChange("Winter Coats \u00f6", 1.5f); }},
+    {"EquipmentTexture", 1708, "equipmentTexture",
+     [] { return new CEEquipmentTexture(wxString::FromUTF8("Silk Bl\u00e9"), 1, 1.5f); }},
 };
 
 class CountEventKinds : public ::testing::TestWithParam<KindCase> {
