@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Camera.h"
+#include "motion/BezierRenderer.h"
 
 #include <wx/string.h>
 
@@ -22,6 +23,8 @@ public:
     // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
     void DrawRedMarble(const VECTOR3& point);
     void DrawYellowMarble(const VECTOR3& point);
+    // The one drawer of curves and curved moves.
+    BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
     // The equipment list (stand-in: id and name of each entry, searched in order).
     void AddEquipmentTexture(int id, const wxString& name) { _equipment.emplace_back(id, name); }
@@ -31,5 +34,6 @@ public:
 
 private:
     Camera _camera;
+    BezierRenderer _bezierRenderer;
     std::vector<std::pair<int, wxString>> _equipment;
 };
