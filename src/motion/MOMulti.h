@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motion/LoadedPointers.h"
 #include "motion/MotionObject.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -56,7 +57,7 @@ private:
         try {
             ar& moves;
         } catch (...) {
-            for (MotionObject* move : moves) delete move;
+            cdz::misc::DeleteLoadedPointers(moves);
             throw;
         }
         _moves.clear();

@@ -13,13 +13,13 @@
 
 namespace {
 
-void ExpectPoint(const VECTOR3& actual, float x, float y, float tolerance = 1e-4f) {
+void ExpectControlPoint(const VECTOR3& actual, float x, float y, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual[0], x, tolerance);
     EXPECT_NEAR(actual[1], y, tolerance);
 }
 
-std::shared_ptr<MotionObject> Straight(float x0, float y0, float x1, float y1, int counts, int subset,
-                                       bool subhold = false) {
+std::shared_ptr<MotionObject> StraightFor(float x0, float y0, float x1, float y1, int counts, int subset,
+                                          bool subhold = false) {
     auto move = MotionObject::CreateMO(MotionObject::MO_BEZIER);
     move->SetBeginPosition(VECTOR3(x0, y0, 0.0f));
     move->SetEndPosition(VECTOR3(x1, y1, 0.0f));
@@ -51,7 +51,8 @@ std::vector<int> SubsetsOf(const MotionControl& control) {
 class ThreeMoves : public ::testing::Test {
 protected:
     void SetUp() override {
-        Fill(_control, {Straight(0, 0, 8, 0, 8, 0), Straight(8, 0, 12, 0, 4, 1), Straight(12, 0, 16, 0, 4, 2)});
+        Fill(_control,
+             {StraightFor(0, 0, 8, 0, 8, 0), StraightFor(8, 0, 12, 0, 4, 1), StraightFor(12, 0, 16, 0, 4, 2)});
     }
     MotionControl _control;
 };
@@ -80,11 +81,11 @@ TEST_F(ThreeMoves, PercentsFollowTheSetCounts) {
 
 TEST_F(ThreeMoves, PointAtAPercentFallsInTheRightMove) {
     // 0.625 is halfway through the second move.
-    ExpectPoint(_control.GetPointAt(0.625f), 10, 0);
-    ExpectPoint(_control.GetPointAt(0.25f), 4, 0);
-    ExpectPoint(_control.GetPointAt(0.875f), 14, 0);
-    ExpectPoint(_control.GetPointAt(1.0f), 16, 0);
-    ExpectPoint(_control.GetPointAt(0.0f), 0, 0);
+    ExpectControlPoint(_control.GetPointAt(0.625f), 10, 0);
+    ExpectControlPoint(_control.GetPointAt(0.25f), 4, 0);
+    ExpectControlPoint(_control.GetPointAt(0.875f), 14, 0);
+    ExpectControlPoint(_control.GetPointAt(1.0f), 16, 0);
+    ExpectControlPoint(_control.GetPointAt(0.0f), 0, 0);
     EXPECT_NEAR(_control.GetAngleAt(0.7f), 90.0f, 1e-3);
     EXPECT_NEAR(_control.GetAngleAtCount(9), 90.0f, 1e-3);
 }
@@ -131,7 +132,7 @@ TEST_F(ThreeMoves, SubsetLookups) {
     EXPECT_EQ(_control.GetLastSubset(), 2);
     EXPECT_EQ(_control.GetSubsetCount(), 3);
     EXPECT_EQ(_control.GetSubsetOfMO(3), -1);
-    ExpectPoint(_control.GetStartPointOfSubset(2), 12, 0);
+    ExpectControlPoint(_control.GetStartPointOfSubset(2), 12, 0);
     // A subset without a move falls back to the nearest lower one above 0.
     _control.GetMoveList()[2]->SetSubset(4);
     EXPECT_EQ(_control.GetMOForSubset(3, &index), _control.GetMoveList()[1]);
@@ -144,22 +145,22 @@ TEST(MotionControl, RotatingAndCurvedMovesAnswerThroughTheControl) {
     turn->SetAngle(90.0f);
     turn->SetBeginPosition(VECTOR3(2, 0, 0));
     turn->SetCounts(8);
-    Fill(control, {Straight(4, 0, 2, 0, 8, 0), turn});
+    Fill(control, {StraightFor(4, 0, 2, 0, 8, 0), turn});
     turn->SetSubset(1);
-    ExpectPoint(control.GetPointAt(1.0f), 0, 2);
-    ExpectPoint(control.GetPointAt(0.75f), std::sqrt(2.0f), std::sqrt(2.0f));
+    ExpectControlPoint(control.GetPointAt(1.0f), 0, 2);
+    ExpectControlPoint(control.GetPointAt(0.75f), std::sqrt(2.0f), std::sqrt(2.0f));
 }
 
 TEST(MotionControl, SplitAtACountStartsANewSubset) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 8, 0, 8, 0)});
+    Fill(control, {StraightFor(0, 0, 8, 0, 8, 0)});
     control.SplitMOAtCount(1, 3);
     ASSERT_EQ(control.GetMoveList().size(), 2u);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{3, 5}));
     EXPECT_EQ(SubsetsOf(control), (std::vector<int>{0, 1}));
-    ExpectPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 3, 0);
-    ExpectPoint(control.GetMoveList()[1]->GetPointAt(0.0f), 3, 0);
-    ExpectPoint(control.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
+    ExpectControlPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 3, 0);
+    ExpectControlPoint(control.GetMoveList()[1]->GetPointAt(0.0f), 3, 0);
+    ExpectControlPoint(control.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
 
     control.SplitMOAtCount(1, 6);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{3, 5}));
@@ -167,17 +168,17 @@ TEST(MotionControl, SplitAtACountStartsANewSubset) {
 
 TEST(MotionControl, DeletingASubsetGivesItsCountsAndEndToTheMoveBefore) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 4, 0, 4, 0), Straight(4, 0, 4, 4, 4, 1), Straight(4, 4, 0, 4, 4, 2)});
+    Fill(control, {StraightFor(0, 0, 4, 0, 4, 0), StraightFor(4, 0, 4, 4, 4, 1), StraightFor(4, 4, 0, 4, 4, 2)});
     EXPECT_TRUE(control.DeleteSubset(1));
     EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 4}));
     EXPECT_EQ(SubsetsOf(control), (std::vector<int>{0, 2}));
-    ExpectPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 4, 4);
+    ExpectControlPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 4, 4);
     EXPECT_FALSE(control.DeleteSubset(1));
 }
 
 TEST(MotionControl, TrailingHoldTakesCountsFromTheMove) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 8, 0, 8, 0)});
+    Fill(control, {StraightFor(0, 0, 8, 0, 8, 0)});
     control.AddTrailingSubhold(0, 2);
     ASSERT_EQ(control.GetMoveList().size(), 2u);
     const auto& move = control.GetMoveList()[0];
@@ -187,25 +188,25 @@ TEST(MotionControl, TrailingHoldTakesCountsFromTheMove) {
     EXPECT_TRUE(hold->IsSubhold());
     EXPECT_EQ(hold->GetCounts(), 2);
     EXPECT_FLOAT_EQ(hold->GetPercentOfSet(), 1.0f);
-    ExpectPoint(hold->GetPointAt(0.0f), 8, 0);
-    ExpectPoint(hold->GetPointAt(1.0f), 8, 0);
+    ExpectControlPoint(hold->GetPointAt(0.0f), 8, 0);
+    ExpectControlPoint(hold->GetPointAt(1.0f), 8, 0);
     EXPECT_TRUE(control.HasTrailingSubhold(0));
     EXPECT_EQ(control.GetTrailingSubholdCounts(0), 2);
     // The hold does not count as travel.
     EXPECT_NEAR(control.GetLengthOfSubset(0), 8.0f, 1e-4);
 
     MotionControl full;
-    Fill(full, {Straight(0, 0, 8, 0, 8, 0)});
+    Fill(full, {StraightFor(0, 0, 8, 0, 8, 0)});
     full.AddTrailingSubhold(0, 8);
     EXPECT_EQ(CountsOf(full), (std::vector<int>{1, 7}));
 }
 
 TEST(MotionControl, HoldCountsChangeAndHoldsGo) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 8, 0, 8, 0), Straight(8, 0, 8, 8, 8, 1)});
+    Fill(control, {StraightFor(0, 0, 8, 0, 8, 0), StraightFor(8, 0, 8, 8, 8, 1)});
     control.AddLeadingSubhold(1, 3);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 3, 5}));
-    ExpectPoint(control.GetMoveList()[1]->GetPointAt(0.5f), 8, 0);
+    ExpectControlPoint(control.GetMoveList()[1]->GetPointAt(0.5f), 8, 0);
     control.SetLeadingSubholdCounts(1, 6);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 6, 2}));
     control.SetLeadingSubholdCounts(1, 20);
@@ -224,11 +225,11 @@ TEST(MotionControl, HoldCountsChangeAndHoldsGo) {
 
 TEST(MotionControl, RemovingHoldsLeavesOneMoveOfTheSubsetsCounts) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 0, 0, 2, 0, true), Straight(0, 0, 4, 0, 4, 0), Straight(4, 0, 4, 0, 2, 0, true),
-                   Straight(4, 0, 4, 4, 8, 1)});
+    Fill(control, {StraightFor(0, 0, 0, 0, 2, 0, true), StraightFor(0, 0, 4, 0, 4, 0),
+                   StraightFor(4, 0, 4, 0, 2, 0, true), StraightFor(4, 0, 4, 4, 8, 1)});
     EXPECT_EQ(control.RemoveSubholds(0), 2);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 8}));
-    ExpectPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 4, 0);
+    ExpectControlPoint(control.GetMoveList()[0]->GetPointAt(1.0f), 4, 0);
     EXPECT_FLOAT_EQ(control.GetMoveList()[0]->GetPercentOfSet(), 0.5f);
     EXPECT_EQ(control.RemoveSubholds(0), 0);
     EXPECT_EQ(control.RemoveSubholds(7), 0);
@@ -241,21 +242,21 @@ TEST(MotionControl, RemovingHoldsLeavesOneMoveOfTheSubsetsCounts) {
 
 TEST(MotionControl, DuplicatesAreDropped) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 1, 0, 4, 0), Straight(1, 0, 2, 0, 4, 1), Straight(2, 0, 3, 0, 4, 1),
-                   Straight(3, 0, 4, 0, 4, 2), Straight(4, 0, 5, 0, 4, -1)});
+    Fill(control, {StraightFor(0, 0, 1, 0, 4, 0), StraightFor(1, 0, 2, 0, 4, 1), StraightFor(2, 0, 3, 0, 4, 1),
+                   StraightFor(3, 0, 4, 0, 4, 2), StraightFor(4, 0, 5, 0, 4, -1)});
     control.DeleteDuplicates();
     EXPECT_EQ(SubsetsOf(control), (std::vector<int>{0, 1, 2}));
 
     MotionControl held;
-    Fill(held, {Straight(0, 0, 1, 0, 4, 0), Straight(1, 0, 2, 0, 4, 1), Straight(2, 0, 2, 0, 4, 1, true),
-                Straight(2, 0, 3, 0, 4, 2)});
+    Fill(held, {StraightFor(0, 0, 1, 0, 4, 0), StraightFor(1, 0, 2, 0, 4, 1), StraightFor(2, 0, 2, 0, 4, 1, true),
+                StraightFor(2, 0, 3, 0, 4, 2)});
     held.DeleteDuplicates();
     EXPECT_EQ(SubsetsOf(held), (std::vector<int>{0, 1, 1, 2}));
 }
 
 TEST(MotionControl, SubsetBoundaryMoves) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 8, 0, 8, 0), Straight(8, 0, 16, 0, 8, 1)});
+    Fill(control, {StraightFor(0, 0, 8, 0, 8, 0), StraightFor(8, 0, 16, 0, 8, 1)});
     control.SetSubsetStartCount(1, 6);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{6, 10}));
     EXPECT_FLOAT_EQ(control.GetMoveList()[0]->GetPercentOfSet(), 0.375f);
@@ -265,17 +266,17 @@ TEST(MotionControl, SubsetBoundaryMoves) {
 
 TEST(MotionControl, PositionsRunOnAcrossHolds) {
     MotionControl control;
-    Fill(control, {Straight(0, 0, 0, 0, 2, 0, true), Straight(0, 0, 4, 0, 6, 0), Straight(4, 0, 4, 4, 8, 1)});
+    Fill(control, {StraightFor(0, 0, 0, 0, 2, 0, true), StraightFor(0, 0, 4, 0, 6, 0), StraightFor(4, 0, 4, 4, 8, 1)});
     control.SetBeginPosition(VECTOR3(-2, 0, 0));
-    ExpectPoint(control.GetMoveList()[0]->GetPointAt(0.0f), -2, 0);
-    ExpectPoint(control.GetMoveList()[0]->GetPointAt(1.0f), -2, 0);
-    ExpectPoint(control.GetMoveList()[1]->GetPointAt(0.0f), -2, 0);
+    ExpectControlPoint(control.GetMoveList()[0]->GetPointAt(0.0f), -2, 0);
+    ExpectControlPoint(control.GetMoveList()[0]->GetPointAt(1.0f), -2, 0);
+    ExpectControlPoint(control.GetMoveList()[1]->GetPointAt(0.0f), -2, 0);
 
     control.SetSubsetStartPosition(1, VECTOR3(5, 0, 0));
-    ExpectPoint(control.GetMoveList()[1]->GetPointAt(1.0f), 5, 0);
-    ExpectPoint(control.GetMoveList()[2]->GetPointAt(0.0f), 5, 0);
+    ExpectControlPoint(control.GetMoveList()[1]->GetPointAt(1.0f), 5, 0);
+    ExpectControlPoint(control.GetMoveList()[2]->GetPointAt(0.0f), 5, 0);
     control.SetEndPosition(VECTOR3(5, 5, 0));
-    ExpectPoint(control.GetPointAt(1.0f), 5, 5);
+    ExpectControlPoint(control.GetPointAt(1.0f), 5, 5);
 }
 
 TEST(MotionControl, StraighteningReplacesTheSubsetsMove) {
@@ -283,7 +284,7 @@ TEST(MotionControl, StraighteningReplacesTheSubsetsMove) {
     auto turn = std::make_shared<MORotate>();
     turn->SetAngle(90.0f);
     turn->SetBeginPosition(VECTOR3(2, 0, 0));
-    Fill(control, {Straight(4, 0, 2, 0, 8, 0), turn});
+    Fill(control, {StraightFor(4, 0, 2, 0, 8, 0), turn});
     turn->SetSubset(1);
     turn->SetStepTiming(2.0f);
     control.StraightenSubset(1);
@@ -293,21 +294,21 @@ TEST(MotionControl, StraighteningReplacesTheSubsetsMove) {
     EXPECT_EQ(straight->GetCounts(), 8);
     EXPECT_FLOAT_EQ(straight->GetStepTiming(), 2.0f);
     EXPECT_FLOAT_EQ(straight->GetPercentOfSet(), 1.0f);
-    ExpectPoint(straight->GetPointAt(0.0f), 2, 0);
-    ExpectPoint(straight->GetPointAt(1.0f), 0, 2);
-    ExpectPoint(straight->GetPointAt(0.5f), 1, 1);
+    ExpectControlPoint(straight->GetPointAt(0.0f), 2, 0);
+    ExpectControlPoint(straight->GetPointAt(1.0f), 0, 2);
+    ExpectControlPoint(straight->GetPointAt(0.5f), 1, 1);
 }
 
 TEST(MotionControl, CopiesCloneAndSharingShares) {
     MotionControl source;
-    Fill(source, {Straight(0, 0, 4, 0, 4, 0), Straight(4, 0, 8, 0, 4, 1)});
+    Fill(source, {StraightFor(0, 0, 4, 0, 4, 0), StraightFor(4, 0, 8, 0, 4, 1)});
     source.GetCountControl()->AddCountEvent(2, new CEAngleLowerBody(30.0f));
 
     MotionControl copy;
     copy = source;
     EXPECT_NE(copy.GetMoveList()[0], source.GetMoveList()[0]);
     copy.GetMoveList()[0]->SetEndPosition(VECTOR3(3, 3, 0));
-    ExpectPoint(source.GetMoveList()[0]->GetPointAt(1.0f), 4, 0);
+    ExpectControlPoint(source.GetMoveList()[0]->GetPointAt(1.0f), 4, 0);
     EXPECT_EQ(copy.GetCountControl()->GetAngleLowerBodyAt(2), 30.0f);
 
     MotionControl shared;
@@ -315,7 +316,7 @@ TEST(MotionControl, CopiesCloneAndSharingShares) {
     EXPECT_EQ(shared.GetMoveList()[1], source.GetMoveList()[1]);
 
     MotionControl appended;
-    Fill(appended, {Straight(-4, 0, 0, 0, 8, 0), Straight(0, 0, 0, 0, 8, 1)});
+    Fill(appended, {StraightFor(-4, 0, 0, 0, 8, 0), StraightFor(0, 0, 0, 0, 8, 1)});
     appended.AppendFrom(source, 2);
     EXPECT_EQ(SubsetsOf(appended), (std::vector<int>{0, 1, 3, 4}));
     EXPECT_EQ(appended.GetTotalCounts(), 24);
@@ -325,21 +326,21 @@ TEST(MotionControl, CopiesCloneAndSharingShares) {
 
 TEST(MotionControl, CopyFromTakesARangeOfSubsets) {
     MotionControl source;
-    Fill(source, {Straight(0, 0, 4, 0, 4, 0), Straight(4, 0, 8, 0, 4, 1), Straight(8, 0, 8, 4, 4, 2)});
+    Fill(source, {StraightFor(0, 0, 4, 0, 4, 0), StraightFor(4, 0, 8, 0, 4, 1), StraightFor(8, 0, 8, 4, 4, 2)});
     source.GetCountControl()->AddCountEvent(5, new CEUniformChange("Blue"));
     MotionControl target;
-    Fill(target, {Straight(0, 0, 1, 0, 4, 0), Straight(1, 0, 2, 0, 4, 1), Straight(2, 0, 3, 0, 4, 2)});
+    Fill(target, {StraightFor(0, 0, 1, 0, 4, 0), StraightFor(1, 0, 2, 0, 4, 1), StraightFor(2, 0, 3, 0, 4, 2)});
 
     target.CopyFrom(0, 1, 4, source, 1, 7, true);
     EXPECT_EQ(SubsetsOf(target), (std::vector<int>{0, 1, 2}));
-    ExpectPoint(target.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
+    ExpectControlPoint(target.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
     EXPECT_TRUE(target.GetCountControl()->HasCountEvent(1707, 5));
 
     MotionControl start;
-    Fill(start, {Straight(0, 0, 1, 0, 4, 0), Straight(1, 0, 2, 0, 4, 1), Straight(2, 0, 3, 0, 4, 2)});
+    Fill(start, {StraightFor(0, 0, 1, 0, 4, 0), StraightFor(1, 0, 2, 0, 4, 1), StraightFor(2, 0, 3, 0, 4, 2)});
     start.CopyFrom(0, 2, 8, source, -1, 11, false);
-    ExpectPoint(start.GetMoveList()[2]->GetPointAt(0.0f), 8, 0);
-    ExpectPoint(start.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
+    ExpectControlPoint(start.GetMoveList()[2]->GetPointAt(0.0f), 8, 0);
+    ExpectControlPoint(start.GetMoveList()[1]->GetPointAt(1.0f), 8, 0);
 
     MotionControl untouched;
     untouched.CopyFrom(0, 6, 0, source, -1, 4, true);
@@ -348,7 +349,7 @@ TEST(MotionControl, CopyFromTakesARangeOfSubsets) {
 
 // Every move kind, count events with a delay, a hold and a step timing.
 void FillAllKinds(MotionControl& control) {
-    auto curve = std::static_pointer_cast<MOBezier>(Straight(0, 0, 4, 0, 4, 0));
+    auto curve = std::static_pointer_cast<MOBezier>(StraightFor(0, 0, 4, 0, 4, 0));
     curve->GetBezier()->AddNode(VECTOR3(2, 3, 0), 0);
     curve->GetBezier()->SetAllSegmentTypes(1);
     auto turn = std::make_shared<MORotate>();
@@ -359,12 +360,12 @@ void FillAllKinds(MotionControl& control) {
     turn->SetSubset(1);
     turn->SetStepTiming(0.5f);
     auto multi = std::make_shared<MOMulti>();
-    auto part = Straight(2, 2, 2, 6, 4, 0);
+    auto part = StraightFor(2, 2, 2, 6, 4, 0);
     part->SetPercentOfSet(1.0f);
     multi->AddMove(part);
     multi->SetCounts(4);
     multi->SetSubset(2);
-    Fill(control, {curve, turn, Straight(2, 2, 2, 2, 2, 1, true), multi});
+    Fill(control, {curve, turn, StraightFor(2, 2, 2, 2, 2, 1, true), multi});
     control.GetCountControl()->AddCountEvent(3, new CEAngleLowerBody(30.0f, 1.5f));
     control.GetCountControl()->AddCountEvent(9, new CEUniformChange("Blue"));
 }
@@ -443,7 +444,7 @@ TEST(MotionControl, RecordWithoutMovesGetsADefaultMove) {
     MotionControl empty;
     empty.GetMoveList().clear();
     MotionControl read;
-    Fill(read, {Straight(0, 0, 1, 0, 4, 0), Straight(1, 0, 2, 0, 4, 1)});
+    Fill(read, {StraightFor(0, 0, 1, 0, 4, 0), StraightFor(1, 0, 2, 0, 4, 1)});
     LoadControl(SaveControl(empty), read);
     EXPECT_EQ(read.GetMoveList().size(), 1u);
 }
@@ -486,7 +487,7 @@ TEST(MotionControl, JsonRoundTripKeepsCurvedRotatingAndStraightMoves) {
     DrillSetListSingleton::GetInstance()->AddNewSet(14, -1, false, true);
     ASSERT_EQ(DrillSetListSingleton::GetInstance()->GetCountsForSet(2), 14);
     MotionControl control;
-    auto curve = std::static_pointer_cast<MOBezier>(Straight(0, 0, 4, 0, 4, 0));
+    auto curve = std::static_pointer_cast<MOBezier>(StraightFor(0, 0, 4, 0, 4, 0));
     curve->GetBezier()->AddNode(VECTOR3(2, 3, 0), 0);
     curve->GetBezier()->SetAllSegmentTypes(1);
     auto turn = std::make_shared<MORotate>();
@@ -495,7 +496,7 @@ TEST(MotionControl, JsonRoundTripKeepsCurvedRotatingAndStraightMoves) {
     turn->SetBeginPosition(VECTOR3(4, 0, 0));
     turn->SetCounts(6);
     turn->SetSubset(1);
-    Fill(control, {curve, turn, Straight(2, -2, 2, -2, 4, 1, true)});
+    Fill(control, {curve, turn, StraightFor(2, -2, 2, -2, 4, 1, true)});
     control.GetCountControl()->AddCountEvent(3, new CEAngleLowerBody(30.0f, 1.5f));
 
     const JsonValue json = SetJson(control, 1);
@@ -515,9 +516,9 @@ TEST(MotionControl, JsonLineRecordIsAStraightMove) {
     control.ConvertJson(json);
     ASSERT_EQ(control.GetMoveList().size(), 1u);
     EXPECT_EQ(control.GetMoveList()[0]->GetCounts(), 8);
-    ExpectPoint(control.GetPointAt(0.0f), 0, 0);
-    ExpectPoint(control.GetPointAt(1.0f), 8, 0);
-    ExpectPoint(control.GetPointAt(0.5f), 4, 0);
+    ExpectControlPoint(control.GetPointAt(0.0f), 0, 0);
+    ExpectControlPoint(control.GetPointAt(1.0f), 8, 0);
+    ExpectControlPoint(control.GetPointAt(0.5f), 4, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-void ExpectPoint(const VECTOR3& actual, float x, float y, float tolerance = 1e-4f) {
+void ExpectMovePoint(const VECTOR3& actual, float x, float y, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual[0], x, tolerance);
     EXPECT_NEAR(actual[1], y, tolerance);
     EXPECT_EQ(actual[2], 0.0f);
@@ -46,7 +46,7 @@ TEST(MotionObject, CreateMOMakesCurvesAndRotationsOnly) {
 
 TEST(MotionObject, StraightMoveGivesPointAndHeading) {
     auto move = StraightMove(0, 0, 8, 0);
-    ExpectPoint(move->GetPointAt(0.5f), 4, 0);
+    ExpectMovePoint(move->GetPointAt(0.5f), 4, 0);
     EXPECT_NEAR(move->GetAngleAt(0.5f), 90.0f, 1e-3);
     EXPECT_NEAR(move->GetLength(), 8.0f, 1e-4);
     EXPECT_NEAR(move->GetLengthBetween(0.25f, 0.75f), 4.0f, 1e-4);
@@ -56,10 +56,10 @@ TEST(MotionObject, StraightMoveSplitsIntoTwoJoinedParts) {
     auto move = StraightMove(0, 0, 8, 0);
     move->SetCounts(16);
     auto first = move->SplitAt(0.25f);
-    ExpectPoint(first->GetPointAt(0.0f), 0, 0);
-    ExpectPoint(first->GetPointAt(1.0f), 2, 0);
-    ExpectPoint(move->GetPointAt(0.0f), 2, 0);
-    ExpectPoint(move->GetPointAt(1.0f), 8, 0);
+    ExpectMovePoint(first->GetPointAt(0.0f), 0, 0);
+    ExpectMovePoint(first->GetPointAt(1.0f), 2, 0);
+    ExpectMovePoint(move->GetPointAt(0.0f), 2, 0);
+    ExpectMovePoint(move->GetPointAt(1.0f), 8, 0);
     EXPECT_EQ(first->GetCounts(), 8) << "the caller sets the first part's counts";
     EXPECT_EQ(move->GetCounts(), 16);
 }
@@ -67,7 +67,7 @@ TEST(MotionObject, StraightMoveSplitsIntoTwoJoinedParts) {
 TEST(MotionObject, QuarterCircleHasItsPointsEndAndLength) {
     auto move = QuarterCircle();
     EXPECT_EQ(move->GetPoints().size(), 51u);
-    ExpectPoint(VECTOR3(move->GetEnd()), 0, 2);
+    ExpectMovePoint(VECTOR3(move->GetEnd()), 0, 2);
     // 50 chords of a quarter circle of radius 2.
     EXPECT_NEAR(move->GetLength(), std::numbers::pi_v<float>, 2e-3);
     EXPECT_NEAR(move->GetLength(), 200.0 * std::sin(std::numbers::pi / 200.0), 1e-4);
@@ -77,15 +77,15 @@ TEST(MotionObject, QuarterCircleHasItsPointsEndAndLength) {
 
 TEST(MotionObject, RotatingMoveArrivesWhenItsCountsEnd) {
     auto move = QuarterCircle();
-    ExpectPoint(move->GetPointAt(1.0f), 0, 2);
-    ExpectPoint(move->GetPointAt(0.0f), 2, 0);
+    ExpectMovePoint(move->GetPointAt(1.0f), 0, 2);
+    ExpectMovePoint(move->GetPointAt(0.0f), 2, 0);
     // Not early: just before the end it is still on its way.
     const VECTOR3 nearEnd = move->GetPointAt(50.0f / 51.0f);
     EXPECT_GT(nearEnd[0], 0.01f);
     // Halfway is the point halfway round, 45 degrees.
-    ExpectPoint(move->GetPointAt(0.5f), std::sqrt(2.0f), std::sqrt(2.0f));
-    ExpectPoint(move->GetPointAt(1.5f), 0, 2);
-    ExpectPoint(move->GetPointAt(-0.5f), 2, 0);
+    ExpectMovePoint(move->GetPointAt(0.5f), std::sqrt(2.0f), std::sqrt(2.0f));
+    ExpectMovePoint(move->GetPointAt(1.5f), 0, 2);
+    ExpectMovePoint(move->GetPointAt(-0.5f), 2, 0);
 }
 
 TEST(MotionObject, RotatingMoveWithoutRadiusIsStraight) {
@@ -93,8 +93,8 @@ TEST(MotionObject, RotatingMoveWithoutRadiusIsStraight) {
     move->SetAngle(90.0f);
     move->SetCentres(VECTOR3(1, 1, 0), VECTOR3(5, 1, 0));
     move->SetBeginPosition(VECTOR3(1, 1, 0));
-    ExpectPoint(VECTOR3(move->GetEnd()), 5, 1);
-    ExpectPoint(move->GetPointAt(0.5f), 3, 1);
+    ExpectMovePoint(VECTOR3(move->GetEnd()), 5, 1);
+    ExpectMovePoint(move->GetPointAt(0.5f), 3, 1);
     EXPECT_NEAR(move->GetLength(), 4.0f, 1e-4);
 }
 
@@ -104,30 +104,30 @@ TEST(MotionObject, QuarterCircleSplitsAtHalf) {
     auto first = std::dynamic_pointer_cast<MORotate>(move->SplitAt(0.5f));
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->GetAngle(), 45.0f, 1e-4);
-    ExpectPoint(first->GetPointAt(0.0f), 2, 0);
-    ExpectPoint(first->GetPointAt(1.0f), middle[0], middle[1]);
-    ExpectPoint(VECTOR3(first->GetCentre1()), 0, 0);
+    ExpectMovePoint(first->GetPointAt(0.0f), 2, 0);
+    ExpectMovePoint(first->GetPointAt(1.0f), middle[0], middle[1]);
+    ExpectMovePoint(VECTOR3(first->GetCentre1()), 0, 0);
 
     EXPECT_NEAR(move->GetAngle(), 45.0f, 1e-4);
-    ExpectPoint(VECTOR3(move->GetCentre1()), 0, 0);
-    ExpectPoint(move->GetPointAt(0.0f), std::sqrt(2.0f), std::sqrt(2.0f));
-    ExpectPoint(move->GetPointAt(1.0f), 0, 2);
+    ExpectMovePoint(VECTOR3(move->GetCentre1()), 0, 0);
+    ExpectMovePoint(move->GetPointAt(0.0f), std::sqrt(2.0f), std::sqrt(2.0f));
+    ExpectMovePoint(move->GetPointAt(1.0f), 0, 2);
     EXPECT_NEAR(first->GetLength() + move->GetLength(), std::numbers::pi_v<float>, 2e-3);
 }
 
 TEST(MotionObject, RotatingMoveEndsAndBeginsMoveItsCentres) {
     auto move = QuarterCircle();
     move->SetEndPosition(VECTOR3(1, 2, 0));
-    ExpectPoint(VECTOR3(move->GetCentre2()), 1, 0);
-    ExpectPoint(move->GetPointAt(1.0f), 1, 2);
+    ExpectMovePoint(VECTOR3(move->GetCentre2()), 1, 0);
+    ExpectMovePoint(move->GetPointAt(1.0f), 1, 2);
 
     auto carried = QuarterCircle();
     carried->SetCentreFollowsStart(true);
     carried->SetBeginPosition(VECTOR3(3, 1, 0));
-    ExpectPoint(VECTOR3(carried->GetCentre1()), 1, 1);
-    ExpectPoint(carried->GetPointAt(0.0f), 3, 1);
+    ExpectMovePoint(VECTOR3(carried->GetCentre1()), 1, 1);
+    ExpectMovePoint(carried->GetPointAt(0.0f), 3, 1);
     // The second centre stays: the centre slides back to the origin over the move.
-    ExpectPoint(carried->GetPointAt(1.0f), 0, 2);
+    ExpectMovePoint(carried->GetPointAt(1.0f), 0, 2);
 }
 
 TEST(MotionObject, MultiMoveAnswersBySubMoveAndCopiesCarryThem) {
@@ -142,8 +142,8 @@ TEST(MotionObject, MultiMoveAnswersBySubMoveAndCopiesCarryThem) {
     multi->SetSubset(2);
     EXPECT_NEAR(multi->GetLength(), 8.0f, 1e-4);
     // The first sub-move whose percent reaches the fraction answers with the fraction itself.
-    ExpectPoint(multi->GetPointAt(0.25f), 1, 0);
-    ExpectPoint(multi->GetPointAt(0.75f), 4, 3);
+    ExpectMovePoint(multi->GetPointAt(0.25f), 1, 0);
+    ExpectMovePoint(multi->GetPointAt(0.75f), 4, 3);
     EXPECT_NEAR(multi->GetAngleAt(1.0f), 180.0f, 1e-3);
 
     auto copy = std::dynamic_pointer_cast<MOMulti>(multi->Clone());
@@ -152,11 +152,11 @@ TEST(MotionObject, MultiMoveAnswersBySubMoveAndCopiesCarryThem) {
     EXPECT_NE(copy->GetMoves()[0], first) << "sub-moves are cloned, not shared";
     EXPECT_EQ(copy->GetCounts(), 12);
     EXPECT_EQ(copy->GetSubset(), 2);
-    ExpectPoint(copy->GetPointAt(0.75f), 4, 3);
+    ExpectMovePoint(copy->GetPointAt(0.75f), 4, 3);
 
     MOMulti empty;
     EXPECT_EQ(empty.GetAngleAt(0.5f), 0.0f);
-    ExpectPoint(empty.GetPointAt(0.5f), 0, 0);
+    ExpectMovePoint(empty.GetPointAt(0.5f), 0, 0);
 }
 
 TEST(MotionObject, AssignmentAcrossKindsIsRefused) {
@@ -183,7 +183,7 @@ TEST(MotionObject, JsonOfRotatingMoveIsScaledByTen) {
     MORotate read;
     read.ConvertJson(JsonValue::parse(R"({"type": "rotate", "start": [20, 0], "end": [0, 20],
         "center1": [0, 0], "center2": [0.0, 0.0], "angle": 90})"));
-    ExpectPoint(read.GetPointAt(1.0f), 0, 2);
+    ExpectMovePoint(read.GetPointAt(1.0f), 0, 2);
     EXPECT_NEAR(read.GetLength(), move->GetLength(), 1e-5);
 }
 
