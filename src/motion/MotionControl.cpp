@@ -556,17 +556,25 @@ void MotionControl::ConvertJson(const JsonValue& setJson) {
     const auto setId = setJson.find("setId");
     const int set = (setId != setJson.end() && setId->is_number() ? setId->get<int>() : 0) + 1;
     const int total = DrillSetListSingleton::GetInstance()->GetCountsForSet(set);
+    if (total <= 0) {
+        // Without its set the counts cannot be placed: the moves keep theirs.
+        wxLogError("MotionControl::ConvertJson: set %d has no counts", set);
+        CalculatePercentOfSet(GetTotalCounts());
+        const auto events = setJson.find("countEvents");
+        if (events != setJson.end()) {
+            _countControl->ConvertJson(*events);
+        }
+        return;
+    }
     int end = total;
     for (int i = static_cast<int>(_moves.size()) - 1; i >= 0; --i) {
         const int counts = end - startCounts[i];
         _moves[i]->SetCounts(counts);
-        _moves[i]->SetPercentOfSet(total > 0 ? static_cast<float>(counts / total) : 0.0f);
+        _moves[i]->SetPercentOfSet(static_cast<float>(counts / total));
         end = startCounts[i];
     }
     // Every other operation keeps cumulative end fractions; bring the moves to them.
-    if (total > 0) {
-        CalculatePercentOfSet(total);
-    }
+    CalculatePercentOfSet(total);
 
     const auto events = setJson.find("countEvents");
     if (events != setJson.end()) {

@@ -512,13 +512,32 @@ TEST(MotionControl, JsonLineRecordIsAStraightMove) {
     const JsonValue json = JsonValue::parse(R"({"setId": 0, "moves": [
         {"subset": 0, "count": 0, "positionBegin": [0, 0], "positionEnd": [80.0, 0], "isSubhold": false,
          "path": {"type": "line"}}]})");
+    DrillSetListSingleton::DeleteInstance();
+    DrillSetListSingleton::GetInstance()->AddNewSet(12, -1, false, true);
     MotionControl control;
     control.ConvertJson(json);
+    DrillSetListSingleton::DeleteInstance();
     ASSERT_EQ(control.GetMoveList().size(), 1u);
-    EXPECT_EQ(control.GetMoveList()[0]->GetCounts(), 8);
+    EXPECT_EQ(control.GetMoveList()[0]->GetCounts(), 12);
+    EXPECT_FLOAT_EQ(control.GetMoveList()[0]->GetPercentOfSet(), 1.0f);
     ExpectControlPoint(control.GetPointAt(0.0f), 0, 0);
     ExpectControlPoint(control.GetPointAt(1.0f), 8, 0);
     ExpectControlPoint(control.GetPointAt(0.5f), 4, 0);
+}
+
+TEST(MotionControl, JsonForAnUnknownSetKeepsTheMovesCounts) {
+    DrillSetListSingleton::DeleteInstance();
+    const JsonValue json = JsonValue::parse(R"({"setId": 6, "moves": [
+        {"subset": 0, "count": 0, "positionBegin": [0, 0], "positionEnd": [80, 0], "path": {"type": "line"}},
+        {"subset": 1, "count": 8, "positionBegin": [80, 0], "positionEnd": [80, 40], "path": {"type": "line"}}]})");
+    MotionControl control;
+    control.ConvertJson(json);
+    EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 8}));
+    ExpectControlPoint(control.GetPointAt(0.75f), 8, 2);
+
+    MotionControl empty;
+    empty.ConvertJson(JsonValue::parse(R"({"setId": 0, "moves": "none"})"));
+    EXPECT_EQ(empty.GetMoveList().size(), 1u);
 }
 
 }  // namespace
