@@ -77,7 +77,7 @@ BOOST_SERIALIZATION_ASSUME_ABSTRACT(CountEvent)
 BOOST_CLASS_VERSION(CountEvent, 2)
 BOOST_CLASS_TRACKING(CountEvent, boost::serialization::track_never)
 
-// Shared pieces of every kind's archive code.
+// The archive declarations every kind shares.
 #define CDZ_COUNT_EVENT_ARCHIVE(Kind, Version)                    \
     BOOST_CLASS_VERSION(Kind, Version)                            \
     BOOST_CLASS_TRACKING(Kind, boost::serialization::track_never) \
