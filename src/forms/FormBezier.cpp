@@ -237,7 +237,7 @@ void FormBezier::UpdateLabels(bool all) {
 }
 
 void FormBezier::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer renderer;
+    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
     glPushName(0);
     if (showHandles && IsEditMode()) {
         renderer.DrawNodes(_curve.get(), renderMode, true);

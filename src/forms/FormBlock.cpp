@@ -400,7 +400,7 @@ void FormBlock::Draw(GLenum renderMode, bool showHandles) {
         }
         glEnd();
     }
-    BezierRenderer renderer;
+    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
     glPushName(0);
     if (showHandles && IsEditMode()) {
         renderer.DrawNodes(_curve.get(), renderMode, true);

@@ -246,7 +246,7 @@ void FormClone::UpdateLabels(bool all) {
 }
 
 void FormClone::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer renderer;
+    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
     glPushName(0);
     if (showHandles && IsEditMode()) {
         renderer.DrawNodes(_curve.get(), renderMode, true);

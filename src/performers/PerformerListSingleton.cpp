@@ -1,6 +1,9 @@
 #include "performers/PerformerListSingleton.h"
 
+#include "motion/ThreadCountEvent.h"
 #include "performers/Performer.h"
+
+#include <wx/log.h>
 
 #include <algorithm>
 
@@ -54,4 +57,10 @@ std::shared_ptr<Performer> PerformerListSingleton::GetPerformerByName(const std:
 void PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     _lastSet = set;
     _lastCount = count;
+}
+
+void PerformerListSingleton::StopPlayback() {
+    wxLogStatus("PLS::StopPlayback()");
+    _playing = false;
+    cdz::misc::DropDelayedCountEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ public:
 
     bool IsPlaying() const { return _playing; }
     void SetPlaying(bool playing) { _playing = playing; }
+    // Also drops the delayed count events still waiting to fire.
+    void StopPlayback();
+    // Milliseconds per count of the running playback; read without a lock by count-event threads.
+    long long GetTimePerCount() const { return _timePerCount; }
+    void SetTimePerCount(long long ms) { _timePerCount = ms; }
     void SetCurrentSetAndCountForAll(int set, int count);
     void UpdateAllPositions() {}
     void UpdateSelectionBounds() {}
@@ -35,6 +41,7 @@ public:
 private:
     std::vector<std::shared_ptr<Performer>> _performers;
     bool _playing = false;
+    std::atomic<long long> _timePerCount{0};
     int _lastSet = 1;
     int _lastCount = 0;
     VECTOR3 _mouseDownPoint;

@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "models/Camera.h"
+#include "motion/BezierRenderer.h"
 #include "view/CanvasColourSet.h"
 
 #include <wx/bitmap.h>
@@ -66,6 +67,8 @@ public:
     VECTOR3 SnapToGrid(const VECTOR3& point) const { return point; }
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.
     float GetMinorGridStep(int axis) const;
+    // The one drawer of curves and curved moves.
+    BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return _snapEnabled; }
@@ -138,4 +141,5 @@ private:
     bool _glReady = false;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
+    BezierRenderer _bezierRenderer;
 };
