@@ -107,5 +107,5 @@ void Dot::MovePerformer() {
     int number = 0;
     Form::ParseFormName(form->GetName(), set, subset, number);
     performer->SetFieldPosition(_position->GetPosition(), set, subset);
-    performer->RefreshPosition(set, subset);
+    performer->MoveToSubsetStart(set, subset);
 }

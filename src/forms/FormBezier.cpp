@@ -275,7 +275,7 @@ void FormBezier::OnMouseLeave() {
 void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
     _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetMouseDownPoint());
+                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
 }
 
 void FormBezier::Save(boost::archive::text_oarchive& ar) const {

@@ -438,7 +438,7 @@ void FormBlock::OnMouseLeave() {
 void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
     _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetMouseDownPoint());
+                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
 }
 
 void FormBlock::Save(boost::archive::text_oarchive& ar) const {

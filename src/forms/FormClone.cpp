@@ -289,7 +289,7 @@ void FormClone::OnMouseLeave() {
 void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
     _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetMouseDownPoint());
+                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
 }
 
 void FormClone::Save(boost::archive::text_oarchive& ar) const {

@@ -56,7 +56,7 @@ void Performer::SetFieldPosition(const VECTOR3& position, int set, int subset) {
     _records[{set, subset}].position = position;
 }
 
-void Performer::RefreshPosition(int set, int subset) {
+void Performer::MoveToSubsetStart(int set, int subset) {
     auto it = _records.find({set, subset});
     if (it != _records.end()) {
         _position = it->second.position;
@@ -71,7 +71,7 @@ void Performer::SetLabelVector(VECTOR2 direction, float length, int set, int sub
     }
 }
 
-VECTOR2 Performer::GetLabelVector(int set, int subset) const {
+VECTOR2 Performer::GetLabelDirection(int set, int subset) const {
     auto it = _records.find({set, subset});
     return it == _records.end() ? VECTOR2() : it->second.label;
 }

@@ -28,13 +28,12 @@ public:
     bool IsOnForm(std::string formName) const;
     std::string GetFormName(int set, int subset) const;
     void SetFieldPosition(const VECTOR3& position, int set, int subset);
-    void RefreshPosition(int set, int subset);
+    void MoveToSubsetStart(int set, int subset);
     void SetLabelVector(VECTOR2 direction, float length, int set, int subset);
     bool IsSelected() const { return _selected; }
-    void SetSelected(bool selected) { _selected = selected; }
 
-    // Stand-in reads of a subset record.
-    VECTOR2 GetLabelVector(int set, int subset) const;
+    // The label direction of a subset record.
+    VECTOR2 GetLabelDirection(int set, int subset) const;
 
 private:
     struct SubsetRecord {

@@ -32,8 +32,8 @@ public:
     void UpdateSelectionBounds() {}
 
     // The field point of the last left press on the field (curve forms pass it to their curve's click).
-    VECTOR3 GetMouseDownPoint() const { return _mouseDownPoint; }
-    void SetMouseDownPoint(const VECTOR3& point) { _mouseDownPoint = point; }
+    const VECTOR3& GetLastLeftPress() const { return _lastLeftPress; }
+    void SetLastLeftPress(const VECTOR3& point) { _lastLeftPress = point; }
 
     int GetLastSet() const { return _lastSet; }
     int GetLastCount() const { return _lastCount; }
@@ -44,5 +44,5 @@ private:
     std::atomic<long long> _timePerCount{0};
     int _lastSet = 1;
     int _lastCount = 0;
-    VECTOR3 _mouseDownPoint;
+    VECTOR3 _lastLeftPress;
 };

@@ -92,7 +92,7 @@ TEST_F(FormsFixture, FormBezier_LabelsUseTheHeadingInsideTheCurve) {
     // The labels point along the curve's heading at the nearest percent inside it.
     const VECTOR2 expected = RotateDegrees(VECTOR2(1, 0), form->GetBezier()->GetAngleAt(0.5f));
     for (const char* name : {"1", "2"}) {
-        const VECTOR2 label = PerformerListSingleton::GetInstance()->GetPerformerByName(name)->GetLabelVector(1, 0);
+        const VECTOR2 label = PerformerListSingleton::GetInstance()->GetPerformerByName(name)->GetLabelDirection(1, 0);
         EXPECT_NEAR(label[0], expected[0], kCurveTolerance) << name;
         EXPECT_NEAR(label[1], expected[1], kCurveTolerance) << name;
     }

@@ -193,8 +193,8 @@ TEST_F(FormsFixture, FormLine_LabelsPointAcrossTheLine) {
     line->SetAlternateLabelSides(true);
     line->UpdateLabels(true);
     auto list = PerformerListSingleton::GetInstance();
-    const VECTOR2 first = list->GetPerformerByName("1")->GetLabelVector(1, 0);
-    const VECTOR2 second = list->GetPerformerByName("2")->GetLabelVector(1, 0);
+    const VECTOR2 first = list->GetPerformerByName("1")->GetLabelDirection(1, 0);
+    const VECTOR2 second = list->GetPerformerByName("2")->GetLabelDirection(1, 0);
     EXPECT_NEAR(first[1], -1.0f, kLineTolerance);  // dot 0 is even: turned round
     EXPECT_NEAR(second[1], 1.0f, kLineTolerance);
 }

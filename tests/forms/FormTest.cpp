@@ -140,7 +140,7 @@ TEST_F(FormsFixture, Form_PerformerWithoutTheFormInItsRecordIsTakenOff) {
 TEST_F(FormsFixture, Form_DotNamingAVanishedPerformerIsEmptiedWhenRead) {
     auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
     Place(*line, {"1", "2"});
-    PerformerListSingleton::GetInstance()->RemovePerformer("1");
+    DropPerformer("1");
     EXPECT_EQ(line->GetPerformerCount(), 1);
     EXPECT_EQ(line->GetDotList()[0]->GetPerformerName(), "");
 }

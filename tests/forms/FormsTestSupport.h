@@ -50,9 +50,13 @@ protected:
         PerformerListSingleton::DeleteInstance();
     }
 
+    // The performer of that number, made when the list has none.
     static std::shared_ptr<Performer> AddPerformer(const std::string& name) {
-        return PerformerListSingleton::GetInstance()->AddPerformer(name);
+        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+        std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
+        return performer ? performer : list->AddPerformer(name);
     }
+    static void DropPerformer(const std::string& name) { PerformerListSingleton::GetInstance()->RemovePerformer(name); }
 
     // A group of new performers with the given names, in order.
     static std::unique_ptr<PerformerGroup> MakeGroup(const std::vector<std::string>& names) {
