@@ -23,6 +23,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <sstream>
 
 Form::Form(int typeCode) : GroupableObject("New Form"), _typeCode(typeCode) {}
@@ -294,8 +295,13 @@ void Form::RotateWith(const WidgetRotate& source, const VECTOR2& point, int pick
 }
 
 void Form::RelinkDots() {
+    // A damaged record may hold null dots or dots without a place: drop or place them.
+    _dotList.erase(std::remove(_dotList.begin(), _dotList.end(), nullptr), _dotList.end());
     for (Dot* dot : _dotList) {
         dot->SetForm(weak_from_this());
+        if (!dot->GetPosition()) {
+            dot->SetPosition(VECTOR3(0.0f, 0.0f, 0.0f));
+        }
     }
 }
 
