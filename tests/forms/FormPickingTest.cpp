@@ -101,3 +101,36 @@ TEST_F(FormPicking, ACurveFormsNodeIsPickedAndDraggedWithItsDots) {
     EXPECT_NEAR(DotAt(*curve, 4)[0], 0.0f, 1e-3f);
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerByName("1")->GetPosition(), DotAt(*curve, 0));
 }
+
+TEST_F(FormPicking, DotsAreDrawnOnlyWhenRendering) {
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(2, 0), 3);
+    line->SetNormalMode();
+    ASSERT_TRUE(_window->MakeCurrent());
+    auto readAt = [this](float x, float y) {
+        const int wx = static_cast<int>((x - kFormPickLow) / (kFormPickHigh - kFormPickLow) * _window->GetWidth());
+        const int wy = static_cast<int>((y - kFormPickLow) / (kFormPickHigh - kFormPickLow) * _window->GetHeight());
+        unsigned char pixel[3] = {0, 0, 0};
+        glReadPixels(wx, wy, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+    auto drawWith = [&](GLenum mode) {
+        glViewport(0, 0, _window->GetWidth(), _window->GetHeight());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(kFormPickLow, kFormPickHigh, kFormPickLow, kFormPickHigh, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glInitNames();
+        line->DrawDots(mode);
+        glFinish();
+    };
+    drawWith(GL_RENDER);
+    EXPECT_EQ(readAt(1.0f, 0.0f), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(readAt(0.0f, 0.0f), (std::vector<int>{204, 0, 204}));
+    EXPECT_EQ(readAt(1.0f, 1.0f), (std::vector<int>{0, 0, 0}));
+    drawWith(GL_SELECT);
+    EXPECT_EQ(readAt(1.0f, 0.0f), (std::vector<int>{0, 0, 0}));
+}
