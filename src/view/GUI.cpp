@@ -1,5 +1,7 @@
 #include "view/GUI.h"
 
+#include "foundation/VECTOR3.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -29,3 +31,5 @@ void Gui::DrawRedMarble(const VECTOR3& /*point*/) {
 }
 
 void Gui::DrawYellowMarble(const VECTOR3& point) { DrawRedMarble(point); }
+
+void Gui::SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = point; }

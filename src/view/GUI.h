@@ -1,6 +1,12 @@
 #pragma once
 
 #include "models/Camera.h"
+#include "models/ModelControl.h"
+#include "tools/BullPen.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/string.h>
 
 class VECTOR3;
 
@@ -18,6 +24,16 @@ public:
     void DrawRedMarble(const VECTOR3& point);
     void DrawYellowMarble(const VECTOR3& point);
 
+    // The 3D model control, the staging area and the performers' markers (stand-ins).
+    ModelControl* GetModelControl() { return &_modelControl; }
+    BullPen* GetBullPen() { return &_bullPen; }
+    wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
+    int GetEquipmentId(const wxString& /*name*/) const { return 0; }
+    void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    void SnapToGrid(VECTOR3& out, const VECTOR3& point) const;
+
 private:
     Camera _camera;
+    ModelControl _modelControl;
+    BullPen _bullPen;
 };

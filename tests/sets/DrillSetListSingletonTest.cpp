@@ -1,3 +1,4 @@
+#include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
 #include "performers/PerformerListSingleton.h"
 #include "timeline/PanelTimeline.h"
@@ -292,7 +293,7 @@ protected:
 };
 
 TEST_F(SetListFiles, SetList_ArchiveRoundTripKeepsSetsSubsetsAndNotes) {
-    auto performer = PerformerListSingleton::GetInstance()->AddPerformer("4");
+    auto performer = cdz::test::AddNamedPerformer("4");
     Build({{3, 5}, {8}});
     dls->SetStartingSet(7);
     dls->SetTempo(212.5f, 2);
