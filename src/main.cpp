@@ -1,9 +1,22 @@
 #include "app/Cadenzia.h"
 #include "foundation/Utf8Locale.h"
 
-wxIMPLEMENT_APP_NO_MAIN(Cadenzia);
+#include <wx/log.h>
+
+namespace {
+wxAppConsole* CreateCadenziaApp() {
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Cadenzia");
+    return new Cadenzia;
+}
+wxAppInitializer gCadenziaAppInitializer(CreateCadenziaApp);
+}  // namespace
 
 int main(int argc, char** argv) {
     cdz::misc::EnsureUtf8Locale();
+    // Toolkit assertions are silent in the program; debug messages never reach the log.
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    // Messages before the log file opens go to the terminal, never to a modal box.
+    wxLog::SetActiveTarget(new wxLogStderr);
     return wxEntry(argc, argv);
 }

@@ -1,22 +1,72 @@
 #pragma once
 
+#include <wx/aui/framemanager.h>
+#include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
+#include <memory>
+
+class DrillSetListSingleton;
 class PanelMain;
+class PerformerListSingleton;
+class ToolSingleton;
 
-// The main frame (stand-in: the pieces other parts of the program reach).
+// The main window: carries the panes around the field view, runs the deferred
+// start-up work (command 337) and shuts the program down in a fixed order.
 class DrillFrame : public wxFrame {
 public:
-    DrillFrame();
+    DrillFrame(wxWindow* parent = nullptr, wxWindowID id = wxID_ANY, const wxString& title = "Cadenzia",
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(980, 750),
+               long style = wxDEFAULT_FRAME_STYLE);
     ~DrillFrame() override;
 
     PanelMain* GetPanelMain() { return _panelMain; }
+    wxAuiManager* GetAuiManager() { return &_auiManager; }
+    wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
+    bool HasFile() const { return _hasFile; }
+    wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
+    wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
+
     void AddSet() {}
-    void RefreshViews() {}
+    void RefreshViews();
+    void SetViewMode(int mode, bool toolCheck);
+    void SetToolMode(int mode);
+    void ShowLoadError(const wxString& message);
+    void NewDrill();
+    void CreatePageSetupData();
+    void HighlightTool(int id, bool highlight) { (void)id, (void)highlight; }
+    void UpdateUndoButtons() {}
+    void UpdateToggleToolbar() {}
+    void CloseWizard() {}
+    bool PromptSaveChanges() { return true; }
+    bool PromptOpenRecoveredFile();
+    void CreatePanes();
+
+    void OnInit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnWizard(wxCommandEvent& event);
+    void OnTimerAutoSave(wxTimerEvent& event);
+
+    // Whether the orderly shutdown has run (set once the frame is closing).
+    static bool IsShutDown();
 
 private:
-    PanelMain* _panelMain;
+    DrillSetListSingleton* _sets = nullptr;
+    PerformerListSingleton* _performers = nullptr;
+    PanelMain* _panelMain = nullptr;
+    ToolSingleton* _tools = nullptr;
+    wxPrintDialogData _printDialogData;
+    std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
+    bool _hasFile = false;
+    wxAuiManager _auiManager;
+    bool _auiReleased = false;
+    wxString _autoSaveFilePath;
+    std::unique_ptr<wxTimer> _autoSaveTimer;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
-// The process-wide main frame, or nullptr while none exists.
+// The main frame, or nullptr while none exists (cleared when it is destroyed,
+// so that late callers find no frame rather than a dangling one).
 DrillFrame* GetDrillFrame();

@@ -11,12 +11,9 @@
 // their instance counts, and the calls the performers make on the current instance).
 class ModelControl {
 public:
-    static constexpr const char* kMaleModel = "Male";
-    static constexpr const char* kFemaleModel = "Female";
-
-    ModelControl() {
-        _groups.push_back(std::make_unique<ModelGroup>(kMaleModel));
-        _groups.push_back(std::make_unique<ModelGroup>(kFemaleModel));
+    ModelControl(const wxString& maleModel, const wxString& femaleModel) {
+        _groups.push_back(std::make_unique<ModelGroup>(maleModel));
+        _groups.push_back(std::make_unique<ModelGroup>(femaleModel));
     }
 
     ModelGroup* GetModelGroup(const wxString& name) const {

@@ -44,7 +44,7 @@ Performer::Performer(std::string name)
     : GroupableObject(std::move(name)),
       _gui(Gui::Instance()),
       _uniform("Cadenzia"),
-      _model(ModelControl::kMaleModel),
+      _model(Gui::kMaleModelName),
       _chair("1st"),
       _markerImage("X3.png"),
       _markerColour(0, 0, 0, 255),
@@ -473,7 +473,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         return;
     }
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
-    if (*pose != previousPose || _model == ModelControl::kFemaleModel) {
+    if (*pose != previousPose || _model == Gui::kFemaleModelName) {
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
             if (playing || pose->GetPropagate()) {
                 models->SetEquipmentPose(pose->animationName, 0.0f);
@@ -1428,7 +1428,7 @@ void Performer::SetDefaultEventValue(int type) {
             break;
         case 1708:
             // No drum-set or flag library is loaded by this program yet.
-            if (_model == ModelControl::kMaleModel) {
+            if (_model == Gui::kMaleModelName) {
                 wxLogWarning("Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist");
             } else {
                 wxLogWarning("Performer::SetDefaultEventValue: DefaultFlagProfile doesn't exist");

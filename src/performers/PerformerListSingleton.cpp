@@ -1,5 +1,6 @@
 #include "performers/PerformerListSingleton.h"
 
+#include "app/Cadenzia.h"
 #include "forms/Extents.h"
 #include "forms/FieldPosition.h"
 #include "forms/Form.h"
@@ -50,7 +51,12 @@ bool PerformerListParseNumber(const std::string& text, long& number) {
 }  // namespace
 
 PerformerListSingleton::PerformerListSingleton() : _selection("SELECTION", false, false) {
-    _labelFont = wxFont(24, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false);
+    if (GetCadenziaApp() && GetCadenziaApp()->IsChineseLocale()) {
+        _labelFont = wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                            "STSongStd-Light-Acro");
+    } else {
+        _labelFont = wxFont(24, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false);
+    }
     _labelFont.SetPointSize(24);
     Initialize();
 }
@@ -280,7 +286,7 @@ std::set<wxString> PerformerListSingleton::GetUniformsForModel(const wxString& m
 std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const {
     std::set<wxString> names;
     for (const auto& performer : _performers) {
-        if (performer->GetModelName() == ModelControl::kMaleModel) {
+        if (performer->GetModelName() == Gui::kMaleModelName) {
             performer->CollectDrumSetProfiles(names);
         }
     }
@@ -290,7 +296,7 @@ std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const 
 std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
     std::set<wxString> names;
     for (const auto& performer : _performers) {
-        if (performer->GetModelName() == ModelControl::kFemaleModel) {
+        if (performer->GetModelName() == Gui::kFemaleModelName) {
             performer->CollectFlagProfiles(names);
         }
     }

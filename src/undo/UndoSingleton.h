@@ -5,18 +5,20 @@
 #include <deque>
 #include <memory>
 
-// The undo stack (stand-in: recording actions, at most 100 kept).
+// The undo and redo stacks (stand-in: the saved mark, the lifetime and recording actions).
 class UndoSingleton {
 public:
-    static UndoSingleton* Instance() {
-        static UndoSingleton instance;
-        return &instance;
-    }
+    static UndoSingleton* Instance();
     static UndoSingleton* GetInstance() { return Instance(); }
+    static void DeleteInstance();
 
-    // Takes ownership of the action.
+    void SetSaved(bool saved) { _saved = saved; }
+    bool IsSaved() const { return _saved; }
+
+    // Takes ownership; clears the saved mark and keeps the newest 100 actions.
     void AddAction(UndoAction* action) {
         _undo.emplace_back(action);
+        _saved = false;
         while (_undo.size() > 100) {
             _undo.pop_front();
         }
@@ -25,8 +27,10 @@ public:
     UndoAction* GetUndoAction(int index) const {
         return index >= 0 && index < GetUndoCount() ? _undo[index].get() : nullptr;
     }
-    void Clear() { _undo.clear(); }
 
 private:
+    UndoSingleton() = default;
+
+    bool _saved = true;
     std::deque<std::unique_ptr<UndoAction>> _undo;
 };

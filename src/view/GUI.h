@@ -3,23 +3,61 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "tools/BullPen.h"
+#include "view/CanvasColourSet.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
-class VECTOR3;
+#include <list>
+#include <memory>
+#include <vector>
 
-// The field renderer (stand-in: the rebuild entry points and the camera).
+class EquipmentTexture;
+class Selection;
+
+// The field renderer: the field settings, colours, equipment list and the GL
+// resources of the field, one per process. Lengths are in field units (ten feet).
 class Gui {
 public:
+    // The two body models by name; equipment ids below 2000 belong to the first.
+    static const wxString kMaleModelName;
+    static const wxString kFemaleModelName;
+
     static Gui* Instance();
     static void DeleteInstance();
+    // Whether the renderer exists, without making one.
+    static bool HasInstance();
 
+    void SetCamera(Camera* camera) { _camera = camera; }
+    Camera* GetCamera() { return _camera; }
+    // A canvas going away takes its camera back, if the renderer still uses it.
+    static void ReleaseCamera(const Camera* camera);
+
+    // GL resources, once the canvas's context is current.
+    void InitGL();
     void CreateField() {}
     void CreateGrid() {}
     void CreateSkyboxTextures() {}
-    Camera* GetCamera() { return &_camera; }
+
+    void DrawSkybox(unsigned int renderMode);
+    void DrawField(unsigned int renderMode);
+    void DrawScenery(unsigned int renderMode) { (void)renderMode; }
+
+    wxColour GetColour(int id) const;
+
+    EquipmentTexture* GetEquipmentTexture(int id) const;
+    EquipmentTexture* GetEquipmentTextureByName(const wxString& name) const;
+    wxString GetEquipmentName(int id) const;
+    int GetEquipmentId(const wxString& name) const;
+    std::list<EquipmentTexture*> GetEquipmentList(const wxString& modelName) const;
+    void ClearEquipmentTextures();
+    // Appends an entry (the equipment file reader is its only other source).
+    void AddEquipmentTexture(EquipmentTexture* entry);
+    void AddEquipmentTexture(int id, const wxString& name);
+
     // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
     void DrawRedMarble(const VECTOR3& point);
     void DrawYellowMarble(const VECTOR3& point);
@@ -28,12 +66,81 @@ public:
     ModelControl* GetModelControl() { return &_modelControl; }
     BullPen* GetBullPen() { return &_bullPen; }
     wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
-    int GetEquipmentId(const wxString& /*name*/) const { return 0; }
     void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    // Stand-in: the point unchanged, as with snapping off.
     void SnapToGrid(VECTOR3& out, const VECTOR3& point) const;
 
+    Selection* GetSelection() const { return _selection.get(); }
+    bool IsSnapEnabled() const { return _snapEnabled; }
+    void SetSnapEnabled(bool enabled) { _snapEnabled = enabled; }
+    void SetLightingType(int type) { _lightingType = type; }
+    int GetLightingType() const { return _lightingType; }
+    void SetCanvasName(const wxString& name) { _canvasName = name; }
+    const wxString& GetCanvasName() const { return _canvasName; }
+    void SetFloorTextureName(const wxString& name) { _floorTextureName = name; }
+    int GetFieldType() const { return _fieldType; }
+    int GetSelectionType() const { return _selectionType; }
+    float GetHalfWidth() const { return _halfWidth; }
+    float GetHalfDepth() const { return _halfDepth; }
+
+    // Whether the next InitGL builds the textures (set again by the destructor).
+    static bool AreTexturesNeeded();
+
 private:
-    Camera _camera;
-    ModelControl _modelControl;
+    Gui();
+    ~Gui();
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    void prv_SetDefaultColours();
+
+    Camera* _camera = nullptr;
+    ModelControl _modelControl{kMaleModelName, kFemaleModelName};
     BullPen _bullPen;
+    wxString _canvasName;
+    int _selectionType = 1150;
+    std::unique_ptr<Selection> _selection;
+    float _scale = 1.0f;
+    float _halfWidth = 18.0f;
+    float _halfDepth = 8.0f;
+    float _hashOffset = 2.0f;
+    int _canvasImageOffset[2] = {0, 0};
+    int _snapType = 413;
+    bool _snapEnabled = true;
+    float _widthAlignment = 0.0f;
+    int _widthAlignType = 1;
+    float _depthAlignment = 0.0f;
+    int _depthAlignType = 0;
+    int _widthDivisions = 4;
+    int _depthDivisions = 4;
+    float _widthMajorDistance = 7.5f;
+    float _depthMajorDistance = 7.5f;
+    CanvasColourSet _paperColours;
+    CanvasColourSet _grassColours;
+    wxColour _markingColour;
+    wxColour _majorGridColour;
+    wxColour _minorGridColour;
+    wxColour _numberColour;
+    int _borderWidth = 12;
+    int _gridType = 600;
+    int _fieldType = 417;
+    std::unique_ptr<wxFont> _numberFont;
+    std::unique_ptr<wxFont> _labelFont;
+    unsigned int _yardTickList = 0;
+    unsigned int _gridList = 0;
+    unsigned int _fieldList = 0;
+    unsigned int _fieldTextures[32] = {};
+    std::vector<EquipmentTexture*> _equipmentTextures;
+    unsigned int _skyboxTextures[6] = {};
+    wxBitmap _circleBitmap;
+    short _marbleVariant = 1;
+    wxBitmap _floorBitmap;
+    wxString _floorTextureName;
+    bool _useFloorTexture = false;
+    float _floorTexExtentS = 1.0f;
+    float _floorTexExtentT = 1.0f;
+    int _lightingType = 40;
+    bool _glReady = false;
+    // Until the canvas hands over its camera, callers get this detached one.
+    Camera _detachedCamera;
 };

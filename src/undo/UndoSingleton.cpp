@@ -1,0 +1,17 @@
+#include "undo/UndoSingleton.h"
+
+namespace {
+UndoSingleton* gUndoSingleton = nullptr;
+}
+
+UndoSingleton* UndoSingleton::Instance() {
+    if (gUndoSingleton == nullptr) {
+        gUndoSingleton = new UndoSingleton;
+    }
+    return gUndoSingleton;
+}
+
+void UndoSingleton::DeleteInstance() {
+    delete gUndoSingleton;
+    gUndoSingleton = nullptr;
+}

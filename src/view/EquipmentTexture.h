@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+// One entry of the equipment list: the picture and material of a piece of
+// equipment (the fields the lookups need; loading comes with the textures).
+class EquipmentTexture {
+public:
+    EquipmentTexture() = default;
+
+    void SetMaterialPath(const wxString& path) { _materialPath = path; }
+    const wxString& GetMaterialPath() const { return _materialPath; }
+    void SetId(int id) { _id = id; }
+    int GetId() const { return _id; }
+    void SetName(const wxString& name) { _name = name; }
+    const wxString& GetName() const { return _name; }
+    void SetScale(float scale) { _scale = scale; }
+    void SetWidth(float w) { _width = w * _scale; }
+    void SetHeight(float h) { _height = h * _scale; }
+    float GetWidth() const { return _width; }
+    float GetHeight() const { return _height; }
+    wxBitmap GetBitmap() const { return _bitmap; }
+
+private:
+    wxString _materialPath;
+    int _id = 0;
+    wxString _name;
+    wxString _root1;
+    wxString _root2;
+    wxImage _image;
+    wxBitmap _bitmap;
+    unsigned int _texture = 0;
+    unsigned int _list = 0;
+    float _width = 0.0f;
+    float _height = 0.0f;
+    float _scale = 1.0f;
+};

@@ -1,0 +1,266 @@
+#include "view/GL_Window.h"
+
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "tools/ToolSingleton.h"
+#include "view/GLBitmapFont.h"
+#include "view/GUI.h"
+#include "view/Selection.h"
+
+#include <wx/dcclient.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace {
+int gGlPendingRedraws = 0;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(GL_Window, wxGLCanvas)
+    EVT_IDLE(GL_Window::idle)
+    EVT_MOUSE_EVENTS(GL_Window::prv_SkipMouse)
+    EVT_LEAVE_WINDOW(GL_Window::OnLeaveWindow)
+    EVT_CHAR_HOOK(GL_Window::keyPressed)
+    EVT_KEY_UP(GL_Window::OnKeyUp)
+    EVT_SIZE(GL_Window::resize)
+    EVT_MOUSE_CAPTURE_LOST(GL_Window::OnMouseCaptureLost)
+    EVT_ERASE_BACKGROUND(GL_Window::OnEraseBackground)
+    EVT_PAINT(GL_Window::paint)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    int GL_Window::GetPendingRedraws() {
+    return gGlPendingRedraws;
+}
+void GL_Window::AddPendingRedraw() { ++gGlPendingRedraws; }
+
+wxGLAttributes GL_Window::DefaultAttributes() {
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().MinRGBA(8, 8, 8, 8).DoubleBuffer().Depth(24).EndList();
+    return attributes;
+}
+
+GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindowID id, const wxPoint& pos,
+                     const wxSize& size, long style, const wxString& name, const wxPalette& palette)
+    : wxGLCanvas(parent, attributes, id, pos, size, style, name, palette),
+      _gui(Gui::Instance()),
+      _performers(PerformerListSingleton::GetInstance()),
+      _sets(DrillSetListSingleton::GetInstance()),
+      _tools(ToolSingleton::Instance()),
+      _popupMenu(std::make_unique<wxMenu>()) {
+    SetBackgroundColour(wxColour("DARK GREY"));
+    _popupMenu->Append(5007, _("Undo\tCtrl-z"), _("Undo Last Action"));
+    _popupMenu->Append(5008, _("Redo\tCtrl-y"), _("Redo Action"));
+    wxLogStatus("GL_Window::GL_Window");
+    _gui->SetCamera(&_camera);
+}
+
+GL_Window::~GL_Window() {
+    _font.reset();
+    _popupMenu.reset();
+    Gui::ReleaseCamera(&_camera);
+    _gui = nullptr;
+    _performers = nullptr;
+    _sets = nullptr;
+    _tools = nullptr;
+    _context.reset();
+}
+
+void GL_Window::InitGL() {
+    _panelMain = dynamic_cast<PanelMain*>(GetParent());
+    _context.reset();
+    wxGLContextAttrs contextAttributes;
+    contextAttributes.PlatformDefaults().MajorVersion(1).MinorVersion(4).EndList();
+    _context = std::make_unique<wxGLContext>(this, nullptr, &contextAttributes);
+    if (!_context->IsOK()) {
+        // Some drivers refuse an explicit old version; their default context serves as well.
+        wxLogWarning("GL_Window::InitGL the requested context version is not available, using the default");
+        _context = std::make_unique<wxGLContext>(this);
+    }
+    SetCurrent(*_context);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glClearColor(0.2f, 0.2f, 0.3f, 0.0f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    _font = std::make_unique<GLBitmapFont>();
+
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    const GLfloat lightPosition[] = {0.0f, -6.0f, 12.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    const GLfloat ambient[] = {0.8f, 0.8f, 0.8f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+
+    wxSizeEvent sizeEvent;
+    resize(sizeEvent);
+}
+
+bool GL_Window::SetCurrentContext() {
+    if (!IsShownOnScreen() || _context == nullptr) {
+        wxLogWarning("GL_Window::SetCurrentContext Cannot set hidden GLContext as current");
+        return false;
+    }
+    return SetCurrent(*_context);
+}
+
+void GL_Window::display() {
+    if (gGlPendingRedraws > 0) {
+        --gGlPendingRedraws;
+    }
+    if (_context == nullptr || _panelMain == nullptr) {
+        return;
+    }
+    // After the renderer is gone (shutdown) the canvas has nothing left to draw.
+    if (!Gui::HasInstance() || Gui::Instance() != _gui) {
+        return;
+    }
+    if (_panelMain->GetViewMode() == 700) {
+        return;
+    }
+    if (!SetCurrentContext()) {
+        wxLogWarning("GL_Window::display could not set GLContext as current");
+        return;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    CameraFollowPerformer();
+
+    const int mode = _camera.GetMode();
+    glDisable(GL_DEPTH_TEST);
+    if (mode != 704) {
+        _gui->DrawSkybox(GL_RENDER);
+        _gui->DrawField(GL_RENDER);
+    }
+    glEnable(GL_DEPTH_TEST);
+
+    if (mode != 703 && mode != 704) {
+        glDisable(GL_DEPTH_TEST);
+        if (Selection* selection = _gui->GetSelection()) {
+            selection->Draw(GL_RENDER);
+        } else {
+            wxLogError("GL_Window::display GUI Selection doesn't exist!");
+        }
+        glEnable(GL_DEPTH_TEST);
+        // The performer labels, highlights, selection group, forms, current set
+        // and paths are drawn here by the performer and set lists.
+    }
+
+    DrawTool(GL_RENDER);
+
+    if (mode != 703 && mode != 704) {
+        // The drawing callbacks of the performer list's "PLS" group run here.
+        _gui->DrawScenery(GL_RENDER);
+    }
+
+    DrawEdgeHighlight();
+    SwapBuffers();
+    if (++_frameCount == 1) {
+        wxLogStatus("GL_Window::display first frame drawn");
+    }
+}
+
+void GL_Window::DrawEdgeHighlight() {
+    const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+    const wxSize client = GetClientSize();
+    const int w = int(client.x * _camera.GetScaleFactor());
+    const int h = int(client.y * _camera.GetScaleFactor());
+    const int x = mouse.x;
+    const int y = mouse.y;
+
+    int stripX = 0, stripY = 0, stripW = 0, stripH = 0;
+    bool wide = false;
+    if (y >= h - 7 && y <= h - 2 && x >= 2 && x <= w - 2) {
+        stripW = w, stripH = 7, wide = true;
+    } else if (y >= 2 && y <= 7 && x >= 2 && x <= w - 2) {
+        stripW = w, stripH = 7, stripY = h - 7, wide = true;
+    } else if (y >= 2 && y <= h - 1 && x >= 2 && x <= 7) {
+        stripW = 8, stripH = h;
+    } else if (y >= 2 && y <= h - 1 && x >= w - 7 && x <= w - 2) {
+        stripW = 8, stripH = h, stripX = w - 7;
+    } else {
+        return;
+    }
+    const int rowBytes = wide ? w / 8 + 1 : 1;
+    const std::vector<GLubyte> bits(size_t(rowBytes) * size_t(stripH), 0xff);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(0.0f, 0.0f, 0.8f, 0.5f);
+    glRasterPos2i(stripX, stripY);
+    glBitmap(stripW, stripH, 0, 0, 0, 0, bits.data());
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void GL_Window::DrawTool(unsigned int renderMode) {
+    if (_tools != nullptr && _tools->IsToolActive()) {
+        _tools->Draw(renderMode);
+    }
+}
+
+void GL_Window::Zoom(float step) {
+    _camera.Zoom(step);
+    Refresh(false);
+}
+
+void GL_Window::idle(wxIdleEvent& event) {
+    // The only driver of playback frames.
+    if (_performers != nullptr && _performers->IsPlaying() && _panelMain != nullptr) {
+        _panelMain->UpdateView();
+        event.RequestMore(true);
+    } else {
+        event.RequestMore(false);
+    }
+}
+
+void GL_Window::paint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    display();
+}
+
+void GL_Window::resize(wxSizeEvent&) {
+    const wxSize size = GetClientSize();
+    if (_context != nullptr && IsShownOnScreen()) {
+        SetCurrent(*_context);
+        _camera.SetViewport(size.x, size.y);
+        _camera.SetScaleFactor(GetContentScaleFactor());
+        _camera.ApplyProjection(false);
+    }
+}
+
+void GL_Window::keyPressed(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_DELETE || key == WXK_BACK) {
+        _tools->SetTool(899);
+        if (key == WXK_DELETE) {
+            event.Skip();
+        }
+    } else {
+        event.Skip();
+    }
+    Refresh(false);
+}
+
+void GL_Window::OnKeyUp(wxKeyEvent&) { display(); }
+
+void GL_Window::OnLeaveWindow(wxMouseEvent&) { display(); }
+
+void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+}

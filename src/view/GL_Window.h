@@ -1,0 +1,74 @@
+#pragma once
+
+#include "models/Camera.h"
+
+#include <wx/glcanvas.h>
+
+#include <memory>
+
+class Gui;
+class GLBitmapFont;
+class DrillSetListSingleton;
+class PanelMain;
+class PerformerListSingleton;
+class ToolSingleton;
+class wxMenu;
+
+// The OpenGL canvas of the main panel: owns the program's one GL context and
+// the camera, and draws one frame of the field view per paint.
+class GL_Window : public wxGLCanvas {
+public:
+    GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindowID id = wxID_ANY,
+              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+              const wxString& name = "myGLCanvas", const wxPalette& palette = wxNullPalette);
+    ~GL_Window() override;
+
+    // The pixel format the main panel creates the canvas with.
+    static wxGLAttributes DefaultAttributes();
+
+    void InitGL();
+    bool SetCurrentContext();
+    void display();
+    void CameraFollowPerformer() {}
+    void DrawEdgeHighlight();
+    void DrawTool(unsigned int renderMode);
+    void SetCameraMode(int mode) { _camera.SetMode(mode); }
+    void Zoom(float step);
+    void ResetPickNames() {
+        _pickName = -1;
+        _hoverName = -1;
+    }
+
+    Camera* GetCamera() { return &_camera; }
+    bool HasContext() const { return _context != nullptr; }
+    // Counts the frames drawn, for whoever waits for the first one.
+    unsigned long GetFrameCount() const { return _frameCount; }
+    static int GetPendingRedraws();
+    static void AddPendingRedraw();
+
+private:
+    void idle(wxIdleEvent& event);
+    void paint(wxPaintEvent& event);
+    void resize(wxSizeEvent& event);
+    void keyPressed(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void prv_SkipMouse(wxMouseEvent& event) { event.Skip(); }
+
+    Gui* _gui;
+    Camera _camera;
+    PanelMain* _panelMain = nullptr;
+    PerformerListSingleton* _performers;
+    DrillSetListSingleton* _sets;
+    ToolSingleton* _tools;
+    std::unique_ptr<wxGLContext> _context;
+    std::unique_ptr<GLBitmapFont> _font;
+    std::unique_ptr<wxMenu> _popupMenu;
+    int _pickName = -1;
+    int _hoverName = -1;
+    unsigned long _frameCount = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,82 @@
+#include "app/Cadenzia.h"
+#include "TestHome.h"
+#include "foundation/Misc.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A second application object beside the test's own; the test's one is
+// put back afterwards.
+class CadenziaObject : public ::testing::Test {
+protected:
+    void SetUp() override { _testApp = wxAppConsole::GetInstance(); }
+    void TearDown() override { wxAppConsole::SetInstance(_testApp); }
+
+    wxAppConsole* _testApp = nullptr;
+};
+
+TEST_F(CadenziaObject, VersionTextPadsTheRevision) {
+    Cadenzia app;
+    EXPECT_EQ(app.GetVersionString(), "");
+    app.SetVersion();
+    EXPECT_EQ(app.GetVersionString(), "2.0.02");
+    EXPECT_EQ(app.GetMajorVersion(), 2);
+    EXPECT_EQ(app.GetMinorVersion(), 0);
+    EXPECT_EQ(app.GetRevision(), 2);
+}
+
+TEST_F(CadenziaObject, BuildSwitchesAreOnOnlyWhenExactlyTrue) {
+    Cadenzia app;
+    EXPECT_FALSE(app.IsFeatureEnabled("ENABLE_CASCADE_TOOL"));
+    EXPECT_EQ(app.GetConfigValue("ENABLE_CASCADE_TOOL"), "false");
+    EXPECT_FALSE(app.GetConfigValue("TR_API_URL").empty());
+    EXPECT_EQ(app.GetConfigValue("NO_SUCH_SWITCH"), "");
+    EXPECT_FALSE(app.IsFeatureEnabled("NO_SUCH_SWITCH"));
+    EXPECT_FALSE(app.IsChineseLocale());
+}
+
+// Content of an older installation beside the program is copied into the
+// documents tree without overwriting anything the user already has.
+TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
+    namespace fs = std::filesystem;
+    const fs::path home = cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    const fs::path old = home / "old-installation";
+    fs::create_directories(old / "Uniforms" / "Band");
+    fs::create_directories(old / "Drills");
+    std::ofstream(old / "Uniforms" / "Band" / "new.uni") << "old new";
+    std::ofstream(old / "Uniforms" / "Band" / "kept.uni") << "old kept";
+    std::ofstream(old / "Drills" / "show.drl") << "old drill";
+
+    const fs::path docs = fs::path(cdz::misc::GetCdzDocumentsDir(false).ToStdString());
+    fs::create_directories(docs / "Uniforms" / "Band");
+    fs::create_directories(docs / "Drills");
+    std::ofstream(docs / "Uniforms" / "Band" / "kept.uni") << "user's own";
+
+    const wxString cwd = wxGetCwd();
+    wxSetWorkingDirectory(old.string());
+    {
+        Cadenzia app;
+        app.MoveContentDirectories();
+    }
+    wxSetWorkingDirectory(cwd);
+
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(docs / "Uniforms" / "Band" / "new.uni"), "old new");
+    EXPECT_EQ(read(docs / "Uniforms" / "Band" / "kept.uni"), "user's own");
+    // An existing Drills folder is left as it is.
+    EXPECT_FALSE(fs::exists(docs / "Drills" / "show.drl"));
+    for (const char* made : {"Canvases", "Forms", "Music", "Props", "Flags", "Drums", "PerformerMarkers"}) {
+        EXPECT_TRUE(fs::is_directory(docs / made)) << made;
+    }
+    // The sources stay.
+    EXPECT_TRUE(fs::exists(old / "Drills" / "show.drl"));
+}

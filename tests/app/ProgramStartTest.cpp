@@ -1,0 +1,332 @@
+// Starts the real program under the test's display and home, and closes it
+// the way a session does (SIGTERM).
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            output.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+class ProgramRun {
+public:
+    // argv[0] names the run: the program logs it, which tells the rotated logs apart.
+    explicit ProgramRun(const std::string& runName) : _runName(runName) {
+        const std::string program = cdz::test::ProgramDir() + "/cadenzia";
+        std::vector<char*> argv{const_cast<char*>(runName.c_str()), nullptr};
+        // The child gets this process's environment: the fresh HOME, XDG folders and DISPLAY.
+        if (posix_spawn(&_pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+    }
+    ~ProgramRun() {
+        if (_pid > 0 && !_exitStatus) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return _pid > 0; }
+
+    // Waits until this run's log (the newest, naming this run) holds the text.
+    bool WaitForLog(const std::string& text, std::chrono::seconds timeout = 60s) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            const bool exited = HasExited();
+            if (LogHolds(text)) {
+                return true;
+            }
+            if (exited) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    bool LogHolds(const std::string& text) const {
+        const std::string log = ReadWholeFile(LogPath(1));
+        return log.find("AppName=" + _runName + "\n") != std::string::npos && log.find(text) != std::string::npos;
+    }
+
+    // Sends the signal and returns the exit status once the program has ended.
+    std::optional<int> Stop(int signal, std::chrono::seconds timeout = 60s) {
+        kill(_pid, signal);
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            if (HasExited()) {
+                return _exitStatus;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
+    pid_t Pid() const { return _pid; }
+
+    static fs::path LogPath(int number) {
+        return fs::path(cdz::test::CurrentHome()) / "Documents" / "Cadenzia" /
+               ("CadenziaLog_" + std::to_string(number) + ".log");
+    }
+
+private:
+    bool HasExited() {
+        if (_exitStatus) {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(_pid, &status, WNOHANG) == _pid) {
+            _exitStatus = status;
+            return true;
+        }
+        return false;
+    }
+
+    std::string _runName;
+    pid_t _pid = -1;
+    std::optional<int> _exitStatus;
+};
+
+// The X window id of the top-level window titled "Cadenzia" and its size.
+struct TopWindow {
+    std::string id;
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<TopWindow> FindFrame() {
+    std::istringstream tree(RunCommand("xwininfo -root -tree"));
+    std::string line;
+    while (std::getline(tree, line)) {
+        const auto title = line.find("\"Cadenzia\": (");
+        if (title == std::string::npos) {
+            continue;
+        }
+        TopWindow window;
+        std::istringstream fields(line);
+        fields >> window.id;
+        const auto geometry = line.find(")  ", title);
+        if (geometry != std::string::npos &&
+            std::sscanf(line.c_str() + geometry + 3, "%dx%d", &window.width, &window.height) == 2) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> ScreenSize() {
+    const std::string info = RunCommand("xwininfo -root");
+    int width = 0, height = 0;
+    const auto w = info.find("Width: ");
+    const auto h = info.find("Height: ");
+    if (w != std::string::npos && h != std::string::npos) {
+        width = std::stoi(info.substr(w + 7));
+        height = std::stoi(info.substr(h + 8));
+    }
+    return {width, height};
+}
+
+bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
+    return std::abs(image.GetRed(x, y) - r) <= 6 && std::abs(image.GetGreen(x, y) - g) <= 6 &&
+           std::abs(image.GetBlue(x, y) - b) <= 6;
+}
+
+}  // namespace
+
+// An X server of the test's own, so that no window of another test overlaps
+// the program's or shares its title. The program and the X tools use it.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&_pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            if (const char* old = std::getenv("DISPLAY")) {
+                _previous = old;
+            }
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+        }
+    }
+    ~PrivateDisplay() {
+        if (_previous) {
+            setenv("DISPLAY", _previous->c_str(), 1);
+        }
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool Ready() const { return _previous.has_value(); }
+
+private:
+    pid_t _pid = -1;
+    std::optional<std::string> _previous;
+};
+
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cdz::test::FreshHome();
+        _display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(_display->Ready()) << "cannot start a private X server";
+    }
+    void TearDown() override { _display.reset(); }
+
+    std::unique_ptr<PrivateDisplay> _display;
+};
+
+TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm) {
+    ProgramRun run("cadenzia");
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForLog("GL_Window::display first frame drawn")) << ReadWholeFile(ProgramRun::LogPath(1));
+
+    const auto frame = FindFrame();
+    ASSERT_TRUE(frame.has_value());
+    const auto [screenWidth, screenHeight] = ScreenSize();
+    EXPECT_EQ(frame->width, screenWidth);
+    EXPECT_EQ(frame->height, screenHeight);
+
+    // The 2D view is centred on the field: turf in the middle, the ground around it.
+    const fs::path shot = fs::path(cdz::test::CurrentHome()) / "frame.png";
+    RunCommand("import -window " + frame->id + " " + shot.string());
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
+    const int cx = image.GetWidth() / 2;
+    const int cy = image.GetHeight() / 2;
+    EXPECT_TRUE(IsNear(image, cx + 7, cy + 7, 114, 127, 30)) << "turf expected at the centre";
+    EXPECT_TRUE(IsNear(image, 2, 2, 14, 73, 10)) << "ground expected at the corner";
+    bool whiteLine = false;
+    for (int x = cx - 60; x < cx + 60 && !whiteLine; ++x) {
+        whiteLine = IsNear(image, x, cy + 7, 255, 255, 255);
+    }
+    EXPECT_TRUE(whiteLine) << "a yard line expected near the centre";
+
+    const auto status = run.Stop(SIGTERM);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+
+    const std::string log = ReadWholeFile(ProgramRun::LogPath(1));
+    for (const char* line :
+         {"Starting Cadenzia Logging...", "Cadenzia Version: 2.0.02", "Warning: Cadenzia Warning Test.",
+          "Error: Cadenzia Error Test.", "Cadenzia Log Status Test.", "DrillFrame::OnInit: start", "Gui::~Gui()",
+          "Shutdown completed successfully"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(log.find("Cadenzia Log Debug Test."), std::string::npos);
+    EXPECT_LT(log.find("Starting Cadenzia Logging..."), log.find("Cadenzia Log Status Test."));
+}
+
+TEST_F(ProgramStart, FiveStartsKeepTheFourNewestLogs) {
+    for (int n = 1; n <= 5; ++n) {
+        ProgramRun run("cadenzia-run-" + std::to_string(n));
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForLog("DrillFrame::OnInit: start")) << "run " << n;
+        ASSERT_TRUE(run.Stop(SIGTERM).has_value()) << "run " << n;
+    }
+    for (int number = 1; number <= 4; ++number) {
+        const std::string log = ReadWholeFile(ProgramRun::LogPath(number));
+        EXPECT_NE(log.find("AppName=cadenzia-run-" + std::to_string(6 - number)), std::string::npos)
+            << "log " << number;
+        EXPECT_NE(log.find("Shutdown completed successfully"), std::string::npos) << "log " << number;
+    }
+    EXPECT_FALSE(fs::exists(ProgramRun::LogPath(5)));
+}
+
+TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
+    {
+        ProgramRun first("cadenzia-killed");
+        ASSERT_TRUE(first.WaitForLog("Cadenzia closed properly last time"));
+        ASSERT_TRUE(first.Stop(SIGKILL).has_value());
+    }
+    {
+        ProgramRun second("cadenzia-after-kill");
+        ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit: start"));
+        ASSERT_TRUE(second.WaitForLog("User does not want logs to be sent"));
+        const std::string log = ReadWholeFile(ProgramRun::LogPath(1));
+        EXPECT_NE(log.find("Cadenzia didn't close properly last time! Asking to send log"), std::string::npos);
+        EXPECT_EQ(log.find("Cadenzia closed properly last time"), std::string::npos);
+        ASSERT_TRUE(second.Stop(SIGTERM).has_value());
+    }
+    ProgramRun third("cadenzia-after-clean-exit");
+    EXPECT_TRUE(third.WaitForLog("DrillFrame::OnInit: Cadenzia closed properly last time"));
+    ASSERT_TRUE(third.Stop(SIGTERM).has_value());
+}
+
+TEST_F(ProgramStart, TwoInstancesKeepApartAutosaveFiles) {
+    const fs::path drills = fs::path(cdz::test::CurrentHome()) / "Documents" / "Cadenzia" / "Drills";
+    const fs::path shared = drills / "__autoSave.tmp";
+    ProgramRun first("cadenzia-first");
+    ASSERT_TRUE(first.WaitForLog("DrillFrame::OnInit autosave file " + shared.string() + "\n"));
+    std::ofstream(shared) << "autosaved drill of the first instance";
+
+    ProgramRun second("cadenzia-second");
+    const fs::path own = drills / ("__autoSave_" + std::to_string(second.Pid()) + ".tmp");
+    ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit autosave file " + own.string() + "\n"));
+    // The second instance treats the start as clean: it does not offer the first one's log.
+    EXPECT_TRUE(second.LogHolds("Cadenzia closed properly last time"));
+    std::ofstream(own) << "autosaved drill of the second instance";
+
+    ASSERT_TRUE(second.Stop(SIGTERM).has_value());
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(shared)) << "the second instance's shutdown removed the first one's autosave file";
+    ASSERT_TRUE(first.Stop(SIGTERM).has_value());
+    EXPECT_FALSE(fs::exists(shared));
+}

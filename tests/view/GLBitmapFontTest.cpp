@@ -1,0 +1,119 @@
+#include "view/Billboard.h"
+#include "view/GLBitmapFont.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+
+class GLFontFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _frame = new wxFrame(nullptr, wxID_ANY, "font", wxDefaultPosition, wxSize(300, 200));
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+        _canvas = new wxGLCanvas(_frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+        _frame->Show();
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield();
+        }
+        _context = std::make_unique<wxGLContext>(_canvas);
+        ASSERT_TRUE(_canvas->SetCurrent(*_context));
+        const wxSize size = _canvas->GetClientSize();
+        glViewport(0, 0, size.x, size.y);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, size.x, 0, size.y, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        _context.reset();
+        _frame->Destroy();
+        wxTheApp->Yield();
+    }
+
+    float RasterX() {
+        GLfloat position[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+        return position[0];
+    }
+
+    wxFrame* _frame = nullptr;
+    wxGLCanvas* _canvas = nullptr;
+    std::unique_ptr<wxGLContext> _context;
+};
+
+TEST_F(GLFontFixture, FontAdvancesTenPixelsPerKnownCharacterOnly) {
+    GLBitmapFont font;
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+
+    struct Case {
+        const char* text;
+        float advance;
+    } cases[] = {{"AZ09:", 50}, {"B 7 Q", 50}, {"abc", 0}, {"", 0}, {"A-b.C", 20}, {"\xc3\xa9", 0}};
+    for (const Case& c : cases) {
+        glRasterPos2i(20, 50);
+        const float start = RasterX();
+        font.DrawText(c.text);
+        EXPECT_FLOAT_EQ(RasterX() - start, c.advance) << c.text;
+    }
+}
+
+TEST_F(GLFontFixture, FontDrawsItsGlyphsAboveAndBelowTheBaseline) {
+    GLBitmapFont font;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glRasterPos2i(20, 50);
+    font.DrawText("A");
+    glFinish();
+    // 'A' has its apex (0x18) in the top row: pixels 3 and 4 of row 10 above the baseline.
+    GLubyte pixel[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(20 + 3, 50 + 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    glReadPixels(20 + 0, 50 + 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+}
+
+TEST_F(GLFontFixture, BillboardTurnsOnlyWhenTheCameraIsOffAxis) {
+    auto modelView = [] {
+        std::array<GLfloat, 16> m{};
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        return m;
+    };
+    const auto identity = modelView();
+    const float above[3] = {0, 0, 5};
+    const float origin[3] = {0, 0, 0};
+    BillboardSphericalBegin(above, origin);
+    EXPECT_EQ(modelView(), identity);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 2);
+    glPopMatrix();
+
+    const float aside[3] = {5, -5, 0};
+    BillboardSphericalBegin(aside, origin);
+    EXPECT_NE(modelView(), identity);
+    glPopMatrix();
+}
+
+TEST(Billboard, NormalizesAndMendsTheZeroVector) {
+    float v[3] = {3, 0, 4};
+    NormalizeVector3(v);
+    EXPECT_FLOAT_EQ(v[0], 0.6f);
+    EXPECT_FLOAT_EQ(v[2], 0.8f);
+    float zero[3] = {0, 0, 0};
+    NormalizeVector3(zero);
+    EXPECT_EQ(zero[0], 1.0f);
+    EXPECT_EQ(zero[1], 1.0f);
+    EXPECT_EQ(zero[2], 1.0f);
+}

@@ -1,0 +1,144 @@
+#include "timeline/PanelMain.h"
+#include "view/GL_Window.h"
+#include "view/GUI.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <GL/gl.h>
+
+#include <array>
+
+// A main panel with its canvas in a shown frame, initialised as at start-up.
+class FieldCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gui::DeleteInstance();
+        _frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(640, 480));
+        _panel = new PanelMain(_frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(_panel, 1, wxEXPAND);
+        _frame->SetSizer(sizer);
+        _frame->Show();
+        _frame->Layout();
+        _panel->Initialize();
+        _canvas = _panel->GetGLWindow();
+        ASSERT_NE(_canvas, nullptr);
+        ASSERT_TRUE(_canvas->HasContext());
+    }
+    void TearDown() override {
+        if (_canvas != nullptr) {
+            _canvas->SetCurrentContext();
+        }
+        Gui::DeleteInstance();
+        _frame->Destroy();
+        wxTheApp->Yield();
+    }
+
+    // Fills the back buffer with one colour, draws a frame and reads the centre pixel.
+    std::array<int, 3> DrawOverAndReadCentre() {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        const wxSize size = _canvas->GetClientSize();
+        GLubyte pixel[4] = {};
+        // The software renderer keeps the drawn picture in the back buffer after the swap.
+        glReadBuffer(GL_BACK);
+        glReadPixels(size.x / 2 + 5, size.y / 2 + 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    wxFrame* _frame = nullptr;
+    PanelMain* _panel = nullptr;
+    GL_Window* _canvas = nullptr;
+};
+
+TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
+    EXPECT_EQ(Gui::Instance()->GetCamera(), _canvas->GetCamera());
+    const auto centre = DrawOverAndReadCentre();
+    // The grass base colour (0.45, 0.5, 0.12) truncated to bytes, give or take rounding.
+    EXPECT_NEAR(centre[0], 114, 2);
+    EXPECT_NEAR(centre[1], 127, 2);
+    EXPECT_NEAR(centre[2], 30, 2);
+    EXPECT_EQ(Gui::Instance()->GetColour(409), wxColour(114, 127, 30));
+    EXPECT_EQ(Gui::Instance()->GetColour(403), wxColour(14, 73, 10));
+    EXPECT_EQ(Gui::Instance()->GetColour(411), wxColour(110, 110, 110));
+}
+
+TEST_F(FieldCanvas, PrintLayoutModeDrawsNothing) {
+    _panel->SetViewMode(700);
+    const unsigned long frames = _canvas->GetFrameCount();
+    _canvas->display();
+    EXPECT_EQ(_canvas->GetFrameCount(), frames);
+    _panel->SetViewMode(702);
+    _canvas->display();
+    EXPECT_EQ(_canvas->GetFrameCount(), frames + 1);
+}
+
+TEST_F(FieldCanvas, EditorCloseUpLeavesOutTheField) {
+    _panel->SetViewMode(704);
+    EXPECT_EQ(_panel->GetViewMode(), 701);
+    EXPECT_EQ(_canvas->GetCamera()->GetMode(), 704);
+    const auto centre = DrawOverAndReadCentre();
+    EXPECT_EQ(centre, (std::array<int, 3>{255, 0, 255}));
+}
+
+TEST_F(FieldCanvas, DisplayLowersThePendingRedrawsButNotBelowZero) {
+    GL_Window::AddPendingRedraw();
+    GL_Window::AddPendingRedraw();
+    _canvas->display();
+    EXPECT_EQ(GL_Window::GetPendingRedraws(), 1);
+    _canvas->display();
+    _canvas->display();
+    EXPECT_EQ(GL_Window::GetPendingRedraws(), 0);
+}
+
+TEST_F(FieldCanvas, HiddenCanvasRefusesItsContext) {
+    _frame->Hide();
+    wxTheApp->Yield();
+    EXPECT_FALSE(_canvas->SetCurrentContext());
+    const unsigned long frames = _canvas->GetFrameCount();
+    _canvas->display();
+    EXPECT_EQ(_canvas->GetFrameCount(), frames);
+    _frame->Show();
+    wxTheApp->Yield();
+}
+
+// The pane strip follows the mouse to the window edge; at a corner the
+// bottom strip wins over the side one.
+TEST_F(FieldCanvas, EdgeStripFollowsTheMouse) {
+    const wxSize size = _canvas->GetClientSize();
+    auto blueAt = [&](int x, int y) {
+        _canvas->display();
+        glFinish();
+        GLubyte pixel[4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return pixel[2] > 80 && pixel[2] > pixel[1];
+    };
+    ASSERT_TRUE(_canvas->SetCurrentContext());
+
+    _canvas->WarpPointer(size.x / 2, size.y / 2);
+    wxTheApp->Yield();
+    EXPECT_FALSE(blueAt(size.x / 2, 3));
+    EXPECT_FALSE(blueAt(3, size.y / 2));
+
+    _canvas->WarpPointer(size.x / 2, size.y - 4);  // bottom edge
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(size.x / 2, 3));
+    EXPECT_FALSE(blueAt(size.x / 2, size.y / 2));
+
+    _canvas->WarpPointer(4, size.y - 4);  // bottom-left corner
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(size.x - 20, 3));
+    EXPECT_FALSE(blueAt(3, size.y / 2));
+
+    _canvas->WarpPointer(4, size.y / 2);  // left edge
+    wxTheApp->Yield();
+    EXPECT_TRUE(blueAt(3, size.y / 2));
+    EXPECT_FALSE(blueAt(size.x / 2, 3));
+}

@@ -1,0 +1,62 @@
+#include "view/EquipmentTexture.h"
+#include "view/GUI.h"
+
+#include <gtest/gtest.h>
+
+// The renderer is one per process: each test starts from a new one.
+class FieldRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gui::DeleteInstance();
+        _gui = Gui::Instance();
+    }
+    void TearDown() override { Gui::DeleteInstance(); }
+
+    void AddEntry(int id, const char* name) {
+        auto* entry = new EquipmentTexture;
+        entry->SetId(id);
+        entry->SetName(name);
+        _gui->AddEquipmentTexture(entry);
+    }
+
+    Gui* _gui = nullptr;
+};
+
+TEST_F(FieldRenderer, InstanceIsOneObjectUntilDeleted) {
+    EXPECT_EQ(Gui::Instance(), _gui);
+    EXPECT_NE(_gui->GetSelection(), nullptr);
+    EXPECT_EQ(_gui->GetSelectionType(), 1150);
+    // Without a canvas the camera is a detached one, never null.
+    ASSERT_NE(_gui->GetCamera(), nullptr);
+    EXPECT_EQ(_gui->GetCamera()->GetMode(), 702);
+}
+
+TEST_F(FieldRenderer, EquipmentLookupsFindTheFirstEntryAndSplitByModel) {
+    AddEntry(1801, "Snare");
+    AddEntry(2000, "Pole");
+    AddEntry(2001, "Flag");
+    AddEntry(1801, "Second Snare");
+    AddEntry(1802, "Flag");
+
+    EXPECT_EQ(_gui->GetEquipmentName(1801), "Snare");
+    EXPECT_EQ(_gui->GetEquipmentId("Flag"), 2001);
+    EXPECT_EQ(_gui->GetEquipmentName(42), "None");
+    EXPECT_EQ(_gui->GetEquipmentId("flag"), 0);  // names compare exactly
+    EXPECT_EQ(_gui->GetEquipmentTexture(7), nullptr);
+
+    const auto male = _gui->GetEquipmentList(Gui::kMaleModelName);
+    const auto female = _gui->GetEquipmentList(Gui::kFemaleModelName);
+    EXPECT_EQ(male.size(), 3u);
+    ASSERT_EQ(female.size(), 1u);
+    EXPECT_EQ(female.front()->GetName(), "Flag");
+    EXPECT_TRUE(_gui->GetEquipmentList("Somebody").empty());
+
+    _gui->ClearEquipmentTextures();
+    EXPECT_EQ(_gui->GetEquipmentName(1801), "None");
+}
+
+TEST_F(FieldRenderer, ColourIdsOutsideTheTableGiveAnInvalidColour) {
+    for (int id : {405, 400, 410, 414, 0}) {
+        EXPECT_FALSE(_gui->GetColour(id).IsOk()) << id;
+    }
+}
