@@ -405,6 +405,13 @@ void Performer::prv_StoreCurrentPosition(VECTOR3 point) {
     _position.SetPosition(point);
 }
 
+int Performer::prv_CountsOf(int set) const {
+    if (_ownCounts && set >= 1 && set <= static_cast<int>(_setData.size())) {
+        return _setData[set - 1]->GetMotionControl()->GetTotalCounts();
+    }
+    return PerformerSets()->GetCountsForSet(set);
+}
+
 void Performer::prv_RecalculateMoves(int set, int counts) {
     MotionControl* motion = _setData[set - 1]->GetMotionControl();
     motion->RecalculatePaths();
@@ -552,7 +559,6 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
     std::unique_ptr<FieldPosition> owned(position);
     const VECTOR3 point = owned->GetPosition();
     const int n = static_cast<int>(_setData.size());
-    DrillSetListSingleton* sets = PerformerSets();
     if (n == 0 && set == 1) {
         auto* data = new PerformerSetData;
         data->SetPosition(point);
@@ -575,8 +581,8 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         RelinkSet(n);
         // The moves of the set before end where the new set begins.
         _setData[n - 1]->GetMotionControl()->SetEndPosition(point);
-        prv_RecalculateMoves(n, sets->GetCountsForSet(n));
-        prv_RecalculateMoves(n + 1, sets->GetCountsForSet(n + 1));
+        prv_RecalculateMoves(n, prv_CountsOf(n));
+        prv_RecalculateMoves(n + 1, prv_CountsOf(n + 1));
         return;
     }
     if (!IsValidSetSubset(set, subset)) {
@@ -588,14 +594,14 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         _setData[set - 1]->SetPosition(point);
         if (set > 1) {
             _setData[set - 2]->GetMotionControl()->SetEndPosition(point);
-            prv_RecalculateMoves(set - 1, sets->GetCountsForSet(set - 1));
+            prv_RecalculateMoves(set - 1, prv_CountsOf(set - 1));
         }
         MotionControl* motion = _setData[set - 1]->GetMotionControl();
         motion->SetBeginPosition(point);
         if (set == n) {
             motion->SetEndPosition(point);
         }
-        prv_RecalculateMoves(set, sets->GetCountsForSet(set));
+        prv_RecalculateMoves(set, prv_CountsOf(set));
         return;
     }
     MotionControl* motion = _setData[set - 1]->GetMotionControl();
@@ -611,16 +617,15 @@ void Performer::SetFieldPosition(const VECTOR3& point, int set, int subset) {
 
 void Performer::RelinkSet(int set) {
     const int n = static_cast<int>(_setData.size());
-    DrillSetListSingleton* sets = PerformerSets();
     if (set == n && n >= 1) {
         _setData[set - 1]->GetMotionControl()->SetEndPosition(GetPositionAt(set, 0));
     } else if (set >= 1 && set < n) {
         _setData[set - 1]->GetMotionControl()->SetBeginPosition(GetPositionAt(set, 0));
-        prv_RecalculateMoves(set, sets->GetCountsForSet(set));
+        prv_RecalculateMoves(set, prv_CountsOf(set));
     }
     if (set >= 2 && set <= n) {
         _setData[set - 2]->GetMotionControl()->SetEndPosition(GetPositionAt(set, 0));
-        prv_RecalculateMoves(set - 1, sets->GetCountsForSet(set - 1));
+        prv_RecalculateMoves(set - 1, prv_CountsOf(set - 1));
     }
 }
 
@@ -967,6 +972,12 @@ void Performer::DeletePosition(int k) {
     }
     delete data;
     _setData.erase(_setData.begin() + (k - 1));
+    // The set list still numbers the sets as before: the moves keep their own lengths.
+    _ownCounts = true;
+    struct OwnCountsReset {
+        bool& flag;
+        ~OwnCountsReset() { flag = false; }
+    } reset{_ownCounts};
 
     if (k == records) {
         wxLogStatus("Performer::DeletePosition deleting subsets for last set.");

@@ -184,6 +184,7 @@ private:
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
     void prv_RecalculateMoves(int set, int counts);
+    int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);
     template <class Visit>
     void prv_VisitEvents(int type, Visit visit) const;
@@ -221,4 +222,6 @@ private:
     float _lowerAngleNext = 0.0f;
     std::unique_ptr<CountEventState> _currentState;
     std::unique_ptr<CountEventState> _nextState;
+    // Set while the set list's numbering lags behind the records (a set being deleted).
+    bool _ownCounts = false;
 };
