@@ -563,10 +563,10 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         auto* data = new PerformerSetData;
         data->SetPosition(point);
         _setData.push_back(data);
-        // A lone set's moves stand still at its picture.
+        // A lone set's moves stand still at its picture, over the set's own counts when the set list has it.
         data->GetMotionControl()->SetBeginPosition(point);
         data->GetMotionControl()->SetEndPosition(point);
-        prv_RecalculateMoves(1, 8);
+        prv_RecalculateMoves(1, PerformerSets()->GetNumberOfSets() >= 1 ? prv_CountsOf(1) : 8);
         return;
     }
     if (set == n + 1 && n > 0) {
@@ -988,13 +988,14 @@ void Performer::DeletePosition(int k) {
         }
         newLast->RemoveSubsetRecords(false);
         // The set list keeps only the first subset of the new last set: so do its moves,
-        // and they no longer travel anywhere.
+        // over that subset's counts, and they no longer travel anywhere.
         MotionControl* motion = newLast->GetMotionControl();
         for (int subset = motion->GetLastSubset(nullptr); subset > 0; subset = motion->GetLastSubset(nullptr)) {
             if (!motion->DeleteSubset(subset)) {
                 break;
             }
         }
+        motion->CalculatePercentOfSet(PerformerSets()->GetCountsForSubset(k - 1, 0));
         RelinkSet(k - 1);
         return;
     }

@@ -140,6 +140,8 @@ public:
 
     // Playback state read by other threads and the field view.
     bool IsPlaying() const { return _isPlaying; }
+    // Stand-in of the playback state for callers that set it directly.
+    void SetPlaying(bool playing) { _isPlaying = playing; }
     void StartPlayback();
     void StopPlayback();
     long long GetTimePerCount() const { return _timePerCount; }

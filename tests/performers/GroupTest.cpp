@@ -4,6 +4,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -17,6 +18,9 @@ protected:
     void SetUp() override {
         PerformerListSingleton::DestroyInstance();
         list = PerformerListSingleton::GetInstance();
+        if (DrillSetListSingleton::GetInstance()->GetNumberOfSets() == 0) {
+            DrillSetListSingleton::GetInstance()->AddNewSet(8, -1, false, true);
+        }
         for (const char* name : {"1", "2", "3", "4", "5", "6"}) {
             performers.push_back(cdz::test::AddNamedPerformer(name));
         }
@@ -139,7 +143,8 @@ TEST_F(GroupFixture, Group_SortsByFieldPositionStably) {
     const float xs[] = {5, 1, 5, 3};
     PerformerGroup g("G", false, false);
     for (int i = 0; i < 4; ++i) {
-        performers[i]->SetPosition(VECTOR3(xs[i], -xs[i], 0));
+        performers[i]->SetFieldPosition(VECTOR3(xs[i], -xs[i], 0), 1, 0);
+        performers[i]->MoveToSubsetStart(1, 0);
         g.Add(performers[i]);
     }
     g.SortByX();

@@ -173,6 +173,7 @@ TEST_F(PerformerListTest, HideFlipAndBoundsActOnTheSelection) {
     Build({{8}, {8}});
     auto a = Add(2, 1);
     auto b = Add(6, 5);
+    list->UpdateAllPositions();
     const int undoBefore = UndoSingleton::Instance()->GetUndoCount();
     list->SelectPerformer(a->GetName(), true);
     list->SelectPerformer(b->GetName(), false);

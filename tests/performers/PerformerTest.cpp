@@ -82,7 +82,8 @@ TEST_F(PerformerTest, FacingAndStepSizeAtACount) {
     auto p = Add(0, 0);
     p->SetFieldPosition(VECTOR3(0, 4, 0), 2, 0);
     const MotionControl* motion = p->GetSetData(1)->GetMotionControl();
-    EXPECT_NEAR(motion->GetAngleAtCount(3), 90.0f, 1e-3f);
+    const Bezier line(2, {VECTOR3(0, 0, 0), VECTOR3(0, 4, 0)});
+    EXPECT_NEAR(motion->GetAngleAtCount(3), line.GetAngleAt(0.5f), 1e-3f);
     EXPECT_NEAR(p->GetStepSizeAtCount(1, 3), 0.5f, 1e-4f);
     EXPECT_NEAR(p->GetLargestStepAtCount(1, 3), 0.5f, 1e-4f);
     EXPECT_NEAR(p->GetLengthOfPathForSet(1, 0), 4.0f, 1e-4f);

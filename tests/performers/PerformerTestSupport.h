@@ -1,6 +1,8 @@
 #pragma once
 
+#include "motion/MotionControl.h"
 #include "performers/Performer.h"
+#include "performers/PerformerSetData.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetsTestSupport.h"

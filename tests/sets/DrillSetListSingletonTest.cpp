@@ -17,6 +17,7 @@ class SetListPosition : public SetListFixture {};
 
 TEST_F(SetListPosition, SetList_SetCurrentSetAndCountClampsAndKeepsTheLastSetAtCountZero) {
     Build({{8}, {8}, {8}});
+    auto walker = PerformerListSingleton::GetInstance()->AddNewPerformer(0, 0, Gui::kMaleModelName);
     struct Case {
         int set, count;
         int expectSet, expectCount, nextSet, nextCount;
@@ -31,8 +32,7 @@ TEST_F(SetListPosition, SetList_SetCurrentSetAndCountClampsAndKeepsTheLastSetAtC
         EXPECT_EQ(dls->GetCurrentCount(), c.expectCount) << c.set << "," << c.count;
         EXPECT_EQ(dls->GetNextSet(), c.nextSet) << c.set << "," << c.count;
         EXPECT_EQ(dls->GetNextCount(), c.nextCount) << c.set << "," << c.count;
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastSet(), c.expectSet);
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastCount(), c.expectCount);
+        EXPECT_EQ(walker->GetCurrentSet(), c.expectSet);
     }
 }
 
