@@ -3,6 +3,7 @@
 #include "PerformerTestSupport.h"
 #include "foundation/CapturedLog.h"
 #include "motion/Bezier.h"
+#include "motion/CEAngleLowerBody.h"
 #include "motion/CEEquipmentChange.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
@@ -10,11 +11,13 @@
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
+#include "sets/PropBase.h"
 #include "timeline/PerformanceEventCount.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 class PerformerTest : public PerformerFixture {
 protected:
@@ -282,4 +285,94 @@ TEST_F(PerformerTest, InsertingTheFirstSetMovesItsCountZeroEvents) {
     EXPECT_TRUE(Events(p, 1)->HasCountEvent(1707, 0));
     EXPECT_FALSE(Events(p, 2)->HasCountEvent(1707, 0));
     EXPECT_EQ(StartUniform(p, 2), "Blue");
+}
+
+TEST_F(PerformerTest, GroupNamesPropAndMarkerColour) {
+    auto p = std::make_shared<Performer>("9");
+    p->AddGroupName("Brass");
+    p->AddGroupName("Brass");
+    p->RemoveGroupName("Never");
+    EXPECT_EQ(p->GetGroupNames(), (std::vector<std::string>{"Brass"}));
+    p->RemoveGroupName("Brass");
+    EXPECT_TRUE(p->GetGroupNames().empty());
+
+    auto* prop = new PropBase;
+    p->SetProp(prop);
+    EXPECT_TRUE(p->IsProp());
+    EXPECT_EQ(p->ReleaseProp(), prop);
+    EXPECT_FALSE(p->IsProp());
+    delete prop;
+
+    p->SetMarkerColour(wxColour(255, 0, 51, 10));
+    EXPECT_FLOAT_EQ(p->GetMarkerColourGL()[0], 1.0f);
+    EXPECT_FLOAT_EQ(p->GetMarkerColourGL()[2], 0.2f);
+    EXPECT_FLOAT_EQ(p->GetMarkerColourGL()[3], 1.0f);
+    p->IncrementSelectedEvents();
+    p->IncrementSelectedEvents();
+    p->DecrementSelectedEvents();
+    EXPECT_EQ(p->GetSelectedEventCount(), 1);
+}
+
+TEST_F(PerformerTest, UniformsOfEveryEventAreCollected) {
+    Build({{8}, {8}});
+    auto p = Add(0, 0);
+    p->AddCountEvent(1, 3, new CEUniformChange("Blue"));
+    p->AddCountEvent(2, 5, new CEUniformChange("Red"));
+    p->AddCountEvent(2, 1, new CEUniformChange("Gold"));
+    std::set<wxString> names;
+    p->CollectUniforms(names);
+    EXPECT_EQ(names, (std::set<wxString>{"Cadenzia", "Blue", "Red", "Gold"}));
+    EXPECT_EQ(list->GetUniformsForModel(Gui::kMaleModelName), names);
+    EXPECT_TRUE(list->GetUniformsForModel(Gui::kFemaleModelName).empty());
+}
+
+TEST_F(PerformerTest, LowerBodyAnglesAreNeverCarriedAndStartStatesCanBeRebuilt) {
+    Build({{8}, {8}, {8}});
+    auto p = Add(0, 0);
+    p->AddCountEvent(2, 2, new CEAngleLowerBody(45.0f));
+    EXPECT_FLOAT_EQ(p->GetSetData(3)->GetEventState()->GetAngleLowerBody()->angle, 45.0f);
+    p->GetSetData(3)->SetDefaultEvent(CEAngleLowerBody(0.0f));
+    p->ReapplyCountEvent(2, 2, 1701);
+    EXPECT_FLOAT_EQ(p->GetSetData(3)->GetEventState()->GetAngleLowerBody()->angle, 0.0f);
+
+    p->AddCountEvent(2, 4, new CEUniformChange("Blue"));
+    p->GetSetData(3)->SetDefaultEvent(CEUniformChange("Stale"));
+    p->RecomputeStartStates(1, 3);
+    EXPECT_EQ(StartUniform(p, 3), "Blue");
+    EXPECT_EQ(StartUniform(p, 2), "Cadenzia");
+}
+
+TEST_F(PerformerTest, CurrentEventStatesFollowTheCount) {
+    Build({{8}, {8}});
+    auto p = Add(0, 0);
+    p->AddCountEvent(1, 3, new CEUniformChange("Blue"));
+    p->SetCurrentSetAndCount(1, 2, false);
+    EXPECT_EQ(p->GetEventState()->GetUniformChange()->uniform, "Cadenzia");
+    p->SetCurrentSetAndCount(1, 3, false);
+    EXPECT_EQ(p->GetEventState()->GetUniformChange()->uniform, "Blue");
+    CapturedLog log;
+    p->SetCurrentSetAndCount(1, 8, false);
+    EXPECT_TRUE(log.Contains("Performer::SetCurrentSetAndCount: MO out of range: loc=-1"));
+    EXPECT_EQ(p->GetCurrentSubset(), 0);
+}
+
+TEST_F(PerformerTest, OrphanedSetsAreDeletedAfterALoad) {
+    Build({{8}, {8}, {8}, {8}, {8}});
+    auto p = Add(0, 0);
+    p->ConvertSetToSubset(1, 0);
+    EXPECT_EQ(p->GetSetDataCount(), 5);
+    list->DeleteSet(5);
+    dls->DeleteSet(5);
+    list->DeleteSet(4);
+    dls->DeleteSet(4);
+    auto q = Add(0, 0);
+    EXPECT_EQ(q->GetSetDataCount(), 3);
+    for (int set = 4; set <= 5; ++set) q->SetFieldPosition(VECTOR3(), set, 0);
+    ASSERT_EQ(q->GetSetDataCount(), 5);
+    CapturedLog log;
+    q->DeleteOrphanedSetsAndSubsets();
+    EXPECT_EQ(q->GetSetDataCount(), 3);
+    EXPECT_TRUE(log.Contains("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set 5"));
+    EXPECT_TRUE(log.Contains("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set 4"));
+    ExpectInStep();
 }
