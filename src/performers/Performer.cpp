@@ -1129,8 +1129,9 @@ bool Performer::SetFormW(std::string formName) {
         wxLogError("Performer::SetForm - Form name is not of proper format: '%s'", wxString::FromUTF8(formName));
         return false;
     }
-    PerformerSubsetData* record =
-        set >= 1 && set <= static_cast<int>(_setData.size()) ? _setData[set - 1]->GetSubsetData(subset, false) : nullptr;
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
     if (!record) {
         wxLogError("Performer::SetForm subset (%i, %i) doesn't exist for performer '%s'", set, subset,
                    wxString::FromUTF8(GetName()));
@@ -1141,8 +1142,9 @@ bool Performer::SetFormW(std::string formName) {
 }
 
 void Performer::RemoveForm(int set, int subset) {
-    PerformerSubsetData* record =
-        set >= 1 && set <= static_cast<int>(_setData.size()) ? _setData[set - 1]->GetSubsetData(subset, false) : nullptr;
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
     if (!record) {
         wxLogError("Performer::RemoveForm: PSD doesn't exist.");
         return;
@@ -1155,8 +1157,9 @@ void Performer::RemoveFormWithName(std::string formName) {
     int subset = 0;
     int number = 0;
     Form::ParseFormName(formName, set, subset, number);
-    PerformerSubsetData* record =
-        set >= 1 && set <= static_cast<int>(_setData.size()) ? _setData[set - 1]->GetSubsetData(subset, false) : nullptr;
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
     if (!record) {
         wxLogError("Performer::RemoveFormWithName: PSD doesn't exist. Form name=%s", wxString::FromUTF8(formName));
         return;
@@ -1335,7 +1338,8 @@ void Performer::FindPreviousEvent(int type, int set, int count, int& foundSet, s
         return;
     }
     int found = -1;
-    if (count > 0 && _setData[set - 1]->GetMotionControl()->GetCountControl()->FindPreviousEventCount(type, count, found) &&
+    if (count > 0 &&
+        _setData[set - 1]->GetMotionControl()->GetCountControl()->FindPreviousEventCount(type, count, found) &&
         found >= 0) {
         foundSet = set;
         foundCount = static_cast<short>(found);

@@ -52,8 +52,8 @@ bool PerformerListParseNumber(const std::string& text, long& number) {
 
 PerformerListSingleton::PerformerListSingleton() : _selection("SELECTION", false, false) {
     if (GetCadenziaApp() && GetCadenziaApp()->IsChineseLocale()) {
-        _labelFont = wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                            "STSongStd-Light-Acro");
+        _labelFont =
+            wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "STSongStd-Light-Acro");
     } else {
         _labelFont = wxFont(24, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false);
     }
@@ -222,9 +222,10 @@ void PerformerListSingleton::ResetPerformerHashMap() {
         const std::string& name = _performers[i]->GetName();
         long number = 0;
         if (!PerformerListParseNumber(name, number) || number < 0) {
-            wxLogError("PLS::ResetPerformerHashMap cannot convert performerperformer %s name to long, continuing to "
-                       "next performer.",
-                       wxString::FromUTF8(name));
+            wxLogError(
+                "PLS::ResetPerformerHashMap cannot convert performerperformer %s name to long, continuing to "
+                "next performer.",
+                wxString::FromUTF8(name));
             continue;
         }
         // The first performer of a number keeps it.
@@ -305,28 +306,50 @@ std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
 
 wxString PerformerListSingleton::GetLabelLetters(int id) {
     const char* letter = nullptr;
-    if (id == 1801) letter = "S";
-    else if (id == 1802) letter = "N";
-    else if (id >= 1810 && id <= 1817) letter = "D";
-    else if (id == 1820) letter = "Y";
-    else if (id == 1821) letter = "J";
-    else if (id == 1901) letter = "T";
-    else if (id == 1902) letter = "M";
-    else if (id == 1903) letter = "B";
-    else if (id == 1904) letter = "R";
-    else if (id == 1905) letter = "Q";
-    else if (id == 1906 || id == 1907) letter = "U";
-    else if (id == 1908) letter = "E";
-    else if (id == 1910) letter = "L";
-    else if (id == 1930) letter = "C";
-    else if (id == 1931) letter = "I";
-    else if (id == 1940) letter = "F";
-    else if (id == 1960) letter = "W";
-    else if (id == 1961) letter = "A";
-    else if (id == 1962) letter = "X";
-    else if (id == 1963) letter = "Z";
-    else if (id == 1980) letter = "P";
-    else if ((id >= 2000 && id <= 2016) || id == 2030 || id == 2040) letter = "G";
+    if (id == 1801)
+        letter = "S";
+    else if (id == 1802)
+        letter = "N";
+    else if (id >= 1810 && id <= 1817)
+        letter = "D";
+    else if (id == 1820)
+        letter = "Y";
+    else if (id == 1821)
+        letter = "J";
+    else if (id == 1901)
+        letter = "T";
+    else if (id == 1902)
+        letter = "M";
+    else if (id == 1903)
+        letter = "B";
+    else if (id == 1904)
+        letter = "R";
+    else if (id == 1905)
+        letter = "Q";
+    else if (id == 1906 || id == 1907)
+        letter = "U";
+    else if (id == 1908)
+        letter = "E";
+    else if (id == 1910)
+        letter = "L";
+    else if (id == 1930)
+        letter = "C";
+    else if (id == 1931)
+        letter = "I";
+    else if (id == 1940)
+        letter = "F";
+    else if (id == 1960)
+        letter = "W";
+    else if (id == 1961)
+        letter = "A";
+    else if (id == 1962)
+        letter = "X";
+    else if (id == 1963)
+        letter = "Z";
+    else if (id == 1980)
+        letter = "P";
+    else if ((id >= 2000 && id <= 2016) || id == 2030 || id == 2040)
+        letter = "G";
     return letter ? wxGetTranslation(letter) : wxString();
 }
 

@@ -364,12 +364,12 @@ void PerformerSetData::save(boost::archive::text_oarchive& ar, const unsigned in
     ar& upperAngle;
     ar& lowerAngle;
     ar& equipment;
-    ar&* _eventState->GetEquipmentPose();
-    ar&* _eventState->GetMarchingTechnique();
-    ar&* _eventState->GetUniformChange();
+    ar& * _eventState->GetEquipmentPose();
+    ar& * _eventState->GetMarchingTechnique();
+    ar& * _eventState->GetUniformChange();
     ar& _position;
     ar& _subsetList;
-    ar&* _eventState->GetEquipmentTexture();
+    ar& * _eventState->GetEquipmentTexture();
     ar&* _motion;
 }
 
@@ -378,13 +378,13 @@ void PerformerSetData::load(boost::archive::text_iarchive& ar, const unsigned in
         throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,
                                                 "PerformerSetData");
     }
-    ar& _eventState->GetAngleUpperBody()->facingType;
-    ar& _eventState->GetAngleUpperBody()->angle;
-    ar& _eventState->GetAngleLowerBody()->angle;
-    ar& _eventState->GetEquipmentChange()->equipment;
-    ar&* _eventState->GetEquipmentPose();
-    ar&* _eventState->GetMarchingTechnique();
-    ar&* _eventState->GetUniformChange();
+    ar & _eventState->GetAngleUpperBody()->facingType;
+    ar & _eventState->GetAngleUpperBody()->angle;
+    ar & _eventState->GetAngleLowerBody()->angle;
+    ar & _eventState->GetEquipmentChange()->equipment;
+    ar& * _eventState->GetEquipmentPose();
+    ar& * _eventState->GetMarchingTechnique();
+    ar& * _eventState->GetUniformChange();
     ar& _position;
     VECTOR2 labelDirection;
     float labelLength = 0.0f;
@@ -396,7 +396,7 @@ void PerformerSetData::load(boost::archive::text_iarchive& ar, const unsigned in
         ar& _subsetList;
     }
     if (version >= 3) {
-        ar&* _eventState->GetEquipmentTexture();
+        ar& * _eventState->GetEquipmentTexture();
     }
     {
         PerformerSetDataReadScope scope(this);

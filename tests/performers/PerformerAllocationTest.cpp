@@ -31,7 +31,8 @@ TEST_F(PerformerAllocation, PositionQueriesDoNotAllocate) {
     Build({{8}, {8}, {8}});
     auto p = Add(0, 0);
     p->SetFieldPosition(VECTOR3(4, 4, 0), 2, 0);
-    auto curve = std::make_shared<Bezier>(3, std::vector<VECTOR3>{VECTOR3(0, 0, 0), VECTOR3(2, 5, 0), VECTOR3(4, 4, 0)});
+    auto curve =
+        std::make_shared<Bezier>(3, std::vector<VECTOR3>{VECTOR3(0, 0, 0), VECTOR3(2, 5, 0), VECTOR3(4, 4, 0)});
     curve->SetAllSegmentTypes(3);
     p->SetPathForSubset(1, curve, 0);
     Add(1, 1);

@@ -19,7 +19,8 @@ protected:
     std::vector<std::string> Names(const Group& group) const {
         std::vector<std::string> names;
         for (int i = 0; i < group.GetCount(); ++i) {
-            if (auto p = group.GetPerformerAt(i)) names.push_back(p->GetName());
+            if (auto p = group.GetPerformerAt(i))
+                names.push_back(p->GetName());
         }
         return names;
     }
@@ -133,8 +134,8 @@ TEST_P(PerformerStepText, NamesTheStepSize) {
 }
 INSTANTIATE_TEST_SUITE_P(Distances, PerformerStepText,
                          ::testing::Values(StepTextCase{0.0f, false, "Halt"}, StepTextCase{0.1875f, false, "8.00 to 5"},
-                                           StepTextCase{0.1875f, true, "Medium"},
-                                           StepTextCase{0.09375f, true, "Small"}, StepTextCase{0.5f, true, "Large"}));
+                                           StepTextCase{0.1875f, true, "Medium"}, StepTextCase{0.09375f, true, "Small"},
+                                           StepTextCase{0.5f, true, "Large"}));
 
 TEST(PerformerLabelLetters, InstrumentIdsGiveOneLetter) {
     EXPECT_EQ(PerformerListSingleton::GetLabelLetters(1809), "");

@@ -103,8 +103,7 @@ TEST(PerformerSetData, MoveSubsetsToAndAppendFromRenumber) {
     first.AppendFrom(other, 1);
     EXPECT_EQ(Subsets(first), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(Subsets(other), (std::vector<int>{2, 3}));
-    EXPECT_EQ(first.GetMotionControl()->GetTotalCounts(),
-              countsBefore + other.GetMotionControl()->GetTotalCounts());
+    EXPECT_EQ(first.GetMotionControl()->GetTotalCounts(), countsBefore + other.GetMotionControl()->GetTotalCounts());
 }
 
 TEST(PerformerSetData, AssignmentCopiesOnlyEventsAndRecords) {
