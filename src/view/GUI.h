@@ -2,6 +2,7 @@
 
 #include "models/Camera.h"
 #include "models/ModelControl.h"
+#include "motion/BezierRenderer.h"
 #include "tools/BullPen.h"
 #include "view/CanvasColourSet.h"
 
@@ -61,6 +62,8 @@ public:
     // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
     void DrawRedMarble(const VECTOR3& point);
     void DrawYellowMarble(const VECTOR3& point);
+    // The one drawer of curves and curved moves.
+    BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
     // The 3D model control, the staging area and the performers' markers (stand-ins).
     ModelControl* GetModelControl() { return &_modelControl; }
@@ -143,4 +146,5 @@ private:
     bool _glReady = false;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
+    BezierRenderer _bezierRenderer;
 };

@@ -1,0 +1,79 @@
+#include "motion/CEAngleUpperBody.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include <typeinfo>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(CEAngleUpperBody)
+
+namespace {
+const struct {
+    int value;
+    const char* text;
+} kUpperBodyFacings[] = {{CEAngleUpperBody::FACING_NONE, "none"},
+                         {CEAngleUpperBody::FACING_SIDE1, "side1"},
+                         {CEAngleUpperBody::FACING_SIDE2, "side2"},
+                         {CEAngleUpperBody::FACING_DOT, "faceDot"},
+                         {CEAngleUpperBody::FACING_DOT_REVERSE, "faceDotReverse"}};
+}  // namespace
+
+CEAngleUpperBody::CEAngleUpperBody(float angleDegrees, int facing, float delayCounts)
+    : CountEvent(1700, delayCounts, true), facingType(facing), angle(angleDegrees) {}
+
+CountEvent& CEAngleUpperBody::operator=(const CountEvent& rhs) {
+    if (typeid(rhs) == typeid(CEAngleUpperBody)) {
+        *this = static_cast<const CEAngleUpperBody&>(rhs);
+    }
+    return *this;
+}
+
+CEAngleUpperBody& CEAngleUpperBody::operator=(const CEAngleUpperBody& rhs) {
+    facingType = rhs.facingType;
+    angle = rhs.angle;
+    prv_AssignBase(rhs);
+    return *this;
+}
+
+void CEAngleUpperBody::ConvertJson(const JsonValue& json) {
+    const JsonValue& inner = prv_GetInner(json);
+    const int facing = GetFacingFromText(prv_ReadJsonText(inner, "facingType"));
+    if (facing >= 0) {
+        facingType = facing;
+    }
+    angle = static_cast<float>(prv_ReadJsonNumber(inner, "angle"));
+    prv_ConvertBaseJson(inner);
+}
+
+void CEAngleUpperBody::EmitJson(JsonValue& json) const {
+    JsonValue inner = JsonValue::object();
+    prv_EmitBaseJson(inner, false);
+    inner["facingType"] = GetFacingText(facingType).utf8_string();
+    inner["angle"] = static_cast<double>(angle);
+    json[GetTypeKey().utf8_string()] = std::move(inner);
+}
+
+CountEvent* CEAngleUpperBody::Clone() const {
+    auto* copy = new CEAngleUpperBody;
+    *copy = *this;
+    return copy;
+}
+
+wxString CEAngleUpperBody::GetFacingText(int facing) {
+    for (const auto& entry : kUpperBodyFacings) {
+        if (entry.value == facing) {
+            return entry.text;
+        }
+    }
+    // Only a damaged record holds another value; it reads back as no facing.
+    return "none";
+}
+
+int CEAngleUpperBody::GetFacingFromText(const wxString& text) {
+    for (const auto& entry : kUpperBodyFacings) {
+        if (text == entry.text) {
+            return entry.value;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,50 @@
+#include "motion/CEAnimation.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include <typeinfo>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(CEAnimation)
+
+CEAnimation::CEAnimation(float delayCounts, const wxString& name, float fadeIn, bool propagateFlag)
+    : CountEvent(1704, delayCounts, propagateFlag), animationName(name), fadeInTime(fadeIn) {}
+
+CountEvent& CEAnimation::operator=(const CountEvent& rhs) {
+    if (typeid(rhs) == typeid(CEAnimation)) {
+        *this = static_cast<const CEAnimation&>(rhs);
+    }
+    return *this;
+}
+
+CEAnimation& CEAnimation::operator=(const CEAnimation& rhs) {
+    animationName = rhs.animationName;
+    fadeInTime = rhs.fadeInTime;
+    prv_AssignBase(rhs);
+    return *this;
+}
+
+bool CEAnimation::operator==(const CEAnimation& rhs) const {
+    return animationName == rhs.animationName && fadeInTime == rhs.fadeInTime && CountEvent::operator==(rhs);
+}
+
+void CEAnimation::ConvertJson(const JsonValue& json) {
+    const JsonValue& inner = prv_GetInner(json);
+    animationName = prv_ReadJsonText(inner, "animationName");
+    fadeInTime = static_cast<float>(prv_ReadJsonNumber(inner, "fadeInTime"));
+    prv_ConvertBaseJson(inner);
+}
+
+void CEAnimation::EmitJson(JsonValue& json) const {
+    JsonValue inner = JsonValue::object();
+    prv_EmitBaseJson(inner, true);
+    inner["animationName"] = animationName.utf8_string();
+    inner["fadeInTime"] = static_cast<double>(fadeInTime);
+    json[GetTypeKey().utf8_string()] = std::move(inner);
+}
+
+CountEvent* CEAnimation::Clone() const {
+    auto* copy = new CEAnimation;
+    *copy = *this;
+    return copy;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/wxStringBoostSerialization.h"
+#include "motion/CountEvent.h"
+
+#include <boost/serialization/base_object.hpp>
+
+// An animation played by the performer's model, faded in over fadeInTime seconds.
+class CEAnimation : public CountEvent {
+public:
+    explicit CEAnimation(float delayCounts = 0.0f, const wxString& name = wxString(), float fadeIn = 0.5f,
+                         bool propagateFlag = true);
+    CEAnimation(const CEAnimation& other) = default;
+
+    CountEvent& operator=(const CountEvent& rhs) override;
+    CEAnimation& operator=(const CEAnimation& rhs);
+    using CountEvent::operator==;
+    // Also compares the animation name and the fade-in time.
+    bool operator==(const CEAnimation& rhs) const;
+    bool operator!=(const CEAnimation& rhs) const { return !(*this == rhs); }
+    void ConvertJson(const JsonValue& json) override;
+    void EmitJson(JsonValue& json) const override;
+    CountEvent* Clone() const override;
+    wxString GetTypeKey() const override { return "animationEvent"; }
+
+    wxString animationName;
+    float fadeInTime;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version) {
+        ar& animationName;
+        if (version >= 1) {
+            ar& fadeInTime;
+        }
+        ar& boost::serialization::base_object<CountEvent>(*this);
+    }
+};
+
+CDZ_COUNT_EVENT_ARCHIVE(CEAnimation, 1)

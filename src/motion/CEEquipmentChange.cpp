@@ -1,0 +1,45 @@
+#include "motion/CEEquipmentChange.h"
+
+#include "view/GUI.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include <typeinfo>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(CEEquipmentChange)
+
+CEEquipmentChange::CEEquipmentChange(int equipmentId, float delayCounts)
+    : CountEvent(1702, delayCounts, true), equipment(equipmentId) {}
+
+CountEvent& CEEquipmentChange::operator=(const CountEvent& rhs) {
+    if (typeid(rhs) == typeid(CEEquipmentChange)) {
+        *this = static_cast<const CEEquipmentChange&>(rhs);
+    }
+    return *this;
+}
+
+CEEquipmentChange& CEEquipmentChange::operator=(const CEEquipmentChange& rhs) {
+    equipment = rhs.equipment;
+    prv_AssignBase(rhs);
+    return *this;
+}
+
+void CEEquipmentChange::ConvertJson(const JsonValue& json) {
+    const JsonValue& inner = prv_GetInner(json);
+    equipment = Gui::Instance()->GetEquipmentId(prv_ReadJsonText(inner, "equipment"));
+    prv_ConvertBaseJson(inner);
+}
+
+void CEEquipmentChange::EmitJson(JsonValue& json) const {
+    JsonValue inner = JsonValue::object();
+    prv_EmitBaseJson(inner, false);
+    inner["equipment"] = Gui::Instance()->GetEquipmentName(equipment).utf8_string();
+    json[GetTypeKey().utf8_string()] = std::move(inner);
+}
+
+CountEvent* CEEquipmentChange::Clone() const {
+    auto* copy = new CEEquipmentChange;
+    *copy = *this;
+    return copy;
+}

@@ -1,0 +1,49 @@
+#include "motion/CEUniformChange.h"
+
+#include "foundation/wxStringBoostSerialization.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include <typeinfo>
+
+BOOST_CLASS_EXPORT_IMPLEMENT(CEUniformChange)
+
+CEUniformChange::CEUniformChange(std::string uniformName, float delayCounts)
+    : CountEvent(1707, delayCounts, true), uniform(std::move(uniformName)) {}
+
+CountEvent& CEUniformChange::operator=(const CountEvent& rhs) {
+    if (typeid(rhs) == typeid(CEUniformChange)) {
+        *this = static_cast<const CEUniformChange&>(rhs);
+    }
+    return *this;
+}
+
+CEUniformChange& CEUniformChange::operator=(const CEUniformChange& rhs) {
+    uniform = rhs.uniform;
+    prv_AssignBase(rhs);
+    return *this;
+}
+
+bool CEUniformChange::operator==(const CEUniformChange& rhs) const {
+    return uniform == rhs.uniform && CountEvent::operator==(rhs);
+}
+
+void CEUniformChange::ConvertJson(const JsonValue& json) {
+    const JsonValue& inner = prv_GetInner(json);
+    uniform = prv_ReadJsonText(inner, "uniform").utf8_string();
+    prv_ConvertBaseJson(inner);
+}
+
+void CEUniformChange::EmitJson(JsonValue& json) const {
+    JsonValue inner = JsonValue::object();
+    prv_EmitBaseJson(inner, false);
+    inner["uniform"] = cdz::archive::FromArchiveText(uniform).utf8_string();
+    json[GetTypeKey().utf8_string()] = std::move(inner);
+}
+
+CountEvent* CEUniformChange::Clone() const {
+    auto* copy = new CEUniformChange;
+    *copy = *this;
+    return copy;
+}

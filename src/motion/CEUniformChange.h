@@ -1,0 +1,38 @@
+#pragma once
+
+#include "motion/CountEvent.h"
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <string>
+
+// A change of uniform, by the uniform's name.
+class CEUniformChange : public CountEvent {
+public:
+    explicit CEUniformChange(std::string uniformName = std::string(), float delayCounts = 0.0f);
+    CEUniformChange(const CEUniformChange& other) = default;
+
+    CountEvent& operator=(const CountEvent& rhs) override;
+    CEUniformChange& operator=(const CEUniformChange& rhs);
+    using CountEvent::operator==;
+    // Also compares the uniform names.
+    bool operator==(const CEUniformChange& rhs) const;
+    bool operator!=(const CEUniformChange& rhs) const { return !(*this == rhs); }
+    void ConvertJson(const JsonValue& json) override;
+    void EmitJson(JsonValue& json) const override;
+    CountEvent* Clone() const override;
+    wxString GetTypeKey() const override { return "uniformChange"; }
+
+    std::string uniform;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar& uniform;
+        ar& boost::serialization::base_object<CountEvent>(*this);
+    }
+};
+
+CDZ_COUNT_EVENT_ARCHIVE(CEUniformChange, 0)

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "foundation/JsonValue.h"
+#include "motion/CountObject.h"
+
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+class CountEvent;
+class CountEventState;
+class PerformanceEventCount;
+
+// The count events of one performer in one set, one CountObject per count that has any.
+// Counts are 16-bit signed values; int arguments are truncated to them.
+class CountControl {
+public:
+    CountControl();
+    CountControl(const CountControl& other);
+    CountControl& operator=(const CountControl& other);
+    ~CountControl();
+
+    void DeleteAll();
+    // Replaces counts from..to (inclusive) by copies of source's entries there.
+    void CopyRange(int from, int to, const CountControl& source);
+    // Copies every entry of source, shifted by offset, over this control's entries.
+    void AppendFrom(const CountControl& source, int offset);
+
+    // Takes ownership of event.
+    void AddCountEvent(int count, CountEvent* event);
+    void DeleteCountEvent(int type, int count);
+    void DeleteEventsOfType(int type);
+    void DeleteCount(int count);
+    void SetEquipmentAt(int count, int equipment);
+    CountObject* GetOrCreateCountObject(int count);
+    void EraseIfEmpty(int count);
+    // A new empty event of the kind named by a JSON type key; null (and an error line) for another key.
+    static CountEvent* CreateCountEvent(const wxString& typeKey);
+
+    // The object in force at a count: the one with the greatest count not above it.
+    CountObject* FindCountObjectAtOrBefore(int count) const;
+    CountObject* GetCountObject(int count) const;
+    CountEvent* GetCountEventAt(int count, int type) const;
+    float GetAngleLowerBodyAt(int count) const;
+    float GetAngleUpperBodyAt(int count) const;
+    int GetEquipmentAt(int count) const;
+    bool HasCountEvent(int type, int count) const;
+    bool HasEventAfter(int type, int count) const;
+    // count -1 stands for one past the last count.
+    bool FindPreviousEventCount(int type, int count, int& out) const;
+    int GetLastCount() const;
+    const std::map<short, CountObject*>& GetCountObjects() const { return _countObjects; }
+
+    bool TallyEventsAt(int count, PerformanceEventCount* tally) const;
+    // Applies the events stored at exactly that count; earlier counts are not applied.
+    void GetCurrentStatus(int count, CountEventState& state, bool useThreads) const;
+
+    // Adds what the array holds to the present entries.
+    void ConvertJson(const JsonValue& array);
+    void EmitJson(JsonValue& array) const;
+
+private:
+    static short prv_ToCount(int count) { return static_cast<short>(count); }
+    void prv_CopyEntriesFrom(const CountControl& other);
+
+    friend class boost::serialization::access;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        ar& _countObjects;
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        DeleteAll();
+        if (version == 0) {
+            std::vector<CountObject*> objects;
+            try {
+                ar& objects;
+            } catch (...) {
+                cdz::misc::DeleteLoadedPointers(objects);
+                throw;
+            }
+            for (CountObject* object : objects) {
+                if (object == nullptr) {
+                    continue;
+                }
+                // A later object of the same count takes the place of an earlier one.
+                auto found = _countObjects.find(object->GetCount());
+                if (found != _countObjects.end()) {
+                    delete found->second;
+                    found->second = object;
+                } else {
+                    _countObjects[object->GetCount()] = object;
+                }
+            }
+            return;
+        }
+        std::map<short, CountObject*> objects;
+        try {
+            ar& objects;
+        } catch (...) {
+            for (auto& entry : objects) delete entry.second;
+            throw;
+        }
+        for (auto& entry : objects) {
+            if (entry.second == nullptr) {
+                continue;
+            }
+            entry.second->SetCount(entry.first);
+            _countObjects[entry.first] = entry.second;
+        }
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::map<short, CountObject*> _countObjects;
+};
+
+BOOST_CLASS_VERSION(CountControl, 1)
+BOOST_CLASS_TRACKING(CountControl, boost::serialization::track_never)

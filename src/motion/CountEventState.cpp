@@ -1,0 +1,94 @@
+#include "motion/CountEventState.h"
+
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEAnimation.h"
+#include "motion/CEEquipmentChange.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEInstrumentPose.h"
+#include "motion/CEMarchingTechnique.h"
+#include "motion/CEUniformChange.h"
+
+CountEventState::CountEventState()
+    : _events{std::make_shared<CEAngleUpperBody>(),  std::make_shared<CEAngleLowerBody>(),
+              std::make_shared<CEEquipmentChange>(), std::make_shared<CEAnimation>(),
+              std::make_shared<CEInstrumentPose>(),  std::make_shared<CEMarchingTechnique>(),
+              std::make_shared<CEUniformChange>(),   std::make_shared<CEEquipmentTexture>()} {}
+
+CountEventState::CountEventState(const CountEventState& other) : CountEventState() { *this = other; }
+
+CountEventState& CountEventState::operator=(const CountEventState& other) {
+    if (this == &other) {
+        return *this;
+    }
+    for (int i = 0; i < kEventCount; ++i) {
+        *_events[i] = *other._events[i];
+    }
+    _eventCounter = other._eventCounter;
+    return *this;
+}
+
+CountEventState::~CountEventState() {}
+
+int CountEventState::GetEventIndex(int type) {
+    if (type >= 1700 && type <= 1702) {
+        return type - 1700;
+    }
+    if (type >= 1704 && type <= 1708) {
+        return type - 1701;
+    }
+    return -1;
+}
+
+CountEvent* CountEventState::GetEvent(int type) const {
+    const int index = GetEventIndex(type);
+    return index >= 0 ? _events[index].get() : nullptr;
+}
+
+std::weak_ptr<CountEvent> CountEventState::GetEventHandle(int type) const {
+    const int index = GetEventIndex(type);
+    return index >= 0 ? std::weak_ptr<CountEvent>(_events[index]) : std::weak_ptr<CountEvent>();
+}
+
+CEAngleUpperBody* CountEventState::GetAngleUpperBody() const {
+    return static_cast<CEAngleUpperBody*>(_events[0].get());
+}
+CEAngleLowerBody* CountEventState::GetAngleLowerBody() const {
+    return static_cast<CEAngleLowerBody*>(_events[1].get());
+}
+CEEquipmentChange* CountEventState::GetEquipmentChange() const {
+    return static_cast<CEEquipmentChange*>(_events[2].get());
+}
+CEAnimation* CountEventState::GetAnimation() const { return static_cast<CEAnimation*>(_events[3].get()); }
+CEInstrumentPose* CountEventState::GetInstrumentPose() const {
+    return static_cast<CEInstrumentPose*>(_events[4].get());
+}
+CEMarchingTechnique* CountEventState::GetMarchingTechnique() const {
+    return static_cast<CEMarchingTechnique*>(_events[5].get());
+}
+CEUniformChange* CountEventState::GetUniformChange() const { return static_cast<CEUniformChange*>(_events[6].get()); }
+CEEquipmentTexture* CountEventState::GetEquipmentTexture() const {
+    return static_cast<CEEquipmentTexture*>(_events[7].get());
+}
+
+void CountEventState::ApplyEvent(const CountEvent& event) {
+    if (CountEvent* target = GetEvent(event.GetType())) {
+        *target = event;
+    }
+}
+
+void CountEventState::ConvertJson(const JsonValue& json) {
+    for (const auto& event : _events) {
+        event->ConvertJson(json);
+    }
+}
+
+void CountEventState::EmitJson(JsonValue& json) const {
+    JsonValue& state = json["eventState"];
+    if (!state.is_object()) {
+        state = JsonValue::object();
+    }
+    for (const auto& event : _events) {
+        event->EmitJson(state);
+    }
+}

@@ -1,0 +1,147 @@
+#include "motion/CountObject.h"
+
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEEquipmentChange.h"
+#include "motion/CountEventState.h"
+#include "motion/ThreadCountEvent.h"
+#include "performers/Group.h"
+#include "performers/Groups.h"
+#include "timeline/PerformanceEventCount.h"
+
+#include <wx/log.h>
+
+CountObject::CountObject(short count) : _count(count) {}
+
+CountObject::CountObject(const CountObject& other) : _count(other._count) {
+    _events.reserve(other._events.size());
+    for (const CountEvent* event : other._events) {
+        _events.push_back(event->Clone());
+    }
+}
+
+CountObject& CountObject::operator=(const CountObject& other) {
+    if (this == &other) {
+        return *this;
+    }
+    DeleteAllEvents();
+    _count = other._count;
+    for (const CountEvent* event : other._events) {
+        _events.push_back(event->Clone());
+    }
+    return *this;
+}
+
+CountObject::~CountObject() { DeleteAllEvents(); }
+
+void CountObject::AddCountEvent(CountEvent* event) {
+    if (event == nullptr) {
+        return;
+    }
+    const int index = FindEventIndex(event->GetType());
+    if (index >= 0) {
+        if (_events[index] != event) {
+            delete _events[index];
+            _events[index] = event;
+        }
+        return;
+    }
+    _events.push_back(event);
+}
+
+void CountObject::DeleteEvent(int type) {
+    const int index = FindEventIndex(type);
+    if (index >= 0) {
+        delete _events[index];
+        _events.erase(_events.begin() + index);
+    }
+}
+
+void CountObject::DeleteAllEvents() {
+    for (CountEvent* event : _events) delete event;
+    _events.clear();
+}
+
+void CountObject::SetEquipment(int equipment) {
+    if (auto* change = static_cast<CEEquipmentChange*>(GetCountEvent(1702))) {
+        change->equipment = equipment;
+        return;
+    }
+    _events.push_back(new CEEquipmentChange(equipment, 0.0f));
+}
+
+CountEvent* CountObject::GetCountEvent(int type) const {
+    const int index = FindEventIndex(type);
+    return index >= 0 ? _events[index] : nullptr;
+}
+
+int CountObject::FindEventIndex(int type) const {
+    for (size_t i = 0; i < _events.size(); ++i) {
+        if (_events[i]->GetType() == type) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+float CountObject::GetAngleLowerBody() const {
+    const auto* event = static_cast<const CEAngleLowerBody*>(GetCountEvent(1701));
+    return event != nullptr ? event->angle : 0.0f;
+}
+
+float CountObject::GetAngleUpperBody() const {
+    const auto* event = static_cast<const CEAngleUpperBody*>(GetCountEvent(1700));
+    return event != nullptr ? event->angle : 0.0f;
+}
+
+int CountObject::GetEquipment() const {
+    const auto* event = static_cast<const CEEquipmentChange*>(GetCountEvent(1702));
+    return event != nullptr ? event->equipment : 0;
+}
+
+bool CountObject::TallyEvents(PerformanceEventCount* tally) const {
+    if (tally == nullptr || tally->GetGroups() == nullptr) {
+        return false;
+    }
+    Groups* groups = tally->GetGroups();
+    Group* current = groups->FindGroup("CURRENT_PERFORMER");
+    if (current == nullptr) {
+        return false;
+    }
+    std::shared_ptr<Performer> performer = current->GetPerformerAt(0);
+    for (const CountEvent* event : _events) {
+        groups->AddToPerformerGroup(performer, event->GetTypeKey().ToStdString());
+    }
+    return !_events.empty();
+}
+
+void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads) const {
+    for (const CountEvent* event : _events) {
+        if (event->GetDelay() == 0.0f || !useThreads) {
+            state.ApplyEvent(*event);
+            continue;
+        }
+        // The thread works on its own copy: this object may be edited or gone before it fires.
+        std::shared_ptr<const CountEvent> source(event->Clone());
+        auto* thread = new ThreadCountEvent<CountEvent>(state.GetEventHandle(event->GetType()), std::move(source),
+                                                        static_cast<double>(event->GetDelay()));
+        wxLogDebug("CountObject::GetCurrentStatus: delay=%f", static_cast<double>(event->GetDelay()));
+        if (thread->Create() != wxTHREAD_NO_ERROR) {
+            delete thread;
+            wxLogError("CountObject::GetCurrentStatus: Can't create thread!");
+            return;
+        }
+        if (thread->Run() != wxTHREAD_NO_ERROR) {
+            delete thread;
+            wxLogError("CountObject::GetCurrentStatus: Can't start thread!");
+        }
+    }
+}
+
+void CountObject::EmitJson(JsonValue& array) const {
+    for (const CountEvent* event : _events) {
+        JsonValue object = JsonValue::object();
+        event->EmitJson(object);
+        array.push_back(std::move(object));
+    }
+}

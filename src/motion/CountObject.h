@@ -1,0 +1,82 @@
+#pragma once
+
+#include "foundation/JsonValue.h"
+#include "motion/CountEvent.h"
+#include "motion/LoadedPointers.h"
+
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+
+#include <vector>
+
+class CountEventState;
+class PerformanceEventCount;
+
+// The count events of one performer at one count of a set: at most one per type id,
+// in the order in which they were added. The object owns its events.
+class CountObject {
+public:
+    explicit CountObject(short count = 0);
+    CountObject(const CountObject& other);
+    CountObject& operator=(const CountObject& other);
+    ~CountObject();
+
+    // Takes ownership; an event of the same type id already held is replaced in its place.
+    void AddCountEvent(CountEvent* event);
+    void DeleteEvent(int type);
+    void DeleteAllEvents();
+    // Sets the equipment of the equipment-change event, adding one when missing.
+    void SetEquipment(int equipment);
+
+    CountEvent* GetCountEvent(int type) const;
+    bool HasEvent(int type) const { return FindEventIndex(type) >= 0; }
+    int FindEventIndex(int type) const;
+    float GetAngleLowerBody() const;
+    float GetAngleUpperBody() const;
+    int GetEquipment() const;
+    short GetCount() const { return _count; }
+    void SetCount(short count) { _count = count; }
+    std::vector<CountEvent*>& GetCountEvents() { return _events; }
+    const std::vector<CountEvent*>& GetCountEvents() const { return _events; }
+
+    // Adds the tallied performer to the group of each event's type key.
+    bool TallyEvents(PerformanceEventCount* tally) const;
+    // Applies the events to the state: at once, or (delayed events while useThreads) after their delay.
+    void GetCurrentStatus(CountEventState& state, bool useThreads) const;
+    void EmitJson(JsonValue& array) const;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        ar& _count;
+        ar& _events;
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        DeleteAllEvents();
+        std::vector<CountEvent*> events;
+        try {
+            ar& _count;
+            ar& events;
+        } catch (...) {
+            cdz::misc::DeleteLoadedPointers(events);
+            throw;
+        }
+        for (CountEvent* event : events) {
+            if (event != nullptr) {
+                AddCountEvent(event);
+            }
+        }
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    short _count;
+    std::vector<CountEvent*> _events;
+};
+
+BOOST_CLASS_VERSION(CountObject, 0)
+BOOST_CLASS_TRACKING(CountObject, boost::serialization::track_never)

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "motion/LoadedPointers.h"
+#include "motion/MotionObject.h"
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include <memory>
+#include <vector>
+
+// A move made of sub-moves, each ending at its own percentOfSet.
+class MOMulti : public MotionObject {
+public:
+    MOMulti();
+
+    void Recalculate() override;
+    void Draw(GLenum renderMode, bool showHandles) override;
+    float GetAngleAt(float fraction) const override;
+    std::shared_ptr<MotionObject> Clone() const override;
+    float GetLength() const override;
+    std::shared_ptr<MotionObject> SplitAt(float fraction) override;
+    using MotionObject::GetPointAt;
+    void GetPointAt(VECTOR3& point, float fraction) const override;
+    void SaveArchive(boost::archive::text_oarchive& ar, const unsigned int version) const override;
+    void SetColour(const VECTOR4& /*colour*/) override {}
+    void SetBeginPosition(const VECTOR3& /*position*/) override {}
+    void SetEndPosition(const VECTOR3& /*position*/) override {}
+    void LoadArchive(boost::archive::text_iarchive& ar) override;
+    void LoadOldArchive(boost::archive::text_iarchive& ar) override;
+    // Copies the base fields and a clone of every sub-move.
+    MotionObject& operator=(const MotionObject& rhs) override;
+    // A copy of the same kind goes through the virtual assignment, never member by member.
+    MOMulti& operator=(const MOMulti& rhs) {
+        operator=(static_cast<const MotionObject&>(rhs));
+        return *this;
+    }
+
+    void AddMove(std::shared_ptr<MotionObject> move) { _moves.push_back(std::move(move)); }
+    const std::vector<std::shared_ptr<MotionObject>>& GetMoves() const { return _moves; }
+
+private:
+    const MotionObject* prv_FindMoveAt(float fraction) const;
+
+    friend class boost::serialization::access;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        std::vector<const MotionObject*> moves;
+        for (const auto& move : _moves) moves.push_back(move.get());
+        ar& moves;
+        ar& boost::serialization::base_object<MotionObject>(*this);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        std::vector<MotionObject*> moves;
+        try {
+            ar& moves;
+        } catch (...) {
+            cdz::misc::DeleteLoadedPointers(moves);
+            throw;
+        }
+        _moves.clear();
+        for (MotionObject* move : moves) {
+            if (move != nullptr) {
+                _moves.emplace_back(move);
+            }
+        }
+        ar& boost::serialization::base_object<MotionObject>(*this);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::vector<std::shared_ptr<MotionObject>> _moves;
+};
+
+BOOST_CLASS_VERSION(MOMulti, 0)
+BOOST_CLASS_TRACKING(MOMulti, boost::serialization::track_never)
+BOOST_CLASS_EXPORT_KEY2(MOMulti, "MOMulti")
