@@ -2,6 +2,7 @@
 
 #include "PerformerTestSupport.h"
 #include "foundation/CapturedLog.h"
+#include "foundation/GlobalSettings.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEEquipmentChange.h"
@@ -375,4 +376,26 @@ TEST_F(PerformerTest, OrphanedSetsAreDeletedAfterALoad) {
     EXPECT_TRUE(log.Contains("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set 5"));
     EXPECT_TRUE(log.Contains("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set 4"));
     ExpectInStep();
+}
+
+TEST_F(PerformerTest, LargestStepSizeTakesInFollowingHaltsWhenTheyAreMerged) {
+    Build({{4, 4}, {8}, {8}});
+    dls->GetSubset(1, 1)->SetHalt(true);
+    dls->GetSubset(2, 0)->SetHalt(true);
+    auto p = Add(0, 0);
+    p->AddSubset(1, 1, 4);
+    p->SetFieldPosition(VECTOR3(2, 0, 0), 1, 1);
+    p->SetFieldPosition(VECTOR3(2, 0, 0), 2, 0);
+    p->SetFieldPosition(VECTOR3(10, 0, 0), 3, 0);
+    GlobalSettings::Instance()->SetMergeSubsetHalts(false);
+    EXPECT_NEAR(p->GetLargestStepSize(1, 0), 0.5f, 1e-4f);
+    GlobalSettings::Instance()->SetMergeSubsetHalts(true);
+    EXPECT_NEAR(p->GetLargestStepSize(1, 0), 1.0f, 1e-4f);
+    GlobalSettings::Instance()->SetMergeSubsetHalts(false);
+    EXPECT_EQ(p->GetStartHoldCounts(3, 0), -1);
+    p->SetStartHoldCounts(1, 0, 2);
+    EXPECT_EQ(p->GetStartHoldCounts(1, 0), 2);
+    EXPECT_TRUE(p->HasSubholdInSubset(1, 0));
+    p->SetStartHoldCounts(1, 0, 0);
+    EXPECT_EQ(p->GetStartHoldCounts(1, 0), 0);
 }
