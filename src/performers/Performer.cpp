@@ -1393,8 +1393,12 @@ bool Performer::GetPerformanceEventTally(int set, int count, PerformanceEventCou
         wxLogError("Performer::GetPerformanceEventTally: Invalid set=%d", set);
         return false;
     }
+    std::shared_ptr<Performer> self = weak_from_this().lock();
+    if (!self) {
+        return false;
+    }
     Groups* groups = tally->GetGroups();
-    groups->AddToPerformerGroup(shared_from_this(), "CURRENT_PERFORMER");
+    groups->AddToPerformerGroup(self, "CURRENT_PERFORMER");
     const bool result = _setData[set - 1]->GetMotionControl()->GetCountControl()->TallyEventsAt(count, tally);
     groups->DeleteGroup("CURRENT_PERFORMER", false);
     return result;
