@@ -25,6 +25,10 @@ public:
     void RemoveAllPerformers(bool /*updateHandles*/) { _performerNames.clear(); }
     void RemovePerformerByName(const std::string& name);
 
+    // Reads set, subset and form number from a "Form n Set s Subset u" or "BullPen n ..." name;
+    // numbers that cannot be read keep the caller's values. False for any other name.
+    static bool ParseFormName(const std::string& name, int& set, int& subset, int& formNumber);
+
     bool IsSelected() const { return _selected; }
     bool IsEditMode() const { return _displayMode == DISPLAY_EDIT; }
     void SetEditMode(bool /*onlySelectedForm*/) {

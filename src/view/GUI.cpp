@@ -1,5 +1,6 @@
 #include "view/GUI.h"
 
+#include "foundation/VECTOR3.h"
 #include "view/EquipmentTexture.h"
 #include "view/SelectionRect.h"
 
@@ -266,3 +267,5 @@ void Gui::DrawRedMarble(const VECTOR3& /*point*/) {
 }
 
 void Gui::DrawYellowMarble(const VECTOR3& point) { DrawRedMarble(point); }
+
+void Gui::SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = point; }

@@ -15,6 +15,8 @@ public:
         _second = other._second;
     }
     const VECTOR2& GetFirst() const { return _first; }
+    void SetFirst(const VECTOR2& corner) { _first = corner; }
+    void SetSecond(const VECTOR2& corner) { _second = corner; }
     const VECTOR2& GetSecond() const { return _second; }
 
     // Edges that touch count as overlapping.

@@ -1,3 +1,4 @@
+#include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
@@ -126,15 +127,15 @@ TEST_F(SubsetFixture, Subset_LoadedTextBoxesGetNewConsecutiveIds) {
 
 TEST_F(SubsetFixture, Subset_GroupsAreRebuiltByPerformerNameOnLoad) {
     auto list = PerformerListSingleton::GetInstance();
-    auto p1 = list->AddPerformer("1");
-    auto p2 = list->AddPerformer("2");
+    auto p1 = cdz::test::AddNamedPerformer("1");
+    auto p2 = cdz::test::AddNamedPerformer("2");
     Subset subset;
     subset.GetGroups().AddToPerformerGroup(p1, "Flags");
     subset.GetGroups().AddToPerformerGroup(p2, "Flags");
     subset.GetGroups().FindGroup("Flags")->SetDescription("front");
     const std::string text = SaveSubset(subset);
 
-    list->RemovePerformer("2");
+    list->DeletePerformerByName("2");
     p2.reset();
     SetsLogCapture log;
     Subset back;
@@ -149,7 +150,7 @@ TEST_F(SubsetFixture, Subset_GroupsAreRebuiltByPerformerNameOnLoad) {
 }
 
 TEST_F(SubsetFixture, Subset_CopiesOwnTheirGroupsAndCopyFromDropsPerformersFromForms) {
-    auto p1 = PerformerListSingleton::GetInstance()->AddPerformer("1");
+    auto p1 = cdz::test::AddNamedPerformer("1");
     Subset source;
     source.SetCounts(5);
     source.SetNotes("n");
