@@ -227,6 +227,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     ToolSingleton::DeleteInstance();
     _tools = nullptr;
     UndoSingleton::DeleteInstance();
+    if (_performers != nullptr) {
+        _performers->Clear();
+    }
     if (_sets != nullptr) {
         _sets->Clear();
     }
@@ -235,7 +238,7 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
         _panelMain->GetGLWindow()->SetCurrentContext();
     }
     Gui::DeleteInstance();
-    PerformerListSingleton::DeleteInstance();
+    PerformerListSingleton::DestroyInstance();
     _performers = nullptr;
     DrillSetListSingleton::DeleteInstance();
     _sets = nullptr;

@@ -2,6 +2,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -33,6 +34,17 @@ int PromptService::ChooseOne(wxWindow* parent, const wxString& message, const wx
         return -1;
     }
     return dialog.GetSelection();
+}
+
+bool PromptService::ChooseFont(wxWindow* parent, wxFont& font) {
+    wxFontData data;
+    data.SetInitialFont(font);
+    wxFontDialog dialog(parent, data);
+    if (dialog.ShowModal() != wxID_OK) {
+        return false;
+    }
+    font = dialog.GetFontData().GetChosenFont();
+    return true;
 }
 
 PromptService& PromptService::Get() {

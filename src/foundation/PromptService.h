@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class wxFont;
 class wxWindow;
 
 // Every message box, question, file dialog and choice of the program goes
@@ -24,6 +25,9 @@ public:
     // A single-choice list; the chosen index, or -1 on cancel.
     virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
                           const wxArrayString& choices, int initialSelection);
+
+    // A font chooser starting from font; true and the chosen font on OK.
+    virtual bool ChooseFont(wxWindow* parent, wxFont& font);
 
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the real one.

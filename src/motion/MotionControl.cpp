@@ -724,44 +724,30 @@ void MotionControl::SetSubsetStartCount(int subset, int count) {
 }
 
 void MotionControl::AddTrailingSubhold(int subset, int counts) {
-    const int total = GetTotalCounts();
     const int last = FindLastMOOfSubset(subset);
-    if (last < 0) {
-        return;
+    if (last >= 0) {
+        prv_InsertSubhold(last, false, subset, counts);
     }
-    MotionObject& move = *_moves[last];
-    int rest = move.GetCounts() - counts;
-    if (rest <= 0) {
-        rest = 1;
-        counts = move.GetCounts() - 1;
-    }
-    std::shared_ptr<MotionObject> hold = MotionObject::CreateMO(MotionObject::MO_BEZIER);
-    const VECTOR3 point = move.GetPointAt(1.0f);
-    hold->SetBeginPosition(point);
-    hold->SetEndPosition(point);
-    hold->SetCounts(counts);
-    hold->SetSubset(subset);
-    hold->SetSubhold(true);
-    hold->SetStepTiming(move.GetStepTiming());
-    move.SetCounts(rest);
-    prv_InsertMove(last + 1, hold);
-    CalculatePercentOfSet(total);
 }
 
 void MotionControl::AddLeadingSubhold(int subset, int counts) {
-    const int total = GetTotalCounts();
     int first = 0;
-    if (!FindFirstMOOfSubset(subset, first)) {
-        return;
+    if (FindFirstMOOfSubset(subset, first)) {
+        prv_InsertSubhold(first, true, subset, counts);
     }
-    MotionObject& move = *_moves[first];
+}
+
+// A hold takes its counts from the move beside it, which keeps at least one.
+void MotionControl::prv_InsertSubhold(int index, bool leading, int subset, int counts) {
+    const int total = GetTotalCounts();
+    MotionObject& move = *_moves[index];
     int rest = move.GetCounts() - counts;
     if (rest <= 0) {
         rest = 1;
         counts = move.GetCounts() - 1;
     }
     std::shared_ptr<MotionObject> hold = MotionObject::CreateMO(MotionObject::MO_BEZIER);
-    const VECTOR3 point = move.GetPointAt(0.0f);
+    const VECTOR3 point = move.GetPointAt(leading ? 0.0f : 1.0f);
     hold->SetBeginPosition(point);
     hold->SetEndPosition(point);
     hold->SetCounts(counts);
@@ -769,7 +755,7 @@ void MotionControl::AddLeadingSubhold(int subset, int counts) {
     hold->SetSubhold(true);
     hold->SetStepTiming(move.GetStepTiming());
     move.SetCounts(rest);
-    prv_InsertMove(first, hold);
+    prv_InsertMove(leading ? index : index + 1, hold);
     CalculatePercentOfSet(total);
 }
 

@@ -117,6 +117,7 @@ public:
 private:
     void prv_DeletePathList(int fromSubset, int toSubset);
     void prv_InsertMove(int index, std::shared_ptr<MotionObject> move);
+    void prv_InsertSubhold(int index, bool leading, int subset, int counts);
     void prv_RemoveMove(int index);
 
     friend class boost::serialization::access;

@@ -1,39 +1,202 @@
 #include "performers/Performer.h"
 
 #include "forms/Form.h"
+#include "foundation/DebugTextStream.h"
+#include "foundation/GlobalSettings.h"
+#include "models/ModelControl.h"
+#include "motion/Bezier.h"
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEAnimation.h"
+#include "motion/CEEquipmentChange.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEInstrumentPose.h"
+#include "motion/CEMarchingTechnique.h"
+#include "motion/CEUniformChange.h"
+#include "motion/CountControl.h"
+#include "motion/CountEvent.h"
+#include "motion/CountEventState.h"
+#include "motion/MOBezier.h"
+#include "motion/MotionControl.h"
+#include "motion/MotionObject.h"
+#include "performers/Group.h"
+#include "performers/Groups.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerMetadata.h"
+#include "performers/PerformerSetData.h"
+#include "performers/PerformerSubsetData.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/PropBase.h"
+#include "sets/Subset.h"
+#include "timeline/PerformanceEventCount.h"
+#include "view/GUI.h"
 
 #include <wx/log.h>
 
-bool Performer::SetFormW(std::string formName) {
-    int set = 1;
-    int subset = 0;
-    int number = 0;
-    if (!Form::ParseFormName(formName, set, subset, number)) {
-        wxLogError("Performer::SetForm - Form name is not of proper format: '%s'", wxString::FromUTF8(formName));
+#include <algorithm>
+
+namespace {
+DrillSetListSingleton* PerformerSets() { return DrillSetListSingleton::GetInstance(); }
+}  // namespace
+
+Performer::Performer(std::string name)
+    : GroupableObject(std::move(name)),
+      _gui(Gui::Instance()),
+      _uniform("Cadenzia"),
+      _model(Gui::kMaleModelName),
+      _chair("1st"),
+      _markerImage("X3.png"),
+      _markerColour(0, 0, 0, 255),
+      _markerColourGL(0.0f, 0.0f, 0.0f, 1.0f),
+      _currentState(std::make_unique<CountEventState>()),
+      _nextState(std::make_unique<CountEventState>()) {
+    ModelControl* models = _gui->GetModelControl();
+    _modelIndex = models->NewModelInstance(_model);
+    models->SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+    _gui->UpdateModelAnimation(0.0, 15);
+    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
+    _setData.reserve(32);
+}
+
+Performer::~Performer() {
+    for (PerformerSetData* data : _setData) {
+        delete data;
+    }
+    _setData.clear();
+    _groupNames.clear();
+    delete _prop;
+}
+
+// ---- Lookups ----
+
+PerformerSetData* Performer::GetSetData(int set) const {
+    if (set >= 1 && set <= static_cast<int>(_setData.size())) {
+        return _setData[set - 1];
+    }
+    wxLogError("Performer::GetSetData Performer %s doesn't have set %i", wxString::FromUTF8(GetName()), set);
+    return nullptr;
+}
+
+PerformerSubsetData* Performer::GetSubsetRecord(int set, int subset, bool nearest) const {
+    PerformerSetData* data = GetSetData(set);
+    return data ? data->GetSubsetData(subset, nearest) : nullptr;
+}
+
+bool Performer::HasSubset(int set, int subset, short* moveIndex) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
         return false;
     }
-    if (set < 1 || subset < 0) {
-        wxLogError("Performer::SetForm subset (%i, %i) doesn't exist for performer '%s'", set, subset,
-                   wxString::FromUTF8(GetName()));
+    int index = 0;
+    const bool found = _setData[set - 1]->GetMotionControl()->FindFirstMOOfSubset(subset, index);
+    if (found && moveIndex) {
+        *moveIndex = static_cast<short>(index);
+    }
+    return found;
+}
+
+bool Performer::IsValidSetSubset(int set, int subset) const {
+    if (set < 1 || subset < 0 || set > static_cast<int>(_setData.size())) {
         return false;
     }
-    _records[{set, subset}].formName = formName;
+    return subset <= _setData[set - 1]->GetMotionControl()->GetLastSubset(nullptr);
+}
+
+bool Performer::GetNextSubset(int set, int subset, int* nextSet, int* nextSubset, int* moveIndex) const {
+    const int records = static_cast<int>(_setData.size());
+    if (set < 1 || set > records) {
+        wxLogError("Performer::GetNextSubset performer %s doesn't have set! (%i)", wxString::FromUTF8(GetName()), set);
+        *nextSet = records;
+        *nextSubset = 0;
+        return false;
+    }
+    if (subset < 0) {
+        wxLogError("Performer::GetNextSubset performer %s subset < 0 (%i)", wxString::FromUTF8(GetName()), subset);
+        subset = 0;
+    }
+    while (subset > 0 && !HasSubset(set, subset)) {
+        wxLogWarning("Performer::GetNextSubset performer %s doesn't have subset! (%i, %i)",
+                     wxString::FromUTF8(GetName()), set, subset);
+        --subset;
+    }
+    int index = 0;
+    *nextSubset = _setData[set - 1]->GetMotionControl()->GetNextSubset(subset, &index);
+    if (*nextSubset >= 0) {
+        *nextSet = set;
+        if (moveIndex) {
+            *moveIndex = index;
+        }
+        return true;
+    }
+    *nextSubset = 0;
+    if (moveIndex) {
+        *moveIndex = 0;
+    }
+    if (set == records) {
+        *nextSet = records;
+        return false;
+    }
+    *nextSet = set + 1;
     return true;
 }
 
-void Performer::RemoveFormWithName(std::string formName) {
-    int set = 1;
-    int subset = 0;
-    int number = 0;
-    Form::ParseFormName(formName, set, subset, number);
-    auto it = _records.find({set, subset});
-    if (it == _records.end()) {
-        wxLogStatus("Performer::RemoveFormWithName: PSD doesn't exist. Form name=%s", wxString::FromUTF8(formName));
+void Performer::FindMotionObjectAt(int set, int subset, int* prevSet, int* prevSubset, int* moveIndex) const {
+    if (!HasSubset(set, subset)) {
+        *prevSet = 1;
+        *prevSubset = 0;
         return;
     }
-    if (it->second.formName == formName) {
-        it->second.formName.clear();
+    int index = 0;
+    if (_setData[set - 1]->GetMotionControl()->FindPreviousSubset(subset, &index) >= 0) {
+        *prevSet = set;
+        *prevSubset = subset - 1;
+        if (moveIndex) {
+            *moveIndex = index;
+        }
+    } else if (set > 1) {
+        *prevSet = set - 1;
+        *prevSubset = _setData[set - 2]->GetMotionControl()->GetLastSubset(moveIndex);
+    } else {
+        *prevSet = 1;
+        *prevSubset = 0;
+        if (moveIndex) {
+            *moveIndex = 0;
+        }
     }
+}
+
+bool Performer::AdvanceToNextSubset(SetCountPosition& pos, int* moveIndex) const {
+    const bool result = GetNextSubset(pos.set, pos.subset, &pos.set, &pos.subset, moveIndex);
+    pos.count = PerformerSets()->GetSubsetStartCount(pos.set, pos.subset, 0);
+    return result;
+}
+
+void Performer::StepBackToPreviousSubset(SetCountPosition& pos, int* moveIndex) const {
+    FindMotionObjectAt(pos.set, pos.subset, &pos.set, &pos.subset, moveIndex);
+    pos.count = PerformerSets()->GetSubsetStartCount(pos.set, pos.subset, 0);
+}
+
+std::string Performer::GetFormName(int set, int subset) const {
+    std::string penForm;
+    if (IsInBullPen(penForm)) {
+        return penForm;
+    }
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return std::string();
+    }
+    return _setData[set - 1]->GetFormName(subset);
+}
+
+bool Performer::IsInBullPen(std::string& formName) const {
+    if (_setData.empty()) {
+        return false;
+    }
+    const PerformerSubsetData* record = _setData[0]->GetSubsetData(0, false);
+    if (!record) {
+        return false;
+    }
+    formName = record->GetFormName();
+    return formName.rfind("BullPen ", 0) == 0;
 }
 
 bool Performer::IsOnForm(std::string formName) const {
@@ -43,35 +206,1282 @@ bool Performer::IsOnForm(std::string formName) const {
     if (!Form::ParseFormName(formName, set, subset, number)) {
         return false;
     }
-    auto it = _records.find({set, subset});
-    return it != _records.end() && it->second.formName == formName;
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return false;
+    }
+    const PerformerSubsetData* record = _setData[set - 1]->GetSubsetData(subset, false);
+    return record && record->GetFormName() == formName;
 }
 
-std::string Performer::GetFormName(int set, int subset) const {
-    auto it = _records.find({set, subset});
-    return it == _records.end() ? std::string() : it->second.formName;
+bool Performer::IsSelected() const {
+    const PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(true);
+    return selection && selection->Contains(GetName());
 }
 
-void Performer::SetFieldPosition(const VECTOR3& position, int set, int subset) {
-    _records[{set, subset}].position = position;
+// ---- Labels ----
+
+VECTOR2 Performer::GetLabelVector(int set, int subset) const {
+    if (!HasSubset(set, 0)) {
+        return VECTOR2(0.0f, 1.0f);
+    }
+    return _setData[set - 1]->GetLabelOffset(subset);
 }
 
-void Performer::MoveToSubsetStart(int set, int subset) {
-    auto it = _records.find({set, subset});
-    if (it != _records.end()) {
-        _position = it->second.position;
+VECTOR2 Performer::GetLabelDirection(int set, int subset) const {
+    if (!HasSubset(set, 0)) {
+        return VECTOR2(0.0f, 1.0f);
+    }
+    return _setData[set - 1]->GetLabelDirection(subset);
+}
+
+float Performer::GetLabelLength(int set, int subset) const {
+    if (!HasSubset(set, 0)) {
+        return 40.0f;
+    }
+    return _setData[set - 1]->GetLabelLength(subset);
+}
+
+void Performer::SetLabelDirection(VECTOR2 direction, int set, int subset) {
+    if (HasSubset(set, subset)) {
+        _setData[set - 1]->SetLabelDirection(direction, subset);
+    }
+}
+
+void Performer::SetLabelLength(float length, int set, int subset) {
+    if (HasSubset(set, subset)) {
+        _setData[set - 1]->SetLabelLength(length, subset);
     }
 }
 
 void Performer::SetLabelVector(VECTOR2 direction, float length, int set, int subset) {
-    auto it = _records.find({set, subset});
-    if (it != _records.end()) {
-        it->second.label = direction;
-        it->second.labelLength = length;
+    if (HasSubset(set, subset)) {
+        _setData[set - 1]->SetLabel(direction, length, subset);
     }
 }
 
-VECTOR2 Performer::GetLabelDirection(int set, int subset) const {
-    auto it = _records.find({set, subset});
-    return it == _records.end() ? VECTOR2() : it->second.label;
+// ---- Properties ----
+
+void Performer::SetInstrument(const wxString& instrument) {
+    _instrument = instrument;
+    SetDefaultEventValue(1702);
+}
+
+void Performer::SetUniform(const wxString& uniform) {
+    _uniform = uniform;
+    SetDefaultEventValue(1707);
+}
+
+void Performer::SetModel(const wxString& name) {
+    if (name == _model) {
+        return;
+    }
+    PerformerListSingleton::GetInstance()->DeleteCallyModel(wxString::FromUTF8(GetName()));
+    _modelIndex = _gui->GetModelControl()->NewModelInstance(name);
+    _model = name;
+}
+
+void Performer::SetMarkerImage(const wxString& image) {
+    _markerImage = image;
+    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
+}
+
+void Performer::SetMarkerColour(const wxColour& colour) {
+    _markerColour = colour;
+    _markerColourGL[0] = colour.Red() / 255.0f;
+    _markerColourGL[1] = colour.Green() / 255.0f;
+    _markerColourGL[2] = colour.Blue() / 255.0f;
+    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
+}
+
+void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
+    _displayName = metadata.name;
+    _tag = metadata.tag;
+    _instrument = metadata.instrument;
+    _chair = metadata.chair;
+    _markerImage = metadata.marker + ".png";
+    SetInstrument(_instrument);
+    SetDefaultEventValue(1706);
+    SetDefaultEventValue(1701);
+}
+
+void Performer::SetProp(PropBase* prop) {
+    if (prop == _prop) {
+        return;
+    }
+    delete _prop;
+    _prop = prop;
+    _isProp = prop != nullptr;
+}
+
+PropBase* Performer::ReleaseProp() {
+    PropBase* prop = _prop;
+    _prop = nullptr;
+    _isProp = false;
+    return prop;
+}
+
+// ---- Group names ----
+
+bool Performer::HasGroupName(const std::string& name, std::vector<std::string>::iterator* where) {
+    auto found = std::find(_groupNames.begin(), _groupNames.end(), name);
+    if (where) {
+        *where = found;
+    }
+    return found != _groupNames.end();
+}
+
+void Performer::AddGroupName(std::string name) {
+    if (!HasGroupName(name)) {
+        _groupNames.push_back(std::move(name));
+    }
+}
+
+void Performer::RemoveGroupName(const std::string& name) {
+    std::vector<std::string>::iterator where;
+    if (HasGroupName(name, &where)) {
+        _groupNames.erase(where);
+    }
+}
+
+void Performer::IncrementSelectedEvents() { _currentState->SetEventCounter(_currentState->GetEventCounter() + 1); }
+
+void Performer::DecrementSelectedEvents() { _currentState->SetEventCounter(_currentState->GetEventCounter() - 1); }
+
+int Performer::GetSelectedEventCount() const { return _currentState->GetEventCounter(); }
+
+template <class Visit>
+void Performer::prv_VisitEvents(int type, Visit visit) const {
+    for (const PerformerSetData* data : _setData) {
+        const CountControl* control = data->GetMotionControl()->GetCountControl();
+        int count = -1;
+        int found = -1;
+        while (control->FindPreviousEventCount(type, count, found) && found >= 0) {
+            if (const CountEvent* event = control->GetCountEventAt(found, type)) {
+                visit(*event);
+            }
+            if (found == 0) {
+                break;
+            }
+            count = found;
+        }
+    }
+}
+
+void Performer::CollectUniforms(std::set<wxString>& names) const {
+    names.insert(_uniform);
+    prv_VisitEvents(1707, [&](const CountEvent& event) {
+        names.insert(wxString::FromUTF8(static_cast<const CEUniformChange&>(event).uniform));
+    });
+}
+
+void Performer::CollectDrumSetProfiles(std::set<wxString>& names) const {
+    prv_VisitEvents(1708, [&](const CountEvent& event) {
+        const auto& texture = static_cast<const CEEquipmentTexture&>(event);
+        if (texture.eqType == 1) {
+            names.insert(texture.name);
+        }
+    });
+}
+
+void Performer::CollectFlagProfiles(std::set<wxString>& names) const {
+    prv_VisitEvents(1708, [&](const CountEvent& event) {
+        const auto& texture = static_cast<const CEEquipmentTexture&>(event);
+        if (texture.eqType == 0) {
+            names.insert(texture.name);
+        }
+    });
+}
+
+// ---- Position and timing ----
+
+float Performer::prv_FloorHeight(const VECTOR3& point) const {
+    return PerformerListSingleton::GetInstance()->GetFloorHeightAt(point);
+}
+
+void Performer::prv_StoreCurrentPosition(VECTOR3 point) {
+    if (!_isProp) {
+        point[2] = prv_FloorHeight(point);
+    }
+    _position.SetPosition(point);
+}
+
+int Performer::prv_CountsOf(int set) const {
+    if (_ownCounts && set >= 1 && set <= static_cast<int>(_setData.size())) {
+        return _setData[set - 1]->GetMotionControl()->GetTotalCounts();
+    }
+    return PerformerSets()->GetCountsForSet(set);
+}
+
+void Performer::prv_RecalculateMoves(int set, int counts) {
+    MotionControl* motion = _setData[set - 1]->GetMotionControl();
+    motion->RecalculatePaths();
+    motion->CalculatePercentOfSet(counts);
+}
+
+void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
+    DrillSetListSingleton* sets = PerformerSets();
+    if (set > 0) {
+        _currentSet = set;
+    }
+    if (count == -1) {
+        count = sets->GetCurrentCount();
+    }
+    PerformerSetData* current = _currentSet <= static_cast<int>(_setData.size()) ? _setData[_currentSet - 1] : nullptr;
+    if (!current) {
+        return;
+    }
+    MotionControl* motion = current->GetMotionControl();
+    int endCount = 0;
+    const int index = count >= 0 && count < motion->GetTotalCounts() ? motion->GetMOIndexAtCount(count, endCount) : -1;
+    if (index < 0) {
+        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
+        _currentSubset = 0;
+    } else {
+        _currentSubset = motion->GetMoveList()[index]->GetSubset();
+    }
+
+    const CEInstrumentPose previousPose = *_currentState->GetEquipmentPose();
+    const CEUniformChange previousUniform = *_currentState->GetUniformChange();
+
+    int nextSet = sets->GetNextSet();
+    const int nextCount = sets->GetNextCount();
+    PerformerSetData* next =
+        nextSet >= 1 && nextSet <= static_cast<int>(_setData.size()) ? _setData[nextSet - 1] : current;
+    if (next == current) {
+        nextSet = _currentSet;
+    }
+    const CountControl* currentEvents = motion->GetCountControl();
+    const CountControl* nextEvents = next->GetMotionControl()->GetCountControl();
+    if (playing) {
+        if (count == 0) {
+            *_currentState = *current->GetEventState();
+            *_nextState = *current->GetEventState();
+        }
+        if (nextSet != _currentSet) {
+            *_nextState = *next->GetEventState();
+        }
+        currentEvents->GetCurrentStatus(count, *_currentState, true);
+        nextEvents->GetCurrentStatus(nextCount, *_nextState, true);
+    } else {
+        *_currentState = *current->GetEventState();
+        *_nextState = *next->GetEventState();
+        for (int c = 0; c <= count; ++c) {
+            currentEvents->GetCurrentStatus(c, *_currentState, false);
+        }
+        for (int c = 0; c <= nextCount; ++c) {
+            nextEvents->GetCurrentStatus(c, *_nextState, false);
+        }
+    }
+
+    ModelControl* models = _gui->GetModelControl();
+    models->SetCurrentModel(_model, _modelIndex);
+    ModelGroup* group = models->GetModelGroup(_model);
+    if (!group) {
+        return;
+    }
+    CEInstrumentPose* pose = _currentState->GetEquipmentPose();
+    if (*pose != previousPose || _model == Gui::kFemaleModelName) {
+        if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
+            if (playing || pose->GetPropagate()) {
+                models->SetEquipmentPose(pose->animationName, 0.0f);
+            }
+        } else {
+            models->SetUpperBodyPose(pose->poseType, 0.0f);
+        }
+        if (!pose->GetPropagate()) {
+            *pose = previousPose;
+        }
+    }
+    const CEUniformChange* uniform = _currentState->GetUniformChange();
+    if (*uniform != previousUniform) {
+        group->SetUniformByName(GetModelIndex(), wxString::FromUTF8(uniform->uniform));
+    }
+}
+
+void Performer::UpdateCurrentPosition(int set, int count) { prv_StoreCurrentPosition(ComputePositionAt(set, count)); }
+
+void Performer::SetPositionAtPercent(int set, double percent) {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return;
+    }
+    const PerformerSetData* data = _setData[set - 1];
+    if (percent >= 0.0 && percent <= 1.0) {
+        prv_StoreCurrentPosition(data->GetMotionControl()->GetPointAt(static_cast<float>(percent)));
+    } else {
+        prv_StoreCurrentPosition(data->GetPosition().GetPosition());
+    }
+}
+
+void Performer::MoveToSubsetStart(int set, int subset) {
+    if (IsValidSetSubset(set, subset)) {
+        prv_StoreCurrentPosition(_setData[set - 1]->GetMotionControl()->GetStartPointOfSubset(subset));
+    }
+}
+
+VECTOR3 Performer::ComputePositionAt(int set, int count) const {
+    const int records = static_cast<int>(_setData.size());
+    if (records < set || set < 1) {
+        const int current = PerformerSets()->GetCurrentSet();
+        return current >= 1 && current <= records ? _setData[current - 1]->GetPosition().GetPosition() : VECTOR3();
+    }
+    const PerformerSetData* data = _setData[set - 1];
+    const int counts = PerformerSets()->GetCountsForSet(set);
+    if (count < 0 || count >= counts) {
+        return data->GetPosition().GetPosition();
+    }
+    return data->GetMotionControl()->GetPointAt(static_cast<float>(count) / static_cast<float>(counts));
+}
+
+VECTOR3 Performer::GetPositionAt(int set, int subset) const {
+    if (!IsValidSetSubset(set, subset)) {
+        subset = 0;
+    }
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return VECTOR3();
+    }
+    if (subset == 0) {
+        return _setData[set - 1]->GetPosition().GetPosition();
+    }
+    return _setData[set - 1]->GetMotionControl()->GetStartPointOfSubset(subset);
+}
+
+VECTOR3 Performer::GetPositionAtCount(int set, int subset) const {
+    int prevSet = 1;
+    int prevSubset = 0;
+    FindMotionObjectAt(set, subset, &prevSet, &prevSubset);
+    if (prevSet < 1 || prevSet > static_cast<int>(_setData.size())) {
+        return VECTOR3();
+    }
+    return _setData[prevSet - 1]->GetMotionControl()->GetStartPointOfSubset(prevSubset);
+}
+
+void Performer::SetPosition(FieldPosition* position, int set, int subset) {
+    std::unique_ptr<FieldPosition> owned(position);
+    const VECTOR3 point = owned->GetPosition();
+    const int n = static_cast<int>(_setData.size());
+    if (n == 0 && set == 1) {
+        auto* data = new PerformerSetData;
+        data->SetPosition(point);
+        _setData.push_back(data);
+        // A lone set's moves stand still at its picture, over the set's own counts when the set list has it.
+        data->GetMotionControl()->SetBeginPosition(point);
+        data->GetMotionControl()->SetEndPosition(point);
+        prv_RecalculateMoves(1, PerformerSets()->GetNumberOfSets() >= 1 ? prv_CountsOf(1) : 8);
+        return;
+    }
+    if (set == n + 1 && n > 0) {
+        auto* data = new PerformerSetData;
+        data->SetPosition(point);
+        if (PerformerSubsetData* record = data->GetSubsetData(subset, false)) {
+            record->SetLabel(GetLabelDirection(n, 0), GetLabelLength(n, 0));
+        }
+        data->GetMotionControl()->SetBeginPosition(point);
+        data->GetMotionControl()->SetEndPosition(point);
+        _setData.push_back(data);
+        RelinkSet(n);
+        // The moves of the set before end where the new set begins.
+        _setData[n - 1]->GetMotionControl()->SetEndPosition(point);
+        prv_RecalculateMoves(n, prv_CountsOf(n));
+        prv_RecalculateMoves(n + 1, prv_CountsOf(n + 1));
+        return;
+    }
+    if (!IsValidSetSubset(set, subset)) {
+        GetDebugTextStream() << "in Performer::SetPosition .. set/subset doesn't exist!! Skipping.. set(" << set << ", "
+                             << subset << ")\n";
+        return;
+    }
+    if (subset == 0) {
+        _setData[set - 1]->SetPosition(point);
+        if (set > 1) {
+            _setData[set - 2]->GetMotionControl()->SetEndPosition(point);
+            prv_RecalculateMoves(set - 1, prv_CountsOf(set - 1));
+        }
+        MotionControl* motion = _setData[set - 1]->GetMotionControl();
+        motion->SetBeginPosition(point);
+        if (set == n) {
+            motion->SetEndPosition(point);
+        }
+        prv_RecalculateMoves(set, prv_CountsOf(set));
+        return;
+    }
+    MotionControl* motion = _setData[set - 1]->GetMotionControl();
+    motion->SetSubsetStartPosition(subset, point);
+    motion->RecalculatePaths();
+}
+
+void Performer::SetFieldPosition(const VECTOR3& point, int set, int subset) {
+    auto* position = new FieldPosition;
+    position->SetPosition(point);
+    SetPosition(position, set, subset);
+}
+
+void Performer::RelinkSet(int set) {
+    const int n = static_cast<int>(_setData.size());
+    if (set == n && n >= 1) {
+        _setData[set - 1]->GetMotionControl()->SetEndPosition(GetPositionAt(set, 0));
+    } else if (set >= 1 && set < n) {
+        _setData[set - 1]->GetMotionControl()->SetBeginPosition(GetPositionAt(set, 0));
+        prv_RecalculateMoves(set, prv_CountsOf(set));
+    }
+    if (set >= 2 && set <= n) {
+        _setData[set - 2]->GetMotionControl()->SetEndPosition(GetPositionAt(set, 0));
+        prv_RecalculateMoves(set - 1, prv_CountsOf(set - 1));
+    }
+}
+
+void Performer::OffsetPosition(const VECTOR3& offset, int set, int subset) {
+    SetFieldPosition(GetPositionAt(set, subset) + offset, set, subset);
+    MoveToSubsetStart(set, subset);
+}
+
+void Performer::FlipPosition(int axis, const VECTOR3& centre, int set, int subset) {
+    VECTOR3 p = GetPositionAt(set, subset);
+    if (axis >= 0 && axis <= 2) {
+        p[axis] = 2.0f * centre[axis] - p[axis];
+    }
+    SetFieldPosition(p, set, subset);
+    MoveToSubsetStart(set, subset);
+}
+
+void Performer::CopyPosition(int fromSet, int fromSubset, int toSet, int toSubset) {
+    const VECTOR3 p = GetPositionAt(fromSet, fromSubset);
+    VECTOR2 direction(0.0f, 1.0f);
+    float length = 40.0f;
+    if (fromSet >= 1 && fromSet <= static_cast<int>(_setData.size())) {
+        direction = _setData[fromSet - 1]->GetLabelDirection(0);
+        length = _setData[fromSet - 1]->GetLabelLength(0);
+    }
+    if (toSubset > 0) {
+        AddSubset(toSet, toSubset, PerformerSets()->GetSubsetStartCount(toSet, toSubset, 0));
+    }
+    SetFieldPosition(p, toSet, toSubset);
+    MoveToSubsetStart(toSet, toSubset);
+    SetLabelVector(direction, length, toSet, toSubset);
+}
+
+void Performer::AddSubset(int set, int subset, int startCount) {
+    if (set < 1 || set > static_cast<int>(_setData.size()) || HasSubset(set, subset)) {
+        return;
+    }
+    PerformerSetData* data = _setData[set - 1];
+    data->InsertSubset(subset);
+    MotionControl* motion = data->GetMotionControl();
+    int boundary = 0;
+    for (const auto& move : motion->GetMoveList()) {
+        if (boundary == startCount) {
+            return;
+        }
+        boundary += move->GetCounts();
+    }
+    motion->SplitMOAtCount(subset, startCount);
+    motion->RecalculatePaths();
+    motion->CalculatePercentOfSet(motion->GetTotalCounts());
+}
+
+void Performer::InsertSubset(int set, int subset, bool) {
+    if (PerformerSetData* data = GetSetData(set)) {
+        data->InsertSubset(subset);
+    }
+}
+
+void Performer::SetSubsetStartCount(int set, int subset, int count) {
+    if (HasSubset(set, subset)) {
+        _setData[set - 1]->GetMotionControl()->SetSubsetStartCount(subset, count);
+    }
+}
+
+void Performer::ShiftSubsets(int set, int fromSubset, int delta) {
+    if (PerformerSetData* data = GetSetData(set)) {
+        data->GetMotionControl()->ShiftSubsets(fromSubset, delta);
+        data->ShiftSubsets(fromSubset, delta);
+    }
+}
+
+void Performer::RemoveSubholds(int set, int subset) {
+    if (PerformerSetData* data = GetSetData(set)) {
+        data->RemoveSubholds(subset);
+    }
+}
+
+void Performer::RepairMoves(int set, int counts) {
+    PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return;
+    }
+    MotionControl* motion = data->GetMotionControl();
+    int subset = 0;
+    while (subset >= 0) {
+        motion->RemoveSubholds(subset);
+        subset = motion->GetNextSubset(subset, nullptr);
+    }
+    motion->CalculatePercentOfSet(counts);
+}
+
+void Performer::RestoreMoves(int set, const std::vector<std::shared_ptr<MotionObject>>& moves) {
+    PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return;
+    }
+    if (!moves.empty()) {
+        data->GetMotionControl()->GetMoveList() = moves;
+    }
+    data->ClearSubsetRecords();
+    int previous = -1;
+    for (const auto& move : data->GetMotionControl()->GetMoveList()) {
+        if (move->GetSubset() != previous) {
+            data->InsertSubset(move->GetSubset());
+            previous = move->GetSubset();
+        }
+    }
+}
+
+void Performer::SetPathForSubset(int set, std::shared_ptr<Bezier> path, int subset) {
+    auto move = std::make_shared<MOBezier>(std::move(path));
+    move->SetSubset(subset);
+    SetMoveForSubset(set, move, subset);
+}
+
+void Performer::SetMoveForSubset(int set, std::shared_ptr<MotionObject> move, int subset) {
+    if (PerformerSetData* data = GetSetData(set)) {
+        data->GetMotionControl()->SetMOForSubset(std::move(move), subset);
+    }
+}
+
+void Performer::SetStepTiming(int set, int subset, float timing) {
+    if (HasSubset(set, subset)) {
+        for (const auto& move : _setData[set - 1]->GetMotionControl()->GetMoveList()) {
+            if (move->GetSubset() == subset) {
+                move->SetStepTiming(timing);
+            }
+        }
+    }
+}
+
+bool Performer::IsSubsetStationary(int set, int subset) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return false;
+    }
+    return _setData[set - 1]->GetMotionControl()->GetLengthOfSubset(subset) == 0.0f;
+}
+
+int Performer::GetStartHoldCounts(int set, int subset) const {
+    if (set < 1 || set >= static_cast<int>(_setData.size())) {
+        return -1;
+    }
+    return _setData[set - 1]->GetBeginSubholdCounts(subset);
+}
+
+int Performer::GetEndHoldCounts(int set, int subset) const {
+    if (set < 1 || set >= static_cast<int>(_setData.size())) {
+        return -1;
+    }
+    return _setData[set - 1]->GetEndSubholdCounts(subset);
+}
+
+void Performer::SetStartHoldCounts(int set, int subset, int counts) {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return;
+    }
+    if (!HasSubset(set, subset)) {
+        AddSubset(set, subset, PerformerSets()->GetSubsetStartCount(set, subset, 0));
+    }
+    _setData[set - 1]->SetBeginSubhold(subset, counts);
+}
+
+void Performer::SetEndHoldCounts(int set, int subset, int counts) {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return;
+    }
+    if (!HasSubset(set, subset)) {
+        AddSubset(set, subset, PerformerSets()->GetSubsetStartCount(set, subset, 0));
+    }
+    _setData[set - 1]->SetEndSubhold(subset, counts);
+}
+
+bool Performer::HasSubholdInSubset(int set, int subset) const {
+    if (set < 1 || set >= static_cast<int>(_setData.size())) {
+        return false;
+    }
+    return _setData[set - 1]->HasSubhold(subset);
+}
+
+float Performer::GetLengthOfPathForSet(int set, int subset) const {
+    if (set == -1) {
+        set = _currentSet;
+    }
+    if (subset == -1) {
+        subset = _currentSubset;
+    }
+    if (!HasSubset(set, subset)) {
+        wxLogError("Performer::GetLengthOfPathforSet: Subset (%d, %d) does not exist.", set, subset);
+        return 0.0f;
+    }
+    return _setData[set - 1]->GetMotionControl()->GetLengthOfSubset(subset);
+}
+
+float Performer::GetLengthOfPathForMO(int set, int subset, int count) const {
+    if (set == -1 || subset == -1) {
+        count = 0;
+    }
+    if (set == -1) {
+        set = _currentSet;
+    }
+    if (subset == -1) {
+        subset = _currentSubset;
+    }
+    if (!HasSubset(set, subset)) {
+        wxLogError("Performer::GetLengthOfPathforMO: Subset (%d, %d) does not exist.", set, subset);
+        return 0.0f;
+    }
+    const MotionControl* motion = _setData[set - 1]->GetMotionControl();
+    int endCount = 0;
+    const int index = motion->GetMOIndexAtCount(count, endCount);
+    return motion->IsValidMOIndex(index) ? motion->GetMoveList()[index]->GetLength() : 0.0f;
+}
+
+float Performer::GetStepSizeAtCount(int set, int count) const {
+    const PerformerSetData* data = GetSetData(set);
+    return data ? data->GetMotionControl()->GetStepSizeAtCount(count) : 0.0f;
+}
+
+float Performer::GetLargestStepAtCount(int set, int count) const {
+    const PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return 0.0f;
+    }
+    const MotionControl* motion = data->GetMotionControl();
+    int endCount = 0;
+    const int index = motion->GetMOIndexAtCount(count, endCount);
+    if (!motion->IsValidMOIndex(index)) {
+        return 0.0f;
+    }
+    return motion->GetMaxStepSizeOfSubset(motion->GetMoveList()[index]->GetSubset());
+}
+
+float Performer::GetLargestStepSize(int set, int subset) const {
+    DrillSetListSingleton* sets = PerformerSets();
+    float largest = GetStepSizeAtCount(set, sets->GetSubsetStartCount(set, subset, 0));
+    if (!GlobalSettings::Instance()->IsMergeSubsetHalts()) {
+        return largest;
+    }
+    int s = set;
+    int u = subset;
+    for (int guard = sets->GetTotalSubsetCount(); guard > 0; --guard) {
+        int nextSet = s;
+        int nextSubset = u;
+        sets->GetNextSubset(s, u, &nextSet, &nextSubset);
+        if (nextSet == s && nextSubset == u) {
+            break;
+        }
+        Subset* reached = sets->GetSubset(nextSet, nextSubset);
+        if (!reached || !reached->IsHalt() || nextSet > static_cast<int>(_setData.size())) {
+            break;
+        }
+        largest = std::max(largest, GetStepSizeAtCount(nextSet, sets->GetSubsetStartCount(nextSet, nextSubset, 0)));
+        if (nextSet == sets->GetNumberOfSets()) {
+            break;
+        }
+        s = nextSet;
+        u = nextSubset;
+    }
+    return largest;
+}
+
+float Performer::GetStepRate(int set, int subset) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return 1.0f;
+    }
+    const MotionControl* motion = _setData[set - 1]->GetMotionControl();
+    return motion->GetMOForSubset(subset) ? motion->GetStepTimingOfSubset(subset) : 1.0f;
+}
+
+float Performer::GetBlendRatio(int* animation) const {
+    DrillSetListSingleton* sets = PerformerSets();
+    const int set = sets->GetCurrentSet();
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        wxLogError("Performer::GetBlendRatio PerformerSetData does not exist for set %i", set);
+        *animation = 1610;
+        return 0.0f;
+    }
+    const float s = _setData[set - 1]->GetMotionControl()->GetStepSizeAtCount(sets->GetCurrentCount());
+    float r = 0.0f;
+    if (s <= 0.046875f) {
+        *animation = 1610;
+        r = s / 0.046875f;
+    } else if (s <= 0.25f) {
+        *animation = 1611;
+        r = (s - 0.046875f) / 0.203125f;
+    } else {
+        *animation = 1612;
+        r = (s - 0.25f) / 0.125f;
+    }
+    return std::min(r, 1.0f);
+}
+
+// ---- Structure edits ----
+
+void Performer::InsertSetData(int n) {
+    const int records = static_cast<int>(_setData.size());
+    if (records == 0) {
+        SetFieldPosition(VECTOR3(), 1, 0);
+        RelinkSet(1);
+        return;
+    }
+    if (n >= records || n < 1) {
+        const VECTOR3 p = GetPositionAt(records, 0);
+        SetFieldPosition(p, records + 1, 0);
+        CopySetStartState(records, records + 1);
+        SetFieldPosition(p, records + 1, 0);
+        RelinkSet(records);
+        ReapplyCountEvents(records, 0, records + 1, 0);
+        return;
+    }
+    const VECTOR3 p = GetPositionAt(n, 0);
+    auto* data = new PerformerSetData;
+    data->SetPosition(p);
+    data->GetMotionControl()->SetBeginPosition(p);
+    data->GetMotionControl()->SetEndPosition(p);
+    _setData.insert(_setData.begin() + (n - 1), data);
+    SetFieldPosition(p, n, 0);
+    CopySetStartState(n + 1, n);
+    SetFieldPosition(p, n, 0);
+    RelinkSet(n + 1);
+    if (n == 1) {
+        for (int type : prv_TallyTypes(2, 0)) {
+            MoveCountEvent(type, 1, 0, 2, 0);
+        }
+    }
+}
+
+void Performer::DeletePosition(int k) {
+    const int records = static_cast<int>(_setData.size());
+    if (k <= 1 && records < 2) {
+        wxLogError("Performer::DeletePosition set %i is out of bounds", k);
+        return;
+    }
+    PerformerSetData* data = GetSetData(k);
+    if (!data) {
+        wxLogError("Performer::DeletePosition set %i is not valid.", k);
+        return;
+    }
+    const int last = data->GetMotionControl()->GetCountControl()->GetLastCount();
+    for (int c = 0; c <= last; ++c) {
+        for (int type : prv_TallyTypes(k, c)) {
+            DeleteCountEvent(k, c, type);
+        }
+    }
+    delete data;
+    _setData.erase(_setData.begin() + (k - 1));
+    // The set list still numbers the sets as before: the moves keep their own lengths.
+    _ownCounts = true;
+    struct OwnCountsReset {
+        bool& flag;
+        ~OwnCountsReset() { flag = false; }
+    } reset{_ownCounts};
+
+    if (k == records) {
+        wxLogStatus("Performer::DeletePosition deleting subsets for last set.");
+        PerformerSetData* newLast = k - 1 >= 1 ? _setData[k - 2] : nullptr;
+        if (!newLast) {
+            wxLogError("Performer::DeletePosition 2 set %i is not valid.", k);
+            return;
+        }
+        newLast->RemoveSubsetRecords(false);
+        // The set list keeps only the first subset of the new last set: so do its moves,
+        // over that subset's counts, and they no longer travel anywhere.
+        MotionControl* motion = newLast->GetMotionControl();
+        for (int subset = motion->GetLastSubset(nullptr); subset > 0; subset = motion->GetLastSubset(nullptr)) {
+            if (!motion->DeleteSubset(subset)) {
+                break;
+            }
+        }
+        motion->CalculatePercentOfSet(PerformerSets()->GetCountsForSubset(k - 1, 0));
+        RelinkSet(k - 1);
+        return;
+    }
+    if (k == 1) {
+        SetFieldPosition(GetPositionAt(1, 0), 1, 0);
+    } else if (k <= records - 1) {
+        SetFieldPosition(GetPositionAt(k, 0), k, 0);
+        RelinkSet(k);
+    }
+}
+
+void Performer::ConvertSetToSubset(int n, int offset) {
+    if (n <= 1) {
+        return;
+    }
+    PerformerSetData* previous = n - 1 <= static_cast<int>(_setData.size()) ? _setData[n - 2] : nullptr;
+    if (!previous) {
+        wxLogError("Performer::ConvertSetToSubset set %i doesn't exist", n - 1);
+        return;
+    }
+    PerformerSetData* data = GetSetData(n);
+    if (!data) {
+        return;
+    }
+    previous->AppendFrom(*data, offset);
+    delete data;
+    _setData.erase(_setData.begin() + (n - 1));
+}
+
+void Performer::ConvertSubsetToSet(int set, int subset, int startCount) {
+    if (!GetSetData(set)) {
+        return;
+    }
+    AddSubset(set, subset, startCount);
+    const int total = _setData[set - 1]->GetMotionControl()->GetTotalCounts();
+    InsertSetData(set + 1);
+    PerformerSetData* oldData = _setData[set - 1];
+    PerformerSetData* newData = _setData[set];
+    MotionControl* oldMotion = oldData->GetMotionControl();
+    MotionControl* newMotion = newData->GetMotionControl();
+    newMotion->GetMoveList().clear();
+
+    int first = 0;
+    if (!oldMotion->FindFirstMOOfSubset(subset, first)) {
+        first = static_cast<int>(oldMotion->GetMoveList().size());
+    }
+    auto& oldMoves = oldMotion->GetMoveList();
+    for (size_t i = static_cast<size_t>(first); i < oldMoves.size(); ++i) {
+        std::shared_ptr<MotionObject> copy = oldMoves[i]->Clone();
+        copy->SetSubset(copy->GetSubset() - subset);
+        copy->Recalculate();
+        newMotion->GetMoveList().push_back(copy);
+    }
+    oldData->MoveSubsetsTo(subset, *newData);
+    CopySetStartState(set, set + 1);
+    for (int j = 0; j < total - startCount; ++j) {
+        for (int type : prv_TallyTypes(set, startCount + j)) {
+            MoveCountEvent(type, set + 1, j, set, startCount + j);
+        }
+    }
+    ReapplyCountEvents(set, 0, set + 1, 0);
+    if (first < static_cast<int>(oldMoves.size())) {
+        oldMoves.erase(oldMoves.begin() + first, oldMoves.end());
+    }
+    RepairMoves(set, startCount);
+    RepairMoves(set + 1, total - startCount);
+}
+
+void Performer::CopySetStartState(int fromSet, int toSet) {
+    PerformerSetData* from = GetSetData(fromSet);
+    PerformerSetData* to = GetSetData(toSet);
+    if (!from || !to) {
+        return;
+    }
+    *to->GetEventState() = *from->GetEventState();
+    to->SetLabel(from->GetLabelDirection(0), from->GetLabelLength(0), 0);
+    const MotionControl* motion = to->GetMotionControl();
+    if (motion->GetMoveList().empty()) {
+        return;
+    }
+    const MotionObject& firstMove = *motion->GetMoveList().front();
+    to->SetPosition(firstMove.GetPointAt(0.0f));
+    to->GetEventState()->GetAngleLowerBody()->angle = firstMove.GetAngleAt(0.0f);
+}
+
+void Performer::DeleteOrphanedSetsAndSubsets() {
+    const int sets = PerformerSets()->GetNumberOfSets();
+    for (int k = static_cast<int>(_setData.size()); k >= 1; --k) {
+        if (k > sets) {
+            wxLogStatus("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set %i", k);
+            delete _setData[k - 1];
+            _setData.erase(_setData.begin() + (k - 1));
+        } else {
+            DeleteOrphanedSubsets(k);
+        }
+    }
+}
+
+void Performer::DeleteOrphanedSubsets(int set) {
+    PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return;
+    }
+    data->DeleteOrphanedSubsets(set);
+    const int counts = PerformerSets()->GetCountsForSet(set);
+    MotionControl* motion = data->GetMotionControl();
+    if (motion->GetTotalCounts() != counts) {
+        motion->CalculatePercentOfSet(counts);
+    }
+}
+
+bool Performer::DeleteSubset(int set, int subset) {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        wxLogError("Performer::DeleteSubset set %i is not valid.", set);
+        return false;
+    }
+    PerformerSetData* data = _setData[set - 1];
+    MotionControl* motion = data->GetMotionControl();
+    const bool deleted = motion->DeleteSubset(subset);
+    motion->RecalculatePaths();
+    motion->CalculatePercentOfSet(motion->GetTotalCounts());
+    data->DeleteSubsetRecord(subset);
+    return deleted;
+}
+
+bool Performer::SetFormW(std::string formName) {
+    int set = 1;
+    int subset = 0;
+    int number = 0;
+    if (!Form::ParseFormName(formName, set, subset, number)) {
+        wxLogError("Performer::SetForm - Form name is not of proper format: '%s'", wxString::FromUTF8(formName));
+        return false;
+    }
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
+    if (!record) {
+        wxLogError("Performer::SetForm subset (%i, %i) doesn't exist for performer '%s'", set, subset,
+                   wxString::FromUTF8(GetName()));
+        return false;
+    }
+    record->SetFormName(formName);
+    return true;
+}
+
+void Performer::RemoveForm(int set, int subset) {
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
+    if (!record) {
+        wxLogError("Performer::RemoveForm: PSD doesn't exist.");
+        return;
+    }
+    record->SetFormName(std::string());
+}
+
+void Performer::RemoveFormWithName(std::string formName) {
+    int set = 1;
+    int subset = 0;
+    int number = 0;
+    Form::ParseFormName(formName, set, subset, number);
+    PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
+                                      ? _setData[set - 1]->GetSubsetData(subset, false)
+                                      : nullptr;
+    if (!record) {
+        wxLogError("Performer::RemoveFormWithName: PSD doesn't exist. Form name=%s", wxString::FromUTF8(formName));
+        return;
+    }
+    if (record->GetFormName() == formName) {
+        record->SetFormName(std::string());
+    }
+}
+
+bool Performer::Revert(int set, int subset, int tSet, int tSubset, bool throughPath, bool forward) {
+    if (set == tSet && subset == tSubset) {
+        wxLogDebug("Performer::Revert: Start and end are the same.");
+        return true;
+    }
+    DrillSetListSingleton* sets = PerformerSets();
+    const std::string name = GetName();
+    if (!throughPath) {
+        const std::string form = GetFormName(set, subset);
+        if (!form.empty()) {
+            if (DrillSet* drillSet = sets->GetDrillSetAt(set)) {
+                drillSet->RemovePerformerFromFormByName(form, name);
+            }
+        }
+        CopyPosition(tSet, tSubset, set, subset);
+        return true;
+    }
+    if (forward) {
+        for (int k = set; k < tSet; ++k) {
+            DeleteOrphanedSubsets(k);
+        }
+    } else {
+        for (int k = set; k >= tSet; --k) {
+            DeleteOrphanedSubsets(k);
+        }
+    }
+    // The walk must reach the target; it stops when it passes it or stops moving.
+    auto before = [](int aSet, int aSubset, int bSet, int bSubset) {
+        return aSet < bSet || (aSet == bSet && aSubset < bSubset);
+    };
+    const VECTOR3 p = GetPositionAt(set, subset);
+    int cSet = set;
+    int cSubset = subset;
+    int bSet = set;
+    int bSubset = subset;
+    while (cSet != tSet || cSubset != tSubset) {
+        int nSet = cSet;
+        int nSubset = cSubset;
+        if (forward) {
+            GetNextSubset(cSet, cSubset, &nSet, &nSubset);
+        } else {
+            FindMotionObjectAt(cSet, cSubset, &nSet, &nSubset);
+        }
+        const bool stuck = nSet == cSet && nSubset == cSubset;
+        const bool passed = forward ? before(tSet, tSubset, nSet, nSubset) : before(nSet, nSubset, tSet, tSubset);
+        if (stuck || passed) {
+            wxLogError("Performer::Revert: target (%i, %i) can't be reached from (%i, %i) for performer %s", tSet,
+                       tSubset, set, subset, wxString::FromUTF8(name));
+            return false;
+        }
+        cSet = nSet;
+        cSubset = nSubset;
+        if (forward) {
+            SetPathForSubset(bSet, std::make_shared<Bezier>(true), bSubset);
+        } else {
+            SetPathForSubset(cSet, std::make_shared<Bezier>(true), cSubset);
+        }
+        SetFieldPosition(p, bSet, bSubset);
+        const std::string form = GetFormName(cSet, cSubset);
+        wxLogStatus("Performer::Revert formName='%s' tSet=%i tSubset=%i.", wxString::FromUTF8(form), cSet, cSubset);
+        if (!form.empty()) {
+            if (DrillSet* drillSet = sets->GetDrillSetAt(cSet)) {
+                drillSet->RemovePerformerFromFormByName(form, name);
+            }
+        }
+        CopyPosition(bSet, bSubset, cSet, cSubset);
+        bSet = cSet;
+        bSubset = cSubset;
+    }
+    return true;
+}
+
+// ---- Count events ----
+
+std::vector<int> Performer::prv_TallyTypes(int set, int count) {
+    std::vector<int> types;
+    PerformanceEventCount tally;
+    if (!GetPerformanceEventTally(set, count, &tally)) {
+        return types;
+    }
+    for (Group* group : tally.GetGroups()->GetGroupList()) {
+        const int type = CountEvent::GetCountEventType(wxString::FromUTF8(group->GetName()));
+        if (type != 0) {
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
+void Performer::AddCountEvent(int set, int count, CountEvent* event) {
+    if (!IsValidSetSubset(set, 0) || !event) {
+        return;
+    }
+    PerformerSetData* data = _setData[set - 1];
+    CountControl* control = data->GetMotionControl()->GetCountControl();
+    const int type = event->GetType();
+    control->AddCountEvent(count, event->Clone());
+    if (count == 0 && event->GetDelay() == 0.0f) {
+        data->SetDefaultEvent(*event);
+    }
+    if (event->GetPropagate() && !control->HasEventAfter(type, count)) {
+        for (int s = set + 1; s <= static_cast<int>(_setData.size()); ++s) {
+            const CountControl* later = _setData[s - 1]->GetMotionControl()->GetCountControl();
+            if (later->HasCountEvent(type, 0)) {
+                break;
+            }
+            _setData[s - 1]->SetDefaultEvent(*event);
+            if (later->HasEventAfter(type, 0)) {
+                break;
+            }
+        }
+    }
+    delete event;
+    SetCurrentSetAndCount(-1, -1, false);
+}
+
+void Performer::AddEquipmentChange(int set, int count, int equipment) {
+    auto* event = new CEEquipmentChange(equipment);
+    const bool valid = IsValidSetSubset(set, 0);
+    AddCountEvent(set, count, event);
+    if (!valid) {
+        delete event;
+    }
+}
+
+void Performer::DeleteCountEvent(int set, int count, int type) {
+    PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return;
+    }
+    data->GetMotionControl()->GetCountControl()->DeleteCountEvent(type, count);
+    int foundSet = -1;
+    short foundCount = -1;
+    FindPreviousEvent(type, set, count, foundSet, foundCount);
+    if (foundSet < 0) {
+        SetDefaultEventValue(type);
+    } else {
+        ReapplyCountEvent(foundSet, foundCount, type);
+    }
+}
+
+void Performer::MoveCountEvent(int type, int toSet, int toCount, int fromSet, int fromCount) {
+    if (toSet == fromSet && toCount == fromCount) {
+        return;
+    }
+    PerformerSetData* from = GetSetData(fromSet);
+    if (!from) {
+        return;
+    }
+    const CountEvent* event = from->GetMotionControl()->GetCountControl()->GetCountEventAt(fromCount, type);
+    if (!event || !from->GetMotionControl()->GetCountControl()->HasCountEvent(type, fromCount)) {
+        return;
+    }
+    CountEvent* copy = event->Clone();
+    const bool valid = IsValidSetSubset(toSet, 0);
+    AddCountEvent(toSet, toCount, copy);
+    if (!valid) {
+        delete copy;
+    }
+    DeleteCountEvent(fromSet, fromCount, type);
+}
+
+void Performer::FindPreviousEvent(int type, int set, int count, int& foundSet, short& foundCount) const {
+    foundSet = -1;
+    foundCount = -1;
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return;
+    }
+    int found = -1;
+    if (count > 0 &&
+        _setData[set - 1]->GetMotionControl()->GetCountControl()->FindPreviousEventCount(type, count, found) &&
+        found >= 0) {
+        foundSet = set;
+        foundCount = static_cast<short>(found);
+        return;
+    }
+    for (int n = set - 1; n >= 1; --n) {
+        if (_setData[n - 1]->GetMotionControl()->GetCountControl()->FindPreviousEventCount(type, -1, found) &&
+            found >= 0) {
+            foundSet = n;
+            foundCount = static_cast<short>(found);
+            return;
+        }
+    }
+}
+
+void Performer::ReapplyCountEvent(int set, int count, int type) {
+    PerformerSetData* data = GetSetData(set);
+    if (!data) {
+        return;
+    }
+    const CountControl* control = data->GetMotionControl()->GetCountControl();
+    if (!control->HasCountEvent(type, count)) {
+        return;
+    }
+    const CountEvent* event = control->GetCountEventAt(count, type);
+    if (!event || !event->GetPropagate() || type == 1701) {
+        return;
+    }
+    if (type == 1702) {
+        AddEquipmentChange(set, count, control->GetEquipmentAt(count));
+    } else {
+        AddCountEvent(set, count, event->Clone());
+    }
+}
+
+void Performer::ReapplyCountEvents(int fromSet, int fromCount, int toSet, int toCount) {
+    DrillSetListSingleton* sets = PerformerSets();
+    for (int s = fromSet; s <= toSet; ++s) {
+        const int first = s == fromSet ? fromCount : 0;
+        const int last = s == toSet ? toCount : sets->GetCountsForSet(s);
+        for (int c = first; c <= last; ++c) {
+            for (int type : prv_TallyTypes(s, c)) {
+                ReapplyCountEvent(s, c, type);
+            }
+        }
+    }
+}
+
+bool Performer::GetPerformanceEventTally(int set, int count, PerformanceEventCount* tally) {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        wxLogError("Performer::GetPerformanceEventTally: Invalid set=%d", set);
+        return false;
+    }
+    std::shared_ptr<Performer> self = weak_from_this().lock();
+    if (!self) {
+        return false;
+    }
+    Groups* groups = tally->GetGroups();
+    groups->AddToPerformerGroup(self, "CURRENT_PERFORMER");
+    const bool result = _setData[set - 1]->GetMotionControl()->GetCountControl()->TallyEventsAt(count, tally);
+    groups->DeleteGroup("CURRENT_PERFORMER", false);
+    return result;
+}
+
+void Performer::RecomputeStartStates(int fromSet, int toSet) {
+    ResetDefaultEvents();
+    if (_setData.empty()) {
+        return;
+    }
+    CountEventState working = *_setData[0]->GetEventState();
+    for (int s = std::max(1, fromSet - 1); s <= toSet && s <= static_cast<int>(_setData.size()); ++s) {
+        const MotionControl* motion = _setData[s - 1]->GetMotionControl();
+        const CountControl* control = motion->GetCountControl();
+        control->GetCurrentStatus(0, working, false);
+        *_setData[s - 1]->GetEventState() = working;
+        for (int c = 1; c < motion->GetTotalCounts(); ++c) {
+            control->GetCurrentStatus(c, working, false);
+        }
+    }
+}
+
+void Performer::SetDefaultEventValue(int type) {
+    std::unique_ptr<CountEvent> event;
+    const int equipment = _gui->GetEquipmentId(_instrument);
+    switch (type) {
+        case 1700:
+            event = std::make_unique<CEAngleUpperBody>(0.0f, 0);
+            break;
+        case 1701:
+            event = std::make_unique<CEAngleLowerBody>(0.0f);
+            break;
+        case 1702:
+            event = std::make_unique<CEEquipmentChange>(equipment);
+            break;
+        case 1704:
+            event = std::make_unique<CEAnimation>(0.0f, wxString(), 0.5f, true);
+            break;
+        case 1705:
+            event = std::make_unique<CEInstrumentPose>(1710, 0.0f, wxString(), true);
+            break;
+        case 1706:
+            event = std::make_unique<CEMarchingTechnique>(equipment >= 1800 && equipment < 1900 ? 1721 : 1720);
+            break;
+        case 1707:
+            event = std::make_unique<CEUniformChange>(std::string(_uniform.utf8_str()));
+            break;
+        case 1708:
+            // No drum-set or flag library is loaded by this program yet.
+            if (_model == Gui::kMaleModelName) {
+                wxLogWarning("Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist");
+            } else {
+                wxLogWarning("Performer::SetDefaultEventValue: DefaultFlagProfile doesn't exist");
+            }
+            return;
+        default:
+            wxLogDebug("Performer::SetDefaultEventValue: Switch Defaulted");
+            return;
+    }
+    if (_setData.empty()) {
+        return;
+    }
+    CountControl* control = _setData[0]->GetMotionControl()->GetCountControl();
+    if (!control->HasCountEvent(type, 0)) {
+        if (type == 1702) {
+            AddEquipmentChange(1, 0, equipment);
+        } else {
+            AddCountEvent(1, 0, event->Clone());
+        }
+        if (type != 1701) {
+            control->DeleteCountEvent(type, 0);
+        }
+    }
+    _setData[0]->SetDefaultEvent(*event);
+    if (type == 1707) {
+        if (ModelGroup* group = _gui->GetModelControl()->GetModelGroup(_model)) {
+            group->SetUniformByName(_modelIndex, _uniform);
+        }
+    }
+}
+
+void Performer::ResetDefaultEvents() {
+    for (int type : {1700, 1701, 1704, 1702, 1705, 1706, 1707, 1708}) {
+        SetDefaultEventValue(type);
+    }
 }

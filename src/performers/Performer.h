@@ -1,50 +1,227 @@
 #pragma once
 
+#include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
+#include "tools/SetCountPosition.h"
 
-#include <map>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <memory>
 #include <set>
 #include <string>
-#include <utility>
+#include <vector>
 
-// A performer (stand-in: its name, current position and the names of the groups
-// that hold it, and per set and subset the form it stands on, its position and label).
-class Performer : public GroupableObject {
+class Bezier;
+class CountEvent;
+class CountEventState;
+class Gui;
+class MotionObject;
+class PerformanceEventCount;
+class PerformerMetadata;
+class PerformerSetData;
+class PerformerSubsetData;
+class PropBase;
+
+// One member of the ensemble over the whole drill: one set record per set (set k
+// at index k-1), what describes the person, and where it stands now.
+class Performer : public GroupableObject, public std::enable_shared_from_this<Performer> {
 public:
-    explicit Performer(std::string name) : GroupableObject(std::move(name)) {}
+    explicit Performer(std::string name = std::string());
+    Performer(const Performer&) = delete;
+    Performer& operator=(const Performer&) = delete;
+    ~Performer() override;
 
-    void OnAddedToGroup(std::string groupName) override { _groupNames.insert(std::move(groupName)); }
-    void OnRemovedFromGroup(std::string groupName) override { _groupNames.erase(groupName); }
+    void OnAddedToGroup(std::string groupName) override { AddGroupName(std::move(groupName)); }
+    void OnRemovedFromGroup(std::string groupName) override { RemoveGroupName(groupName); }
 
-    const std::set<std::string>& GetGroupNames() const { return _groupNames; }
-    VECTOR3 GetPosition() const { return _position; }
-    void SetPosition(const VECTOR3& position) { _position = position; }
-
-    // Form membership per subset record, read from the form's name.
-    bool SetFormW(std::string formName);
-    void RemoveFormWithName(std::string formName);
-    bool IsOnForm(std::string formName) const;
+    // Lookups.
+    PerformerSetData* GetSetData(int set) const;
+    int GetSetDataCount() const { return static_cast<int>(_setData.size()); }
+    PerformerSubsetData* GetSubsetRecord(int set, int subset, bool nearest) const;
+    bool HasSubset(int set, int subset, short* moveIndex = nullptr) const;
+    bool IsValidSetSubset(int set, int subset) const;
+    bool GetNextSubset(int set, int subset, int* nextSet, int* nextSubset, int* moveIndex = nullptr) const;
+    void FindMotionObjectAt(int set, int subset, int* prevSet, int* prevSubset, int* moveIndex = nullptr) const;
+    bool AdvanceToNextSubset(SetCountPosition& pos, int* moveIndex = nullptr) const;
+    void StepBackToPreviousSubset(SetCountPosition& pos, int* moveIndex = nullptr) const;
     std::string GetFormName(int set, int subset) const;
-    void SetFieldPosition(const VECTOR3& position, int set, int subset);
-    void MoveToSubsetStart(int set, int subset);
-    void SetLabelVector(VECTOR2 direction, float length, int set, int subset);
-    bool IsSelected() const { return _selected; }
+    bool IsInBullPen(std::string& formName) const;
+    bool IsOnForm(std::string formName) const;
+    bool IsSelected() const;
+    bool IsDisplayed() const { return _shown && _toolShown; }
+    VECTOR3 GetPosition() const { return _position.GetPosition(); }
+    CountEventState* GetEventState() const { return _currentState.get(); }
+    CountEventState* GetNextEventState() const { return _nextState.get(); }
+    int GetCurrentSet() const { return _currentSet; }
+    int GetCurrentSubset() const { return _currentSubset; }
 
-    // The label direction of a subset record.
+    // Labels.
+    VECTOR2 GetLabelVector(int set, int subset) const;
     VECTOR2 GetLabelDirection(int set, int subset) const;
+    float GetLabelLength(int set, int subset) const;
+    void SetLabelDirection(VECTOR2 direction, int set, int subset);
+    void SetLabelLength(float length, int set, int subset);
+    void SetLabelVector(VECTOR2 direction, float length, int set, int subset);
+
+    // Properties.
+    const wxString& GetInstrument() const { return _instrument; }
+    void SetInstrument(const wxString& instrument);
+    const wxString& GetUniform() const { return _uniform; }
+    void SetUniform(const wxString& uniform);
+    void SetModel(const wxString& name);
+    wxString GetModelName() const { return _model; }
+    int GetModelIndex() const { return _modelIndex; }
+    void SetModelIndex(int index) { _modelIndex = index; }
+    const std::string& GetTag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    const wxString& GetDisplayName() const { return _displayName; }
+    const wxString& GetChair() const { return _chair; }
+    void SetChair(const wxString& chair) { _chair = chair; }
+    short GetAbility() const { return _ability; }
+    void SetAbility(short ability) { _ability = ability; }
+    const wxString& GetMarkerImage() const { return _markerImage; }
+    void SetMarkerImage(const wxString& image);
+    const wxColour& GetMarkerColour() const { return _markerColour; }
+    const VECTOR4& GetMarkerColourGL() const { return _markerColourGL; }
+    void SetMarkerColour(const wxColour& colour);
+    const wxBitmap& GetMarkerBitmap() const { return _markerBitmap; }
+    void SetFromMetadata(const PerformerMetadata& metadata);
+    bool IsShown() const { return _shown; }
+    void SetShown(bool shown) { _shown = shown; }
+    void SetToolShown(bool shown) { _toolShown = shown; }
+    PropBase* GetProp() const { return _prop; }
+    void SetProp(PropBase* prop);
+    PropBase* ReleaseProp();
+    void SetIsProp(bool isProp) { _isProp = isProp; }
+    bool IsProp() const { return _isProp; }
+
+    // Group names.
+    bool HasGroupName(const std::string& name, std::vector<std::string>::iterator* where = nullptr);
+    void AddGroupName(std::string name);
+    void RemoveGroupName(const std::string& name);
+    const std::vector<std::string>& GetGroupNames() const { return _groupNames; }
+
+    // Selected performance events of the timeline.
+    void IncrementSelectedEvents();
+    void DecrementSelectedEvents();
+    int GetSelectedEventCount() const;
+
+    void CollectUniforms(std::set<wxString>& names) const;
+    void CollectDrumSetProfiles(std::set<wxString>& names) const;
+    void CollectFlagProfiles(std::set<wxString>& names) const;
+
+    // Position and timing.
+    void SetCurrentSetAndCount(int set, int count, bool playing);
+    void UpdateCurrentPosition(int set, int count);
+    void SetPositionAtPercent(int set, double percent);
+    void MoveToSubsetStart(int set, int subset);
+    VECTOR3 ComputePositionAt(int set, int count) const;
+    VECTOR3 GetPositionAt(int set, int subset) const;
+    VECTOR3 GetPositionAtCount(int set, int subset) const;
+    void SetPosition(FieldPosition* position, int set, int subset);
+    void SetFieldPosition(const VECTOR3& point, int set, int subset);
+    void RelinkSet(int set);
+    void OffsetPosition(const VECTOR3& offset, int set, int subset);
+    void FlipPosition(int axis, const VECTOR3& centre, int set, int subset);
+    void CopyPosition(int fromSet, int fromSubset, int toSet, int toSubset);
+    void AddSubset(int set, int subset, int startCount);
+    void InsertSubset(int set, int subset, bool);
+    void SetSubsetStartCount(int set, int subset, int count);
+    void ShiftSubsets(int set, int fromSubset, int delta);
+    void RemoveSubholds(int set, int subset);
+    void RepairMoves(int set, int counts);
+    void RestoreMoves(int set, const std::vector<std::shared_ptr<MotionObject>>& moves);
+    void SetPathForSubset(int set, std::shared_ptr<Bezier> path, int subset);
+    void SetMoveForSubset(int set, std::shared_ptr<MotionObject> move, int subset);
+    void SetStepTiming(int set, int subset, float timing);
+    bool IsSubsetStationary(int set, int subset) const;
+    int GetStartHoldCounts(int set, int subset) const;
+    int GetEndHoldCounts(int set, int subset) const;
+    void SetStartHoldCounts(int set, int subset, int counts);
+    void SetEndHoldCounts(int set, int subset, int counts);
+    bool HasSubholdInSubset(int set, int subset) const;
+    float GetLengthOfPathForSet(int set, int subset) const;
+    float GetLengthOfPathForMO(int set, int subset, int count) const;
+    float GetStepSizeAtCount(int set, int count) const;
+    float GetLargestStepAtCount(int set, int count) const;
+    float GetLargestStepSize(int set, int subset) const;
+    float GetStepRate(int set, int subset) const;
+    float GetBlendRatio(int* animation) const;
+
+    // Structure edits.
+    void InsertSetData(int set);
+    void DeletePosition(int set);
+    void ConvertSetToSubset(int set, int offset);
+    void ConvertSubsetToSet(int set, int subset, int startCount);
+    void CopySetStartState(int fromSet, int toSet);
+    void DeleteOrphanedSetsAndSubsets();
+    void DeleteOrphanedSubsets(int set);
+    bool DeleteSubset(int set, int subset);
+    bool SetFormW(std::string formName);
+    void RemoveForm(int set, int subset);
+    void RemoveFormWithName(std::string formName);
+    bool Revert(int set, int subset, int tSet, int tSubset, bool throughPath, bool forward);
+
+    // Count events.
+    void AddCountEvent(int set, int count, CountEvent* event);
+    void AddEquipmentChange(int set, int count, int equipment);
+    void DeleteCountEvent(int set, int count, int type);
+    void MoveCountEvent(int type, int toSet, int toCount, int fromSet, int fromCount);
+    void FindPreviousEvent(int type, int set, int count, int& foundSet, short& foundCount) const;
+    void ReapplyCountEvent(int set, int count, int type);
+    void ReapplyCountEvents(int fromSet, int fromCount, int toSet, int toCount);
+    bool GetPerformanceEventTally(int set, int count, PerformanceEventCount* tally);
+    void RecomputeStartStates(int fromSet, int toSet);
+    void SetDefaultEventValue(int type);
+    void ResetDefaultEvents();
 
 private:
-    struct SubsetRecord {
-        std::string formName;
-        VECTOR3 position;
-        VECTOR2 label;
-        float labelLength = 0.0f;
-    };
+    float prv_FloorHeight(const VECTOR3& point) const;
+    void prv_StoreCurrentPosition(VECTOR3 point);
+    void prv_RecalculateMoves(int set, int counts);
+    int prv_CountsOf(int set) const;
+    std::vector<int> prv_TallyTypes(int set, int count);
+    template <class Visit>
+    void prv_VisitEvents(int type, Visit visit) const;
 
-    std::set<std::string> _groupNames;
-    VECTOR3 _position;
-    bool _selected = false;
-    std::map<std::pair<int, int>, SubsetRecord> _records;
+    std::vector<PerformerSetData*> _setData;
+    Gui* _gui;
+    std::vector<std::string> _groupNames;
+    wxString _instrument;
+    wxString _uniform;
+    wxString _model;
+    int _modelIndex = -1;
+    std::string _tag;
+    wxString _displayName;
+    wxString _chair;
+    short _ability = 5;
+    wxString _markerImage;
+    bool _shown = true;
+    bool _toolShown = true;
+    wxColour _markerColour;
+    VECTOR4 _markerColourGL;
+    wxBitmap _markerBitmap;
+    bool _isProp = false;
+    PropBase* _prop = nullptr;
+    FieldPosition _position;
+    int _currentSet = 1;
+    int _currentSubset = 0;
+    int _drawnSet = -1;
+    int _drawnCount = -1;
+    int _lastAnimation = 0;
+    float _lastBlend = 0.0f;
+    float _lastFacing = 0.0f;
+    float _upperAngle = 0.0f;
+    float _upperAngleNext = 0.0f;
+    float _lowerAngle = 0.0f;
+    float _lowerAngleNext = 0.0f;
+    std::unique_ptr<CountEventState> _currentState;
+    std::unique_ptr<CountEventState> _nextState;
+    // Set while the set list's numbering lags behind the records (a set being deleted).
+    bool _ownCounts = false;
 };

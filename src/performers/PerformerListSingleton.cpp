@@ -1,66 +1,805 @@
 #include "performers/PerformerListSingleton.h"
 
+#include "app/Cadenzia.h"
+#include "forms/Extents.h"
+#include "forms/FieldPosition.h"
+#include "forms/Form.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/PromptService.h"
+#include "models/ModelControl.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEUniformChange.h"
+#include "motion/CountControl.h"
+#include "motion/CountEvent.h"
+#include "motion/CountEventState.h"
+#include "motion/MotionControl.h"
 #include "motion/ThreadCountEvent.h"
 #include "performers/Performer.h"
+#include "performers/PerformerSetData.h"
+#include "printing/DrillPanel.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/PropBase.h"
+#include "sets/Subset.h"
+#include "undo/UAHide.h"
+#include "undo/UAMovePerformer.h"
+#include "undo/UAPerformerLabelFont.h"
+#include "undo/UndoSingleton.h"
+#include "view/GUI.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 namespace {
-PerformerListSingleton* gPerformerList = nullptr;
-}
+PerformerListSingleton* gPerformerListInstance = nullptr;
 
-PerformerListSingleton* PerformerListSingleton::GetInstance() {
-    if (!gPerformerList) {
-        gPerformerList = new PerformerListSingleton;
+// The whole text must be a base-10 number that fits a long.
+bool PerformerListParseNumber(const std::string& text, long& number) {
+    if (text.empty()) {
+        return false;
     }
-    return gPerformerList;
+    errno = 0;
+    char* end = nullptr;
+    number = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+}  // namespace
+
+PerformerListSingleton::PerformerListSingleton() : _selection("SELECTION", false, false) {
+    if (GetCadenziaApp() && GetCadenziaApp()->IsChineseLocale()) {
+        _labelFont =
+            wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "STSongStd-Light-Acro");
+    } else {
+        _labelFont = wxFont(24, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false);
+    }
+    _labelFont.SetPointSize(24);
+    Initialize();
 }
 
-void PerformerListSingleton::DeleteInstance() {
-    if (!gPerformerList) {
-        return;
+PerformerListSingleton::~PerformerListSingleton() {
+    if (gPerformerListInstance == this) {
+        gPerformerListInstance = nullptr;
     }
     // The dying performers' groups look names up in the list: let them find it empty.
     std::vector<std::shared_ptr<Performer>> dying;
-    dying.swap(gPerformerList->_performers);
+    dying.swap(_performers);
+    _performerLocations.clear();
     dying.clear();
-    delete gPerformerList;
-    gPerformerList = nullptr;
+    delete _expandTargets;
 }
 
-std::shared_ptr<Performer> PerformerListSingleton::AddPerformer(const std::string& name) {
-    auto performer = std::make_shared<Performer>(name);
+PerformerListSingleton* PerformerListSingleton::GetInstance() {
+    if (!gPerformerListInstance) {
+        gPerformerListInstance = new PerformerListSingleton;
+    }
+    return gPerformerListInstance;
+}
+
+std::vector<std::shared_ptr<Performer>>& PerformerListSingleton::GetPerformerList() {
+    return GetInstance()->_performers;
+}
+
+void PerformerListSingleton::DestroyInstance() {
+    if (gPerformerListInstance) {
+        PerformerListSingleton* list = gPerformerListInstance;
+        delete list;
+        gPerformerListInstance = nullptr;
+    }
+}
+
+void PerformerListSingleton::Initialize() {
+    _isPlaying = false;
+    _firstUpdate = false;
+    _playbackSpeed = 0;
+    _setPercent = 0.0;
+    _drawPerformers = true;
+    _showProps = true;
+    _showEquipment = false;
+    _showSelectionWidgets = true;
+    _hasHiddenPerformers = false;
+    _followPerformer = false;
+    _followedName.clear();
+    _performers.reserve(32);
+}
+
+void PerformerListSingleton::Clear() {
+    ClearSelection();
+    _groups.DeleteAllGroups(false);
+    _functionList.DeleteGroup("PLS", true);
+    std::vector<std::shared_ptr<Performer>> dying;
+    dying.swap(_performers);
+    _performerLocations.clear();
+    _highestLocatedNumber = 0;
+    dying.clear();
+    ResetPerformerHashMap();
+    _mouseHits.clear();
+}
+
+void PerformerListSingleton::Reset() {
+    Clear();
+    Initialize();
+}
+
+// ---- Performers ----
+
+std::shared_ptr<Performer> PerformerListSingleton::AddNewPerformer(float x, float y, const wxString& modelName) {
+    auto performer = std::make_shared<Performer>();
+    const float sets = static_cast<float>(DrillSetListSingleton::GetInstance()->GetNumberOfSets());
+    for (float k = 1.0f; k <= sets; k += 1.0f) {
+        performer->SetPosition(new FieldPosition(x, y), static_cast<int>(k), 0);
+    }
+    ++_lastPerformerNumber;
+    const std::string name = std::to_string(_lastPerformerNumber);
+    performer->SetName(name);
+    performer->SetTag(name);
     _performers.push_back(performer);
+    ResetPerformerHashMap();
+    performer->SetModel(modelName);
+    for (int type : {1700, 1701, 1704, 1702, 1705, 1706, 1707, 1708}) {
+        performer->SetDefaultEventValue(type);
+    }
     return performer;
 }
 
-void PerformerListSingleton::RemovePerformer(const std::string& name) {
-    auto it = std::find_if(_performers.begin(), _performers.end(), [&](const auto& p) { return p->GetName() == name; });
-    if (it != _performers.end()) {
+void PerformerListSingleton::DeletePerformerByName(const wxString& name) {
+    const std::string text(name.utf8_str());
+    for (int i = 0; i < static_cast<int>(_performers.size()); ++i) {
+        if (_performers[i]->GetName() == text) {
+            DeletePerformerAt(i);
+        }
+    }
+}
+
+void PerformerListSingleton::DeletePerformerAt(int index) {
+    if (index >= 0 && index < static_cast<int>(_performers.size())) {
+        DeselectPerformer(_performers[index]->GetName());
         // Moved out first: the dying performer's groups look the list up again.
-        std::shared_ptr<Performer> dying = std::move(*it);
-        _performers.erase(it);
+        std::shared_ptr<Performer> dying = std::move(_performers[index]);
+        _performers.erase(_performers.begin() + index);
+        ResetPerformerHashMap();
+        dying.reset();
+    }
+    ResetPerformerHashMap();
+}
+
+void PerformerListSingleton::DeleteGroupPerformers(PerformerGroup* group) {
+    if (!group) {
+        return;
+    }
+    group->SetTrackMembership(false);
+    for (int j = group->GetCount() - 1; j >= 0; --j) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(j);
+        if (performer) {
+            const std::string name = performer->GetName();
+            group->Remove(name);
+            performer.reset();
+            DeletePerformerByName(wxString::FromUTF8(name));
+        }
+    }
+    BullPen* pen = Gui::Instance()->GetBullPen();
+    pen->RemoveEmptyForms();
+    pen->LayoutForms();
+    pen->RenameForms();
+}
+
+void PerformerListSingleton::DeleteSelectedPerformers() {
+    DeleteGroupPerformers(&_selection);
+    _selection.SetTrackMembership(false);
+    _selection.RemoveAll();
+    _selection.SetTrackMembership(false);
+}
+
+void PerformerListSingleton::DeleteCallyModel(const wxString& name) {
+    std::shared_ptr<Performer> performer = GetPerformerByName(std::string(name.utf8_str()));
+    if (!performer) {
+        wxLogError("PLS::DeleteCallyModel performer doesn't exist: '%s'", name);
+        return;
+    }
+    const wxString model = performer->GetModelName();
+    const int index = performer->GetModelIndex();
+    if (ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(model)) {
+        group->DeleteModelSetInstance(index);
+    }
+    for (const auto& other : _performers) {
+        if (other->GetModelName() == model && other->GetModelIndex() > index) {
+            other->SetModelIndex(other->GetModelIndex() - 1);
+        }
+    }
+}
+
+// ---- Lookups ----
+
+void PerformerListSingleton::ResetPerformerHashMap() {
+    _performerLocations.clear();
+    _performerLocations.reserve(_performers.size());
+    _highestLocatedNumber = 0;
+    for (int i = 0; i < static_cast<int>(_performers.size()); ++i) {
+        const std::string& name = _performers[i]->GetName();
+        long number = 0;
+        if (!PerformerListParseNumber(name, number) || number < 0) {
+            wxLogError(
+                "PLS::ResetPerformerHashMap cannot convert performerperformer %s name to long, continuing to "
+                "next performer.",
+                wxString::FromUTF8(name));
+            continue;
+        }
+        // The first performer of a number keeps it.
+        _performerLocations.emplace(number, i);
+        _highestLocatedNumber = std::max(_highestLocatedNumber, number);
     }
 }
 
 std::shared_ptr<Performer> PerformerListSingleton::GetPerformerByName(const std::string& name) const {
-    for (const auto& performer : _performers) {
-        if (performer->GetName() == name) {
-            return performer;
-        }
+    long number = 0;
+    if (!PerformerListParseNumber(name, number)) {
+        wxLogError("PLS::GetPerformerByName cannot convert performer name '%s' to long", wxString::FromUTF8(name));
+        return {};
     }
-    return {};
+    if (number < 0 || number > _highestLocatedNumber || _performerLocations.empty()) {
+        wxLogError("PLS::GetPerformerByName location out of range: %li", number);
+        return {};
+    }
+    auto found = _performerLocations.find(number);
+    if (found == _performerLocations.end()) {
+        wxLogError("PLS::GetPerformerByName performer %s location is invalid (-1)", wxString::FromUTF8(name));
+        return {};
+    }
+    return _performers[found->second];
 }
 
-void PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
-    _lastSet = set;
-    _lastCount = count;
+float PerformerListSingleton::GetFloorHeightAt(const VECTOR3& point) const {
+    float height = 0.0f;
+    for (const auto& performer : _performers) {
+        if (performer->IsProp() && performer->GetProp()) {
+            const float angle = performer->GetEventState()->GetAngleUpperBody()->angle;
+            height = std::max(height, performer->GetProp()->GetStandingHeight(point, performer->GetPosition(), angle));
+        }
+    }
+    return height;
+}
+
+bool PerformerListSingleton::IsSubsetStationary(int set, int subset) const {
+    for (const auto& performer : _performers) {
+        const PerformerSetData* data =
+            set >= 1 && set <= performer->GetSetDataCount() ? performer->GetSetData(set) : nullptr;
+        if (data && data->GetMotionControl()->GetLengthOfSubset(subset) != 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::set<wxString> PerformerListSingleton::GetUniformsForModel(const wxString& modelName) const {
+    std::set<wxString> names;
+    for (const auto& performer : _performers) {
+        if (performer->GetModelName() == modelName) {
+            performer->CollectUniforms(names);
+        }
+    }
+    return names;
+}
+
+std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const {
+    std::set<wxString> names;
+    for (const auto& performer : _performers) {
+        if (performer->GetModelName() == Gui::kMaleModelName) {
+            performer->CollectDrumSetProfiles(names);
+        }
+    }
+    return names;
+}
+
+std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
+    std::set<wxString> names;
+    for (const auto& performer : _performers) {
+        if (performer->GetModelName() == Gui::kFemaleModelName) {
+            performer->CollectFlagProfiles(names);
+        }
+    }
+    return names;
+}
+
+wxString PerformerListSingleton::GetLabelLetters(int id) {
+    const char* letter = nullptr;
+    if (id == 1801)
+        letter = "S";
+    else if (id == 1802)
+        letter = "N";
+    else if (id >= 1810 && id <= 1817)
+        letter = "D";
+    else if (id == 1820)
+        letter = "Y";
+    else if (id == 1821)
+        letter = "J";
+    else if (id == 1901)
+        letter = "T";
+    else if (id == 1902)
+        letter = "M";
+    else if (id == 1903)
+        letter = "B";
+    else if (id == 1904)
+        letter = "R";
+    else if (id == 1905)
+        letter = "Q";
+    else if (id == 1906 || id == 1907)
+        letter = "U";
+    else if (id == 1908)
+        letter = "E";
+    else if (id == 1910)
+        letter = "L";
+    else if (id == 1930)
+        letter = "C";
+    else if (id == 1931)
+        letter = "I";
+    else if (id == 1940)
+        letter = "F";
+    else if (id == 1960)
+        letter = "W";
+    else if (id == 1961)
+        letter = "A";
+    else if (id == 1962)
+        letter = "X";
+    else if (id == 1963)
+        letter = "Z";
+    else if (id == 1980)
+        letter = "P";
+    else if ((id >= 2000 && id <= 2016) || id == 2030 || id == 2040)
+        letter = "G";
+    return letter ? wxGetTranslation(letter) : wxString();
+}
+
+wxString PerformerListSingleton::GetStepSizeText(float d) {
+    if (d <= 0.01f) {
+        return wxGetTranslation("Halt");
+    }
+    const float v = 8.0f / (d / 0.1875f);
+    if (GlobalSettings::Instance()->IsColloquialStepSize()) {
+        if (v >= 12.0f) {
+            return "Small";
+        }
+        return v >= 7.0f ? "Medium" : "Large";
+    }
+    return wxString::Format("%4.2f", v) + wxGetTranslation(" to 5");
+}
+
+void PerformerListSingleton::UpdateHiddenFlag() {
+    _hasHiddenPerformers = std::any_of(_performers.begin(), _performers.end(),
+                                       [](const auto& performer) { return !performer->IsDisplayed(); });
+}
+
+// ---- Edits passed on to every performer ----
+
+void PerformerListSingleton::InsertSetForAll() {
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet();
+    for (const auto& performer : _performers) {
+        performer->InsertSetData(set);
+    }
+}
+
+void PerformerListSingleton::DeleteSet(int set) {
+    if (DrillSetListSingleton::GetInstance()->GetNumberOfSets() < 2) {
+        return;
+    }
+    for (const auto& performer : _performers) {
+        performer->DeletePosition(set);
+    }
+}
+
+void PerformerListSingleton::ShiftSubsets(int set, int subset, int delta) {
+    for (const auto& performer : _performers) {
+        performer->ShiftSubsets(set, subset, delta);
+    }
+}
+
+void PerformerListSingleton::DeleteSubsetForAll(int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int currentSubset = 0;
+    const int currentSet = sets->GetCurrentSet(&currentSubset);
+    if (set == -1) {
+        set = currentSet;
+    }
+    if (subset == -1) {
+        subset = set == currentSet ? currentSubset : 0;
+    }
+    for (const auto& performer : _performers) {
+        performer->DeleteSubset(set, subset);
+    }
+    ShiftSubsets(set, subset, -1);
+}
+
+void PerformerListSingleton::InsertSubsetForAll(int set, int subset, bool flag) {
+    for (const auto& performer : _performers) {
+        performer->InsertSubset(set, subset, flag);
+    }
+}
+
+void PerformerListSingleton::ConvertSetToSubsetForAll(int set, int lastSubset) {
+    for (const auto& performer : _performers) {
+        performer->ConvertSetToSubset(set, lastSubset);
+    }
+}
+
+void PerformerListSingleton::ConvertSubsetToSetForAll(int set, int subset, int startCount) {
+    for (const auto& performer : _performers) {
+        performer->ConvertSubsetToSet(set, subset, startCount);
+    }
+}
+
+int PerformerListSingleton::UpdateAllPositions() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const int set = sets->GetCurrentSet();
+    const int count = sets->GetCurrentCount();
+    for (const auto& performer : _performers) {
+        performer->UpdateCurrentPosition(set, count);
+    }
+    return GetPerformerCount();
+}
+
+int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
+    const bool playing = IsPlaying();
+    for (const auto& performer : _performers) {
+        performer->SetCurrentSetAndCount(set, count, playing);
+    }
+    return GetPerformerCount();
+}
+
+int PerformerListSingleton::UpdateAllForSetAndCount(int startCount, int set, int subset) {
+    prv_ResolveSetSubset(set, subset);
+    for (const auto& performer : _performers) {
+        if (performer->HasSubset(set, subset)) {
+            performer->SetSubsetStartCount(set, subset, startCount);
+        }
+    }
+    return GetPerformerCount();
+}
+
+int PerformerListSingleton::RepairMovesForAll(int set, int counts) {
+    for (const auto& performer : _performers) {
+        performer->RepairMoves(set, counts);
+    }
+    return GetPerformerCount();
+}
+
+// ---- Selection ----
+
+void PerformerListSingleton::prv_ResolveSetSubset(int& set, int& subset) const {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int currentSubset = 0;
+    const int currentSet = sets->GetCurrentSet(&currentSubset);
+    if (set == -1) {
+        set = currentSet;
+        subset = currentSubset;
+    } else if (subset == -1) {
+        subset = set == currentSet ? currentSubset : 0;
+    }
+}
+
+PerformerGroup* PerformerListSingleton::GetSelection(bool force) {
+    return force || !_selection.IsEmpty() ? &_selection : nullptr;
+}
+
+void PerformerListSingleton::ClearSelection() { _selection.RemoveAll(); }
+
+bool PerformerListSingleton::SelectPerformer(const std::string& name, bool clearFirst) {
+    if (clearFirst) {
+        ClearSelection();
+    }
+    return _selection.Add(GetPerformerByName(name));
+}
+
+bool PerformerListSingleton::SelectGroup(Group* group, bool clearFirst) {
+    if (clearFirst) {
+        ClearSelection();
+    }
+    return group ? _selection.AddMembersOf(*group) : false;
+}
+
+void PerformerListSingleton::DeselectPerformer(const std::string& name) { _selection.Remove(name); }
+
+void PerformerListSingleton::DeselectGroup(PerformerGroup* group) {
+    if (!group) {
+        return;
+    }
+    for (const GroupItem& item : *group) {
+        _selection.Remove(item.name);
+    }
+}
+
+void PerformerListSingleton::AddSubsetForGroup(int set, int subset, int count, PerformerGroup* group) {
+    if (!group || group->IsEmpty()) {
+        return;
+    }
+    for (int i = 0; i < group->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+            performer->AddSubset(set, subset, count);
+        }
+    }
+}
+
+void PerformerListSingleton::RemoveGroupFromSubset(PerformerGroup* group, int set, int subset) {
+    if (!group) {
+        return;
+    }
+    prv_ResolveSetSubset(set, subset);
+    if (subset <= 0) {
+        return;
+    }
+    const int start = DrillSetListSingleton::GetInstance()->GetSubsetStartCount(set, subset, 0);
+    for (int i = 0; i < group->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+            performer->DeleteSubset(set, subset);
+            performer->UpdateCurrentPosition(set, start);
+        }
+    }
+}
+
+void PerformerListSingleton::CropGroupFromSubset(PerformerGroup* group, int set, int subset) {
+    if (!group) {
+        return;
+    }
+    PerformerGroup others("", true, false);
+    prv_ResolveSetSubset(set, subset);
+    for (const auto& performer : _performers) {
+        bool member = false;
+        for (int i = 0; i < group->GetCount() && !member; ++i) {
+            member = group->GetPerformerAt(i) == performer;
+        }
+        if (!member) {
+            others.Add(performer);
+        }
+    }
+    RemoveGroupFromSubset(&others, set, subset);
+}
+
+void PerformerListSingleton::CopyPerformerPositions(PerformerGroup* group, int set, int subset) {
+    _positionClipboard.clear();
+    if (!group) {
+        return;
+    }
+    prv_ResolveSetSubset(set, subset);
+    for (int i = 0; i < group->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+            PerformerPositionCopy copy;
+            copy.labelLength = performer->GetLabelLength(set, subset);
+            copy.labelDirection = performer->GetLabelDirection(set, subset);
+            copy.position = performer->GetPositionAt(set, subset);
+            _positionClipboard[performer->GetName()] = copy;
+        }
+    }
+}
+
+void PerformerListSingleton::RecordSelectionMove() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subset = 0;
+    const int set = sets->GetCurrentSet(&subset);
+    const int count = sets->GetCurrentCount();
+    if (_selection.IsEmpty()) {
+        return;
+    }
+    if (subset > 0) {
+        AddSubsetForGroup(set, subset, count, &_selection);
+    }
+    UndoSingleton::Instance()->AddAction(new UAMovePerformer(set, subset, &_selection));
+}
+
+void PerformerListSingleton::HideSelection() {
+    if (!_selection.IsEmpty()) {
+        UndoSingleton::Instance()->AddAction(new UAHide(&_selection, true));
+        for (int i = 0; i < _selection.GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
+                performer->SetShown(false);
+            }
+        }
+        _hasHiddenPerformers = true;
+    }
+    ClearSelection();
+}
+
+void PerformerListSingleton::FlipSelection(int axis) {
+    if (_selection.IsEmpty()) {
+        return;
+    }
+    int subset = 0;
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UAMovePerformer(set, subset, &_selection));
+    ReleaseFromBullPen(&_selection, set, subset);
+    const VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
+    for (int i = 0; i < _selection.GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
+            performer->FlipPosition(axis, centre, set, subset);
+        }
+    }
+    UpdateSelectionBounds(true, true);
+    BullPen* pen = Gui::Instance()->GetBullPen();
+    pen->RemoveEmptyForms();
+    pen->LayoutForms();
+    pen->RenameForms();
+}
+
+void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, int subset) {
+    if (!group) {
+        return;
+    }
+    prv_ResolveSetSubset(set, subset);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (int i = 0; i < group->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        std::string penForm;
+        if (performer->IsInBullPen(penForm)) {
+            Gui::Instance()->GetBullPen()->AddPerformerToForm(performer->GetName(), penForm);
+            continue;
+        }
+        const std::string form = performer->GetFormName(set, subset);
+        if (form.empty()) {
+            continue;
+        }
+        int formSet = 1;
+        int formSubset = 0;
+        int number = 0;
+        if (Form::ParseFormName(form, formSet, formSubset, number) && formSet == set && formSubset == subset) {
+            if (DrillSet* drillSet = sets->GetDrillSetAt(set)) {
+                drillSet->RemovePerformerFromFormByName(form, performer->GetName());
+            }
+        }
+        performer->RemoveForm(set, subset);
+    }
+}
+
+void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThrough) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int currentSubset = 0;
+    const int currentSet = sets->GetCurrentSet(&currentSubset);
+    if (_selection.IsEmpty()) {
+        wxLogDebug("PLS::RevertSelectionTo: Selection is null");
+        return;
+    }
+    if (set == currentSet && subset == currentSubset) {
+        wxLogDebug("PLS::RevertSelectionTo: Reverting to current set, don't process");
+        return;
+    }
+    AddSubsetForGroup(currentSet, currentSubset, sets->GetSubsetStartCount(currentSet, currentSubset, 0), &_selection);
+    const bool later = set > currentSet || (set == currentSet && subset > currentSubset);
+    const bool forward = !(stepThrough && later);
+    if (sets->SubsetExists(set, subset)) {
+        AddSubsetForGroup(set, subset, sets->GetSubsetStartCount(set, subset, 0), &_selection);
+        for (int i = 0; i < _selection.GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
+                performer->Revert(set, subset, currentSet, currentSubset, stepThrough, forward);
+            }
+        }
+    }
+    if (DrillSet* drillSet = sets->GetDrillSetAt(-1)) {
+        drillSet->RenameAllForms(currentSet);
+    }
+    UpdateSelectionBounds(true, true);
+}
+
+bool PerformerListSingleton::UpdateSelectionBounds(bool placeRotateHandle, bool fitSlantHandle) {
+    Extents box;
+    for (int i = 0; i < _selection.GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
+            box.Add(performer->GetPosition());
+        }
+    }
+    if (placeRotateHandle) {
+        VECTOR3 snapped;
+        Gui::Instance()->SnapToGrid(snapped, box.GetCentre());
+        _rotateWidget.SetCentre(VECTOR2(snapped));
+        _rotateWidget.SetAngle(0.0);
+    }
+    const VECTOR2 rightTop(box.GetRight()[0], box.GetTop()[1]);
+    const VECTOR2 leftBottom(box.GetLeft()[0], box.GetBottom()[1]);
+    _expandWidget.SetFirst(rightTop);
+    _expandWidget.SetSecond(leftBottom);
+    return fitSlantHandle ? _slantWidget.FitToCorners(rightTop, leftBottom) : false;
+}
+
+bool PerformerListSingleton::TallyPerformanceEvents(int set, int count, PerformanceEventCount* tally) {
+    std::unique_ptr<PerformerGroup> all;
+    PerformerGroup* group = &_selection;
+    if (_selection.IsEmpty()) {
+        all.reset(CreateAllPerformersGroup(1, 0));
+        group = all.get();
+    }
+    bool result = false;
+    for (int i = 0; i < group->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+            result = performer->GetPerformanceEventTally(set, count, tally) || result;
+        }
+    }
+    return result;
+}
+
+PerformerGroup* PerformerListSingleton::CreateAllPerformersGroup(int set, int subset) {
+    auto* group = new PerformerGroup("", false, false);
+    for (const auto& performer : _performers) {
+        if (performer->HasSubset(set, subset)) {
+            group->Add(performer);
+        }
+    }
+    return group;
+}
+
+std::shared_ptr<PerformerGroup> PerformerListSingleton::CreatePropsGroup() {
+    auto group = std::make_shared<PerformerGroup>("Props", false, false);
+    for (const auto& performer : _performers) {
+        if (performer->IsProp()) {
+            group->Add(performer);
+        }
+    }
+    return group;
+}
+
+Groups* PerformerListSingleton::CreateInstrumentGroups() {
+    auto* groups = new Groups(true);
+    groups->SetTrackMembership(false, false);
+    for (const auto& performer : _performers) {
+        groups->AddToPerformerGroup(performer, std::string(performer->GetInstrument().utf8_str()));
+    }
+    return groups;
+}
+
+void PerformerListSingleton::LoadSetGroups() {
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
+    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    if (!subset) {
+        return;
+    }
+    for (Group* group : subset->GetGroups().GetGroupList()) {
+        group->SetFromSet(true);
+        _groups.CopyGroup(group, group->GetName());
+        group->SetFromSet(false);
+    }
+}
+
+void PerformerListSingleton::RemoveSetGroups() {
+    std::vector<std::string> marked;
+    for (Group* group : _groups.GetGroupList()) {
+        if (group->IsFromSet()) {
+            marked.push_back(group->GetName());
+        }
+    }
+    for (const std::string& name : marked) {
+        _groups.DeleteGroup(name, false);
+    }
+}
+
+// ---- Font, views and playback ----
+
+void PerformerListSingleton::ChooseLabelFont(wxWindow* parent) {
+    UndoSingleton::Instance()->AddAction(new UAPerformerLabelFont(_labelFont));
+    wxFont chosen = _labelFont;
+    if (PromptService::Get().ChooseFont(parent, chosen)) {
+        _labelFont = chosen;
+    }
+}
+
+void PerformerListSingleton::RefreshDrillPanel() {
+    if (_drillPanel) {
+        _drillPanel->Refresh(true, nullptr);
+        _drillPanel->Update();
+    }
+}
+
+void PerformerListSingleton::StartPlayback() {
+    if (_isPlaying) {
+        StopPlayback();
+        return;
+    }
+    wxLogStatus("PLS::StartPlayback()");
+    _isPlaying = true;
 }
 
 void PerformerListSingleton::StopPlayback() {
     wxLogStatus("PLS::StopPlayback()");
-    _playing = false;
+    _isPlaying = false;
     cdz::misc::DropDelayedCountEvents();
 }

@@ -1,48 +1,198 @@
 #pragma once
 
+#include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "performers/Groups.h"
+#include "performers/PerformerGroup.h"
+#include "view/WidgetExpand.h"
+#include "view/WidgetRotate.h"
+#include "view/WidgetSlant.h"
+
+#include <wx/font.h>
+#include <wx/longlong.h>
+#include <wx/string.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class DrillPanel;
+class PanelTimeline;
+class PerformanceEventCount;
 class Performer;
+class wxWindow;
 
-// The list of all performers (stand-in: lookup by name and the calls that the
-// set list makes when the position moves).
+// Position, label direction and label length of one performer at one set and subset.
+struct PerformerPositionCopy {
+    VECTOR3 position;
+    VECTOR2 labelDirection;
+    float labelLength = 0.0f;
+};
+
+// The one container and controller of all performers of the open drill: it owns
+// them, numbers them, finds them by name, passes the drill's structural edits on
+// to every one of them, and keeps the selection and the performer groups.
 class PerformerListSingleton {
 public:
     static PerformerListSingleton* GetInstance();
-    static void DeleteInstance();
+    static std::vector<std::shared_ptr<Performer>>& GetPerformerList();
+    static void DestroyInstance();
+    void Clear();
+    void Reset();
+    void Initialize();
 
-    std::shared_ptr<Performer> AddPerformer(const std::string& name);
-    void RemovePerformer(const std::string& name);
+    // Performers.
+    std::shared_ptr<Performer> AddNewPerformer(float x, float y, const wxString& modelName);
+    void DeletePerformerByName(const wxString& name);
+    void DeletePerformerAt(int index);
+    void DeleteGroupPerformers(PerformerGroup* group);
+    void DeleteSelectedPerformers();
+    void DeleteCallyModel(const wxString& name);
+    int GetLastPerformerNumber() const { return _lastPerformerNumber; }
+    void SetLastPerformerNumber(int number) { _lastPerformerNumber = number; }
+
+    // Lookups.
+    int GetPerformerCount() const { return static_cast<int>(_performers.size()); }
     std::shared_ptr<Performer> GetPerformerByName(const std::string& name) const;
+    void ResetPerformerHashMap();
+    float GetFloorHeightAt(const VECTOR3& point) const;
+    bool IsSubsetStationary(int set, int subset) const;
+    std::set<wxString> GetUniformsForModel(const wxString& modelName) const;
+    std::set<wxString> GetMusicianEquipmentTextures() const;
+    std::set<wxString> GetGuardEquipmentTextures() const;
+    static wxString GetLabelLetters(int instrumentId);
+    static wxString GetStepSizeText(float distancePerCount);
+    void UpdateHiddenFlag();
 
-    bool IsPlaying() const { return _playing; }
-    void SetPlaying(bool playing) { _playing = playing; }
-    // Also drops the delayed count events still waiting to fire.
+    // Edits passed on to every performer.
+    void InsertSetForAll();
+    void DeleteSet(int set);
+    void ShiftSubsets(int set, int subset, int delta);
+    void DeleteSubsetForAll(int set, int subset);
+    void InsertSubsetForAll(int set, int subset, bool flag);
+    void ConvertSetToSubsetForAll(int set, int lastSubset);
+    void ConvertSubsetToSetForAll(int set, int subset, int startCount);
+    int UpdateAllPositions();
+    int SetCurrentSetAndCountForAll(int set, int count);
+    int UpdateAllForSetAndCount(int startCount, int set, int subset);
+    int RepairMovesForAll(int set, int counts);
+
+    // Selection.
+    PerformerGroup* GetSelection(bool force);
+    void ClearSelection();
+    bool SelectPerformer(const std::string& name, bool clearFirst);
+    bool SelectGroup(Group* group, bool clearFirst);
+    void DeselectPerformer(const std::string& name);
+    void DeselectGroup(PerformerGroup* group);
+
+    // Edits of a group of performers at one set and subset.
+    void AddSubsetForGroup(int set, int subset, int count, PerformerGroup* group);
+    void RemoveGroupFromSubset(PerformerGroup* group, int set, int subset);
+    void CropGroupFromSubset(PerformerGroup* group, int set, int subset);
+    void CopyPerformerPositions(PerformerGroup* group, int set, int subset);
+    const std::map<std::string, PerformerPositionCopy>& GetPositionClipboard() const { return _positionClipboard; }
+    void RecordSelectionMove();
+    void HideSelection();
+    void FlipSelection(int axis);
+    void RevertSelectionTo(int set, int subset, bool stepThrough);
+    bool UpdateSelectionBounds(bool placeRotateHandle, bool fitSlantHandle);
+    bool TallyPerformanceEvents(int set, int count, PerformanceEventCount* tally);
+    void ReleaseFromBullPen(PerformerGroup* group, int set, int subset);
+
+    // Group builders; the caller owns the result.
+    PerformerGroup* CreateAllPerformersGroup(int set, int subset);
+    std::shared_ptr<PerformerGroup> CreatePropsGroup();
+    Groups* CreateInstrumentGroups();
+    void LoadSetGroups();
+    void RemoveSetGroups();
+    Groups& GetGroups() { return _groups; }
+    Groups& GetFunctionList() { return _functionList; }
+
+    // Handles of the selection.
+    WidgetRotate& GetRotateWidget() { return _rotateWidget; }
+    WidgetExpand& GetExpandWidget() { return _expandWidget; }
+    WidgetSlant& GetSlantWidget() { return _slantWidget; }
+
+    // Display switches.
+    bool GetDrawPerformers() const { return _drawPerformers; }
+    void SetDrawPerformers(bool value) { _drawPerformers = value; }
+    bool GetShowProps() const { return _showProps; }
+    void SetShowProps(bool value) { _showProps = value; }
+    bool GetShowEquipment() const { return _showEquipment; }
+    void SetShowEquipment(bool value) { _showEquipment = value; }
+    bool GetShowSelectionWidgets() const { return _showSelectionWidgets; }
+    void SetShowSelectionWidgets(bool value) { _showSelectionWidgets = value; }
+    bool HasHiddenPerformers() const { return _hasHiddenPerformers; }
+    void SetHasHiddenPerformers(bool value) { _hasHiddenPerformers = value; }
+    bool GetFollowPerformer() const { return _followPerformer; }
+
+    // Font and views.
+    const wxFont& GetLabelFont() const { return _labelFont; }
+    void SetLabelFont(const wxFont& font) { _labelFont = font; }
+    void ChooseLabelFont(wxWindow* parent);
+    void SetDrillPanel(DrillPanel* panel) { _drillPanel = panel; }
+    void RefreshDrillPanel();
+    void SetTimeline(PanelTimeline* timeline) { _timeline = timeline; }
+
+    // Playback state read by other threads and the field view.
+    bool IsPlaying() const { return _isPlaying; }
+    // Stand-in of the playback state for callers that set it directly.
+    void SetPlaying(bool playing) { _isPlaying = playing; }
+    void StartPlayback();
     void StopPlayback();
-    // Milliseconds per count of the running playback; read without a lock by count-event threads.
     long long GetTimePerCount() const { return _timePerCount; }
     void SetTimePerCount(long long ms) { _timePerCount = ms; }
-    void SetCurrentSetAndCountForAll(int set, int count);
-    void UpdateAllPositions() {}
-    void UpdateSelectionBounds() {}
-
-    // The field point of the last left press on the field (curve forms pass it to their curve's click).
+    // The field point of the last left press on the field.
     const VECTOR3& GetLastLeftPress() const { return _lastLeftPress; }
     void SetLastLeftPress(const VECTOR3& point) { _lastLeftPress = point; }
 
-    int GetLastSet() const { return _lastSet; }
-    int GetLastCount() const { return _lastCount; }
-
 private:
+    PerformerListSingleton();
+    ~PerformerListSingleton();
+    void prv_ResolveSetSubset(int& set, int& subset) const;
+
+    Groups _functionList{true};
+    Groups _groups{true};
+    wxString _pickedName;
+    VECTOR3 _selectRectStart;
+    VECTOR3 _selectRectEnd;
+    WidgetRotate _rotateWidget;
+    WidgetExpand _expandWidget;
+    WidgetSlant _slantWidget;
+    double _tempoRatio = 1.0;
+    wxLongLong _lastUpdateTime = 0;
+    wxLongLong _referenceTime = 0;
+    wxLongLong _startTime = 0;
     std::vector<std::shared_ptr<Performer>> _performers;
-    bool _playing = false;
+    // Performer number to index in _performers; a map keeps it small whatever the numbers.
+    std::unordered_map<long, int> _performerLocations;
+    long _highestLocatedNumber = 0;
+    int _lastPerformerNumber = 0;
+    std::vector<int> _mouseHits;
+    std::vector<int> _hoverGroups;
+    std::map<std::string, PerformerPositionCopy> _positionClipboard;
+    std::vector<VECTOR3*>* _expandTargets = nullptr;
+    std::atomic<bool> _isPlaying{false};
+    bool _drawPerformers = true;
+    bool _showProps = true;
+    bool _showEquipment = false;
+    bool _showSelectionWidgets = true;
+    bool _hasHiddenPerformers = false;
+    int _playbackSpeed = 0;
+    bool _firstUpdate = false;
+    bool _countAdvanced = false;
+    double _setPercent = 0.0;
+    DrillPanel* _drillPanel = nullptr;
+    PanelTimeline* _timeline = nullptr;
+    wxFont _labelFont;
+    short _selectedGroup[2] = {-1, -1};
+    bool _followPerformer = false;
+    std::string _followedName;
     std::atomic<long long> _timePerCount{0};
-    int _lastSet = 1;
-    int _lastCount = 0;
     VECTOR3 _lastLeftPress;
+    PerformerGroup _selection;
 };

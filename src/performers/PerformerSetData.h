@@ -1,22 +1,93 @@
 #pragma once
 
+#include "forms/FieldPosition.h"
+#include "foundation/JsonValue.h"
+#include "foundation/VECTOR2.h"
 #include "performers/PerformerSubsetData.h"
 
-#include <map>
-#include <memory>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
 
-// A performer's data in one set (stand-in: its subset records, and the set data
-// being read from an archive, which old move records fill in).
+#include <memory>
+#include <string>
+#include <vector>
+
+class CountEvent;
+class CountEventState;
+class MotionControl;
+
+// Everything one performer has in one set: its start position, its moves to the
+// next set with their count events, the events in force when the set begins, and
+// its subset records (form, groups, label), sorted by subset number.
 class PerformerSetData {
 public:
-    // The set data whose archive record is being read; null outside a read.
+    PerformerSetData();
+    PerformerSetData(const PerformerSetData&) = delete;
+    ~PerformerSetData();
+    // Copies the event state and the subset records only.
+    PerformerSetData& operator=(const PerformerSetData& other);
+
+    // The set data whose archive record is being read; old move records fill in its subsets.
     static PerformerSetData* GetSetDataBeingRead();
     static void SetSetDataBeingRead(PerformerSetData* setData);
 
-    // The subset's record, inserted when missing.
+    FieldPosition& GetPosition() { return _position; }
+    const FieldPosition& GetPosition() const { return _position; }
+    void SetPosition(const VECTOR3& position) { _position.SetPosition(position); }
+
+    // Subset records.
+    PerformerSubsetData* GetSubsetData(int subset, bool orPrevious);
     PerformerSubsetData* InsertSubset(int subset);
-    PerformerSubsetData* GetSubsetData(int subset) const;
+    bool DeleteSubsetRecord(int subset);
+    void ShiftSubsets(int fromSubset, int delta);
+    void ClearSubsetRecords() { _subsetList.clear(); }
+    void RemoveSubsetRecords(bool all);
+    int GetSubsetRecordCount() const { return static_cast<int>(_subsetList.size()); }
+    const std::vector<PerformerSubsetData>& GetSubsetRecords() const { return _subsetList; }
+    void MoveSubsetsTo(int fromSubset, PerformerSetData& target);
+    void AppendFrom(PerformerSetData& other, int offset);
+    void DeleteOrphanedSubsets(int set);
+    void LogSubsets() const;
+
+    // Per-subset values: getters read the record in force, setters the exact record.
+    std::string GetFormName(int subset);
+    VECTOR2 GetLabelDirection(int subset);
+    float GetLabelLength(int subset);
+    VECTOR2 GetLabelOffset(int subset);
+    void SetFormName(std::string name, int subset);
+    void SetLabelDirection(const VECTOR2& direction, int subset);
+    void SetLabelLength(float length, int subset);
+    void SetLabel(const VECTOR2& direction, float length, int subset);
+
+    // Moves and events.
+    MotionControl* GetMotionControl() const { return _motion.get(); }
+    CountEventState* GetEventState() const { return _eventState.get(); }
+    void SetDefaultEvent(const CountEvent& event);
+    bool HasSubhold(int subset) const;
+    int GetBeginSubholdCounts(int subset) const;
+    int GetEndSubholdCounts(int subset) const;
+    void SetBeginSubhold(int subset, int counts);
+    void SetEndSubhold(int subset, int counts);
+    int RemoveSubholds(int subset);
+    void CopyFrom(int set, int beginSubset, int beginCount, const PerformerSetData& other, int endSubset, int endCount,
+                  bool replace);
+
+    void EmitJson(JsonValue& sets, int setId) const;
+    void ConvertJson(const JsonValue& set);
+
+    void save(boost::archive::text_oarchive& ar, const unsigned int version) const;
+    void load(boost::archive::text_iarchive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    std::map<int, std::unique_ptr<PerformerSubsetData>> _subsets;
+    FieldPosition _position;
+    std::vector<PerformerSubsetData> _subsetList;
+    std::unique_ptr<MotionControl> _motion;
+    std::unique_ptr<CountEventState> _eventState;
 };
+
+BOOST_CLASS_VERSION(PerformerSetData, 3)
+BOOST_CLASS_TRACKING(PerformerSetData, boost::serialization::track_never)

@@ -126,6 +126,28 @@ void DrillSet::AppendSubsetsFrom(DrillSet& other) {
     other._previousSubset = 0;
 }
 
+Subset* DrillSet::ReplaceSubsetAt(int i, Subset* replacement) {
+    if (i < 0 || i >= static_cast<int>(_subsetList.size())) {
+        return nullptr;
+    }
+    Subset* old = _subsetList[i];
+    _subsetList[i] = replacement;
+    return old;
+}
+
+Subset* DrillSet::DetachSubsetAt(int i) {
+    if (i < 0 || i >= static_cast<int>(_subsetList.size())) {
+        return nullptr;
+    }
+    Subset* detached = _subsetList[i];
+    _subsetList.erase(_subsetList.begin() + i);
+    _currentSubset = std::min(_currentSubset, std::max(0, static_cast<int>(_subsetList.size()) - 1));
+    _previousSubset = std::min(_previousSubset, _currentSubset);
+    return detached;
+}
+
+void DrillSet::AppendSubset(Subset* subset) { _subsetList.push_back(subset); }
+
 int DrillSet::GetTotalCounts() const {
     int total = 0;
     for (const Subset* subset : _subsetList) total += subset->GetCounts();

@@ -38,6 +38,10 @@ public:
     bool IsSubsetStart(int count) const;
     void MergeSubsetIntoPrevious(int i);
     void AppendSubsetsFrom(DrillSet& other);
+    // Structural edits of the set list: the subset at i is handed over, not deleted.
+    Subset* ReplaceSubsetAt(int i, Subset* replacement);
+    Subset* DetachSubsetAt(int i);
+    void AppendSubset(Subset* subset);
 
     float GetTempo() const { return _tempo; }
     void SetTempo(float tempo) { _tempo = tempo; }

@@ -402,7 +402,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
     if (!playing) {
         ToolSingleton::Instance()->UpdateToolDisplay();
         if (changed) {
-            performers->UpdateSelectionBounds();
+            performers->UpdateSelectionBounds(true, true);
         }
     }
 }
@@ -485,15 +485,263 @@ wxString DrillSetListSingleton::GetSetSubsetLabel(int set, int subset) {
     return wxString::Format("%i", _startingSet + set - 1) + GetSubsetLabel(set, subset, false);
 }
 
-void DrillSetListSingleton::AddNewSet(int counts, int set, bool /*updatePerformers*/, bool append) {
-    auto* added = new DrillSet;
-    added->SetCounts(counts);
+void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers, bool append) {
     if (append || _setList.empty()) {
+        auto* added = new DrillSet;
+        added->SetCounts(counts);
         _setList.push_back(added);
         return;
     }
-    set = std::clamp(prv_ResolveSet(set), 1, GetNumberOfSets());
-    _setList.insert(_setList.begin() + set, added);
+    if (set < 0) {
+        set = _currentSet;
+    }
+    wxLogStatus("DLS::AddNewSet counts=%i, set=%i", counts, set);
+    // A new set goes before an existing set; 0 is no set.
+    set = std::clamp(set, 1, GetNumberOfSets());
+    const DrillSet* model = _setList[set > 1 ? set - 2 : 0];
+    const int length = model->GetTotalCounts();
+    auto* added = new DrillSet;
+    added->SetTempo(model->GetTempo());
+    const Subset* first = _setList[set - 1]->GetSubset(0);
+    added->GetSubset(0)->SetAuxPoint(first->GetAuxPoint());
+    added->GetSubset(0)->SetAuxPair(first->GetAuxPair());
+    _setList.insert(_setList.begin() + (set - 1), added);
+    if (!SwapFirstSubsets(set, set + 1)) {
+        wxLogError("DLS::AddNewSet Swaping first subsets failed");
+    }
+    added->SetCounts(length);
+    if (updatePerformers) {
+        PerformerListSingleton::GetInstance()->InsertSetForAll();
+    }
+    AdjustDrillFormNamesFrom(set);
+    if (_timeline) {
+        _timeline->CalculateAllTempos();
+    }
+}
+
+void DrillSetListSingleton::PrependSet() {
+    DrillSet* oldFirst = GetDrillSetAt(1);
+    auto* added = new DrillSet;
+    added->SetTempo(oldFirst->GetTempo());
+    added->GetSubset(0)->SetAuxPoint(oldFirst->GetSubset(0)->GetAuxPoint());
+    added->GetSubset(0)->SetAuxPair(oldFirst->GetSubset(0)->GetAuxPair());
+    added->SetCounts(oldFirst->GetTotalCounts());
+    _setList.insert(_setList.begin(), added);
+    PerformerListSingleton::GetInstance()->InsertSetForAll();
+    AdjustDrillFormNamesFrom(2);
+    if (_timeline) {
+        _timeline->CalculateAllTempos();
+    }
+}
+
+void DrillSetListSingleton::DeleteSet(int set) {
+    if (GetNumberOfSets() < 2) {
+        wxLogWarning("DLS::DeleteSet - Attempting to delete set when less than 2 sets.");
+        return;
+    }
+    prv_RemoveSet(set, true);
+}
+
+void DrillSetListSingleton::prv_RemoveSet(int set, bool trimLast) {
+    set = prv_ResolveSet(set);
+    if (!prv_IsSet(set) || GetNumberOfSets() < 2) {
+        return;
+    }
+    const int count = GetNumberOfSets();
+    if (set == count && trimLast) {
+        _setList[set - 2]->ClearSubsetList(false);
+    }
+    delete _setList[set - 1];
+    _setList.erase(_setList.begin() + (set - 1));
+    if (set <= GetNumberOfSets()) {
+        AdjustDrillFormNamesFrom(set);
+    }
+    if (_currentSet > GetNumberOfSets()) {
+        _currentSet = GetNumberOfSets();
+    }
+    if (_currentSet == 0) {
+        wxLogError("DrillSetListSingleton::DeleteSet: _currentSet should never be 0.");
+        _currentSet = 1;
+    }
+    SetCurrentSetAndCount(_currentSet, 0);
+    if (_timeline) {
+        _timeline->CalculateAllTempos();
+    }
+    RefreshTimeline();
+    if (_timeline) {
+        _timeline->UpdatePlaybackRange();
+    }
+}
+
+void DrillSetListSingleton::DeleteSubset(int set, int subset) {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    if (!SubsetExists(set, subset)) {
+        return;
+    }
+    GetDrillSetAt(set)->MergeSubsetIntoPrevious(subset);
+    AdjustDrillFormNamesFrom(set);
+    RefreshTimeline();
+}
+
+void DrillSetListSingleton::SetCountsForSet(int set, int counts) {
+    if (set == -1 || set > GetNumberOfSets()) {
+        set = _currentSet;
+    }
+    if (!prv_IsSet(set)) {
+        return;
+    }
+    if (_currentCount >= counts) {
+        SetCurrentSetAndCount(_currentSet, counts - 1);
+    }
+    _setList[set - 1]->SetCounts(counts);
+    if (_timeline && _timeline->IsUsingMusicTempo()) {
+        _timeline->CalculateTempoForSet(set);
+    }
+    // The set may have kept more counts than asked (each subset keeps one): moves follow the set.
+    PerformerListSingleton::GetInstance()->RepairMovesForAll(set, GetCountsForSet(set));
+    RefreshTimeline();
+}
+
+void DrillSetListSingleton::SetSetCountsKeepingNext(int set, int counts) {
+    if (set == -1 || set > GetNumberOfSets()) {
+        set = _currentSet;
+    }
+    if (set <= 1) {
+        return;
+    }
+    if (set < GetNumberOfSets()) {
+        SetCountsForSet(set + 1, GetCountsForSet(set + 1) + GetCountsForSet(set) - counts);
+    }
+    SetCountsForSet(set, counts);
+    SetCurrentSetAndCount(set, 0);
+}
+
+void DrillSetListSingleton::MoveSubsetStart(int newStartCount, int set, int subset) {
+    set = prv_ResolveSet(set);
+    if (!SubsetExists(set, subset) || subset < 1) {
+        return;
+    }
+    DrillSet* drillSet = GetDrillSetAt(set);
+    const int change = newStartCount - GetSubsetStartCount(set, subset, 0);
+    Subset* before = drillSet->GetSubset(subset - 1);
+    Subset* moved = drillSet->GetSubset(subset);
+    before->SetCounts(before->GetCounts() + change);
+    moved->SetCounts(moved->GetCounts() - change);
+    SetCurrentSetAndSubset(set, subset, 0);
+}
+
+bool DrillSetListSingleton::IsCurrentCountSubsetStart() { return GetDrillSetAt(-1)->IsSubsetStart(_currentCount); }
+
+void DrillSetListSingleton::ConvertSetToSubset(int set, bool halt) {
+    set = prv_ResolveSet(set);
+    if (set <= 1 || !prv_IsSet(set)) {
+        return;
+    }
+    SetCurrentSetAndCount(set, 0);
+    _setList[set - 1]->GetSubset(0)->SetHalt(halt);
+    DrillSet* previous = _setList[set - 2];
+    const int k = previous->GetSubsetCount();
+    previous->AppendSubsetsFrom(*_setList[set - 1]);
+    // The moved subsets stay with the previous set even when it becomes the last.
+    prv_RemoveSet(set, false);
+    if (_timeline) {
+        _timeline->DeleteSetTime(set);
+    }
+    PerformerListSingleton::GetInstance()->ConvertSetToSubsetForAll(set, k - 1);
+    AdjustDrillFormNamesFrom(set - 1);
+    RefreshTimeline();
+    SetCurrentSetAndSubset(set - 1, k, 0);
+}
+
+void DrillSetListSingleton::ConvertSubsetToSet(int set, int subset) {
+    set = prv_ResolveSet(set);
+    subset = prv_ResolveSubset(set, subset);
+    if (subset <= 0 || !SubsetExists(set, subset)) {
+        return;
+    }
+    SetCurrentSetAndSubset(set, subset - 1, 0);
+    const int total = GetCountsForSet(set);
+    const int start = GetSubsetStartCount(set, subset, 0);
+    if (_timeline) {
+        _timeline->InsertSetTimeAt(set, start + 1);
+    }
+    wxLogStatus("DLS::ConvertSubsetToSet");
+    const bool last = set == GetNumberOfSets();
+    if (last) {
+        // No set follows to insert before: the new set is appended.
+        auto* added = new DrillSet;
+        added->SetTempo(_setList[set - 1]->GetTempo());
+        added->SetCounts(total - start);
+        _setList.push_back(added);
+    } else {
+        AddNewSet(total - start, set + 1, false, false);
+    }
+    PerformerListSingleton::GetInstance()->ConvertSubsetToSetForAll(set, subset, start);
+    DrillSet* created = _setList[set];
+    if (!last) {
+        DrillSet* following = _setList[set + 1];
+        Subset* returning = created->DetachSubsetAt(0);
+        Subset* fresh = following->ReplaceSubsetAt(0, returning);
+        if (returning && fresh) {
+            returning->SetCounts(fresh->GetCounts());
+        }
+        delete fresh;
+    }
+    MoveSubsetsToNextSet(set, subset);
+    AdjustDrillFormNamesFrom(set + 1);
+    created->GetSubset(0)->SetHalt(false);
+    if (_timeline) {
+        _timeline->CalculateTempoForSet(set);
+        _timeline->CalculateTempoForSet(set + 1);
+    }
+    SetCurrentSetAndCount(set + 1, 0);
+}
+
+bool DrillSetListSingleton::SwapFirstSubsets(int a, int b) {
+    if (!prv_IsSet(a) || !prv_IsSet(b) || !_setList[a - 1]->HasSubset(0) || !_setList[b - 1]->HasSubset(0)) {
+        return false;
+    }
+    DrillSet* first = _setList[a - 1];
+    DrillSet* second = _setList[b - 1];
+    Subset* fromFirst = first->ReplaceSubsetAt(0, nullptr);
+    Subset* fromSecond = second->ReplaceSubsetAt(0, fromFirst);
+    first->ReplaceSubsetAt(0, fromSecond);
+    const int counts = fromFirst->GetCounts();
+    fromFirst->SetCounts(fromSecond->GetCounts());
+    fromSecond->SetCounts(counts);
+    return true;
+}
+
+void DrillSetListSingleton::MoveSubsetsToNextSet(int set, int firstSubset) {
+    if (!prv_IsSet(set) || !prv_IsSet(set + 1)) {
+        return;
+    }
+    DrillSet* from = _setList[set - 1];
+    DrillSet* to = _setList[set];
+    while (to->GetSubsetCount() > 0) {
+        delete to->DetachSubsetAt(to->GetSubsetCount() - 1);
+    }
+    while (from->GetSubsetCount() > firstSubset && firstSubset > 0) {
+        to->AppendSubset(from->DetachSubsetAt(firstSubset));
+    }
+}
+
+void DrillSetListSingleton::AdjustDrillFormNamesFrom(int set) {
+    wxLogStatus("DLS::AdjustDrillFormNamesFrom(set=%i)", set);
+    for (int s = GetNumberOfSets(); s >= std::max(set, 1); --s) {
+        _setList[s - 1]->RenameAllForms(s);
+    }
+}
+
+void DrillSetListSingleton::SetHaltFlagsFromPerformers() {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    for (int s = 1; s < GetNumberOfSets(); ++s) {
+        DrillSet* drillSet = _setList[s - 1];
+        for (int i = 0; i < drillSet->GetSubsetCount(); ++i) {
+            drillSet->GetSubset(i)->SetHalt(performers->IsSubsetStationary(s, i));
+        }
+    }
 }
 
 int DrillSetListSingleton::SplitSubsetAt(int set, int count) { return GetDrillSetAt(set)->SplitSubsetAt(count); }

@@ -78,9 +78,24 @@ public:
     wxString GetSubsetLabel(int set, int subset, bool longLabel);
     wxString GetSetSubsetLabel(int set, int subset);
 
-    // Set editing and form selection, as far as the position and the sets need them.
+    // Set editing.
     void AddNewSet(int counts, int set, bool updatePerformers, bool append);
+    void PrependSet();
+    void DeleteSet(int set);
+    void DeleteSubset(int set, int subset);
+    void SetCountsForSet(int set, int counts);
+    void SetSetCountsKeepingNext(int set, int counts);
+    void MoveSubsetStart(int newStartCount, int set, int subset);
+    bool IsCurrentCountSubsetStart();
     int SplitSubsetAt(int set, int count);
+    void ConvertSetToSubset(int set, bool halt);
+    void ConvertSubsetToSet(int set, int subset);
+    bool SwapFirstSubsets(int a, int b);
+    void MoveSubsetsToNextSet(int set, int firstSubset);
+    void AdjustDrillFormNamesFrom(int set);
+    void SetHaltFlagsFromPerformers();
+
+    // Form selection, as far as the position and the sets need it.
     void ClearFormSelection();
     void DeselectAllFormsExcept(const std::string& name);
     void AddFormToSelection(const std::shared_ptr<Form>& form);
@@ -134,6 +149,8 @@ private:
     bool prv_IsHalt(int set, int subset) const;
     bool prv_IsMergeSubsetHalts() const;
     void prv_DeleteSets();
+    // Removes a set; trimLast trims the new last set to its first subset.
+    void prv_RemoveSet(int set, bool trimLast);
 
     std::vector<DrillSet*> _setList;
     int _startingSet = 1;

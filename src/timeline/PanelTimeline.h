@@ -13,6 +13,12 @@ public:
     // Elapsed show time at the cursor in milliseconds.
     long GetCurrentTime() const { return 0; }
     bool IsFocusShown(int /*index*/) const { return true; }
+    void CalculateAllTempos() {}
+    void CalculateTempoForSet(int /*set*/) {}
+    bool IsUsingMusicTempo() const { return false; }
+    void DeleteSetTime(int /*set*/) {}
+    void InsertSetTimeAt(int /*set*/, int /*count*/) {}
+    void PrependSetTime() {}
 
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }

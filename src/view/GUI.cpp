@@ -1,5 +1,6 @@
 #include "view/GUI.h"
 
+#include "foundation/VECTOR3.h"
 #include "view/EquipmentTexture.h"
 #include "view/SelectionRect.h"
 
@@ -282,3 +283,4 @@ float Gui::GetMinorGridStep(int axis) const {
     const int divisions = axis == 0 ? _widthDivisions : _depthDivisions;
     return divisions > 0 ? distance / static_cast<float>(divisions) : distance;
 }
+void Gui::SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = point; }

@@ -2,7 +2,9 @@
 
 #include "foundation/VECTOR3.h"
 #include "models/Camera.h"
+#include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
+#include "tools/BullPen.h"
 #include "view/CanvasColourSet.h"
 
 #include <wx/bitmap.h>
@@ -70,6 +72,14 @@ public:
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
+    // The 3D model control, the staging area and the performers' markers (stand-ins).
+    ModelControl* GetModelControl() { return &_modelControl; }
+    BullPen* GetBullPen() { return &_bullPen; }
+    wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
+    void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    // Stand-in: the point unchanged, as with snapping off.
+    void SnapToGrid(VECTOR3& out, const VECTOR3& point) const;
+
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return _snapEnabled; }
     void SetSnapEnabled(bool enabled) { _snapEnabled = enabled; }
@@ -95,6 +105,8 @@ private:
     void prv_SetDefaultColours();
 
     Camera* _camera = nullptr;
+    ModelControl _modelControl{kMaleModelName, kFemaleModelName};
+    BullPen _bullPen;
     wxString _canvasName;
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;

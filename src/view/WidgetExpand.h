@@ -25,6 +25,8 @@ public:
     VECTOR3 GetSecondCorner() const { return VECTOR3(_second[0], _second[1], 0.0f); }
     void MoveCorner(const VECTOR3& point, int corner, std::vector<VECTOR3*>* points = nullptr, bool flag = false);
     void Draw(GLenum renderMode) const;
+    void SetFirst(const VECTOR2& corner) { _first = corner; }
+    void SetSecond(const VECTOR2& corner) { _second = corner; }
     const VECTOR2& GetSecond() const { return _second; }
 
     // Edges that touch count as overlapping.

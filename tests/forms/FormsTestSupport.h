@@ -7,6 +7,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
+#include "view/GUI.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -40,23 +41,30 @@ private:
 class FormsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
         DrillSetListSingleton::GetInstance()->AddNewSet(8, -1, false, true);
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
     }
     void TearDown() override {
         DrillSetListSingleton::DeleteInstance();
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
     }
 
-    // The performer of that number, made when the list has none.
+    // The performer of that number, numbering new performers up to it.
     static std::shared_ptr<Performer> AddPerformer(const std::string& name) {
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
         std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
-        return performer ? performer : list->AddPerformer(name);
+        while (!performer && list->GetLastPerformerNumber() < std::stoi(name)) {
+            std::shared_ptr<Performer> added = list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
+            if (added->GetName() == name)
+                performer = added;
+        }
+        return performer;
     }
-    static void DropPerformer(const std::string& name) { PerformerListSingleton::GetInstance()->RemovePerformer(name); }
+    static void DropPerformer(const std::string& name) {
+        PerformerListSingleton::GetInstance()->DeletePerformerByName(wxString::FromUTF8(name));
+    }
 
     // A group of new performers with the given names, in order.
     static std::unique_ptr<PerformerGroup> MakeGroup(const std::vector<std::string>& names) {

@@ -1,8 +1,10 @@
+#include "support/NamedPerformer.h"
 #include "performers/GroupData.h"
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -14,13 +16,16 @@
 class GroupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
         list = PerformerListSingleton::GetInstance();
+        if (DrillSetListSingleton::GetInstance()->GetNumberOfSets() == 0) {
+            DrillSetListSingleton::GetInstance()->AddNewSet(8, -1, false, true);
+        }
         for (const char* name : {"1", "2", "3", "4", "5", "6"}) {
-            performers.push_back(list->AddPerformer(name));
+            performers.push_back(cdz::test::AddNamedPerformer(name));
         }
     }
-    void TearDown() override { PerformerListSingleton::DeleteInstance(); }
+    void TearDown() override { PerformerListSingleton::DestroyInstance(); }
 
     std::vector<std::string> Names(const PerformerGroup& g) const {
         std::vector<std::string> names;
@@ -41,7 +46,7 @@ TEST_F(GroupFixture, Group_MembersKnowTheTrackedGroupsThatHoldThem) {
         PerformerGroup selection("SELECTION", false, false);
         EXPECT_TRUE(tracked.Add(performers[0]));
         EXPECT_TRUE(selection.Add(performers[0]));
-        EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"Trumpets"});
+        EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"Trumpets"});
         EXPECT_EQ(performers[0]->GetOwningGroups().size(), 2u);
 
         // Duplicates by name are refused and change nothing.
@@ -80,7 +85,7 @@ struct RotateCase {
 };
 class GroupRotate : public ::testing::TestWithParam<RotateCase> {};
 TEST_P(GroupRotate, RotateStartToWrapsNegativeAndIgnoresOutOfRange) {
-    PerformerListSingleton::DeleteInstance();
+    PerformerListSingleton::DestroyInstance();
     std::vector<std::shared_ptr<Performer>> keep;
     PerformerGroup pg("P", false, false);
     ObjectGroup og("O", false, false, false);
@@ -138,7 +143,8 @@ TEST_F(GroupFixture, Group_SortsByFieldPositionStably) {
     const float xs[] = {5, 1, 5, 3};
     PerformerGroup g("G", false, false);
     for (int i = 0; i < 4; ++i) {
-        performers[i]->SetPosition(VECTOR3(xs[i], -xs[i], 0));
+        performers[i]->SetFieldPosition(VECTOR3(xs[i], -xs[i], 0), 1, 0);
+        performers[i]->MoveToSubsetStart(1, 0);
         g.Add(performers[i]);
     }
     g.SortByX();
@@ -150,7 +156,7 @@ TEST_F(GroupFixture, Group_SortsByFieldPositionStably) {
 TEST_F(GroupFixture, Group_DyingPerformerLeavesItsGroupsOrIsFollowedByNamesake) {
     PerformerGroup g("G", true, false);
     Fill(g, 3);
-    list->RemovePerformer("2");
+    list->DeletePerformerByName("2");
     performers[1].reset();
     EXPECT_EQ(g.GetCount(), 2);
     EXPECT_FALSE(g.Contains("2"));
@@ -159,8 +165,8 @@ TEST_F(GroupFixture, Group_DyingPerformerLeavesItsGroupsOrIsFollowedByNamesake) 
     auto stranger = std::make_shared<Performer>("3");
     auto original = performers[2];
     performers[2].reset();
-    list->RemovePerformer("3");
-    list->AddPerformer("3");
+    list->DeletePerformerByName("3");
+    cdz::test::AddNamedPerformer("3");
     original.reset();
     EXPECT_EQ(g.GetCount(), 2);
     EXPECT_EQ(g.GetPerformerByName("3"), list->GetPerformerByName("3"));
@@ -170,14 +176,14 @@ TEST_F(GroupFixture, Group_OutlivesThePerformerList) {
     PerformerGroup g("G", true, false);
     Fill(g, 2);
     performers.clear();
-    PerformerListSingleton::DeleteInstance();
+    PerformerListSingleton::DestroyInstance();
     EXPECT_EQ(g.GetCount(), 0);
 }
 
 TEST_F(GroupFixture, Group_AnItemWithAnEmptyNameIsNeverRelinked) {
     PerformerGroup g("G", false, false);
-    auto seven = list->AddPerformer("7");
-    auto unnamedInList = list->AddPerformer("");
+    auto seven = cdz::test::AddNamedPerformer("7");
+    auto unnamedInList = cdz::test::AddNamedPerformer("");
     {
         auto temp = std::make_shared<Performer>("7");
         auto unnamed = std::make_shared<Performer>("");
@@ -207,7 +213,7 @@ TEST_F(GroupFixture, Group_CopyFromDoesNotTellTheNewMembers) {
     EXPECT_EQ(target.GetColour(), VECTOR4(1, 0, 0, 0.5f));
     EXPECT_EQ(Names(target), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(performers[5]->GetGroupNames().empty());
-    EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"Source"});
+    EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"Source"});
     EXPECT_EQ(performers[0]->GetOwningGroups().size(), 2u);
     target.CopyFrom(target);
     EXPECT_EQ(target.GetCount(), 3);

@@ -1,3 +1,4 @@
+#include "support/NamedPerformer.h"
 #include "performers/Groups.h"
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
@@ -9,12 +10,12 @@
 class GroupsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
         for (const char* name : {"1", "2", "3"}) {
-            performers.push_back(PerformerListSingleton::GetInstance()->AddPerformer(name));
+            performers.push_back(cdz::test::AddNamedPerformer(name));
         }
     }
-    void TearDown() override { PerformerListSingleton::DeleteInstance(); }
+    void TearDown() override { PerformerListSingleton::DestroyInstance(); }
     std::vector<std::shared_ptr<Performer>> performers;
 };
 
@@ -26,7 +27,7 @@ TEST_F(GroupsFixture, Groups_CreatesGroupsWithItsDefaultTrackingAndFindsTheFirst
     EXPECT_EQ(tracked.GetGroupMemberCount("Brass"), 2);
     EXPECT_EQ(tracked.GetGroupMemberCount("None"), 0);
     EXPECT_EQ(tracked.FindGroup("None"), nullptr);
-    EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"Brass"});
+    EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"Brass"});
 
     auto second = new PerformerGroup("Brass", true, false);
     tracked.AddGroup(second);
@@ -64,7 +65,7 @@ TEST_F(GroupsFixture, Groups_CopyGroupReplacesTheTargetAndTakesTheSourceFlagsLas
     EXPECT_EQ(copy->GetColour(), VECTOR4(0, 1, 0, 1));
     // The old target told its member it left; the new members were not told (registry tracking off).
     EXPECT_TRUE(performers[2]->GetGroupNames().empty());
-    EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"Src"});
+    EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"Src"});
 
     EXPECT_FALSE(registry.CopyGroup(nullptr, "Target"));
     EXPECT_EQ(registry.GetGroupCount(), 0);
@@ -81,7 +82,7 @@ TEST_F(GroupsFixture, Groups_RemoveFromGroupDeletesAGroupWithItsLastMember) {
     registry.RemoveFromGroup("2", "A", false);
     EXPECT_EQ(registry.FindGroup("A"), nullptr);
     registry.RemoveFromGroup("2", "A", false);
-    EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"B"});
+    EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"B"});
 
     registry.RemoveFromGroup("1", "B", false);
     EXPECT_EQ(registry.GetGroupCount(), 0);
@@ -116,5 +117,5 @@ TEST_F(GroupsFixture, Groups_DeleteAllGroupsDeletesNamesakesAndSetTrackMembershi
     EXPECT_EQ(registry.GetGroupCount(), 0);
     EXPECT_TRUE(performers[0]->GetOwningGroups().empty());
     // Told when added (tracking was on), not told when the untracked group went.
-    EXPECT_EQ(performers[0]->GetGroupNames(), std::set<std::string>{"Same"});
+    EXPECT_EQ(performers[0]->GetGroupNames(), std::vector<std::string>{"Same"});
 }

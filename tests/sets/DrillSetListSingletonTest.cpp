@@ -1,4 +1,9 @@
+#include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "performers/PerformerTestSupport.h"
+#include "performers/Performer.h"
+#include "performers/PerformerSetData.h"
+#include "foundation/CapturedLog.h"
 #include "performers/PerformerListSingleton.h"
 #include "timeline/PanelTimeline.h"
 
@@ -12,6 +17,7 @@ class SetListPosition : public SetListFixture {};
 
 TEST_F(SetListPosition, SetList_SetCurrentSetAndCountClampsAndKeepsTheLastSetAtCountZero) {
     Build({{8}, {8}, {8}});
+    auto walker = PerformerListSingleton::GetInstance()->AddNewPerformer(0, 0, Gui::kMaleModelName);
     struct Case {
         int set, count;
         int expectSet, expectCount, nextSet, nextCount;
@@ -26,8 +32,7 @@ TEST_F(SetListPosition, SetList_SetCurrentSetAndCountClampsAndKeepsTheLastSetAtC
         EXPECT_EQ(dls->GetCurrentCount(), c.expectCount) << c.set << "," << c.count;
         EXPECT_EQ(dls->GetNextSet(), c.nextSet) << c.set << "," << c.count;
         EXPECT_EQ(dls->GetNextCount(), c.nextCount) << c.set << "," << c.count;
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastSet(), c.expectSet);
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastCount(), c.expectCount);
+        EXPECT_EQ(walker->GetCurrentSet(), c.expectSet);
     }
 }
 
@@ -292,7 +297,7 @@ protected:
 };
 
 TEST_F(SetListFiles, SetList_ArchiveRoundTripKeepsSetsSubsetsAndNotes) {
-    auto performer = PerformerListSingleton::GetInstance()->AddPerformer("4");
+    auto performer = cdz::test::AddNamedPerformer("4");
     Build({{3, 5}, {8}});
     dls->SetStartingSet(7);
     dls->SetTempo(212.5f, 2);
@@ -361,4 +366,180 @@ TEST_F(SetListFiles, SetList_JsonRoundTripRebuildsSubsetsTempoAndNotes) {
     JsonValue again = JsonValue::object();
     dls->EmitJson(again);
     EXPECT_EQ(again["setData"][0], root["setData"][0]);
+}
+
+class SetListEditing : public PerformerFixture {
+protected:
+    std::vector<int> Counts(int set) {
+        std::vector<int> counts;
+        DrillSet* drillSet = dls->GetDrillSetAt(set);
+        for (int i = 0; i < drillSet->GetSubsetCount(); ++i) counts.push_back(drillSet->GetSubset(i)->GetCounts());
+        return counts;
+    }
+    // Each performer stands at (set, 0) in set n.
+    void AddWalker() {
+        auto p = Add(1, 0);
+        for (int set = 2; set <= dls->GetNumberOfSets(); ++set) p->SetFieldPosition(VECTOR3(set, 0, 0), set, 0);
+    }
+};
+
+TEST_F(SetListEditing, SetList_DeleteSetRefusesTheOnlySetAndTrimsTheNewLastSet) {
+    Build({{8}});
+    CapturedLog log;
+    dls->DeleteSet(1);
+    EXPECT_TRUE(log.Contains("DLS::DeleteSet - Attempting to delete set when less than 2 sets."));
+    EXPECT_EQ(dls->GetNumberOfSets(), 1);
+
+    Build({{4, 4}, {8}});
+    AddWalker();
+    dls->SetCurrentSetAndCount(3, 0);
+    list->DeleteSet(3);
+    dls->DeleteSet(3);
+    EXPECT_EQ(dls->GetNumberOfSets(), 2);
+    EXPECT_EQ(Counts(2), (std::vector<int>{4}));
+    EXPECT_EQ(dls->GetCurrentSet(), 2);
+    EXPECT_EQ(dls->GetCurrentCount(), 0);
+    ExpectInStep();
+}
+
+TEST_F(SetListEditing, SetList_AddNewSetTakesTheSetBeforesLengthAndTheOldFirstSubset) {
+    Build({{8}, {6}, {4, 4}});
+    dls->SetTempo(120, 2);
+    dls->GetSubset(3, 0)->SetNotes("old three");
+    AddWalker();
+    dls->SetCurrentSetAndCount(3, 0);
+    dls->AddNewSet(99, -1, true, false);
+    ASSERT_EQ(dls->GetNumberOfSets(), 4);
+    EXPECT_EQ(Counts(3), (std::vector<int>{6}));
+    EXPECT_FLOAT_EQ(dls->GetTempo(3), 120.0f);
+    EXPECT_EQ(dls->GetSubset(3, 0)->GetNotes(), "old three");
+    EXPECT_EQ(Counts(4), (std::vector<int>{4, 4}));
+    EXPECT_EQ(dls->GetSubset(4, 0)->GetNotes(), "");
+    ExpectInStep();
+    auto p = list->GetPerformerList().front();
+    ExpectPoint(p->GetPositionAt(3, 0), VECTOR3(3, 0, 0));
+    ExpectPoint(p->GetPositionAt(4, 0), VECTOR3(3, 0, 0));
+
+    DrillSetListSingleton::DeleteInstance();
+    dls = DrillSetListSingleton::GetInstance();
+    dls->AddNewSet(5, 1, false, false);
+    dls->AddNewSet(7, 1, false, true);
+    EXPECT_EQ(dls->GetCountsForSet(1), 5);
+    EXPECT_EQ(dls->GetCountsForSet(2), 7);
+}
+
+TEST_F(SetListEditing, SetList_PrependSetCopiesTheFirstSetForEveryPerformer) {
+    Build({{6}, {8}});
+    AddWalker();
+    dls->SetCurrentSetAndCount(1, 0);
+    dls->PrependSet();
+    ASSERT_EQ(dls->GetNumberOfSets(), 3);
+    EXPECT_EQ(dls->GetCountsForSet(1), 6);
+    ExpectInStep();
+    auto p = list->GetPerformerList().front();
+    ExpectPoint(p->GetPositionAt(1, 0), VECTOR3(1, 0, 0));
+    ExpectPoint(p->GetPositionAt(3, 0), VECTOR3(2, 0, 0));
+}
+
+TEST_F(SetListEditing, SetList_ConvertSetToSubsetAppendsItsSubsetsAndKeepsThemForTheLastSet) {
+    Build({{8}, {4, 4}, {6}});
+    AddWalker();
+    dls->ConvertSetToSubset(1, true);
+    EXPECT_EQ(dls->GetNumberOfSets(), 3);
+
+    dls->ConvertSetToSubset(2, true);
+    ASSERT_EQ(dls->GetNumberOfSets(), 2);
+    EXPECT_EQ(Counts(1), (std::vector<int>{8, 4, 4}));
+    EXPECT_TRUE(dls->GetSubset(1, 1)->IsHalt());
+    EXPECT_EQ(dls->GetCurrentSet(), 1);
+    ExpectInStep();
+    auto p = list->GetPerformerList().front();
+    ExpectPoint(p->GetPositionAt(1, 1), VECTOR3(2, 0, 0));
+
+    // The last set's subsets stay with the set before it.
+    dls->ConvertSetToSubset(2, false);
+    ASSERT_EQ(dls->GetNumberOfSets(), 1);
+    EXPECT_EQ(Counts(1), (std::vector<int>{8, 4, 4, 6}));
+    ExpectInStep();
+}
+
+TEST_F(SetListEditing, SetList_ConvertSubsetToSetSplitsTheSetAndItsPerformers) {
+    Build({{4, 4, 4}, {8}});
+    AddWalker();
+    auto p = list->GetPerformerList().front();
+    list->AddSubsetForGroup(1, 1, 4, list->CreateAllPerformersGroup(1, 0));
+    list->AddSubsetForGroup(1, 2, 8, list->CreateAllPerformersGroup(1, 0));
+    p->SetFieldPosition(VECTOR3(1, 5, 0), 1, 1);
+    dls->ConvertSubsetToSet(1, 0);
+    EXPECT_EQ(dls->GetNumberOfSets(), 2);
+
+    dls->ConvertSubsetToSet(1, 1);
+    ASSERT_EQ(dls->GetNumberOfSets(), 3);
+    EXPECT_EQ(Counts(1), (std::vector<int>{4}));
+    EXPECT_EQ(Counts(2), (std::vector<int>{4, 4}));
+    EXPECT_FALSE(dls->GetSubset(2, 0)->IsHalt());
+    EXPECT_EQ(Counts(3), (std::vector<int>{8}));
+    EXPECT_EQ(dls->GetCurrentSet(), 2);
+    ExpectInStep();
+    ExpectPoint(p->GetPositionAt(2, 0), VECTOR3(1, 5, 0));
+    ExpectPoint(p->GetPositionAt(3, 0), VECTOR3(2, 0, 0));
+    EXPECT_TRUE(p->HasSubset(2, 1));
+
+    // The last set can be split too.
+    dls->ConvertSubsetToSet(2, 1);
+    ASSERT_EQ(dls->GetNumberOfSets(), 4);
+    EXPECT_EQ(Counts(3), (std::vector<int>{4}));
+    ExpectInStep();
+}
+
+TEST_F(SetListEditing, SetList_ResizingSetsRepairsTheMovesAndThePosition) {
+    Build({{8}, {8}, {8}});
+    AddWalker();
+    dls->SetCurrentSetAndCount(2, 6);
+    dls->SetCountsForSet(2, 4);
+    EXPECT_EQ(dls->GetCountsForSet(2), 4);
+    EXPECT_EQ(dls->GetCurrentCount(), 3);
+    ExpectInStep();
+
+    dls->SetSetCountsKeepingNext(1, 2);
+    EXPECT_EQ(dls->GetCountsForSet(1), 8);
+    dls->SetSetCountsKeepingNext(2, 6);
+    EXPECT_EQ(dls->GetCountsForSet(2), 6);
+    EXPECT_EQ(dls->GetCountsForSet(3), 6);
+    ExpectInStep();
+}
+
+TEST_F(SetListEditing, SetList_SplittingAndMergingSubsetsKeepsPerformersInStep) {
+    Build({{8}, {8}});
+    AddWalker();
+    const int index = dls->SplitSubsetAt(1, 5);
+    list->InsertSubsetForAll(1, index, true);
+    list->AddSubsetForGroup(1, index, 5, list->CreateAllPerformersGroup(1, 0));
+    EXPECT_EQ(Counts(1), (std::vector<int>{5, 3}));
+    auto p = list->GetPerformerList().front();
+    EXPECT_TRUE(p->HasSubset(1, 1));
+    ExpectInStep();
+
+    list->DeleteSubsetForAll(1, 1);
+    dls->DeleteSubset(1, 1);
+    EXPECT_EQ(Counts(1), (std::vector<int>{8}));
+    EXPECT_FALSE(p->HasSubset(1, 1));
+    ExpectInStep();
+
+    dls->SetCurrentSetAndCount(1, 2);
+    EXPECT_FALSE(dls->IsCurrentCountSubsetStart());
+    dls->SetCurrentSetAndCount(1, 0);
+    EXPECT_TRUE(dls->IsCurrentCountSubsetStart());
+}
+
+TEST_F(SetListEditing, SetList_HaltFlagsFollowWhetherAnyPerformerMoves) {
+    Build({{4, 4}, {8}, {8}});
+    AddWalker();
+    auto p = list->GetPerformerList().front();
+    p->AddSubset(1, 1, 4);
+    p->SetFieldPosition(VECTOR3(1, 0, 0), 1, 1);
+    dls->SetHaltFlagsFromPerformers();
+    EXPECT_TRUE(dls->GetSubset(1, 0)->IsHalt());
+    EXPECT_FALSE(dls->GetSubset(1, 1)->IsHalt());
+    EXPECT_FALSE(dls->GetSubset(2, 0)->IsHalt());
 }

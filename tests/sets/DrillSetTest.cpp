@@ -1,3 +1,4 @@
+#include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
 #include "forms/FormLine.h"
@@ -182,7 +183,7 @@ TEST_F(DrillSetFixture, DrillSet_AddFormNamesAfterTheLastFormAndSelectsIt) {
 }
 
 TEST_F(DrillSetFixture, DrillSet_OldRecordsCarryTheSubsetGroupsAfterTheTempo) {
-    auto performer = PerformerListSingleton::GetInstance()->AddPerformer("7");
+    auto performer = cdz::test::AddNamedPerformer("7");
     DrillSet set;
     std::stringstream stream;
     {

@@ -37,14 +37,14 @@ private:
 class SetListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
         ToolSingleton::Instance()->SetEditingCanvas(false);
         dls = DrillSetListSingleton::GetInstance();
     }
     void TearDown() override {
         DrillSetListSingleton::DeleteInstance();
-        PerformerListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
     }
     void Build(const std::vector<std::vector<int>>& sets) {
         for (const auto& subsets : sets) {

@@ -1,3 +1,4 @@
+#include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
 #include "forms/FormLine.h"
@@ -5,6 +6,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "view/GUI.h"
 #include "view/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -35,8 +37,7 @@ std::shared_ptr<Form> MakeForm(const std::string& name, int performers) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     for (int i = 0; i < performers; ++i) {
         const std::string performer = std::to_string(i + 1);
-        if (!list->GetPerformerByName(performer))
-            list->AddPerformer(performer);
+        while (!list->GetPerformerByName(performer)) list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
         form->PlacePerformerAt(performer, i);
     }
     return form;
@@ -137,15 +138,15 @@ TEST_F(SubsetFixture, Subset_LoadedTextBoxesGetNewConsecutiveIds) {
 
 TEST_F(SubsetFixture, Subset_GroupsAreRebuiltByPerformerNameOnLoad) {
     auto list = PerformerListSingleton::GetInstance();
-    auto p1 = list->AddPerformer("1");
-    auto p2 = list->AddPerformer("2");
+    auto p1 = cdz::test::AddNamedPerformer("1");
+    auto p2 = cdz::test::AddNamedPerformer("2");
     Subset subset;
     subset.GetGroups().AddToPerformerGroup(p1, "Flags");
     subset.GetGroups().AddToPerformerGroup(p2, "Flags");
     subset.GetGroups().FindGroup("Flags")->SetDescription("front");
     const std::string text = SaveSubset(subset);
 
-    list->RemovePerformer("2");
+    list->DeletePerformerByName("2");
     p2.reset();
     SetsLogCapture log;
     Subset back;
@@ -160,7 +161,7 @@ TEST_F(SubsetFixture, Subset_GroupsAreRebuiltByPerformerNameOnLoad) {
 }
 
 TEST_F(SubsetFixture, Subset_CopiesOwnTheirGroupsAndCopyFromDropsPerformersFromForms) {
-    auto p1 = PerformerListSingleton::GetInstance()->AddPerformer("1");
+    auto p1 = cdz::test::AddNamedPerformer("1");
     Subset source;
     source.SetCounts(5);
     source.SetNotes("n");

@@ -48,4 +48,19 @@ int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxStrin
     return answer;
 }
 
+bool ScriptedPrompts::ChooseFont(wxWindow*, wxFont& font) {
+    _asked.push_back({"font", "font", 0});
+    if (_fontAnswers.empty()) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return false;
+    }
+    const wxFont answer = _fontAnswers.front();
+    _fontAnswers.pop_front();
+    if (!answer.IsOk()) {
+        return false;
+    }
+    font = answer;
+    return true;
+}
+
 }  // namespace cdz::test

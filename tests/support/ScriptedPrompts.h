@@ -2,6 +2,8 @@
 
 #include "foundation/PromptService.h"
 
+#include <wx/font.h>
+
 #include <deque>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     void AnswerMessage(int answer) { _messageAnswers.push_back(answer); }
     void AnswerFile(const wxString& path) { _fileAnswers.push_back(path); }
     void AnswerChoice(int index) { _choiceAnswers.push_back(index); }
+    // An invalid font answers cancel.
+    void AnswerFont(const wxFont& font) { _fontAnswers.push_back(font); }
 
     const std::vector<Asked>& Asked() const { return _asked; }
 
@@ -32,11 +36,13 @@ public:
                         const wxString& defaultFile, const wxString& wildcard, long style) override;
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
+    bool ChooseFont(wxWindow* parent, wxFont& font) override;
 
 private:
     std::deque<int> _messageAnswers;
     std::deque<wxString> _fileAnswers;
     std::deque<int> _choiceAnswers;
+    std::deque<wxFont> _fontAnswers;
     std::vector<struct Asked> _asked;
 };
 

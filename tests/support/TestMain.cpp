@@ -9,13 +9,30 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+// Under a loaded machine the virtual display may refuse a connection for a
+// moment; wait for it rather than failing the test.
+bool WaitForDisplay() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
 
 bool IsListingOnly(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -36,6 +53,10 @@ int main(int argc, char** argv) {
     cdz::test::FreshHome();
     cdz::misc::EnsureUtf8Locale();
 
+    if (!WaitForDisplay()) {
+        fprintf(stderr, "cannot open the display \"%s\"\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+        return 2;
+    }
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");

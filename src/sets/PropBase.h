@@ -1,0 +1,13 @@
+#pragma once
+
+#include "foundation/VECTOR3.h"
+
+// The prop object a prop performer carries (stand-in: the standing height it raises a performer to).
+class PropBase {
+public:
+    virtual ~PropBase() = default;
+    // Height of the prop's surface at point, for a carrier at origin turned by angle degrees.
+    virtual float GetStandingHeight(const VECTOR3& /*point*/, const VECTOR3& /*origin*/, float /*angle*/) const {
+        return 0.0f;
+    }
+};
