@@ -3,8 +3,6 @@
 #include "forms/Form.h"
 #include "motion/Bezier.h"
 
-#include <boost/serialization/shared_ptr.hpp>
-
 // Dots spaced evenly along a free curve; dot count and interval tie each other
 // through the curve's length, and the interval lock says which gives way.
 class FormBezier : public Form {
@@ -59,6 +57,8 @@ public:
         ar << _dotCount;
         ar << _countLock;
         ar << _intervalLock;
+        // Written as a shared pointer would be: its raw pointer (boost refuses
+        // shared pointers of untracked classes, which curves are).
         const Bezier* curve = _curve.get();
         ar << curve;
         ar << boost::serialization::base_object<Form>(*this);

@@ -3,8 +3,6 @@
 #include "forms/Form.h"
 #include "motion/Bezier.h"
 
-#include <boost/serialization/shared_ptr.hpp>
-
 // A closed outline filled with a regular grid of dots, swept in columns or rows
 // from a start corner, straight or weaving; the dot order is the placing order.
 class FormBlock : public Form {
@@ -72,6 +70,8 @@ public:
         ar << _orientation;
         ar << _startSides[0];
         ar << _startSides[1];
+        // Written as a shared pointer would be: its raw pointer (boost refuses
+        // shared pointers of untracked classes, which curves are).
         const Bezier* curve = _curve.get();
         ar << curve;
         ar << _flipped;

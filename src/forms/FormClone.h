@@ -3,8 +3,6 @@
 #include "forms/Form.h"
 #include "motion/Bezier.h"
 
-#include <boost/serialization/shared_ptr.hpp>
-
 // A pattern of points repeated a number of times, each copy shifted by an offset
 // in steps and turned about the centre; every point of every copy is a dot.
 class FormClone : public Form {
@@ -59,6 +57,8 @@ public:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
+        // Written as a shared pointer would be: its raw pointer (boost refuses
+        // shared pointers of untracked classes, which curves are).
         const Bezier* curve = _curve.get();
         ar << curve;
         ar << _centre;
