@@ -299,3 +299,35 @@ TEST_F(FormPodFixture, FormPod_TurnsItsFormsAboutTheSourceCentre) {
     EXPECT_NEAR(position[0], 0.0f, 1e-5f);
     EXPECT_NEAR(position[1], 2.0f, 1e-5f);
 }
+
+TEST_F(FormPodFixture, FormPod_AnOldFormRecordKeepsTheDefaultsItDoesNotHold) {
+    FormPod pod;
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2, FormText(1));
+    line->SetLabelSide(false);
+    line->SetAlternateLabelSides(true);
+    line->GetRotateWidget().SetAngle(45.0);
+    pod.AddForm(line);
+    std::string text = SavePod(pod);
+
+    // Class version 1 of the form record: no label flags, release flag or rotate widget.
+    const size_t typeCode = text.find(" 501 ");
+    const size_t version = text.find(" 0 4 ", typeCode);
+    ASSERT_NE(version, std::string::npos);
+    text.replace(version, 5, " 0 1 ");
+    const size_t formType = text.find(" 501 ", typeCode + 1);
+    ASSERT_NE(formType, std::string::npos);
+    size_t end = formType + 5;
+    for (int token = 0; token < 10; ++token) end = text.find(' ', end + 1);
+    text.erase(formType + 5, end + 1 - (formType + 5));
+
+    FormPod loaded;
+    LoadPod(text, loaded);
+    ASSERT_EQ(loaded.GetFormCount(), 1);
+    std::shared_ptr<Form> form = loaded.GetFormAt(0);
+    EXPECT_EQ(form->GetName(), FormText(1));
+    EXPECT_TRUE(form->GetLabelSide());
+    EXPECT_FALSE(form->GetAlternateLabelSides());
+    EXPECT_TRUE(form->IsReleasingPerformers());
+    EXPECT_EQ(form->GetRotateWidget().GetAngle(), 0.0);
+    EXPECT_EQ(DotAt(*form, 1), DotAt(*line, 1));
+}
