@@ -34,19 +34,12 @@ bool WaitForDisplay() {
     return false;
 }
 
-bool IsListingOnly(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (IsListingOnly(argc, argv)) {
+    // Listing the tests (at discovery) needs no display.
+    if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
     }
 
