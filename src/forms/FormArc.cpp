@@ -18,7 +18,8 @@ void FormArc::SetPoint(VECTOR2 point, int index) {
 
 void FormArc::Initialize(bool shown) {
     _shown = shown;
-    Form::SetEditMode(true);
+    // A new arc is edited in blue, not in the edit mode's black.
+    SetEditMode(false);
     prv_SetLook(VECTOR4(0.0f, 0.0f, 1.0f, 1.0f), 3.0f);
     UpdateGeometry();
     MoveAllPerformers();
@@ -125,11 +126,7 @@ void FormArc::LayoutDots() {
         } else {
             p = _outline[k] + (_outline[k + 1] - _outline[k]) * (d / s);
         }
-        if (static_cast<int>(_dotList.size()) == i) {
-            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
-        } else {
-            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
-        }
+        prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
@@ -219,50 +216,23 @@ void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::
     prv_UpdateActiveToolDisplay(ToolFormArc::TOOL_ID);
 }
 
-std::vector<VECTOR3> FormArc::prv_PointsAsVectors() const {
-    std::vector<VECTOR3> points;
-    for (const VECTOR2& p : _points) {
-        points.emplace_back(p[0], p[1], 0.0f);
-    }
-    return points;
-}
-
-void FormArc::prv_TakePoints(const std::vector<VECTOR3>& points) {
-    for (int i = 0; i < 4; ++i) {
-        _points[i] = VECTOR2(points[i]);
-    }
-}
-
 void FormArc::DragExpandWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
+    prv_EditPlanePoints(_points, 4, [&](std::vector<VECTOR3*>& points) {
+        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    });
     prv_Rederive();
 }
 
 void FormArc::DragRotateWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
+    prv_EditPlanePoints(_points, 4, [&](std::vector<VECTOR3*>& points) {
+        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    });
     Form::DragRotateWidget(point, pickName);
 }
 
 void FormArc::Rotate(double degrees) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.RotatePoints(degrees, list);
-    prv_TakePoints(points);
+    prv_EditPlanePoints(_points, 4,
+                        [&](std::vector<VECTOR3*>& points) { _widgetRotate.RotatePoints(degrees, points); });
 }
 
 void FormArc::UpdateWidgets(bool recentre) {
@@ -306,23 +276,11 @@ void FormArc::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_points[POINT_START] - _points[POINT_CENTRE]);
     const int size = static_cast<int>(_dotList.size());
     for (int i = 0; i < size; ++i) {
-        double angle = base + _sweep / size * i;
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, base + _sweep / size * i, 50.0f, all);
     }
 }
 
-bool FormArc::IsInSelectionRange(int index) const {
-    if (_selectionFirst < _selectionLast) {
-        return _selectionFirst <= index && index <= _selectionLast;
-    }
-    return index >= _selectionFirst || index <= _selectionLast;
-}
+bool FormArc::IsInSelectionRange(int index) const { return prv_IsInWrappedRange(index); }
 
 int FormArc::GetNextDot(int index) const {
     const int last = static_cast<int>(_dotList.size()) - 1;
@@ -346,41 +304,7 @@ void FormArc::Draw(GLenum renderMode, bool /*showHandles*/) {
         }
     }
     glLoadName(525);
-    const int count = static_cast<int>(_dotList.size());
-    if (count > 0) {
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        if (_selected) {
-            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            glLineWidth(3.0f);
-            if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
-                _selectionLast < count) {
-                const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
-                const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
-                glBegin(GL_LINES);
-                glVertex3f(a[0], a[1], 0.0f);
-                glVertex3f(b[0], b[1], 0.0f);
-                glEnd();
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i == 0) {
-                glColor3f(0.8f, 0.0f, 0.8f);
-            } else if (_selected && IsInSelectionRange(i)) {
-                glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            } else if (IsEditMode()) {
-                glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-            } else {
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            }
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            glPushMatrix();
-            glTranslatef(p[0], p[1], 0.02f);
-            gui->DrawDot();
-            glPopMatrix();
-        }
-        glDisable(GL_POINT_SMOOTH);
-    }
+    prv_DrawRangeDots(renderMode, true);
     glLoadName(527);
     if (_shown) {
         glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
@@ -406,62 +330,9 @@ void FormArc::DrawWidgets(GLenum /*renderMode*/) {
     glPopName();
 }
 
-void FormArc::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (!IsEditMode()) {
-        SetHighlightMode();
-    }
-}
+void FormArc::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_ARC, *this); }
 
-void FormArc::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        _displayMode = DISPLAY_NORMAL;
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
-
-void FormArc::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_ARC;
-    ar << type;
-    ar << *this;
-}
-
-void FormArc::Select() {
-    Form::Select();
-    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormArc::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormArc::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormArc::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormArc::SetHighlightMode() {
-    Form::SetHighlightMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormArc::SetNormalMode() {
-    Form::SetNormalMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormArc::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormArc>(take); }
 
 void FormArc::CopyFrom(const Form& other) {
     const auto* arc = dynamic_cast<const FormArc*>(&other);

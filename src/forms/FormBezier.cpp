@@ -51,11 +51,7 @@ void FormBezier::AddPoint(const VECTOR3& point) {
     UpdateWidgets(true);
 }
 
-void FormBezier::Initialize() {
-    Form::SetEditMode(true);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-}
+void FormBezier::Initialize() { SetEditMode(false); }
 
 void FormBezier::SetDotCount(int count) {
     _dotCount = std::max(count, 1);
@@ -100,11 +96,7 @@ void FormBezier::LayoutDots() {
     for (int i = 0; i < _dotCount; ++i) {
         const float percent = std::min(i * step, 1.0f);
         const VECTOR3 p = _curve->GetPointAt(percent);
-        if (i < static_cast<int>(_dotList.size())) {
-            _dotList[i]->SetPosition(p);
-        } else {
-            prv_NewDot(p);
-        }
+        prv_PlaceDot(i, p);
     }
     AddFirstDot(VECTOR3());
 }
@@ -225,14 +217,7 @@ void FormBezier::UpdateLabels(bool all) {
         } else if (percent <= 0.0f) {
             percent = 0.01f;
         }
-        double angle = _curve->GetAngleAt(percent);
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, _curve->GetAngleAt(percent), 50.0f, all);
     }
 }
 
@@ -248,79 +233,12 @@ void FormBezier::Draw(GLenum renderMode, bool showHandles) {
     glPopName();
 }
 
-void FormBezier::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
-
-void FormBezier::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (_displayMode != DISPLAY_EDIT) {
-        SetHighlightMode();
-    }
-}
-
-void FormBezier::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        Form::SetNormalMode();
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
+void FormBezier::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
-    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
-    _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
+    prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBezier::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_BEZIER;
-    ar << type;
-    ar << *this;
-}
+void FormBezier::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BEZIER, *this); }
 
-void FormBezier::Select() {
-    Form::Select();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBezier::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormBezier::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormBezier::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormBezier::SetHighlightMode() {
-    Form::SetHighlightMode();
-    _curve->SetHighlightMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBezier::SetNormalMode() {
-    Form::SetNormalMode();
-    _curve->SetNormalMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormBezier::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBezier>(take); }

@@ -69,9 +69,7 @@ void FormBlock::AddPoint(const VECTOR3& point) {
 
 void FormBlock::Initialize() {
     UpdateWidgets(true);
-    Form::SetEditMode(true);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
 }
 
 bool FormBlock::SplitSegment(int node) {
@@ -202,11 +200,7 @@ void FormBlock::LayoutDots() {
     }
     const std::vector<VECTOR3> points = ComputeBlockPoints(_intervals[0], _intervals[1]);
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i < _dotList.size()) {
-            _dotList[i]->SetPosition(points[i]);
-        } else {
-            prv_NewDot(points[i]);
-        }
+        prv_PlaceDot(static_cast<int>(i), points[i]);
     }
     prv_TrimDots(static_cast<int>(points.size()));
     _dotCount = static_cast<int>(_dotList.size());
@@ -411,79 +405,12 @@ void FormBlock::Draw(GLenum renderMode, bool showHandles) {
     glPopName();
 }
 
-void FormBlock::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
-
-void FormBlock::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (_displayMode != DISPLAY_EDIT) {
-        SetHighlightMode();
-    }
-}
-
-void FormBlock::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        Form::SetNormalMode();
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
+void FormBlock::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
-    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
-    _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
+    prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBlock::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_BLOCK;
-    ar << type;
-    ar << *this;
-}
+void FormBlock::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BLOCK, *this); }
 
-void FormBlock::Select() {
-    Form::Select();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBlock::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormBlock::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormBlock::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormBlock>(ToolFormBlock::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormBlock::SetHighlightMode() {
-    Form::SetHighlightMode();
-    _curve->SetHighlightMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBlock::SetNormalMode() {
-    Form::SetNormalMode();
-    _curve->SetNormalMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormBlock>(ToolFormBlock::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormBlock::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBlock>(take); }

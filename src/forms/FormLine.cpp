@@ -15,8 +15,7 @@ float FormLine::GetLength() const { return ::GetLength(_endPoints[1] - _endPoint
 
 void FormLine::Initialize(bool shown) {
     _shown = shown;
-    Form::SetEditMode(true);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
     UpdateWidgets(true);
 }
 
@@ -111,11 +110,7 @@ void FormLine::LayoutDots() {
     const VECTOR2 step = length == 0.0f ? VECTOR2() : direction * (spacing / length);
     for (int i = 0; i < _dotCount; ++i) {
         const VECTOR2 p = _endPoints[0] + step * static_cast<float>(i);
-        if (static_cast<int>(_dotList.size()) == i) {
-            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
-        } else {
-            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
-        }
+        prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
@@ -167,31 +162,22 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
 }
 
 void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
+    prv_EditPlanePoints(_endPoints, 2, [&](std::vector<VECTOR3*>& points) {
+        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    });
     prv_Rederive(GetLength() * 10.0);
 }
 
 void FormLine::DragRotateWidget(const VECTOR2& point, int pickName) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
+    prv_EditPlanePoints(_endPoints, 2, [&](std::vector<VECTOR3*>& points) {
+        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    });
     Form::DragRotateWidget(point, pickName);
 }
 
 void FormLine::Rotate(double degrees) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    _widgetRotate.RotatePoints(degrees, {&ends[0], &ends[1]});
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
+    prv_EditPlanePoints(_endPoints, 2,
+                        [&](std::vector<VECTOR3*>& points) { _widgetRotate.RotatePoints(degrees, points); });
 }
 
 void FormLine::UpdateWidgets(bool recentre) {
@@ -232,14 +218,7 @@ std::shared_ptr<Form> FormLine::Clone() const {
 void FormLine::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_endPoints[1] - _endPoints[0]) + 90.0;
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
-        double angle = base;
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 30.0f, all);
+        prv_SetSidedLabel(i, base, 30.0f, all);
     }
 }
 
@@ -273,73 +252,11 @@ void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
     glPopName();
 }
 
-void FormLine::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
+void FormLine::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
-void FormLine::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (!IsEditMode()) {
-        SetHighlightMode();
-    }
-}
+void FormLine::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_LINE, *this); }
 
-void FormLine::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        _displayMode = DISPLAY_NORMAL;
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
-
-void FormLine::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_LINE;
-    ar << type;
-    ar << *this;
-}
-
-void FormLine::Select() {
-    Form::Select();
-    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormLine::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormLine::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormLine::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormLine::SetHighlightMode() {
-    Form::SetHighlightMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormLine::SetNormalMode() {
-    Form::SetNormalMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormLine::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormLine>(take); }
 
 void FormLine::CopyFrom(const Form& other) {
     const auto* line = dynamic_cast<const FormLine*>(&other);
