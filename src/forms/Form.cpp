@@ -257,6 +257,14 @@ bool Form::ParseFormName(std::string name, int& set, int& subset, int& formNumbe
 
 std::shared_ptr<Form> Form::CreateLine() { return std::make_shared<FormLine>(); }
 
+template <class Kind, class... Args>
+std::shared_ptr<Form> Form::prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args) {
+    wxLogStatus("Form::LoadThisForm type: %s", kindName);
+    auto kind = std::make_shared<Kind>(args...);
+    ar >> *kind;
+    return kind;
+}
+
 std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsigned int /*version*/) {
     wxLogStatus("Form::LoadThisForm");
     int type = 0;
@@ -264,48 +272,24 @@ std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsi
     wxLogStatus("Form::LoadThisForm type: %i", type);
     std::shared_ptr<Form> form;
     switch (type) {
-        case TYPE_BEZIER: {
-            wxLogStatus("Form::LoadThisForm type: Bezier");
-            auto kind = std::make_shared<FormBezier>(3.0f);
-            ar >> *kind;
-            form = kind;
+        case TYPE_BEZIER:
+            form = prv_LoadKind<FormBezier>(ar, "Bezier", 3.0f);
             break;
-        }
-        case TYPE_LINE: {
-            wxLogStatus("Form::LoadThisForm type: Line");
-            auto kind = std::make_shared<FormLine>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_LINE:
+            form = prv_LoadKind<FormLine>(ar, "Line");
             break;
-        }
-        case TYPE_CIRCLE: {
-            wxLogStatus("Form::LoadThisForm type: Circle");
-            auto kind = std::make_shared<FormCircle>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_CIRCLE:
+            form = prv_LoadKind<FormCircle>(ar, "Circle");
             break;
-        }
-        case TYPE_BLOCK: {
-            wxLogStatus("Form::LoadThisForm type: Block");
-            auto kind = std::make_shared<FormBlock>(3.0f);
-            ar >> *kind;
-            form = kind;
+        case TYPE_BLOCK:
+            form = prv_LoadKind<FormBlock>(ar, "Block", 3.0f);
             break;
-        }
-        case TYPE_ARC: {
-            wxLogStatus("Form::LoadThisForm type: Arc");
-            auto kind = std::make_shared<FormArc>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_ARC:
+            form = prv_LoadKind<FormArc>(ar, "Arc");
             break;
-        }
-        case TYPE_CLONE: {
-            wxLogStatus("Form::LoadThisForm type: Clone");
-            auto kind = std::make_shared<FormClone>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_CLONE:
+            form = prv_LoadKind<FormClone>(ar, "Clone");
             break;
-        }
         default: {
             // The rest of the stream cannot be read past a record of unknown shape.
             wxLogError("Form::LoadThisForm: THIS SHOULD NOT HAPPEN");
@@ -834,4 +818,78 @@ void Form::prv_DrawRangeDots(GLenum renderMode, bool smooth) {
     if (smooth) {
         glDisable(GL_POINT_SMOOTH);
     }
+}
+
+void Form::prv_ExpandPlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
+        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    });
+}
+
+void Form::prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
+        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    });
+    Form::DragRotateWidget(point, pickName);
+}
+
+void Form::prv_RotatePlanePoints(VECTOR2* points, int count, double degrees) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) { _widgetRotate.RotatePoints(degrees, list); });
+}
+
+void Form::prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth) {
+    if (!IsEditMode()) {
+        return;
+    }
+    Gui* gui = Gui::Instance();
+    for (int i = first; i <= last; ++i) {
+        if (renderMode == GL_SELECT) {
+            glLoadName(i);
+        }
+        glPushMatrix();
+        glTranslatef(points[i][0], points[i][1], depth);
+        gui->DrawYellowMarble(VECTOR3(points[i][0], points[i][1], 0.0f));
+        glPopMatrix();
+    }
+}
+
+void Form::prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width) {
+    glColor4f(colour[0], colour[1], colour[2], colour[3]);
+    glLineWidth(width);
+    glBegin(shape);
+    for (const VECTOR2& p : outline) {
+        glVertex3f(p[0], p[1], 0.0f);
+    }
+    glEnd();
+}
+
+bool Form::prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval) {
+    bool* flag = nullptr;
+    if (lockId == LOCK_COUNT) {
+        flag = count;
+    } else if (lockId == LOCK_LENGTH) {
+        flag = length;
+    } else if (lockId == LOCK_INTERVAL) {
+        flag = interval;
+    }
+    if (!flag) {
+        return false;
+    }
+    *flag = on;
+    return true;
+}
+
+void Form::prv_AddFirstDotAtStart(const Bezier* curve) {
+    if (const VECTOR3* first = curve ? curve->GetNodePosition(0) : nullptr) {
+        Form::AddFirstDot(*first);
+    }
+}
+
+bool Form::prv_SplitCurveSegment(Bezier& curve, int node) {
+    if (!curve.SplitSegment(node)) {
+        return false;
+    }
+    LayoutDots();
+    MoveAllPerformers();
+    return true;
 }

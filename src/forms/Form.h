@@ -202,9 +202,27 @@ protected:
     static void prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline);
     // prv_SetLabel with the angle turned by the label-side flags.
     void prv_SetSidedLabel(int dotIndex, double angle, float length, bool all);
-    // Lets a widget move plane points: they are lifted to the field, edited, and put back.
-    static void prv_EditPlanePoints(VECTOR2* points, int count,
-                                    const std::function<void(std::vector<VECTOR3*>&)>& edit);
+    // The widgets move plane points (line ends, arc and circle points) as field points.
+    void prv_ExpandPlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName);
+    void prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName);
+    void prv_RotatePlanePoints(VECTOR2* points, int count, double degrees);
+    // In edit mode, yellow marble handles on points first to last, each picked by its index.
+    void prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth);
+    // An outline drawn as the given line shape in a colour and width.
+    static void prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width);
+    // Sets the flag that the lock id names (null where the kind has no such lock); false when there is none.
+    static bool prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval);
+    // A copy of this form as a new form of its kind.
+    template <class Kind, class... Args>
+    std::shared_ptr<Form> prv_CloneAs(Args... args) const {
+        auto copy = std::make_shared<Kind>(args...);
+        copy->CopyFrom(*this);
+        copy->UpdateGeometry();
+        return copy;
+    }
+    // Curve-based kinds: the first dot at the curve's first node; a node's segment split in two.
+    void prv_AddFirstDotAtStart(const Bezier* curve);
+    bool prv_SplitCurveSegment(Bezier& curve, int node);
     // Moves dot `index` to the point, or appends a new dot there when the list ends at `index`.
     void prv_PlaceDot(int index, const VECTOR3& point);
     // In edit mode, the expand handle under its own pick name.
@@ -232,6 +250,10 @@ protected:
 
 private:
     static void prv_LogLoad();
+    static void prv_EditPlanePoints(VECTOR2* points, int count,
+                                    const std::function<void(std::vector<VECTOR3*>&)>& edit);
+    template <class Kind, class... Args>
+    static std::shared_ptr<Form> prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args);
 };
 
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)

@@ -90,19 +90,8 @@ void FormArc::prv_Rederive() {
 }
 
 void FormArc::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            GetDebugTextStream() << "FormArc::SetLock Defaulted\n";
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        GetDebugTextStream() << "FormArc::SetLock Defaulted\n";
     }
 }
 
@@ -217,23 +206,15 @@ void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::
 }
 
 void FormArc::DragExpandWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_points, 4, [&](std::vector<VECTOR3*>& points) {
-        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
+    prv_ExpandPlanePoints(_points, 4, point, pickName);
     prv_Rederive();
 }
 
 void FormArc::DragRotateWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_points, 4, [&](std::vector<VECTOR3*>& points) {
-        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_points, 4, point, pickName);
 }
 
-void FormArc::Rotate(double degrees) {
-    prv_EditPlanePoints(_points, 4,
-                        [&](std::vector<VECTOR3*>& points) { _widgetRotate.RotatePoints(degrees, points); });
-}
+void FormArc::Rotate(double degrees) { prv_RotatePlanePoints(_points, 4, degrees); }
 
 void FormArc::UpdateWidgets(bool recentre) {
     Extents box;
@@ -265,12 +246,7 @@ void FormArc::AddToExtents(Extents& box) const {
     box.Add(VECTOR3(mid[0], mid[1], 0.0f));
 }
 
-std::shared_ptr<Form> FormArc::Clone() const {
-    auto copy = std::make_shared<FormArc>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormArc::Clone() const { return prv_CloneAs<FormArc>(); }
 
 void FormArc::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_points[POINT_START] - _points[POINT_CENTRE]);
@@ -292,28 +268,12 @@ int FormArc::GetPreviousDot(int index) const { return index <= 0 ? 0 : index - 1
 void FormArc::Draw(GLenum renderMode, bool /*showHandles*/) {
     Gui* gui = Gui::Instance();
     glPushName(0);
-    if (IsEditMode()) {
-        for (int i = _shown ? 1 : 2; i <= 3; ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            glPushMatrix();
-            glTranslatef(_points[i][0], _points[i][1], -0.01f);
-            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _points, _shown ? 1 : 2, 3, -0.01f);
     glLoadName(525);
     prv_DrawRangeDots(renderMode, true);
     glLoadName(527);
     if (_shown) {
-        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
-        glLineWidth(_lineWidth);
-        glBegin(GL_LINE_STRIP);
-        for (const VECTOR2& p : _outline) {
-            glVertex3f(p[0], p[1], 0.0f);
-        }
-        glEnd();
+        prv_DrawOutline(_outline, GL_LINE_STRIP, _lineColour, _lineWidth);
         if (renderMode == GL_RENDER && IsEditMode()) {
             const VECTOR2& c = _points[POINT_CENTRE];
             glPushMatrix();

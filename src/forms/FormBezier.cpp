@@ -68,23 +68,12 @@ void FormBezier::SetInterval(float steps) {
 }
 
 void FormBezier::SetLock(int lockId, bool on) {
-    if (lockId == LOCK_COUNT) {
-        _countLock = on;
-    } else if (lockId == LOCK_INTERVAL) {
-        _intervalLock = on;
-    } else {
+    if (!prv_SetLockFlag(lockId, on, &_countLock, nullptr, &_intervalLock)) {
         GetDebugTextStream() << "FormBezier::SetLock Defaulted\n";
     }
 }
 
-bool FormBezier::SplitSegment(int node) {
-    if (!_curve->SplitSegment(node)) {
-        return false;
-    }
-    LayoutDots();
-    MoveAllPerformers();
-    return true;
-}
+bool FormBezier::SplitSegment(int node) { return prv_SplitCurveSegment(*_curve, node); }
 
 void FormBezier::LayoutDots() {
     if (_curve->GetNodeCount() < 2) {
@@ -101,11 +90,7 @@ void FormBezier::LayoutDots() {
     AddFirstDot(VECTOR3());
 }
 
-void FormBezier::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _curve->GetNodePosition(0)) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormBezier::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_curve.get()); }
 
 void FormBezier::RemoveEmptyDots() {
     Form::RemoveEmptyDots();
@@ -201,12 +186,7 @@ void FormBezier::Flip(int axis, const VECTOR3* centre) {
 
 void FormBezier::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_curve, box); }
 
-std::shared_ptr<Form> FormBezier::Clone() const {
-    auto copy = std::make_shared<FormBezier>(3.0f);
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormBezier::Clone() const { return prv_CloneAs<FormBezier>(3.0f); }
 
 void FormBezier::UpdateLabels(bool all) {
     const float length = _curve->GetLength();

@@ -72,14 +72,7 @@ void FormBlock::Initialize() {
     SetEditMode(false);
 }
 
-bool FormBlock::SplitSegment(int node) {
-    if (!_curve->SplitSegment(node)) {
-        return false;
-    }
-    LayoutDots();
-    MoveAllPerformers();
-    return true;
-}
+bool FormBlock::SplitSegment(int node) { return prv_SplitCurveSegment(*_curve, node); }
 
 void FormBlock::SetIntervals(float horizontal, float vertical) {
     _intervals[0] = std::max(horizontal, kFormBlockMinimumInterval);
@@ -110,11 +103,7 @@ void FormBlock::SetStartSide(int axis, int side) {
 }
 
 void FormBlock::SetLock(int lockId, bool on) {
-    if (lockId == LOCK_COUNT) {
-        _countLock = on;
-    } else if (lockId == LOCK_INTERVAL) {
-        _intervalLock = on;
-    } else {
+    if (!prv_SetLockFlag(lockId, on, &_countLock, nullptr, &_intervalLock)) {
         GetDebugTextStream() << "FormBlock::SetLock Defaulted\n";
     }
 }
@@ -212,11 +201,7 @@ void FormBlock::LayoutDots() {
     AddFirstDot(VECTOR3());
 }
 
-void FormBlock::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _curve->GetNodePosition(0)) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormBlock::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_curve.get()); }
 
 void FormBlock::FlipAxis(int axis, const VECTOR3* centre) {
     Extents box;
@@ -369,12 +354,7 @@ void FormBlock::DragRotateWidget(const VECTOR2& point, int pickName) {
 
 void FormBlock::AddToExtents(Extents& box) const { _curve->AddToExtents(box); }
 
-std::shared_ptr<Form> FormBlock::Clone() const {
-    auto copy = std::make_shared<FormBlock>(3.0f);
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormBlock::Clone() const { return prv_CloneAs<FormBlock>(3.0f); }
 
 void FormBlock::UpdateLabels(bool all) {
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {

@@ -248,9 +248,7 @@ void FormCircle::MovePickedPoint(double x, double y, int /*nameCount*/, const st
 }
 
 void FormCircle::DragExpandWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_points, 2, [&](std::vector<VECTOR3*>& points) {
-        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
+    prv_ExpandPlanePoints(_points, 2, point, pickName);
     if (_lengthLock) {
         // Keep the radius the drag made (never half of it).
         SetRadius(GetRadius() * 10.0);
@@ -297,30 +295,13 @@ void FormCircle::UpdateLabels(bool all) {
 }
 
 void FormCircle::Draw(GLenum renderMode, bool /*showHandles*/) {
-    Gui* gui = Gui::Instance();
     glPushName(0);
-    if (IsEditMode()) {
-        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            glPushMatrix();
-            glTranslatef(_points[i][0], _points[i][1], -0.01f);
-            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _points, 0, _shown ? 1 : 0, -0.01f);
     glLoadName(525);
     prv_DrawRangeDots(renderMode, false);
     glLoadName(527);
     if (_shown) {
-        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
-        glLineWidth(_lineWidth);
-        glBegin(GL_LINE_LOOP);
-        for (const VECTOR2& p : _outline) {
-            glVertex3f(p[0], p[1], 0.0f);
-        }
-        glEnd();
+        prv_DrawOutline(_outline, GL_LINE_LOOP, _lineColour, _lineWidth);
     }
     glPopName();
     if (renderMode == GL_RENDER) {
@@ -352,19 +333,8 @@ void FormCircle::CopyFrom(const Form& other) {
 }
 
 void FormCircle::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            GetDebugTextStream() << "FormCircle::SetLock Defaulted\n";
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        GetDebugTextStream() << "FormCircle::SetLock Defaulted\n";
     }
 }
 
@@ -379,23 +349,12 @@ void FormCircle::RemoveEmptyDots() {
 }
 
 void FormCircle::DragRotateWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_points, 2, [&](std::vector<VECTOR3*>& points) {
-        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_points, 2, point, pickName);
 }
 
-void FormCircle::Rotate(double degrees) {
-    prv_EditPlanePoints(_points, 2,
-                        [&](std::vector<VECTOR3*>& points) { _widgetRotate.RotatePoints(degrees, points); });
-}
+void FormCircle::Rotate(double degrees) { prv_RotatePlanePoints(_points, 2, degrees); }
 
-std::shared_ptr<Form> FormCircle::Clone() const {
-    auto copy = std::make_shared<FormCircle>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormCircle::Clone() const { return prv_CloneAs<FormCircle>(); }
 
 bool FormCircle::IsInSelectionRange(int index) const { return prv_IsInWrappedRange(index); }
 

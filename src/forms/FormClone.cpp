@@ -125,11 +125,7 @@ void FormClone::LayoutDots() {
     AddFirstDot(VECTOR3());
 }
 
-void FormClone::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _result ? _result->GetNodePosition(0) : nullptr) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormClone::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_result.get()); }
 
 void FormClone::RemoveEmptyDots() {}
 
@@ -217,12 +213,7 @@ void FormClone::Flip(int /*axis*/, const VECTOR3* /*centre*/) {}
 
 void FormClone::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_result, box); }
 
-std::shared_ptr<Form> FormClone::Clone() const {
-    auto copy = std::make_shared<FormClone>();
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormClone::Clone() const { return prv_CloneAs<FormClone>(); }
 
 void FormClone::UpdateLabels(bool all) {
     const float length = _result->GetLength();

@@ -71,20 +71,9 @@ void FormLine::SetDotCountAndInterval(int count, float steps) {
 }
 
 void FormLine::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            wxLogError("FormLine::SetLock Defaulted");
-            wxFAIL_MSG("false");
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        wxLogError("FormLine::SetLock Defaulted");
+        wxFAIL_MSG("false");
     }
 }
 
@@ -162,23 +151,15 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
 }
 
 void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_endPoints, 2, [&](std::vector<VECTOR3*>& points) {
-        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
+    prv_ExpandPlanePoints(_endPoints, 2, point, pickName);
     prv_Rederive(GetLength() * 10.0);
 }
 
 void FormLine::DragRotateWidget(const VECTOR2& point, int pickName) {
-    prv_EditPlanePoints(_endPoints, 2, [&](std::vector<VECTOR3*>& points) {
-        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    });
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_endPoints, 2, point, pickName);
 }
 
-void FormLine::Rotate(double degrees) {
-    prv_EditPlanePoints(_endPoints, 2,
-                        [&](std::vector<VECTOR3*>& points) { _widgetRotate.RotatePoints(degrees, points); });
-}
+void FormLine::Rotate(double degrees) { prv_RotatePlanePoints(_endPoints, 2, degrees); }
 
 void FormLine::UpdateWidgets(bool recentre) {
     Extents box;
@@ -208,12 +189,7 @@ void FormLine::AddToExtents(Extents& box) const {
     box.Add(VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f));
 }
 
-std::shared_ptr<Form> FormLine::Clone() const {
-    auto copy = std::make_shared<FormLine>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormLine::Clone() const { return prv_CloneAs<FormLine>(); }
 
 void FormLine::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_endPoints[1] - _endPoints[0]) + 90.0;
@@ -226,19 +202,7 @@ void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
     glPushName(0);
     glColor3f(1.0f, 0.75f, 0.4f);
     glLoadName(0);
-    if (IsEditMode()) {
-        Gui* gui = Gui::Instance();
-        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            const VECTOR3 end(_endPoints[i][0], _endPoints[i][1], 0.0f);
-            glPushMatrix();
-            glTranslatef(end[0], end[1], 0.0f);
-            gui->DrawYellowMarble(end);
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _endPoints, 0, _shown ? 1 : 0, 0.0f);
     DrawDots(renderMode);
     glLoadName(527);
     if (_shown && !(_endPoints[0] == _endPoints[1])) {
