@@ -11,6 +11,7 @@
 #include "foundation/GlobalSettings.h"
 #include "motion/Bezier.h"
 #include "motion/BezierNode.h"
+#include "motion/BezierRenderer.h"
 #include "motion/BezierSegment.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -892,4 +893,16 @@ bool Form::prv_SplitCurveSegment(Bezier& curve, int node) {
     LayoutDots();
     MoveAllPerformers();
     return true;
+}
+
+void Form::prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve) {
+    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
+    glPushName(0);
+    if (showHandles && IsEditMode()) {
+        renderer.DrawNodes(&curve, renderMode, true);
+    }
+    DrawDots(renderMode);
+    glLoadName(3);
+    renderer.DrawControlPoints(&curve, showHandles, renderMode);
+    glPopName();
 }

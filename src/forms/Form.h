@@ -220,6 +220,14 @@ protected:
         copy->UpdateGeometry();
         return copy;
     }
+    // The line form's insertion with its locks and closing steps, which the arc and the curve share.
+    template <class Kind>
+    int prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty);
+    // Drops the empty dots and spreads the kind's dot count over the rest.
+    template <class Kind>
+    void prv_RemoveEmptyDotsOf(Kind& kind);
+    // The curve with its node handles in edit mode, and the dots.
+    void prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve);
     // Curve-based kinds: the first dot at the curve's first node; a node's segment split in two.
     void prv_AddFirstDotAtStart(const Bezier* curve);
     bool prv_SplitCurveSegment(Bezier& curve, int node);
@@ -303,4 +311,24 @@ void Form::prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline) {
         }
         delete p;
     }
+}
+
+template <class Kind>
+int Form::prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty) {
+    const int count = Form::InsertGroup(group);
+    kind.SetLock(LOCK_COUNT, true);
+    kind.SetLock(LOCK_INTERVAL, false);
+    prv_InsertIntoRange(group, intoFreeDotsWhenEmpty);
+    kind.SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+template <class Kind>
+void Form::prv_RemoveEmptyDotsOf(Kind& kind) {
+    Form::RemoveEmptyDots();
+    kind.SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
 }

@@ -125,23 +125,9 @@ void FormArc::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
 }
 
-void FormArc::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormArc::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormArc::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, true);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormArc::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormArc::prv_UpdateCentreAndSweep() {
     const VECTOR2 start = _points[POINT_START];

@@ -3,8 +3,6 @@
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
-#include "motion/BezierRenderer.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormBezier.h"
 #include "view/GUI.h"
 
@@ -92,23 +90,9 @@ void FormBezier::LayoutDots() {
 
 void FormBezier::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_curve.get()); }
 
-void FormBezier::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormBezier::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormBezier::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, false);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormBezier::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, false); }
 
 void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {
@@ -201,17 +185,7 @@ void FormBezier::UpdateLabels(bool all) {
     }
 }
 
-void FormBezier::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
-    if (showHandles && IsEditMode()) {
-        renderer.DrawNodes(_curve.get(), renderMode, true);
-    }
-    DrawDots(renderMode);
-    glLoadName(3);
-    renderer.DrawControlPoints(_curve.get(), showHandles, renderMode);
-    glPopName();
-}
+void FormBezier::Draw(GLenum renderMode, bool showHandles) { prv_DrawCurveWithDots(renderMode, showHandles, *_curve); }
 
 void FormBezier::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 

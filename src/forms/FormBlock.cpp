@@ -3,9 +3,7 @@
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
-#include "motion/BezierRenderer.h"
 #include "motion/BezierSegment.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormBlock.h"
 #include "view/GUI.h"
 
@@ -374,15 +372,7 @@ void FormBlock::Draw(GLenum renderMode, bool showHandles) {
         }
         glEnd();
     }
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
-    if (showHandles && IsEditMode()) {
-        renderer.DrawNodes(_curve.get(), renderMode, true);
-    }
-    DrawDots(renderMode);
-    glLoadName(3);
-    renderer.DrawControlPoints(_curve.get(), showHandles, renderMode);
-    glPopName();
+    prv_DrawCurveWithDots(renderMode, showHandles, *_curve);
 }
 
 void FormBlock::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }

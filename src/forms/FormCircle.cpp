@@ -342,11 +342,7 @@ void FormCircle::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
 }
 
-void FormCircle::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormCircle::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
 void FormCircle::DragRotateWidget(const VECTOR2& point, int pickName) {
     prv_DragRotatePlanePoints(_points, 2, point, pickName);

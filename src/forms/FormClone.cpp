@@ -4,7 +4,6 @@
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierRenderer.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormClone.h"
 #include "view/GUI.h"
 

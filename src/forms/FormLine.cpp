@@ -109,23 +109,9 @@ void FormLine::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
 }
 
-void FormLine::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormLine::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormLine::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, true);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormLine::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {
