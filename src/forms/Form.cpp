@@ -11,6 +11,7 @@
 #include "foundation/GlobalSettings.h"
 #include "motion/Bezier.h"
 #include "motion/BezierNode.h"
+#include "motion/BezierRenderer.h"
 #include "motion/BezierSegment.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -54,18 +55,66 @@ void Form::DragRotateWidget(const VECTOR2& /*point*/, int /*pickName*/) {
 void Form::Select() {
     _selected = true;
     GetDebugTextStream() << wxString::Format("%i _dotList.size()\n", static_cast<int>(_dotList.size()));
+    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
 }
 
-void Form::Deselect() { _selected = false; }
+void Form::Deselect() {
+    _selected = false;
+    if (IsEditMode()) {
+        SetEditMode(true);
+    } else {
+        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    }
+}
 
-void Form::SetEditMode(bool /*toTool*/) {
+void Form::SetEditMode(bool toTool) {
     _displayMode = DISPLAY_EDIT;
     UpdateWidgets(true);
+    if (Bezier* curve = prv_DisplayCurve()) {
+        curve->SetEditMode();
+    }
+    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    if (toTool) {
+        prv_HandOverToTool(true);
+    }
 }
 
-void Form::SetHighlightMode() { _displayMode = DISPLAY_HIGHLIGHT; }
+void Form::SetHighlightMode() {
+    _displayMode = DISPLAY_HIGHLIGHT;
+    if (Bezier* curve = prv_DisplayCurve()) {
+        curve->SetHighlightMode();
+    }
+    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
+}
 
-void Form::SetNormalMode() { _displayMode = DISPLAY_NORMAL; }
+void Form::SetNormalMode() {
+    _displayMode = DISPLAY_NORMAL;
+    if (Bezier* curve = prv_DisplayCurve()) {
+        curve->SetNormalMode();
+    }
+    prv_SetLook(prv_NormalColour(), 1.0f);
+    prv_HandOverToTool(false);
+}
+
+void Form::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
+    if (!IsEditMode()) {
+        SetHighlightMode();
+    }
+}
+
+// Only the form's own mode and look: the curve's mode and the tool stay as they are.
+void Form::OnMouseLeave() {
+    if (_displayMode == DISPLAY_HIGHLIGHT) {
+        _displayMode = DISPLAY_NORMAL;
+        prv_SetLook(prv_NormalColour(), 1.0f);
+    }
+}
+
+void Form::prv_SetLook(const VECTOR4& colour, float width) {
+    if (Bezier* curve = prv_DisplayCurve()) {
+        prv_SetCurveLook(*curve, colour, width);
+    }
+}
 
 void Form::CopyFrom(const Form& other) {
     if (this == &other) {
@@ -98,6 +147,14 @@ Dot* Form::prv_NewDot(const VECTOR3& point) {
     Dot* dot = new Dot(weak_from_this(), point);
     _dotList.push_back(dot);
     return dot;
+}
+
+void Form::prv_PlaceDot(int index, const VECTOR3& point) {
+    if (index < static_cast<int>(_dotList.size())) {
+        _dotList[index]->SetPosition(point);
+    } else {
+        prv_NewDot(point);
+    }
 }
 
 void Form::prv_TrimDots(int count) {
@@ -201,6 +258,14 @@ bool Form::ParseFormName(std::string name, int& set, int& subset, int& formNumbe
 
 std::shared_ptr<Form> Form::CreateLine() { return std::make_shared<FormLine>(); }
 
+template <class Kind, class... Args>
+std::shared_ptr<Form> Form::prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args) {
+    wxLogStatus("Form::LoadThisForm type: %s", kindName);
+    auto kind = std::make_shared<Kind>(args...);
+    ar >> *kind;
+    return kind;
+}
+
 std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsigned int /*version*/) {
     wxLogStatus("Form::LoadThisForm");
     int type = 0;
@@ -208,48 +273,24 @@ std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsi
     wxLogStatus("Form::LoadThisForm type: %i", type);
     std::shared_ptr<Form> form;
     switch (type) {
-        case TYPE_BEZIER: {
-            wxLogStatus("Form::LoadThisForm type: Bezier");
-            auto kind = std::make_shared<FormBezier>(3.0f);
-            ar >> *kind;
-            form = kind;
+        case TYPE_BEZIER:
+            form = prv_LoadKind<FormBezier>(ar, "Bezier", 3.0f);
             break;
-        }
-        case TYPE_LINE: {
-            wxLogStatus("Form::LoadThisForm type: Line");
-            auto kind = std::make_shared<FormLine>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_LINE:
+            form = prv_LoadKind<FormLine>(ar, "Line");
             break;
-        }
-        case TYPE_CIRCLE: {
-            wxLogStatus("Form::LoadThisForm type: Circle");
-            auto kind = std::make_shared<FormCircle>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_CIRCLE:
+            form = prv_LoadKind<FormCircle>(ar, "Circle");
             break;
-        }
-        case TYPE_BLOCK: {
-            wxLogStatus("Form::LoadThisForm type: Block");
-            auto kind = std::make_shared<FormBlock>(3.0f);
-            ar >> *kind;
-            form = kind;
+        case TYPE_BLOCK:
+            form = prv_LoadKind<FormBlock>(ar, "Block", 3.0f);
             break;
-        }
-        case TYPE_ARC: {
-            wxLogStatus("Form::LoadThisForm type: Arc");
-            auto kind = std::make_shared<FormArc>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_ARC:
+            form = prv_LoadKind<FormArc>(ar, "Arc");
             break;
-        }
-        case TYPE_CLONE: {
-            wxLogStatus("Form::LoadThisForm type: Clone");
-            auto kind = std::make_shared<FormClone>();
-            ar >> *kind;
-            form = kind;
+        case TYPE_CLONE:
+            form = prv_LoadKind<FormClone>(ar, "Clone");
             break;
-        }
         default: {
             // The rest of the stream cannot be read past a record of unknown shape.
             wxLogError("Form::LoadThisForm: THIS SHOULD NOT HAPPEN");
@@ -685,4 +726,183 @@ void Form::prv_PlaceWidgetsAround(const Extents& box, bool recentre, bool resetA
 void Form::prv_SetCurveLook(Bezier& curve, const VECTOR4& colour, float width) {
     curve.SetColour(colour);
     curve.SetLineWidth(width);
+}
+
+void Form::prv_SetSidedLabel(int dotIndex, double angle, float length, bool all) {
+    if (_labelSide) {
+        angle -= 180.0;
+    }
+    if (_alternateLabelSides && dotIndex % 2 == 0) {
+        angle += 180.0;
+    }
+    prv_SetLabel(dotIndex, angle, length, all);
+}
+
+void Form::prv_EditPlanePoints(VECTOR2* points, int count, const std::function<void(std::vector<VECTOR3*>&)>& edit) {
+    std::vector<VECTOR3> lifted;
+    for (int i = 0; i < count; ++i) {
+        lifted.emplace_back(points[i][0], points[i][1], 0.0f);
+    }
+    std::vector<VECTOR3*> list;
+    for (VECTOR3& p : lifted) {
+        list.push_back(&p);
+    }
+    edit(list);
+    for (int i = 0; i < count; ++i) {
+        points[i] = VECTOR2(lifted[i]);
+    }
+}
+
+void Form::prv_DrawExpandWidget(GLenum renderMode) {
+    if (!IsEditMode()) {
+        return;
+    }
+    glPushName(PICK_EXPAND_WIDGET);
+    glPushName(0);
+    _widgetExpand.Draw(renderMode);
+    glPopName();
+    glPopName();
+}
+
+void Form::prv_HandCurvePick(Bezier& curve, unsigned int nameCount, const std::vector<int>& pickRecord) {
+    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
+    curve.HandlePickClick(static_cast<int>(nameCount), names,
+                          PerformerListSingleton::GetInstance()->GetLastLeftPress());
+}
+
+bool Form::prv_IsInWrappedRange(int index) const {
+    if (_selectionFirst < _selectionLast) {
+        return _selectionFirst <= index && index <= _selectionLast;
+    }
+    return index >= _selectionFirst || index <= _selectionLast;
+}
+
+void Form::prv_DrawRangeDots(GLenum renderMode, bool smooth) {
+    const int count = static_cast<int>(_dotList.size());
+    if (count == 0) {
+        return;
+    }
+    if (smooth) {
+        glEnable(GL_POINT_SMOOTH);
+        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    }
+    if (_selected) {
+        glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+        glLineWidth(3.0f);
+        if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
+            _selectionLast < count) {
+            const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
+            const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
+            glBegin(GL_LINES);
+            glVertex3f(a[0], a[1], 0.0f);
+            glVertex3f(b[0], b[1], 0.0f);
+            glEnd();
+        }
+    }
+    Gui* gui = Gui::Instance();
+    for (int i = 0; i < count; ++i) {
+        if (i == 0) {
+            glColor3f(0.8f, 0.0f, 0.8f);
+        } else if (_selected && prv_IsInWrappedRange(i)) {
+            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+        } else if (IsEditMode()) {
+            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+        glPushMatrix();
+        glTranslatef(p[0], p[1], 0.02f);
+        gui->DrawDot();
+        glPopMatrix();
+    }
+    if (smooth) {
+        glDisable(GL_POINT_SMOOTH);
+    }
+}
+
+void Form::prv_ExpandPlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
+        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    });
+}
+
+void Form::prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
+        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    });
+    Form::DragRotateWidget(point, pickName);
+}
+
+void Form::prv_RotatePlanePoints(VECTOR2* points, int count, double degrees) {
+    prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) { _widgetRotate.RotatePoints(degrees, list); });
+}
+
+void Form::prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth) {
+    if (!IsEditMode()) {
+        return;
+    }
+    Gui* gui = Gui::Instance();
+    for (int i = first; i <= last; ++i) {
+        if (renderMode == GL_SELECT) {
+            glLoadName(i);
+        }
+        glPushMatrix();
+        glTranslatef(points[i][0], points[i][1], depth);
+        gui->DrawYellowMarble(VECTOR3(points[i][0], points[i][1], 0.0f));
+        glPopMatrix();
+    }
+}
+
+void Form::prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width) {
+    glColor4f(colour[0], colour[1], colour[2], colour[3]);
+    glLineWidth(width);
+    glBegin(shape);
+    for (const VECTOR2& p : outline) {
+        glVertex3f(p[0], p[1], 0.0f);
+    }
+    glEnd();
+}
+
+bool Form::prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval) {
+    bool* flag = nullptr;
+    if (lockId == LOCK_COUNT) {
+        flag = count;
+    } else if (lockId == LOCK_LENGTH) {
+        flag = length;
+    } else if (lockId == LOCK_INTERVAL) {
+        flag = interval;
+    }
+    if (!flag) {
+        return false;
+    }
+    *flag = on;
+    return true;
+}
+
+void Form::prv_AddFirstDotAtStart(const Bezier* curve) {
+    if (const VECTOR3* first = curve ? curve->GetNodePosition(0) : nullptr) {
+        Form::AddFirstDot(*first);
+    }
+}
+
+bool Form::prv_SplitCurveSegment(Bezier& curve, int node) {
+    if (!curve.SplitSegment(node)) {
+        return false;
+    }
+    LayoutDots();
+    MoveAllPerformers();
+    return true;
+}
+
+void Form::prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve) {
+    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
+    glPushName(0);
+    if (showHandles && IsEditMode()) {
+        renderer.DrawNodes(&curve, renderMode, true);
+    }
+    DrawDots(renderMode);
+    glLoadName(3);
+    renderer.DrawControlPoints(&curve, showHandles, renderMode);
+    glPopName();
 }

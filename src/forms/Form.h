@@ -16,6 +16,7 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,9 @@ public:
     virtual int GetDotCount() const { return static_cast<int>(_dotList.size()); }
     virtual int InsertGroup(Group& group);
     virtual void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) = 0;
-    virtual void OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {}
-    virtual void OnMouseLeave() {}
+    // The display modes are the same for every kind but for its look, its curve and its tool.
+    virtual void OnMouseOver(int nameCount, const std::vector<int>& pickRecord);
+    virtual void OnMouseLeave();
     virtual void HandlePick(unsigned int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {}
     virtual void UpdateWidgets(bool /*recentre*/) {}
     virtual void Rotate(double degrees) = 0;
@@ -177,6 +179,68 @@ protected:
     void prv_PlaceWidgetsAround(const Extents& box, bool recentre, bool resetAngle);
     // The curve-based kinds' look in each display mode.
     static void prv_SetCurveLook(Bezier& curve, const VECTOR4& colour, float width);
+    // The kind's look in a display mode: by default that of its display curve.
+    virtual void prv_SetLook(const VECTOR4& colour, float width);
+    // The curve that shows the form and follows its display mode; the kinds drawn as lines have none.
+    virtual Bezier* prv_DisplayCurve() const { return nullptr; }
+    // The colour of normal mode.
+    virtual VECTOR4 prv_NormalColour() const { return VECTOR4(1.0f, 1.0f, 1.0f, 0.5f); }
+    // Hands this form to the kind's tool (switching to it), or takes it back from that tool.
+    virtual void prv_HandOverToTool(bool take) = 0;
+    template <class ToolType>
+    void prv_HandOver(bool take);
+    // Writes the type code, then the kind's record.
+    template <class Kind>
+    static void prv_SaveAs(boost::archive::text_oarchive& ar, int type, const Kind& kind) {
+        ar << type;
+        ar << kind;
+    }
+    // An outline is written as a collection of point pointers.
+    template <class Archive>
+    static void prv_SaveOutline(Archive& ar, const std::vector<VECTOR2>& outline);
+    template <class Archive>
+    static void prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline);
+    // prv_SetLabel with the angle turned by the label-side flags.
+    void prv_SetSidedLabel(int dotIndex, double angle, float length, bool all);
+    // The widgets move plane points (line ends, arc and circle points) as field points.
+    void prv_ExpandPlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName);
+    void prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName);
+    void prv_RotatePlanePoints(VECTOR2* points, int count, double degrees);
+    // In edit mode, yellow marble handles on points first to last, each picked by its index.
+    void prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth);
+    // An outline drawn as the given line shape in a colour and width.
+    static void prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width);
+    // Sets the flag that the lock id names (null where the kind has no such lock); false when there is none.
+    static bool prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval);
+    // A copy of this form as a new form of its kind.
+    template <class Kind, class... Args>
+    std::shared_ptr<Form> prv_CloneAs(Args... args) const {
+        auto copy = std::make_shared<Kind>(args...);
+        copy->CopyFrom(*this);
+        copy->UpdateGeometry();
+        return copy;
+    }
+    // The line form's insertion with its locks and closing steps, which the arc and the curve share.
+    template <class Kind>
+    int prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty);
+    // Drops the empty dots and spreads the kind's dot count over the rest.
+    template <class Kind>
+    void prv_RemoveEmptyDotsOf(Kind& kind);
+    // The curve with its node handles in edit mode, and the dots.
+    void prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve);
+    // Curve-based kinds: the first dot at the curve's first node; a node's segment split in two.
+    void prv_AddFirstDotAtStart(const Bezier* curve);
+    bool prv_SplitCurveSegment(Bezier& curve, int node);
+    // Moves dot `index` to the point, or appends a new dot there when the list ends at `index`.
+    void prv_PlaceDot(int index, const VECTOR3& point);
+    // In edit mode, the expand handle under its own pick name.
+    void prv_DrawExpandWidget(GLenum renderMode);
+    // A pick on a curve's handles, at the field point of the last mouse press.
+    static void prv_HandCurvePick(Bezier& curve, unsigned int nameCount, const std::vector<int>& pickRecord);
+    // Selection ranges that may wrap past the last dot (arc and circle).
+    bool prv_IsInWrappedRange(int index) const;
+    // Arc and circle dots: dot 0, the wrapped selection range, then the rest by display mode.
+    void prv_DrawRangeDots(GLenum renderMode, bool smooth);
 
     std::vector<Dot*> _dotList;
     WidgetRotate _widgetRotate{0.0};
@@ -194,6 +258,10 @@ protected:
 
 private:
     static void prv_LogLoad();
+    static void prv_EditPlanePoints(VECTOR2* points, int count,
+                                    const std::function<void(std::vector<VECTOR3*>&)>& edit);
+    template <class Kind, class... Args>
+    static std::shared_ptr<Form> prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args);
 };
 
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)
@@ -209,4 +277,58 @@ ToolType* Form::prv_ActiveTool(int toolId) const {
         return nullptr;
     }
     return dynamic_cast<ToolType*>(tools->GetActiveTool());
+}
+
+template <class ToolType>
+void Form::prv_HandOver(bool take) {
+    if (take) {
+        ToolSingleton::Instance()->SetTool(ToolType::TOOL_ID);
+        if (auto* tool = prv_ActiveTool<ToolType>(ToolType::TOOL_ID)) {
+            tool->SetForm(weak_from_this().lock());
+        }
+    } else if (auto* tool = prv_ActiveTool<ToolType>(ToolType::TOOL_ID)) {
+        tool->ReleaseForm(GetName());
+    }
+}
+
+template <class Archive>
+void Form::prv_SaveOutline(Archive& ar, const std::vector<VECTOR2>& outline) {
+    std::vector<VECTOR2*> points;
+    for (const VECTOR2& p : outline) {
+        points.push_back(const_cast<VECTOR2*>(&p));
+    }
+    ar << points;
+}
+
+template <class Archive>
+void Form::prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline) {
+    std::vector<VECTOR2*> points;
+    ar >> points;
+    outline.clear();
+    for (VECTOR2* p : points) {
+        if (p) {
+            outline.push_back(*p);
+        }
+        delete p;
+    }
+}
+
+template <class Kind>
+int Form::prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty) {
+    const int count = Form::InsertGroup(group);
+    kind.SetLock(LOCK_COUNT, true);
+    kind.SetLock(LOCK_INTERVAL, false);
+    prv_InsertIntoRange(group, intoFreeDotsWhenEmpty);
+    kind.SetDotCount(static_cast<int>(_dotList.size()));
+    Deselect();
+    MoveAllPerformers();
+    ApplyAutoLabels();
+    return count;
+}
+
+template <class Kind>
+void Form::prv_RemoveEmptyDotsOf(Kind& kind) {
+    Form::RemoveEmptyDots();
+    kind.SetDotCount(static_cast<int>(_dotList.size()));
+    MoveAllPerformers();
 }

@@ -18,7 +18,8 @@ void FormArc::SetPoint(VECTOR2 point, int index) {
 
 void FormArc::Initialize(bool shown) {
     _shown = shown;
-    Form::SetEditMode(true);
+    // A new arc is edited in blue, not in the edit mode's black.
+    SetEditMode(false);
     prv_SetLook(VECTOR4(0.0f, 0.0f, 1.0f, 1.0f), 3.0f);
     UpdateGeometry();
     MoveAllPerformers();
@@ -89,19 +90,8 @@ void FormArc::prv_Rederive() {
 }
 
 void FormArc::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            GetDebugTextStream() << "FormArc::SetLock Defaulted\n";
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        GetDebugTextStream() << "FormArc::SetLock Defaulted\n";
     }
 }
 
@@ -125,11 +115,7 @@ void FormArc::LayoutDots() {
         } else {
             p = _outline[k] + (_outline[k + 1] - _outline[k]) * (d / s);
         }
-        if (static_cast<int>(_dotList.size()) == i) {
-            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
-        } else {
-            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
-        }
+        prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
@@ -139,23 +125,9 @@ void FormArc::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
 }
 
-void FormArc::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormArc::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormArc::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, true);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormArc::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormArc::prv_UpdateCentreAndSweep() {
     const VECTOR2 start = _points[POINT_START];
@@ -219,51 +191,16 @@ void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::
     prv_UpdateActiveToolDisplay(ToolFormArc::TOOL_ID);
 }
 
-std::vector<VECTOR3> FormArc::prv_PointsAsVectors() const {
-    std::vector<VECTOR3> points;
-    for (const VECTOR2& p : _points) {
-        points.emplace_back(p[0], p[1], 0.0f);
-    }
-    return points;
-}
-
-void FormArc::prv_TakePoints(const std::vector<VECTOR3>& points) {
-    for (int i = 0; i < 4; ++i) {
-        _points[i] = VECTOR2(points[i]);
-    }
-}
-
 void FormArc::DragExpandWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
+    prv_ExpandPlanePoints(_points, 4, point, pickName);
     prv_Rederive();
 }
 
 void FormArc::DragRotateWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_points, 4, point, pickName);
 }
 
-void FormArc::Rotate(double degrees) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.RotatePoints(degrees, list);
-    prv_TakePoints(points);
-}
+void FormArc::Rotate(double degrees) { prv_RotatePlanePoints(_points, 4, degrees); }
 
 void FormArc::UpdateWidgets(bool recentre) {
     Extents box;
@@ -295,34 +232,17 @@ void FormArc::AddToExtents(Extents& box) const {
     box.Add(VECTOR3(mid[0], mid[1], 0.0f));
 }
 
-std::shared_ptr<Form> FormArc::Clone() const {
-    auto copy = std::make_shared<FormArc>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormArc::Clone() const { return prv_CloneAs<FormArc>(); }
 
 void FormArc::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_points[POINT_START] - _points[POINT_CENTRE]);
     const int size = static_cast<int>(_dotList.size());
     for (int i = 0; i < size; ++i) {
-        double angle = base + _sweep / size * i;
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, base + _sweep / size * i, 50.0f, all);
     }
 }
 
-bool FormArc::IsInSelectionRange(int index) const {
-    if (_selectionFirst < _selectionLast) {
-        return _selectionFirst <= index && index <= _selectionLast;
-    }
-    return index >= _selectionFirst || index <= _selectionLast;
-}
+bool FormArc::IsInSelectionRange(int index) const { return prv_IsInWrappedRange(index); }
 
 int FormArc::GetNextDot(int index) const {
     const int last = static_cast<int>(_dotList.size()) - 1;
@@ -334,62 +254,12 @@ int FormArc::GetPreviousDot(int index) const { return index <= 0 ? 0 : index - 1
 void FormArc::Draw(GLenum renderMode, bool /*showHandles*/) {
     Gui* gui = Gui::Instance();
     glPushName(0);
-    if (IsEditMode()) {
-        for (int i = _shown ? 1 : 2; i <= 3; ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            glPushMatrix();
-            glTranslatef(_points[i][0], _points[i][1], -0.01f);
-            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _points, _shown ? 1 : 2, 3, -0.01f);
     glLoadName(525);
-    const int count = static_cast<int>(_dotList.size());
-    if (count > 0) {
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        if (_selected) {
-            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            glLineWidth(3.0f);
-            if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
-                _selectionLast < count) {
-                const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
-                const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
-                glBegin(GL_LINES);
-                glVertex3f(a[0], a[1], 0.0f);
-                glVertex3f(b[0], b[1], 0.0f);
-                glEnd();
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i == 0) {
-                glColor3f(0.8f, 0.0f, 0.8f);
-            } else if (_selected && IsInSelectionRange(i)) {
-                glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            } else if (IsEditMode()) {
-                glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-            } else {
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            }
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            glPushMatrix();
-            glTranslatef(p[0], p[1], 0.02f);
-            gui->DrawDot();
-            glPopMatrix();
-        }
-        glDisable(GL_POINT_SMOOTH);
-    }
+    prv_DrawRangeDots(renderMode, true);
     glLoadName(527);
     if (_shown) {
-        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
-        glLineWidth(_lineWidth);
-        glBegin(GL_LINE_STRIP);
-        for (const VECTOR2& p : _outline) {
-            glVertex3f(p[0], p[1], 0.0f);
-        }
-        glEnd();
+        prv_DrawOutline(_outline, GL_LINE_STRIP, _lineColour, _lineWidth);
         if (renderMode == GL_RENDER && IsEditMode()) {
             const VECTOR2& c = _points[POINT_CENTRE];
             glPushMatrix();
@@ -406,62 +276,9 @@ void FormArc::DrawWidgets(GLenum /*renderMode*/) {
     glPopName();
 }
 
-void FormArc::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (!IsEditMode()) {
-        SetHighlightMode();
-    }
-}
+void FormArc::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_ARC, *this); }
 
-void FormArc::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        _displayMode = DISPLAY_NORMAL;
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
-
-void FormArc::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_ARC;
-    ar << type;
-    ar << *this;
-}
-
-void FormArc::Select() {
-    Form::Select();
-    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormArc::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormArc::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormArc::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormArc::SetHighlightMode() {
-    Form::SetHighlightMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormArc::SetNormalMode() {
-    Form::SetNormalMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormArc>(ToolFormArc::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormArc::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormArc>(take); }
 
 void FormArc::CopyFrom(const Form& other) {
     const auto* arc = dynamic_cast<const FormArc*>(&other);

@@ -25,17 +25,10 @@ public:
     int GetDotCount() const override { return _dotCount; }
     int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseLeave() override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
     void DragRotateWidget(const VECTOR2& point, int pickName) override;
     void Save(boost::archive::text_oarchive& ar) const override;
-    void Select() override;
-    void Deselect() override;
-    void SetEditMode(bool toTool) override;
-    void SetHighlightMode() override;
-    void SetNormalMode() override;
     void CopyFrom(const Form& other) override;
     void AddFirstDot(const VECTOR3& point) override;
 
@@ -68,12 +61,11 @@ private:
     float prv_SegmentLength() const;
     void prv_UpdateCentreAndSweep();
     void prv_Rederive();
-    std::vector<VECTOR3> prv_PointsAsVectors() const;
-    void prv_TakePoints(const std::vector<VECTOR3>& points);
-    void prv_SetLook(const VECTOR4& colour, float width) {
+    void prv_SetLook(const VECTOR4& colour, float width) override {
         _lineColour = colour;
         _lineWidth = width;
     }
+    void prv_HandOverToTool(bool take) override;
 
     std::vector<VECTOR2> _outline;
     VECTOR2 _points[4];
@@ -93,14 +85,9 @@ private:
 BOOST_CLASS_VERSION(FormArc, 0)
 BOOST_CLASS_TRACKING(FormArc, boost::serialization::track_never)
 
-// The outline is written as a collection of point pointers.
 template <class Archive>
 void FormArc::save(Archive& ar, const unsigned int /*version*/) const {
-    std::vector<VECTOR2*> outline;
-    for (const VECTOR2& p : _outline) {
-        outline.push_back(const_cast<VECTOR2*>(&p));
-    }
-    ar << outline;
+    prv_SaveOutline(ar, _outline);
     ar << _points;
     ar << _sweep;
     ar << _interval;
@@ -115,15 +102,7 @@ void FormArc::save(Archive& ar, const unsigned int /*version*/) const {
 
 template <class Archive>
 void FormArc::load(Archive& ar, const unsigned int /*version*/) {
-    std::vector<VECTOR2*> outline;
-    ar >> outline;
-    _outline.clear();
-    for (VECTOR2* p : outline) {
-        if (p) {
-            _outline.push_back(*p);
-        }
-        delete p;
-    }
+    prv_LoadOutline(ar, _outline);
     ar >> _points;
     ar >> _sweep;
     ar >> _interval;

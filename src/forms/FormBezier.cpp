@@ -3,8 +3,6 @@
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
-#include "motion/BezierRenderer.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormBezier.h"
 #include "view/GUI.h"
 
@@ -51,11 +49,7 @@ void FormBezier::AddPoint(const VECTOR3& point) {
     UpdateWidgets(true);
 }
 
-void FormBezier::Initialize() {
-    Form::SetEditMode(true);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-}
+void FormBezier::Initialize() { SetEditMode(false); }
 
 void FormBezier::SetDotCount(int count) {
     _dotCount = std::max(count, 1);
@@ -72,23 +66,12 @@ void FormBezier::SetInterval(float steps) {
 }
 
 void FormBezier::SetLock(int lockId, bool on) {
-    if (lockId == LOCK_COUNT) {
-        _countLock = on;
-    } else if (lockId == LOCK_INTERVAL) {
-        _intervalLock = on;
-    } else {
+    if (!prv_SetLockFlag(lockId, on, &_countLock, nullptr, &_intervalLock)) {
         GetDebugTextStream() << "FormBezier::SetLock Defaulted\n";
     }
 }
 
-bool FormBezier::SplitSegment(int node) {
-    if (!_curve->SplitSegment(node)) {
-        return false;
-    }
-    LayoutDots();
-    MoveAllPerformers();
-    return true;
-}
+bool FormBezier::SplitSegment(int node) { return prv_SplitCurveSegment(*_curve, node); }
 
 void FormBezier::LayoutDots() {
     if (_curve->GetNodeCount() < 2) {
@@ -100,38 +83,16 @@ void FormBezier::LayoutDots() {
     for (int i = 0; i < _dotCount; ++i) {
         const float percent = std::min(i * step, 1.0f);
         const VECTOR3 p = _curve->GetPointAt(percent);
-        if (i < static_cast<int>(_dotList.size())) {
-            _dotList[i]->SetPosition(p);
-        } else {
-            prv_NewDot(p);
-        }
+        prv_PlaceDot(i, p);
     }
     AddFirstDot(VECTOR3());
 }
 
-void FormBezier::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _curve->GetNodePosition(0)) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormBezier::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_curve.get()); }
 
-void FormBezier::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormBezier::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormBezier::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, false);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormBezier::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, false); }
 
 void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {
@@ -209,12 +170,7 @@ void FormBezier::Flip(int axis, const VECTOR3* centre) {
 
 void FormBezier::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_curve, box); }
 
-std::shared_ptr<Form> FormBezier::Clone() const {
-    auto copy = std::make_shared<FormBezier>(3.0f);
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormBezier::Clone() const { return prv_CloneAs<FormBezier>(3.0f); }
 
 void FormBezier::UpdateLabels(bool all) {
     const float length = _curve->GetLength();
@@ -225,102 +181,18 @@ void FormBezier::UpdateLabels(bool all) {
         } else if (percent <= 0.0f) {
             percent = 0.01f;
         }
-        double angle = _curve->GetAngleAt(percent);
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, _curve->GetAngleAt(percent), 50.0f, all);
     }
 }
 
-void FormBezier::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
-    if (showHandles && IsEditMode()) {
-        renderer.DrawNodes(_curve.get(), renderMode, true);
-    }
-    DrawDots(renderMode);
-    glLoadName(3);
-    renderer.DrawControlPoints(_curve.get(), showHandles, renderMode);
-    glPopName();
-}
+void FormBezier::Draw(GLenum renderMode, bool showHandles) { prv_DrawCurveWithDots(renderMode, showHandles, *_curve); }
 
-void FormBezier::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
-
-void FormBezier::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (_displayMode != DISPLAY_EDIT) {
-        SetHighlightMode();
-    }
-}
-
-void FormBezier::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        Form::SetNormalMode();
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
+void FormBezier::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
-    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
-    _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
+    prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBezier::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_BEZIER;
-    ar << type;
-    ar << *this;
-}
+void FormBezier::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BEZIER, *this); }
 
-void FormBezier::Select() {
-    Form::Select();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBezier::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormBezier::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormBezier::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormBezier::SetHighlightMode() {
-    Form::SetHighlightMode();
-    _curve->SetHighlightMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBezier::SetNormalMode() {
-    Form::SetNormalMode();
-    _curve->SetNormalMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormBezier>(ToolFormBezier::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormBezier::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBezier>(take); }

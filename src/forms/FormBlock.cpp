@@ -3,9 +3,7 @@
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
-#include "motion/BezierRenderer.h"
 #include "motion/BezierSegment.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormBlock.h"
 #include "view/GUI.h"
 
@@ -69,19 +67,10 @@ void FormBlock::AddPoint(const VECTOR3& point) {
 
 void FormBlock::Initialize() {
     UpdateWidgets(true);
-    Form::SetEditMode(true);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
 }
 
-bool FormBlock::SplitSegment(int node) {
-    if (!_curve->SplitSegment(node)) {
-        return false;
-    }
-    LayoutDots();
-    MoveAllPerformers();
-    return true;
-}
+bool FormBlock::SplitSegment(int node) { return prv_SplitCurveSegment(*_curve, node); }
 
 void FormBlock::SetIntervals(float horizontal, float vertical) {
     _intervals[0] = std::max(horizontal, kFormBlockMinimumInterval);
@@ -112,11 +101,7 @@ void FormBlock::SetStartSide(int axis, int side) {
 }
 
 void FormBlock::SetLock(int lockId, bool on) {
-    if (lockId == LOCK_COUNT) {
-        _countLock = on;
-    } else if (lockId == LOCK_INTERVAL) {
-        _intervalLock = on;
-    } else {
+    if (!prv_SetLockFlag(lockId, on, &_countLock, nullptr, &_intervalLock)) {
         GetDebugTextStream() << "FormBlock::SetLock Defaulted\n";
     }
 }
@@ -202,11 +187,7 @@ void FormBlock::LayoutDots() {
     }
     const std::vector<VECTOR3> points = ComputeBlockPoints(_intervals[0], _intervals[1]);
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i < _dotList.size()) {
-            _dotList[i]->SetPosition(points[i]);
-        } else {
-            prv_NewDot(points[i]);
-        }
+        prv_PlaceDot(static_cast<int>(i), points[i]);
     }
     prv_TrimDots(static_cast<int>(points.size()));
     _dotCount = static_cast<int>(_dotList.size());
@@ -218,11 +199,7 @@ void FormBlock::LayoutDots() {
     AddFirstDot(VECTOR3());
 }
 
-void FormBlock::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _curve->GetNodePosition(0)) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormBlock::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_curve.get()); }
 
 void FormBlock::FlipAxis(int axis, const VECTOR3* centre) {
     Extents box;
@@ -375,12 +352,7 @@ void FormBlock::DragRotateWidget(const VECTOR2& point, int pickName) {
 
 void FormBlock::AddToExtents(Extents& box) const { _curve->AddToExtents(box); }
 
-std::shared_ptr<Form> FormBlock::Clone() const {
-    auto copy = std::make_shared<FormBlock>(3.0f);
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormBlock::Clone() const { return prv_CloneAs<FormBlock>(3.0f); }
 
 void FormBlock::UpdateLabels(bool all) {
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
@@ -400,90 +372,15 @@ void FormBlock::Draw(GLenum renderMode, bool showHandles) {
         }
         glEnd();
     }
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
-    if (showHandles && IsEditMode()) {
-        renderer.DrawNodes(_curve.get(), renderMode, true);
-    }
-    DrawDots(renderMode);
-    glLoadName(3);
-    renderer.DrawControlPoints(_curve.get(), showHandles, renderMode);
-    glPopName();
+    prv_DrawCurveWithDots(renderMode, showHandles, *_curve);
 }
 
-void FormBlock::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
-
-void FormBlock::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (_displayMode != DISPLAY_EDIT) {
-        SetHighlightMode();
-    }
-}
-
-void FormBlock::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        Form::SetNormalMode();
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
+void FormBlock::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
-    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
-    _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
+    prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBlock::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_BLOCK;
-    ar << type;
-    ar << *this;
-}
+void FormBlock::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BLOCK, *this); }
 
-void FormBlock::Select() {
-    Form::Select();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBlock::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormBlock::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    _curve->SetEditMode();
-    prv_SetCurveLook(*_curve, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormBlock::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormBlock>(ToolFormBlock::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormBlock::SetHighlightMode() {
-    Form::SetHighlightMode();
-    _curve->SetHighlightMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormBlock::SetNormalMode() {
-    Form::SetNormalMode();
-    _curve->SetNormalMode();
-    prv_SetCurveLook(*_curve, VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormBlock>(ToolFormBlock::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormBlock::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBlock>(take); }

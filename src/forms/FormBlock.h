@@ -23,18 +23,11 @@ public:
     int GetDotCount() const override { return _dotCount; }
     int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseLeave() override;
     void HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
     void DragRotateWidget(const VECTOR2& point, int pickName) override;
     void Save(boost::archive::text_oarchive& ar) const override;
-    void Select() override;
-    void Deselect() override;
-    void SetEditMode(bool toTool) override;
-    void SetHighlightMode() override;
-    void SetNormalMode() override;
     void CopyFrom(const Form& other) override;
     void AddFirstDot(const VECTOR3& point) override;
 
@@ -108,6 +101,8 @@ public:
 private:
     // Every node and the control points of the curved segments, edited in place.
     std::vector<VECTOR3*> prv_ShapePoints();
+    Bezier* prv_DisplayCurve() const override { return _curve.get(); }
+    void prv_HandOverToTool(bool take) override;
 
     std::shared_ptr<Bezier> _curve;
     int _dotCount = 0;

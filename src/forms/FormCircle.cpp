@@ -27,8 +27,7 @@ float FormCircle::GetPerimeter() const { return _outlinePoints * prv_SegmentLeng
 
 void FormCircle::Initialize(bool shown) {
     _shown = shown;
-    Form::SetEditMode(true);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
     UpdateGeometry();
     MoveAllPerformers();
     UpdateWidgets(true);
@@ -118,11 +117,7 @@ void FormCircle::LayoutDots() {
             const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
             p = _outline[k] + (next - _outline[k]) * (d / s);
         }
-        if (static_cast<int>(_dotList.size()) == i) {
-            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
-        } else {
-            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
-        }
+        prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
@@ -253,13 +248,7 @@ void FormCircle::MovePickedPoint(double x, double y, int /*nameCount*/, const st
 }
 
 void FormCircle::DragExpandWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
+    prv_ExpandPlanePoints(_points, 2, point, pickName);
     if (_lengthLock) {
         // Keep the radius the drag made (never half of it).
         SetRadius(GetRadius() * 10.0);
@@ -301,73 +290,18 @@ void FormCircle::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_points[POINT_RADIUS] - _points[POINT_CENTRE]);
     const int size = static_cast<int>(_dotList.size());
     for (int i = 0; i < size; ++i) {
-        double angle = base + 360.0 / size * i;
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, base + 360.0 / size * i, 50.0f, all);
     }
 }
 
 void FormCircle::Draw(GLenum renderMode, bool /*showHandles*/) {
-    Gui* gui = Gui::Instance();
     glPushName(0);
-    if (IsEditMode()) {
-        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            glPushMatrix();
-            glTranslatef(_points[i][0], _points[i][1], -0.01f);
-            gui->DrawYellowMarble(VECTOR3(_points[i][0], _points[i][1], 0.0f));
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _points, 0, _shown ? 1 : 0, -0.01f);
     glLoadName(525);
-    const int count = static_cast<int>(_dotList.size());
-    if (count > 0) {
-        if (_selected) {
-            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            glLineWidth(3.0f);
-            if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
-                _selectionLast < count) {
-                const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
-                const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
-                glBegin(GL_LINES);
-                glVertex3f(a[0], a[1], 0.0f);
-                glVertex3f(b[0], b[1], 0.0f);
-                glEnd();
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i == 0) {
-                glColor3f(0.8f, 0.0f, 0.8f);
-            } else if (_selected && IsInSelectionRange(i)) {
-                glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-            } else if (IsEditMode()) {
-                glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-            } else {
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            }
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            glPushMatrix();
-            glTranslatef(p[0], p[1], 0.02f);
-            gui->DrawDot();
-            glPopMatrix();
-        }
-    }
+    prv_DrawRangeDots(renderMode, false);
     glLoadName(527);
     if (_shown) {
-        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
-        glLineWidth(_lineWidth);
-        glBegin(GL_LINE_LOOP);
-        for (const VECTOR2& p : _outline) {
-            glVertex3f(p[0], p[1], 0.0f);
-        }
-        glEnd();
+        prv_DrawOutline(_outline, GL_LINE_LOOP, _lineColour, _lineWidth);
     }
     glPopName();
     if (renderMode == GL_RENDER) {
@@ -399,19 +333,8 @@ void FormCircle::CopyFrom(const Form& other) {
 }
 
 void FormCircle::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            GetDebugTextStream() << "FormCircle::SetLock Defaulted\n";
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        GetDebugTextStream() << "FormCircle::SetLock Defaulted\n";
     }
 }
 
@@ -419,117 +342,21 @@ void FormCircle::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f));
 }
 
-void FormCircle::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
-
-std::vector<VECTOR3> FormCircle::prv_PointsAsVectors() const {
-    std::vector<VECTOR3> points;
-    for (const VECTOR2& p : _points) {
-        points.emplace_back(p[0], p[1], 0.0f);
-    }
-    return points;
-}
-
-void FormCircle::prv_TakePoints(const std::vector<VECTOR3>& points) {
-    for (int i = 0; i < 2; ++i) {
-        _points[i] = VECTOR2(points[i]);
-    }
-}
+void FormCircle::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
 void FormCircle::DragRotateWidget(const VECTOR2& point, int pickName) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
-    prv_TakePoints(points);
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_points, 2, point, pickName);
 }
 
-void FormCircle::Rotate(double degrees) {
-    std::vector<VECTOR3> points = prv_PointsAsVectors();
-    std::vector<VECTOR3*> list;
-    for (VECTOR3& p : points) {
-        list.push_back(&p);
-    }
-    _widgetRotate.RotatePoints(degrees, list);
-    prv_TakePoints(points);
-}
+void FormCircle::Rotate(double degrees) { prv_RotatePlanePoints(_points, 2, degrees); }
 
-std::shared_ptr<Form> FormCircle::Clone() const {
-    auto copy = std::make_shared<FormCircle>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormCircle::Clone() const { return prv_CloneAs<FormCircle>(); }
 
-bool FormCircle::IsInSelectionRange(int index) const {
-    if (_selectionFirst < _selectionLast) {
-        return _selectionFirst <= index && index <= _selectionLast;
-    }
-    return index >= _selectionFirst || index <= _selectionLast;
-}
+bool FormCircle::IsInSelectionRange(int index) const { return prv_IsInWrappedRange(index); }
 
-void FormCircle::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (!IsEditMode()) {
-        SetHighlightMode();
-    }
-}
+void FormCircle::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CIRCLE, *this); }
 
-void FormCircle::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        _displayMode = DISPLAY_NORMAL;
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
-
-void FormCircle::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_CIRCLE;
-    ar << type;
-    ar << *this;
-}
-
-void FormCircle::Select() {
-    Form::Select();
-    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormCircle::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormCircle::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormCircle::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormCircle>(ToolFormCircle::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormCircle::SetHighlightMode() {
-    Form::SetHighlightMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormCircle::SetNormalMode() {
-    Form::SetNormalMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormCircle>(ToolFormCircle::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormCircle::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormCircle>(take); }
 
 void FormCircle::DrawWidgets(GLenum /*renderMode*/) {
     glPushName(0);

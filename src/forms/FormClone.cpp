@@ -4,7 +4,6 @@
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierRenderer.h"
-#include "performers/PerformerListSingleton.h"
 #include "tools/forms/ToolFormClone.h"
 #include "view/GUI.h"
 
@@ -49,9 +48,7 @@ void FormClone::AddPoint(const VECTOR3& point) {
 
 void FormClone::Initialize() {
     LayoutDots();
-    Form::SetEditMode(true);
-    _result->SetEditMode();
-    prv_SetCurveLook(*_result, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
     _centre = _widgetRotate.GetCentre();
 }
 
@@ -122,20 +119,12 @@ void FormClone::LayoutDots() {
     prv_TrimDots(n);
     for (int i = 0; i < n; ++i) {
         const VECTOR3 p = *_result->GetNodePosition(i);
-        if (i < static_cast<int>(_dotList.size())) {
-            _dotList[i]->SetPosition(p);
-        } else {
-            prv_NewDot(p);
-        }
+        prv_PlaceDot(i, p);
     }
     AddFirstDot(VECTOR3());
 }
 
-void FormClone::AddFirstDot(const VECTOR3& /*point*/) {
-    if (const VECTOR3* first = _result ? _result->GetNodePosition(0) : nullptr) {
-        Form::AddFirstDot(*first);
-    }
-}
+void FormClone::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_result.get()); }
 
 void FormClone::RemoveEmptyDots() {}
 
@@ -223,25 +212,13 @@ void FormClone::Flip(int /*axis*/, const VECTOR3* /*centre*/) {}
 
 void FormClone::AddToExtents(Extents& box) const { prv_AddCurveSamples(*_result, box); }
 
-std::shared_ptr<Form> FormClone::Clone() const {
-    auto copy = std::make_shared<FormClone>();
-    *copy = *this;
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormClone::Clone() const { return prv_CloneAs<FormClone>(); }
 
 void FormClone::UpdateLabels(bool all) {
     const float length = _result->GetLength();
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
         const float percent = length == 0.0f ? 0.0f : i * 0.5625f / length;
-        double angle = _result->GetAngleAt(percent);
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 50.0f, all);
+        prv_SetSidedLabel(i, _result->GetAngleAt(percent), 50.0f, all);
     }
 }
 
@@ -262,81 +239,12 @@ void FormClone::Draw(GLenum renderMode, bool showHandles) {
     glPopName();
 }
 
-void FormClone::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
-
-void FormClone::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (_displayMode != DISPLAY_EDIT) {
-        SetHighlightMode();
-    }
-}
-
-void FormClone::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        Form::SetNormalMode();
-        prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
+void FormClone::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
-    const std::vector<unsigned int> names(pickRecord.begin(), pickRecord.end());
-    _curve->HandlePickClick(static_cast<int>(nameCount), names,
-                            PerformerListSingleton::GetInstance()->GetLastLeftPress());
+    prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormClone::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_CLONE;
-    ar << type;
-    ar << *this;
-}
+void FormClone::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CLONE, *this); }
 
-void FormClone::Select() {
-    Form::Select();
-    prv_SetCurveLook(*_result, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormClone::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormClone::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    if (_result) {
-        _result->SetEditMode();
-        prv_SetCurveLook(*_result, VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    }
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormClone::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormClone>(ToolFormClone::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormClone::SetHighlightMode() {
-    Form::SetHighlightMode();
-    _result->SetHighlightMode();
-    prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormClone::SetNormalMode() {
-    Form::SetNormalMode();
-    _result->SetNormalMode();
-    prv_SetCurveLook(*_result, VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormClone>(ToolFormClone::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormClone::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormClone>(take); }

@@ -23,18 +23,11 @@ public:
     std::shared_ptr<Form> Clone() const override;
     int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseLeave() override;
     void HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
     void DragRotateWidget(const VECTOR2& point, int pickName) override;
     void Save(boost::archive::text_oarchive& ar) const override;
-    void Select() override;
-    void Deselect() override;
-    void SetEditMode(bool toTool) override;
-    void SetHighlightMode() override;
-    void SetNormalMode() override;
     void CopyFrom(const Form& other) override;
     void AddFirstDot(const VECTOR3& point) override;
 
@@ -85,6 +78,10 @@ public:
 private:
     // Every node and the control points of the curved segments, edited in place.
     std::vector<VECTOR3*> prv_ShapePoints();
+    Bezier* prv_DisplayCurve() const override { return _result.get(); }
+    void prv_HandOverToTool(bool take) override;
+    // The clone's result curve keeps full white in normal mode.
+    VECTOR4 prv_NormalColour() const override { return VECTOR4(1.0f, 1.0f, 1.0f, 1.0f); }
 
     std::shared_ptr<Bezier> _curve;
     std::shared_ptr<Bezier> _result;

@@ -15,8 +15,7 @@ float FormLine::GetLength() const { return ::GetLength(_endPoints[1] - _endPoint
 
 void FormLine::Initialize(bool shown) {
     _shown = shown;
-    Form::SetEditMode(true);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    SetEditMode(false);
     UpdateWidgets(true);
 }
 
@@ -72,20 +71,9 @@ void FormLine::SetDotCountAndInterval(int count, float steps) {
 }
 
 void FormLine::SetLock(int lockId, bool on) {
-    switch (lockId) {
-        case LOCK_COUNT:
-            _countLock = on;
-            break;
-        case LOCK_LENGTH:
-            _lengthLock = on;
-            break;
-        case LOCK_INTERVAL:
-            _intervalLock = on;
-            break;
-        default:
-            wxLogError("FormLine::SetLock Defaulted");
-            wxFAIL_MSG("false");
-            break;
+    if (!prv_SetLockFlag(lockId, on, &_countLock, &_lengthLock, &_intervalLock)) {
+        wxLogError("FormLine::SetLock Defaulted");
+        wxFAIL_MSG("false");
     }
 }
 
@@ -111,11 +99,7 @@ void FormLine::LayoutDots() {
     const VECTOR2 step = length == 0.0f ? VECTOR2() : direction * (spacing / length);
     for (int i = 0; i < _dotCount; ++i) {
         const VECTOR2 p = _endPoints[0] + step * static_cast<float>(i);
-        if (static_cast<int>(_dotList.size()) == i) {
-            prv_NewDot(VECTOR3(p[0], p[1], 0.0f));
-        } else {
-            _dotList[i]->SetPosition(VECTOR3(p[0], p[1], 0.0f));
-        }
+        prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
@@ -125,23 +109,9 @@ void FormLine::AddFirstDot(const VECTOR3& /*point*/) {
     Form::AddFirstDot(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
 }
 
-void FormLine::RemoveEmptyDots() {
-    Form::RemoveEmptyDots();
-    SetDotCount(static_cast<int>(_dotList.size()));
-    MoveAllPerformers();
-}
+void FormLine::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormLine::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
-    SetLock(LOCK_COUNT, true);
-    SetLock(LOCK_INTERVAL, false);
-    prv_InsertIntoRange(group, true);
-    SetDotCount(static_cast<int>(_dotList.size()));
-    Deselect();
-    MoveAllPerformers();
-    ApplyAutoLabels();
-    return count;
-}
+int FormLine::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {
@@ -167,32 +137,15 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
 }
 
 void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
+    prv_ExpandPlanePoints(_endPoints, 2, point, pickName);
     prv_Rederive(GetLength() * 10.0);
 }
 
 void FormLine::DragRotateWidget(const VECTOR2& point, int pickName) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    std::vector<VECTOR3*> points = {&ends[0], &ends[1]};
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
-    Form::DragRotateWidget(point, pickName);
+    prv_DragRotatePlanePoints(_endPoints, 2, point, pickName);
 }
 
-void FormLine::Rotate(double degrees) {
-    VECTOR3 ends[2] = {VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f),
-                       VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f)};
-    _widgetRotate.RotatePoints(degrees, {&ends[0], &ends[1]});
-    _endPoints[0] = VECTOR2(ends[0]);
-    _endPoints[1] = VECTOR2(ends[1]);
-}
+void FormLine::Rotate(double degrees) { prv_RotatePlanePoints(_endPoints, 2, degrees); }
 
 void FormLine::UpdateWidgets(bool recentre) {
     Extents box;
@@ -222,24 +175,12 @@ void FormLine::AddToExtents(Extents& box) const {
     box.Add(VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f));
 }
 
-std::shared_ptr<Form> FormLine::Clone() const {
-    auto copy = std::make_shared<FormLine>();
-    copy->CopyFrom(*this);
-    copy->UpdateGeometry();
-    return copy;
-}
+std::shared_ptr<Form> FormLine::Clone() const { return prv_CloneAs<FormLine>(); }
 
 void FormLine::UpdateLabels(bool all) {
     const double base = GetAngleDegrees(_endPoints[1] - _endPoints[0]) + 90.0;
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
-        double angle = base;
-        if (_labelSide) {
-            angle -= 180.0;
-        }
-        if (_alternateLabelSides && i % 2 == 0) {
-            angle += 180.0;
-        }
-        prv_SetLabel(i, angle, 30.0f, all);
+        prv_SetSidedLabel(i, base, 30.0f, all);
     }
 }
 
@@ -247,19 +188,7 @@ void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
     glPushName(0);
     glColor3f(1.0f, 0.75f, 0.4f);
     glLoadName(0);
-    if (IsEditMode()) {
-        Gui* gui = Gui::Instance();
-        for (int i = 0; i < (_shown ? 2 : 1); ++i) {
-            if (renderMode == GL_SELECT) {
-                glLoadName(i);
-            }
-            const VECTOR3 end(_endPoints[i][0], _endPoints[i][1], 0.0f);
-            glPushMatrix();
-            glTranslatef(end[0], end[1], 0.0f);
-            gui->DrawYellowMarble(end);
-            glPopMatrix();
-        }
-    }
+    prv_DrawPointHandles(renderMode, _endPoints, 0, _shown ? 1 : 0, 0.0f);
     DrawDots(renderMode);
     glLoadName(527);
     if (_shown && !(_endPoints[0] == _endPoints[1])) {
@@ -273,73 +202,11 @@ void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
     glPopName();
 }
 
-void FormLine::DrawWidgets(GLenum renderMode) {
-    if (!IsEditMode()) {
-        return;
-    }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
-    _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
-}
+void FormLine::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
 
-void FormLine::OnMouseOver(int /*nameCount*/, const std::vector<int>& /*pickRecord*/) {
-    if (!IsEditMode()) {
-        SetHighlightMode();
-    }
-}
+void FormLine::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_LINE, *this); }
 
-void FormLine::OnMouseLeave() {
-    if (_displayMode == DISPLAY_HIGHLIGHT) {
-        _displayMode = DISPLAY_NORMAL;
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    }
-}
-
-void FormLine::Save(boost::archive::text_oarchive& ar) const {
-    const int type = TYPE_LINE;
-    ar << type;
-    ar << *this;
-}
-
-void FormLine::Select() {
-    Form::Select();
-    prv_SetLook(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormLine::Deselect() {
-    Form::Deselect();
-    if (IsEditMode()) {
-        SetEditMode(true);
-    } else {
-        prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-    }
-}
-
-void FormLine::SetEditMode(bool toTool) {
-    Form::SetEditMode(toTool);
-    prv_SetLook(VECTOR4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
-    if (toTool) {
-        ToolSingleton::Instance()->SetTool(ToolFormLine::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    }
-}
-
-void FormLine::SetHighlightMode() {
-    Form::SetHighlightMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 0.0f, 1.0f), 3.0f);
-}
-
-void FormLine::SetNormalMode() {
-    Form::SetNormalMode();
-    prv_SetLook(VECTOR4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
-    if (auto* tool = prv_ActiveTool<ToolFormLine>(ToolFormLine::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
+void FormLine::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormLine>(take); }
 
 void FormLine::CopyFrom(const Form& other) {
     const auto* line = dynamic_cast<const FormLine*>(&other);

@@ -24,17 +24,10 @@ public:
     int GetDotCount() const override { return _dotCount; }
     int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseOver(int nameCount, const std::vector<int>& pickRecord) override;
-    void OnMouseLeave() override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
     void DragRotateWidget(const VECTOR2& point, int pickName) override;
     void Save(boost::archive::text_oarchive& ar) const override;
-    void Select() override;
-    void Deselect() override;
-    void SetEditMode(bool toTool) override;
-    void SetHighlightMode() override;
-    void SetNormalMode() override;
     void CopyFrom(const Form& other) override;
     void AddFirstDot(const VECTOR3& point) override;
 
@@ -70,10 +63,11 @@ public:
 private:
     // After a geometry change: the length, count or interval gives way by the locks.
     void prv_Rederive(double lengthFeetWhenLocked);
-    void prv_SetLook(const VECTOR4& colour, float width) {
+    void prv_SetLook(const VECTOR4& colour, float width) override {
         _lineColour = colour;
         _lineWidth = width;
     }
+    void prv_HandOverToTool(bool take) override;
 
     VECTOR2 _endPoints[2];
     float _interval = 3.0f;
