@@ -65,15 +65,16 @@ PerformerListSingleton::PerformerListSingleton() : _selection("SELECTION", false
 }
 
 PerformerListSingleton::~PerformerListSingleton() {
-    if (gPerformerListInstance == this) {
-        gPerformerListInstance = nullptr;
-    }
-    // The dying performers' groups look names up in the list: let them find it empty.
+    // The dying performers' groups look names up in the list: let them find this one empty.
+    // Unregistering first would make their lookups build a new list that nobody frees.
     std::vector<std::shared_ptr<Performer>> dying;
     dying.swap(_performers);
     _performerLocations.clear();
     dying.clear();
     delete _expandTargets;
+    if (gPerformerListInstance == this) {
+        gPerformerListInstance = nullptr;
+    }
 }
 
 PerformerListSingleton* PerformerListSingleton::GetInstance() {
