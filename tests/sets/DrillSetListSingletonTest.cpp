@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <sstream>
 
 class SetListPosition : public SetListFixture {};
@@ -467,8 +468,8 @@ TEST_F(SetListEditing, SetList_ConvertSubsetToSetSplitsTheSetAndItsPerformers) {
     Build({{4, 4, 4}, {8}});
     AddWalker();
     auto p = list->GetPerformerList().front();
-    list->AddSubsetForGroup(1, 1, 4, list->CreateAllPerformersGroup(1, 0));
-    list->AddSubsetForGroup(1, 2, 8, list->CreateAllPerformersGroup(1, 0));
+    list->AddSubsetForGroup(1, 1, 4, std::unique_ptr<PerformerGroup>(list->CreateAllPerformersGroup(1, 0)).get());
+    list->AddSubsetForGroup(1, 2, 8, std::unique_ptr<PerformerGroup>(list->CreateAllPerformersGroup(1, 0)).get());
     p->SetFieldPosition(VECTOR3(1, 5, 0), 1, 1);
     dls->ConvertSubsetToSet(1, 0);
     EXPECT_EQ(dls->GetNumberOfSets(), 2);
@@ -514,7 +515,7 @@ TEST_F(SetListEditing, SetList_SplittingAndMergingSubsetsKeepsPerformersInStep) 
     AddWalker();
     const int index = dls->SplitSubsetAt(1, 5);
     list->InsertSubsetForAll(1, index, true);
-    list->AddSubsetForGroup(1, index, 5, list->CreateAllPerformersGroup(1, 0));
+    list->AddSubsetForGroup(1, index, 5, std::unique_ptr<PerformerGroup>(list->CreateAllPerformersGroup(1, 0)).get());
     EXPECT_EQ(Counts(1), (std::vector<int>{5, 3}));
     auto p = list->GetPerformerList().front();
     EXPECT_TRUE(p->HasSubset(1, 1));
