@@ -3,10 +3,16 @@
 #include "app/Cadenzia.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
+#include "foundation/ModifierKeySettings.h"
+#include "models/DrumSetSingleton.h"
+#include "models/FlagSingleton.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
+#include "performers/PerformerGroup.h"
 #include "sets/DrillSetListSingleton.h"
+#include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
@@ -53,6 +59,7 @@ wxEND_EVENT_TABLE()
 
     _sets = DrillSetListSingleton::GetInstance();
     _performers = PerformerListSingleton::GetInstance();
+    _modifierKeys = ModifierKeySettings::Instance();
     _hasFile = false;
     CreatePageSetupData();
     CreatePanes();
@@ -122,6 +129,58 @@ void DrillFrame::SetToolMode(int mode) {
 bool DrillFrame::PromptOpenRecoveredFile() {
     // Drills cannot be loaded yet: the autosaved file stays for a later start.
     return false;
+}
+
+bool DrillFrame::HasUnsavedChanges() const {
+    // The drill's production file is consulted here too once productions are saved.
+    return !UndoSingleton::Instance()->IsSaved();
+}
+
+bool DrillFrame::PromptSaveChanges() {
+    if (!HasUnsavedChanges()) {
+        return true;
+    }
+    const wxString message = wxString(_("Warning: Some changes have not been saved,")) + "\n" +
+                             _("would you like to save them now?") + "\n" + _("Any unsaved changes may be lost.");
+    const int answer =
+        PromptService::Get().ShowMessage(message, _("Cadenzia - Drill Design for Marching Bands"),
+                                         wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP, this);
+    if (answer == wxCANCEL) {
+        return false;
+    }
+    if (answer == wxYES) {
+        wxCommandEvent save(wxEVT_MENU, 0);
+        OnSaveDrill(save);
+        // A save that did not happen (refused, failed) must not let the caller drop the drill.
+        return !HasUnsavedChanges();
+    }
+    return true;
+}
+
+void DrillFrame::OnSaveDrill(wxCommandEvent&) {
+    // Stand-in: drills are written here once the drill files exist; nothing is saved yet.
+    wxLogStatus("DrillFrame::OnSaveDrill saving drills is not available yet");
+}
+
+void DrillFrame::DeleteSelectedPerformers() {
+    PerformerGroup* selection = _performers != nullptr ? _performers->GetSelection(true) : nullptr;
+    if (selection == nullptr || selection->GetCount() == 0) {
+        wxLogStatus("DrillFrame::DeleteSelectedPerformers: No selection.");
+        return;
+    }
+    const int answer = PromptService::Get().ShowMessage(
+        _("Are you sure you want to delete these Performers?\nThis action cannot be undone."),
+        _("Cadenzia - Drill Design for Marching Bands"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this);
+    if (answer != wxYES) {
+        return;
+    }
+    if (_panelMain != nullptr && _panelMain->GetGLWindow() != nullptr) {
+        _panelMain->GetGLWindow()->ResetPickNames();
+    }
+    if (_tools != nullptr) {
+        _tools->SetTool(0);
+    }
+    _performers->DeleteSelectedPerformers();
 }
 
 void DrillFrame::OnInit(wxCommandEvent&) {
@@ -211,6 +270,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
         return;
     }
 
+    if (_performers != nullptr) {
+        _performers->ClearSelection();
+    }
     if (_sets != nullptr && _sets->GetNumberOfSets() > 0) {
         _sets->DeselectAllFormsExcept("");
     }
@@ -224,6 +286,7 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     _auiManager.UnInit();
     _auiReleased = true;
 
+    DrillMediaCtrl::DeleteInstance();
     ToolSingleton::DeleteInstance();
     _tools = nullptr;
     UndoSingleton::DeleteInstance();
@@ -233,6 +296,8 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     if (_sets != nullptr) {
         _sets->Clear();
     }
+    FlagSingleton::DeleteInstance();
+    DrumSetSingleton::DeleteInstance();
     // The renderer's GL names belong to the canvas's context.
     if (_panelMain != nullptr && _panelMain->GetGLWindow() != nullptr) {
         _panelMain->GetGLWindow()->SetCurrentContext();
@@ -244,6 +309,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     _sets = nullptr;
     DestroyChildren();
     _panelMain = nullptr;
+    ModifierKeySettings::DeleteInstance();
+    _modifierKeys = nullptr;
+    InterfaceBitmaps::DeleteInstance();
 
     GlobalSettings* settings = GlobalSettings::Instance();
     settings->GetAdministrationSettings()->SetClosedProperly(true);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DrillSetListSingleton;
+class ModifierKeySettings;
 class PanelMain;
 class PerformerListSingleton;
 class ToolSingleton;
@@ -42,7 +43,9 @@ public:
     void UpdateUndoButtons() {}
     void UpdateToggleToolbar() {}
     void CloseWizard() {}
-    bool PromptSaveChanges() { return true; }
+    bool PromptSaveChanges();
+    bool HasUnsavedChanges() const;
+    void DeleteSelectedPerformers();
     bool PromptOpenRecoveredFile();
     void CreatePanes();
 
@@ -50,6 +53,7 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnWizard(wxCommandEvent& event);
     void OnTimerAutoSave(wxTimerEvent& event);
+    void OnSaveDrill(wxCommandEvent& event);
 
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();
@@ -57,6 +61,7 @@ public:
 private:
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
+    ModifierKeySettings* _modifierKeys = nullptr;
     PanelMain* _panelMain = nullptr;
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;

@@ -2,6 +2,7 @@
 
 #include "foundation/Angles.h"
 #include "models/CameraView.h"
+#include "performers/PerformerListSingleton.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -15,11 +16,8 @@ bool Camera::HasCurrentContext() {
     return glGetString(GL_VERSION) != nullptr;
 }
 
-bool Camera::prv_IsFollowingPerformer() {
-    // Following a performer lowers the pitch and distance limits; the performer
-    // list answers it once it is joined in.
-    return false;
-}
+// Following a performer lowers the pitch and distance limits.
+bool Camera::prv_IsFollowingPerformer() { return PerformerListSingleton::GetInstance()->IsFollowingPerformer(); }
 
 void Camera::SetMode(int mode) {
     if (_modeLocked) {

@@ -26,10 +26,13 @@
 #include "undo/UAMovePerformer.h"
 #include "undo/UAPerformerLabelFont.h"
 #include "undo/UndoSingleton.h"
+#include "view/GOFunction.h"
 #include "view/GUI.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -105,6 +108,11 @@ void PerformerListSingleton::Initialize() {
     _followPerformer = false;
     _followedName.clear();
     _performers.reserve(32);
+    // Outside playback the one drawing callback of the canvas draws every performer.
+    _functionList.DeleteGroup("PLS", true);
+    _functionList.AddToObjectGroup(
+        std::make_shared<GOFunction>(&PerformerListSingleton::prv_DrawAllPerformers, "DrawAllPerformers"), "PLS");
+    wxLogStatus("PerformerListSingleton::Initialize _functionList size: %i", _functionList.GetGroupMemberCount("PLS"));
 }
 
 void PerformerListSingleton::Clear() {
@@ -802,4 +810,66 @@ void PerformerListSingleton::StopPlayback() {
     wxLogStatus("PLS::StopPlayback()");
     _isPlaying = false;
     cdz::misc::DropDelayedCountEvents();
+}
+
+// ---- Following a performer ----
+
+bool PerformerListSingleton::SetFollowPerformer(bool on) {
+    Camera* camera = Gui::HasInstance() ? Gui::Instance()->GetCamera() : nullptr;
+    if (on && !_performers.empty()) {
+        _followPerformer = true;
+        if (!GetFollowedPerformer()) {
+            std::shared_ptr<Performer> first = _selection.GetCount() > 0 ? _selection.GetPerformerAt(0) : nullptr;
+            if (!first) {
+                first = _performers.front();
+            }
+            _followedName = first ? first->GetName() : std::string();
+        }
+        if (camera) {
+            camera->SetFocusHeight(0.4f);
+            camera->SetPanMode(false);
+        }
+    } else {
+        _followPerformer = false;
+        if (camera) {
+            camera->SetFocusHeight(0.0f);
+            camera->SetPanMode(true);
+        }
+    }
+    return _followPerformer;
+}
+
+std::shared_ptr<Performer> PerformerListSingleton::GetFollowedPerformer() const {
+    if (_followedName.empty()) {
+        return nullptr;
+    }
+    return GetPerformerByName(_followedName);
+}
+
+// ---- Drawing on the field canvas ----
+
+void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(GL_RENDER, -1, -1); }
+
+// Stand-ins: the performers, their labels, highlights, selection chain and paths
+// are drawn here once the performers draw themselves.
+void PerformerListSingleton::DrawAllPerformers(int, int, int) {}
+void PerformerListSingleton::DrawLabels(int) {}
+void PerformerListSingleton::DrawHighlights(unsigned int) {}
+void PerformerListSingleton::DrawSelectionGroup(int) {}
+void PerformerListSingleton::DrawAllPaths(unsigned int) {}
+
+void PerformerListSingleton::DrawSelectionSquare(int) {
+    const VECTOR3& a = _selectRectStart;
+    const VECTOR3& b = _selectRectEnd;
+    glLineWidth(3.0f);
+    glColor3f(1.0f, 0.7f, 0.7f);
+    glLineStipple(5, 0x5555);
+    glEnable(GL_LINE_STIPPLE);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(a[0], a[1], a[2]);
+    glVertex3f(a[0], b[1], 0.0f);
+    glVertex3f(b[0], b[1], b[2]);
+    glVertex3f(b[0], a[1], 0.0f);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
 }

@@ -128,7 +128,22 @@ public:
     void SetShowSelectionWidgets(bool value) { _showSelectionWidgets = value; }
     bool HasHiddenPerformers() const { return _hasHiddenPerformers; }
     void SetHasHiddenPerformers(bool value) { _hasHiddenPerformers = value; }
-    bool GetFollowPerformer() const { return _followPerformer; }
+    bool IsFollowingPerformer() const { return _followPerformer; }
+    bool SetFollowPerformer(bool on);
+    std::shared_ptr<Performer> GetFollowedPerformer() const;
+
+    // Drawing on the field canvas (stand-ins, apart from the drag square: they draw nothing yet).
+    void DrawAllPerformers(int mode, int set, int subset);
+    void DrawLabels(int unused);
+    void DrawHighlights(unsigned int renderMode);
+    void DrawSelectionGroup(int unused);
+    void DrawAllPaths(unsigned int renderMode);
+    void DrawSelectionSquare(int unused);
+    // The corners of the drag square: the press point and the current mouse point.
+    const VECTOR3& GetSelectRectStart() const { return _selectRectStart; }
+    void SetSelectRectStart(const VECTOR3& point) { _selectRectStart = point; }
+    const VECTOR3& GetSelectRectEnd() const { return _selectRectEnd; }
+    void SetSelectRectEnd(const VECTOR3& point) { _selectRectEnd = point; }
 
     // Font and views.
     const wxFont& GetLabelFont() const { return _labelFont; }
@@ -154,6 +169,8 @@ private:
     PerformerListSingleton();
     ~PerformerListSingleton();
     void prv_ResolveSetSubset(int& set, int& subset) const;
+    // The callback "DrawAllPerformers" of the group "PLS": the argument is not used.
+    void prv_DrawAllPerformers(int unused);
 
     Groups _functionList{true};
     Groups _groups{true};

@@ -914,3 +914,25 @@ void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
         }
     }
 }
+
+// ---- Drawing and deleting on the field canvas ----
+
+// A form hit reads [201, index]; the rotate handle of selected forms (902) is drawn here once it can draw.
+void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
+    DrillSet* set = GetDrillSetAt(-1);
+    if (set == nullptr || !GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowForms()) {
+        return;
+    }
+    glPushName(909);
+    glLoadName(201);
+    set->DrawForms(static_cast<int>(renderMode));
+    glPopName();
+}
+
+// Stand-in: the set's own markers and the triangle highlights of its groups are drawn here.
+void DrillSetListSingleton::DrawCurrentSet(unsigned int) {}
+
+// Stand-in: forms are deleted here once the deletion can be undone; until then they stay.
+void DrillSetListSingleton::DeleteSelectedForms() {
+    wxLogStatus("DrillSetListSingleton::DeleteSelectedForms not available yet: the forms stay");
+}

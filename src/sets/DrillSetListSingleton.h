@@ -174,6 +174,12 @@ private:
     wxTextCtrl* _selectedCountText = nullptr;
     wxTextCtrl* _scaleText = nullptr;
     PanelTimeline* _timeline = nullptr;
+
+    // Drawing and deleting on the field canvas (DrawCurrentSet and DeleteSelectedForms are stand-ins).
+public:
+    void DrawForms(unsigned int renderMode);
+    void DrawCurrentSet(unsigned int renderMode);
+    void DeleteSelectedForms();
 };
 
 BOOST_CLASS_VERSION(DrillSetListSingleton, 1)

@@ -1,16 +1,21 @@
 #include "view/GL_Window.h"
 
+#include "app/DrillFrame.h"
+#include "performers/Group.h"
+#include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "view/GLBitmapFont.h"
+#include "view/GOFunction.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <GL/gl.h>
 
@@ -150,14 +155,20 @@ void GL_Window::display() {
             wxLogError("GL_Window::display GUI Selection doesn't exist!");
         }
         glEnable(GL_DEPTH_TEST);
-        // The performer labels, highlights, selection group, forms, current set
-        // and paths are drawn here by the performer and set lists.
+        _performers->DrawLabels(GL_RENDER);
+        if (!_performers->IsPlaying()) {
+            _performers->DrawHighlights(GL_RENDER);
+            _performers->DrawSelectionGroup(GL_RENDER);
+            _sets->DrawForms(GL_RENDER);
+        }
+        _sets->DrawCurrentSet(GL_RENDER);
+        _performers->DrawAllPaths(GL_RENDER);
     }
 
     DrawTool(GL_RENDER);
 
     if (mode != 703 && mode != 704) {
-        // The drawing callbacks of the performer list's "PLS" group run here.
+        prv_RunDrawingCallbacks();
         _gui->DrawScenery(GL_RENDER);
     }
 
@@ -165,6 +176,42 @@ void GL_Window::display() {
     SwapBuffers();
     if (++_frameCount == 1) {
         wxLogStatus("GL_Window::display first frame drawn");
+    }
+}
+
+// A callback may change the group "PLS" (playback swaps its member), so the
+// members are taken before any of them runs.
+void GL_Window::prv_RunDrawingCallbacks() {
+    Groups& functions = _performers->GetFunctionList();
+    const int count = functions.GetGroupMemberCount("PLS");
+    Group* group = count > 0 ? functions.FindGroup("PLS") : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    std::vector<std::shared_ptr<GOFunction>> callbacks;
+    for (int i = 0; i < count; ++i) {
+        if (auto callback = std::dynamic_pointer_cast<GOFunction>(group->GetObjectAt(i))) {
+            callbacks.push_back(std::move(callback));
+        }
+    }
+    for (const auto& callback : callbacks) {
+        callback->Call(_performers, -1);
+    }
+}
+
+void GL_Window::CameraFollowPerformer() {
+    if (_performers->GetPerformerCount() == 0 || !_performers->IsFollowingPerformer()) {
+        return;
+    }
+    std::shared_ptr<Performer> performer = _performers->GetFollowedPerformer();
+    if (!performer) {
+        wxLogError("GL_Window::CameraFollowPerformer: Performer doesn't exist");
+        return;
+    }
+    if (!wxGetMouseState().LeftIsDown()) {
+        VECTOR3 focus = performer->GetPosition();
+        focus[2] -= 0.25f;
+        _camera.SetFocus(focus);
     }
 }
 
@@ -246,8 +293,25 @@ void GL_Window::keyPressed(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key == WXK_DELETE || key == WXK_BACK) {
         _tools->SetTool(899);
-        if (key == WXK_DELETE) {
-            event.Skip();
+        const int toolMode = _tools->GetToolMode();
+        if (toolMode == 1102) {
+            ResetPickNames();
+            _sets->DeleteSelectedForms();
+        } else if (toolMode == 1101) {
+            if (key == WXK_BACK) {
+                if (DrillFrame* frame = GetDrillFrame()) {
+                    frame->DeleteSelectedPerformers();
+                }
+            } else {
+                // The frame's own Delete command deletes the selected performers.
+                event.Skip();
+            }
+        }
+    } else if (key == WXK_SPACE) {
+        if (_performers->IsPlaying()) {
+            _performers->StopPlayback();
+        } else {
+            _performers->StartPlayback();
         }
     } else {
         event.Skip();

@@ -29,7 +29,7 @@ public:
     void InitGL();
     bool SetCurrentContext();
     void display();
-    void CameraFollowPerformer() {}
+    void CameraFollowPerformer();
     void DrawEdgeHighlight();
     void DrawTool(unsigned int renderMode);
     void SetCameraMode(int mode) { _camera.SetMode(mode); }
@@ -56,6 +56,7 @@ private:
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void prv_SkipMouse(wxMouseEvent& event) { event.Skip(); }
+    void prv_RunDrawingCallbacks();
 
     Gui* _gui;
     Camera _camera;

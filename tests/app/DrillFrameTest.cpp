@@ -4,7 +4,10 @@
 #include "foundation/Misc.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
+#include "undo/UndoSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
@@ -25,6 +28,7 @@ protected:
         GlobalSettings::DeleteInstance();
         Gui::DeleteInstance();
         DrillSetListSingleton::DeleteInstance();
+        UndoSingleton::DeleteInstance();
         _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
         _frame->Show();
         _frame->GetPanelMain()->Initialize();
@@ -103,4 +107,77 @@ TEST_F(MainFrame, PageSetupStartsWithTenMillimetreMargins) {
     ASSERT_NE(_frame->GetPageSetupData(), nullptr);
     EXPECT_EQ(_frame->GetPageSetupData()->GetMarginTopLeft(), wxPoint(10, 10));
     EXPECT_EQ(_frame->GetPageSetupData()->GetMarginBottomRight(), wxPoint(10, 10));
+}
+
+// Closing with unsaved changes asks first; only Cancel and a save that did not
+// happen keep the frame, and then the autosave file stays for the next start.
+TEST_F(MainFrame, CloseAsksToSaveAndKeepsTheAutosaveFileUnlessTheDrillMayGo) {
+    RunDeferredStart();
+    const wxString autosave = _frame->GetAutoSaveFilePath();
+    wxFileName::Mkdir(wxFileName(autosave).GetPath(), 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(autosave.ToStdString()) << "autosaved";
+    UndoSingleton::Instance()->SetSaved(false);
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+
+    prompts.AnswerMessage(wxCANCEL);
+    EXPECT_FALSE(_frame->Close());
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_TRUE(prompts.Asked()[0].message.StartsWith("Warning: Some changes have not been saved,"));
+    EXPECT_TRUE(prompts.Asked()[0].style & wxCANCEL);
+    EXPECT_FALSE(DrillFrame::IsShutDown());
+    EXPECT_EQ(GetDrillFrame(), _frame);
+    EXPECT_TRUE(Gui::HasInstance());
+    EXPECT_TRUE(wxFileExists(autosave));
+    EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
+    EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), 702);
+
+    // Yes with a save that did not write the drill: the drill is not dropped.
+    prompts.AnswerMessage(wxYES);
+    EXPECT_FALSE(_frame->Close());
+    EXPECT_FALSE(DrillFrame::IsShutDown());
+    EXPECT_TRUE(wxFileExists(autosave));
+
+    prompts.AnswerMessage(wxNO);
+    EXPECT_TRUE(_frame->Close());
+    EXPECT_EQ(prompts.Asked().size(), 3u);
+    EXPECT_TRUE(DrillFrame::IsShutDown());
+    EXPECT_FALSE(wxFileExists(autosave));
+    GlobalSettings::DeleteInstance();
+}
+
+// Backspace on the field in the performers mode deletes the selected performers
+// after asking; with nothing selected it asks nothing.
+TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
+    RunDeferredStart();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    GL_Window* canvas = _frame->GetPanelMain()->GetGLWindow();
+    auto backspace = [&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_BACK;
+        key.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(key);
+    };
+    std::shared_ptr<Performer> first = list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
+    list->AddNewPerformer(1.0f, 0.0f, Gui::kMaleModelName);
+    ASSERT_EQ(list->GetPerformerCount(), 2);
+
+    backspace();
+    EXPECT_TRUE(prompts.Asked().empty());
+
+    ASSERT_TRUE(list->SelectPerformer(first->GetName(), true));
+    prompts.AnswerMessage(wxNO);
+    backspace();
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].message,
+              "Are you sure you want to delete these Performers?\nThis action cannot be undone.");
+    EXPECT_TRUE(prompts.Asked()[0].style & wxNO_DEFAULT);
+    EXPECT_EQ(list->GetPerformerCount(), 2);
+
+    prompts.AnswerMessage(wxYES);
+    backspace();
+    EXPECT_EQ(list->GetPerformerCount(), 1);
+    EXPECT_EQ(list->GetSelection(false), nullptr);
+    first.reset();
+    list->Reset();
 }

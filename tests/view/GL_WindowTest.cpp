@@ -1,5 +1,10 @@
+#include "forms/FieldPosition.h"
+#include "performers/Group.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
+#include "view/GOFunction.h"
 #include "view/GUI.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +15,8 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 // A main panel with its canvas in a shown frame, initialised as at start-up.
 class FieldCanvas : public ::testing::Test {
@@ -141,4 +148,122 @@ TEST_F(FieldCanvas, EdgeStripFollowsTheMouse) {
     wxTheApp->Yield();
     EXPECT_TRUE(blueAt(3, size.y / 2));
     EXPECT_FALSE(blueAt(size.x / 2, 3));
+}
+
+// The performer list's drawing callbacks (group "PLS") and keys that act on the performer list.
+class FieldCanvasWithPerformers : public FieldCanvas {
+protected:
+    void SetUp() override {
+        FieldCanvas::SetUp();
+        _list = PerformerListSingleton::GetInstance();
+        _list->Reset();
+    }
+    void TearDown() override {
+        _list->StopPlayback();
+        _list->Reset();
+        FieldCanvas::TearDown();
+    }
+
+    // Draws a frame over black and counts the pixels in the drag square's pink (1, 0.7, 0.7).
+    int CountSquarePixels() {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        const wxSize size = _canvas->GetClientSize();
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+            count += r > 200 && r - g > 40 && std::abs(g - b) < 12 && b > 100;
+        }
+        return count;
+    }
+
+    void PressKey(int code) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = code;
+        key.SetEventObject(_canvas);
+        _canvas->GetEventHandler()->ProcessEvent(key);
+    }
+
+    PerformerListSingleton* _list = nullptr;
+};
+
+TEST_F(FieldCanvasWithPerformers, DrawingCallbacksRunInEveryFrameExceptInTheEditorCloseUp) {
+    Groups& functions = _list->GetFunctionList();
+    // Outside playback the list keeps one callback, the one that draws every performer.
+    ASSERT_EQ(functions.GetGroupMemberCount("PLS"), 1);
+    EXPECT_EQ(functions.FindGroup("PLS")->GetObjectAt(0)->GetName(), "DrawAllPerformers");
+
+    _list->SetSelectRectStart(VECTOR3(-3.0f, -2.0f, 0.0f));
+    _list->SetSelectRectEnd(VECTOR3(3.0f, 2.0f, 0.0f));
+    EXPECT_EQ(CountSquarePixels(), 0);
+
+    auto square = std::make_shared<GOFunction>(&PerformerListSingleton::DrawSelectionSquare, "");
+    square->SetName("DrawSelectionSquare");
+    functions.AddToObjectGroup(square, "PLS");
+    ASSERT_EQ(functions.GetGroupMemberCount("PLS"), 2);
+    const int drawn = CountSquarePixels();
+    // A stippled outline of 150 x 100 pixels, half of it drawn, over the field.
+    EXPECT_GT(drawn, 300);
+    EXPECT_EQ(CountSquarePixels(), drawn) << "the callback runs once more in every frame";
+
+    _panel->SetViewMode(704);
+    EXPECT_EQ(CountSquarePixels(), 0);
+    _panel->SetViewMode(702);
+    EXPECT_EQ(CountSquarePixels(), drawn);
+
+    functions.RemoveFromGroup("DrawSelectionSquare", "PLS", false);
+    EXPECT_EQ(CountSquarePixels(), 0);
+    EXPECT_EQ(functions.GetGroupMemberCount("PLS"), 1);
+}
+
+TEST_F(FieldCanvasWithPerformers, SpaceStartsAndStopsPlayback) {
+    ASSERT_FALSE(_list->IsPlaying());
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(_list->IsPlaying());
+    PressKey(WXK_SPACE);
+    EXPECT_FALSE(_list->IsPlaying());
+    // Other keys leave playback alone.
+    PressKey('A');
+    EXPECT_FALSE(_list->IsPlaying());
+}
+
+TEST_F(FieldCanvasWithPerformers, CameraFollowsThePerformerEveryFrame) {
+    Camera* camera = _canvas->GetCamera();
+    _panel->SetViewMode(701);
+    std::shared_ptr<Performer> walker = _list->AddNewPerformer(2.0f, 3.0f, Gui::kMaleModelName);
+    _list->UpdateAllPositions();
+    ASSERT_TRUE(_list->SelectPerformer(walker->GetName(), true));
+
+    ASSERT_TRUE(_list->SetFollowPerformer(true));
+    EXPECT_FALSE(camera->IsPanMode());
+    EXPECT_EQ(_list->GetFollowedPerformer(), walker);
+    _canvas->display();
+    EXPECT_NEAR(camera->GetFocus()[0], walker->GetPosition()[0], 1e-4);
+    EXPECT_NEAR(camera->GetFocus()[1], walker->GetPosition()[1], 1e-4);
+    // While following, the camera may look up from below the ground.
+    camera->SetPitch(-30.0f);
+    EXPECT_FLOAT_EQ(camera->GetPitch(), -30.0f);
+
+    EXPECT_FALSE(_list->SetFollowPerformer(false));
+    EXPECT_TRUE(camera->IsPanMode());
+    camera->SetPitch(-30.0f);
+    EXPECT_FLOAT_EQ(camera->GetPitch(), 6.5f);
+    const VECTOR3 focus = camera->GetFocus();
+    walker->SetPosition(new FieldPosition(-4.0f, 1.0f), 1, 0);
+    _list->UpdateAllPositions();
+    _canvas->display();
+    EXPECT_EQ(camera->GetFocus(), focus) << "the camera stays once following is off";
+}
+
+// Without performers following cannot be switched on.
+TEST_F(FieldCanvasWithPerformers, FollowingNeedsAPerformer) {
+    EXPECT_FALSE(_list->SetFollowPerformer(true));
+    EXPECT_FALSE(_list->IsFollowingPerformer());
+    EXPECT_TRUE(_canvas->GetCamera()->IsPanMode());
 }
