@@ -365,7 +365,6 @@ void DrillSet::RenameAllForms(int set) {
     }
 }
 
-// Forms are named by their index in the current subset, so picking reports that index.
 std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
     std::shared_ptr<Form> old = GetFormByName(name);
     if (!old) {
@@ -380,8 +379,8 @@ std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
         return {};
     }
     auto line = std::make_shared<FormLine>();
-    line->SetEndPoint(arc->GetPoint(1), 0);
-    line->SetEndPoint(arc->GetPoint(2), 1);
+    line->SetEndPoint(arc->GetPoint(FormArc::POINT_START), 0);
+    line->SetEndPoint(arc->GetPoint(FormArc::POINT_END), 1);
     line->Initialize(true);
     AddForm(line);
     std::unique_ptr<PerformerGroup> performers(old->GetPerformerGroup());
@@ -390,6 +389,7 @@ std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
     return line;
 }
 
+// Forms are named by their index in the current subset, so picking reports that index.
 void DrillSet::DrawForms(int renderMode) {
     const bool formMode = ToolSingleton::Instance()->GetToolMode() == 1102;
     const auto& forms = GetSubset(-1)->GetForms();
