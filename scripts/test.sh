@@ -11,7 +11,7 @@ built=$(date +%s)
 export LC_ALL=C.UTF-8
 export LIBGL_ALWAYS_SOFTWARE=1
 status=0
-(cd "$repo/build" && xvfb-run -a -s "-screen 0 1920x1080x24" \
+(cd "$repo/build" && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
 done_at=$(date +%s)
 

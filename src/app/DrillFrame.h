@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sets/ProductionInfo.h"
+
 #include <wx/aui/framemanager.h>
 #include <wx/cmndata.h>
 #include <wx/frame.h>
@@ -28,6 +30,7 @@ public:
     bool HasFile() const { return _hasFile; }
     wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
     wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
+    ProductionInfo& GetProductionInfo() { return _productionInfo; }
 
     void AddSet() {}
     void RefreshViews();
@@ -68,6 +71,7 @@ private:
     bool _auiReleased = false;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
+    ProductionInfo _productionInfo;
 
     wxDECLARE_EVENT_TABLE();
 };

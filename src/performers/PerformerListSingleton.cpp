@@ -763,6 +763,13 @@ void PerformerListSingleton::LoadSetGroups() {
         return;
     }
     for (Group* group : subset->GetGroups().GetGroupList()) {
+        // Copying over a user's group of the same name would delete it for good
+        // when the set groups are removed again: the user's group stands instead.
+        if (const Group* existing = _groups.FindGroup(group->GetName()); existing && !existing->IsFromSet()) {
+            wxLogWarning("PLS::LoadSetGroups: group %s of the set is hidden by a group of the same name",
+                         group->GetName());
+            continue;
+        }
         group->SetFromSet(true);
         _groups.CopyGroup(group, group->GetName());
         group->SetFromSet(false);

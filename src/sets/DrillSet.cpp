@@ -1,9 +1,17 @@
 #include "sets/DrillSet.h"
 
 #include "forms/Form.h"
+#include "forms/FormArc.h"
+#include "forms/FormLine.h"
+#include "performers/Group.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
+#include "view/GUI.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>
@@ -357,6 +365,30 @@ void DrillSet::RenameAllForms(int set) {
     }
 }
 
+std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
+    std::shared_ptr<Form> old = GetFormByName(name);
+    if (!old) {
+        wxLogError("DrillSet::ConvertForm: Form %s does not exist", wxString::FromUTF8(name));
+        return {};
+    }
+    // Only the arc has the two control points the line keeps (start and end);
+    // any other form stays as it is rather than become a line out of nowhere.
+    const auto* arc = dynamic_cast<const FormArc*>(old.get());
+    if (!arc) {
+        wxLogError("DrillSet::ConvertForm: Form %s has no control points to keep", wxString::FromUTF8(name));
+        return {};
+    }
+    auto line = std::make_shared<FormLine>();
+    line->SetEndPoint(arc->GetPoint(FormArc::POINT_START), 0);
+    line->SetEndPoint(arc->GetPoint(FormArc::POINT_END), 1);
+    line->Initialize(true);
+    AddForm(line);
+    std::unique_ptr<PerformerGroup> performers(old->GetPerformerGroup());
+    line->InsertGroup(*performers);
+    RemoveFormByName(name);
+    return line;
+}
+
 // Forms are named by their index in the current subset, so picking reports that index.
 void DrillSet::DrawForms(int renderMode) {
     const bool formMode = ToolSingleton::Instance()->GetToolMode() == 1102;
@@ -377,6 +409,61 @@ void DrillSet::DrawForms(int renderMode) {
         }
     }
     glPopName();
+}
+
+void DrillSet::DrawFocus(int renderMode) {
+    if (renderMode != GL_RENDER) {
+        return;
+    }
+    Subset* subset = GetSubset(-1);
+    PanelTimeline* timeline = DrillSetListSingleton::GetInstance()->GetTimeline();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    std::unique_ptr<Groups> instruments;
+    for (int index = 1; index >= 0; --index) {
+        const wxString& name = subset->GetFocus().GetFocusName(index);
+        if (name == "None" || (timeline && !timeline->IsFocusRowShown(index))) {
+            continue;
+        }
+        if (!instruments) {
+            instruments.reset(performers->CreateInstrumentGroups());
+        }
+        // The subset's groups are looked up where they live, ahead of the list's own
+        // groups, as copying them into the list would: copying would replace a list
+        // group of the same name, and removing the copies would then lose it.
+        const std::string key = name.utf8_string();
+        const Group* group = instruments->FindGroup(key);
+        if (!group) {
+            group = subset->GetGroups().FindGroup(key);
+        }
+        if (!group) {
+            group = performers->GetGroups().FindGroup(key);
+        }
+        if (group) {
+            prv_DrawFocusMarkers(*group, index);
+        }
+    }
+}
+
+void DrillSet::prv_DrawFocusMarkers(const Group& group, int index) {
+    Gui* gui = Gui::Instance();
+    for (int i = 0; i < group.GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group.GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        const VECTOR3 position = performer->GetPosition();
+        glPushMatrix();
+        glTranslatef(position[0], position[1], position[2]);
+        if (index == 0) {
+            glRotatef(-45.0f, 0.0f, 0.0f, 1.0f);
+            glColor3f(0.9f, 0.0f, 0.8f);
+        } else {
+            glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+            glColor3f(0.9f, 0.8f, 0.0f);
+        }
+        gui->DrawFocusMarker();
+        glPopMatrix();
+    }
 }
 
 void DrillSet::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {

@@ -15,6 +15,7 @@
 class DrillTextCtrlObj;
 class Form;
 class FormPod;
+class Group;
 class Subset;
 class WidgetExpand;
 
@@ -68,9 +69,11 @@ public:
     bool HasFormInEditMode() const;
     void DeSelectAllForms(const std::string& name);
     void CollectFormsInRect(const WidgetExpand& rect, FormPod& pod) const;
+    std::shared_ptr<Form> ConvertForm(const std::string& name);
     void RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName);
     void RenameAllForms(int set);
     void DrawForms(int renderMode);
+    void DrawFocus(int renderMode);
 
     void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
     void Load(boost::archive::text_iarchive& ar, unsigned int version);
@@ -87,6 +90,9 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
+    // Draws the focus marker of focus index (0 primary, 1 secondary) at each member.
+    static void prv_DrawFocusMarkers(const Group& group, int index);
+
     int _currentSubset = 0;
     int _previousSubset = 0;
     // Mutable so that a lookup can repair a list found empty.

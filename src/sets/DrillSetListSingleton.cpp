@@ -6,8 +6,10 @@
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
+#include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 
@@ -405,6 +407,23 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
             performers->UpdateSelectionBounds(true, true);
         }
     }
+
+    if (DrillPanel* page = prv_GetDrillPanel()) {
+        page->SetDrillSet(set);
+        page->SetRedraw(true);
+    }
+}
+
+void DrillSetListSingleton::DrawFocus(int renderMode) {
+    if (!_setList.empty()) {
+        GetDrillSetAt(-1)->DrawFocus(renderMode);
+    }
+}
+
+DrillPanel* DrillSetListSingleton::prv_GetDrillPanel() const {
+    DrillFrame* frame = GetDrillFrame();
+    PanelMain* panel = frame ? frame->GetPanelMain() : nullptr;
+    return panel ? panel->GetDrillPanel() : nullptr;
 }
 
 void DrillSetListSingleton::SetCurrentSetAndSubset(int set, int subset, int offset) {
@@ -453,7 +472,14 @@ float DrillSetListSingleton::GetTempo(int set) const {
     return prv_IsSet(set) ? _setList[set - 1]->GetTempo() : 0.0f;
 }
 
-void DrillSetListSingleton::SetStartingSet(int n) { _startingSet = n; }
+void DrillSetListSingleton::SetStartingSet(int n) {
+    _startingSet = n;
+    if (DrillFrame* frame = GetDrillFrame()) {
+        if (ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1)) {
+            segment->SetStartingSet(n);
+        }
+    }
+}
 
 void DrillSetListSingleton::RefreshTimeline() {
     if (!_timeline) {

@@ -17,6 +17,7 @@
 
 class DrillSet;
 class Form;
+class DrillPanel;
 class PanelTimeline;
 class Subset;
 class wxTextCtrl;
@@ -102,6 +103,7 @@ public:
     void EndFormHover();
     FormPod& GetFormSelection() { return _formSelection; }
     FormPod& GetFormClipboard() { return _formClipboard; }
+    void DrawFocus(int renderMode);
 
     // The read-out fields and the timeline, registered by the frame and its panels.
     void SetTimeline(PanelTimeline* timeline) { _timeline = timeline; }
@@ -149,6 +151,8 @@ private:
     bool prv_IsHalt(int set, int subset) const;
     bool prv_IsMergeSubsetHalts() const;
     void prv_DeleteSets();
+    // The print-layout page of the main panel, when the frame has one.
+    DrillPanel* prv_GetDrillPanel() const;
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
 

@@ -5,7 +5,6 @@
 #include <boost/serialization/string.hpp>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 PerformerFocus& PerformerFocus::operator=(const PerformerFocus& other) {
@@ -43,10 +42,11 @@ void PerformerFocus::Load(boost::archive::text_iarchive& ar, unsigned int versio
     _focusNames[0] = wxString::FromUTF8(primary);
     _focusNames[1] = wxString::FromUTF8(secondary);
     if (version == 0) {
-        // The old record also held the owner; untracked, it arrives as a separate
-        // object. The owning subset sets the real back reference after loading.
+        // The old record also held the back reference. Those files track subsets,
+        // so it arrives as the subset being read, which lives on: keep it, never free it.
+        // The owning subset sets the back reference again after loading.
         Subset* stored = nullptr;
         ar >> stored;
-        std::unique_ptr<Subset> discard(stored);
+        _owner = stored;
     }
 }

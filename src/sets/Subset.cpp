@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "forms/FormPod.h"
+#include "motion/Bezier.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "performers/GroupData.h"
 #include "performers/Performer.h"
@@ -10,7 +11,6 @@
 #include "sets/DrillSetListSingleton.h"
 #include "view/WidgetExpand.h"
 
-#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
@@ -18,19 +18,33 @@
 
 #include <sstream>
 
-// Stands for the curve class in the arrow lists, which are written in the curves'
-// own vector form (empty), until curves are archived here; a record that holds
-// arrows is refused rather than misread.
+// One element of the arrow list in the archive's shared-pointer form: the pointer's
+// record (version 1, untracked) holding the curve's own pointer. Written by hand
+// because the library refuses shared pointers of untracked classes, which curves are.
 class SubsetArrowRecord {
+public:
+    SubsetArrowRecord() = default;
+    explicit SubsetArrowRecord(std::shared_ptr<Bezier> curve) : arrow(std::move(curve)) {}
+    std::shared_ptr<Bezier> arrow;
+
+private:
     friend class boost::serialization::access;
     template <class Archive>
-    void serialize(Archive& /*ar*/, const unsigned int /*version*/) {
-        if constexpr (Archive::is_loading::value) {
-            throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
-                                                    "Subset arrows cannot be read yet");
-        }
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        const Bezier* curve = arrow.get();
+        ar << curve;
     }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        Bezier* curve = nullptr;
+        ar >> curve;
+        arrow.reset(curve);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
+
+BOOST_CLASS_VERSION(SubsetArrowRecord, 1)
+BOOST_CLASS_TRACKING(SubsetArrowRecord, boost::serialization::track_never)
 
 namespace {
 // Archives keep a multi-line text on one line: line feeds travel as 0x0F.
@@ -98,9 +112,14 @@ void Subset::CopyFrom(const Subset& other) {
         _textCtrls.push_back(copy);
     }
 
-    // Arrows are shared until curves can be copied deeply here.
     DeleteArrowList();
-    _arrows = other._arrows;
+    for (const auto& arrow : other._arrows) {
+        if (!arrow)
+            continue;
+        auto copy = std::make_shared<Bezier>(true);
+        *copy = *arrow;
+        _arrows.push_back(copy);
+    }
 
     _focus = other._focus;
     _counts = other._counts;
@@ -361,18 +380,37 @@ void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {
 void Subset::SaveTextCtrls(boost::archive::text_oarchive& ar) const { ar << _textCtrls; }
 
 void Subset::prv_SaveArrows(boost::archive::text_oarchive& ar) const {
-    const std::vector<std::shared_ptr<SubsetArrowRecord>> none;
-    ar << none;
+    std::vector<SubsetArrowRecord> arrows;
+    for (const auto& arrow : _arrows) {
+        if (arrow)
+            arrows.emplace_back(arrow);
+    }
+    ar << arrows;
 }
 
 void Subset::prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int version) {
     DeleteArrowList();
     if (version < 4) {
-        std::vector<SubsetArrowRecord*> arrows;
-        ar >> arrows;
+        // Older records hold plain pointers: take each curve over at once, also
+        // when a later one breaks the record.
+        std::vector<Bezier*> arrows;
+        try {
+            ar >> arrows;
+        } catch (...) {
+            const std::vector<std::unique_ptr<Bezier>> release(arrows.begin(), arrows.end());
+            throw;
+        }
+        for (Bezier* arrow : arrows) {
+            if (arrow)
+                _arrows.emplace_back(arrow);
+        }
     } else {
-        std::vector<std::shared_ptr<SubsetArrowRecord>> arrows;
+        std::vector<SubsetArrowRecord> arrows;
         ar >> arrows;
+        for (SubsetArrowRecord& record : arrows) {
+            if (record.arrow)
+                _arrows.push_back(std::move(record.arrow));
+        }
     }
 }
 

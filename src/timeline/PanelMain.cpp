@@ -1,5 +1,6 @@
 #include "timeline/PanelMain.h"
 
+#include "printing/DrillPanel.h"
 #include "sets/DrillSetListSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
@@ -17,6 +18,8 @@ PanelMain::PanelMain(wxWindow* parent) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(_glWindow, 1, wxEXPAND);
     SetSizer(sizer);
+    _drillPanel = new DrillPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "drillPanel");
+    _drillPanel->Hide();
 }
 
 void PanelMain::Initialize() {

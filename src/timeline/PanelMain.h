@@ -2,10 +2,12 @@
 
 #include <wx/panel.h>
 
+class DrillPanel;
 class GL_Window;
 
 // The main panel around the field canvas (stand-in: the canvas, its
-// initialisation and the view mode; the print-layout page comes with printing).
+// initialisation and the view mode, and a hidden print-layout page that follows
+// the current set; showing the page comes with printing).
 class PanelMain : public wxPanel {
 public:
     // Without a parent no window is made: only the view mode is kept.
@@ -17,8 +19,10 @@ public:
     void UpdateView();
     void Zoom(float step);
     GL_Window* GetGLWindow() { return _glWindow; }
+    DrillPanel* GetDrillPanel() { return _drillPanel; }
 
 private:
     GL_Window* _glWindow = nullptr;
+    DrillPanel* _drillPanel = nullptr;
     int _viewMode = 702;
 };

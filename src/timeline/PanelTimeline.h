@@ -1,6 +1,9 @@
 #pragma once
 
-// The timeline panel (stand-in: the calls that the set list makes).
+#include <wx/event.h>
+
+// The timeline panel (stand-in: the calls that the set list makes, and the two
+// focus rows' switches).
 class PanelTimeline {
 public:
     void SetCurrentPosition(int set, int count) {
@@ -12,7 +15,10 @@ public:
     void UpdatePlaybackRange() {}
     // Elapsed show time at the cursor in milliseconds.
     long GetCurrentTime() const { return 0; }
-    bool IsFocusShown(int /*index*/) const { return true; }
+    // Whether the primary (0) or secondary (1) focus row is shown.
+    bool IsFocusRowShown(int row) const { return _showFocusRow[row == 0 ? 0 : 1]; }
+    void OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
+    void OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
     void CalculateAllTempos() {}
     void CalculateTempoForSet(int /*set*/) {}
     bool IsUsingMusicTempo() const { return false; }
@@ -28,4 +34,5 @@ private:
     int _cursorSet = 1;
     int _cursorCount = 0;
     int _recalculations = 0;
+    bool _showFocusRow[2] = {true, true};
 };

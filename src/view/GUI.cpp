@@ -278,6 +278,14 @@ void Gui::DrawDot() {
     glEnd();
 }
 
+void Gui::DrawFocusMarker() {
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0.0f, -0.1f);
+    glVertex2f(0.5f, 0.0f);
+    glVertex2f(0.0f, 0.1f);
+    glEnd();
+}
+
 float Gui::GetMinorGridStep(int axis) const {
     const float distance = axis == 0 ? _widthMajorDistance : _depthMajorDistance;
     const int divisions = axis == 0 ? _widthDivisions : _depthDivisions;

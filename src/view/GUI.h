@@ -65,6 +65,9 @@ public:
     void DrawYellowMarble(const VECTOR3& point);
     // The shared dot image (stand-in: an untextured square at the origin).
     void DrawDot();
+    // The performers' focus marker, pointing along +x from the origin in the
+    // current colour (stand-in: a flat arrow head half a unit long).
+    void DrawFocusMarker();
     // Snapping (stand-in: points stay as given until the grid's snapping is built).
     VECTOR3 SnapToGrid(const VECTOR3& point) const { return point; }
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.

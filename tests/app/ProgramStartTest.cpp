@@ -182,7 +182,8 @@ public:
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                      "1600x900x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& arg : args) {
             argv.push_back(arg.data());

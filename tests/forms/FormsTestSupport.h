@@ -9,6 +9,8 @@
 #include "sets/DrillSetListSingleton.h"
 #include "view/GUI.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
@@ -16,26 +18,7 @@
 #include <string>
 #include <vector>
 
-// Collects the log lines written while it lives.
-class FormsLogCapture : public wxLog {
-public:
-    FormsLogCapture() { _previous = wxLog::SetActiveTarget(this); }
-    ~FormsLogCapture() override { wxLog::SetActiveTarget(_previous); }
-
-    bool Contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { lines.push_back(msg.utf8_string()); }
-
-private:
-    wxLog* _previous;
-};
+using FormsLogCapture = cdz::test::LogCapture;
 
 // A fresh performer list and a set list of one set, at set 1 count 0.
 class FormsFixture : public ::testing::Test {

@@ -1,9 +1,9 @@
 #include "models/Camera.h"
 #include "models/CameraView.h"
 
+#include "GLTestWindow.h"
+
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/glcanvas.h>
 
 #include <GL/gl.h>
@@ -16,28 +16,14 @@
 class CameraGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        _frame = new wxFrame(nullptr, wxID_ANY, "camera", wxDefaultPosition, wxSize(400, 300));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-        _canvas = new wxGLCanvas(_frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(400, 300));
-        _frame->Show();
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->Yield();
-        }
-        _context = std::make_unique<wxGLContext>(_canvas);
-        ASSERT_TRUE(_canvas->SetCurrent(*_context));
-        const wxSize size = _canvas->GetClientSize();
+        _window = std::make_unique<cdz::test::GLTestWindow>(400, 300);
+        ASSERT_TRUE(_window->IsReady());
+        const wxSize size = _window->GetCanvas()->GetClientSize();
         _camera.SetViewport(size.x, size.y);
     }
-    void TearDown() override {
-        _context.reset();
-        _frame->Destroy();
-        wxTheApp->Yield();
-    }
+    void TearDown() override { _window.reset(); }
 
-    wxFrame* _frame = nullptr;
-    wxGLCanvas* _canvas = nullptr;
-    std::unique_ptr<wxGLContext> _context;
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
     Camera _camera;
 };
 

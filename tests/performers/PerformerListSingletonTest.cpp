@@ -274,6 +274,18 @@ TEST_F(PerformerListTest, InstrumentAndPropGroupsAndTheCurrentSubsetsGroups) {
     EXPECT_EQ(list->GetGroups().GetGroupList()[0]->GetName(), "Mine");
 }
 
+TEST_F(PerformerListTest, SetGroupsNeverReplaceAUsersGroupOfTheSameName) {
+    Build({{8}});
+    auto a = Add(0, 0);
+    auto b = Add(0, 0);
+    list->GetGroups().AddToPerformerGroup(a, "Front");
+    dls->GetSubset(1, 0)->GetGroups().AddToPerformerGroup(b, "Front");
+    list->LoadSetGroups();
+    list->RemoveSetGroups();
+    ASSERT_NE(list->GetGroups().FindGroup("Front"), nullptr);
+    EXPECT_EQ(Names(*list->GetGroups().FindGroup("Front")), (std::vector<std::string>{a->GetName()}));
+}
+
 TEST_F(PerformerListTest, TallyAsksEveryPerformerOfTheSelectionOrAll) {
     Build({{8}});
     auto a = Add(0, 0);

@@ -1,5 +1,9 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "app/DrillFrame.h"
+#include "printing/DrillPanel.h"
+#include "sets/ProductionSegment.h"
+#include "timeline/PanelMain.h"
 #include "performers/PerformerTestSupport.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
@@ -8,6 +12,7 @@
 #include "timeline/PanelTimeline.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -123,6 +128,32 @@ TEST_F(SetListPosition, SetList_ReadOutsShowLabelCountAndTempo) {
     dls->SetTimeline(nullptr);
     dls->SetReadoutFields(nullptr, nullptr, nullptr, nullptr, nullptr);
     frame->Destroy();
+}
+
+TEST_F(SetListPosition, SetList_TheFramesProductionAndPrintPageFollowTheSetList) {
+    Build({{8}, {8}, {8}});
+    dls->SetStartingSet(5);  // without a frame only the list keeps it
+    EXPECT_EQ(dls->GetStartingSet(), 5);
+
+    auto* frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(600, 400));
+    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1);
+    ASSERT_NE(segment, nullptr);
+    dls->SetStartingSet(12);
+    EXPECT_EQ(segment->GetStartingSet(), 12);
+    dls->Clear();
+    EXPECT_EQ(segment->GetStartingSet(), 1);
+    Build({{8}, {8}, {8}});
+
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    ASSERT_NE(page, nullptr);
+    page->SetRedraw(false);
+    dls->SetCurrentSetAndCount(2, 3);
+    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(2));
+    EXPECT_TRUE(page->IsRedraw());
+    dls->SetCurrentSetAndCount(9, 0);
+    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(3));
+    frame->Destroy();
+    wxTheApp->Yield();
 }
 
 class SetListLookup : public SetListFixture {};

@@ -1,8 +1,14 @@
+#include "support/GLTestWindow.h"
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
 #include "forms/Form.h"
+#include "forms/FormArc.h"
 #include "forms/FormLine.h"
 #include "performers/Group.h"
+#include "performers/PerformerTestSupport.h"
+#include "timeline/PanelTimeline.h"
+
+#include <GL/gl.h>
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -220,4 +226,129 @@ TEST_F(DrillSetFixture, DrillSet_OldRecordsCarryTheSubsetGroupsAfterTheTempo) {
         }
     }
     dls->drillVersion = 0.9f;
+}
+
+TEST_F(DrillSetFixture, DrillSet_ConvertFormTurnsAnArcIntoALineWithItsPerformers) {
+    Build({{8}});
+    DrillSet* set = dls->GetDrillSetAt(1);
+    // A half circle from (1, 0) over the top to (-1, 0), as the arc tool leaves it.
+    auto arc = std::make_shared<FormArc>();
+    set->AddForm(arc);
+    arc->SetOption(true);
+    for (int i = 0; i < 3; ++i) arc->SetPoint(VECTOR2(1, 0), i);
+    arc->SetPoint(VECTOR2(2, 1), 3);
+    arc->Initialize(true);
+    arc->MovePickedPoint(-1.0, 0.0, 3, {0, 0, 2});
+    arc->SetOption(false);
+    PerformerGroup members("members", false, false);
+    for (const char* name : {"1", "2", "3"}) members.Add(cdz::test::AddNamedPerformer(name));
+    arc->InsertGroup(members);
+    ASSERT_EQ(arc->GetPerformerCount(), 3);
+    const std::string arcName = arc->GetName();
+
+    std::shared_ptr<Form> converted = set->ConvertForm(arcName);
+    auto line = std::dynamic_pointer_cast<FormLine>(converted);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetEndPoint(0), arc->GetPoint(FormArc::POINT_START));
+    EXPECT_EQ(line->GetEndPoint(1), arc->GetPoint(FormArc::POINT_END));
+    EXPECT_EQ(line->GetName(), "Form 1 Set 1 Subset 0");
+    ASSERT_EQ(set->GetSubset(-1)->GetForms().size(), 1u);
+    EXPECT_EQ(set->GetSubset(-1)->GetForms()[0], converted);
+    EXPECT_EQ(line->GetPerformerCount(), 3);
+    for (const char* name : {"1", "2", "3"}) {
+        auto performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
+        EXPECT_EQ(performer->GetFormName(1, 0), line->GetName()) << name;
+        EXPECT_NEAR(performer->GetPosition()[1], 0.0f, 1e-4f) << name;
+    }
+
+    // A missing form, or one without the arc's two points, is left alone.
+    SetsLogCapture log;
+    EXPECT_EQ(set->ConvertForm(arcName), nullptr);
+    EXPECT_TRUE(log.Contains("DrillSet::ConvertForm: Form " + arcName + " does not exist"));
+    EXPECT_EQ(set->ConvertForm(line->GetName()), nullptr);
+    EXPECT_EQ(set->GetSubset(-1)->GetForms()[0], converted);
+    EXPECT_EQ(line->GetPerformerCount(), 3);
+}
+
+// The current subset's focus drawn into a real GL window: field units -2..2 fill
+// 400 pixels, so a field point (x, y) is the pixel (200 + 100x, 200 + 100y).
+class DrillSetFocus : public PerformerFixture {
+protected:
+    void SetUp() override {
+        PerformerFixture::SetUp();
+        _window = std::make_unique<cdz::test::GLTestWindow>(400, 400);
+        ASSERT_TRUE(_window->IsReady());
+    }
+    void TearDown() override {
+        _window.reset();
+        PerformerFixture::TearDown();
+    }
+    void Draw(int renderMode) {
+        glViewport(0, 0, 400, 400);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2.0, 2.0, -2.0, 2.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        dls->DrawFocus(renderMode);
+        glFinish();
+    }
+    static std::vector<int> ColourAt(float x, float y) {
+        unsigned char pixel[3] = {0, 0, 0};
+        glReadPixels(static_cast<int>(200 + 100 * x), static_cast<int>(200 + 100 * y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixel);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+};
+
+TEST_F(DrillSetFocus, DrillSet_FocusMarksTheNamedGroupsWithoutTouchingTheListsGroups) {
+    const std::vector<int> primary{230, 0, 204};
+    const std::vector<int> secondary{230, 204, 0};
+    const std::vector<int> black{0, 0, 0};
+    Build({{8}});
+    auto trumpet = Add(-1, 0);
+    trumpet->SetInstrument("Trumpet");
+    auto flute = Add(1, 0);
+    flute->SetInstrument("Flute");
+    dls->SetCurrentSetAndCount(1, 0);
+    Subset* subset = dls->GetSubset(1, 0);
+    subset->GetGroups().AddToPerformerGroup(flute, "Flags");
+    // A group of the user's own under the name of the subset's group.
+    list->GetGroups().AddToPerformerGroup(trumpet, "Flags");
+    subset->GetFocus().SetFocus(PerformerFocus::ID_PRIMARY, "Trumpet");
+    subset->GetFocus().SetFocus(PerformerFocus::ID_SECONDARY, "Flags");
+
+    auto near = [](const std::vector<int>& actual, const std::vector<int>& expected) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(actual[i] - expected[i]) > 2)
+                return false;
+        return true;
+    };
+    // Primary: the instrument group, pointing down to the right; secondary: the
+    // subset's group, not the user's group of that name, pointing straight down.
+    Draw(GL_RENDER);
+    EXPECT_TRUE(near(ColourAt(-1.0f + 0.18f, -0.18f), primary));
+    EXPECT_TRUE(near(ColourAt(1.0f, -0.25f), secondary));
+    EXPECT_TRUE(near(ColourAt(-1.0f, -0.25f), black));
+    EXPECT_TRUE(near(ColourAt(1.0f + 0.18f, -0.18f), black));
+    const Group* own = list->GetGroups().FindGroup("Flags");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->Contains(trumpet->GetName()));
+    EXPECT_FALSE(own->Contains(flute->GetName()));
+    EXPECT_EQ(list->GetGroups().GetGroupCount(), 1);
+
+    // Nothing while picking, nor for a row the timeline hides.
+    Draw(GL_SELECT);
+    EXPECT_TRUE(near(ColourAt(-1.0f + 0.18f, -0.18f), black));
+    PanelTimeline timeline;
+    dls->SetTimeline(&timeline);
+    wxCommandEvent toggle;
+    timeline.OnSecondaryFocusToggle(toggle);
+    Draw(GL_RENDER);
+    EXPECT_TRUE(near(ColourAt(-1.0f + 0.18f, -0.18f), primary));
+    EXPECT_TRUE(near(ColourAt(1.0f, -0.25f), black));
+    dls->SetTimeline(nullptr);
 }

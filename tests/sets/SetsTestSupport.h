@@ -6,32 +6,15 @@
 #include "sets/Subset.h"
 #include "tools/ToolSingleton.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
 #include <string>
 #include <vector>
 
-// Collects the log lines written while it lives.
-class SetsLogCapture : public wxLog {
-public:
-    SetsLogCapture() { _previous = wxLog::SetActiveTarget(this); }
-    ~SetsLogCapture() override { wxLog::SetActiveTarget(_previous); }
-
-    bool Contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { lines.push_back(msg.utf8_string()); }
-
-private:
-    wxLog* _previous;
-};
+using SetsLogCapture = cdz::test::LogCapture;
 
 // A fresh set list of sets with the given subset counts, at set 1 count 0.
 class SetListFixture : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
+#include "motion/Bezier.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
@@ -43,6 +44,25 @@ std::shared_ptr<Form> MakeForm(const std::string& name, int performers) {
     return form;
 }
 }  // namespace
+
+// A subset record of version 3, the last to hold its arrows as plain curve pointers.
+struct SubsetVersion3Record {
+    std::vector<const Bezier*> arrows;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        const int counts = 6;
+        const bool flag = false;
+        const double aux = 0.1;
+        const int point = 2;
+        const std::string notes = "old";
+        const int none = 0;
+        const std::vector<DrillTextCtrlObj> boxes;
+        const PerformerFocus focus;
+        ar << counts << flag << aux << aux << point << point << notes << flag << none << none << boxes << arrows
+           << focus;
+    }
+};
+BOOST_CLASS_VERSION(SubsetVersion3Record, 3)
 
 class SubsetFixture : public SetListFixture {};
 
@@ -242,11 +262,77 @@ TEST_F(SubsetFixture, Subset_JsonImportReadsNotesAndMarksOnly) {
     EXPECT_EQ(subset.GetRehearsalMarkOverride(), wxString("B2"));
 }
 
-TEST_F(SubsetFixture, Subset_RecordWithArrowsIsRefusedWithAnArchiveError) {
-    std::string text = SaveSubset(Subset());
-    const std::string emptyArrows = " 0 0 0 1 0 1 4 None";
-    ASSERT_NE(text.find(emptyArrows), std::string::npos) << text;
-    text.replace(text.find(emptyArrows), emptyArrows.size(), " 0 0 1 1 0 1 0 0 0 0 0 0 1 4 None");
-    Subset subset;
-    EXPECT_THROW(LoadSubset(text, subset), boost::archive::archive_exception);
+TEST_F(SubsetFixture, Subset_ArrowsRoundTripThroughTheArchiveAndCopyDeeply) {
+    Subset source;
+    auto straight = std::make_shared<Bezier>(true);
+    straight->SetColour(VECTOR4(1.0f, 0.0f, 0.0f, 1.0f));
+    source.GetArrows().push_back(straight);
+    source.GetArrows().push_back(
+        std::make_shared<Bezier>(3, std::vector<VECTOR3>{VECTOR3(0, 0, 0), VECTOR3(2, 1, 0), VECTOR3(4, 0, 0)}));
+    source.GetArrows().push_back(nullptr);  // an empty slot is not written
+
+    const std::string text = SaveSubset(source);
+    Subset loaded;
+    LoadSubset(text, loaded);
+    ASSERT_EQ(loaded.GetArrows().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const Bezier& expected = *source.GetArrows()[i];
+        const Bezier& actual = *loaded.GetArrows()[i];
+        ASSERT_EQ(actual.GetNodeCount(), expected.GetNodeCount()) << i;
+        for (int n = 0; n < expected.GetNodeCount(); ++n)
+            EXPECT_EQ(*actual.GetNodePosition(n), *expected.GetNodePosition(n)) << i << " node " << n;
+        EXPECT_NEAR(actual.GetLength(), expected.GetLength(), 1e-4f);
+    }
+    EXPECT_EQ(SaveSubset(loaded), text);
+
+    // Older records hold the arrows as plain pointers.
+    SubsetVersion3Record old;
+    for (const auto& arrow : source.GetArrows())
+        if (arrow)
+            old.arrows.push_back(arrow.get());
+    std::stringstream oldText;
+    {
+        boost::archive::text_oarchive oa(oldText);
+        oa << static_cast<const SubsetVersion3Record&>(old);
+    }
+    Subset fromOld;
+    LoadSubset(oldText.str(), fromOld);
+    EXPECT_EQ(fromOld.GetCounts(), 6);
+    EXPECT_EQ(fromOld.GetNotes(), "old");
+    ASSERT_EQ(fromOld.GetArrows().size(), 2u);
+    EXPECT_EQ(*fromOld.GetArrows()[1]->GetNodePosition(2), VECTOR3(4, 0, 0));
+
+    // The copy constructor shares the arrows; CopyFrom owns copies of its own.
+    Subset shared(source);
+    EXPECT_EQ(shared.GetArrows()[0], straight);
+    Subset target;
+    target.GetArrows().push_back(std::make_shared<Bezier>(true));
+    target.CopyFrom(loaded);
+    ASSERT_EQ(target.GetArrows().size(), 2u);
+    EXPECT_NE(target.GetArrows()[1], loaded.GetArrows()[1]);
+    loaded.GetArrows()[1]->MoveNode(9.0f, 9.0f, 1, true);
+    EXPECT_EQ(*target.GetArrows()[1]->GetNodePosition(1), VECTOR3(2, 1, 0));
+}
+
+// Old drill files track their subsets, and a focus record of version 0 ends with a
+// back reference to the subset that holds it: it must come back as that subset.
+TEST_F(SubsetFixture, Subset_VersionZeroFocusPointsBackToItsOwnSubset) {
+    const std::string text =
+        "22 serialization::archive 18 0 1 0 0 1 0 2 1 2\n"
+        "0 5 0 1.000000000e-01 1.000000000e-01 3 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 5 Winds 4 None 2 0 "
+        "1.200000000e+02\n";
+    DrillSet set;
+    {
+        std::stringstream stream(text);
+        boost::archive::text_iarchive ia(stream);
+        ia >> set;
+    }
+    ASSERT_EQ(set.GetSubsetCount(), 1);
+    Subset* subset = set.GetSubset(0);
+    EXPECT_EQ(subset->GetCounts(), 5);
+    EXPECT_EQ(subset->GetAuxPoint(), VECTOR2(3, 4));
+    EXPECT_EQ(subset->GetFocus().GetFocusName(0), "Winds");
+    EXPECT_EQ(subset->GetFocus().GetFocusName(1), "None");
+    EXPECT_EQ(subset->GetFocus().GetOwner(), subset);
+    EXPECT_FLOAT_EQ(set.GetTempo(), 120.0f);
 }

@@ -1,9 +1,9 @@
 #include "view/Billboard.h"
 #include "view/GLBitmapFont.h"
 
+#include "GLTestWindow.h"
+
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/glcanvas.h>
 
 #include <GL/gl.h>
@@ -14,17 +14,9 @@
 class GLFontFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        _frame = new wxFrame(nullptr, wxID_ANY, "font", wxDefaultPosition, wxSize(300, 200));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-        _canvas = new wxGLCanvas(_frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
-        _frame->Show();
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->Yield();
-        }
-        _context = std::make_unique<wxGLContext>(_canvas);
-        ASSERT_TRUE(_canvas->SetCurrent(*_context));
-        const wxSize size = _canvas->GetClientSize();
+        _window = std::make_unique<cdz::test::GLTestWindow>(300, 200);
+        ASSERT_TRUE(_window->IsReady());
+        const wxSize size = _window->GetCanvas()->GetClientSize();
         glViewport(0, 0, size.x, size.y);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -32,11 +24,7 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
-    void TearDown() override {
-        _context.reset();
-        _frame->Destroy();
-        wxTheApp->Yield();
-    }
+    void TearDown() override { _window.reset(); }
 
     float RasterX() {
         GLfloat position[4];
@@ -44,9 +32,7 @@ protected:
         return position[0];
     }
 
-    wxFrame* _frame = nullptr;
-    wxGLCanvas* _canvas = nullptr;
-    std::unique_ptr<wxGLContext> _context;
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
 };
 
 TEST_F(GLFontFixture, FontAdvancesTenPixelsPerKnownCharacterOnly) {
