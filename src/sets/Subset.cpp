@@ -16,6 +16,7 @@
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
+#include <memory>
 #include <sstream>
 
 // One element of the arrow list in the archive's shared-pointer form: the pointer's
@@ -290,7 +291,8 @@ void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
     ar >> groupCount;
     for (int i = 0; i < groupCount; ++i) {
         wxLogStatus("Group %i of totalGroups %i", i, groupCount);
-        auto* group = new PerformerGroup("", true, false);
+        // Owned here until the whole record is read: a damaged file must not leak it.
+        auto group = std::make_unique<PerformerGroup>("", true, false);
         if (version == 2) {
             GroupData data;
             ar >> data;
@@ -306,8 +308,9 @@ void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
             ar >> name;
             names.push_back(name);
         }
-        _groups.AddGroup(group);
-        ReinstateGroups(names, group->GetName());
+        const std::string groupName = group->GetName();
+        _groups.AddGroup(group.release());
+        ReinstateGroups(names, groupName);
     }
 
     LoadForms(ar, version);
@@ -334,7 +337,8 @@ void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
     int groupCount = 0;
     ar >> groupCount;
     for (int i = 0; i < groupCount; ++i) {
-        auto* group = new PerformerGroup("", true, false);
+        // Owned here until the whole record is read: a damaged file must not leak it.
+        auto group = std::make_unique<PerformerGroup>("", true, false);
         GroupData data;
         ar >> data;
         group->CopySettingsFrom(data);
@@ -346,8 +350,9 @@ void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
             ar >> name;
             names.push_back(name);
         }
-        _groups.AddGroup(group);
-        ReinstateGroups(names, group->GetName());
+        const std::string groupName = group->GetName();
+        _groups.AddGroup(group.release());
+        ReinstateGroups(names, groupName);
     }
 }
 
