@@ -33,6 +33,19 @@ wxString FromArchiveText(const std::string& bytes) {
     return wxString(bytes.data(), windows1252, bytes.size());
 }
 
+std::string ToArchiveLineText(const wxString& text) {
+    wxString encoded = text;
+    encoded.Replace("\n", "\x0F");
+    return ToArchiveText(encoded);
+}
+
+wxString FromArchiveLineText(const std::string& bytes) {
+    CheckArchiveText(bytes);
+    wxString text = FromArchiveText(bytes);
+    text.Replace("\x0F", "\n");
+    return text;
+}
+
 }  // namespace cdz::archive
 
 namespace {

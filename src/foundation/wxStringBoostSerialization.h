@@ -22,6 +22,10 @@ wxString FromArchiveText(const std::string& bytes);
 // A text read from a file cut short comes back padded with NUL bytes, which no
 // stored text holds: throws the archive's input error for it.
 void CheckArchiveText(const std::string& bytes);
+// A multi-line text kept on one archive line: line feeds travel as 0x0F.
+std::string ToArchiveLineText(const wxString& text);
+// Checks the bytes as CheckArchiveText does, then restores the line feeds.
+wxString FromArchiveLineText(const std::string& bytes);
 
 }  // namespace cdz::archive
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/JsonValue.h"
+#include "foundation/wxStringBoostSerialization.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
@@ -28,17 +29,14 @@ public:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        wxString text = _content;
-        text.Replace("\n", "\x0F");
-        const std::string narrow = text.utf8_string();
+        const std::string narrow = cdz::archive::ToArchiveLineText(_content);
         ar << narrow;
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         std::string narrow;
         ar >> narrow;
-        _content = wxString::FromUTF8(narrow);
-        _content.Replace("\x0F", "\n");
+        _content = cdz::archive::FromArchiveLineText(narrow);
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 

@@ -1,5 +1,6 @@
 #include "sets/PerformerFocus.h"
 
+#include "foundation/wxStringBoostSerialization.h"
 #include "sets/Subset.h"
 
 #include <boost/serialization/string.hpp>
@@ -28,8 +29,8 @@ void PerformerFocus::SetPlacement(int a, int b) {
 }
 
 void PerformerFocus::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
-    const std::string primary = _focusNames[0].utf8_string();
-    const std::string secondary = _focusNames[1].utf8_string();
+    const std::string primary = cdz::archive::ToArchiveText(_focusNames[0]);
+    const std::string secondary = cdz::archive::ToArchiveText(_focusNames[1]);
     ar << primary;
     ar << secondary;
 }
@@ -39,8 +40,10 @@ void PerformerFocus::Load(boost::archive::text_iarchive& ar, unsigned int versio
     std::string secondary;
     ar >> primary;
     ar >> secondary;
-    _focusNames[0] = wxString::FromUTF8(primary);
-    _focusNames[1] = wxString::FromUTF8(secondary);
+    cdz::archive::CheckArchiveText(primary);
+    cdz::archive::CheckArchiveText(secondary);
+    _focusNames[0] = cdz::archive::FromArchiveText(primary);
+    _focusNames[1] = cdz::archive::FromArchiveText(secondary);
     if (version == 0) {
         // The old record also held the back reference. Those files track subsets,
         // so it arrives as the subset being read, which lives on: keep it, never free it.

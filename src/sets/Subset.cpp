@@ -48,19 +48,6 @@ BOOST_CLASS_VERSION(SubsetArrowRecord, 1)
 BOOST_CLASS_TRACKING(SubsetArrowRecord, boost::serialization::track_never)
 
 namespace {
-// Archives keep a multi-line text on one line: line feeds travel as 0x0F.
-std::string SubsetEncodeLines(const wxString& text) {
-    wxString encoded = text;
-    encoded.Replace("\n", "\x0F");
-    return encoded.utf8_string();
-}
-
-wxString SubsetDecodeLines(const std::string& narrow) {
-    wxString text = wxString::FromUTF8(narrow);
-    text.Replace("\x0F", "\n");
-    return text;
-}
-
 std::vector<std::string> SubsetMemberNames(const Group& group) {
     std::vector<std::string> names;
     if (const auto* performers = dynamic_cast<const PerformerGroup*>(&group)) {
@@ -234,7 +221,7 @@ void Subset::Save(boost::archive::text_oarchive& ar, unsigned int version) const
     ar << _auxPair.second;
     ar << _auxPoint;
 
-    const std::string notes = SubsetEncodeLines(_notes);
+    const std::string notes = cdz::archive::ToArchiveLineText(_notes);
     ar << notes;
     ar << _rehearsalMark;
 
@@ -279,7 +266,7 @@ void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
     if (version >= 1) {
         std::string notes;
         ar >> notes;
-        _notes = SubsetDecodeLines(notes);
+        _notes = cdz::archive::FromArchiveLineText(notes);
         ar >> _rehearsalMark;
         wxLogStatus("RehearsalMark: %s", _rehearsalMark ? "true" : "false");
     }
