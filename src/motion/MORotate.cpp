@@ -146,21 +146,12 @@ void MORotate::Draw(GLenum /*renderMode*/, bool /*showHandles*/) {
 }
 
 void MORotate::ConvertJson(const JsonValue& path) {
-    auto readNumber = [](const JsonValue& value) -> float {
-        if (value.is_number_float()) {
-            return static_cast<float>(value.get<double>());
-        }
-        if (value.is_number()) {
-            return static_cast<float>(value.get<long long>());
-        }
-        return 0.0f;
-    };
     auto readPoint = [&](const char* key, VECTOR2& point) {
         const auto found = path.find(key);
         if (found == path.end() || !found->is_array() || found->size() < 2) {
             return;
         }
-        point = VECTOR2(readNumber((*found)[0]) / 10.0f, readNumber((*found)[1]) / 10.0f);
+        point = VECTOR2(cdz::misc::GetJsonNumber((*found)[0]) / 10.0f, cdz::misc::GetJsonNumber((*found)[1]) / 10.0f);
     };
     if (!path.is_object()) {
         return;
@@ -171,7 +162,7 @@ void MORotate::ConvertJson(const JsonValue& path) {
     readPoint("center2", _centre2);
     const auto angle = path.find("angle");
     if (angle != path.end()) {
-        _angle = readNumber(*angle);
+        _angle = cdz::misc::GetJsonNumber(*angle);
     }
     Recalculate();
 }

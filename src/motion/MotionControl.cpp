@@ -487,22 +487,12 @@ void MotionControl::HandlePickClick(int nameCount, const std::vector<unsigned in
 // ---- JSON
 
 namespace {
-float MotionControlJsonNumber(const JsonValue& value) {
-    if (value.is_number_float()) {
-        return static_cast<float>(value.get<double>());
-    }
-    if (value.is_number()) {
-        return static_cast<float>(value.get<long long>());
-    }
-    return 0.0f;
-}
-
 bool MotionControlJsonPoint(const JsonValue& record, const char* key, VECTOR3& point) {
     const auto found = record.find(key);
     if (found == record.end() || !found->is_array() || found->size() < 2) {
         return false;
     }
-    point = VECTOR3(MotionControlJsonNumber((*found)[0]) / 10.0f, MotionControlJsonNumber((*found)[1]) / 10.0f, 0.0f);
+    point = VECTOR3(cdz::misc::GetJsonNumber((*found)[0]) / 10.0f, cdz::misc::GetJsonNumber((*found)[1]) / 10.0f, 0.0f);
     return true;
 }
 

@@ -1,18 +1,6 @@
 #include "performers/PerformerSubsetData.h"
 
 namespace {
-// A number member read as a double when it is one, else as an integer; anything
-// else (missing, text) reads as 0 rather than an undefined value.
-float PerformerSubsetDataReadNumber(const JsonValue& value) {
-    if (value.is_number_float()) {
-        return static_cast<float>(value.get<double>());
-    }
-    if (value.is_number()) {
-        return static_cast<float>(value.get<long long>());
-    }
-    return 0.0f;
-}
-
 std::string PerformerSubsetDataReadText(const JsonValue& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
@@ -50,10 +38,10 @@ void PerformerSubsetData::ConvertJson(const JsonValue& source) {
     }
     const JsonValue& direction = member("labelDirection");
     if (direction.is_array() && direction.size() >= 2) {
-        _labelDirection.Set(PerformerSubsetDataReadNumber(direction[0]), PerformerSubsetDataReadNumber(direction[1]));
+        _labelDirection.Set(cdz::misc::GetJsonNumber(direction[0]), cdz::misc::GetJsonNumber(direction[1]));
     }
     const JsonValue& length = member("labelLength");
     if (length.is_number()) {
-        _labelLength = PerformerSubsetDataReadNumber(length) * 10.0f;
+        _labelLength = cdz::misc::GetJsonNumber(length) * 10.0f;
     }
 }

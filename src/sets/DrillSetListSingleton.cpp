@@ -898,10 +898,7 @@ void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
         AddNewSet(total, -1, false, true);
         const int setNumber = GetNumberOfSets();
         if (setObject.contains("tempo") && setObject["tempo"].is_number()) {
-            const JsonValue& tempo = setObject["tempo"];
-            SetTempo(tempo.is_number_float() ? static_cast<float>(tempo.get<double>())
-                                             : static_cast<float>(tempo.get<int>()),
-                     setNumber);
+            SetTempo(cdz::misc::GetJsonNumber(setObject["tempo"]), setNumber);
         }
         int start = 0;
         for (size_t i = 0; i + 1 < counts.size(); ++i) {
