@@ -1,6 +1,6 @@
 #include "foundation/AdministrationSettings.h"
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "TestHome.h"
 #include "foundation/Misc.h"
 
@@ -69,7 +69,7 @@ TEST(AdministrationSettings, RecentDrillsKeepTheTenNewestWithoutDuplicates) {
 TEST_F(AdministrationSettingsFiles, AutosavePathIsNotRecorded) {
     AdministrationSettings s;
     s.SetLastOpenedDrill("/d/1.3dz");
-    CapturedLog log;
+    cdz::test::LogCapture log;
     s.SetLastOpenedDrill(cdz::misc::GetAutoSavePath());
     EXPECT_EQ(s.GetRecentDrills(), std::vector<wxString>{"/d/1.3dz"});
     EXPECT_TRUE(log.Contains("AdministrationSettings::SetLastOpenedDrill: Attempting to set autoSave"));

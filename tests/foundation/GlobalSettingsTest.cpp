@@ -1,6 +1,6 @@
 #include "foundation/GlobalSettings.h"
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "TestHome.h"
 #include "app/DrillFrame.h"
 #include "foundation/AdministrationSettings.h"
@@ -170,7 +170,7 @@ protected:
 };
 
 TEST_F(GlobalSettingsFile, MissingFileGivesTheDefaultsSilently) {
-    CapturedLog log;
+    cdz::test::LogCapture log;
     GlobalSettings& g = *GlobalSettings::Instance();
     EXPECT_EQ(log.Count(wxLOG_Error) + log.Count(wxLOG_Warning), 0);
     EXPECT_EQ(g.GetCameraView(0), CameraView(VECTOR3(0, -0.1f, 21), VECTOR3(0, 0, 0)));
@@ -248,7 +248,7 @@ class GlobalSettingsOldVersion : public GlobalSettingsFile, public ::testing::Wi
 TEST_P(GlobalSettingsOldVersion, ReadsTheFieldsOfItsVersionAndKeepsTheOtherDefaults) {
     const unsigned int version = GetParam();
     WriteSettingsFile(OldSettingsFile(version));
-    CapturedLog log;
+    cdz::test::LogCapture log;
     GlobalSettings& g = *GlobalSettings::Instance();
     EXPECT_EQ(log.Count(wxLOG_Error), 0);
 
@@ -304,7 +304,7 @@ TEST_F(GlobalSettingsFile, TruncatedFileKeepsTheFieldsReadAndLogsOneError) {
     // Cut inside the first reference-line name: everything before it was read.
     WriteSettingsFile(full.substr(0, full.find("Vordere") + 4));
     {
-        CapturedLog log;
+        cdz::test::LogCapture log;
         GlobalSettings& g = Reload();
         EXPECT_EQ(log.Count(wxLOG_Error), 1);
         EXPECT_TRUE(log.Contains("Cannot load GlobalSettings Config file"));
@@ -316,7 +316,7 @@ TEST_F(GlobalSettingsFile, TruncatedFileKeepsTheFieldsReadAndLogsOneError) {
         EXPECT_EQ(g.GetDotSheetFormat(), 1);
         g.Save();
     }
-    CapturedLog log;
+    cdz::test::LogCapture log;
     Reload();
     EXPECT_EQ(log.Count(wxLOG_Error), 0);
     EXPECT_NE(ReadSettingsFile().find("14 Front Sideline"), std::string::npos);
@@ -329,7 +329,7 @@ TEST_F(GlobalSettingsFile, EveryCutOfTheFileLoadsWithOneError) {
     ASSERT_EQ(full.back(), '\n');
     for (size_t length = 0; length + 2 <= full.size(); ++length) {
         WriteSettingsFile(full.substr(0, length));
-        CapturedLog log;
+        cdz::test::LogCapture log;
         Reload();
         ASSERT_EQ(log.Count(wxLOG_Error), 1) << "cut at " << length << ": " << full.substr(0, length);
     }
@@ -352,7 +352,7 @@ TEST_F(GlobalSettingsFile, ForeignOrNewerFilesLeaveTheDefaults) {
     };
     for (const std::string& text : foreign) {
         WriteSettingsFile(text);
-        CapturedLog log;
+        cdz::test::LogCapture log;
         GlobalSettings& g = Reload();
         EXPECT_EQ(log.Count(wxLOG_Error), 1) << text;
         EXPECT_TRUE(g.IsAnimationEnabled()) << text;
@@ -369,7 +369,7 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
     wxFileName::Mkdir(GlobalSettings::GetSettingsFilePath() + ".new");
     GlobalSettings::Instance()->SetSceneryType(2);
     {
-        CapturedLog log;
+        cdz::test::LogCapture log;
         GlobalSettings::Instance()->Save();
         EXPECT_EQ(log.Count(wxLOG_Error), 1);
         EXPECT_TRUE(log.Contains("GlobalSettings::Save: Exception caught while saving"));
@@ -381,7 +381,7 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
     cdz::test::FreshHome();
     wxFFile blocker(cdz::misc::GetUserDataDir(false), "w");
     blocker.Close();
-    CapturedLog log;
+    cdz::test::LogCapture log;
     Reload().Save();
     EXPECT_TRUE(
         log.Contains("GlobalSettings::Save: Exception caught while saving: errorDesc=cannot create the folder"));

@@ -1,6 +1,6 @@
 #include "foundation/wxStringBoostSerialization.h"
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -72,7 +72,7 @@ class FontDescriptionFallback : public ::testing::TestWithParam<FontSizeCase> {}
 TEST_P(FontDescriptionFallback, SetsThePointSizeFromTheSecondField) {
     const FontSizeCase c = GetParam();
     wxFont font(wxFontInfo(14).FaceName("DejaVu Sans"));
-    CapturedLog log;
+    cdz::test::LogCapture log;
     SetStringFontData(wxString::FromUTF8(c.description), &font);
     ASSERT_TRUE(font.IsOk());
     EXPECT_EQ(font.GetPointSize(), c.expectedSize);
@@ -104,7 +104,7 @@ TEST(FontArchive, FontWithoutDataGetsTheDefaultFontAtTheParsedSize) {
 TEST(FontArchive, SameSystemRoundTripRestoresTheDescription) {
     wxFont font(wxFontInfo(17).FaceName("DejaVu Sans").Bold());
     const std::string archive = ArchiveOf(font);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     wxFont loaded = FromArchive<wxFont>(archive);
     EXPECT_EQ(loaded.GetNativeFontInfoDesc(), font.GetNativeFontInfoDesc());
     EXPECT_EQ(loaded.GetPointSize(), 17);

@@ -1,7 +1,7 @@
 #include "performers/PerformerListSingleton.h"
 
 #include "PerformerTestSupport.h"
-#include "foundation/CapturedLog.h"
+#include "LogCapture.h"
 #include "foundation/GlobalSettings.h"
 #include "motion/CEUniformChange.h"
 #include "performers/Groups.h"
@@ -42,7 +42,7 @@ TEST_F(PerformerListTest, NumbersNewPerformersAndNeverReusesANumber) {
     list->DeletePerformerByName(wxString::FromUTF8(b->GetName()));
     auto d = Add(0, 0);
     EXPECT_EQ(d->GetName(), std::to_string(before + 4));
-    CapturedLog log;
+    cdz::test::LogCapture log;
     EXPECT_EQ(list->GetPerformerByName(b->GetName()), nullptr);
     EXPECT_TRUE(log.Contains("location is invalid (-1)"));
     EXPECT_EQ(list->GetPerformerByName(c->GetName()), c);
@@ -67,7 +67,7 @@ TEST_F(PerformerListTest, LookupByNameRejectsBadNamesAndStaysSmallForHugeNumbers
     auto b = cdz::test::AddNamedPerformer("5");
     EXPECT_EQ(list->GetPerformerByName("2000000000"), a);
     EXPECT_EQ(list->GetPerformerByName("5"), b);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     EXPECT_EQ(list->GetPerformerByName(""), nullptr);
     EXPECT_TRUE(log.Contains("PLS::GetPerformerByName cannot convert performer name '' to long"));
     EXPECT_EQ(list->GetPerformerByName("twelve"), nullptr);
@@ -116,7 +116,7 @@ TEST_F(PerformerListTest, DeletingAModelInstanceRenumbersOnlyThatModelsHigherIns
     EXPECT_EQ(b->GetModelIndex(), bIndex - 1);
     EXPECT_EQ(c->GetModelIndex(), cIndex - 1);
     EXPECT_EQ(guard->GetModelIndex(), guardIndex);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     list->DeleteCallyModel("99999");
     EXPECT_TRUE(log.Contains("PLS::DeleteCallyModel performer doesn't exist: '99999'"));
 }
@@ -304,7 +304,7 @@ TEST_F(PerformerListTest, RevertOfTheSelectionChoosesItsDirection) {
     auto a = Add(0, 0);
     a->SetFieldPosition(VECTOR3(4, 0, 0), 2, 0);
     a->SetFieldPosition(VECTOR3(8, 0, 0), 3, 0);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     list->RevertSelectionTo(1, 0, true);
     EXPECT_TRUE(log.Contains("PLS::RevertSelectionTo: Selection is null"));
     list->SelectPerformer(a->GetName(), true);

@@ -1,7 +1,7 @@
 #include "performers/PerformerSetData.h"
 
 #include "PerformerTestSupport.h"
-#include "foundation/CapturedLog.h"
+#include "LogCapture.h"
 #include "motion/CountEventState.h"
 #include "motion/CEUniformChange.h"
 #include "motion/MotionControl.h"
@@ -68,7 +68,7 @@ TEST(PerformerSetData, InsertSubsetKeepsOrderAndTakesTheLabelInForce) {
 TEST(PerformerSetData, EmptyRecordsAreRepairedWithALoggedError) {
     PerformerSetData data;
     data.ClearSubsetRecords();
-    CapturedLog log;
+    cdz::test::LogCapture log;
     PerformerSubsetData* record = data.GetSubsetData(2, true);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetSubset(), 0);

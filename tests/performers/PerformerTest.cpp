@@ -1,7 +1,7 @@
 #include "performers/Performer.h"
 
 #include "PerformerTestSupport.h"
-#include "foundation/CapturedLog.h"
+#include "LogCapture.h"
 #include "foundation/GlobalSettings.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
@@ -47,7 +47,7 @@ TEST_F(PerformerTest, NewPerformerHasTheDefaults) {
 TEST_F(PerformerTest, LookupsOutsideTheRecordsFailWithTheirMessages) {
     Build({{8}, {8}});
     auto p = Add(0, 0);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     EXPECT_EQ(p->GetSetData(0), nullptr);
     EXPECT_EQ(p->GetSetData(3), nullptr);
     EXPECT_TRUE(log.Contains("Performer::GetSetData Performer 1 doesn't have set 3"));
@@ -157,7 +157,7 @@ TEST_F(PerformerTest, NextAndPreviousSubsetsWalkAcrossSets) {
 TEST_F(PerformerTest, FormNamesOnlyLandOnRecordsThatExist) {
     Build({{8}, {8}, {4, 4}});
     auto p = Add(0, 0);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     EXPECT_FALSE(p->SetFormW("Form 2 Set 3 Subset 1"));
     EXPECT_TRUE(log.Contains("Performer::SetForm subset (3, 1) doesn't exist for performer '1'"));
     EXPECT_FALSE(p->SetFormW("Group A"));
@@ -187,7 +187,7 @@ TEST_F(PerformerTest, InsertingAndDeletingSetsKeepsRecordsAndMovesInStep) {
     dls->DeleteSet(2);
     ExpectInStep();
     ExpectPoint(p->ComputePositionAt(1, 4), VECTOR3(0, 0, 0));
-    CapturedLog log;
+    cdz::test::LogCapture log;
     list->DeleteSet(1);
     EXPECT_EQ(p->GetSetDataCount(), 1);
     p->DeletePosition(1);
@@ -199,7 +199,7 @@ TEST_F(PerformerTest, RevertToAnUnreachableTargetEndsWithAClearResult) {
     Build({{8}, {8}, {8}});
     auto p = Add(0, 0);
     p->SetFieldPosition(VECTOR3(4, 0, 0), 2, 0);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     EXPECT_TRUE(p->Revert(2, 0, 2, 0, true, true));
     EXPECT_TRUE(log.Contains("Performer::Revert: Start and end are the same."));
     // Forward from set 3 never reaches set 1.
@@ -261,7 +261,7 @@ TEST_F(PerformerTest, MovingDeletingAndTallyingEvents) {
     EXPECT_TRUE(p->GetPerformanceEventTally(3, 5, &tally));
     EXPECT_NE(tally.GetGroups()->FindGroup("equipmentChange"), nullptr);
     EXPECT_EQ(tally.GetGroups()->FindGroup("CURRENT_PERFORMER"), nullptr);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     PerformanceEventCount none;
     EXPECT_FALSE(p->GetPerformanceEventTally(0, 0, &none));
     EXPECT_TRUE(log.Contains("Performer::GetPerformanceEventTally: Invalid set=0"));
@@ -351,7 +351,7 @@ TEST_F(PerformerTest, CurrentEventStatesFollowTheCount) {
     EXPECT_EQ(p->GetEventState()->GetUniformChange()->uniform, "Cadenzia");
     p->SetCurrentSetAndCount(1, 3, false);
     EXPECT_EQ(p->GetEventState()->GetUniformChange()->uniform, "Blue");
-    CapturedLog log;
+    cdz::test::LogCapture log;
     p->SetCurrentSetAndCount(1, 8, false);
     EXPECT_TRUE(log.Contains("Performer::SetCurrentSetAndCount: MO out of range: loc=-1"));
     EXPECT_EQ(p->GetCurrentSubset(), 0);
@@ -370,7 +370,7 @@ TEST_F(PerformerTest, OrphanedSetsAreDeletedAfterALoad) {
     EXPECT_EQ(q->GetSetDataCount(), 3);
     for (int set = 4; set <= 5; ++set) q->SetFieldPosition(VECTOR3(), set, 0);
     ASSERT_EQ(q->GetSetDataCount(), 5);
-    CapturedLog log;
+    cdz::test::LogCapture log;
     q->DeleteOrphanedSetsAndSubsets();
     EXPECT_EQ(q->GetSetDataCount(), 3);
     EXPECT_TRUE(log.Contains("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set 5"));

@@ -7,7 +7,7 @@
 #include "performers/PerformerTestSupport.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
-#include "foundation/CapturedLog.h"
+#include "LogCapture.h"
 #include "performers/PerformerListSingleton.h"
 #include "timeline/PanelTimeline.h"
 
@@ -417,7 +417,7 @@ protected:
 
 TEST_F(SetListEditing, SetList_DeleteSetRefusesTheOnlySetAndTrimsTheNewLastSet) {
     Build({{8}});
-    CapturedLog log;
+    cdz::test::LogCapture log;
     dls->DeleteSet(1);
     EXPECT_TRUE(log.Contains("DLS::DeleteSet - Attempting to delete set when less than 2 sets."));
     EXPECT_EQ(dls->GetNumberOfSets(), 1);
