@@ -116,3 +116,12 @@ TEST(TextArchive, TextCutShortIsAnArchiveError) {
     const std::string whole = ArchiveOf(wxString("abcdefghij"));
     EXPECT_THROW(FromArchive<wxString>(whole.substr(0, whole.find("abc") + 3)), boost::archive::archive_exception);
 }
+
+TEST(TextArchive, MultiLineTextTravelsOnOneLine) {
+    const wxString notes = wxString::FromUTF8("Bühne\nzwei\n");
+    const std::string stored = cdz::archive::ToArchiveLineText(notes);
+    EXPECT_EQ(stored, "B\xC3\xBChne\x0Fzwei\x0F");
+    EXPECT_EQ(cdz::archive::FromArchiveLineText(stored), notes);
+    EXPECT_EQ(cdz::archive::FromArchiveLineText("Caf\xE9\x0F"), wxString::FromUTF8("Café\n"));
+    EXPECT_THROW(cdz::archive::FromArchiveLineText(std::string("ab\0\0", 4)), boost::archive::archive_exception);
+}
