@@ -65,6 +65,9 @@ Performer::~Performer() {
     }
     _setData.clear();
     _groupNames.clear();
+    if (_prop) {
+        --_propHolders;
+    }
     delete _prop;
 }
 
@@ -309,12 +312,16 @@ void Performer::SetProp(PropBase* prop) {
         return;
     }
     delete _prop;
+    _propHolders += (prop != nullptr ? 1 : 0) - (_prop != nullptr ? 1 : 0);
     _prop = prop;
     _isProp = prop != nullptr;
 }
 
 PropBase* Performer::ReleaseProp() {
     PropBase* prop = _prop;
+    if (prop) {
+        --_propHolders;
+    }
     _prop = nullptr;
     _isProp = false;
     return prop;

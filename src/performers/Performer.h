@@ -99,6 +99,8 @@ public:
     PropBase* ReleaseProp();
     void SetIsProp(bool isProp) { _isProp = isProp; }
     bool IsProp() const { return _isProp; }
+    // Performers holding a prop object; with none, every floor is at 0 and the list need not be searched.
+    static int GetPropHolderCount() { return _propHolders; }
 
     // Group names.
     bool HasGroupName(const std::string& name, std::vector<std::string>::iterator* where = nullptr);
@@ -208,6 +210,7 @@ private:
     wxBitmap _markerBitmap;
     bool _isProp = false;
     PropBase* _prop = nullptr;
+    static inline int _propHolders = 0;
     FieldPosition _position;
     int _currentSet = 1;
     int _currentSubset = 0;

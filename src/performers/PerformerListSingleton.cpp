@@ -262,6 +262,10 @@ std::shared_ptr<Performer> PerformerListSingleton::GetPerformerByName(const std:
 }
 
 float PerformerListSingleton::GetFloorHeightAt(const VECTOR3& point) const {
+    // Asked for every performer placed, so a drill without props must not cost a pass over the list each time.
+    if (Performer::GetPropHolderCount() == 0) {
+        return 0.0f;
+    }
     float height = 0.0f;
     for (const auto& performer : _performers) {
         if (performer->IsProp() && performer->GetProp()) {

@@ -6,6 +6,7 @@
 #include "motion/CEUniformChange.h"
 #include "performers/Groups.h"
 #include "performers/PerformerSetData.h"
+#include "sets/PropBase.h"
 #include "sets/Subset.h"
 #include "support/NamedPerformer.h"
 #include "support/ScriptedPrompts.h"
@@ -51,6 +52,41 @@ TEST_F(PerformerListTest, NumbersNewPerformersAndNeverReusesANumber) {
     list->Reset();
     EXPECT_EQ(list->GetPerformerCount(), 0);
     EXPECT_EQ(Add(0, 0)->GetName(), std::to_string(before + 5));
+}
+
+// A riser one unit high covering the square of side 2 around its carrier.
+struct RiserProp : PropBase {
+    float GetStandingHeight(const VECTOR3& point, const VECTOR3& origin, float) const override {
+        return std::abs(point[0] - origin[0]) < 1.0f && std::abs(point[1] - origin[1]) < 1.0f ? 1.0f : 0.0f;
+    }
+};
+
+TEST_F(PerformerListTest, PerformersStandOnPropsAndStepDownWhenThePropGoes) {
+    Build({{8}});
+    auto carrier = Add(0, 0);
+    auto riser = Add(0.5f, 0);
+    auto beside = Add(5, 0);
+    list->UpdateAllPositions();
+    EXPECT_EQ(riser->GetPosition()[2], 0.0f);
+
+    carrier->SetProp(new RiserProp);
+    list->UpdateAllPositions();
+    EXPECT_EQ(riser->GetPosition()[2], 1.0f);
+    EXPECT_EQ(beside->GetPosition()[2], 0.0f);
+    EXPECT_EQ(carrier->GetPosition()[2], 0.0f);
+
+    delete carrier->ReleaseProp();
+    list->UpdateAllPositions();
+    EXPECT_EQ(riser->GetPosition()[2], 0.0f);
+
+    // A prop leaves the floor with the performer that carries it.
+    carrier->SetProp(new RiserProp);
+    list->UpdateAllPositions();
+    EXPECT_EQ(riser->GetPosition()[2], 1.0f);
+    list->DeletePerformerByName(wxString::FromUTF8(carrier->GetName()));
+    carrier.reset();
+    list->UpdateAllPositions();
+    EXPECT_EQ(riser->GetPosition()[2], 0.0f);
 }
 
 TEST_F(PerformerListTest, FirstPerformerOfTheProgramIsOne) {
