@@ -4,7 +4,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "view/GUI.h"
+#include "performers/PerformerModels.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
@@ -35,7 +35,8 @@ void PerformerPlaybackBuildDrill() {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     for (int i = 0; i < kPerformerPlaybackPerformers; ++i) {
         const VECTOR3 first = PerformerPlaybackSpot(i, 1);
-        std::shared_ptr<Performer> performer = list->AddNewPerformer(first[0], first[1], Gui::kMaleModelName);
+        std::shared_ptr<Performer> performer =
+            list->AddNewPerformer(first[0], first[1], PerformerModels::kMaleModelName);
         for (int set = 2; set <= kPerformerPlaybackSets; ++set) {
             performer->SetFieldPosition(PerformerPlaybackSpot(i, set), set, 0);
         }

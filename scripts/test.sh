@@ -5,6 +5,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 start=$(date +%s)
+"$repo/scripts/check-layers.sh"
 "$repo/scripts/build.sh" --tests
 built=$(date +%s)
 

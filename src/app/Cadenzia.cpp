@@ -1,5 +1,9 @@
 #include "app/Cadenzia.h"
 
+#include "app/DialogPromptService.h"
+#include "tools/ToolSingleton.h"
+#include "view/GLPainter.h"
+
 #include "app/CadenziaLog.h"
 #include "app/DrillFrame.h"
 #include "foundation/AdministrationSettings.h"
@@ -128,7 +132,7 @@ bool Cadenzia::IsAnotherInstanceRunning() {
 
 bool Cadenzia::IsChineseLocale() {
     if (_chineseLocale < 0) {
-        const bool chinese = wxGetTranslation("Set: ") == wxString::FromUTF8("\xe5\x9c\xba\xe6\x99\xaf\xef\xbc\x9a");
+        const bool chinese = cdz::misc::IsChineseLocale();
         _chineseLocale = chinese ? 1 : 0;
         wxLogDebug("Cadenzia::IsChineseLocale: (%s)", chinese ? "true" : "false");
     }
@@ -192,6 +196,11 @@ bool Cadenzia::OnInit() {
     InitLogging();
     CreateNamedMutex();
     wxInitAllImageHandlers();
+    // The drill model reaches the window side only through what is installed here.
+    DialogPromptService::Install();
+    GLPainter::Install();
+    Gui::Instance();
+    ToolSingleton::Instance();
 
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));

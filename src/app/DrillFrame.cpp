@@ -1,5 +1,7 @@
 #include "app/DrillFrame.h"
 
+#include "foundation/Ids.h"
+
 #include "app/Cadenzia.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
@@ -45,6 +47,7 @@ wxEND_EVENT_TABLE()
     gDrillFrameShutDown = false;
     wxLogStatus("DrillFrame::DrillFrame");
     gDrillFrame = this;
+    DrillListener::Add(this);
 
     _auiManager.SetManagedWindow(this);
     wxBitmap iconBitmap;
@@ -66,11 +69,12 @@ wxEND_EVENT_TABLE()
     _tools = ToolSingleton::Instance();
     _tools->SetAuiManager(&_auiManager);
     _tools->SetEventTarget(this);
-    _tools->SetTool(899);
+    _tools->SetTool(cdz::kToolWelcome);
     _auiManager.Update();
 }
 
 DrillFrame::~DrillFrame() {
+    DrillListener::Remove(this);
     _autoSaveTimer.reset();
     // A frame destroyed without its close handler (tests) still lets go of the panes.
     if (!_auiReleased) {
@@ -82,6 +86,12 @@ DrillFrame::~DrillFrame() {
 }
 
 bool DrillFrame::IsShutDown() { return gDrillFrameShutDown; }
+
+void DrillFrame::OnStartingSetChanged(int set) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+        segment->SetStartingSet(set);
+    }
+}
 
 void DrillFrame::CreatePanes() {
     _panelMain = new PanelMain(this);
@@ -235,8 +245,8 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     }
     UpdateUndoButtons();
     UpdateToggleToolbar();
-    SetToolMode(1101);
-    SetViewMode(702, true);
+    SetToolMode(cdz::kToolModePerformers);
+    SetViewMode(cdz::kView2D, true);
     RefreshViews();
     Refresh(true);
 }
@@ -255,9 +265,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     }
     CloseWizard();
     if (_tools != nullptr) {
-        _tools->SetToolMode(1101);
+        _tools->SetToolMode(cdz::kToolModePerformers);
     }
-    SetViewMode(702, true);
+    SetViewMode(cdz::kView2D, true);
 
     const bool toolClosed = _tools == nullptr || _tools->SetTool(0);
     if (!toolClosed && event.CanVeto()) {

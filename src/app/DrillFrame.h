@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
 
 #include <wx/aui/framemanager.h>
@@ -16,8 +17,9 @@ class PerformerListSingleton;
 class ToolSingleton;
 
 // The main window: carries the panes around the field view, runs the deferred
-// start-up work (command 337) and shuts the program down in a fixed order.
-class DrillFrame : public wxFrame {
+// start-up work (command 337) and shuts the program down in a fixed order. It
+// repairs an emptied set list and keeps the production's starting set.
+class DrillFrame : public wxFrame, public DrillListener {
 public:
     DrillFrame(wxWindow* parent = nullptr, wxWindowID id = wxID_ANY, const wxString& title = "Cadenzia",
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(980, 750),
@@ -33,6 +35,8 @@ public:
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
 
     void AddSet() {}
+    void OnSetListEmpty() override { AddSet(); }
+    void OnStartingSetChanged(int set) override;
     void RefreshViews();
     void SetViewMode(int mode, bool toolCheck);
     void SetToolMode(int mode);

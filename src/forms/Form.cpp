@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
@@ -18,8 +19,9 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "tools/Tool.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>
@@ -171,43 +173,43 @@ void Form::prv_TrimDots(int count) {
 
 bool Form::prv_IsHeld(int index) const { return !_dotList[index]->GetPerformerName().empty(); }
 
-void Form::DrawDots(GLenum renderMode) {
+void Form::DrawDots(unsigned int renderMode) {
+    Painter& painter = Painter::Get();
     const int count = static_cast<int>(_dotList.size());
     auto validIndex = [count](int i) { return i >= 0 && i < count; };
     if (_selected) {
-        glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-        glLineWidth(3.0f);
-        if (renderMode == GL_RENDER && validIndex(_selectionFirst) && validIndex(_selectionLast)) {
+        painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
+        painter.LineWidth(3.0f);
+        if (renderMode == Painter::kRender && validIndex(_selectionFirst) && validIndex(_selectionLast)) {
             const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
             const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
-            glBegin(GL_LINES);
-            glVertex3f(a[0], a[1], a[2]);
-            glVertex3f(b[0], b[1], b[2]);
-            glEnd();
+            painter.Begin(Painter::Shape::Lines);
+            painter.Vertex(a[0], a[1], a[2]);
+            painter.Vertex(b[0], b[1], b[2]);
+            painter.End();
         }
     }
-    if (renderMode != GL_RENDER || _dotList.empty()) {
+    if (renderMode != Painter::kRender || _dotList.empty()) {
         return;
     }
-    Gui* gui = Gui::Instance();
-    glTranslatef(0.0f, 0.0f, 0.02f);
+    painter.Translate(0.0f, 0.0f, 0.02f);
     for (int i = 0; i < count; ++i) {
         if (_selected && _selectionFirst <= i && i <= _selectionLast) {
-            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
         } else if (i == 0) {
-            glColor3f(0.8f, 0.0f, 0.8f);
+            painter.Colour(0.8f, 0.0f, 0.8f);
         } else if (IsEditMode()) {
-            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+            painter.Colour(0.0f, 0.0f, 0.0f, 1.0f);
         } else {
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);
         }
         const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-        glPushMatrix();
-        glTranslatef(p[0], p[1], 0.0f);
-        gui->DrawDot();
-        glPopMatrix();
+        painter.PushMatrix();
+        painter.Translate(p[0], p[1], 0.0f);
+        painter.DrawDot();
+        painter.PopMatrix();
     }
-    glTranslatef(0.0f, 0.0f, -0.02f);
+    painter.Translate(0.0f, 0.0f, -0.02f);
 }
 
 void Form::GetNearestDot(VECTOR3& nearest, const VECTOR3& point, int& index) const {
@@ -669,10 +671,13 @@ int Form::GetPerformerCount() const {
     return count;
 }
 
-void Form::prv_UpdateActiveToolDisplay(int toolId) const {
-    ToolSingleton* tools = ToolSingleton::Instance();
-    if (Tool* tool = tools->GetActiveTool(); tool && tools->GetCurrentToolId() == toolId) {
-        tool->UpdateToolDisplay();
+void Form::prv_UpdateActiveToolDisplay(int toolId) const { ToolHandOver::Get().UpdateToolDisplay(toolId); }
+
+void Form::prv_HandOver(int toolId, bool take) {
+    if (take) {
+        ToolHandOver::Get().TakeForm(toolId, weak_from_this().lock());
+    } else {
+        ToolHandOver::Get().ReleaseForm(toolId, GetName());
     }
 }
 
@@ -753,15 +758,16 @@ void Form::prv_EditPlanePoints(VECTOR2* points, int count, const std::function<v
     }
 }
 
-void Form::prv_DrawExpandWidget(GLenum renderMode) {
+void Form::prv_DrawExpandWidget(unsigned int renderMode) {
+    Painter& painter = Painter::Get();
     if (!IsEditMode()) {
         return;
     }
-    glPushName(PICK_EXPAND_WIDGET);
-    glPushName(0);
+    painter.PushName(PICK_EXPAND_WIDGET);
+    painter.PushName(0);
     _widgetExpand.Draw(renderMode);
-    glPopName();
-    glPopName();
+    painter.PopName();
+    painter.PopName();
 }
 
 void Form::prv_HandCurvePick(Bezier& curve, unsigned int nameCount, const std::vector<int>& pickRecord) {
@@ -777,47 +783,46 @@ bool Form::prv_IsInWrappedRange(int index) const {
     return index >= _selectionFirst || index <= _selectionLast;
 }
 
-void Form::prv_DrawRangeDots(GLenum renderMode, bool smooth) {
+void Form::prv_DrawRangeDots(unsigned int renderMode, bool smooth) {
+    Painter& painter = Painter::Get();
     const int count = static_cast<int>(_dotList.size());
     if (count == 0) {
         return;
     }
     if (smooth) {
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+        painter.PointSmooth(true);
     }
     if (_selected) {
-        glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
-        glLineWidth(3.0f);
-        if (renderMode == GL_RENDER && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
+        painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
+        painter.LineWidth(3.0f);
+        if (renderMode == Painter::kRender && _selectionFirst >= 0 && _selectionFirst < count && _selectionLast >= 0 &&
             _selectionLast < count) {
             const VECTOR3& a = _dotList[_selectionFirst]->GetPosition()->GetPosition();
             const VECTOR3& b = _dotList[_selectionLast]->GetPosition()->GetPosition();
-            glBegin(GL_LINES);
-            glVertex3f(a[0], a[1], 0.0f);
-            glVertex3f(b[0], b[1], 0.0f);
-            glEnd();
+            painter.Begin(Painter::Shape::Lines);
+            painter.Vertex(a[0], a[1], 0.0f);
+            painter.Vertex(b[0], b[1], 0.0f);
+            painter.End();
         }
     }
-    Gui* gui = Gui::Instance();
     for (int i = 0; i < count; ++i) {
         if (i == 0) {
-            glColor3f(0.8f, 0.0f, 0.8f);
+            painter.Colour(0.8f, 0.0f, 0.8f);
         } else if (_selected && prv_IsInWrappedRange(i)) {
-            glColor4f(0.0f, 0.3f, 1.0f, 1.0f);
+            painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
         } else if (IsEditMode()) {
-            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+            painter.Colour(0.0f, 0.0f, 0.0f, 1.0f);
         } else {
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);
         }
         const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-        glPushMatrix();
-        glTranslatef(p[0], p[1], 0.02f);
-        gui->DrawDot();
-        glPopMatrix();
+        painter.PushMatrix();
+        painter.Translate(p[0], p[1], 0.02f);
+        painter.DrawDot();
+        painter.PopMatrix();
     }
     if (smooth) {
-        glDisable(GL_POINT_SMOOTH);
+        painter.PointSmooth(false);
     }
 }
 
@@ -838,30 +843,32 @@ void Form::prv_RotatePlanePoints(VECTOR2* points, int count, double degrees) {
     prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) { _widgetRotate.RotatePoints(degrees, list); });
 }
 
-void Form::prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth) {
+void Form::prv_DrawPointHandles(unsigned int renderMode, const VECTOR2* points, int first, int last, float depth) {
     if (!IsEditMode()) {
         return;
     }
-    Gui* gui = Gui::Instance();
+    Painter& painter = Painter::Get();
     for (int i = first; i <= last; ++i) {
-        if (renderMode == GL_SELECT) {
-            glLoadName(i);
+        if (renderMode == Painter::kSelect) {
+            painter.LoadName(i);
         }
-        glPushMatrix();
-        glTranslatef(points[i][0], points[i][1], depth);
-        gui->DrawYellowMarble(VECTOR3(points[i][0], points[i][1], 0.0f));
-        glPopMatrix();
+        painter.PushMatrix();
+        painter.Translate(points[i][0], points[i][1], depth);
+        painter.DrawYellowMarble(VECTOR3(points[i][0], points[i][1], 0.0f));
+        painter.PopMatrix();
     }
 }
 
-void Form::prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width) {
-    glColor4f(colour[0], colour[1], colour[2], colour[3]);
-    glLineWidth(width);
-    glBegin(shape);
+void Form::prv_DrawOutline(const std::vector<VECTOR2>& outline, Painter::Shape shape, const VECTOR4& colour,
+                           float width) {
+    Painter& painter = Painter::Get();
+    painter.Colour(colour[0], colour[1], colour[2], colour[3]);
+    painter.LineWidth(width);
+    painter.Begin(shape);
     for (const VECTOR2& p : outline) {
-        glVertex3f(p[0], p[1], 0.0f);
+        painter.Vertex(p[0], p[1], 0.0f);
     }
-    glEnd();
+    painter.End();
 }
 
 bool Form::prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval) {
@@ -895,14 +902,15 @@ bool Form::prv_SplitCurveSegment(Bezier& curve, int node) {
     return true;
 }
 
-void Form::prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve) {
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
+void Form::prv_DrawCurveWithDots(unsigned int renderMode, bool showHandles, Bezier& curve) {
+    Painter& painter = Painter::Get();
+    BezierRenderer renderer;
+    painter.PushName(0);
     if (showHandles && IsEditMode()) {
         renderer.DrawNodes(&curve, renderMode, true);
     }
     DrawDots(renderMode);
-    glLoadName(3);
+    painter.LoadName(3);
     renderer.DrawControlPoints(&curve, showHandles, renderMode);
-    glPopName();
+    painter.PopName();
 }

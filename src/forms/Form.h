@@ -5,10 +5,10 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
-#include "view/WidgetExpand.h"
-#include "view/WidgetRotate.h"
+#include "forms/WidgetExpand.h"
+#include "forms/WidgetRotate.h"
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/assume_abstract.hpp>
@@ -47,8 +47,8 @@ public:
     virtual void UpdateGeometry() {}
     virtual VECTOR3 SnapToDots(const VECTOR3& point, int count);
     virtual void RemoveEmptyDots();
-    virtual void Draw(GLenum renderMode, bool showHandles) = 0;
-    virtual void DrawWidgets(GLenum renderMode) = 0;
+    virtual void Draw(unsigned int renderMode, bool showHandles) = 0;
+    virtual void DrawWidgets(unsigned int renderMode) = 0;
     virtual void DragExpandWidget(const VECTOR2& /*point*/, int /*pickName*/) {}
     virtual void LayoutDots() = 0;
     virtual void UpdateLabels(bool /*all*/) {}
@@ -95,7 +95,7 @@ public:
     int GetSelectionLast() const { return _selectionLast; }
     const std::vector<Dot*>& GetDotList() const { return _dotList; }
 
-    void DrawDots(GLenum renderMode);
+    void DrawDots(unsigned int renderMode);
     void GetNearestDot(VECTOR3& nearest, const VECTOR3& point, int& index) const;
     int GetDotIndexOfPerformer(std::string name) const;
     // Reads "Form <number> Set <set> Subset <subset>" (or a "BullPen" name); numbers
@@ -165,9 +165,7 @@ protected:
     void prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty);
     // Drops the dots from index `count` on, taking their performers off first.
     void prv_TrimDots(int count);
-    // The form tool of this kind, when it is the active tool.
-    template <class ToolType>
-    ToolType* prv_ActiveTool(int toolId) const;
+    // Refreshes the panel of this kind's tool, when it is the current tool.
     void prv_UpdateActiveToolDisplay(int toolId) const;
     // The label direction: (length, 0) turned by the angle, normalised.
     void prv_SetLabel(int dotIndex, double angle, float length, bool all);
@@ -187,8 +185,7 @@ protected:
     virtual VECTOR4 prv_NormalColour() const { return VECTOR4(1.0f, 1.0f, 1.0f, 0.5f); }
     // Hands this form to the kind's tool (switching to it), or takes it back from that tool.
     virtual void prv_HandOverToTool(bool take) = 0;
-    template <class ToolType>
-    void prv_HandOver(bool take);
+    void prv_HandOver(int toolId, bool take);
     // Writes the type code, then the kind's record.
     template <class Kind>
     static void prv_SaveAs(boost::archive::text_oarchive& ar, int type, const Kind& kind) {
@@ -207,9 +204,10 @@ protected:
     void prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName);
     void prv_RotatePlanePoints(VECTOR2* points, int count, double degrees);
     // In edit mode, yellow marble handles on points first to last, each picked by its index.
-    void prv_DrawPointHandles(GLenum renderMode, const VECTOR2* points, int first, int last, float depth);
+    void prv_DrawPointHandles(unsigned int renderMode, const VECTOR2* points, int first, int last, float depth);
     // An outline drawn as the given line shape in a colour and width.
-    static void prv_DrawOutline(const std::vector<VECTOR2>& outline, GLenum shape, const VECTOR4& colour, float width);
+    static void prv_DrawOutline(const std::vector<VECTOR2>& outline, Painter::Shape shape, const VECTOR4& colour,
+                                float width);
     // Sets the flag that the lock id names (null where the kind has no such lock); false when there is none.
     static bool prv_SetLockFlag(int lockId, bool on, bool* count, bool* length, bool* interval);
     // A copy of this form as a new form of its kind.
@@ -227,20 +225,20 @@ protected:
     template <class Kind>
     void prv_RemoveEmptyDotsOf(Kind& kind);
     // The curve with its node handles in edit mode, and the dots.
-    void prv_DrawCurveWithDots(GLenum renderMode, bool showHandles, Bezier& curve);
+    void prv_DrawCurveWithDots(unsigned int renderMode, bool showHandles, Bezier& curve);
     // Curve-based kinds: the first dot at the curve's first node; a node's segment split in two.
     void prv_AddFirstDotAtStart(const Bezier* curve);
     bool prv_SplitCurveSegment(Bezier& curve, int node);
     // Moves dot `index` to the point, or appends a new dot there when the list ends at `index`.
     void prv_PlaceDot(int index, const VECTOR3& point);
     // In edit mode, the expand handle under its own pick name.
-    void prv_DrawExpandWidget(GLenum renderMode);
+    void prv_DrawExpandWidget(unsigned int renderMode);
     // A pick on a curve's handles, at the field point of the last mouse press.
     static void prv_HandCurvePick(Bezier& curve, unsigned int nameCount, const std::vector<int>& pickRecord);
     // Selection ranges that may wrap past the last dot (arc and circle).
     bool prv_IsInWrappedRange(int index) const;
     // Arc and circle dots: dot 0, the wrapped selection range, then the rest by display mode.
-    void prv_DrawRangeDots(GLenum renderMode, bool smooth);
+    void prv_DrawRangeDots(unsigned int renderMode, bool smooth);
 
     std::vector<Dot*> _dotList;
     WidgetRotate _widgetRotate{0.0};
@@ -267,29 +265,6 @@ private:
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)
 BOOST_CLASS_VERSION(Form, 4)
 BOOST_CLASS_TRACKING(Form, boost::serialization::track_never)
-
-#include "tools/ToolSingleton.h"
-
-template <class ToolType>
-ToolType* Form::prv_ActiveTool(int toolId) const {
-    ToolSingleton* tools = ToolSingleton::Instance();
-    if (tools->GetCurrentToolId() != toolId) {
-        return nullptr;
-    }
-    return dynamic_cast<ToolType*>(tools->GetActiveTool());
-}
-
-template <class ToolType>
-void Form::prv_HandOver(bool take) {
-    if (take) {
-        ToolSingleton::Instance()->SetTool(ToolType::TOOL_ID);
-        if (auto* tool = prv_ActiveTool<ToolType>(ToolType::TOOL_ID)) {
-            tool->SetForm(weak_from_this().lock());
-        }
-    } else if (auto* tool = prv_ActiveTool<ToolType>(ToolType::TOOL_ID)) {
-        tool->ReleaseForm(GetName());
-    }
-}
 
 template <class Archive>
 void Form::prv_SaveOutline(Archive& ar, const std::vector<VECTOR2>& outline) {

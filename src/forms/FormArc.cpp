@@ -1,10 +1,12 @@
 #include "forms/FormArc.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
-#include "tools/forms/ToolFormArc.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <cmath>
 
@@ -169,7 +171,7 @@ void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::
     const int handle = pickRecord[2];
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     if (handle == POINT_ON_ARC) {
         _points[POINT_ON_ARC] = VECTOR2(snapped);
     } else if (handle == POINT_START || handle == POINT_END) {
@@ -188,7 +190,7 @@ void FormArc::MovePickedPoint(double x, double y, int /*nameCount*/, const std::
     UpdateGeometry();
     prv_Rederive();
     MoveAllPerformers();
-    prv_UpdateActiveToolDisplay(ToolFormArc::TOOL_ID);
+    prv_UpdateActiveToolDisplay(cdz::kToolFormArc);
 }
 
 void FormArc::DragExpandWidget(const VECTOR2& point, int pickName) {
@@ -251,34 +253,35 @@ int FormArc::GetNextDot(int index) const {
 
 int FormArc::GetPreviousDot(int index) const { return index <= 0 ? 0 : index - 1; }
 
-void FormArc::Draw(GLenum renderMode, bool /*showHandles*/) {
-    Gui* gui = Gui::Instance();
-    glPushName(0);
+void FormArc::Draw(unsigned int renderMode, bool /*showHandles*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
     prv_DrawPointHandles(renderMode, _points, _shown ? 1 : 2, 3, -0.01f);
-    glLoadName(525);
+    painter.LoadName(525);
     prv_DrawRangeDots(renderMode, true);
-    glLoadName(527);
+    painter.LoadName(527);
     if (_shown) {
-        prv_DrawOutline(_outline, GL_LINE_STRIP, _lineColour, _lineWidth);
-        if (renderMode == GL_RENDER && IsEditMode()) {
+        prv_DrawOutline(_outline, Painter::Shape::LineStrip, _lineColour, _lineWidth);
+        if (renderMode == Painter::kRender && IsEditMode()) {
             const VECTOR2& c = _points[POINT_CENTRE];
-            glPushMatrix();
-            glTranslatef(c[0], c[1], -0.01f);
-            gui->DrawRedMarble(VECTOR3(c[0], c[1], 0.0f));
-            glPopMatrix();
+            painter.PushMatrix();
+            painter.Translate(c[0], c[1], -0.01f);
+            painter.DrawRedMarble(VECTOR3(c[0], c[1], 0.0f));
+            painter.PopMatrix();
         }
     }
-    glPopName();
+    painter.PopName();
 }
 
-void FormArc::DrawWidgets(GLenum /*renderMode*/) {
-    glPushName(0);
-    glPopName();
+void FormArc::DrawWidgets(unsigned int /*renderMode*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
+    painter.PopName();
 }
 
 void FormArc::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_ARC, *this); }
 
-void FormArc::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormArc>(take); }
+void FormArc::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormArc, take); }
 
 void FormArc::CopyFrom(const Form& other) {
     const auto* arc = dynamic_cast<const FormArc*>(&other);

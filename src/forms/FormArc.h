@@ -14,8 +14,8 @@ public:
     void UpdateGeometry() override;
     VECTOR3 SnapToDots(const VECTOR3& point, int count) override { return prv_SnapToDotsInLine(point, count); }
     void RemoveEmptyDots() override;
-    void Draw(GLenum renderMode, bool showHandles) override;
-    void DrawWidgets(GLenum renderMode) override;
+    void Draw(unsigned int renderMode, bool showHandles) override;
+    void DrawWidgets(unsigned int renderMode) override;
     void DragExpandWidget(const VECTOR2& point, int pickName) override;
     void LayoutDots() override;
     void UpdateLabels(bool all) override;

@@ -3,8 +3,9 @@
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
-#include "tools/forms/ToolFormBezier.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <algorithm>
 
@@ -101,7 +102,7 @@ void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::v
     const int what = pickRecord[2];
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     const std::vector<unsigned int> curveNames(pickRecord.begin() + 2, pickRecord.end());
     if (what == PICK_ROTATE_WIDGET) {
         DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
@@ -125,7 +126,7 @@ void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::v
         SetDotCount(static_cast<int>(_dotList.size()));
     }
     MoveAllPerformers();
-    ToolSingleton::Instance()->UpdateToolDisplay();
+    ToolHandOver::Get().UpdateToolDisplay();
 }
 
 std::vector<VECTOR3*> FormBezier::prv_ShapePoints() { return prv_CurveShapePoints(*_curve); }
@@ -185,9 +186,11 @@ void FormBezier::UpdateLabels(bool all) {
     }
 }
 
-void FormBezier::Draw(GLenum renderMode, bool showHandles) { prv_DrawCurveWithDots(renderMode, showHandles, *_curve); }
+void FormBezier::Draw(unsigned int renderMode, bool showHandles) {
+    prv_DrawCurveWithDots(renderMode, showHandles, *_curve);
+}
 
-void FormBezier::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
+void FormBezier::DrawWidgets(unsigned int renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
@@ -195,4 +198,4 @@ void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pick
 
 void FormBezier::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BEZIER, *this); }
 
-void FormBezier::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBezier>(take); }
+void FormBezier::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormBezier, take); }

@@ -1,11 +1,13 @@
 #include "forms/FormBlock.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierSegment.h"
-#include "tools/forms/ToolFormBlock.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,7 +257,7 @@ void FormBlock::MovePickedPoint(double x, double y, int nameCount, const std::ve
     const int what = pickRecord[2];
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     const std::vector<unsigned int> curveNames(pickRecord.begin() + 2, pickRecord.end());
     if (what == PICK_ROTATE_WIDGET) {
         DragRotate(part == WidgetRotate::PICK_CENTRE ? snapped : raw, part, true);
@@ -284,7 +286,7 @@ void FormBlock::MovePickedPoint(double x, double y, int nameCount, const std::ve
     }
     LayoutDots();
     MoveAllPerformers();
-    prv_UpdateActiveToolDisplay(ToolFormBlock::TOOL_ID);
+    prv_UpdateActiveToolDisplay(cdz::kToolFormBlock);
 }
 
 void FormBlock::DragExpandWidget(const VECTOR2& point, int pickName) {
@@ -360,22 +362,23 @@ void FormBlock::UpdateLabels(bool all) {
     }
 }
 
-void FormBlock::Draw(GLenum renderMode, bool showHandles) {
-    if (renderMode == GL_RENDER && _dotList.size() > 1) {
-        glColor3f(1.0f, 0.0f, 1.0f);
-        glBegin(GL_LINES);
+void FormBlock::Draw(unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
+    if (renderMode == Painter::kRender && _dotList.size() > 1) {
+        painter.Colour(1.0f, 0.0f, 1.0f);
+        painter.Begin(Painter::Shape::Lines);
         for (size_t i = 0; i + 1 < _dotList.size(); ++i) {
             const VECTOR3& a = _dotList[i]->GetPosition()->GetPosition();
             const VECTOR3& b = _dotList[i + 1]->GetPosition()->GetPosition();
-            glVertex3f(a[0], a[1], a[2]);
-            glVertex3f(b[0], b[1], b[2]);
+            painter.Vertex(a[0], a[1], a[2]);
+            painter.Vertex(b[0], b[1], b[2]);
         }
-        glEnd();
+        painter.End();
     }
     prv_DrawCurveWithDots(renderMode, showHandles, *_curve);
 }
 
-void FormBlock::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
+void FormBlock::DrawWidgets(unsigned int renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
@@ -383,4 +386,4 @@ void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickR
 
 void FormBlock::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BLOCK, *this); }
 
-void FormBlock::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormBlock>(take); }
+void FormBlock::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormBlock, take); }

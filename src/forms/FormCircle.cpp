@@ -1,11 +1,13 @@
 #include "forms/FormCircle.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
-#include "tools/forms/ToolFormCircle.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <cmath>
 
@@ -230,7 +232,7 @@ void FormCircle::MovePickedPoint(double x, double y, int /*nameCount*/, const st
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const float radiusBefore = GetRadius();
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     if (handle == POINT_CENTRE || handle == POINT_RADIUS) {
         _points[handle] = VECTOR2(snapped);
     } else if (handle == PICK_ROTATE_WIDGET) {
@@ -244,7 +246,7 @@ void FormCircle::MovePickedPoint(double x, double y, int /*nameCount*/, const st
         prv_Rederive();
     }
     MoveAllPerformers();
-    prv_UpdateActiveToolDisplay(ToolFormCircle::TOOL_ID);
+    prv_UpdateActiveToolDisplay(cdz::kToolFormCircle);
 }
 
 void FormCircle::DragExpandWidget(const VECTOR2& point, int pickName) {
@@ -294,22 +296,23 @@ void FormCircle::UpdateLabels(bool all) {
     }
 }
 
-void FormCircle::Draw(GLenum renderMode, bool /*showHandles*/) {
-    glPushName(0);
+void FormCircle::Draw(unsigned int renderMode, bool /*showHandles*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
     prv_DrawPointHandles(renderMode, _points, 0, _shown ? 1 : 0, -0.01f);
-    glLoadName(525);
+    painter.LoadName(525);
     prv_DrawRangeDots(renderMode, false);
-    glLoadName(527);
+    painter.LoadName(527);
     if (_shown) {
-        prv_DrawOutline(_outline, GL_LINE_LOOP, _lineColour, _lineWidth);
+        prv_DrawOutline(_outline, Painter::Shape::LineLoop, _lineColour, _lineWidth);
     }
-    glPopName();
-    if (renderMode == GL_RENDER) {
-        glLineWidth(1.0f);
-        glBegin(GL_LINES);
-        glVertex3f(_points[0][0], _points[0][1], 0.0f);
-        glVertex3f(_points[1][0], _points[1][1], 0.0f);
-        glEnd();
+    painter.PopName();
+    if (renderMode == Painter::kRender) {
+        painter.LineWidth(1.0f);
+        painter.Begin(Painter::Shape::Lines);
+        painter.Vertex(_points[0][0], _points[0][1], 0.0f);
+        painter.Vertex(_points[1][0], _points[1][1], 0.0f);
+        painter.End();
     }
 }
 
@@ -356,11 +359,12 @@ bool FormCircle::IsInSelectionRange(int index) const { return prv_IsInWrappedRan
 
 void FormCircle::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CIRCLE, *this); }
 
-void FormCircle::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormCircle>(take); }
+void FormCircle::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormCircle, take); }
 
-void FormCircle::DrawWidgets(GLenum /*renderMode*/) {
-    glPushName(0);
-    glPopName();
+void FormCircle::DrawWidgets(unsigned int /*renderMode*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
+    painter.PopName();
 }
 
 void FormCircle::prv_Rederive() {

@@ -1,11 +1,13 @@
 #include "forms/FormClone.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierRenderer.h"
-#include "tools/forms/ToolFormClone.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 FormClone::FormClone() : Form(TYPE_CLONE), _curve(std::make_shared<Bezier>()), _result(std::make_shared<Bezier>()) {
     LayoutDots();
@@ -82,8 +84,8 @@ void FormClone::BuildCopies() {
         return;
     }
     _result = std::make_shared<Bezier>();
-    Gui* gui = Gui::Instance();
-    const VECTOR2 step(gui->GetMinorGridStep(0) / 10.0f * _offsets[0], gui->GetMinorGridStep(1) / 10.0f * _offsets[1]);
+    const FieldView& view = FieldView::Get();
+    const VECTOR2 step(view.GetMinorGridStep(0) / 10.0f * _offsets[0], view.GetMinorGridStep(1) / 10.0f * _offsets[1]);
     for (int i = 0; i < _copies; ++i) {
         for (int j = 0; j < _curve->GetNodeCount(); ++j) {
             const VECTOR3* node = _curve->GetNodePosition(j);
@@ -144,7 +146,7 @@ void FormClone::MovePickedPoint(double x, double y, int nameCount, const std::ve
     const int what = pickRecord[2];
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     if (what == PICK_ROTATE_WIDGET) {
         DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
         BuildCopies();
@@ -168,7 +170,7 @@ void FormClone::MovePickedPoint(double x, double y, int nameCount, const std::ve
         return;
     }
     MoveAllPerformers();
-    prv_UpdateActiveToolDisplay(ToolFormClone::TOOL_ID);
+    prv_UpdateActiveToolDisplay(cdz::kToolFormClone);
 }
 
 void FormClone::DragExpandWidget(const VECTOR2& point, int pickName) {
@@ -222,24 +224,25 @@ void FormClone::UpdateLabels(bool all) {
     }
 }
 
-void FormClone::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer& renderer = *Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
+void FormClone::Draw(unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
+    BezierRenderer renderer;
+    painter.PushName(0);
     if (showHandles && IsEditMode()) {
         renderer.DrawNodes(_curve.get(), renderMode, true);
-        glLoadName(2);
-        glPushMatrix();
-        glTranslatef(_centre[0], _centre[1], -0.01f);
-        Gui::Instance()->DrawRedMarble(VECTOR3(_centre[0], _centre[1], 0.0f));
-        glPopMatrix();
+        painter.LoadName(2);
+        painter.PushMatrix();
+        painter.Translate(_centre[0], _centre[1], -0.01f);
+        painter.DrawRedMarble(VECTOR3(_centre[0], _centre[1], 0.0f));
+        painter.PopMatrix();
     }
     DrawDots(renderMode);
-    glLoadName(3);
+    painter.LoadName(3);
     renderer.DrawControlPoints(_result.get(), showHandles, renderMode);
-    glPopName();
+    painter.PopName();
 }
 
-void FormClone::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
+void FormClone::DrawWidgets(unsigned int renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) {
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
@@ -247,4 +250,4 @@ void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickR
 
 void FormClone::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CLONE, *this); }
 
-void FormClone::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormClone>(take); }
+void FormClone::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormClone, take); }

@@ -1,8 +1,10 @@
 #include "forms/FormLine.h"
 
+#include "foundation/Painter.h"
 #include "forms/Extents.h"
-#include "tools/forms/ToolFormLine.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <wx/debug.h>
 #include <wx/log.h>
@@ -121,7 +123,7 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
     const int part = pickRecord.size() > 3 ? pickRecord[3] : 0;
     const float lengthBefore = GetLength();
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    const VECTOR3 snapped = Gui::Instance()->SnapToGrid(raw);
+    const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     if (handle == 0 || handle == 1) {
         _endPoints[handle] = VECTOR2(snapped);
     } else if (handle == PICK_ROTATE_WIDGET) {
@@ -133,7 +135,7 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
     prv_Rederive(lengthBefore * 10.0);
     MoveAllPerformers();
     ApplyAutoLabels();
-    prv_UpdateActiveToolDisplay(ToolFormLine::TOOL_ID);
+    prv_UpdateActiveToolDisplay(cdz::kToolFormLine);
 }
 
 void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
@@ -184,29 +186,30 @@ void FormLine::UpdateLabels(bool all) {
     }
 }
 
-void FormLine::Draw(GLenum renderMode, bool /*showHandles*/) {
-    glPushName(0);
-    glColor3f(1.0f, 0.75f, 0.4f);
-    glLoadName(0);
+void FormLine::Draw(unsigned int renderMode, bool /*showHandles*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
+    painter.Colour(1.0f, 0.75f, 0.4f);
+    painter.LoadName(0);
     prv_DrawPointHandles(renderMode, _endPoints, 0, _shown ? 1 : 0, 0.0f);
     DrawDots(renderMode);
-    glLoadName(527);
+    painter.LoadName(527);
     if (_shown && !(_endPoints[0] == _endPoints[1])) {
-        glColor4f(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
-        glLineWidth(_lineWidth);
-        glBegin(GL_LINES);
-        glVertex3f(_endPoints[0][0], _endPoints[0][1], 0.0f);
-        glVertex3f(_endPoints[1][0], _endPoints[1][1], 0.0f);
-        glEnd();
+        painter.Colour(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
+        painter.LineWidth(_lineWidth);
+        painter.Begin(Painter::Shape::Lines);
+        painter.Vertex(_endPoints[0][0], _endPoints[0][1], 0.0f);
+        painter.Vertex(_endPoints[1][0], _endPoints[1][1], 0.0f);
+        painter.End();
     }
-    glPopName();
+    painter.PopName();
 }
 
-void FormLine::DrawWidgets(GLenum renderMode) { prv_DrawExpandWidget(renderMode); }
+void FormLine::DrawWidgets(unsigned int renderMode) { prv_DrawExpandWidget(renderMode); }
 
 void FormLine::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_LINE, *this); }
 
-void FormLine::prv_HandOverToTool(bool take) { prv_HandOver<ToolFormLine>(take); }
+void FormLine::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormLine, take); }
 
 void FormLine::CopyFrom(const Form& other) {
     const auto* line = dynamic_cast<const FormLine*>(&other);

@@ -1,29 +1,26 @@
 #include "foundation/DisplaySettings.h"
 
-#include "app/DrillFrame.h"
-#include "timeline/PanelMain.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
 
 void DisplaySettings::SetCanvasTextureType(int type) {
     _canvasTextureType = type;
-    Gui* gui = Gui::Instance();
-    gui->CreateSkyboxTextures();
-    gui->CreateField();
-    gui->CreateGrid();
+    FieldView& view = FieldView::Get();
+    view.CreateSkyboxTextures();
+    view.CreateField();
+    view.CreateGrid();
 }
 
 void DisplaySettings::SetCanvasTexturesEnabled(bool enabled) {
     _canvasTextures = enabled;
     // The print layout draws no field textures: nothing to rebuild there.
-    DrillFrame* frame = GetDrillFrame();
-    const bool printLayout =
-        frame != nullptr && frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetViewMode() == 700;
-    if (!printLayout) {
-        Gui::Instance()->CreateField();
+    FieldView& view = FieldView::Get();
+    if (view.GetViewMode() != cdz::kViewPrintLayout) {
+        view.CreateField();
     }
 }
 
 void DisplaySettings::SetShowGrid(bool show) {
     _showGrid = show;
-    Gui::Instance()->CreateGrid();
+    FieldView::Get().CreateGrid();
 }

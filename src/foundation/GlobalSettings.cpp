@@ -1,11 +1,10 @@
 #include "foundation/GlobalSettings.h"
 
-#include "app/DrillFrame.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"
-#include "timeline/PanelMain.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
+#include "foundation/Ids.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -171,6 +170,7 @@ void GlobalSettings::save(Archive& ar, const unsigned int /*version*/) const {
     ar& _propTextures;
     ar& _displaySettings;
     ar& _colourAllPerformers;
+    cdz::misc::EnsureColourNames();
     std::string printColour = cdz::archive::ToArchiveText(_printColour.GetAsString());
     ar& printColour;
     ar& _sceneryType;
@@ -230,6 +230,7 @@ void GlobalSettings::load(Archive& ar, const unsigned int version) {
         std::string printColour;
         ar& printColour;
         cdz::archive::CheckArchiveText(printColour);
+        cdz::misc::EnsureColourNames();
         wxColour colour;
         if (colour.Set(cdz::archive::FromArchiveText(printColour))) {
             _printColour = colour;
@@ -326,17 +327,10 @@ wxPrintData GlobalSettings::GetPortraitPrintData() const {
 DisplaySettings& GlobalSettings::GetDisplaySettings(int index) { return _displaySettings[index == 1 ? 1 : 0]; }
 
 DisplaySettings& GlobalSettings::GetCurrentDisplaySettings() {
-    int mode = 0;
-    DrillFrame* frame = GetDrillFrame();
-    if (frame != nullptr && frame->GetPanelMain() != nullptr) {
-        mode = frame->GetPanelMain()->GetViewMode();
-    }
-    if (mode == 99) {
-        mode = Gui::Instance()->GetCamera()->GetMode();
-    }
-    if (mode == 701)
+    const int mode = FieldView::Get().GetViewMode();
+    if (mode == cdz::kView3D)
         return _displaySettings[1];
-    if (mode == 700)
+    if (mode == cdz::kViewPrintLayout)
         return _displaySettings[2];
     return _displaySettings[0];
 }

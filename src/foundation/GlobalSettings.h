@@ -3,7 +3,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
-#include "models/CameraView.h"
+#include "foundation/CameraView.h"
 
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/split_member.hpp>

@@ -4,6 +4,7 @@
 #include "foundation/PromptService.h"
 
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -145,7 +146,8 @@ bool LocateMissingFile(wxString& path) {
     }
     message += _("would you like to find it or an alternative now?");
 
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // No parent: the window side's dialogs sit over the top window themselves.
+    wxWindow* parent = nullptr;
     if (PromptService::Get().ShowMessage(message, GetMessageCaption(), wxYES_NO | wxICON_WARNING | wxCENTRE, parent) !=
         wxYES) {
         return false;
@@ -269,6 +271,18 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
         }
     }
     return result;
+}
+
+bool IsToolkitRunning() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }
+
+void EnsureColourNames() {
+    if (wxTheColourDatabase == nullptr) {
+        wxTheColourDatabase = new wxColourDatabase;
+    }
+}
+
+bool IsChineseLocale() {
+    return wxGetTranslation("Set: ") == wxString::FromUTF8("\xe5\x9c\xba\xe6\x99\xaf\xef\xbc\x9a");
 }
 
 }  // namespace cdz::misc

@@ -45,5 +45,13 @@ bool LocateMissingFile(wxString& path);
 bool CopyFile(wxString source, wxString destination);
 // Expands every entry of the archive below the destination folder; false when anything failed.
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
+// Whether the interface speaks Chinese (its catalogue translates "Set: "); such
+// a language needs a font of its own for labels.
+bool IsChineseLocale();
+// Whether the window toolkit runs (a windowed program rather than tests or batch use of the model).
+bool IsToolkitRunning();
+// Colour names (the print colour's text) need the toolkit's colour database; the
+// model makes it when the toolkit has not.
+void EnsureColourNames();
 
 }  // namespace cdz::misc

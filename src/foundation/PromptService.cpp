@@ -1,58 +1,52 @@
 #include "foundation/PromptService.h"
 
-#include <wx/choicdlg.h>
-#include <wx/filedlg.h>
-#include <wx/fontdlg.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
+#include <wx/log.h>
 
 namespace {
 std::unique_ptr<PromptService>& PromptServiceSlot() {
     static std::unique_ptr<PromptService> service;
     return service;
 }
+
+std::function<std::unique_ptr<PromptService>()>& PromptServiceFactory() {
+    static std::function<std::unique_ptr<PromptService>()> factory;
+    return factory;
+}
 }  // namespace
 
-int PromptService::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) {
-    return wxMessageBox(message, caption, style, parent);
+int PromptService::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* /*parent*/) {
+    wxLogMessage("%s: %s", caption, message);
+    if (style & wxCANCEL) {
+        return wxCANCEL;
+    }
+    return (style & wxYES_NO) ? wxNO : wxOK;
 }
 
-wxString PromptService::ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                                   const wxString& defaultFile, const wxString& wildcard, long style) {
-    wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
-    if (dialog.ShowModal() != wxID_OK) {
-        return wxString();
-    }
-    return dialog.GetPath();
+wxString PromptService::ChooseFile(wxWindow* /*parent*/, const wxString& /*title*/, const wxString& /*defaultDir*/,
+                                   const wxString& /*defaultFile*/, const wxString& /*wildcard*/, long /*style*/) {
+    return wxString();
 }
 
-int PromptService::ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
-                             const wxArrayString& choices, int initialSelection) {
-    wxSingleChoiceDialog dialog(parent, message, caption, choices);
-    dialog.SetSelection(initialSelection);
-    if (dialog.ShowModal() != wxID_OK) {
-        return -1;
-    }
-    return dialog.GetSelection();
+int PromptService::ChooseOne(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& /*caption*/,
+                             const wxArrayString& /*choices*/, int /*initialSelection*/) {
+    return -1;
 }
 
-bool PromptService::ChooseFont(wxWindow* parent, wxFont& font) {
-    wxFontData data;
-    data.SetInitialFont(font);
-    wxFontDialog dialog(parent, data);
-    if (dialog.ShowModal() != wxID_OK) {
-        return false;
-    }
-    font = dialog.GetFontData().GetChosenFont();
-    return true;
-}
+bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return false; }
 
 PromptService& PromptService::Get() {
     auto& slot = PromptServiceSlot();
     if (!slot) {
-        slot = std::make_unique<PromptService>();
+        const auto& factory = PromptServiceFactory();
+        slot = factory ? factory() : std::make_unique<PromptService>();
     }
     return *slot;
 }
 
 void PromptService::Set(std::unique_ptr<PromptService> service) { PromptServiceSlot() = std::move(service); }
+
+void PromptService::SetDefaultFactory(std::function<std::unique_ptr<PromptService>()> factory) {
+    PromptServiceFactory() = std::move(factory);
+    PromptServiceSlot().reset();
+}

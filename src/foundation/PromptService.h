@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class wxFont;
@@ -10,7 +11,8 @@ class wxWindow;
 
 // Every message box, question, file dialog and choice of the program goes
 // through this one seam, so that tests can answer with scripted replies and
-// never block on a modal window.
+// never block on a modal window. The base class asks nobody: it logs messages
+// and answers as a user who cancels. The window side installs the dialogs.
 class PromptService {
 public:
     virtual ~PromptService() = default;
@@ -30,6 +32,8 @@ public:
     virtual bool ChooseFont(wxWindow* parent, wxFont& font);
 
     static PromptService& Get();
-    // Replaces the service (tests); nullptr restores the real one.
+    // Replaces the service (tests); nullptr restores the default one.
     static void Set(std::unique_ptr<PromptService> service);
+    // What the default is made from: the window side's dialogs, once it runs.
+    static void SetDefaultFactory(std::function<std::unique_ptr<PromptService>()> factory);
 };

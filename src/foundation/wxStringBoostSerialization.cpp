@@ -1,5 +1,7 @@
 #include "foundation/wxStringBoostSerialization.h"
 
+#include "foundation/Misc.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
@@ -78,7 +80,8 @@ void ParseStringFontData(wxString description, wxFont* font) {
         size = 22;
     }
     if (!font->IsOk()) {
-        *font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        *font = cdz::misc::IsToolkitRunning() ? wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)
+                                              : wxFont(wxFontInfo(10).FaceName("Sans"));
     }
     font->SetPointSize(static_cast<int>(size));
 }
@@ -105,7 +108,8 @@ namespace boost::serialization {
 void LogFontSaving(const wxFont& font, const wxString& description) {
     wxLogStatus("boost::serialization::save saving wxFont");
     const int pointSize = font.IsOk() ? font.GetPointSize() : 0;
-    const wxSize pixelSize = font.IsOk() ? font.GetPixelSize() : wxSize(0, 0);
+    // Measuring pixels takes a screen: without the toolkit running the size is logged as 0.
+    const wxSize pixelSize = font.IsOk() && cdz::misc::IsToolkitRunning() ? font.GetPixelSize() : wxSize(0, 0);
     wxLogStatus("boost::serialization::save saving wxFont 2: %s, pointSize:%d, pixelSize:(%d, %d)", description,
                 pointSize, pixelSize.GetWidth(), pixelSize.GetHeight());
 }

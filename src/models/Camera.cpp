@@ -1,7 +1,9 @@
 #include "models/Camera.h"
 
+#include "foundation/Ids.h"
+
 #include "foundation/Angles.h"
-#include "models/CameraView.h"
+#include "foundation/CameraView.h"
 #include "performers/PerformerListSingleton.h"
 
 #include <GL/gl.h>
@@ -37,7 +39,7 @@ float Camera::GetZoomFraction() const {
 }
 
 void Camera::SetMaxZoom(float value, int mode) {
-    if (mode == 701) {
+    if (mode == cdz::kView3D) {
         _state._distanceMax = value;
     } else {
         _state._orthoZoomMax = value;
@@ -45,7 +47,7 @@ void Camera::SetMaxZoom(float value, int mode) {
 }
 
 void Camera::SetMinZoom(float value, int mode) {
-    if (mode == 701) {
+    if (mode == cdz::kView3D) {
         _state._distanceMin = value;
     } else {
         _state._orthoZoomMin = value;
@@ -159,7 +161,7 @@ void Camera::Drag(int x, int y) {
         Rotate(x, y);
         return;
     }
-    if (_state._mode == 701) {
+    if (_state._mode == cdz::kView3D) {
         VECTOR2 d(_lastMouse[0] - float(x), _lastMouse[1] - float(y));
         d = RotateDegrees(d, -(_state._yaw + 90.0f));
         d *= 0.002f;
@@ -207,7 +209,7 @@ void Camera::SetYaw(float degrees) {
 }
 
 void Camera::SetFocus(VECTOR3 point) {
-    if (_state._mode == 701) {
+    if (_state._mode == cdz::kView3D) {
         VECTOR3 offset = point - _state._focus;
         offset[2] = 0.0f;
         _state._location += offset;
@@ -251,7 +253,7 @@ void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
 void Camera::LookAt(const CameraView& view) { LookAt(view.GetLocation(), view.GetFocus()); }
 
 void Camera::ResetView() {
-    if (_state._mode == 701) {
+    if (_state._mode == cdz::kView3D) {
         _state._focus.Set(0.0f, 0.0f, 0.0f);
         _state._direction.Set(0.0f, -1.0f, -1.0f);
         _state._pitch = 45.0f;

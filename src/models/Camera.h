@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 
@@ -28,7 +29,7 @@ struct CameraState {
     float _orthoZoomMax = 0.4f;
     float _distanceMin = 0.65f;
     float _distanceMax = 500.0f;
-    int _mode = 702;
+    int _mode = cdz::kView2D;
     bool _panMode = true;
 };
 
@@ -99,7 +100,7 @@ public:
     // Whether an OpenGL context is current on this thread.
     static bool HasCurrentContext();
 
-    bool IsPerspective() const { return _state._mode == 701 || _state._mode == 704; }
+    bool IsPerspective() const { return _state._mode == cdz::kView3D || _state._mode == cdz::kViewCloseUp; }
 
 private:
     void prv_CalculateLocation();

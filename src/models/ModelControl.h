@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ModelGroup.h"
+#include "performers/PerformerModels.h"
 
 #include <wx/string.h>
 
@@ -9,7 +10,7 @@
 
 // The 3D models of the performers (stand-in: the two body model groups with
 // their instance counts, and the calls the performers make on the current instance).
-class ModelControl {
+class ModelControl : public PerformerModels {
 public:
     ModelControl(const wxString& maleModel, const wxString& femaleModel) {
         _groups.push_back(std::make_unique<ModelGroup>(maleModel));
@@ -24,20 +25,32 @@ public:
         }
         return nullptr;
     }
+    bool HasModel(const wxString& model) const override { return GetModelGroup(model) != nullptr; }
     // The named group becomes current (the first group for an unknown name) and gets a new instance.
-    int NewModelInstance(const wxString& model) {
+    int NewModelInstance(const wxString& model) override {
         ModelGroup* group = GetModelGroup(model);
         _current = group ? group : _groups.front().get();
         return _current->NewModelSetInstance();
     }
-    void SetCurrentModel(const wxString& model, int /*instance*/) {
+    void DeleteModelInstance(const wxString& model, int index) override {
+        if (ModelGroup* group = GetModelGroup(model)) {
+            group->DeleteModelSetInstance(index);
+        }
+    }
+    int GetInstanceCount(const wxString& model) const override {
+        const ModelGroup* group = GetModelGroup(model);
+        return group ? group->GetInstanceCount() : 0;
+    }
+    void SetCurrentModel(const wxString& model, int /*instance*/) override {
         if (ModelGroup* group = GetModelGroup(model)) {
             _current = group;
         }
     }
-    void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}
-    void SetUpperBodyPose(int /*poseType*/, float /*blend*/) {}
-    void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
+    void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override {
+        if (ModelGroup* group = GetModelGroup(model)) {
+            group->SetUniformByName(instance, uniform);
+        }
+    }
 
 private:
     std::vector<std::unique_ptr<ModelGroup>> _groups;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 
 class Bezier;
 
-// The one OpenGL drawer of curves. The same routines serve drawing (GL_RENDER)
-// and picking (GL_SELECT): a hit ends in (0, node), (1, segment, control point)
+// The one OpenGL drawer of curves. The same routines serve drawing (Painter::kRender)
+// and picking (Painter::kSelect): a hit ends in (0, node), (1, segment, control point)
 // or (3, segment) below the slot the owner pushed.
 class BezierRenderer {
 public:
-    void DrawControlPoints(const Bezier* curve, bool showHandles, GLenum renderMode);
-    void DrawNodes(const Bezier* curve, GLenum renderMode, bool includeEndNodes);
-    void DrawSegments(const Bezier* curve, GLenum renderMode);
-    void DrawSegment(const Bezier* curve, int i, GLenum renderMode);
+    void DrawControlPoints(const Bezier* curve, bool showHandles, unsigned int renderMode);
+    void DrawNodes(const Bezier* curve, unsigned int renderMode, bool includeEndNodes);
+    void DrawSegments(const Bezier* curve, unsigned int renderMode);
+    void DrawSegment(const Bezier* curve, int i, unsigned int renderMode);
 };

@@ -1,5 +1,7 @@
 #include "motion/CEAngleLowerBody.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -8,7 +10,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEAngleLowerBody)
 
 CEAngleLowerBody::CEAngleLowerBody(float angleDegrees, float delayCounts)
-    : CountEvent(1701, delayCounts, true), angle(angleDegrees) {}
+    : CountEvent(cdz::kEventAngleLowerBody, delayCounts, true), angle(angleDegrees) {}
 
 CountEvent& CEAngleLowerBody::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEAngleLowerBody)) {

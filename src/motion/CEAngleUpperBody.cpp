@@ -1,5 +1,7 @@
 #include "motion/CEAngleUpperBody.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -19,7 +21,7 @@ const struct {
 }  // namespace
 
 CEAngleUpperBody::CEAngleUpperBody(float angleDegrees, int facing, float delayCounts)
-    : CountEvent(1700, delayCounts, true), facingType(facing), angle(angleDegrees) {}
+    : CountEvent(cdz::kEventAngleUpperBody, delayCounts, true), facingType(facing), angle(angleDegrees) {}
 
 CountEvent& CEAngleUpperBody::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEAngleUpperBody)) {

@@ -1,5 +1,7 @@
 #include "motion/CEAnimation.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -8,7 +10,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEAnimation)
 
 CEAnimation::CEAnimation(float delayCounts, const wxString& name, float fadeIn, bool propagateFlag)
-    : CountEvent(1704, delayCounts, propagateFlag), animationName(name), fadeInTime(fadeIn) {}
+    : CountEvent(cdz::kEventAnimation, delayCounts, propagateFlag), animationName(name), fadeInTime(fadeIn) {}
 
 CountEvent& CEAnimation::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEAnimation)) {

@@ -1,6 +1,8 @@
 #include "motion/CEEquipmentChange.h"
 
-#include "view/GUI.h"
+#include "foundation/Ids.h"
+
+#include "foundation/FieldView.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -10,7 +12,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEEquipmentChange)
 
 CEEquipmentChange::CEEquipmentChange(int equipmentId, float delayCounts)
-    : CountEvent(1702, delayCounts, true), equipment(equipmentId) {}
+    : CountEvent(cdz::kEventEquipmentChange, delayCounts, true), equipment(equipmentId) {}
 
 CountEvent& CEEquipmentChange::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEEquipmentChange)) {
@@ -27,14 +29,14 @@ CEEquipmentChange& CEEquipmentChange::operator=(const CEEquipmentChange& rhs) {
 
 void CEEquipmentChange::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);
-    equipment = Gui::Instance()->GetEquipmentId(prv_ReadJsonText(inner, "equipment"));
+    equipment = FieldView::Get().GetEquipmentId(prv_ReadJsonText(inner, "equipment"));
     prv_ConvertBaseJson(inner);
 }
 
 void CEEquipmentChange::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, false);
-    inner["equipment"] = Gui::Instance()->GetEquipmentName(equipment).utf8_string();
+    inner["equipment"] = FieldView::Get().GetEquipmentName(equipment).utf8_string();
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }
 

@@ -1,5 +1,7 @@
 #include "motion/CEEquipmentTexture.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -8,7 +10,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEEquipmentTexture)
 
 CEEquipmentTexture::CEEquipmentTexture(const wxString& textureName, int type, float delayCounts)
-    : CountEvent(1708, delayCounts, true), eqType(type), name(textureName) {}
+    : CountEvent(cdz::kEventEquipmentTexture, delayCounts, true), eqType(type), name(textureName) {}
 
 CountEvent& CEEquipmentTexture::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEEquipmentTexture)) {

@@ -1,5 +1,7 @@
 #include "motion/CEInstrumentPose.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -8,7 +10,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEInstrumentPose)
 
 CEInstrumentPose::CEInstrumentPose(int pose, float delayCounts, const wxString& name, bool propagateFlag)
-    : CountEvent(1705, delayCounts, propagateFlag), poseType(pose), animationName(name) {}
+    : CountEvent(cdz::kEventInstrumentPose, delayCounts, propagateFlag), poseType(pose), animationName(name) {}
 
 CountEvent& CEInstrumentPose::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEInstrumentPose)) {

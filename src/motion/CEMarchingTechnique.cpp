@@ -1,5 +1,7 @@
 #include "motion/CEMarchingTechnique.h"
 
+#include "foundation/Ids.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 
@@ -16,7 +18,8 @@ const struct {
                        {CEMarchingTechnique::STYLE_BICYCLE, "bicycle"}};
 }  // namespace
 
-CEMarchingTechnique::CEMarchingTechnique(int styleValue) : CountEvent(1706, 0.0f, true), style(styleValue) {}
+CEMarchingTechnique::CEMarchingTechnique(int styleValue)
+    : CountEvent(cdz::kEventMarchingTechnique, 0.0f, true), style(styleValue) {}
 
 CountEvent& CEMarchingTechnique::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEMarchingTechnique)) {

@@ -1,5 +1,7 @@
 #include "motion/CEUniformChange.h"
 
+#include "foundation/Ids.h"
+
 #include "foundation/wxStringBoostSerialization.h"
 
 #include <boost/archive/text_iarchive.hpp>
@@ -10,7 +12,7 @@
 BOOST_CLASS_EXPORT_IMPLEMENT(CEUniformChange)
 
 CEUniformChange::CEUniformChange(std::string uniformName, float delayCounts)
-    : CountEvent(1707, delayCounts, true), uniform(std::move(uniformName)) {}
+    : CountEvent(cdz::kEventUniformChange, delayCounts, true), uniform(std::move(uniformName)) {}
 
 CountEvent& CEUniformChange::operator=(const CountEvent& rhs) {
     if (typeid(rhs) == typeid(CEUniformChange)) {

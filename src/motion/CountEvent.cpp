@@ -1,5 +1,7 @@
 #include "motion/CountEvent.h"
 
+#include "foundation/Ids.h"
+
 #include <wx/log.h>
 
 #include <typeinfo>
@@ -28,9 +30,10 @@ int CountEvent::GetCountEventType(const wxString& typeKey) {
     static const struct {
         const char* key;
         int type;
-    } kTypes[] = {{"angleUpperBody", 1700}, {"angleLowerBody", 1701},  {"equipmentChange", 1702},
-                  {"animationEvent", 1704}, {"equipmentPose", 1705},   {"marchingTechnique", 1706},
-                  {"uniformChange", 1707},  {"equipmentTexture", 1708}};
+    } kTypes[] = {{"angleUpperBody", cdz::kEventAngleUpperBody},   {"angleLowerBody", cdz::kEventAngleLowerBody},
+                  {"equipmentChange", cdz::kEventEquipmentChange}, {"animationEvent", cdz::kEventAnimation},
+                  {"equipmentPose", cdz::kEventInstrumentPose},    {"marchingTechnique", cdz::kEventMarchingTechnique},
+                  {"uniformChange", cdz::kEventUniformChange},     {"equipmentTexture", cdz::kEventEquipmentTexture}};
     for (const auto& entry : kTypes) {
         if (typeKey == entry.key) {
             return entry.type;

@@ -1,5 +1,7 @@
 #include "motion/CountObject.h"
 
+#include "foundation/Ids.h"
+
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEEquipmentChange.h"
@@ -7,7 +9,7 @@
 #include "motion/ThreadCountEvent.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
-#include "timeline/PerformanceEventCount.h"
+#include "motion/PerformanceEventCount.h"
 
 #include <wx/log.h>
 
@@ -63,7 +65,7 @@ void CountObject::DeleteAllEvents() {
 }
 
 void CountObject::SetEquipment(int equipment) {
-    if (auto* change = static_cast<CEEquipmentChange*>(GetCountEvent(1702))) {
+    if (auto* change = static_cast<CEEquipmentChange*>(GetCountEvent(cdz::kEventEquipmentChange))) {
         change->equipment = equipment;
         return;
     }
@@ -85,17 +87,17 @@ int CountObject::FindEventIndex(int type) const {
 }
 
 float CountObject::GetAngleLowerBody() const {
-    const auto* event = static_cast<const CEAngleLowerBody*>(GetCountEvent(1701));
+    const auto* event = static_cast<const CEAngleLowerBody*>(GetCountEvent(cdz::kEventAngleLowerBody));
     return event != nullptr ? event->angle : 0.0f;
 }
 
 float CountObject::GetAngleUpperBody() const {
-    const auto* event = static_cast<const CEAngleUpperBody*>(GetCountEvent(1700));
+    const auto* event = static_cast<const CEAngleUpperBody*>(GetCountEvent(cdz::kEventAngleUpperBody));
     return event != nullptr ? event->angle : 0.0f;
 }
 
 int CountObject::GetEquipment() const {
-    const auto* event = static_cast<const CEEquipmentChange*>(GetCountEvent(1702));
+    const auto* event = static_cast<const CEEquipmentChange*>(GetCountEvent(cdz::kEventEquipmentChange));
     return event != nullptr ? event->equipment : 0;
 }
 

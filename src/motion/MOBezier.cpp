@@ -1,7 +1,7 @@
 #include "motion/MOBezier.h"
 
 #include "motion/BezierRenderer.h"
-#include "view/GUI.h"
+#include "foundation/Painter.h"
 
 #include <wx/log.h>
 
@@ -21,14 +21,16 @@ void MOBezier::Recalculate() { _bezier->RecalculateSegments(); }
 
 void MOBezier::ConvertJson(const JsonValue& path) { _bezier->ConvertJson(path); }
 
-void MOBezier::Draw(GLenum renderMode, bool showHandles) {
-    BezierRenderer* renderer = Gui::Instance()->GetBezierRenderer();
-    glPushName(0);
+void MOBezier::Draw(unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
+    BezierRenderer rendererObject;
+    BezierRenderer* renderer = &rendererObject;
+    painter.PushName(0);
     if (showHandles) {
         renderer->DrawNodes(_bezier.get(), renderMode, true);
     }
     renderer->DrawControlPoints(_bezier.get(), showHandles, renderMode);
-    glPopName();
+    painter.PopName();
 }
 
 float MOBezier::GetAngleAt(float fraction) const { return _bezier->GetAngleAt(fraction); }

@@ -16,7 +16,7 @@ public:
 
     void Recalculate() override;
     void ConvertJson(const JsonValue& path) override;
-    void Draw(GLenum renderMode, bool showHandles) override;
+    void Draw(unsigned int renderMode, bool showHandles) override;
     float GetAngleAt(float fraction) const override;
     void EmitJson(JsonValue& record) const override;
     std::shared_ptr<MotionObject> Clone() const override;

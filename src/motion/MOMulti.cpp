@@ -1,5 +1,6 @@
 #include "motion/MOMulti.h"
 
+#include "foundation/Painter.h"
 #include "motion/MOBezier.h"
 #include "motion/MORotate.h"
 
@@ -13,13 +14,14 @@ void MOMulti::Recalculate() {
     for (const auto& move : _moves) move->Recalculate();
 }
 
-void MOMulti::Draw(GLenum renderMode, bool showHandles) {
-    glPushName(0);
+void MOMulti::Draw(unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
     for (size_t i = 0; i < _moves.size(); ++i) {
-        glLoadName(static_cast<GLuint>(i));
+        painter.LoadName(static_cast<unsigned int>(i));
         _moves[i]->Draw(renderMode, showHandles);
     }
-    glPopName();
+    painter.PopName();
 }
 
 const MotionObject* MOMulti::prv_FindMoveAt(float fraction) const {

@@ -16,7 +16,7 @@ public:
     MOMulti();
 
     void Recalculate() override;
-    void Draw(GLenum renderMode, bool showHandles) override;
+    void Draw(unsigned int renderMode, bool showHandles) override;
     float GetAngleAt(float fraction) const override;
     std::shared_ptr<MotionObject> Clone() const override;
     float GetLength() const override;

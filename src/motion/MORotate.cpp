@@ -1,5 +1,6 @@
 #include "motion/MORotate.h"
 
+#include "foundation/Painter.h"
 #include "foundation/Angles.h"
 
 #include <cmath>
@@ -135,14 +136,15 @@ void MORotate::SetEndPosition(const VECTOR3& position) {
     Recalculate();
 }
 
-void MORotate::Draw(GLenum /*renderMode*/, bool /*showHandles*/) {
-    glPushName(527);
-    glColor4f(_colour[0], _colour[1], _colour[2], _colour[3]);
-    glLineWidth(1.0f);
-    glBegin(GL_LINE_STRIP);
-    for (const VECTOR2& point : _points) glVertex3f(point[0], point[1], 0.0f);
-    glEnd();
-    glPopName();
+void MORotate::Draw(unsigned int /*renderMode*/, bool /*showHandles*/) {
+    Painter& painter = Painter::Get();
+    painter.PushName(527);
+    painter.Colour(_colour[0], _colour[1], _colour[2], _colour[3]);
+    painter.LineWidth(1.0f);
+    painter.Begin(Painter::Shape::LineStrip);
+    for (const VECTOR2& point : _points) painter.Vertex(point[0], point[1], 0.0f);
+    painter.End();
+    painter.PopName();
 }
 
 void MORotate::ConvertJson(const JsonValue& path) {

@@ -1,5 +1,6 @@
 #include "motion/MotionControl.h"
 
+#include "foundation/Painter.h"
 #include "foundation/DebugTextStream.h"
 #include "sets/DrillSetListSingleton.h"
 
@@ -439,20 +440,22 @@ void MotionControl::prv_RemoveMove(int index) {
 
 // ---- drawing and picking
 
-void MotionControl::DrawPaths(GLenum renderMode, bool showHandles) {
-    glPushName(0);
-    GLuint drawn = 0;
+void MotionControl::DrawPaths(unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
+    painter.PushName(0);
+    unsigned int drawn = 0;
     for (const auto& move : _moves) {
         if (move->IsSubhold()) {
             continue;
         }
-        glLoadName(drawn++);
+        painter.LoadName(drawn++);
         move->Draw(renderMode, showHandles);
     }
-    glPopName();
+    painter.PopName();
 }
 
-void MotionControl::DrawPathsForSubset(int subset, GLenum renderMode, bool showHandles) {
+void MotionControl::DrawPathsForSubset(int subset, unsigned int renderMode, bool showHandles) {
+    Painter& painter = Painter::Get();
     int i = 0;
     if (!FindFirstMOOfSubset(subset, i)) {
         return;
@@ -461,9 +464,9 @@ void MotionControl::DrawPathsForSubset(int subset, GLenum renderMode, bool showH
         if (_moves[i]->IsSubhold()) {
             continue;
         }
-        glPushName(static_cast<GLuint>(i));
+        painter.PushName(static_cast<unsigned int>(i));
         _moves[i]->Draw(renderMode, showHandles);
-        glPopName();
+        painter.PopName();
     }
 }
 

@@ -6,7 +6,7 @@
 #include "motion/CountControl.h"
 #include "motion/MotionObject.h"
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -104,8 +104,8 @@ public:
     void ShareMovesFrom(const MotionControl& source);
 
     // Drawing and picking.
-    void DrawPaths(GLenum renderMode, bool showHandles);
-    void DrawPathsForSubset(int subset, GLenum renderMode, bool showHandles);
+    void DrawPaths(unsigned int renderMode, bool showHandles);
+    void DrawPathsForSubset(int subset, unsigned int renderMode, bool showHandles);
     void MovePickedPoint(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point, bool recalculate);
     void HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point);
 

@@ -4,7 +4,7 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/access.hpp>
@@ -29,7 +29,7 @@ public:
     virtual void Recalculate() = 0;
     // path is the move's "path" object.
     virtual void ConvertJson(const JsonValue& path);
-    virtual void Draw(GLenum renderMode, bool showHandles) = 0;
+    virtual void Draw(unsigned int renderMode, bool showHandles) = 0;
     virtual float GetAngleAt(float fraction) const = 0;
     // Writes the move's "path" object into record.
     virtual void EmitJson(JsonValue& record) const;

@@ -1,9 +1,11 @@
 #include "performers/Performer.h"
 
+#include "foundation/Ids.h"
+
 #include "forms/Form.h"
 #include "foundation/DebugTextStream.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
-#include "models/ModelControl.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
@@ -23,14 +25,14 @@
 #include "performers/Groups.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadata.h"
+#include "performers/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/PropBase.h"
 #include "sets/Subset.h"
-#include "timeline/PerformanceEventCount.h"
-#include "view/GUI.h"
+#include "motion/PerformanceEventCount.h"
 
 #include <wx/log.h>
 
@@ -42,20 +44,18 @@ DrillSetListSingleton* PerformerSets() { return DrillSetListSingleton::GetInstan
 
 Performer::Performer(std::string name)
     : GroupableObject(std::move(name)),
-      _gui(Gui::Instance()),
       _uniform("Cadenzia"),
-      _model(Gui::kMaleModelName),
+      _model(PerformerModels::kMaleModelName),
       _chair("1st"),
       _markerImage("X3.png"),
       _markerColour(0, 0, 0, 255),
       _markerColourGL(0.0f, 0.0f, 0.0f, 1.0f),
       _currentState(std::make_unique<CountEventState>()),
       _nextState(std::make_unique<CountEventState>()) {
-    ModelControl* models = _gui->GetModelControl();
-    _modelIndex = models->NewModelInstance(_model);
-    models->SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
-    _gui->UpdateModelAnimation(0.0, 15);
-    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
+    PerformerModels& models = PerformerModels::Get();
+    _modelIndex = models.NewModelInstance(_model);
+    models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+    models.UpdateModelAnimation(0.0, 15);
     _setData.reserve(32);
 }
 
@@ -266,12 +266,12 @@ void Performer::SetLabelVector(VECTOR2 direction, float length, int set, int sub
 
 void Performer::SetInstrument(const wxString& instrument) {
     _instrument = instrument;
-    SetDefaultEventValue(1702);
+    SetDefaultEventValue(cdz::kEventEquipmentChange);
 }
 
 void Performer::SetUniform(const wxString& uniform) {
     _uniform = uniform;
-    SetDefaultEventValue(1707);
+    SetDefaultEventValue(cdz::kEventUniformChange);
 }
 
 void Performer::SetModel(const wxString& name) {
@@ -279,21 +279,17 @@ void Performer::SetModel(const wxString& name) {
         return;
     }
     PerformerListSingleton::GetInstance()->DeleteCallyModel(wxString::FromUTF8(GetName()));
-    _modelIndex = _gui->GetModelControl()->NewModelInstance(name);
+    _modelIndex = PerformerModels::Get().NewModelInstance(name);
     _model = name;
 }
 
-void Performer::SetMarkerImage(const wxString& image) {
-    _markerImage = image;
-    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
-}
+void Performer::SetMarkerImage(const wxString& image) { _markerImage = image; }
 
 void Performer::SetMarkerColour(const wxColour& colour) {
     _markerColour = colour;
     _markerColourGL[0] = colour.Red() / 255.0f;
     _markerColourGL[1] = colour.Green() / 255.0f;
     _markerColourGL[2] = colour.Blue() / 255.0f;
-    _markerBitmap = _gui->CreatePerformerMarkerBitmap(_markerColour, _markerImage);
 }
 
 void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
@@ -303,8 +299,8 @@ void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
     _chair = metadata.chair;
     _markerImage = metadata.marker + ".png";
     SetInstrument(_instrument);
-    SetDefaultEventValue(1706);
-    SetDefaultEventValue(1701);
+    SetDefaultEventValue(cdz::kEventMarchingTechnique);
+    SetDefaultEventValue(cdz::kEventAngleLowerBody);
 }
 
 void Performer::SetProp(PropBase* prop) {
@@ -376,13 +372,13 @@ void Performer::prv_VisitEvents(int type, Visit visit) const {
 
 void Performer::CollectUniforms(std::set<wxString>& names) const {
     names.insert(_uniform);
-    prv_VisitEvents(1707, [&](const CountEvent& event) {
+    prv_VisitEvents(cdz::kEventUniformChange, [&](const CountEvent& event) {
         names.insert(wxString::FromUTF8(static_cast<const CEUniformChange&>(event).uniform));
     });
 }
 
 void Performer::CollectDrumSetProfiles(std::set<wxString>& names) const {
-    prv_VisitEvents(1708, [&](const CountEvent& event) {
+    prv_VisitEvents(cdz::kEventEquipmentTexture, [&](const CountEvent& event) {
         const auto& texture = static_cast<const CEEquipmentTexture&>(event);
         if (texture.eqType == 1) {
             names.insert(texture.name);
@@ -391,7 +387,7 @@ void Performer::CollectDrumSetProfiles(std::set<wxString>& names) const {
 }
 
 void Performer::CollectFlagProfiles(std::set<wxString>& names) const {
-    prv_VisitEvents(1708, [&](const CountEvent& event) {
+    prv_VisitEvents(cdz::kEventEquipmentTexture, [&](const CountEvent& event) {
         const auto& texture = static_cast<const CEEquipmentTexture&>(event);
         if (texture.eqType == 0) {
             names.insert(texture.name);
@@ -480,20 +476,19 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         }
     }
 
-    ModelControl* models = _gui->GetModelControl();
-    models->SetCurrentModel(_model, _modelIndex);
-    ModelGroup* group = models->GetModelGroup(_model);
-    if (!group) {
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    if (!models.HasModel(_model)) {
         return;
     }
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
-    if (*pose != previousPose || _model == Gui::kFemaleModelName) {
+    if (*pose != previousPose || _model == PerformerModels::kFemaleModelName) {
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
             if (playing || pose->GetPropagate()) {
-                models->SetEquipmentPose(pose->animationName, 0.0f);
+                models.SetEquipmentPose(pose->animationName, 0.0f);
             }
         } else {
-            models->SetUpperBodyPose(pose->poseType, 0.0f);
+            models.SetUpperBodyPose(pose->poseType, 0.0f);
         }
         if (!pose->GetPropagate()) {
             *pose = previousPose;
@@ -501,7 +496,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     }
     const CEUniformChange* uniform = _currentState->GetUniformChange();
     if (*uniform != previousUniform) {
-        group->SetUniformByName(GetModelIndex(), wxString::FromUTF8(uniform->uniform));
+        models.SetUniformByName(_model, GetModelIndex(), wxString::FromUTF8(uniform->uniform));
     }
 }
 
@@ -1372,10 +1367,10 @@ void Performer::ReapplyCountEvent(int set, int count, int type) {
         return;
     }
     const CountEvent* event = control->GetCountEventAt(count, type);
-    if (!event || !event->GetPropagate() || type == 1701) {
+    if (!event || !event->GetPropagate() || type == cdz::kEventAngleLowerBody) {
         return;
     }
-    if (type == 1702) {
+    if (type == cdz::kEventEquipmentChange) {
         AddEquipmentChange(set, count, control->GetEquipmentAt(count));
     } else {
         AddCountEvent(set, count, event->Clone());
@@ -1430,32 +1425,32 @@ void Performer::RecomputeStartStates(int fromSet, int toSet) {
 
 void Performer::SetDefaultEventValue(int type) {
     std::unique_ptr<CountEvent> event;
-    const int equipment = _gui->GetEquipmentId(_instrument);
+    const int equipment = FieldView::Get().GetEquipmentId(_instrument);
     switch (type) {
-        case 1700:
+        case cdz::kEventAngleUpperBody:
             event = std::make_unique<CEAngleUpperBody>(0.0f, 0);
             break;
-        case 1701:
+        case cdz::kEventAngleLowerBody:
             event = std::make_unique<CEAngleLowerBody>(0.0f);
             break;
-        case 1702:
+        case cdz::kEventEquipmentChange:
             event = std::make_unique<CEEquipmentChange>(equipment);
             break;
-        case 1704:
+        case cdz::kEventAnimation:
             event = std::make_unique<CEAnimation>(0.0f, wxString(), 0.5f, true);
             break;
-        case 1705:
+        case cdz::kEventInstrumentPose:
             event = std::make_unique<CEInstrumentPose>(1710, 0.0f, wxString(), true);
             break;
-        case 1706:
+        case cdz::kEventMarchingTechnique:
             event = std::make_unique<CEMarchingTechnique>(equipment >= 1800 && equipment < 1900 ? 1721 : 1720);
             break;
-        case 1707:
+        case cdz::kEventUniformChange:
             event = std::make_unique<CEUniformChange>(std::string(_uniform.utf8_str()));
             break;
-        case 1708:
+        case cdz::kEventEquipmentTexture:
             // No drum-set or flag library is loaded by this program yet.
-            if (_model == Gui::kMaleModelName) {
+            if (_model == PerformerModels::kMaleModelName) {
                 wxLogWarning("Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist");
             } else {
                 wxLogWarning("Performer::SetDefaultEventValue: DefaultFlagProfile doesn't exist");
@@ -1470,25 +1465,28 @@ void Performer::SetDefaultEventValue(int type) {
     }
     CountControl* control = _setData[0]->GetMotionControl()->GetCountControl();
     if (!control->HasCountEvent(type, 0)) {
-        if (type == 1702) {
+        if (type == cdz::kEventEquipmentChange) {
             AddEquipmentChange(1, 0, equipment);
         } else {
             AddCountEvent(1, 0, event->Clone());
         }
-        if (type != 1701) {
+        if (type != cdz::kEventAngleLowerBody) {
             control->DeleteCountEvent(type, 0);
         }
     }
     _setData[0]->SetDefaultEvent(*event);
-    if (type == 1707) {
-        if (ModelGroup* group = _gui->GetModelControl()->GetModelGroup(_model)) {
-            group->SetUniformByName(_modelIndex, _uniform);
+    if (type == cdz::kEventUniformChange) {
+        PerformerModels& models = PerformerModels::Get();
+        if (models.HasModel(_model)) {
+            models.SetUniformByName(_model, _modelIndex, _uniform);
         }
     }
 }
 
 void Performer::ResetDefaultEvents() {
-    for (int type : {1700, 1701, 1704, 1702, 1705, 1706, 1707, 1708}) {
+    for (int type : {cdz::kEventAngleUpperBody, cdz::kEventAngleLowerBody, cdz::kEventAnimation,
+                     cdz::kEventEquipmentChange, cdz::kEventInstrumentPose, cdz::kEventMarchingTechnique,
+                     cdz::kEventUniformChange, cdz::kEventEquipmentTexture}) {
         SetDefaultEventValue(type);
     }
 }

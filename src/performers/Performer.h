@@ -5,9 +5,8 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
-#include "tools/SetCountPosition.h"
+#include "sets/SetCountPosition.h"
 
-#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -19,7 +18,6 @@
 class Bezier;
 class CountEvent;
 class CountEventState;
-class Gui;
 class MotionObject;
 class PerformanceEventCount;
 class PerformerMetadata;
@@ -89,7 +87,6 @@ public:
     const wxColour& GetMarkerColour() const { return _markerColour; }
     const VECTOR4& GetMarkerColourGL() const { return _markerColourGL; }
     void SetMarkerColour(const wxColour& colour);
-    const wxBitmap& GetMarkerBitmap() const { return _markerBitmap; }
     void SetFromMetadata(const PerformerMetadata& metadata);
     bool IsShown() const { return _shown; }
     void SetShown(bool shown) { _shown = shown; }
@@ -192,7 +189,6 @@ private:
     void prv_VisitEvents(int type, Visit visit) const;
 
     std::vector<PerformerSetData*> _setData;
-    Gui* _gui;
     std::vector<std::string> _groupNames;
     wxString _instrument;
     wxString _uniform;
@@ -207,7 +203,6 @@ private:
     bool _toolShown = true;
     wxColour _markerColour;
     VECTOR4 _markerColourGL;
-    wxBitmap _markerBitmap;
     bool _isProp = false;
     PropBase* _prop = nullptr;
     static inline int _propHolders = 0;

@@ -1,12 +1,17 @@
 #include "performers/PerformerListSingleton.h"
 
-#include "app/Cadenzia.h"
+#include "foundation/Ids.h"
+
 #include "forms/Extents.h"
 #include "forms/FieldPosition.h"
 #include "forms/Form.h"
+#include "forms/BullPen.h"
+#include "foundation/DrillListener.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/Painter.h"
 #include "foundation/PromptService.h"
-#include "models/ModelControl.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEEquipmentTexture.h"
 #include "motion/CEUniformChange.h"
@@ -15,9 +20,10 @@
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "motion/ThreadCountEvent.h"
+#include "performers/GOFunction.h"
 #include "performers/Performer.h"
+#include "performers/PerformerModels.h"
 #include "performers/PerformerSetData.h"
-#include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/PropBase.h"
@@ -26,13 +32,9 @@
 #include "undo/UAMovePerformer.h"
 #include "undo/UAPerformerLabelFont.h"
 #include "undo/UndoSingleton.h"
-#include "view/GOFunction.h"
-#include "view/GUI.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +56,7 @@ bool PerformerListParseNumber(const std::string& text, long& number) {
 }  // namespace
 
 PerformerListSingleton::PerformerListSingleton() : _selection("SELECTION", false, false) {
-    if (GetCadenziaApp() && GetCadenziaApp()->IsChineseLocale()) {
+    if (cdz::misc::IsChineseLocale()) {
         _labelFont =
             wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "STSongStd-Light-Acro");
     } else {
@@ -149,7 +151,9 @@ std::shared_ptr<Performer> PerformerListSingleton::AddNewPerformer(float x, floa
     _performers.push_back(performer);
     ResetPerformerHashMap();
     performer->SetModel(modelName);
-    for (int type : {1700, 1701, 1704, 1702, 1705, 1706, 1707, 1708}) {
+    for (int type : {cdz::kEventAngleUpperBody, cdz::kEventAngleLowerBody, cdz::kEventAnimation,
+                     cdz::kEventEquipmentChange, cdz::kEventInstrumentPose, cdz::kEventMarchingTechnique,
+                     cdz::kEventUniformChange, cdz::kEventEquipmentTexture}) {
         performer->SetDefaultEventValue(type);
     }
     return performer;
@@ -190,10 +194,11 @@ void PerformerListSingleton::DeleteGroupPerformers(PerformerGroup* group) {
             DeletePerformerByName(wxString::FromUTF8(name));
         }
     }
-    BullPen* pen = Gui::Instance()->GetBullPen();
-    pen->RemoveEmptyForms();
-    pen->LayoutForms();
-    pen->RenameForms();
+    if (BullPen* pen = FieldView::Get().GetBullPen()) {
+        pen->RemoveEmptyForms();
+        pen->LayoutForms();
+        pen->RenameForms();
+    }
 }
 
 void PerformerListSingleton::DeleteSelectedPerformers() {
@@ -211,9 +216,7 @@ void PerformerListSingleton::DeleteCallyModel(const wxString& name) {
     }
     const wxString model = performer->GetModelName();
     const int index = performer->GetModelIndex();
-    if (ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(model)) {
-        group->DeleteModelSetInstance(index);
-    }
+    PerformerModels::Get().DeleteModelInstance(model, index);
     for (const auto& other : _performers) {
         if (other->GetModelName() == model && other->GetModelIndex() > index) {
             other->SetModelIndex(other->GetModelIndex() - 1);
@@ -300,7 +303,7 @@ std::set<wxString> PerformerListSingleton::GetUniformsForModel(const wxString& m
 std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const {
     std::set<wxString> names;
     for (const auto& performer : _performers) {
-        if (performer->GetModelName() == Gui::kMaleModelName) {
+        if (performer->GetModelName() == PerformerModels::kMaleModelName) {
             performer->CollectDrumSetProfiles(names);
         }
     }
@@ -310,7 +313,7 @@ std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const 
 std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
     std::set<wxString> names;
     for (const auto& performer : _performers) {
-        if (performer->GetModelName() == Gui::kFemaleModelName) {
+        if (performer->GetModelName() == PerformerModels::kFemaleModelName) {
             performer->CollectFlagProfiles(names);
         }
     }
@@ -628,10 +631,11 @@ void PerformerListSingleton::FlipSelection(int axis) {
         }
     }
     UpdateSelectionBounds(true, true);
-    BullPen* pen = Gui::Instance()->GetBullPen();
-    pen->RemoveEmptyForms();
-    pen->LayoutForms();
-    pen->RenameForms();
+    if (BullPen* pen = FieldView::Get().GetBullPen()) {
+        pen->RemoveEmptyForms();
+        pen->LayoutForms();
+        pen->RenameForms();
+    }
 }
 
 void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, int subset) {
@@ -647,7 +651,9 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         }
         std::string penForm;
         if (performer->IsInBullPen(penForm)) {
-            Gui::Instance()->GetBullPen()->AddPerformerToForm(performer->GetName(), penForm);
+            if (BullPen* pen = FieldView::Get().GetBullPen()) {
+                pen->AddPerformerToForm(performer->GetName(), penForm);
+            }
             continue;
         }
         const std::string form = performer->GetFormName(set, subset);
@@ -704,7 +710,7 @@ bool PerformerListSingleton::UpdateSelectionBounds(bool placeRotateHandle, bool 
     }
     if (placeRotateHandle) {
         VECTOR3 snapped;
-        Gui::Instance()->SnapToGrid(snapped, box.GetCentre());
+        FieldView::Get().SnapToGrid(snapped, box.GetCentre());
         _rotateWidget.SetCentre(VECTOR2(snapped));
         _rotateWidget.SetAngle(0.0);
     }
@@ -803,10 +809,7 @@ void PerformerListSingleton::ChooseLabelFont(wxWindow* parent) {
 }
 
 void PerformerListSingleton::RefreshDrillPanel() {
-    if (_drillPanel) {
-        _drillPanel->Refresh(true, nullptr);
-        _drillPanel->Update();
-    }
+    DrillListener::Notify([](DrillListener& listener) { listener.OnDrillPageRefresh(); });
 }
 
 void PerformerListSingleton::StartPlayback() {
@@ -827,7 +830,6 @@ void PerformerListSingleton::StopPlayback() {
 // ---- Following a performer ----
 
 bool PerformerListSingleton::SetFollowPerformer(bool on) {
-    Camera* camera = Gui::HasInstance() ? Gui::Instance()->GetCamera() : nullptr;
     if (on && !_performers.empty()) {
         _followPerformer = true;
         if (!GetFollowedPerformer()) {
@@ -837,16 +839,10 @@ bool PerformerListSingleton::SetFollowPerformer(bool on) {
             }
             _followedName = first ? first->GetName() : std::string();
         }
-        if (camera) {
-            camera->SetFocusHeight(0.4f);
-            camera->SetPanMode(false);
-        }
+        FieldView::Get().SetCameraFollowing(true);
     } else {
         _followPerformer = false;
-        if (camera) {
-            camera->SetFocusHeight(0.0f);
-            camera->SetPanMode(true);
-        }
+        FieldView::Get().SetCameraFollowing(false);
     }
     return _followPerformer;
 }
@@ -860,7 +856,7 @@ std::shared_ptr<Performer> PerformerListSingleton::GetFollowedPerformer() const 
 
 // ---- Drawing on the field canvas ----
 
-void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(GL_RENDER, -1, -1); }
+void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(Painter::kRender, -1, -1); }
 
 // Stand-ins: the performers, their labels, highlights, selection chain and paths
 // are drawn here once the performers draw themselves.
@@ -871,17 +867,17 @@ void PerformerListSingleton::DrawSelectionGroup(int) {}
 void PerformerListSingleton::DrawAllPaths(unsigned int) {}
 
 void PerformerListSingleton::DrawSelectionSquare(int) {
+    Painter& painter = Painter::Get();
     const VECTOR3& a = _selectRectStart;
     const VECTOR3& b = _selectRectEnd;
-    glLineWidth(3.0f);
-    glColor3f(1.0f, 0.7f, 0.7f);
-    glLineStipple(5, 0x5555);
-    glEnable(GL_LINE_STIPPLE);
-    glBegin(GL_LINE_LOOP);
-    glVertex3f(a[0], a[1], a[2]);
-    glVertex3f(a[0], b[1], 0.0f);
-    glVertex3f(b[0], b[1], b[2]);
-    glVertex3f(b[0], a[1], 0.0f);
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
+    painter.LineWidth(3.0f);
+    painter.Colour(1.0f, 0.7f, 0.7f);
+    painter.LineStipple(true, 5, 0x5555);
+    painter.Begin(Painter::Shape::LineLoop);
+    painter.Vertex(a[0], a[1], a[2]);
+    painter.Vertex(a[0], b[1], 0.0f);
+    painter.Vertex(b[0], b[1], b[2]);
+    painter.Vertex(b[0], a[1], 0.0f);
+    painter.End();
+    painter.LineStipple(false);
 }

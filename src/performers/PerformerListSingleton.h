@@ -4,9 +4,9 @@
 #include "foundation/VECTOR3.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
-#include "view/WidgetExpand.h"
-#include "view/WidgetRotate.h"
-#include "view/WidgetSlant.h"
+#include "forms/WidgetExpand.h"
+#include "forms/WidgetRotate.h"
+#include "forms/WidgetSlant.h"
 
 #include <wx/font.h>
 #include <wx/longlong.h>
@@ -20,8 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-class DrillPanel;
-class PanelTimeline;
+class DrillTimeline;
 class PerformanceEventCount;
 class Performer;
 class wxWindow;
@@ -149,9 +148,8 @@ public:
     const wxFont& GetLabelFont() const { return _labelFont; }
     void SetLabelFont(const wxFont& font) { _labelFont = font; }
     void ChooseLabelFont(wxWindow* parent);
-    void SetDrillPanel(DrillPanel* panel) { _drillPanel = panel; }
     void RefreshDrillPanel();
-    void SetTimeline(PanelTimeline* timeline) { _timeline = timeline; }
+    void SetTimeline(DrillTimeline* timeline) { _timeline = timeline; }
 
     // Playback state read by other threads and the field view.
     bool IsPlaying() const { return _isPlaying; }
@@ -203,8 +201,7 @@ private:
     bool _firstUpdate = false;
     bool _countAdvanced = false;
     double _setPercent = 0.0;
-    DrillPanel* _drillPanel = nullptr;
-    PanelTimeline* _timeline = nullptr;
+    DrillTimeline* _timeline = nullptr;
     wxFont _labelFont;
     short _selectedGroup[2] = {-1, -1};
     bool _followPerformer = false;

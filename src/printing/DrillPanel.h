@@ -1,14 +1,19 @@
 #pragma once
 
+#include "foundation/DrillListener.h"
+
 #include <wx/panel.h>
 
 class DrillSet;
 
 // The print-layout page (stand-in: a window the performer list can repaint, the
-// set it shows and its redraw flag).
-class DrillPanel : public wxPanel {
+// set it shows and its redraw flag). It follows the drill while it exists.
+class DrillPanel : public wxPanel, public DrillListener {
 public:
-    using wxPanel::wxPanel;
+    DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL, const wxString& name = wxPanelNameStr);
+    ~DrillPanel() override;
+
     bool IsPrinting() const { return false; }
 
     // Shows that set (-1: the current one) of the set list.
@@ -16,6 +21,9 @@ public:
     DrillSet* GetDrillSet() const { return _drillSet; }
     void SetRedraw(bool redraw) { _redraw = redraw; }
     bool IsRedraw() const { return _redraw; }
+
+    void OnCurrentSetChanged(int set) override;
+    void OnDrillPageRefresh() override;
 
 private:
     DrillSet* _drillSet = nullptr;

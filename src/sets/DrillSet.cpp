@@ -9,15 +9,15 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "timeline/PanelTimeline.h"
-#include "tools/ToolSingleton.h"
-#include "view/GUI.h"
+#include "sets/DrillTimeline.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 
 #include <algorithm>
 #include <sstream>
@@ -391,32 +391,33 @@ std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
 
 // Forms are named by their index in the current subset, so picking reports that index.
 void DrillSet::DrawForms(int renderMode) {
-    const bool formMode = ToolSingleton::Instance()->GetToolMode() == 1102;
+    Painter& painter = Painter::Get();
+    const bool formMode = ToolHandOver::Get().GetToolMode() == cdz::kToolModeForms;
     const auto& forms = GetSubset(-1)->GetForms();
-    glPushName(0);
+    painter.PushName(0);
     if (formMode) {
         for (size_t i = 0; i < forms.size(); ++i) {
-            glLoadName(static_cast<GLuint>(i));
+            painter.LoadName(static_cast<unsigned int>(i));
             if (forms[i]) {
-                forms[i]->DrawWidgets(static_cast<GLenum>(renderMode));
+                forms[i]->DrawWidgets(static_cast<unsigned int>(renderMode));
             }
         }
     }
     for (size_t i = 0; i < forms.size(); ++i) {
-        glLoadName(static_cast<GLuint>(i));
+        painter.LoadName(static_cast<unsigned int>(i));
         if (forms[i]) {
-            forms[i]->Draw(static_cast<GLenum>(renderMode), formMode);
+            forms[i]->Draw(static_cast<unsigned int>(renderMode), formMode);
         }
     }
-    glPopName();
+    painter.PopName();
 }
 
 void DrillSet::DrawFocus(int renderMode) {
-    if (renderMode != GL_RENDER) {
+    if (renderMode != Painter::kRender) {
         return;
     }
     Subset* subset = GetSubset(-1);
-    PanelTimeline* timeline = DrillSetListSingleton::GetInstance()->GetTimeline();
+    DrillTimeline* timeline = DrillSetListSingleton::GetInstance()->GetTimeline();
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     std::unique_ptr<Groups> instruments;
     for (int index = 1; index >= 0; --index) {
@@ -445,24 +446,24 @@ void DrillSet::DrawFocus(int renderMode) {
 }
 
 void DrillSet::prv_DrawFocusMarkers(const Group& group, int index) {
-    Gui* gui = Gui::Instance();
+    Painter& painter = Painter::Get();
     for (int i = 0; i < group.GetCount(); ++i) {
         std::shared_ptr<Performer> performer = group.GetPerformerAt(i);
         if (!performer) {
             continue;
         }
         const VECTOR3 position = performer->GetPosition();
-        glPushMatrix();
-        glTranslatef(position[0], position[1], position[2]);
+        painter.PushMatrix();
+        painter.Translate(position[0], position[1], position[2]);
         if (index == 0) {
-            glRotatef(-45.0f, 0.0f, 0.0f, 1.0f);
-            glColor3f(0.9f, 0.0f, 0.8f);
+            painter.Rotate(-45.0f, 0.0f, 0.0f, 1.0f);
+            painter.Colour(0.9f, 0.0f, 0.8f);
         } else {
-            glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
-            glColor3f(0.9f, 0.8f, 0.0f);
+            painter.Rotate(-90.0f, 0.0f, 0.0f, 1.0f);
+            painter.Colour(0.9f, 0.8f, 0.0f);
         }
-        gui->DrawFocusMarker();
-        glPopMatrix();
+        painter.DrawFocusMarker();
+        painter.PopMatrix();
     }
 }
 

@@ -1,21 +1,19 @@
 #include "sets/DrillSetListSingleton.h"
 
+#include "foundation/Painter.h"
+#include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
-
-#include "app/DrillFrame.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
-#include "timeline/PanelTimeline.h"
-#include "tools/ToolSingleton.h"
+#include "sets/DrillTimeline.h"
 
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
-#include <wx/textctrl.h>
 #include <wx/datetime.h>
 #include <wx/utils.h>
 
@@ -82,9 +80,7 @@ DrillSet* DrillSetListSingleton::GetDrillSetAt(int n) {
         wxLogError("DLS::GetDrillSetAt() Set list was EMPTY! This should never happen.");
         wxLogWarning("DLS::GetDrillSetAt %i", n);
         wxLogWarning("DLS::GetDrillSetAt Size %i", 0);
-        if (DrillFrame* frame = GetDrillFrame()) {
-            frame->AddSet();
-        }
+        DrillListener::Notify([](DrillListener& listener) { listener.OnSetListEmpty(); });
         // Without a frame that could repair it, the list repairs itself.
         if (_setList.empty()) {
             _setList.push_back(new DrillSet);
@@ -346,7 +342,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
         wxLogError("DrillSetListSingleton::SetCurrentSetAndCount: _currentSet should never be 0.");
         set = 1;
     }
-    if (ToolSingleton::Instance()->IsToolEditingCanvas()) {
+    if (ToolHandOver::Get().IsToolEditingCanvas()) {
         wxBell();
         set = _currentSet;
         count = _currentCount;
@@ -402,28 +398,19 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
     }
 
     if (!playing) {
-        ToolSingleton::Instance()->UpdateToolDisplay();
+        ToolHandOver::Get().UpdateToolDisplay();
         if (changed) {
             performers->UpdateSelectionBounds(true, true);
         }
     }
 
-    if (DrillPanel* page = prv_GetDrillPanel()) {
-        page->SetDrillSet(set);
-        page->SetRedraw(true);
-    }
+    DrillListener::Notify([set](DrillListener& listener) { listener.OnCurrentSetChanged(set); });
 }
 
 void DrillSetListSingleton::DrawFocus(int renderMode) {
     if (!_setList.empty()) {
         GetDrillSetAt(-1)->DrawFocus(renderMode);
     }
-}
-
-DrillPanel* DrillSetListSingleton::prv_GetDrillPanel() const {
-    DrillFrame* frame = GetDrillFrame();
-    PanelMain* panel = frame ? frame->GetPanelMain() : nullptr;
-    return panel ? panel->GetDrillPanel() : nullptr;
 }
 
 void DrillSetListSingleton::SetCurrentSetAndSubset(int set, int subset, int offset) {
@@ -474,11 +461,7 @@ float DrillSetListSingleton::GetTempo(int set) const {
 
 void DrillSetListSingleton::SetStartingSet(int n) {
     _startingSet = n;
-    if (DrillFrame* frame = GetDrillFrame()) {
-        if (ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1)) {
-            segment->SetStartingSet(n);
-        }
-    }
+    DrillListener::Notify([n](DrillListener& listener) { listener.OnStartingSetChanged(n); });
 }
 
 void DrillSetListSingleton::RefreshTimeline() {
@@ -788,48 +771,28 @@ void DrillSetListSingleton::AddFormToSelection(const std::shared_ptr<Form>& form
 // The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.
 void DrillSetListSingleton::EndFormHover() { _pickForms.clear(); }
 
-void DrillSetListSingleton::SetReadoutFields(wxTextCtrl* setText, wxTextCtrl* tempoText, wxTextCtrl* largestStepText,
-                                             wxTextCtrl* selectedCountText, wxTextCtrl* scaleText) {
-    _setText = setText;
-    _tempoText = tempoText;
-    _largestStepText = largestStepText;
-    _selectedCountText = selectedCountText;
-    _scaleText = scaleText;
-}
-
 void DrillSetListSingleton::SetPositionText(const wxString& x, const wxString& y) {
-    if (_positionTextX)
-        _positionTextX->ChangeValue(x);
-    if (_positionTextY) {
-        _positionTextY->ChangeValue(y);
-        _positionTextY->Refresh();
-    }
+    prv_ShowReadout(DrillListener::Readout::PositionX, x);
+    prv_ShowReadout(DrillListener::Readout::PositionY, y);
 }
 
-void DrillSetListSingleton::SetScaleText(const wxString& text) {
-    if (_scaleText)
-        _scaleText->ChangeValue(text);
-}
+void DrillSetListSingleton::SetScaleText(const wxString& text) { prv_ShowReadout(DrillListener::Readout::Scale, text); }
 
 void DrillSetListSingleton::SetSelectedCountText(const wxString& text) {
-    if (_selectedCountText)
-        _selectedCountText->ChangeValue(text);
+    prv_ShowReadout(DrillListener::Readout::SelectedCount, text);
     RefreshTimeline();
 }
 
-void DrillSetListSingleton::SetSetText(const wxString& text) {
-    if (_setText)
-        _setText->ChangeValue(text);
-}
+void DrillSetListSingleton::SetSetText(const wxString& text) { prv_ShowReadout(DrillListener::Readout::Set, text); }
 
-void DrillSetListSingleton::SetTempoText(const wxString& text) {
-    if (_tempoText)
-        _tempoText->ChangeValue(text);
-}
+void DrillSetListSingleton::SetTempoText(const wxString& text) { prv_ShowReadout(DrillListener::Readout::Tempo, text); }
 
 void DrillSetListSingleton::SetLargestStepText(const std::string& text) {
-    if (_largestStepText)
-        _largestStepText->ChangeValue("Largest Step: " + wxString::FromUTF8(text));
+    prv_ShowReadout(DrillListener::Readout::LargestStep, "Largest Step: " + wxString::FromUTF8(text));
+}
+
+void DrillSetListSingleton::prv_ShowReadout(DrillListener::Readout readout, const wxString& text) {
+    DrillListener::Notify([readout, &text](DrillListener& listener) { listener.OnReadoutChanged(readout, text); });
 }
 
 void DrillSetListSingleton::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
@@ -916,14 +879,15 @@ void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
 
 // A form hit reads [201, index]; the rotate handle of selected forms (902) is drawn here once it can draw.
 void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
+    Painter& painter = Painter::Get();
     DrillSet* set = GetDrillSetAt(-1);
     if (set == nullptr || !GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowForms()) {
         return;
     }
-    glPushName(909);
-    glLoadName(201);
+    painter.PushName(909);
+    painter.LoadName(201);
     set->DrawForms(static_cast<int>(renderMode));
-    glPopName();
+    painter.PopName();
 }
 
 // Stand-in: the set's own markers and the triangle highlights of its groups are drawn here.

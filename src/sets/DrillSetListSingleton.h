@@ -1,8 +1,9 @@
 #pragma once
 
 #include "forms/FormPod.h"
+#include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
-#include "tools/SetCountPosition.h"
+#include "sets/SetCountPosition.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -17,10 +18,8 @@
 
 class DrillSet;
 class Form;
-class DrillPanel;
-class PanelTimeline;
+class DrillTimeline;
 class Subset;
-class wxTextCtrl;
 
 // The drill's one list of sets and the keeper of the current set, subset and count.
 // Sets are numbered from 1; -1 means the current set (or the current subset).
@@ -105,15 +104,9 @@ public:
     FormPod& GetFormClipboard() { return _formClipboard; }
     void DrawFocus(int renderMode);
 
-    // The read-out fields and the timeline, registered by the frame and its panels.
-    void SetTimeline(PanelTimeline* timeline) { _timeline = timeline; }
-    PanelTimeline* GetTimeline() const { return _timeline; }
-    void SetPositionFields(wxTextCtrl* x, wxTextCtrl* y) {
-        _positionTextX = x;
-        _positionTextY = y;
-    }
-    void SetReadoutFields(wxTextCtrl* setText, wxTextCtrl* tempoText, wxTextCtrl* largestStepText,
-                          wxTextCtrl* selectedCountText, wxTextCtrl* scaleText);
+    // The timeline, registered by its panel. The read-outs go to the drill listeners.
+    void SetTimeline(DrillTimeline* timeline) { _timeline = timeline; }
+    DrillTimeline* GetTimeline() const { return _timeline; }
     void SetPositionText(const wxString& x, const wxString& y);
     void SetScaleText(const wxString& text);
     void SetSelectedCountText(const wxString& text);
@@ -151,8 +144,7 @@ private:
     bool prv_IsHalt(int set, int subset) const;
     bool prv_IsMergeSubsetHalts() const;
     void prv_DeleteSets();
-    // The print-layout page of the main panel, when the frame has one.
-    DrillPanel* prv_GetDrillPanel() const;
+    void prv_ShowReadout(DrillListener::Readout readout, const wxString& text);
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
 
@@ -166,14 +158,7 @@ private:
     FormPod _formClipboard;
     std::vector<int> _pickNames;
     std::vector<int> _pickForms;
-    wxTextCtrl* _setText = nullptr;
-    wxTextCtrl* _tempoText = nullptr;
-    wxTextCtrl* _positionTextX = nullptr;
-    wxTextCtrl* _positionTextY = nullptr;
-    wxTextCtrl* _largestStepText = nullptr;
-    wxTextCtrl* _selectedCountText = nullptr;
-    wxTextCtrl* _scaleText = nullptr;
-    PanelTimeline* _timeline = nullptr;
+    DrillTimeline* _timeline = nullptr;
 
     // Drawing and deleting on the field canvas (DrawCurrentSet and DeleteSelectedForms are stand-ins).
 public:

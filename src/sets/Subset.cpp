@@ -9,7 +9,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "view/WidgetExpand.h"
+#include "forms/WidgetExpand.h"
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>

@@ -1,5 +1,7 @@
 #include "timeline/PanelMain.h"
 
+#include "foundation/Ids.h"
+
 #include "printing/DrillPanel.h"
 #include "sets/DrillSetListSingleton.h"
 #include "view/GL_Window.h"
@@ -41,22 +43,23 @@ void PanelMain::Initialize() {
 }
 
 void PanelMain::SetViewMode(int mode) {
-    _viewMode = mode == 704 ? 701 : mode;
-    if (_glWindow == nullptr || mode == 99 || mode == 700) {
+    _viewMode = mode == cdz::kViewCloseUp ? cdz::kView3D : mode;
+    if (_glWindow == nullptr || mode == cdz::kViewRender || mode == cdz::kViewPrintLayout) {
         return;
     }
-    _glWindow->SetCameraMode(mode == 701 || mode == 704 ? mode : 702);
+    _glWindow->SetCameraMode(mode == cdz::kView3D || mode == cdz::kViewCloseUp ? mode : cdz::kView2D);
     Gui::Instance()->CreateField();
 }
 
 void PanelMain::UpdateView() {
-    if (_glWindow != nullptr && _viewMode != 700) {
+    if (_glWindow != nullptr && _viewMode != cdz::kViewPrintLayout) {
         _glWindow->Refresh(false);
     }
 }
 
 void PanelMain::Zoom(float step) {
-    if (_glWindow != nullptr && (_viewMode == 701 || _viewMode == 702 || _viewMode == 99)) {
+    if (_glWindow != nullptr &&
+        (_viewMode == cdz::kView3D || _viewMode == cdz::kView2D || _viewMode == cdz::kViewRender)) {
         _glWindow->Zoom(step);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include <wx/panel.h>
 
 class DrillPanel;
@@ -24,5 +25,5 @@ public:
 private:
     GL_Window* _glWindow = nullptr;
     DrillPanel* _drillPanel = nullptr;
-    int _viewMode = 702;
+    int _viewMode = cdz::kView2D;
 };

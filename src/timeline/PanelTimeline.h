@@ -1,30 +1,32 @@
 #pragma once
 
+#include "sets/DrillTimeline.h"
+
 #include <wx/event.h>
 
 // The timeline panel (stand-in: the calls that the set list makes, and the two
 // focus rows' switches).
-class PanelTimeline {
+class PanelTimeline : public DrillTimeline {
 public:
-    void SetCurrentPosition(int set, int count) {
+    void SetCurrentPosition(int set, int count) override {
         _cursorSet = set;
         _cursorCount = count;
     }
-    void KeepCursorVisible() {}
-    void CalculateSetAndCount() { ++_recalculations; }
-    void UpdatePlaybackRange() {}
+    void KeepCursorVisible() override {}
+    void CalculateSetAndCount() override { ++_recalculations; }
+    void UpdatePlaybackRange() override {}
     // Elapsed show time at the cursor in milliseconds.
-    long GetCurrentTime() const { return 0; }
+    long GetCurrentTime() const override { return 0; }
     // Whether the primary (0) or secondary (1) focus row is shown.
-    bool IsFocusRowShown(int row) const { return _showFocusRow[row == 0 ? 0 : 1]; }
+    bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
     void OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
     void OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
-    void CalculateAllTempos() {}
-    void CalculateTempoForSet(int /*set*/) {}
-    bool IsUsingMusicTempo() const { return false; }
-    void DeleteSetTime(int /*set*/) {}
-    void InsertSetTimeAt(int /*set*/, int /*count*/) {}
-    void PrependSetTime() {}
+    void CalculateAllTempos() override {}
+    void CalculateTempoForSet(int /*set*/) override {}
+    bool IsUsingMusicTempo() const override { return false; }
+    void DeleteSetTime(int /*set*/) override {}
+    void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
+    void PrependSetTime() override {}
 
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }

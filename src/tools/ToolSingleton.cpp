@@ -1,5 +1,7 @@
 #include "tools/ToolSingleton.h"
 
+#include "tools/ToolForm.h"
+
 namespace {
 ToolSingleton* gToolSingleton = nullptr;
 }
@@ -18,12 +20,37 @@ void ToolSingleton::DeleteInstance() {
 
 bool ToolSingleton::SetTool(int id) {
     // 0 and 899 both open the welcome tool, the default of the field views.
-    _toolId = id == 0 ? 899 : id;
+    _toolId = id == cdz::kToolDefault ? cdz::kToolWelcome : id;
     return true;
 }
 
 void ToolSingleton::SetToolMode(int mode) {
     if (mode >= 1100 && mode <= 1148) {
         _toolMode = mode;
+    }
+}
+
+ToolSingleton::ToolSingleton() { ToolHandOver::Set(this); }
+
+ToolSingleton::~ToolSingleton() { ToolHandOver::Set(nullptr); }
+
+Tool* ToolSingleton::prv_CurrentTool(int toolId) const { return _toolId == toolId ? GetActiveTool() : nullptr; }
+
+void ToolSingleton::UpdateToolDisplay(int toolId) {
+    if (Tool* tool = prv_CurrentTool(toolId)) {
+        tool->UpdateToolDisplay();
+    }
+}
+
+void ToolSingleton::TakeForm(int toolId, const std::shared_ptr<Form>& form) {
+    SetTool(toolId);
+    if (auto* tool = dynamic_cast<ToolForm*>(prv_CurrentTool(toolId))) {
+        tool->SetForm(form);
+    }
+}
+
+void ToolSingleton::ReleaseForm(int toolId, const std::string& formName) {
+    if (auto* tool = dynamic_cast<ToolForm*>(prv_CurrentTool(toolId))) {
+        tool->ReleaseForm(formName);
     }
 }

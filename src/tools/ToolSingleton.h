@@ -1,13 +1,16 @@
 #pragma once
 
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
+
 class Tool;
 class wxAuiManager;
 class wxEvtHandler;
 
 // The tool dispatcher (stand-in: the welcome tool is the only tool, and it
 // draws nothing and never refuses to close; no tool object exists, so there is
-// no active tool to hand).
-class ToolSingleton {
+// no active tool to hand). It is the model's tool hand-over while it exists.
+class ToolSingleton : public ToolHandOver {
 public:
     static ToolSingleton* Instance();
     static ToolSingleton* GetInstance() { return Instance(); }
@@ -22,19 +25,25 @@ public:
     bool IsToolActive() const { return _toolId != 0; }
     bool IsCurrentTool(int id) const { return _toolId == id; }
     Tool* GetActiveTool() const { return nullptr; }
-    int GetToolMode() const { return _toolMode; }
+    int GetToolMode() const override { return _toolMode; }
     void SetToolMode(int mode);
     void Draw(unsigned int renderMode) { (void)renderMode; }
-    bool IsToolEditingCanvas() const { return _editingCanvas; }
+    bool IsToolEditingCanvas() const override { return _editingCanvas; }
     void SetEditingCanvas(bool editing) { _editingCanvas = editing; }
-    void UpdateToolDisplay() {}
+    void UpdateToolDisplay() override {}
+    void UpdateToolDisplay(int toolId) override;
+    void TakeForm(int toolId, const std::shared_ptr<Form>& form) override;
+    void ReleaseForm(int toolId, const std::string& formName) override;
 
 private:
-    ToolSingleton() = default;
+    ToolSingleton();
+    ~ToolSingleton() override;
+    // The active tool, when it is toolId.
+    Tool* prv_CurrentTool(int toolId) const;
 
     wxAuiManager* _auiManager = nullptr;
     wxEvtHandler* _eventTarget = nullptr;
     int _toolId = 0;
-    int _toolMode = 1101;
+    int _toolMode = cdz::kToolModePerformers;
     bool _editingCanvas = false;
 };

@@ -1,5 +1,7 @@
 #include "view/GL_Window.h"
 
+#include "foundation/Ids.h"
+
 #include "app/DrillFrame.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -8,7 +10,7 @@
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "view/GLBitmapFont.h"
-#include "view/GOFunction.h"
+#include "performers/GOFunction.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
 
@@ -129,7 +131,7 @@ void GL_Window::display() {
     if (!Gui::HasInstance() || Gui::Instance() != _gui) {
         return;
     }
-    if (_panelMain->GetViewMode() == 700) {
+    if (_panelMain->GetViewMode() == cdz::kViewPrintLayout) {
         return;
     }
     if (!SetCurrentContext()) {
@@ -141,13 +143,13 @@ void GL_Window::display() {
 
     const int mode = _camera.GetMode();
     glDisable(GL_DEPTH_TEST);
-    if (mode != 704) {
+    if (mode != cdz::kViewCloseUp) {
         _gui->DrawSkybox(GL_RENDER);
         _gui->DrawField(GL_RENDER);
     }
     glEnable(GL_DEPTH_TEST);
 
-    if (mode != 703 && mode != 704) {
+    if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {
         glDisable(GL_DEPTH_TEST);
         if (Selection* selection = _gui->GetSelection()) {
             selection->Draw(GL_RENDER);
@@ -167,7 +169,7 @@ void GL_Window::display() {
 
     DrawTool(GL_RENDER);
 
-    if (mode != 703 && mode != 704) {
+    if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {
         prv_RunDrawingCallbacks();
         _gui->DrawScenery(GL_RENDER);
     }
@@ -292,12 +294,12 @@ void GL_Window::resize(wxSizeEvent&) {
 void GL_Window::keyPressed(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key == WXK_DELETE || key == WXK_BACK) {
-        _tools->SetTool(899);
+        _tools->SetTool(cdz::kToolWelcome);
         const int toolMode = _tools->GetToolMode();
-        if (toolMode == 1102) {
+        if (toolMode == cdz::kToolModeForms) {
             ResetPickNames();
             _sets->DeleteSelectedForms();
-        } else if (toolMode == 1101) {
+        } else if (toolMode == cdz::kToolModePerformers) {
             if (key == WXK_BACK) {
                 if (DrillFrame* frame = GetDrillFrame()) {
                     frame->DeleteSelectedPerformers();

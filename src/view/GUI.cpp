@@ -1,6 +1,10 @@
 #include "view/GUI.h"
 
 #include "foundation/VECTOR3.h"
+#include "app/DrillFrame.h"
+#include "foundation/Ids.h"
+#include "performers/PerformerModels.h"
+#include "timeline/PanelMain.h"
 #include "view/EquipmentTexture.h"
 #include "view/SelectionRect.h"
 
@@ -12,9 +16,6 @@ namespace {
 Gui* gGuiInstance = nullptr;
 bool gGuiTexturesNeeded = true;
 }  // namespace
-
-const wxString Gui::kMaleModelName = "Male";
-const wxString Gui::kFemaleModelName = "Female";
 
 Gui* Gui::Instance() {
     if (gGuiInstance == nullptr) {
@@ -40,11 +41,15 @@ bool Gui::AreTexturesNeeded() { return gGuiTexturesNeeded; }
 
 Gui::Gui() : _selection(std::make_unique<SelectionRect>()) {
     _camera = &_detachedCamera;
+    FieldView::Set(this);
+    PerformerModels::Set(&_modelControl);
     wxLogInfo("Gui::Gui()");
 }
 
 Gui::~Gui() {
     wxLogInfo("Gui::~Gui()");
+    FieldView::Set(nullptr);
+    PerformerModels::Set(nullptr);
     gGuiTexturesNeeded = true;
     // GL names belong to the canvas's context; without it they are gone already.
     if (_glReady && Camera::HasCurrentContext()) {
@@ -118,7 +123,7 @@ void Gui::DrawSkybox(unsigned int renderMode) {
     }
     // The 2D view sees no sky: the ground around the field fills the frame.
     const VECTOR4& base = _grassColours._colours[3];
-    if (_camera != nullptr && _camera->GetMode() == 701) {
+    if (_camera != nullptr && _camera->GetMode() == cdz::kView3D) {
         glClearColor(0.45f, 0.62f, 0.85f, 1.0f);
     } else {
         glClearColor(base[0], base[1], base[2], 1.0f);
@@ -230,8 +235,8 @@ int Gui::GetEquipmentId(const wxString& name) const {
 
 std::list<EquipmentTexture*> Gui::GetEquipmentList(const wxString& modelName) const {
     std::list<EquipmentTexture*> result;
-    const bool male = modelName == kMaleModelName;
-    const bool female = modelName == kFemaleModelName;
+    const bool male = modelName == PerformerModels::kMaleModelName;
+    const bool female = modelName == PerformerModels::kFemaleModelName;
     for (EquipmentTexture* entry : _equipmentTextures) {
         if ((male && entry->GetId() < 2000) || (female && entry->GetId() > 2000)) {
             result.push_back(entry);
@@ -291,4 +296,13 @@ float Gui::GetMinorGridStep(int axis) const {
     const int divisions = axis == 0 ? _widthDivisions : _depthDivisions;
     return divisions > 0 ? distance / static_cast<float>(divisions) : distance;
 }
-void Gui::SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = point; }
+int Gui::GetViewMode() const {
+    DrillFrame* frame = GetDrillFrame();
+    const int mode = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetViewMode() : 0;
+    return mode == cdz::kViewRender && _camera != nullptr ? _camera->GetMode() : mode;
+}
+
+void Gui::SetCameraFollowing(bool following) {
+    _camera->SetFocusHeight(following ? 0.4f : 0.0f);
+    _camera->SetPanMode(!following);
+}

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "foundation/FieldView.h"
 #include "foundation/VECTOR3.h"
+#include "forms/BullPen.h"
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
-#include "tools/BullPen.h"
 #include "view/CanvasColourSet.h"
 
 #include <wx/bitmap.h>
@@ -22,12 +23,10 @@ class Selection;
 
 // The field renderer: the field settings, colours, equipment list and the GL
 // resources of the field, one per process. Lengths are in field units (ten feet).
-class Gui {
+// It is the field view the drill model asks (installed while it exists), and its
+// model control drives the performers' bodies.
+class Gui : public FieldView {
 public:
-    // The two body models by name; equipment ids below 2000 belong to the first.
-    static const wxString kMaleModelName;
-    static const wxString kFemaleModelName;
-
     static Gui* Instance();
     static void DeleteInstance();
     // Whether the renderer exists, without making one.
@@ -40,9 +39,11 @@ public:
 
     // GL resources, once the canvas's context is current.
     void InitGL();
-    void CreateField() {}
-    void CreateGrid() {}
-    void CreateSkyboxTextures() {}
+    void CreateField() override {}
+    void CreateGrid() override {}
+    void CreateSkyboxTextures() override {}
+    // The main panel's view mode; while rendering (99), the camera's mode.
+    int GetViewMode() const override;
 
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
@@ -52,8 +53,8 @@ public:
 
     EquipmentTexture* GetEquipmentTexture(int id) const;
     EquipmentTexture* GetEquipmentTextureByName(const wxString& name) const;
-    wxString GetEquipmentName(int id) const;
-    int GetEquipmentId(const wxString& name) const;
+    wxString GetEquipmentName(int id) const override;
+    int GetEquipmentId(const wxString& name) const override;
     std::list<EquipmentTexture*> GetEquipmentList(const wxString& modelName) const;
     void ClearEquipmentTextures();
     // Appends an entry (the equipment file reader is its only other source).
@@ -69,19 +70,20 @@ public:
     // current colour (stand-in: a flat arrow head half a unit long).
     void DrawFocusMarker();
     // Snapping (stand-in: points stay as given until the grid's snapping is built).
-    VECTOR3 SnapToGrid(const VECTOR3& point) const { return point; }
+    VECTOR3 SnapToGrid(const VECTOR3& point) const override { return point; }
+    using FieldView::SnapToGrid;
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.
-    float GetMinorGridStep(int axis) const;
+    float GetMinorGridStep(int axis) const override;
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
     // The 3D model control, the staging area and the performers' markers (stand-ins).
     ModelControl* GetModelControl() { return &_modelControl; }
-    BullPen* GetBullPen() { return &_bullPen; }
+    BullPen* GetBullPen() override { return &_bullPen; }
     wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
-    void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
-    // Stand-in: the point unchanged, as with snapping off.
-    void SnapToGrid(VECTOR3& out, const VECTOR3& point) const;
+    void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
+    // Following a performer raises the camera's focus and stops its panning.
+    void SetCameraFollowing(bool following) override;
 
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return _snapEnabled; }
@@ -101,14 +103,14 @@ public:
 
 private:
     Gui();
-    ~Gui();
+    ~Gui() override;
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
     void prv_SetDefaultColours();
 
     Camera* _camera = nullptr;
-    ModelControl _modelControl{kMaleModelName, kFemaleModelName};
+    ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
     BullPen _bullPen;
     wxString _canvasName;
     int _selectionType = 1150;

@@ -8,6 +8,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "printing/DrillPanel.h"
+#include "sets/ProductionSegment.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
@@ -158,8 +160,8 @@ TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
         key.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(key);
     };
-    std::shared_ptr<Performer> first = list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
-    list->AddNewPerformer(1.0f, 0.0f, Gui::kMaleModelName);
+    std::shared_ptr<Performer> first = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    list->AddNewPerformer(1.0f, 0.0f, PerformerModels::kMaleModelName);
     ASSERT_EQ(list->GetPerformerCount(), 2);
 
     backspace();
@@ -180,4 +182,39 @@ TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
     EXPECT_EQ(list->GetSelection(false), nullptr);
     first.reset();
     list->Reset();
+}
+
+TEST(MainFrameAndSetList, TheFramesProductionAndPrintPageFollowTheSetList) {
+    DrillSetListSingleton::DeleteInstance();
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    auto build = [dls] {
+        for (int i = 0; i < 3; ++i) {
+            dls->AddNewSet(8, -1, false, true);
+        }
+        dls->SetCurrentSetAndCount(1, 0);
+    };
+    build();
+    dls->SetStartingSet(5);  // without a frame only the list keeps it
+    EXPECT_EQ(dls->GetStartingSet(), 5);
+
+    auto* frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(600, 400));
+    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1);
+    ASSERT_NE(segment, nullptr);
+    dls->SetStartingSet(12);
+    EXPECT_EQ(segment->GetStartingSet(), 12);
+    dls->Clear();
+    EXPECT_EQ(segment->GetStartingSet(), 1);
+    build();
+
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    ASSERT_NE(page, nullptr);
+    page->SetRedraw(false);
+    dls->SetCurrentSetAndCount(2, 3);
+    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(2));
+    EXPECT_TRUE(page->IsRedraw());
+    dls->SetCurrentSetAndCount(9, 0);
+    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(3));
+    frame->Destroy();
+    wxTheApp->Yield();
+    DrillSetListSingleton::DeleteInstance();
 }

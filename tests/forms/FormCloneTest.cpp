@@ -1,6 +1,6 @@
 #include "FormsTestSupport.h"
 #include "forms/FormClone.h"
-#include "view/GUI.h"
+#include "foundation/FieldView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST_F(FormsFixture, FormClone_CopiesShiftByTheOffsetInTenthsOfTheMinorGridStep)
     auto clone = ClonePattern();
     clone->SetCopies(4);
     ASSERT_EQ(clone->GetDotCount(), 12);
-    const float shift = Gui::Instance()->GetMinorGridStep(0) / 10.0f * 8.0f;
+    const float shift = FieldView::Get().GetMinorGridStep(0) / 10.0f * 8.0f;
     EXPECT_NEAR(shift, 1.5f, kCloneTolerance);  // a minor step of 1.875 field units
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 3; ++j) {

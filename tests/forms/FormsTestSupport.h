@@ -39,7 +39,7 @@ protected:
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
         std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
         while (!performer && list->GetLastPerformerNumber() < std::stoi(name)) {
-            std::shared_ptr<Performer> added = list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
+            std::shared_ptr<Performer> added = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
             if (added->GetName() == name)
                 performer = added;
         }

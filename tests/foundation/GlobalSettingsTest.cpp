@@ -2,11 +2,9 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "app/DrillFrame.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
-#include "timeline/PanelMain.h"
-#include "view/GUI.h"
+#include "support/FakeWindowSide.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -389,20 +387,18 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
 
 struct ViewModeCase {
     int viewMode;
-    int cameraMode;
     int expectedIndex;
 };
 
-void PrintTo(const ViewModeCase& c, std::ostream* os) { *os << "view " << c.viewMode << " camera " << c.cameraMode; }
+void PrintTo(const ViewModeCase& c, std::ostream* os) { *os << "view " << c.viewMode; }
 
 class CurrentDisplaySettings : public GlobalSettingsFile, public ::testing::WithParamInterface<ViewModeCase> {};
 
-TEST_P(CurrentDisplaySettings, FollowTheMainPanelsViewMode) {
+TEST_P(CurrentDisplaySettings, FollowTheViewShown) {
     const ViewModeCase c = GetParam();
     GlobalSettings& g = *GlobalSettings::Instance();
-    auto* frame = new DrillFrame;
-    frame->GetPanelMain()->SetViewMode(c.viewMode);
-    Gui::Instance()->GetCamera()->SetMode(c.cameraMode);
+    cdz::test::FakeFieldView view;
+    view.viewMode = c.viewMode;
     DisplaySettings* expected = c.expectedIndex == 2 ? nullptr : &g.GetDisplaySettings(c.expectedIndex);
     if (expected != nullptr) {
         EXPECT_EQ(&g.GetCurrentDisplaySettings(), expected);
@@ -411,14 +407,12 @@ TEST_P(CurrentDisplaySettings, FollowTheMainPanelsViewMode) {
         EXPECT_NE(&g.GetCurrentDisplaySettings(), &g.GetDisplaySettings(1));
         EXPECT_EQ(g.GetCurrentDisplaySettings().GetPerformerStyle(), 42);
     }
-    delete frame;
-    Gui::Instance()->GetCamera()->SetMode(702);
 }
 
+// 0: no main panel yet.
 INSTANTIATE_TEST_SUITE_P(Modes, CurrentDisplaySettings,
-                         ::testing::Values(ViewModeCase{702, 702, 0}, ViewModeCase{701, 702, 1},
-                                           ViewModeCase{700, 702, 2}, ViewModeCase{99, 701, 1},
-                                           ViewModeCase{99, 702, 0}, ViewModeCase{99, 700, 2}));
+                         ::testing::Values(ViewModeCase{0, 0}, ViewModeCase{702, 0}, ViewModeCase{703, 0},
+                                           ViewModeCase{701, 1}, ViewModeCase{700, 2}));
 
 TEST_F(GlobalSettingsFile, AccessorsRefuseOutOfRangeValues) {
     GlobalSettings& g = *GlobalSettings::Instance();

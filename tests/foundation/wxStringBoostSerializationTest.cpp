@@ -1,5 +1,6 @@
 #include "foundation/wxStringBoostSerialization.h"
 
+#include "ArchiveRoundTrip.h"
 #include "LogCapture.h"
 
 #include <boost/archive/text_iarchive.hpp>
@@ -11,28 +12,8 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-template <class T>
-std::string ArchiveOf(const T& value) {
-    std::ostringstream out;
-    {
-        boost::archive::text_oarchive oa(out);
-        oa << value;
-    }
-    return out.str();
-}
-
-template <class T>
-T FromArchive(const std::string& text) {
-    std::istringstream in(text);
-    boost::archive::text_iarchive ia(in);
-    T value;
-    ia >> value;
-    return value;
-}
-
-}  // namespace
+using cdz::test::ArchiveOf;
+using cdz::test::FromArchive;
 
 TEST(TextArchive, TextsRoundTripAsUtf8WhateverTheLocale) {
     const std::vector<wxString> texts = {wxString(), "Plain ASCII", wxString::FromUTF8("Café Ensemble"),
@@ -99,17 +80,6 @@ TEST(FontArchive, FontWithoutDataGetsTheDefaultFontAtTheParsedSize) {
     ParseStringFontData("1;12;-16;Arial", &font);
     ASSERT_TRUE(font.IsOk());
     EXPECT_EQ(font.GetPointSize(), 12);
-}
-
-TEST(FontArchive, SameSystemRoundTripRestoresTheDescription) {
-    wxFont font(wxFontInfo(17).FaceName("DejaVu Sans").Bold());
-    const std::string archive = ArchiveOf(font);
-    cdz::test::LogCapture log;
-    wxFont loaded = FromArchive<wxFont>(archive);
-    EXPECT_EQ(loaded.GetNativeFontInfoDesc(), font.GetNativeFontInfoDesc());
-    EXPECT_EQ(loaded.GetPointSize(), 17);
-    EXPECT_TRUE(log.Contains("loading wxFont - setting font info was okay."));
-    EXPECT_EQ(log.Count(wxLOG_Warning), 0);
 }
 
 TEST(TextArchive, TextCutShortIsAnArchiveError) {

@@ -1,5 +1,5 @@
 #include "models/Camera.h"
-#include "models/CameraView.h"
+#include "foundation/CameraView.h"
 
 #include "GLTestWindow.h"
 

@@ -1,4 +1,4 @@
-#include "models/CameraView.h"
+#include "foundation/CameraView.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>

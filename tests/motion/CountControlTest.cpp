@@ -8,7 +8,7 @@
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
-#include "timeline/PerformanceEventCount.h"
+#include "motion/PerformanceEventCount.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>

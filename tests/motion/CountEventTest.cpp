@@ -7,7 +7,7 @@
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
-#include "view/GUI.h"
+#include "support/FakeWindowSide.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -81,12 +81,8 @@ const KindCase kKindCases[] = {
 
 class CountEventKinds : public ::testing::TestWithParam<KindCase> {
 protected:
-    void SetUp() override {
-        Gui::Instance()->ClearEquipmentTextures();
-        Gui::Instance()->AddEquipmentTexture(11, "Flag");
-        Gui::Instance()->AddEquipmentTexture(12, "Snare");
-    }
-    void TearDown() override { Gui::Instance()->ClearEquipmentTextures(); }
+    void SetUp() override { _view.equipment = {{11, "Flag"}, {12, "Snare"}}; }
+    cdz::test::FakeFieldView _view;
 };
 
 TEST_P(CountEventKinds, TypeIdAndKeyMatch) {
@@ -226,15 +222,14 @@ TEST(CountEvent, KindEqualityComparesOwnFieldsBaseEqualityDoesNot) {
 }
 
 TEST(CountEvent, EquipmentGoesByNameInJson) {
-    Gui::Instance()->ClearEquipmentTextures();
-    Gui::Instance()->AddEquipmentTexture(7, "Mallets");
+    cdz::test::FakeFieldView view;
+    view.equipment = {{7, "Mallets"}};
     CEEquipmentChange change(7);
     EXPECT_EQ(EventJson(change)["equipmentChange"]["equipment"], "Mallets");
     change.ConvertJson(JsonValue::parse(R"({"equipmentChange": {"equipment": "Tuba"}})"));
     EXPECT_EQ(change.equipment, 0);
     change.equipment = 99;
     EXPECT_EQ(EventJson(change)["equipmentChange"]["equipment"], "None");
-    Gui::Instance()->ClearEquipmentTextures();
 }
 
 TEST(CountEvent, UnknownTypeKeysGiveNothing) {

@@ -10,7 +10,7 @@
 #include "sets/Subset.h"
 #include "support/NamedPerformer.h"
 #include "support/ScriptedPrompts.h"
-#include "timeline/PerformanceEventCount.h"
+#include "motion/PerformanceEventCount.h"
 #include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST_F(PerformerListTest, DeletingAModelInstanceRenumbersOnlyThatModelsHigherIns
     auto b = Add(0, 0);
     auto c = Add(0, 0);
     auto guard = Add(0, 0);
-    guard->SetModel(Gui::kFemaleModelName);
+    guard->SetModel(PerformerModels::kFemaleModelName);
     const int bIndex = b->GetModelIndex();
     const int cIndex = c->GetModelIndex();
     const int guardIndex = guard->GetModelIndex();

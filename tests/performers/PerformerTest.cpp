@@ -13,7 +13,7 @@
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
 #include "sets/PropBase.h"
-#include "timeline/PerformanceEventCount.h"
+#include "motion/PerformanceEventCount.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(PerformerTest, NewPerformerHasTheDefaults) {
     EXPECT_EQ(p->GetMarkerImage(), "X3.png");
     EXPECT_EQ(p->GetMarkerColour(), wxColour(0, 0, 0, 255));
     EXPECT_EQ(p->GetUniform(), "Cadenzia");
-    EXPECT_EQ(p->GetModelName(), Gui::kMaleModelName);
+    EXPECT_EQ(p->GetModelName(), PerformerModels::kMaleModelName);
 }
 
 TEST_F(PerformerTest, LookupsOutsideTheRecordsFailWithTheirMessages) {
@@ -323,8 +323,8 @@ TEST_F(PerformerTest, UniformsOfEveryEventAreCollected) {
     std::set<wxString> names;
     p->CollectUniforms(names);
     EXPECT_EQ(names, (std::set<wxString>{"Cadenzia", "Blue", "Red", "Gold"}));
-    EXPECT_EQ(list->GetUniformsForModel(Gui::kMaleModelName), names);
-    EXPECT_TRUE(list->GetUniformsForModel(Gui::kFemaleModelName).empty());
+    EXPECT_EQ(list->GetUniformsForModel(PerformerModels::kMaleModelName), names);
+    EXPECT_TRUE(list->GetUniformsForModel(PerformerModels::kFemaleModelName).empty());
 }
 
 TEST_F(PerformerTest, LowerBodyAnglesAreNeverCarriedAndStartStatesCanBeRebuilt) {

@@ -6,7 +6,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetsTestSupport.h"
-#include "view/GUI.h"
+#include "performers/PerformerModels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,9 @@ protected:
         SetListFixture::SetUp();
         list = PerformerListSingleton::GetInstance();
     }
-    std::shared_ptr<Performer> Add(float x, float y) { return list->AddNewPerformer(x, y, Gui::kMaleModelName); }
+    std::shared_ptr<Performer> Add(float x, float y) {
+        return list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
+    }
     // Every performer has one record per set, and its moves last as long as the set.
     void ExpectInStep() {
         for (const auto& performer : list->GetPerformerList()) {

@@ -1,20 +1,13 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
-#include "app/DrillFrame.h"
-#include "printing/DrillPanel.h"
-#include "sets/ProductionSegment.h"
-#include "timeline/PanelMain.h"
+#include "support/FakeWindowSide.h"
 #include "performers/PerformerTestSupport.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
 #include "LogCapture.h"
 #include "performers/PerformerListSingleton.h"
-#include "timeline/PanelTimeline.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/textctrl.h>
 
 #include <memory>
 #include <sstream>
@@ -23,7 +16,7 @@ class SetListPosition : public SetListFixture {};
 
 TEST_F(SetListPosition, SetList_SetCurrentSetAndCountClampsAndKeepsTheLastSetAtCountZero) {
     Build({{8}, {8}, {8}});
-    auto walker = PerformerListSingleton::GetInstance()->AddNewPerformer(0, 0, Gui::kMaleModelName);
+    auto walker = PerformerListSingleton::GetInstance()->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
     struct Case {
         int set, count;
         int expectSet, expectCount, nextSet, nextCount;
@@ -86,10 +79,10 @@ TEST_F(SetListPosition, SetList_StepsAcrossSetEnds) {
 TEST_F(SetListPosition, SetList_EditingCanvasBeepsAndKeepsThePosition) {
     Build({{8}, {8}, {8}});
     dls->SetCurrentSetAndCount(2, 3);
-    ToolSingleton::Instance()->SetEditingCanvas(true);
+    cdz::test::FakeToolHandOver tools;
+    tools.editingCanvas = true;
     dls->SetCurrentSetAndCount(1, 5);
     dls->StepCountForward();
-    ToolSingleton::Instance()->SetEditingCanvas(false);
     EXPECT_EQ(dls->GetCurrentPosition(), SetCountPosition(2, 0, 3));
 }
 
@@ -97,63 +90,47 @@ TEST_F(SetListPosition, SetList_ReadOutsShowLabelCountAndTempo) {
     Build({{4, 2, 2}, {8}});
     dls->GetSubset(1, 1)->SetHalt(true);
     dls->SetStartingSet(12);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "readouts");
-    auto* setText = new wxTextCtrl(frame, wxID_ANY);
-    auto* tempoText = new wxTextCtrl(frame, wxID_ANY);
-    auto* stepText = new wxTextCtrl(frame, wxID_ANY);
-    dls->SetReadoutFields(setText, tempoText, stepText, nullptr, nullptr);
+    using Readout = DrillListener::Readout;
+    cdz::test::RecordingDrillListener readouts;
+    auto text = [&readouts](Readout readout) { return readouts.readouts[readout]; };
 
     dls->SetCurrentSetAndCount(1, 7);
-    EXPECT_EQ(setText->GetValue(), "Set: 12A         Count: 7/8");
-    EXPECT_EQ(tempoText->GetValue(), "00:00:00   Tempo: 0");
+    EXPECT_EQ(text(Readout::Set), "Set: 12A         Count: 7/8");
+    EXPECT_EQ(text(Readout::Tempo), "00:00:00   Tempo: 0");
     dls->SetCurrentSetAndCount(1, 5);
-    EXPECT_EQ(setText->GetValue(), "Set: 12Halt         Count: 5/8");
+    EXPECT_EQ(text(Readout::Set), "Set: 12Halt         Count: 5/8");
 
-    PanelTimeline timeline;
+    cdz::test::RecordingTimeline timeline;
     dls->SetTimeline(&timeline);
     dls->SetCurrentSetAndCount(2, 0);
-    EXPECT_EQ(setText->GetValue(), "Set: 13         Count: 0/8");
-    EXPECT_EQ(tempoText->GetValue(), "00:00:000   Tempo: 160.0");
-    EXPECT_GT(timeline.GetRecalculations(), 0);
+    EXPECT_EQ(text(Readout::Set), "Set: 13         Count: 0/8");
+    EXPECT_EQ(text(Readout::Tempo), "00:00:000   Tempo: 160.0");
+    EXPECT_GT(timeline.recalculations, 0);
 
     PerformerListSingleton::GetInstance()->SetPlaying(true);
     dls->SetCurrentSetAndCount(1, 6);
-    EXPECT_EQ(timeline.GetCursorSet(), 1);
-    EXPECT_EQ(timeline.GetCursorCount(), 6);
+    EXPECT_EQ(timeline.cursorSet, 1);
+    EXPECT_EQ(timeline.cursorCount, 6);
     PerformerListSingleton::GetInstance()->SetPlaying(false);
 
     dls->SetLargestStepText("8 to 5");
-    EXPECT_EQ(stepText->GetValue(), "Largest Step: 8 to 5");
-    dls->SetScaleText("unregistered fields are skipped");
+    EXPECT_EQ(text(Readout::LargestStep), "Largest Step: 8 to 5");
+    dls->SetScaleText("50%");
+    EXPECT_EQ(text(Readout::Scale), "50%");
     dls->SetTimeline(nullptr);
-    dls->SetReadoutFields(nullptr, nullptr, nullptr, nullptr, nullptr);
-    frame->Destroy();
 }
 
-TEST_F(SetListPosition, SetList_TheFramesProductionAndPrintPageFollowTheSetList) {
+TEST_F(SetListPosition, SetList_TellsTheWindowSideOfStartingSetCurrentSetAndAnEmptyList) {
     Build({{8}, {8}, {8}});
-    dls->SetStartingSet(5);  // without a frame only the list keeps it
-    EXPECT_EQ(dls->GetStartingSet(), 5);
-
-    auto* frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(600, 400));
-    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1);
-    ASSERT_NE(segment, nullptr);
+    cdz::test::RecordingDrillListener listener;
     dls->SetStartingSet(12);
-    EXPECT_EQ(segment->GetStartingSet(), 12);
-    dls->Clear();
-    EXPECT_EQ(segment->GetStartingSet(), 1);
-    Build({{8}, {8}, {8}});
-
-    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
-    ASSERT_NE(page, nullptr);
-    page->SetRedraw(false);
     dls->SetCurrentSetAndCount(2, 3);
-    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(2));
-    EXPECT_TRUE(page->IsRedraw());
     dls->SetCurrentSetAndCount(9, 0);
-    EXPECT_EQ(page->GetDrillSet(), dls->GetDrillSetAt(3));
-    frame->Destroy();
-    wxTheApp->Yield();
+    EXPECT_EQ(listener.startingSets, std::vector<int>{12});
+    EXPECT_EQ(listener.currentSets, (std::vector<int>{2, 3}));
+
+    dls->Clear();
+    EXPECT_EQ(listener.startingSets.back(), 1);
 }
 
 class SetListLookup : public SetListFixture {};

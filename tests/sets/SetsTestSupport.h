@@ -4,7 +4,6 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "tools/ToolSingleton.h"
 
 #include "LogCapture.h"
 
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
-        ToolSingleton::Instance()->SetEditingCanvas(false);
         dls = DrillSetListSingleton::GetInstance();
     }
     void TearDown() override {

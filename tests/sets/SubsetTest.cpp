@@ -7,8 +7,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "view/GUI.h"
-#include "view/WidgetExpand.h"
+#include "performers/PerformerModels.h"
+#include "forms/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -38,7 +38,7 @@ std::shared_ptr<Form> MakeForm(const std::string& name, int performers) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     for (int i = 0; i < performers; ++i) {
         const std::string performer = std::to_string(i + 1);
-        while (!list->GetPerformerByName(performer)) list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
+        while (!list->GetPerformerByName(performer)) list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
         form->PlacePerformerAt(performer, i);
     }
     return form;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/GUI.h"
+#include "performers/PerformerModels.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 
@@ -12,7 +12,7 @@ namespace cdz::test {
 // A new performer of the list under a chosen name, as a drill file would name it.
 inline std::shared_ptr<Performer> AddNamedPerformer(const std::string& name) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-    std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, Gui::kMaleModelName);
+    std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
     performer->SetName(name);
     list->ResetPerformerHashMap();
     return performer;

@@ -4,7 +4,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
-#include "view/GOFunction.h"
+#include "performers/GOFunction.h"
 #include "view/GUI.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +236,7 @@ TEST_F(FieldCanvasWithPerformers, SpaceStartsAndStopsPlayback) {
 TEST_F(FieldCanvasWithPerformers, CameraFollowsThePerformerEveryFrame) {
     Camera* camera = _canvas->GetCamera();
     _panel->SetViewMode(701);
-    std::shared_ptr<Performer> walker = _list->AddNewPerformer(2.0f, 3.0f, Gui::kMaleModelName);
+    std::shared_ptr<Performer> walker = _list->AddNewPerformer(2.0f, 3.0f, PerformerModels::kMaleModelName);
     _list->UpdateAllPositions();
     ASSERT_TRUE(_list->SelectPerformer(walker->GetName(), true));
 

@@ -1,5 +1,7 @@
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
+#include "app/DrillFrame.h"
+#include "timeline/PanelMain.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,8 @@ TEST_F(FieldRenderer, EquipmentLookupsFindTheFirstEntryAndSplitByModel) {
     EXPECT_EQ(_gui->GetEquipmentId("flag"), 0);  // names compare exactly
     EXPECT_EQ(_gui->GetEquipmentTexture(7), nullptr);
 
-    const auto male = _gui->GetEquipmentList(Gui::kMaleModelName);
-    const auto female = _gui->GetEquipmentList(Gui::kFemaleModelName);
+    const auto male = _gui->GetEquipmentList(PerformerModels::kMaleModelName);
+    const auto female = _gui->GetEquipmentList(PerformerModels::kFemaleModelName);
     EXPECT_EQ(male.size(), 3u);
     ASSERT_EQ(female.size(), 1u);
     EXPECT_EQ(female.front()->GetName(), "Flag");
@@ -59,4 +61,28 @@ TEST_F(FieldRenderer, ColourIdsOutsideTheTableGiveAnInvalidColour) {
     for (int id : {405, 400, 410, 414, 0}) {
         EXPECT_FALSE(_gui->GetColour(id).IsOk()) << id;
     }
+}
+
+// The renderer is the model's field view while it exists, and tells the view
+// mode of the main panel; while rendering (99), the camera's mode decides.
+TEST(FieldRendererAsFieldView, ReportsThePanelsViewModeAndTheCamerasWhileRendering) {
+    Gui* gui = Gui::Instance();
+    EXPECT_EQ(&FieldView::Get(), gui);
+    EXPECT_EQ(FieldView::Get().GetViewMode(), 0) << "no frame yet";
+
+    auto* frame = new DrillFrame;
+    struct Case {
+        int viewMode, cameraMode, expected;
+    };
+    for (const Case& c : {Case{702, 702, 702}, Case{701, 702, 701}, Case{700, 702, 700}, Case{99, 701, 701},
+                          Case{99, 702, 702}, Case{99, 700, 700}}) {
+        frame->GetPanelMain()->SetViewMode(c.viewMode);
+        gui->GetCamera()->SetMode(c.cameraMode);
+        EXPECT_EQ(FieldView::Get().GetViewMode(), c.expected) << c.viewMode << " " << c.cameraMode;
+    }
+    delete frame;
+    gui->GetCamera()->SetMode(702);
+
+    Gui::DeleteInstance();
+    EXPECT_EQ(FieldView::Get().GetViewMode(), 0) << "the default view is back once the renderer goes";
 }

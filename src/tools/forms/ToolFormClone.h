@@ -1,24 +1,10 @@
 #pragma once
 
-#include "forms/Form.h"
-#include "tools/Tool.h"
+#include "foundation/Ids.h"
+#include "tools/ToolForm.h"
 
-#include <memory>
-#include <string>
-
-// The clone tool (stand-in: the form it edits, taken and released by the form).
-class ToolFormClone : public Tool {
+// The clone tool (stand-in: the form it edits).
+class ToolFormClone : public ToolForm {
 public:
-    enum { TOOL_ID = 815 };
-
-    void SetForm(std::shared_ptr<Form> form) { _form = std::move(form); }
-    void ReleaseForm(std::string formName) {
-        if (_form && _form->GetName() == formName) {
-            SetForm(nullptr);
-        }
-    }
-    std::shared_ptr<Form> GetForm() const { return _form; }
-
-private:
-    std::shared_ptr<Form> _form;
+    enum { TOOL_ID = cdz::kToolFormClone };
 };

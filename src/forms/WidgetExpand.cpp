@@ -1,4 +1,4 @@
-#include "view/WidgetExpand.h"
+#include "forms/WidgetExpand.h"
 
 namespace {
 // Where a coordinate lies between the second (0) and first (1) corner; a flat
@@ -44,16 +44,17 @@ void WidgetExpand::MoveCorner(const VECTOR3& point, int corner, std::vector<VECT
     }
 }
 
-void WidgetExpand::Draw(GLenum /*renderMode*/) const {
+void WidgetExpand::Draw(unsigned int /*renderMode*/) const {
+    Painter& painter = Painter::Get();
     const float half = 0.09375f / 2.0f;
     const VECTOR2 corners[4] = {_first, VECTOR2(_first[0], _second[1]), _second, VECTOR2(_second[0], _first[1])};
     for (int i = 0; i < 4; ++i) {
-        glLoadName(PICK_FIRST + i);
-        glBegin(GL_QUADS);
-        glVertex3f(corners[i][0] - half, corners[i][1] - half, 0.0f);
-        glVertex3f(corners[i][0] + half, corners[i][1] - half, 0.0f);
-        glVertex3f(corners[i][0] + half, corners[i][1] + half, 0.0f);
-        glVertex3f(corners[i][0] - half, corners[i][1] + half, 0.0f);
-        glEnd();
+        painter.LoadName(PICK_FIRST + i);
+        painter.Begin(Painter::Shape::Quads);
+        painter.Vertex(corners[i][0] - half, corners[i][1] - half, 0.0f);
+        painter.Vertex(corners[i][0] + half, corners[i][1] - half, 0.0f);
+        painter.Vertex(corners[i][0] + half, corners[i][1] + half, 0.0f);
+        painter.Vertex(corners[i][0] - half, corners[i][1] + half, 0.0f);
+        painter.End();
     }
 }

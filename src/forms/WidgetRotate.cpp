@@ -1,4 +1,4 @@
-#include "view/WidgetRotate.h"
+#include "forms/WidgetRotate.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "view/GOFunction.h"
+#include "performers/GOFunction.h"
 
 #include "performers/PerformerListSingleton.h"
 

@@ -1,8 +1,9 @@
-// The one main of every test program: a temporary home, a UTF-8 locale, the
+// The main of the window-side test programs: a temporary home, a UTF-8 locale, the
 // toolkit initialised once (colour database, GTK, image handlers) and a log
 // that writes to stderr instead of blocking on modal boxes.
 #include "TestHome.h"
 #include "foundation/Utf8Locale.h"
+#include "view/GLPainter.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     wxInitAllImageHandlers();
+    GLPainter::Install();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(wxLOG_Max);
     wxLog::SetVerbose(true);

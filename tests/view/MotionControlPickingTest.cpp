@@ -1,5 +1,5 @@
 #include "motion/MotionControl.h"
-#include "support/GLTestWindow.h"
+#include "support/gui/GLTestWindow.h"
 
 #include <gtest/gtest.h>
 

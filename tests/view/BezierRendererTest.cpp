@@ -1,8 +1,8 @@
 #include "motion/BezierRenderer.h"
 
-#include "BezierTestCurves.h"
+#include "motion/BezierTestCurves.h"
 #include "motion/Bezier.h"
-#include "support/GLTestWindow.h"
+#include "support/gui/GLTestWindow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "FormsTestSupport.h"
+#include "forms/FormsTestSupport.h"
 #include "forms/FormBezier.h"
 #include "sets/DrillSet.h"
-#include "support/GLTestWindow.h"
+#include "support/gui/GLTestWindow.h"
 #include "tools/ToolSingleton.h"
 
 #include <GL/gl.h>

@@ -3,7 +3,7 @@
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 
-#include <GL/gl.h>
+#include "foundation/Painter.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +24,7 @@ public:
     const VECTOR2& GetFirst() const { return _first; }
     VECTOR3 GetSecondCorner() const { return VECTOR3(_second[0], _second[1], 0.0f); }
     void MoveCorner(const VECTOR3& point, int corner, std::vector<VECTOR3*>* points = nullptr, bool flag = false);
-    void Draw(GLenum renderMode) const;
+    void Draw(unsigned int renderMode) const;
     void SetFirst(const VECTOR2& corner) { _first = corner; }
     void SetSecond(const VECTOR2& corner) { _second = corner; }
     const VECTOR2& GetSecond() const { return _second; }

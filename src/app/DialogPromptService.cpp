@@ -1,0 +1,45 @@
+#include "app/DialogPromptService.h"
+
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/fontdlg.h>
+#include <wx/msgdlg.h>
+
+void DialogPromptService::Install() {
+    PromptService::SetDefaultFactory([] { return std::make_unique<DialogPromptService>(); });
+}
+
+int DialogPromptService::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) {
+    return wxMessageBox(message, caption, style, parent);
+}
+
+wxString DialogPromptService::ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
+                                         const wxString& defaultFile, const wxString& wildcard, long style) {
+    wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK) {
+        return wxString();
+    }
+    return dialog.GetPath();
+}
+
+int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
+                                   const wxArrayString& choices, int initialSelection) {
+    wxSingleChoiceDialog dialog(parent, message, caption, choices);
+    dialog.SetSelection(initialSelection);
+    if (dialog.ShowModal() != wxID_OK) {
+        return -1;
+    }
+    return dialog.GetSelection();
+}
+
+bool DialogPromptService::ChooseFont(wxWindow* parent, wxFont& font) {
+    wxFontData data;
+    data.SetInitialFont(font);
+    wxFontDialog dialog(parent, data);
+    if (dialog.ShowModal() != wxID_OK) {
+        return false;
+    }
+    font = dialog.GetFontData().GetChosenFont();
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/PromptService.h"
+
+// The program's prompts as the toolkit's modal dialogs.
+class DialogPromptService : public PromptService {
+public:
+    // Makes the dialogs the default prompts of the program.
+    static void Install();
+
+    int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
+    wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& wildcard, long style) override;
+    int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
+                  int initialSelection) override;
+    bool ChooseFont(wxWindow* parent, wxFont& font) override;
+};

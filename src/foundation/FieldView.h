@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/VECTOR3.h"
+
+#include <wx/string.h>
+
+class BullPen;
+
+// What the drill model asks of the field view on the window side: the view now
+// shown, the grid that points snap to, the names of the equipment list, the
+// staging area, and the resources to rebuild when a display setting changes.
+// The base class answers as a default field with no window: nothing is shown,
+// points stay where they are, and there is no equipment and no staging area.
+class FieldView {
+public:
+    virtual ~FieldView() = default;
+
+    // The view in use, never null.
+    static FieldView& Get();
+    // Installs a view (null restores the default); the caller keeps ownership.
+    static void Set(FieldView* view);
+
+    // The view mode of the main panel (a ViewMode, while rendering the camera's);
+    // 0 while no main panel exists.
+    virtual int GetViewMode() const { return 0; }
+
+    virtual void CreateSkyboxTextures() {}
+    virtual void CreateField() {}
+    virtual void CreateGrid() {}
+
+    virtual VECTOR3 SnapToGrid(const VECTOR3& point) const { return point; }
+    void SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = SnapToGrid(point); }
+    // The grid's distance on an axis (0 width, 1 depth) over its divisions.
+    virtual float GetMinorGridStep(int axis) const;
+
+    virtual wxString GetEquipmentName(int /*id*/) const { return "None"; }
+    virtual int GetEquipmentId(const wxString& /*name*/) const { return 0; }
+
+    virtual BullPen* GetBullPen() { return nullptr; }
+
+    // The camera follows a performer (higher focus, no panning) or is free again.
+    virtual void SetCameraFollowing(bool /*following*/) {}
+};

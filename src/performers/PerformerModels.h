@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <map>
+
+// The 3D bodies that the performers drive: each performer owns one instance of
+// its body model and poses it as it moves. The window side's model control
+// takes this over; the base class only numbers the instances of each model, so
+// that the performers' instance indices stay right where no 3D view exists.
+class PerformerModels {
+public:
+    // The two body models by name; equipment ids below 2000 belong to the first.
+    static const wxString kMaleModelName;
+    static const wxString kFemaleModelName;
+
+    virtual ~PerformerModels() = default;
+
+    // The models in use, never null.
+    static PerformerModels& Get();
+    // Installs a model control (null restores the default); the caller keeps ownership.
+    static void Set(PerformerModels* models);
+
+    virtual bool HasModel(const wxString& model) const;
+    // A new instance of the named model (an unknown name takes the first model); returns its index.
+    virtual int NewModelInstance(const wxString& model);
+    virtual void DeleteModelInstance(const wxString& model, int index);
+    virtual int GetInstanceCount(const wxString& model) const;
+
+    virtual void SetCurrentModel(const wxString& /*model*/, int /*instance*/) {}
+    virtual void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}
+    virtual void SetUpperBodyPose(int /*poseType*/, float /*blend*/) {}
+    virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
+    virtual void SetUniformByName(const wxString& /*model*/, int /*instance*/, const wxString& /*uniform*/) {}
+    virtual void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+
+private:
+    std::map<wxString, int> _instanceCounts;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// The timeline as the drill model sees it: the cursor, the playback range and
+// the set times it keeps in step with the sets. The timeline panel implements it
+// and hands itself to the set and performer lists; without one they work alone.
+class DrillTimeline {
+public:
+    virtual ~DrillTimeline() = default;
+
+    virtual void SetCurrentPosition(int set, int count) = 0;
+    virtual void KeepCursorVisible() = 0;
+    virtual void CalculateSetAndCount() = 0;
+    virtual void UpdatePlaybackRange() = 0;
+    // Elapsed show time at the cursor in milliseconds.
+    virtual long GetCurrentTime() const = 0;
+    // Whether the primary (0) or secondary (1) focus row is shown.
+    virtual bool IsFocusRowShown(int row) const = 0;
+    virtual void CalculateAllTempos() = 0;
+    virtual void CalculateTempoForSet(int set) = 0;
+    virtual bool IsUsingMusicTempo() const = 0;
+    virtual void DeleteSetTime(int set) = 0;
+    virtual void InsertSetTimeAt(int set, int count) = 0;
+    virtual void PrependSetTime() = 0;
+};

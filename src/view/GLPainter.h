@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/Painter.h"
+
+// Paints the drill model on the field canvas with OpenGL, in the context that is
+// current; the field's shared images come from the field renderer.
+class GLPainter : public Painter {
+public:
+    // Makes the one OpenGL painter the model's painter (once the toolkit runs).
+    static void Install();
+    static void Uninstall();
+
+    void Begin(Shape shape) override;
+    void End() override;
+    void Vertex(float x, float y, float z) override;
+    void Colour(float r, float g, float b, float a) override;
+    void LineWidth(float width) override;
+    void PointSize(float size) override;
+    void LineStipple(bool on, int factor, unsigned short pattern) override;
+    void PointSmooth(bool on) override;
+
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void Translate(float x, float y, float z) override;
+    void Rotate(float degrees, float x, float y, float z) override;
+
+    void PushName(unsigned int name) override;
+    void PopName() override;
+    void LoadName(unsigned int name) override;
+
+    void DrawDot() override;
+    void DrawRedMarble(const VECTOR3& point) override;
+    void DrawYellowMarble(const VECTOR3& point) override;
+    void DrawFocusMarker() override;
+};
