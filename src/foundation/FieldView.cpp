@@ -1,13 +1,10 @@
 #include "foundation/FieldView.h"
 
-namespace {
-FieldView gDefaultFieldView;
-FieldView* gFieldView = &gDefaultFieldView;
-}  // namespace
+#include "foundation/ServiceSlot.h"
 
-FieldView& FieldView::Get() { return *gFieldView; }
+FieldView& FieldView::Get() { return ServiceSlot<FieldView>::Get(); }
 
-void FieldView::Set(FieldView* view) { gFieldView = view != nullptr ? view : &gDefaultFieldView; }
+void FieldView::Set(FieldView* view) { ServiceSlot<FieldView>::Set(view); }
 
 // A football field's grid: 7.5 units between yard lines, four divisions.
 float FieldView::GetMinorGridStep(int /*axis*/) const { return 7.5f / 4.0f; }

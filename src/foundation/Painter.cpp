@@ -1,10 +1,7 @@
 #include "foundation/Painter.h"
 
-namespace {
-Painter gBlankPainter;
-Painter* gPainter = &gBlankPainter;
-}  // namespace
+#include "foundation/ServiceSlot.h"
 
-Painter& Painter::Get() { return *gPainter; }
+Painter& Painter::Get() { return ServiceSlot<Painter>::Get(); }
 
-void Painter::Set(Painter* painter) { gPainter = painter != nullptr ? painter : &gBlankPainter; }
+void Painter::Set(Painter* painter) { ServiceSlot<Painter>::Set(painter); }

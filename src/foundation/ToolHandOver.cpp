@@ -1,14 +1,10 @@
 #include "foundation/ToolHandOver.h"
 
 #include "foundation/Ids.h"
+#include "foundation/ServiceSlot.h"
 
-namespace {
-ToolHandOver gDefaultToolHandOver;
-ToolHandOver* gToolHandOver = &gDefaultToolHandOver;
-}  // namespace
+ToolHandOver& ToolHandOver::Get() { return ServiceSlot<ToolHandOver>::Get(); }
 
-ToolHandOver& ToolHandOver::Get() { return *gToolHandOver; }
-
-void ToolHandOver::Set(ToolHandOver* tools) { gToolHandOver = tools != nullptr ? tools : &gDefaultToolHandOver; }
+void ToolHandOver::Set(ToolHandOver* tools) { ServiceSlot<ToolHandOver>::Set(tools); }
 
 int ToolHandOver::GetToolMode() const { return cdz::kToolModePerformers; }

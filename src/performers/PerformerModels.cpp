@@ -1,22 +1,13 @@
 #include "performers/PerformerModels.h"
 
+#include "foundation/ServiceSlot.h"
+
 const wxString PerformerModels::kMaleModelName = "Male";
 const wxString PerformerModels::kFemaleModelName = "Female";
 
-namespace {
-PerformerModels* gPerformerModels = nullptr;
+PerformerModels& PerformerModels::Get() { return ServiceSlot<PerformerModels>::Get(); }
 
-PerformerModels& DefaultPerformerModels() {
-    static PerformerModels models;
-    return models;
-}
-}  // namespace
-
-PerformerModels& PerformerModels::Get() {
-    return gPerformerModels != nullptr ? *gPerformerModels : DefaultPerformerModels();
-}
-
-void PerformerModels::Set(PerformerModels* models) { gPerformerModels = models; }
+void PerformerModels::Set(PerformerModels* models) { ServiceSlot<PerformerModels>::Set(models); }
 
 bool PerformerModels::HasModel(const wxString& model) const {
     return model == kMaleModelName || model == kFemaleModelName;

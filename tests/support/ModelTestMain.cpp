@@ -2,7 +2,6 @@
 // initialised and a log that writes to stderr. No toolkit and no display: the
 // drill model must work without them.
 #include "TestHome.h"
-#include "foundation/Utf8Locale.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -14,17 +13,14 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     }
 
-    cdz::test::FreshHome();
-    cdz::misc::EnsureUtf8Locale();
+    cdz::test::PrepareTestProcess();
 
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk()) {
         fprintf(stderr, "cannot initialise wx base\n");
         return 2;
     }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Max);
-    wxLog::SetVerbose(true);
+    cdz::test::LogToStderr();
 
     return RUN_ALL_TESTS();
 }

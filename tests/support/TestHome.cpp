@@ -1,5 +1,9 @@
 #include "TestHome.h"
 
+#include "foundation/Utf8Locale.h"
+
+#include <wx/log.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -52,5 +56,16 @@ std::string CurrentHome() {
 }
 
 std::string ProgramDir() { return CDZ_PROGRAM_DIR; }
+
+void PrepareTestProcess() {
+    FreshHome();
+    cdz::misc::EnsureUtf8Locale();
+}
+
+void LogToStderr() {
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Max);
+    wxLog::SetVerbose(true);
+}
 
 }  // namespace cdz::test

@@ -15,4 +15,10 @@ std::string CurrentHome();
 // The program folder beside the test programs (bitmaps, data, Translations...).
 std::string ProgramDir();
 
+// Every test process: a fresh home and a UTF-8 locale.
+void PrepareTestProcess();
+
+// Logs everything to stderr: a modal log box would block the test.
+void LogToStderr();
+
 }  // namespace cdz::test

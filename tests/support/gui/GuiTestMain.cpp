@@ -2,7 +2,6 @@
 // toolkit initialised once (colour database, GTK, image handlers) and a log
 // that writes to stderr instead of blocking on modal boxes.
 #include "TestHome.h"
-#include "foundation/Utf8Locale.h"
 #include "view/GLPainter.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     }
 
-    cdz::test::FreshHome();
-    cdz::misc::EnsureUtf8Locale();
+    cdz::test::PrepareTestProcess();
 
     if (!WaitForDisplay()) {
         fprintf(stderr, "cannot open the display \"%s\"\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
@@ -58,9 +56,7 @@ int main(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     GLPainter::Install();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Max);
-    wxLog::SetVerbose(true);
+    cdz::test::LogToStderr();
 
     const int result = RUN_ALL_TESTS();
 
