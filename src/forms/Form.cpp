@@ -719,13 +719,13 @@ void Form::prv_AddCurveSamples(const Bezier& curve, Extents& box) {
 
 void Form::prv_PlaceWidgetsAround(const Extents& box, bool recentre, bool resetAngle) {
     if (recentre) {
-        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+        _widgetRotate.Drag(box.GetCentre(), WidgetRotate::PICK_CENTRE);
         if (resetAngle) {
             _widgetRotate.SetAngle(0.0);
         }
     }
-    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
-    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+    _widgetExpand.Drag(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.Drag(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
 }
 
 void Form::prv_SetCurveLook(Bezier& curve, const VECTOR4& colour, float width) {
@@ -764,9 +764,7 @@ void Form::prv_DrawExpandWidget(unsigned int renderMode) {
         return;
     }
     painter.PushName(PICK_EXPAND_WIDGET);
-    painter.PushName(0);
     _widgetExpand.Draw(renderMode);
-    painter.PopName();
     painter.PopName();
 }
 
@@ -828,13 +826,13 @@ void Form::prv_DrawRangeDots(unsigned int renderMode, bool smooth) {
 
 void Form::prv_ExpandPlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
     prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
-        _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+        _widgetExpand.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
     });
 }
 
 void Form::prv_DragRotatePlanePoints(VECTOR2* points, int count, const VECTOR2& point, int pickName) {
     prv_EditPlanePoints(points, count, [&](std::vector<VECTOR3*>& list) {
-        _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+        _widgetRotate.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
     });
     Form::DragRotateWidget(point, pickName);
 }

@@ -208,10 +208,10 @@ void FormArc::UpdateWidgets(bool recentre) {
     Extents box;
     AddToExtents(box);
     if (recentre) {
-        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+        _widgetRotate.Drag(box.GetCentre(), WidgetRotate::PICK_CENTRE);
     }
-    _widgetExpand.MoveCorner(box.GetCentre(), WidgetExpand::PICK_FIRST);
-    _widgetExpand.MoveCorner(box.GetCentre(), WidgetExpand::PICK_SECOND);
+    _widgetExpand.Drag(box.GetCentre(), WidgetExpand::PICK_FIRST);
+    _widgetExpand.Drag(box.GetCentre(), WidgetExpand::PICK_SECOND);
 }
 
 void FormArc::Flip(int axis, const VECTOR3* centre) {

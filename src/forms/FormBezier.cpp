@@ -133,7 +133,7 @@ std::vector<VECTOR3*> FormBezier::prv_ShapePoints() { return prv_CurveShapePoint
 
 void FormBezier::DragExpandWidget(const VECTOR2& point, int pickName) {
     std::vector<VECTOR3*> points = prv_ShapePoints();
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _widgetExpand.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
     _curve->RecalculateSegments();
     LayoutDots();
     MoveAllPerformers();
@@ -148,7 +148,7 @@ void FormBezier::Rotate(double degrees) {
 
 void FormBezier::DragRotateWidget(const VECTOR2& point, int pickName) {
     std::vector<VECTOR3*> points = prv_ShapePoints();
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _widgetRotate.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
     _curve->RecalculateSegments();
     LayoutDots();
     MoveAllPerformers();

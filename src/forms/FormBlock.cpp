@@ -303,7 +303,7 @@ void FormBlock::DragExpandWidget(const VECTOR2& point, int pickName) {
     for (VECTOR3& p : copies) {
         list.push_back(&p);
     }
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
+    _widgetExpand.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &list);
     for (int j = 0; j < nodes; ++j) {
         VECTOR3& node = _curve->GetNode(j)->GetPosition();
         const VECTOR3 move = copies[j] - node;
@@ -348,7 +348,7 @@ void FormBlock::DragRotateWidget(const VECTOR2& point, int pickName) {
     for (Dot* dot : _dotList) {
         points.push_back(&dot->GetPosition()->GetPosition());
     }
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _widgetRotate.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
     _curve->RecalculateSegments();
 }
 

@@ -264,11 +264,11 @@ void FormCircle::UpdateWidgets(bool recentre) {
     box.Add(VECTOR3(_points[0][0], _points[0][1], 0.0f));
     box.Add(VECTOR3(_points[1][0], _points[1][1], 0.0f));
     if (recentre) {
-        _widgetRotate.MoveHandle(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f),
+        _widgetRotate.Drag(VECTOR3(_points[POINT_CENTRE][0], _points[POINT_CENTRE][1], 0.0f),
                                  WidgetRotate::PICK_CENTRE);
     }
-    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
-    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+    _widgetExpand.Drag(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.Drag(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
 }
 
 void FormCircle::Flip(int axis, const VECTOR3* centre) {

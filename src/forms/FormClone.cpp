@@ -178,7 +178,7 @@ void FormClone::DragExpandWidget(const VECTOR2& point, int pickName) {
     for (VECTOR3* p : prv_CurveShapePoints(*_result)) {
         points.push_back(p);
     }
-    _widgetExpand.MoveCorner(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _widgetExpand.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
     LayoutDots();
     MoveAllPerformers();
 }
@@ -197,7 +197,7 @@ void FormClone::DragRotateWidget(const VECTOR2& point, int pickName) {
     }
     VECTOR3 centre(_centre[0], _centre[1], 0.0f);
     points.push_back(&centre);
-    _widgetRotate.MoveHandle(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
+    _widgetRotate.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);
     _centre = VECTOR2(centre);
     LayoutDots();
     MoveAllPerformers();

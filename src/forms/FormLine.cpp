@@ -153,10 +153,10 @@ void FormLine::UpdateWidgets(bool recentre) {
     Extents box;
     AddToExtents(box);
     if (recentre) {
-        _widgetRotate.MoveHandle(box.GetCentre(), WidgetRotate::PICK_CENTRE);
+        _widgetRotate.Drag(box.GetCentre(), WidgetRotate::PICK_CENTRE);
     }
-    _widgetExpand.MoveCorner(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
-    _widgetExpand.MoveCorner(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
+    _widgetExpand.Drag(VECTOR3(box.GetRight()[0], box.GetTop()[1], 0.0f), WidgetExpand::PICK_FIRST);
+    _widgetExpand.Drag(VECTOR3(box.GetLeft()[0], box.GetBottom()[1], 0.0f), WidgetExpand::PICK_SECOND);
 }
 
 void FormLine::Flip(int axis, const VECTOR3* centre) {

@@ -1,23 +1,26 @@
 #include "forms/WidgetExpand.h"
 
-namespace {
-// Where a coordinate lies between the second (0) and first (1) corner; a flat
-// box maps everything to its middle.
-float WidgetExpandFraction(float value, float second, float first) {
-    const float extent = first - second;
-    return extent == 0.0f ? 0.5f : (value - second) / extent;
-}
-}  // namespace
+#include "foundation/FieldView.h"
+#include "foundation/Painter.h"
 
-void WidgetExpand::MoveCorner(const VECTOR3& point, int corner, std::vector<VECTOR3*>* points, bool /*flag*/) {
+#include <algorithm>
+
+int WidgetExpand::Drag(const VECTOR3& point, int pickName, std::vector<VECTOR3*>* points, bool relativeToStart) {
+    // The points' places as fractions of the box, measured from the first corner;
+    // a flat box gives 0, so the points land on the first corner's line.
+    const VECTOR2 first = relativeToStart ? _startFirst : _first;
+    const VECTOR2 second = relativeToStart ? _startSecond : _second;
+    const float width = first[0] - second[0];
+    const float height = first[1] - second[1];
     std::vector<VECTOR2> fractions;
     if (points) {
+        fractions.reserve(points->size());
         for (const VECTOR3* p : *points) {
-            fractions.emplace_back(WidgetExpandFraction((*p)[0], _second[0], _first[0]),
-                                   WidgetExpandFraction((*p)[1], _second[1], _first[1]));
+            fractions.emplace_back(width == 0.0f ? 0.0f : (first[0] - (*p)[0]) / width,
+                                   height == 0.0f ? 0.0f : (first[1] - (*p)[1]) / height);
         }
     }
-    switch (corner) {
+    switch (pickName) {
         case PICK_FIRST:
             _first.Set(point[0], point[1]);
             break;
@@ -33,28 +36,91 @@ void WidgetExpand::MoveCorner(const VECTOR3& point, int corner, std::vector<VECT
             _second[0] = point[0];
             break;
         default:
-            return;
+            break;
     }
     if (points) {
+        const float newWidth = _first[0] - _second[0];
+        const float newHeight = _first[1] - _second[1];
         for (size_t i = 0; i < points->size(); ++i) {
             VECTOR3& p = *(*points)[i];
-            p[0] = _second[0] + fractions[i][0] * (_first[0] - _second[0]);
-            p[1] = _second[1] + fractions[i][1] * (_first[1] - _second[1]);
+            p[0] = _first[0] - fractions[i][0] * newWidth;
+            p[1] = _first[1] - fractions[i][1] * newHeight;
         }
     }
+    return 0;
 }
 
-void WidgetExpand::Draw(unsigned int /*renderMode*/) const {
+void WidgetExpand::SaveStart() {
+    _startFirst = _first;
+    _startSecond = _second;
+}
+
+void WidgetExpand::MoveBy(const VECTOR3& offset) {
+    const VECTOR2 step(offset[0], offset[1]);
+    _first += step;
+    _second += step;
+}
+
+VECTOR3 WidgetExpand::GetCentre() const {
+    return VECTOR3((_first[0] + _second[0]) * 0.5f, (_first[1] + _second[1]) * 0.5f, 0.0f);
+}
+
+void WidgetExpand::Normalize() {
+    const VECTOR2 high(std::max(_first[0], _second[0]), std::max(_first[1], _second[1]));
+    const VECTOR2 low(std::min(_first[0], _second[0]), std::min(_first[1], _second[1]));
+    _first = high;
+    _second = low;
+}
+
+bool WidgetExpand::Intersects(const WidgetExpand& other) const {
+    WidgetExpand a(*this);
+    WidgetExpand b(other);
+    a.Normalize();
+    b.Normalize();
+    return !(b._second[0] > a._first[0] || b._first[0] < a._second[0] || b._first[1] < a._second[1] ||
+             b._second[1] > a._first[1]);
+}
+
+namespace {
+wxString WidgetExpandPercent(float size, float start) {
+    const float percent = start == 0.0f ? 0.0f : size / start * 100.0f;
+    const wxString pad = percent < 10.0f ? "  " : (percent < 100.0f ? " " : "");
+    return pad + wxString::Format("%4.2f%%", percent);
+}
+}  // namespace
+
+wxString WidgetExpand::GetPercentText() const {
+    return "x: " + WidgetExpandPercent(_first[0] - _second[0], _startFirst[0] - _startSecond[0]) +
+           "  y: " + WidgetExpandPercent(_first[1] - _second[1], _startFirst[1] - _startSecond[1]);
+}
+
+void WidgetExpand::Draw(unsigned int renderMode) const {
+    if (FieldView::Get().IsKeyDown('A')) {
+        return;
+    }
     Painter& painter = Painter::Get();
-    const float half = 0.09375f / 2.0f;
-    const VECTOR2 corners[4] = {_first, VECTOR2(_first[0], _second[1]), _second, VECTOR2(_second[0], _first[1])};
+    const VECTOR3 corners[4] = {VECTOR3(_first[0], _first[1], 0.0f), VECTOR3(_first[0], _second[1], 0.0f),
+                                VECTOR3(_second[0], _second[1], 0.0f), VECTOR3(_second[0], _first[1], 0.0f)};
+    painter.PushName(PICK_FIRST);
     for (int i = 0; i < 4; ++i) {
-        painter.LoadName(PICK_FIRST + i);
-        painter.Begin(Painter::Shape::Quads);
-        painter.Vertex(corners[i][0] - half, corners[i][1] - half, 0.0f);
-        painter.Vertex(corners[i][0] + half, corners[i][1] - half, 0.0f);
-        painter.Vertex(corners[i][0] + half, corners[i][1] + half, 0.0f);
-        painter.Vertex(corners[i][0] - half, corners[i][1] + half, 0.0f);
+        if (i > 0) {
+            painter.LoadName(PICK_FIRST + i);
+        }
+        painter.PushMatrix();
+        painter.Translate(corners[i][0], corners[i][1], 0.0f);
+        painter.DrawOrangeMarble(corners[i]);
+        painter.PopMatrix();
+    }
+    painter.PopName();
+    if (renderMode == Painter::kRender) {
+        painter.LineWidth(2.0f);
+        painter.LineStipple(true, 5, 0x5555);
+        painter.Begin(Painter::Shape::LineLoop);
+        painter.Vertex(corners[2]);
+        painter.Vertex(corners[1]);
+        painter.Vertex(corners[0]);
+        painter.Vertex(corners[3]);
         painter.End();
+        painter.LineStipple(false);
     }
 }

@@ -1,75 +1,124 @@
 #include "forms/WidgetRotate.h"
 
+#include "foundation/FieldView.h"
+#include "foundation/Painter.h"
+
+#include <wx/defs.h>
+
 #include <cmath>
 
 namespace {
-// Distance of the turning handle from the centre (the real widget scales it with the zoom).
-constexpr float kWidgetRotateHandleDistance = 1.0f;
+bool WidgetRotateCtrlOnly() { return FieldView::Get().GetModifiers() == wxMOD_CONTROL; }
+
+void WidgetRotateTurn(VECTOR3& p, const VECTOR2& centre, double degrees) {
+    const VECTOR2 turned = RotateDegrees(VECTOR2(p[0], p[1]) - centre, degrees) + centre;
+    p[0] = turned[0];
+    p[1] = turned[1];
+}
 }  // namespace
 
-WidgetRotate::WidgetRotate(double angle) : _angle(angle) { prv_PlaceHandle(); }
+WidgetRotate::WidgetRotate(double angle) : _angle(angle) {}
 
-void WidgetRotate::prv_PlaceHandle() {
-    _handle = _centre + RotateDegrees(VECTOR2(kWidgetRotateHandleDistance, 0.0f), _angle - 90.0);
+double WidgetRotate::SetAngle(double degrees) {
+    const float r = FieldView::Get().GetRotateHandleDistance();
+    const double change = degrees - _angle;
+    _angle = degrees;
+    _handle = _centre + RotateDegrees(VECTOR2(r, 0.0f), degrees - 90.0);
+    return change;
 }
 
 void WidgetRotate::SetCentre(const VECTOR2& centre) {
     _centre = centre;
-    prv_PlaceHandle();
+    SetAngle(_angle);
 }
 
-double WidgetRotate::SetAngle(double degrees) {
-    const double change = degrees - _angle;
-    _angle = degrees;
-    prv_PlaceHandle();
-    return change;
-}
+void WidgetRotate::MoveBy(const VECTOR3& offset) { SetCentre(_centre + VECTOR2(offset[0], offset[1])); }
 
 wxString WidgetRotate::GetAngleText() const { return wxString::Format("Rotate: %4.2f", _angle); }
 
-void WidgetRotate::MoveHandle(const VECTOR3& point, int part, std::vector<VECTOR3*>* points) {
+double WidgetRotate::Drag(const VECTOR3& point, int pickName, std::vector<VECTOR3*>* points) {
     const VECTOR2 target(point[0], point[1]);
-    if (part == PICK_CENTRE) {
-        const VECTOR2 offset = target - _centre;
-        if (points) {
+    if (pickName == PICK_CENTRE) {
+        // Ctrl alone moves the pivot and leaves the points where they are.
+        if (points && !WidgetRotateCtrlOnly()) {
+            const VECTOR2 offset = target - _centre;
             for (VECTOR3* p : *points) {
                 (*p)[0] += offset[0];
                 (*p)[1] += offset[1];
             }
         }
         SetCentre(target);
-        return;
+        return 0.0;
     }
-    const double angle = GetAngleDegrees(target - _centre) + 90.0;
-    const double change = angle - _angle;
-    _angle = angle;
-    prv_PlaceHandle();
-    if (points) {
-        for (VECTOR3* p : *points) {
-            const VECTOR2 turned = RotateDegrees(VECTOR2((*p)[0], (*p)[1]) - _centre, change) + _centre;
-            (*p)[0] = turned[0];
-            (*p)[1] = turned[1];
+    const VECTOR2 d = target - _centre;
+    double a = std::atan(double(d[1]) / double(d[0])) * 180.0 / M_PI;
+    if (d[0] < 0.0f) {
+        a += d[1] >= 0.0f ? 180.0 : -180.0;
+    }
+    if (WidgetRotateCtrlOnly()) {
+        for (int s = -180; s <= 180; s += 45) {
+            if (std::fabs(a - s) < 22.5) {
+                a = s;
+                break;
+            }
         }
     }
-}
-
-void WidgetRotate::RotatePoints(double degrees, const std::vector<VECTOR3*>& points) {
-    for (VECTOR3* p : points) {
-        const VECTOR2 turned = RotateDegrees(VECTOR2((*p)[0], (*p)[1]) - _centre, degrees) + _centre;
-        (*p)[0] = turned[0];
-        (*p)[1] = turned[1];
+    const double change = SetAngle(a + 90.0);
+    if (points) {
+        for (VECTOR3* p : *points) {
+            WidgetRotateTurn(*p, _centre, change);
+        }
     }
-    _angle += degrees;
-    prv_PlaceHandle();
+    return change;
 }
 
-void WidgetRotate::Flip(int axis, const VECTOR3* centre) {
-    const float c = centre ? (*centre)[axis] : _centre[axis];
-    _centre[axis] = 2.0f * c - _centre[axis];
-    _handle[axis] = 2.0f * c - _handle[axis];
-    if (axis == 0) {
-        _angle = 360.0 - _angle;
+void WidgetRotate::RotatePoints(double change, std::vector<VECTOR3*>* points) {
+    if (points) {
+        for (VECTOR3* p : *points) {
+            WidgetRotateTurn(*p, _centre, change);
+        }
+    }
+    SetAngle(_angle + change);
+}
+
+void WidgetRotate::Flip(int axis, const VECTOR3* mirror) {
+    const float m = mirror ? (*mirror)[axis] : _centre[axis];
+    _centre[axis] = 2.0f * m - _centre[axis];
+    _handle[axis] = 2.0f * m - _handle[axis];
+    const double base = axis == 0 ? 360.0 : (_angle <= 180.0 ? 180.0 : 540.0);
+    SetAngle(base - _angle);
+}
+
+void WidgetRotate::Draw(unsigned int renderMode, bool showHandle) {
+    if (FieldView::Get().IsKeyDown('Z')) {
+        return;
+    }
+    Painter& painter = Painter::Get();
+    const VECTOR3 centre(_centre[0], _centre[1], 0.0f);
+    painter.PushMatrix();
+    painter.Translate(centre[0], centre[1], 0.0f);
+    painter.PushName(PICK_CENTRE);
+    if (WidgetRotateCtrlOnly()) {
+        painter.DrawOrangeMarble(centre);
     } else {
-        _angle = _angle <= 180.0 ? 180.0 - _angle : 540.0 - _angle;
+        painter.DrawBlueMarble(centre);
     }
+    if (showHandle) {
+        SetAngle(_angle);
+        const VECTOR2 arm = _handle - _centre;
+        painter.LoadName(PICK_HANDLE);
+        painter.PushMatrix();
+        painter.Translate(arm[0], arm[1], 0.0f);
+        painter.DrawGreenMarble(VECTOR3(_handle[0], _handle[1], 0.0f));
+        painter.PopMatrix();
+        if (renderMode == Painter::kRender) {
+            painter.LineWidth(1.0f);
+            painter.Begin(Painter::Shape::Lines);
+            painter.Vertex(0.0f, 0.0f, 0.0f);
+            painter.Vertex(arm[0], arm[1], 0.0f);
+            painter.End();
+        }
+    }
+    painter.PopName();
+    painter.PopMatrix();
 }

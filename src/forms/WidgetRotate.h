@@ -9,8 +9,9 @@
 
 #include <vector>
 
-// The on-canvas rotate handle (stand-in: angle, centre and turning handle, the
-// drags and turns the forms apply through it, and its archive record).
+// The rotate handle: a centre and a turning handle that keeps one distance on
+// the screen from it, in the direction of the widget's angle. Dragging the
+// handle turns points about the centre; dragging the centre moves it (and them).
 class WidgetRotate {
 public:
     enum { PICK_WIDGET = 902, PICK_CENTRE = 903, PICK_HANDLE = 904 };
@@ -18,19 +19,25 @@ public:
     explicit WidgetRotate(double angle = 0.0);
     WidgetRotate(const WidgetRotate&) = default;
     WidgetRotate& operator=(const WidgetRotate&) = default;
+    virtual ~WidgetRotate() = default;
+
+    // Moves the centre (903) or turns (any other name) the points, x and y in
+    // place; returns the change of angle (0 for the centre).
+    virtual double Drag(const VECTOR3& point, int pickName, std::vector<VECTOR3*>* points = nullptr);
+    // Stores the angle and places the handle; returns the new angle minus the old.
+    virtual double SetAngle(double degrees);
+    void RotatePoints(double change, std::vector<VECTOR3*>* points);
+    void RotatePoints(double change, std::vector<VECTOR3*> points) { RotatePoints(change, &points); }
+    void Flip(int axis, const VECTOR3* mirror = nullptr);
+    void MoveBy(const VECTOR3& offset);
+    void SetCentre(const VECTOR2& centre);
 
     double GetAngle() const { return _angle; }
     VECTOR2 GetCentre() const { return _centre; }
     VECTOR2 GetHandle() const { return _handle; }
-    void SetCentre(const VECTOR2& centre);
-    // Returns the change of angle.
-    double SetAngle(double degrees);
     wxString GetAngleText() const;
 
-    // The points are rewritten in place (x and y).
-    void MoveHandle(const VECTOR3& point, int part, std::vector<VECTOR3*>* points = nullptr);
-    void RotatePoints(double degrees, const std::vector<VECTOR3*>& points);
-    void Flip(int axis, const VECTOR3* centre = nullptr);
+    void Draw(unsigned int renderMode, bool showHandle);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
@@ -40,8 +47,6 @@ public:
     }
 
 private:
-    void prv_PlaceHandle();
-
     double _angle = 0.0;
     VECTOR2 _centre;
     VECTOR2 _handle;

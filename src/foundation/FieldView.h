@@ -40,4 +40,14 @@ public:
 
     // The camera follows a performer (higher focus, no panning) or is free again.
     virtual void SetCameraFollowing(bool /*following*/) {}
+
+    // The keyboard and mouse as the canvas sees them now: the modifier keys held
+    // (wxMOD_* flags), whether a key (an upper-case letter or a WXK_ code) is down,
+    // and whether the left button is down. Without a window nothing is held.
+    virtual int GetModifiers() const { return 0; }
+    virtual bool IsKeyDown(int /*key*/) const { return false; }
+    virtual bool IsLeftButtonDown() const { return false; }
+    // How far the rotate handle's turning point lies from its centre, in field
+    // units, so that it keeps one distance on the screen whatever the zoom.
+    virtual float GetRotateHandleDistance() const { return 0.75f; }
 };

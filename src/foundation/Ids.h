@@ -26,6 +26,27 @@ enum CountEventType : int {
     kEventEquipmentTexture = 1708,
 };
 
+// How performers are drawn (a display setting).
+enum PerformerStyle : int {
+    kPerformerStyleFull = 40,    // the 3D model in two halves
+    kPerformerStyleSimple = 41,  // the simple 3D figure
+    kPerformerStyleMarker = 42,  // the flat marker picture
+};
+
+// Pick names of the performers' pass and of what it draws (the first name of a hit, then the object's own).
+enum PickName : int {
+    kPickPerformer = 200,
+    kPickPathNext = 320,
+    kPickPathPrevious = 321,
+    kPickPerformerGroup = 1081,
+    kPickPassPerformers = 204,
+    kPickPassForms = 203,
+    kPickPassGroups = 1082,
+    kPickPassTool = 800,
+    kPickExpandWidget = 909,
+    kPickRotateWidget = 902,
+};
+
 // Tool modes (also the ids of the mode buttons).
 enum ToolMode : int {
     kToolModePerformers = 1101,  // performer selection
@@ -37,6 +58,9 @@ enum ToolMode : int {
 // Tool ids that the model names (the command ids of the tool menu).
 enum ToolId : int {
     kToolDefault = 0,
+    kToolGroups = 802,
+    kToolOrdering = 809,
+    kToolFollowLeader = 830,
     kToolFormBezier = 810,
     kToolFormLine = 811,
     kToolFormCircle = 812,
@@ -44,6 +68,7 @@ enum ToolId : int {
     kToolFormArc = 814,
     kToolFormClone = 815,
     kToolWelcome = 899,
+    kToolPaths = 1103,
 };
 
 }  // namespace cdz

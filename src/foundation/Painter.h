@@ -2,6 +2,8 @@
 
 #include "foundation/VECTOR3.h"
 
+#include <wx/string.h>
+
 // How the drill model draws and picks on the field canvas. The model's Draw
 // methods describe their shapes and pick names through the current painter; the
 // window side installs one that paints with OpenGL. The base class paints
@@ -37,6 +39,8 @@ public:
     virtual void PopMatrix() {}
     virtual void Translate(float /*x*/, float /*y*/, float /*z*/) {}
     virtual void Rotate(float /*degrees*/, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void LoadIdentity() {}
+    virtual void DepthTest(bool /*on*/) {}
 
     // The pick-name stack of a selection pass.
     virtual void PushName(unsigned int /*name*/) {}
@@ -49,4 +53,25 @@ public:
     virtual void DrawYellowMarble(const VECTOR3& /*point*/) {}
     // The performers' focus marker, pointing along +x in the current colour.
     virtual void DrawFocusMarker() {}
+    // The transform handles' marbles (blue and orange the centres and corners, green the turning handle).
+    virtual void DrawBlueMarble(const VECTOR3& /*point*/) {}
+    virtual void DrawGreenMarble(const VECTOR3& /*point*/) {}
+    virtual void DrawOrangeMarble(const VECTOR3& /*point*/) {}
+
+    // A performer's marker picture in the current colour, centred on the origin.
+    virtual void DrawPerformerMarker(const wxString& /*markerName*/) {}
+    // Text written with the marker pictures, centred on the origin; it scales and
+    // moves the current matrix, so callers push and pop around it.
+    virtual void DrawGLChars(const wxString& /*text*/) {}
+    // The highlighters under selected performers and props, drawn over everything.
+    virtual void DrawHighlight() {}
+    virtual void DrawCircleHighlight() {}
+    virtual void DrawSelectionHighlight() {}
+    virtual void DrawTriangleHighlight() {}
+    // The picture of an equipment entry, in black.
+    virtual void DrawEquipment(int /*equipmentId*/) {}
+    // The simple 3D figure in a colour (components 0 to 255), and one half of the
+    // current performer model (912 the top, 913 the bottom).
+    virtual void RenderSimplePerformer(const unsigned char /*rgb*/[3]) {}
+    virtual void RenderModel(int /*part*/) {}
 };

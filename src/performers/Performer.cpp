@@ -6,6 +6,7 @@
 #include "foundation/DebugTextStream.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Painter.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
@@ -1488,5 +1489,327 @@ void Performer::ResetDefaultEvents() {
                      cdz::kEventEquipmentChange, cdz::kEventInstrumentPose, cdz::kEventMarchingTechnique,
                      cdz::kEventUniformChange, cdz::kEventEquipmentTexture}) {
         SetDefaultEventValue(type);
+    }
+}
+
+// ---- Drawing on the field ----
+
+namespace {
+// Moves shorter than this are standing still.
+constexpr float kPerformerStandingLength = 0.01f;
+
+float PerformerMoveLengthAt(const MotionControl* motion, int count) {
+    int endCount = 0;
+    const int index = motion->GetMOIndexAtCount(count, endCount);
+    return motion->IsValidMOIndex(index) ? motion->GetMoveList()[index]->GetLength() : 0.0f;
+}
+
+float PerformerDrawnLength(float length) { return length > 0.0f && length < kPerformerStandingLength ? 0.0f : length; }
+}  // namespace
+
+void Performer::prv_PoseModel() {
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
+    models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
+    models.SetAnimationLower(_currentState->GetAnimation()->animationName, 0.0f);
+    models.UpdateModelAnimation(0.0, 15);
+}
+
+void Performer::Draw(unsigned int mode, int set, int subset) {
+    if (subset < 0) {
+        subset = _currentSubset;
+    }
+    DrillSetListSingleton* sets = PerformerSets();
+    const int count = sets->GetCurrentCount();
+    if (!_isProp) {
+        PerformerSetData* record = GetSetData(_currentSet);
+        if (!record) {
+            wxLogError("Performer::Draw: SetData doesn't exist for set=%d", _currentSet);
+            return;
+        }
+        const MotionControl* motion = record->GetMotionControl();
+        const bool standing = PerformerMoveLengthAt(motion, count) <= kPerformerStandingLength;
+        const int counts = sets->GetCountsForSet(_currentSet);
+        AnimateLowerBody(_currentSet, count, counts > 0 ? float(count) / float(counts) : 0.0f, standing);
+        prv_PoseModel();
+    }
+    DrawModel(mode, set, subset, count, 0.0f);
+}
+
+void Performer::AnimateAt(float setPercent, float blend) {
+    const int count = PerformerSets()->GetCurrentCount();
+    PerformerSetData* record = GetSetData(_currentSet);
+    if (!record) {
+        return;
+    }
+    const bool standing = PerformerMoveLengthAt(record->GetMotionControl(), count) <= kPerformerStandingLength;
+    AnimateLowerBody(_currentSet, count, setPercent, standing);
+    PerformerModels& models = PerformerModels::Get();
+    models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
+    models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
+    DrawModel(Painter::kRender, _currentSet, _currentSubset, count, blend);
+}
+
+void Performer::AnimateLowerBody(int set, int count, float setPercent, bool standing) {
+    if (!IsValidSetSubset(set, 0)) {
+        return;
+    }
+    _currentSet = set;
+    const MotionControl* motion = _setData[set - 1]->GetMotionControl();
+    int nextSet = set;
+    int nextCount = count + 1;
+    if (count >= motion->GetTotalCounts() - 1) {
+        nextSet = set + 1;
+        nextCount = 0;
+    }
+    // After the last set there is nowhere to go: the performer stands.
+    const MotionControl* nextMotion =
+        nextSet <= static_cast<int>(_setData.size()) ? _setData[nextSet - 1]->GetMotionControl() : nullptr;
+    const bool standingNext =
+        nextMotion == nullptr || PerformerMoveLengthAt(nextMotion, nextCount) <= kPerformerStandingLength;
+    if (!standing) {
+        _currentState->GetAngleLowerBody()->angle = motion->GetAngleAt(setPercent);
+    }
+    if (!standingNext) {
+        _nextState->GetAngleLowerBody()->angle = nextMotion->GetAngleAtCount(nextCount);
+    }
+    if (_currentState->IsStanding() != standing) {
+        _currentState->SetStanding(standing);
+        if (standing) {
+            _currentState->GetAngleLowerBody()->angle = motion->GetCountControl()->GetAngleLowerBodyAt(count);
+        }
+    }
+    if (_nextState->IsStanding() != standingNext) {
+        _nextState->SetStanding(standingNext);
+        if (standingNext && nextMotion) {
+            _nextState->GetAngleLowerBody()->angle = nextMotion->GetCountControl()->GetAngleLowerBodyAt(nextCount);
+        }
+    }
+}
+
+namespace {
+// The upper body's facing while moving, from the facing type of its event.
+float PerformerFacingWhileMoving(int facingType, float lower, float upper) {
+    switch (facingType) {
+        case CEAngleUpperBody::FACING_DOT:
+            return lower;
+        case CEAngleUpperBody::FACING_DOT_REVERSE:
+            return lower - 180.0f;
+        case CEAngleUpperBody::FACING_SIDE1:
+            return lower - 90.0f;
+        case CEAngleUpperBody::FACING_SIDE2:
+            return lower + 90.0f;
+        default:
+            return upper;
+    }
+}
+}  // namespace
+
+Performer::BodyPose Performer::ComputeBodyPose(int set, int count, float blend) {
+    if (set != _drawnSet || count != _drawnCount) {
+        _drawnSet = set;
+        _drawnCount = count;
+        _lowerAngle = _currentState->GetAngleLowerBody()->angle;
+        _lowerAngleNext = _nextState->GetAngleLowerBody()->angle;
+        _upperAngle = _currentState->GetAngleUpperBody()->angle;
+        _upperAngleNext = _nextState->GetAngleUpperBody()->angle;
+    }
+    BodyPose pose;
+    pose.lower = _lowerAngle;
+    float lowerNext = _lowerAngleNext;
+    pose.upper = _upperAngle;
+    float upperNext = _upperAngleNext;
+    DrillSetListSingleton* sets = PerformerSets();
+    const float length = PerformerDrawnLength(GetLengthOfPathForMO(set, 0, count));
+    const float lengthNext = PerformerDrawnLength(GetLengthOfPathForMO(sets->GetNextSet(), 0, sets->GetNextCount()));
+    pose.moving = length != 0.0f;
+    const bool movingNext = lengthNext != 0.0f;
+    pose.animation = 1610;
+    pose.ratio = GetBlendRatio(&pose.animation);
+    if (pose.moving) {
+        pose.upper = PerformerFacingWhileMoving(_currentState->GetAngleUpperBody()->facingType, pose.lower, pose.upper);
+    }
+    if (movingNext) {
+        upperNext = PerformerFacingWhileMoving(_nextState->GetAngleUpperBody()->facingType, lowerNext, upperNext);
+    }
+    float d = upperNext - pose.upper;
+    if (d > 180.0f) {
+        d -= 360.0f;
+    }
+    if (d < -180.0f) {
+        d += 360.0f;
+    }
+    if (set >= 0) {
+        pose.upper += (blend < 0.0f ? 0.0f : blend) * d;
+    }
+    float f = pose.lower - pose.upper;
+    if (f >= 360.0f) {
+        f -= 360.0f;
+    }
+    if (f < 0.0f) {
+        f += 360.0f;
+    }
+    pose.facing = f;
+    pose.crab = _currentState->GetMarchingTechnique()->style == CEMarchingTechnique::STYLE_CRAB;
+    const bool backwards = f > 90.0f && f < 270.0f;
+    if (pose.moving) {
+        if (pose.crab && f != 0.0f && f != 180.0f && f != 360.0f) {
+            if (backwards) {
+                pose.animation += f < 180.0f ? 16 : 13;
+            } else {
+                pose.animation += f < 180.0f ? 6 : 3;
+            }
+        } else if (backwards) {
+            pose.lower -= 180.0f;
+            pose.animation += 10;
+        }
+    } else if (backwards) {
+        pose.lower -= 180.0f;
+    }
+    return pose;
+}
+
+void Performer::DrawModel(unsigned int mode, int set, int subset, int count, float blend) {
+    if (!_shown || !_toolShown) {
+        return;
+    }
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    if (_isProp) {
+        DrawProp(mode, set, subset);
+        return;
+    }
+    if (!list->GetDrawPerformers()) {
+        return;
+    }
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    Painter& painter = Painter::Get();
+    const VECTOR3 at = _position.GetPosition();
+    painter.PushMatrix();
+    painter.Translate(at[0], at[1], at[2]);
+    const BodyPose pose = ComputeBodyPose(set, count, blend);
+    if (list->IsPlaying() &&
+        (pose.animation != _lastAnimation || pose.ratio != _lastBlend || (pose.facing != _lastFacing && pose.moving))) {
+        _lastBlend = pose.ratio;
+        models.SetLowerBodyBlend(pose.animation, pose.ratio, 0.25f, pose.facing);
+        _lastAnimation = pose.animation;
+        _lastFacing = pose.facing;
+    }
+    const CEInstrumentPose* equipmentPose = _currentState->GetInstrumentPose();
+    if (equipmentPose->GetPropagate()) {
+        if (equipmentPose->poseType == CEInstrumentPose::POSE_OTHER3) {
+            models.SetEquipmentPose(equipmentPose->animationName, 0.0f);
+        } else {
+            models.SetUpperBodyPose(equipmentPose->poseType, 0.0f);
+        }
+    }
+    if (list->IsPlaying() && !pose.moving) {
+        const CEAnimation* animation = _currentState->GetAnimation();
+        models.SetAnimationLower(animation->animationName, animation->fadeInTime);
+    }
+    models.SetUniformByName(_model, _modelIndex, wxString::FromUTF8(_currentState->GetUniformChange()->uniform));
+
+    const int style = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetPerformerStyle();
+    painter.PushMatrix();
+    if (style == cdz::kPerformerStyleMarker) {
+        painter.Colour(_markerColourGL[0], _markerColourGL[1], _markerColourGL[2], _markerColourGL[3]);
+        painter.DrawPerformerMarker(_markerImage);
+    } else if (style == cdz::kPerformerStyleFull) {
+        painter.PushMatrix();
+        painter.Rotate(pose.crab && pose.moving ? pose.upper : pose.lower, 0.0f, 0.0f, 1.0f);
+        painter.RenderModel(913);
+        painter.PopMatrix();
+    }
+    painter.PushMatrix();
+    painter.Rotate(pose.upper, 0.0f, 0.0f, 1.0f);
+    if (style == cdz::kPerformerStyleMarker) {
+        if (list->GetShowEquipment()) {
+            painter.PushMatrix();
+            painter.Translate(0.0f, -0.1f, 0.0f);
+            painter.DrawEquipment(_currentState->GetEquipmentChange()->equipment);
+            painter.PopMatrix();
+        }
+    } else if (style == cdz::kPerformerStyleSimple) {
+        const unsigned char rgb[3] = {_markerColour.Red(), _markerColour.Green(), _markerColour.Blue()};
+        painter.RenderSimplePerformer(rgb);
+    } else if (style == cdz::kPerformerStyleFull) {
+        // Where the top half stands on the bottom half belongs to the models; the stand-in stacks them.
+        painter.RenderModel(912);
+    }
+    painter.PopMatrix();
+    painter.PopMatrix();
+    painter.PopMatrix();
+}
+
+void Performer::DrawProp(unsigned int mode, int /*set*/, int /*subset*/) {
+    if (!_prop || !PerformerListSingleton::GetInstance()->GetShowProps()) {
+        return;
+    }
+    Painter& painter = Painter::Get();
+    const VECTOR3 at = _position.GetPosition();
+    painter.PushMatrix();
+    painter.Translate(at[0], at[1], at[2]);
+    painter.Rotate(_currentState->GetAngleUpperBody()->angle, 0.0f, 0.0f, 1.0f);
+    _prop->Draw3D(mode, IsSelected(), VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    painter.PopMatrix();
+}
+
+// ---- Paths ----
+
+void Performer::DrawPathInto(int set, int subset, unsigned int mode, bool pathMode, const VECTOR4* colour) {
+    const VECTOR4 shade = colour ? *colour : VECTOR4(0.7f, 0.7f, 0.8f, 1.0f);
+    if (subset > 0) {
+        if (PerformerSetData* record = GetSetData(set)) {
+            record->GetMotionControl()->SetPathColour(shade);
+            record->GetMotionControl()->DrawPathsForSubset(subset - 1, mode, pathMode);
+        }
+    } else if (set > 1) {
+        if (PerformerSetData* record = GetSetData(set - 1)) {
+            MotionControl* motion = record->GetMotionControl();
+            motion->SetPathColour(shade);
+            motion->DrawPathsForSubset(motion->GetLastSubset(), mode, pathMode);
+        }
+    }
+}
+
+void Performer::DrawPathOutOf(int set, int subset, unsigned int mode, bool pathMode, const VECTOR4* colour) {
+    if (set >= static_cast<int>(_setData.size())) {
+        return;
+    }
+    PerformerSetData* record = GetSetData(set);
+    if (!record) {
+        return;
+    }
+    MotionControl* motion = record->GetMotionControl();
+    motion->SetPathColour(colour ? *colour : VECTOR4(0.2f, 0.2f, 0.2f, 1.0f));
+    if (subset <= 0) {
+        motion->DrawPaths(mode, pathMode);
+    } else {
+        motion->DrawPathsForSubset(subset, mode, pathMode);
+    }
+}
+
+void Performer::MouseInput(int set, int nameCount, const std::vector<unsigned int>& names, const VECTOR3* point) {
+    PerformerSetData* record = GetSetData(set);
+    if (!record) {
+        wxLogError("Performer::MouseInput setData does not exist for set=%i", set);
+        return;
+    }
+    MotionControl* motion = record->GetMotionControl();
+    if (names.empty() || !point || !motion->IsValidMOIndex(int(names[0]))) {
+        return;
+    }
+    const std::shared_ptr<MotionObject> move = motion->GetMoveList()[names[0]];
+    motion->MovePickedPoint(nameCount, names, *point, false);
+    const int subset = move->GetSubset();
+    SetFieldPosition(move->GetPointAt(0.0f), set, subset);
+    int nextSet = set;
+    int nextSubset = 0;
+    GetNextSubset(set, subset, &nextSet, &nextSubset);
+    if (nextSet != set || nextSubset != 0) {
+        SetFieldPosition(move->GetPointAt(1.0f), nextSet, nextSubset);
+    } else {
+        wxLogError("Performer::MouseInput nextSet doesn't exist");
     }
 }

@@ -179,7 +179,35 @@ public:
     void SetDefaultEventValue(int type);
     void ResetDefaultEvents();
 
+    // Drawing on the field: set -1 draws at the current position without turning
+    // the upper body towards the next count; a subset below 0 is the current one.
+    void Draw(unsigned int mode, int set, int subset);
+    void AnimateAt(float setPercent, float blend);
+    void AnimateLowerBody(int set, int count, float setPercent, bool standing);
+    void DrawModel(unsigned int mode, int set, int subset, int count, float blend);
+    void DrawProp(unsigned int mode, int set, int subset);
+    void SetLastAnimation(int animation) { _lastAnimation = animation; }
+    int GetLastAnimation() const { return _lastAnimation; }
+    // Where the two halves of the body face and how the legs step, for one frame.
+    struct BodyPose {
+        float lower = 0.0f;
+        float upper = 0.0f;
+        float facing = 0.0f;  // lower minus upper, 0 to below 360
+        int animation = 1610;
+        float ratio = 0.0f;
+        bool moving = false;
+        bool crab = false;
+    };
+    BodyPose ComputeBodyPose(int set, int count, float blend);
+
+    // Paths into and out of a subset (null colour: the default), and a drag of a
+    // point of a drawn path (names: the move's index, then the move's own names).
+    void DrawPathInto(int set, int subset, unsigned int mode, bool pathMode, const VECTOR4* colour = nullptr);
+    void DrawPathOutOf(int set, int subset, unsigned int mode, bool pathMode, const VECTOR4* colour = nullptr);
+    void MouseInput(int set, int nameCount, const std::vector<unsigned int>& names, const VECTOR3* point);
+
 private:
+    void prv_PoseModel();
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
     void prv_RecalculateMoves(int set, int counts);

@@ -11,6 +11,8 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/Painter.h"
+#include "foundation/ToolHandOver.h"
+#include "foundation/DisplaySettings.h"
 #include "foundation/PromptService.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEEquipmentTexture.h"
@@ -716,9 +718,12 @@ bool PerformerListSingleton::UpdateSelectionBounds(bool placeRotateHandle, bool 
     }
     const VECTOR2 rightTop(box.GetRight()[0], box.GetTop()[1]);
     const VECTOR2 leftBottom(box.GetLeft()[0], box.GetBottom()[1]);
-    _expandWidget.SetFirst(rightTop);
-    _expandWidget.SetSecond(leftBottom);
-    return fitSlantHandle ? _slantWidget.FitToCorners(rightTop, leftBottom) : false;
+    _expandWidget.SetFirstCorner(rightTop[0], rightTop[1]);
+    _expandWidget.SetSecondCorner(leftBottom[0], leftBottom[1]);
+    if (fitSlantHandle) {
+        _slantWidget.SetCorners(VECTOR3(rightTop[0], rightTop[1], 0.0f), VECTOR3(leftBottom[0], leftBottom[1], 0.0f));
+    }
+    return fitSlantHandle;
 }
 
 bool PerformerListSingleton::TallyPerformanceEvents(int set, int count, PerformanceEventCount* tally) {
@@ -858,13 +863,317 @@ std::shared_ptr<Performer> PerformerListSingleton::GetFollowedPerformer() const 
 
 void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(Painter::kRender, -1, -1); }
 
-// Stand-ins: the performers, their labels, highlights, selection chain and paths
-// are drawn here once the performers draw themselves.
-void PerformerListSingleton::DrawAllPerformers(int, int, int) {}
-void PerformerListSingleton::DrawLabels(int) {}
-void PerformerListSingleton::DrawHighlights(unsigned int) {}
-void PerformerListSingleton::DrawSelectionGroup(int) {}
-void PerformerListSingleton::DrawAllPaths(unsigned int) {}
+namespace {
+DisplaySettings& PlsDisplay() { return GlobalSettings::Instance()->GetCurrentDisplaySettings(); }
+}  // namespace
+
+void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
+    unsigned int mode = Painter::kRender;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set == -2) {
+        mode = Painter::kSelect;
+        set = sets->GetCurrentSet(&subset);
+    } else if (set == -1) {
+        set = sets->GetCurrentSet(&subset);
+    }
+    if (subset == -1) {
+        subset = 0;
+    }
+    Painter& painter = Painter::Get();
+    painter.PushName(cdz::kPickPerformerGroup);
+    if (PlsDisplay().IsShowGroups()) {
+        DrawGroups(mode);
+    }
+    if (ToolHandOver::Get().GetToolMode() == cdz::kToolModePerformers && _selection.GetCount() > 1 &&
+        _showSelectionWidgets) {
+        painter.LoadName(cdz::kPickExpandWidget);
+        _expandWidget.Draw(mode);
+        painter.LoadName(cdz::kPickRotateWidget);
+        _rotateWidget.Draw(mode, true);
+    }
+    DrawPaths(mode, set, subset, true);
+    // Holding S hides the performers to show what lies beneath them.
+    if (FieldView::Get().IsKeyDown('S')) {
+        painter.PopName();
+        return;
+    }
+    painter.LoadName(cdz::kPickPerformer);
+    painter.PushName(0);
+    for (size_t i = 0; i < _performers.size(); ++i) {
+        const std::shared_ptr<Performer>& performer = _performers[i];
+        if (!performer) {
+            wxLogError("PLS::DrawAllPerformers performer doesn't exist!: %i", int(i));
+            continue;
+        }
+        painter.LoadName(static_cast<unsigned int>(i));
+        if (performer->IsDisplayed()) {
+            performer->Draw(mode, -1, -1);
+        }
+    }
+    painter.PopName();
+    painter.PopName();
+}
+
+void PerformerListSingleton::DrawGroups(unsigned int) {
+    Painter& painter = Painter::Get();
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
+    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    Groups* registries[2] = {&_groups, subset ? &subset->GetGroups() : nullptr};
+    float height = 0.7f;
+    painter.PushName(0);
+    for (int r = 0; r < 2; ++r) {
+        painter.LoadName(r);
+        painter.PushName(0);
+        const std::vector<Group*> groups = registries[r] ? registries[r]->GetGroupList() : std::vector<Group*>();
+        for (size_t g = 0; g < groups.size(); ++g) {
+            Group* group = groups[g];
+            if (group->GetName() == "SELECTION2" || group->GetName() == "COPY") {
+                continue;
+            }
+            std::shared_ptr<Performer> previous = group->GetPerformerAt(0);
+            if (!previous) {
+                wxLogError("PLS::DrawGroups: Performer doesn't exist");
+                continue;
+            }
+            painter.LoadName(static_cast<unsigned int>(g));
+            height -= 0.05f;
+            const VECTOR4 colour = group->GetColour();
+            painter.Colour(colour[0], colour[1], colour[2], colour[3]);
+            painter.PushMatrix();
+            painter.LoadIdentity();
+            painter.LineWidth(_selectedGroup[0] == r && _selectedGroup[1] == int(g) ? 8.0f : 4.0f);
+            painter.PushName(0);
+            for (int k = 0; k + 1 < group->GetCount(); ++k) {
+                std::shared_ptr<Performer> member = group->GetPerformerAt(k + 1);
+                if (!member) {
+                    wxLogError("PLS::DrawGroups: Performer doesn't exist");
+                    continue;
+                }
+                painter.LoadName(static_cast<unsigned int>(k));
+                const VECTOR3 from = previous->GetPosition();
+                const VECTOR3 to = member->GetPosition();
+                painter.Begin(Painter::Shape::LineStrip);
+                painter.Vertex(from[0], from[1], height);
+                painter.Vertex(to[0], to[1], height);
+                painter.End();
+                previous = member;
+            }
+            painter.PopName();
+            painter.PopMatrix();
+        }
+        painter.PopName();
+    }
+    painter.PopName();
+}
+
+std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    std::unique_ptr<PerformerGroup> all;
+    PerformerGroup* candidates = &_selection;
+    if (_selection.IsEmpty()) {
+        all.reset(CreateAllPerformersGroup(set, subset));
+        candidates = all.get();
+    }
+    int ps = set;
+    int pu = subset;
+    sets->GetPreviousSubset(set, subset, &ps, &pu);
+    std::shared_ptr<Performer> longest;
+    float largest = 0.0f;
+    for (int i = 0; i < candidates->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = candidates->GetPerformerAt(i);
+        PerformerSetData* record = performer ? performer->GetSetData(ps) : nullptr;
+        if (!record) {
+            continue;
+        }
+        const float step = record->GetMotionControl()->GetMaxStepSizeOfSubset(pu);
+        if (!longest || step > largest) {
+            longest = performer;
+            largest = step;
+        }
+    }
+    if (longest) {
+        sets->SetLargestStepText(std::string(GetStepSizeText(largest).utf8_str()));
+    }
+    return longest;
+}
+
+VECTOR4 PerformerListSingleton::GetStepColour(float step) {
+    if (step >= 0.25f) {
+        const float t = (std::min(step, 0.375f) - 0.25f) / 0.125f;
+        return VECTOR4(1.0f, 1.0f - t, 0.3f, 1.0f);
+    }
+    const float u = step / 0.25f;
+    return VECTOR4(0.75f - 0.2f * u, 0.75f - 0.2f * u, 0.6f + 0.4f * u, 1.0f);
+}
+
+void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, bool drawPathsTo) {
+    const bool pathMode = ToolHandOver::Get().GetToolMode() == cdz::kToolModePaths;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    std::shared_ptr<Performer> longest;
+    if ((set > 1 || subset > 0) && mode != Painter::kSelect) {
+        longest = FindLongestStep(set, subset);
+    }
+    const bool selectedOnly = !_selection.IsEmpty();
+    std::unique_ptr<PerformerGroup> all(CreateAllPerformersGroup(1, 0));
+    Painter& painter = Painter::Get();
+    painter.LoadName(cdz::kPickPathNext);
+    if (mode != Painter::kRender && !pathMode) {
+        return;
+    }
+    const DisplaySettings& display = PlsDisplay();
+    const VECTOR4 dark(0.2f, 0.2f, 0.2f, 1.0f);
+    if (display.IsShowPathsTo() && drawPathsTo) {
+        painter.PushName(0);
+        for (int i = 0; i < all->GetCount(); ++i) {
+            std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
+            if (!performer || (selectedOnly && !performer->IsSelected())) {
+                continue;
+            }
+            painter.LoadName(static_cast<unsigned int>(i));
+            performer->DrawPathOutOf(set, subset, mode, pathMode, &dark);
+        }
+        painter.PopName();
+    }
+    painter.LoadName(cdz::kPickPathPrevious);
+    if (display.IsShowPathsFrom()) {
+        int ps = set;
+        int pu = subset;
+        sets->GetPreviousSubset(set, subset, &ps, &pu);
+        const int previousStart = sets->GetSubsetStartCount(ps, pu, 0);
+        const bool stepColours = display.IsShowPathColours();
+        painter.PushName(0);
+        for (int i = 0; i < all->GetCount(); ++i) {
+            std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
+            painter.LoadName(static_cast<unsigned int>(i));
+            if (!performer || (selectedOnly && !performer->IsSelected())) {
+                continue;
+            }
+            VECTOR4 colour(0.7f, 0.7f, 0.8f, 1.0f);
+            if (stepColours) {
+                colour = GetStepColour(performer->GetStepSizeAtCount(ps, previousStart));
+            } else if (performer == longest) {
+                colour = VECTOR4(0.9f, 0.0f, 0.0f, 1.0f);
+            }
+            performer->DrawPathInto(set, subset, mode, pathMode, &colour);
+        }
+        painter.PopName();
+    }
+}
+
+void PerformerListSingleton::DrawHighlights(unsigned int) {
+    Painter& painter = Painter::Get();
+    painter.Colour(0.0f, 1.0f, 1.0f);
+    for (const auto& performer : _performers) {
+        if (performer && performer->GetSelectedEventCount() > 0) {
+            const VECTOR3 at = performer->GetPosition();
+            painter.PushMatrix();
+            painter.Translate(at[0], at[1], at[2]);
+            painter.DrawSelectionHighlight();
+            painter.PopMatrix();
+        }
+    }
+}
+
+void PerformerListSingleton::DrawSelectionGroup(int) {
+    const int n = _selection.GetCount();
+    if (n == 0) {
+        return;
+    }
+    const float w = float(n + n / 4 + 1);
+    Painter& painter = Painter::Get();
+    painter.PushMatrix();
+    painter.LoadIdentity();
+    painter.LineWidth(4.0f);
+    painter.Begin(Painter::Shape::LineStrip);
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
+        if (!performer) {
+            wxLogError("PLS::DrawSelectionGroup Performer at selection %i does not exist", i);
+            continue;
+        }
+        const float b = float(i) / w;
+        painter.Colour(1.0f, b, b);
+        painter.Vertex(performer->GetPosition());
+    }
+    painter.End();
+    painter.PopMatrix();
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        const float b = float(i) / w;
+        const VECTOR3 at = performer->GetPosition();
+        painter.PushMatrix();
+        painter.Colour(1.0f, b, b);
+        painter.Translate(at[0], at[1], at[2]);
+        painter.DrawHighlight();
+        painter.PopMatrix();
+    }
+}
+
+void PerformerListSingleton::DrawAllPaths(unsigned int mode) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (sets->GetNumberOfSets() < 2 || _performers.empty() || !PlsDisplay().IsShowAllPaths() ||
+        mode != Painter::kRender) {
+        return;
+    }
+    // The components above 1 are clamped by the painter: white at half opacity.
+    const VECTOR4 colour(40.0f, 40.0f, 40.0f, 0.5f);
+    int currentSubset = 0;
+    const int currentSet = sets->GetCurrentSet(&currentSubset);
+    int set = 1;
+    int subset = 0;
+    const int total = sets->GetTotalSubsetCount();
+    for (int drawn = 0; drawn < total - 1; ++drawn) {
+        std::unique_ptr<PerformerGroup> group(CreateAllPerformersGroup(set, subset));
+        for (int i = 0; i < group->GetCount(); ++i) {
+            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+            if (PerformerSetData* record = performer ? performer->GetSetData(set) : nullptr) {
+                record->GetMotionControl()->SetPathColour(colour);
+                record->GetMotionControl()->DrawPaths(mode, false);
+            }
+        }
+        int nextSet = set;
+        int nextSubset = subset;
+        sets->GetNextSubset(set, subset, &nextSet, &nextSubset);
+        if (nextSet == currentSet && nextSubset == currentSubset) {
+            break;
+        }
+        set = nextSet;
+        subset = nextSubset;
+    }
+}
+
+void PerformerListSingleton::DrawLabels(int) {
+    if (!PlsDisplay().IsShowLabels()) {
+        return;
+    }
+    int subset = 0;
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const VECTOR4 text = GlobalSettings::Instance()->GetLabelColour();
+    Painter& painter = Painter::Get();
+    painter.DepthTest(false);
+    for (const auto& performer : _performers) {
+        if (!performer || !performer->IsDisplayed()) {
+            continue;
+        }
+        const VECTOR3 p = performer->GetPosition();
+        const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
+        painter.Colour(1.0f, 1.0f, 1.0f);
+        painter.LineWidth(1.0f);
+        painter.Begin(Painter::Shape::Lines);
+        painter.Vertex(p);
+        painter.Vertex(p[0] - 0.85f * d[0], p[1] - 0.85f * d[1], 0.0f);
+        painter.End();
+        painter.Colour(text[0], text[1], text[2], text[3]);
+        painter.PushMatrix();
+        painter.Translate(p[0] - d[0], p[1] - d[1], 0.0f);
+        painter.DrawGLChars(wxString::FromUTF8(performer->GetName()));
+        painter.PopMatrix();
+    }
+    painter.DepthTest(true);
+}
 
 void PerformerListSingleton::DrawSelectionSquare(int) {
     Painter& painter = Painter::Get();

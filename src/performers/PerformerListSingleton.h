@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "foundation/VECTOR4.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
 #include "forms/WidgetExpand.h"
@@ -131,13 +132,22 @@ public:
     bool SetFollowPerformer(bool on);
     std::shared_ptr<Performer> GetFollowedPerformer() const;
 
-    // Drawing on the field canvas (stand-ins, apart from the drag square: they draw nothing yet).
+    // Drawing on the field canvas. DrawAllPerformers takes set -2 for the picking
+    // pass at the current set, -1 for the current set; subset -1 for the current one.
     void DrawAllPerformers(int mode, int set, int subset);
+    void DrawGroups(unsigned int mode);
+    void DrawPaths(unsigned int mode, int set, int subset, bool drawPathsTo);
     void DrawLabels(int unused);
     void DrawHighlights(unsigned int renderMode);
     void DrawSelectionGroup(int unused);
     void DrawAllPaths(unsigned int renderMode);
     void DrawSelectionSquare(int unused);
+    // The performer with the largest step into (set, subset) among the selection
+    // (or everyone), shown in the largest-step read-out; null when none.
+    std::shared_ptr<Performer> FindLongestStep(int set, int subset);
+    // A path's colour by its step size (field units per count): grey-blue to blue
+    // below a quarter unit, pale yellow to red above.
+    static VECTOR4 GetStepColour(float step);
     // The corners of the drag square: the press point and the current mouse point.
     const VECTOR3& GetSelectRectStart() const { return _selectRectStart; }
     void SetSelectRectStart(const VECTOR3& point) { _selectRectStart = point; }

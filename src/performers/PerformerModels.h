@@ -33,6 +33,11 @@ public:
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
     virtual void SetUniformByName(const wxString& /*model*/, int /*instance*/, const wxString& /*uniform*/) {}
     virtual void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    // The current instance's equipment, its equipment profile (drum set or flag)
+    // and its lower body's animation.
+    virtual void SetEquipment(const wxString& /*model*/, int /*instance*/, int /*equipmentId*/) {}
+    virtual void SetEquipmentProfile(const wxString& /*model*/, int /*instance*/, const wxString& /*profile*/) {}
+    virtual void SetAnimationLower(const wxString& /*name*/, float /*fadeIn*/) {}
 
 private:
     std::map<wxString, int> _instanceCounts;

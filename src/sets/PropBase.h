@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/VECTOR3.h"
+#include "foundation/VECTOR4.h"
 
 // The prop object a prop performer carries (stand-in: the standing height it raises a performer to).
 class PropBase {
@@ -10,4 +11,7 @@ public:
     virtual float GetStandingHeight(const VECTOR3& /*point*/, const VECTOR3& /*origin*/, float /*angle*/) const {
         return 0.0f;
     }
+    // The prop in the field view at the origin of the current matrix (stand-in: nothing).
+    virtual void Draw3D(unsigned int /*renderMode*/, bool /*selected*/, const VECTOR4& /*colour*/,
+                        float /*lineWidth*/) {}
 };

@@ -22,6 +22,7 @@ public:
     float GetWidth() const { return _width; }
     float GetHeight() const { return _height; }
     wxBitmap GetBitmap() const { return _bitmap; }
+    unsigned int GetList() const { return _list; }
 
 private:
     wxString _materialPath;

@@ -76,3 +76,43 @@ void GLPainter::DrawDot() { Gui::Instance()->DrawDot(); }
 void GLPainter::DrawRedMarble(const VECTOR3& point) { Gui::Instance()->DrawRedMarble(point); }
 void GLPainter::DrawYellowMarble(const VECTOR3& point) { Gui::Instance()->DrawYellowMarble(point); }
 void GLPainter::DrawFocusMarker() { Gui::Instance()->DrawFocusMarker(); }
+
+void GLPainter::LoadIdentity() { glLoadIdentity(); }
+
+void GLPainter::DepthTest(bool on) {
+    if (on) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void GLPainter::DrawBlueMarble(const VECTOR3& point) { Gui::Instance()->DrawBlueMarble(point); }
+void GLPainter::DrawGreenMarble(const VECTOR3& point) { Gui::Instance()->DrawGreenMarble(point); }
+void GLPainter::DrawOrangeMarble(const VECTOR3& point) { Gui::Instance()->DrawOrangeMarble(point); }
+void GLPainter::DrawPerformerMarker(const wxString& markerName) { Gui::Instance()->DrawPerformerMarker(markerName); }
+void GLPainter::DrawGLChars(const wxString& text) { Gui::Instance()->DrawGLChars(text); }
+void GLPainter::DrawHighlight() { Gui::Instance()->DrawHighlight(); }
+void GLPainter::DrawCircleHighlight() { Gui::Instance()->DrawCircleHighlight(); }
+void GLPainter::DrawSelectionHighlight() { Gui::Instance()->DrawSelectionHighlight(); }
+void GLPainter::DrawTriangleHighlight() { Gui::Instance()->DrawTriangleHighlight(); }
+void GLPainter::DrawEquipment(int equipmentId) { Gui::Instance()->DrawEquipment(equipmentId); }
+
+void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
+    // Stand-in for the simple figure until the 3D models land: an upright post in its colour.
+    glColor4ub(rgb[0], rgb[1], rgb[2], 255);
+    const float h = 0.1f;
+    glBegin(GL_QUADS);
+    glVertex3f(-h, 0.0f, 0.0f);
+    glVertex3f(h, 0.0f, 0.0f);
+    glVertex3f(h, 0.0f, 0.6f);
+    glVertex3f(-h, 0.0f, 0.6f);
+    glVertex3f(0.0f, -h, 0.0f);
+    glVertex3f(0.0f, h, 0.0f);
+    glVertex3f(0.0f, h, 0.6f);
+    glVertex3f(0.0f, -h, 0.6f);
+    glEnd();
+}
+
+// The body halves belong to the 3D models, not built yet.
+void GLPainter::RenderModel(int) {}

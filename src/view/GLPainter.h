@@ -32,4 +32,18 @@ public:
     void DrawRedMarble(const VECTOR3& point) override;
     void DrawYellowMarble(const VECTOR3& point) override;
     void DrawFocusMarker() override;
+    void LoadIdentity() override;
+    void DepthTest(bool on) override;
+    void DrawBlueMarble(const VECTOR3& point) override;
+    void DrawGreenMarble(const VECTOR3& point) override;
+    void DrawOrangeMarble(const VECTOR3& point) override;
+    void DrawPerformerMarker(const wxString& markerName) override;
+    void DrawGLChars(const wxString& text) override;
+    void DrawHighlight() override;
+    void DrawCircleHighlight() override;
+    void DrawSelectionHighlight() override;
+    void DrawTriangleHighlight() override;
+    void DrawEquipment(int equipmentId) override;
+    void RenderSimplePerformer(const unsigned char rgb[3]) override;
+    void RenderModel(int part) override;
 };

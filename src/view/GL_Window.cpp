@@ -68,6 +68,9 @@ GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindo
 }
 
 GL_Window::~GL_Window() {
+    if (Gui::HasInstance()) {
+        Gui::Instance()->SetBitmapFont(nullptr);
+    }
     _font.reset();
     _popupMenu.reset();
     Gui::ReleaseCamera(&_camera);
@@ -101,6 +104,7 @@ void GL_Window::InitGL() {
     glDepthFunc(GL_LEQUAL);
 
     _font = std::make_unique<GLBitmapFont>();
+    _gui->SetBitmapFont(_font.get());
 
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     const GLfloat lightPosition[] = {0.0f, -6.0f, 12.0f, 0.0f};

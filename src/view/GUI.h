@@ -11,14 +11,20 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
 #include <list>
+#include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
 class EquipmentTexture;
+class GLBitmapFont;
+class wxDC;
+class PerformerMarker;
 class Selection;
 
 // The field renderer: the field settings, colours, equipment list and the GL
@@ -61,11 +67,6 @@ public:
     void AddEquipmentTexture(EquipmentTexture* entry);
     void AddEquipmentTexture(int id, const wxString& name);
 
-    // Curve handle markers (stand-in: an untextured square of the marble size at the origin).
-    void DrawRedMarble(const VECTOR3& point);
-    void DrawYellowMarble(const VECTOR3& point);
-    // The shared dot image (stand-in: an untextured square at the origin).
-    void DrawDot();
     // The performers' focus marker, pointing along +x from the origin in the
     // current colour (stand-in: a flat arrow head half a unit long).
     void DrawFocusMarker();
@@ -80,7 +81,6 @@ public:
     // The 3D model control, the staging area and the performers' markers (stand-ins).
     ModelControl* GetModelControl() { return &_modelControl; }
     BullPen* GetBullPen() override { return &_bullPen; }
-    wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;
@@ -159,4 +159,52 @@ private:
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;
+
+    // ---- Markers, marbles, highlighters and text on the field ----
+public:
+    // The loaded marker of a file name, loading it on first use; null when no
+    // marker folder has a picture of that name (stand-in until the marker lookup lands).
+    PerformerMarker* GetPerformerMarker(const wxString& name);
+    // The marker that writes one character (stand-in: the character's own name).
+    PerformerMarker* GetCharacterMarker(const wxString& text);
+    bool LoadPerformerMarker(const wxString& name);
+    void DrawPerformerMarker(const wxString& name);
+    wxBitmap CreatePerformerMarkerBitmap(const wxString& name, const wxColour& colour);
+    void DrawGLChars(const wxString& text);
+    void DrawMarble(const VECTOR3& point, unsigned int texture, float factor);
+    void DrawBlueMarble(const VECTOR3& point);
+    void DrawGreenMarble(const VECTOR3& point);
+    void DrawOrangeMarble(const VECTOR3& point);
+    void DrawRedMarble(const VECTOR3& point);
+    void DrawYellowMarble(const VECTOR3& point);
+    void BeginBillboard(const VECTOR3& point);
+    void EndBillboard();
+    void DrawDot();
+    void DrawHighlight();
+    void DrawCircleHighlight();
+    void DrawSelectionHighlight();
+    void DrawTriangleHighlight();
+    void DrawCircleHighlightBitmap(wxDC* dc, const wxPoint& point);
+    void DrawEquipment(int equipmentId);
+    void DrawEditorBackdrop(int unused);
+    // The canvas's raster font, for text when no marker pictures are installed.
+    void SetBitmapFont(const GLBitmapFont* font) { _bitmapFont = font; }
+    // The folders searched for marker pictures, in order (the last that has a picture wins).
+    static std::vector<wxString> GetPerformerMarkerFolders();
+
+    int GetModifiers() const override;
+    bool IsKeyDown(int key) const override;
+    bool IsLeftButtonDown() const override;
+    float GetRotateHandleDistance() const override;
+
+private:
+    // Half the marble's size on the screen, following the camera's zoom.
+    float prv_MarbleScale(float factor) const;
+    void prv_WarnMissingMarkerOnce(const wxString& name);
+
+    std::map<wxString, std::unique_ptr<PerformerMarker>> _performerMarkers;
+    // Names looked for and not found: searched once, warned about once.
+    std::set<wxString> _missingMarkers;
+    std::set<wxString> _warnedMarkers;
+    const GLBitmapFont* _bitmapFont = nullptr;
 };

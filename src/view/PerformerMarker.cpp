@@ -1,0 +1,127 @@
+#include "view/PerformerMarker.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <GL/gl.h>
+
+#include <map>
+
+namespace {
+// A marker 64 pixels wide is this many field units from its centre to its edge.
+constexpr float kPerformerMarkerHalfPer64 = 0.140625f;
+
+const char* PerformerMarkerListError(GLenum code) {
+    switch (code) {
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        default:
+            return "Unknown Error";
+    }
+}
+
+void PerformerMarkerCheckList() {
+    const GLenum code = glGetError();
+    if (code != GL_NO_ERROR) {
+        wxLogError("PerformerMarker::CreateTexture error creating list: %i : %s", int(code),
+                   PerformerMarkerListError(code));
+    }
+}
+}  // namespace
+
+bool PerformerMarker::Create(const wxString& file) {
+    if (!wxFileName::FileExists(file)) {
+        wxLogError("PerformerMarker::Create File %s does not exist", file);
+        return false;
+    }
+    _fileName = wxFileName(file).GetFullName();
+    if (!CreateTexture(_image, file, _texture, _list)) {
+        return false;
+    }
+    _image.ConvertAlphaToMask(255, 255, 255, 128);
+    _bitmap = wxBitmap(_image, -1, 1.0);
+    _created = 1;
+    SetLabelFromName(_fileName);
+    return true;
+}
+
+bool PerformerMarker::CreateTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list) {
+    wxLogDebug("PerformerMarker::CreateTexture %s", path);
+    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY, -1) || !image.IsOk()) {
+        wxLogError("PerformerMarker::CreateTexture UNABLE TO LOAD Performer Marker %s", path);
+        return false;
+    }
+    // A picture without alpha has no shape to draw: its dark strokes become the shape.
+    if (!image.HasAlpha()) {
+        image.InitAlpha();
+        unsigned char* rgb = image.GetData();
+        unsigned char* alpha = image.GetAlpha();
+        for (int i = 0, n = image.GetWidth() * image.GetHeight(); i < n; ++i) {
+            alpha[i] = static_cast<unsigned char>(255 - (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
+        }
+    }
+    const unsigned char* alpha = image.GetAlpha();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture = name;
+    wxLogDebug("glGenTextures %d", int(texture));
+    const GLenum code = glGetError();
+    if (code != GL_NO_ERROR) {
+        wxLogError("PerformerMarker::CreateTexture error creating texture: %i : %s", int(code),
+                   code == GL_INVALID_VALUE ? "GL_INVALID_VALUE" : "Unknown error");
+        wxLogDebug("glDeleteTextures%d %d", 9, int(texture));
+        glDeleteTextures(1, &name);
+        texture = 0;
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+    PerformerMarkerCheckList();
+    const float halfWidth = kPerformerMarkerHalfPer64 * float(image.GetWidth()) / 64.0f;
+    const float halfHeight = kPerformerMarkerHalfPer64 * float(image.GetHeight()) / 64.0f;
+    list = glGenLists(1);
+    PerformerMarkerCheckList();
+    glNewList(list, GL_COMPILE);
+    PerformerMarkerCheckList();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-halfWidth, halfHeight, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-halfWidth, -halfHeight, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(halfWidth, -halfHeight, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(halfWidth, halfHeight, 0.0f);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    glEndList();
+    return true;
+}
+
+void PerformerMarker::SetLabelFromName(const wxString& fileName) {
+    const wxString name = wxFileName(fileName).GetName();
+    if (name.length() == 1) {
+        _label = name;
+        return;
+    }
+    static const std::map<wxString, wxString> signs = {
+        {"and", "&"}, {"ast", "*"}, {"at", "@"},  {"crt", "^"}, {"dlr", "$"}, {"ex", "!"},
+        {"lbr", "("}, {"per", "%"}, {"pnd", "#"}, {"prd", "."}, {"rbr", ")"},
+    };
+    if (auto it = signs.find(name); it != signs.end()) {
+        _label = it->second;
+    }
+}

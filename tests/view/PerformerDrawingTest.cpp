@@ -1,0 +1,163 @@
+#include "support/gui/GLTestWindow.h"
+#include "support/FakeWindowSide.h"
+#include "support/LogCapture.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "performers/PerformerTestSupport.h"
+#include "tools/ToolSingleton.h"
+#include "view/GUI.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+// The performers drawn and picked in a real GL window: field units -2..4 fill
+// 300 pixels, so a field point (x, y) is the pixel (100 + 50x, 100 + 50y).
+class PerformerDrawing : public PerformerFixture {
+protected:
+    void SetUp() override {
+        PerformerFixture::SetUp();
+        _window = std::make_unique<cdz::test::GLTestWindow>(300, 300);
+        ASSERT_TRUE(_window->IsReady());
+        _display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    }
+    void TearDown() override {
+        GlobalSettings::Instance()->GetCurrentDisplaySettings() = _display;
+        ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+        _window.reset();
+        PerformerFixture::TearDown();
+    }
+    static void Project() { glOrtho(-2.0, 4.0, -2.0, 4.0, -1.0, 1.0); }
+    template <class Draw>
+    void Frame(Draw draw) {
+        glViewport(0, 0, 300, 300);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        Project();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        draw();
+        glFinish();
+    }
+    void DrawPerformers() {
+        Frame([this] { list->DrawAllPerformers(GL_RENDER, -1, -1); });
+    }
+    static std::vector<int> ColourAt(float x, float y) {
+        unsigned char pixel[3] = {0, 0, 0};
+        glReadPixels(static_cast<int>(100 + 50 * x), static_cast<int>(100 + 50 * y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixel);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    static bool Near(const std::vector<int>& actual, const std::vector<int>& expected) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(actual[i] - expected[i]) > 3)
+                return false;
+        return true;
+    }
+    // The hits of the performers' picking pass at a field point, pass name first.
+    std::vector<std::vector<GLuint>> PickAt(float x, float y) {
+        const int wx = static_cast<int>(100 + 50 * x);
+        const int wy = static_cast<int>(300 - (100 + 50 * y));
+        return _window->Pick(wx, wy, Project, [this] {
+            glPushName(cdz::kPickPassPerformers);
+            list->DrawAllPerformers(GL_SELECT, -2, -1);
+            glPopName();
+        });
+    }
+    static bool Contains(const std::vector<std::vector<GLuint>>& hits, const std::vector<GLuint>& names) {
+        return std::find(hits.begin(), hits.end(), names) != hits.end();
+    }
+
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+    DisplaySettings _display;
+};
+
+TEST_F(PerformerDrawing, EachPerformerShowsItsMarkerInItsColourAndAMissingPictureIsToldOnce) {
+    Build({{8}});
+    auto red = Add(0, 0);
+    red->SetMarkerColour(wxColour(255, 0, 0));
+    red->SetMarkerImage("NoSuchMarker-red.png");
+    auto blue = Add(2, 2);
+    blue->SetMarkerColour(wxColour(0, 0, 255));
+    blue->SetMarkerImage("NoSuchMarker-red.png");
+    auto hidden = Add(2, 0);
+    hidden->SetMarkerColour(wxColour(0, 255, 0));
+    hidden->SetShown(false);
+    dls->SetCurrentSetAndCount(1, 0);
+    cdz::test::LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawPerformers();
+    }
+    EXPECT_TRUE(Near(ColourAt(0, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(ColourAt(2, 2), {0, 0, 255}));
+    EXPECT_TRUE(Near(ColourAt(2, 0), {0, 0, 0}));
+    EXPECT_TRUE(Near(ColourAt(1, 1), {0, 0, 0}));
+    int warnings = 0;
+    for (const auto& line : log.lines) {
+        warnings += line.find("NoSuchMarker-red.png") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(PerformerDrawing, OverlappingPerformersAreAllPickedUnderTheirIndexes) {
+    Build({{8}});
+    Add(1, 1);
+    Add(1.1f, 1);
+    Add(3, 3);
+    auto hidden = Add(1, 1.05f);
+    hidden->SetShown(false);
+    dls->SetCurrentSetAndCount(1, 0);
+    const auto hits = PickAt(1.05f, 1);
+    EXPECT_TRUE(Contains(hits, {204, 200, 0})) << hits.size();
+    EXPECT_TRUE(Contains(hits, {204, 200, 1}));
+    EXPECT_FALSE(Contains(hits, {204, 200, 2}));
+    EXPECT_FALSE(Contains(hits, {204, 200, 3}));
+    EXPECT_TRUE(Contains(PickAt(3.1f, 2.9f), {204, 200, 2}));
+    EXPECT_TRUE(PickAt(0, 3).empty());
+}
+
+TEST_F(PerformerDrawing, TheSelectionChainFadesFromRedAndHandlesAppearForTwoOrMore) {
+    Build({{8}});
+    auto first = Add(0, 0);
+    auto second = Add(2, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    Frame([this] { list->DrawSelectionGroup(0); });
+    EXPECT_TRUE(Near(ColourAt(1, 0), {0, 0, 0}));
+    list->SelectPerformer(first->GetName(), true);
+    list->SelectPerformer(second->GetName(), false);
+    list->UpdateSelectionBounds(true, true);
+    Frame([this] { list->DrawSelectionGroup(0); });
+    EXPECT_TRUE(Near(ColourAt(0, 0), {255, 0, 0}));          // shade 0 of 3
+    EXPECT_TRUE(Near(ColourAt(2.1f, 0.1f), {255, 85, 85}));  // shade 1 of 3
+    EXPECT_EQ(ColourAt(1, 0)[0], 255);                       // the chain between them
+    // The expand corners and the rotate centre are picked under their own names.
+    const auto corner = PickAt(2, 0);
+    EXPECT_TRUE(Contains(corner, {204, 909, 906})) << corner.size();
+    EXPECT_TRUE(Contains(PickAt(1, 0), {204, 902, 903}));
+    list->DeselectPerformer(second->GetName());
+    EXPECT_FALSE(Contains(PickAt(2, 0), {204, 909, 906}));
+}
+
+TEST_F(PerformerDrawing, PathsIntoTheSubsetShowTheLongestStepInRed) {
+    Build({{8}, {8}});
+    // Rows through pixel centres, so that one-pixel lines are read back whole.
+    auto shortStep = Add(0, 0.01f);
+    auto longStep = Add(0, 2.01f);
+    shortStep->SetFieldPosition(VECTOR3(1, 0.01f, 0), 2, 0);
+    longStep->SetFieldPosition(VECTOR3(3, 2.01f, 0), 2, 0);
+    dls->SetCurrentSetAndCount(2, 0);
+    GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowPathColours(false);
+    cdz::test::RecordingDrillListener readouts;
+    Frame([this] { list->DrawPaths(GL_RENDER, 2, 0, true); });
+    EXPECT_TRUE(Near(ColourAt(1.5f, 2.01f), {230, 0, 0}));
+    EXPECT_TRUE(Near(ColourAt(0.5f, 0.01f), {179, 179, 204}));
+    EXPECT_TRUE(readouts.readouts.count(DrillListener::Readout::LargestStep));
+    // Step colours: 3 units over 8 counts is the top of the scale.
+    GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowPathColours(true);
+    Frame([this] { list->DrawPaths(GL_RENDER, 2, 0, true); });
+    EXPECT_TRUE(Near(ColourAt(1.5f, 2.01f), {255, 0, 77}));
+}
