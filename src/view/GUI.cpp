@@ -411,7 +411,9 @@ wxBitmap Gui::CreatePerformerMarkerBitmap(const wxString& name, const wxColour& 
     }
     // The black strokes take the colour; everything else becomes transparent.
     wxImage pixels = result.ConvertToImage();
-    pixels.InitAlpha();
+    if (!pixels.HasAlpha()) {
+        pixels.InitAlpha();
+    }
     unsigned char* rgb = pixels.GetData();
     unsigned char* alpha = pixels.GetAlpha();
     for (int i = 0, n = pixels.GetWidth() * pixels.GetHeight(); i < n; ++i) {

@@ -1,0 +1,113 @@
+#include "support/gui/GLTestWindow.h"
+#include "support/LogCapture.h"
+#include "foundation/Misc.h"
+#include "view/GUI.h"
+#include "view/PerformerMarker.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <memory>
+
+namespace {
+// A marker picture of the given size: a black square stroke in the middle, transparent elsewhere.
+wxString WriteMarkerPicture(const wxString& name, int width, int height) {
+    const wxString folder = cdz::misc::GetPerformerMarkersDir(true);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxImage image(width, height);
+    image.InitAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool stroke = x >= width / 4 && x < 3 * width / 4 && y >= height / 4 && y < 3 * height / 4;
+            image.SetRGB(x, y, stroke ? 0 : 255, stroke ? 0 : 255, stroke ? 0 : 255);
+            image.SetAlpha(x, y, stroke ? 255 : 0);
+        }
+    }
+    const wxString path = folder + name;
+    image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return path;
+}
+}  // namespace
+
+class PerformerMarkers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _window = std::make_unique<cdz::test::GLTestWindow>(200, 200);
+        ASSERT_TRUE(_window->IsReady());
+    }
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+};
+
+TEST_F(PerformerMarkers, TheNameGivesTheLabel) {
+    struct Case {
+        const char* name;
+        const char* label;
+    };
+    for (const Case& c : {Case{"A.png", "A"}, Case{"7.png", "7"}, Case{"pnd.png", "#"}, Case{"and.png", "&"},
+                          Case{"at.png", "@"}, Case{"X3.png", ""}, Case{"Pnd.png", ""}}) {
+        PerformerMarker marker;
+        marker.SetLabelFromName(wxString("bitmaps/Markers/") + c.name);
+        EXPECT_EQ(marker.GetLabel(), c.label) << c.name;
+    }
+}
+
+TEST_F(PerformerMarkers, AMarkerDrawsItsShapeInTheCurrentColourAtItsSize) {
+    const wxString path = WriteMarkerPicture("Wide.png", 128, 64);
+    PerformerMarker marker;
+    ASSERT_TRUE(marker.Create(path));
+    EXPECT_TRUE(marker.IsCreated());
+    EXPECT_EQ(marker.GetFileName(), "Wide.png");
+    EXPECT_NE(marker.GetList(), 0u);
+    // Field units -0.5..0.5 fill 200 pixels: the quad is 0.5625 by 0.28125, the
+    // stroke its middle half, 56 by 28 pixels about the centre.
+    glViewport(0, 0, 200, 200);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, 0.5, -0.5, 0.5, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+    glCallList(marker.GetList());
+    glFinish();
+    auto green = [](int x, int y) {
+        unsigned char pixel[3];
+        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        return pixel[1] > 200 && pixel[0] < 50;
+    };
+    EXPECT_TRUE(green(100, 100));
+    EXPECT_TRUE(green(100 + 25, 100 + 12));
+    EXPECT_FALSE(green(100 + 32, 100));  // outside the stroke, inside the quad
+    EXPECT_FALSE(green(100, 100 + 16));
+}
+
+TEST_F(PerformerMarkers, AMissingFileIsRefusedWithItsPath) {
+    cdz::test::LogCapture log;
+    PerformerMarker marker;
+    EXPECT_FALSE(marker.Create("/nonexistent/Nothing.png"));
+    EXPECT_FALSE(marker.IsCreated());
+    EXPECT_TRUE(log.Contains("PerformerMarker::Create File /nonexistent/Nothing.png does not exist"));
+}
+
+TEST_F(PerformerMarkers, TheMarkerBitmapTakesThePerformersColour) {
+    WriteMarkerPicture("Tinted.png", 64, 64);
+    Gui* gui = Gui::Instance();
+    ASSERT_NE(gui->GetPerformerMarker("Tinted.png"), nullptr);
+    const wxImage tinted = gui->CreatePerformerMarkerBitmap("Tinted.png", wxColour(40, 40, 40)).ConvertToImage();
+    ASSERT_TRUE(tinted.HasAlpha());
+    EXPECT_EQ(tinted.GetAlpha(32, 32), 255);
+    EXPECT_EQ(tinted.GetRed(32, 32), 40);
+    EXPECT_EQ(tinted.GetAlpha(2, 2), 0);
+    // Black keeps the marker's own picture.
+    const wxBitmap own = gui->CreatePerformerMarkerBitmap("Tinted.png", *wxBLACK);
+    EXPECT_EQ(own.GetWidth(), 64);
+    // An unknown name falls back to a marker that exists, with one error.
+    cdz::test::LogCapture log;
+    EXPECT_EQ(gui->CreatePerformerMarkerBitmap("Unknown.png", *wxRED).GetWidth(), 64);
+    EXPECT_TRUE(log.Contains("Gui::CreatePerformerMarkerBitmap marker does not exist: Unknown.png"));
+}
