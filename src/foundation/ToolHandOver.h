@@ -28,4 +28,11 @@ public:
     virtual void TakeForm(int /*toolId*/, const std::shared_ptr<Form>& /*form*/) {}
     // The current tool toolId lets go of the named form.
     virtual void ReleaseForm(int /*toolId*/, const std::string& /*formName*/) {}
+    // The current tool's id, and making a tool current (false when it cannot open).
+    virtual int GetCurrentToolId() const { return 0; }
+    virtual bool SetTool(int /*toolId*/) { return false; }
+    // The paths tool takes the performer whose path was clicked, at a set and subset.
+    virtual void SetPathsPerformer(const std::string& /*name*/, int /*set*/, int /*subset*/) {}
+    // The active tool hears that the mouse is over a group line, or has left it.
+    virtual void SetOverGroup(bool /*over*/) {}
 };

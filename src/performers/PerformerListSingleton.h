@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class DrillTimeline;
@@ -154,6 +155,25 @@ public:
     const VECTOR3& GetSelectRectEnd() const { return _selectRectEnd; }
     void SetSelectRectEnd(const VECTOR3& point) { _selectRectEnd = point; }
 
+    // Mouse input on the field: the names of a click (the pass name stripped), the
+    // drags that follow it, the release, and the resting mouse.
+    void ProcessMouseHits(int count, const int* names);
+    void MouseInput(double x, double y);
+    void EndMouseInput();
+    void MouseOver(int count, const int* names);
+    void ClearHoverGroups();
+    void HighlightFormsNear(const VECTOR3& point);
+    void RotateWidget(const VECTOR3& point, int handle);
+    void BeginScale();
+    void ScaleSelection(const VECTOR3& point, int handle);
+    void EndScale();
+    void MoveSelectionBy(const VECTOR3& offset);
+    const std::vector<int>& GetMouseHits() const { return _mouseHits; }
+    const wxString& GetPickedName() const { return _pickedName; }
+    void SetPickedName(const wxString& name) { _pickedName = name; }
+    // The highlighted group line (registry index, group index), (-1, -1) for none.
+    std::pair<int, int> GetSelectedGroup() const { return {_selectedGroup[0], _selectedGroup[1]}; }
+
     // Font and views.
     const wxFont& GetLabelFont() const { return _labelFont; }
     void SetLabelFont(const wxFont& font) { _labelFont = font; }
@@ -179,6 +199,11 @@ private:
     void prv_ResolveSetSubset(int& set, int& subset) const;
     // The callback "DrawAllPerformers" of the group "PLS": the argument is not used.
     void prv_DrawAllPerformers(int unused);
+    // The performer at an index of the all-performers group of set 1 (the paths' numbering).
+    std::shared_ptr<Performer> prv_PathPerformerAt(int index);
+    bool prv_IsAtSubsetStart(int* set, int* subset) const;
+    void prv_ClickPath(int set, const std::shared_ptr<Performer>& performer, int toolSet, int toolSubset,
+                       const char* failure);
 
     Groups _functionList{true};
     Groups _groups{true};
@@ -200,7 +225,8 @@ private:
     std::vector<int> _mouseHits;
     std::vector<int> _hoverGroups;
     std::map<std::string, PerformerPositionCopy> _positionClipboard;
-    std::vector<VECTOR3*>* _expandTargets = nullptr;
+    // The selected performers' positions when a scale drag began.
+    std::vector<VECTOR3> _expandTargets;
     std::atomic<bool> _isPlaying{false};
     bool _drawPerformers = true;
     bool _showProps = true;

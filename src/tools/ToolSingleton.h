@@ -19,9 +19,9 @@ public:
     void SetAuiManager(wxAuiManager* manager) { _auiManager = manager; }
     void SetEventTarget(wxEvtHandler* target) { _eventTarget = target; }
 
-    bool SetTool(int id);
+    bool SetTool(int id) override;
     int GetToolId() const { return _toolId; }
-    int GetCurrentToolId() const { return _toolId; }
+    int GetCurrentToolId() const override { return _toolId; }
     bool IsToolActive() const { return _toolId != 0; }
     bool IsCurrentTool(int id) const { return _toolId == id; }
     Tool* GetActiveTool() const { return nullptr; }

@@ -15,12 +15,10 @@ void ExpectNear2(const Vector& actual, float x, float y) {
     EXPECT_NEAR(actual[1], y, 1e-4f);
 }
 
-// The field view of a 2D canvas whose turning handle lies 2 units out, with the modifiers a test holds.
+// A canvas whose turning handle lies 2 units out, with the modifiers a test holds.
 class HandleFieldView : public cdz::test::FakeFieldView {
 public:
-    int GetModifiers() const override { return modifiers; }
-    float GetRotateHandleDistance() const override { return 2.0f; }
-    int modifiers = 0;
+    HandleFieldView() { handleDistance = 2.0f; }
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +41,28 @@ public:
     bool editingCanvas = false;
     int displayUpdates = 0;
     std::vector<int> toolDisplayUpdates;
+    int GetCurrentToolId() const override { return currentTool; }
+    bool SetTool(int toolId) override {
+        if (refuseTools) {
+            return false;
+        }
+        currentTool = toolId;
+        return true;
+    }
+    void SetPathsPerformer(const std::string& name, int set, int subset) override {
+        pathsPerformer = name;
+        pathsSet = set;
+        pathsSubset = subset;
+    }
+    void SetOverGroup(bool over) override { overGroup = over; }
+
     int currentTool = cdz::kToolWelcome;
     std::shared_ptr<Form> heldForm;
+    bool refuseTools = false;
+    std::string pathsPerformer;
+    int pathsSet = 0;
+    int pathsSubset = 0;
+    bool overGroup = false;
 };
 
 class FakeFieldView : public FieldView {
@@ -66,7 +87,16 @@ public:
         return 0;
     }
 
+    int GetModifiers() const override { return modifiers; }
+    bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
+    bool IsLeftButtonDown() const override { return leftButtonDown; }
+    float GetRotateHandleDistance() const override { return handleDistance; }
+
     int viewMode = 0;
+    int modifiers = 0;
+    std::set<int> keysDown;
+    bool leftButtonDown = false;
+    float handleDistance = 0.75f;
     int skyboxBuilds = 0;
     int fieldBuilds = 0;
     int gridBuilds = 0;
