@@ -13,8 +13,8 @@
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/CountEventState.h"
+#include "motion/DelayedCountEvents.h"
 #include "motion/MotionControl.h"
-#include "motion/ThreadCountEvent.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
 #include "printing/DrillPanel.h"
@@ -117,6 +117,8 @@ void PerformerListSingleton::Initialize() {
 }
 
 void PerformerListSingleton::Clear() {
+    // Events still waiting were for the performers that go now.
+    cdz::misc::DropDelayedCountEvents();
     ClearSelection();
     _groups.DeleteAllGroups(false);
     _functionList.DeleteGroup("PLS", true);
