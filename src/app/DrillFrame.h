@@ -46,6 +46,8 @@ public:
     void HighlightTool(int id, bool highlight) { (void)id, (void)highlight; }
     void UpdateUndoButtons() {}
     void UpdateToggleToolbar() {}
+    // Shows or hides the docked panes of a mask (stand-in until the panes can be toggled).
+    void TogglePanes(int /*mask*/) {}
     void CloseWizard() {}
     bool PromptSaveChanges();
     bool HasUnsavedChanges() const;

@@ -5,6 +5,7 @@
 #include "app/DrillFrame.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
@@ -12,14 +13,19 @@
 #include "view/GLBitmapFont.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
+#include "view/PriorityHitList.h"
 #include "view/Selection.h"
 
 #include <wx/dcclient.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <stdexcept>
+
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <vector>
 
@@ -30,7 +36,14 @@ int gGlPendingRedraws = 0;
 // clang-format off
 wxBEGIN_EVENT_TABLE(GL_Window, wxGLCanvas)
     EVT_IDLE(GL_Window::idle)
-    EVT_MOUSE_EVENTS(GL_Window::prv_SkipMouse)
+    EVT_LEFT_DOWN(GL_Window::leftMouseDown)
+    EVT_RIGHT_DOWN(GL_Window::rightMouseDown)
+    EVT_MIDDLE_DOWN(GL_Window::middleMouseDown)
+    EVT_MOTION(GL_Window::mouseMotion)
+    EVT_LEFT_UP(GL_Window::mouseUp)
+    EVT_MIDDLE_UP(GL_Window::mouseUp)
+    EVT_RIGHT_UP(GL_Window::mouseUp)
+    EVT_MOUSEWHEEL(GL_Window::mouseWheel)
     EVT_LEAVE_WINDOW(GL_Window::OnLeaveWindow)
     EVT_CHAR_HOOK(GL_Window::keyPressed)
     EVT_KEY_UP(GL_Window::OnKeyUp)
@@ -333,4 +346,271 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+}
+
+// ---- The mouse on the field ----
+
+VECTOR3 GL_Window::ScreenToField(const wxMouseEvent& event) {
+    if (!SetCurrentContext()) {
+        return VECTOR3();
+    }
+    double a[3] = {0, 0, 0};
+    double b[3] = {0, 0, 0};
+    _camera.UnProjectPoint(event.GetX(), event.GetY(), 0.0, a[0], a[1], a[2]);
+    _camera.UnProjectPoint(event.GetX(), event.GetY(), 0.99, b[0], b[1], b[2]);
+    // Where the ray through the mouse meets the ground; a ray that does not go down meets nothing.
+    if (b[2] < a[2] && a[2] - b[2] != 0.0) {
+        const double t = a[2] / (a[2] - b[2]);
+        return VECTOR3(float(a[0] - (a[0] - b[0]) * t), float(a[1] - (a[1] - b[1]) * t), 0.0f);
+    }
+    return VECTOR3();
+}
+
+int GL_Window::pick(const wxMouseEvent& event) {
+    if (!SetCurrentContext()) {
+        return 0;
+    }
+    glSelectBuffer(512, _selectBuffer);
+    const VECTOR2 p = _camera.ScalePoint(event.GetX(), event.GetY());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(p[0], viewport[3] - p[1], 5.0, 5.0, viewport);
+    _camera.ApplyProjection(true);
+    glMatrixMode(GL_MODELVIEW);
+    glPushName(cdz::kPickPassTool);
+    if (_tools->IsToolActive()) {
+        _tools->Draw(GL_SELECT);
+    }
+    if (_camera.GetMode() != cdz::kViewCloseUp) {
+        int subset = 0;
+        const int set = _sets->GetCurrentSet(&subset);
+        switch (_tools->GetToolMode()) {
+            case cdz::kToolModePerformers:
+                glLoadName(cdz::kPickPassPerformers);
+                _performers->DrawAllPerformers(GL_SELECT, -2, -1);
+                glLoadName(cdz::kPickPassForms);
+                _sets->DrawForms(GL_SELECT);
+                break;
+            case cdz::kToolModeForms:
+                glLoadName(cdz::kPickPassForms);
+                _sets->DrawForms(GL_SELECT);
+                break;
+            case cdz::kToolModeGroupPicking:
+                glLoadName(cdz::kPickPassGroups);
+                _performers->DrawGroups(GL_SELECT);
+                [[fallthrough]];
+            case cdz::kToolModePaths:
+                glLoadName(cdz::kPickPassPerformers);
+                glPushName(0);
+                _performers->DrawPaths(GL_SELECT, set, subset, true);
+                glPopName();
+                break;
+            default:
+                break;
+        }
+    }
+    glPopName();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return glRenderMode(GL_RENDER);
+}
+
+void GL_Window::leftMouseDown(wxMouseEvent& event) {
+    wxLogStatus("GL_Window::leftMouseDown SetFocus()");
+    SetFocus();
+    const wxSize client = GetClientSize();
+    const int x = event.GetX();
+    const int y = event.GetY();
+    // A press at an edge of the canvas shows or hides the docked panes instead.
+    int mask = 0;
+    if (y >= client.y - 7) {
+        mask = 128;
+    } else if (y <= 7) {
+        mask = 64;
+    } else if (x <= 7) {
+        mask = 16;
+    } else if (x >= client.x - 7) {
+        mask = 240;
+    }
+    if (mask != 0) {
+        if (DrillFrame* frame = GetDrillFrame()) {
+            frame->TogglePanes(mask);
+        }
+        return;
+    }
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    const VECTOR3 point = ScreenToField(event);
+    _performers->SetSelectRectStart(point);
+    _performers->SetSelectRectEnd(point);
+    _performers->SetLastLeftPress(point);
+    processHits(pick(event), _selectBuffer);
+}
+
+void GL_Window::processHits(int hits, const unsigned int* buffer) {
+    bool accept = true;
+    bool emptyClick = true;
+    if (_tools->IsToolEditingCanvas()) {
+        emptyClick = false;
+        accept = hits > 0 && buffer[3] == unsigned(cdz::kPickPassTool);
+    }
+    _pickName = -1;
+    if (emptyClick && hits == 0) {
+        const int modifiers = _gui->GetModifiers();
+        if (_tools->GetToolMode() == cdz::kToolModePerformers) {
+            _performers->SetPickedName("");
+            if ((modifiers & (wxMOD_CONTROL | wxMOD_SHIFT)) == 0) {
+                _performers->ClearSelection();
+            }
+            if ((modifiers & wxMOD_SHIFT) == 0) {
+                if (Selection* selection = _gui->GetSelection()) {
+                    selection->StartAt(VECTOR2(_performers->GetSelectRectEnd()));
+                } else {
+                    wxLogError("GL_Window::processHits GUI Selection doesn't exist!");
+                }
+            }
+        }
+    }
+    if (accept && hits > 0) {
+        try {
+            const std::vector<unsigned int> names = PriorityHitList(hits, buffer).GetHighestPriorityHit();
+            if (names.empty()) {
+                return;
+            }
+            _pickName = int(names[0]);
+            const std::vector<int> rest(names.begin() + 1, names.end());
+            if (_pickName == cdz::kPickPassPerformers) {
+                _performers->ProcessMouseHits(int(rest.size()), rest.data());
+            }
+            // Forms, tool handles and group lines go to their owners once those take picks.
+        } catch (const std::range_error& error) {
+            wxLogWarning("Can't get GL hit:%s", error.what());
+        }
+    }
+    _tools->UpdateToolDisplay();
+}
+
+void GL_Window::mouseMotion(wxMouseEvent& event) {
+    if (event.RightIsDown()) {
+        if (event.AltDown()) {
+            _camera.Rotate(event.GetX(), event.GetY());
+        } else {
+            _camera.Drag(event.GetX(), event.GetY());
+        }
+        if (gGlPendingRedraws < 1) {
+            ++gGlPendingRedraws;
+            Refresh(false);
+            Update();
+        }
+        return;
+    }
+    if (_performers->IsPlaying()) {
+        return;
+    }
+    const VECTOR3 p = ScreenToField(event);
+    const VECTOR3 old = _performers->GetSelectRectEnd();
+    _performers->SetSelectRectEnd(p);
+    if (_tools->IsToolEditingCanvas() && _pickName != cdz::kPickPassTool) {
+        return;
+    }
+    Selection* selection = _gui->GetSelection();
+    if (event.LeftIsDown() && !event.ShiftDown()) {
+        if (_pickName == cdz::kPickPassPerformers) {
+            _performers->SetSelectRectStart(old);
+            _performers->MouseInput(p[0], p[1]);
+        } else if (_pickName == -1 && _tools->GetToolMode() == cdz::kToolModePerformers) {
+            if (selection) {
+                selection->MoveTo(VECTOR2(p));
+            } else {
+                wxLogError("GL_Window::mouseMotion GUI Selection doesn't exist!");
+            }
+        }
+        display();
+        return;
+    }
+    processHover(pick(event), _selectBuffer);
+    if (selection) {
+        selection->MoveTo(VECTOR2(p));
+    }
+    Refresh(false);
+}
+
+void GL_Window::processHover(int hits, const unsigned int* buffer) {
+    if (_hoverName != -1) {
+        if (_hoverName == cdz::kPickPassPerformers) {
+            _performers->ClearHoverGroups();
+        }
+        _hoverName = -1;
+    }
+    if (hits > 0 && buffer[0] > 0) {
+        _hoverName = int(buffer[3]);
+        if (_hoverName == cdz::kPickPassPerformers) {
+            std::vector<int> rest(buffer + 4, buffer + 3 + buffer[0]);
+            _performers->MouseOver(int(rest.size()), rest.data());
+        }
+    }
+    if (hits != 0) {
+        Refresh(false);
+    }
+}
+
+void GL_Window::mouseUp(wxMouseEvent& event) {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    const VECTOR3 p = ScreenToField(event);
+    if (event.GetButton() == wxMOUSE_BTN_LEFT && _pickName == -1) {
+        if (Selection* selection = _gui->GetSelection()) {
+            selection->Finish(VECTOR2(), &event);
+        } else {
+            wxLogError("GL_Window::mouseUp GUI Selection doesn't exist!");
+        }
+    }
+    _performers->SetSelectRectStart(p);
+    if (_sets->GetDrillSetAt(-1) == nullptr) {
+        wxLogError("GL_Window::mouseUp drillSet does not exist: %i(-1)", _sets->GetCurrentSet());
+        return;
+    }
+    if (_pickName == cdz::kPickPassPerformers) {
+        _performers->EndMouseInput();
+    }
+    const PerformerGroup* selection = _performers->GetSelection(true);
+    _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));
+    _sets->RefreshTimeline();
+    _tools->UpdateToolDisplay();
+    display();
+}
+
+void GL_Window::rightMouseDown(wxMouseEvent& event) {
+    wxLogStatus("GL_Window::rightMouseDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _camera.SetLastMouse(event.GetX(), event.GetY());
+}
+
+void GL_Window::middleMouseDown(wxMouseEvent& event) {
+    wxLogStatus("GL_Window::middleMouseDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _camera.SetLastMouse(event.GetX(), event.GetY());
+}
+
+void GL_Window::mouseWheel(wxMouseEvent& event) {
+    float step =
+        float(event.GetWheelRotation()) / float(event.GetWheelDelta() != 0 ? event.GetWheelDelta() : 120) / 2.0f;
+    if (!event.ControlDown()) {
+        step *= 4.0f;
+    }
+    Zoom(step);
 }

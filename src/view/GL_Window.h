@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/VECTOR3.h"
 #include "models/Camera.h"
 
 #include <wx/glcanvas.h>
@@ -39,6 +40,22 @@ public:
         _hoverName = -1;
     }
 
+    // The mouse on the field: presses pick and start drags or the rubber band.
+    void leftMouseDown(wxMouseEvent& event);
+    void rightMouseDown(wxMouseEvent& event);
+    void middleMouseDown(wxMouseEvent& event);
+    void mouseMotion(wxMouseEvent& event);
+    void mouseUp(wxMouseEvent& event);
+    void mouseWheel(wxMouseEvent& event);
+    // The point of the ground plane under the mouse.
+    VECTOR3 ScreenToField(const wxMouseEvent& event);
+    // The picking pass at the mouse into the selection buffer; the number of hits (-1 on overflow).
+    int pick(const wxMouseEvent& event);
+    void processHits(int hits, const unsigned int* buffer);
+    void processHover(int hits, const unsigned int* buffer);
+    int GetPickName() const { return _pickName; }
+    int GetHoverName() const { return _hoverName; }
+
     Camera* GetCamera() { return &_camera; }
     bool HasContext() const { return _context != nullptr; }
     // Counts the frames drawn, for whoever waits for the first one.
@@ -55,7 +72,7 @@ private:
     void OnLeaveWindow(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
-    void prv_SkipMouse(wxMouseEvent& event) { event.Skip(); }
+
     void prv_RunDrawingCallbacks();
 
     Gui* _gui;
@@ -67,6 +84,7 @@ private:
     std::unique_ptr<wxGLContext> _context;
     std::unique_ptr<GLBitmapFont> _font;
     std::unique_ptr<wxMenu> _popupMenu;
+    unsigned int _selectBuffer[512] = {};
     int _pickName = -1;
     int _hoverName = -1;
     unsigned long _frameCount = 0;

@@ -6,6 +6,7 @@
 #include "performers/PerformerModels.h"
 #include "timeline/PanelMain.h"
 #include "view/EquipmentTexture.h"
+#include "view/SelectionDot.h"
 #include "view/SelectionRect.h"
 #include "foundation/Misc.h"
 #include "view/Billboard.h"
@@ -709,4 +710,13 @@ float Gui::GetRotateHandleDistance() const {
         return _camera->GetOrthoZoom() * 65.0f * 0.75f;
     }
     return 0.75f * (_camera->GetZoom() * 0.1f);
+}
+
+void Gui::SetSelectionType(int type) {
+    _selectionType = type;
+    if (type == 1152) {
+        _selection = std::make_unique<SelectionDot>(this);
+    } else {
+        _selection = std::make_unique<SelectionRect>();
+    }
 }

@@ -203,6 +203,8 @@ public:
     void DrawCircleHighlightBitmap(wxDC* dc, const wxPoint& point);
     void DrawEquipment(int equipmentId);
     void DrawEditorBackdrop(int unused);
+    // Replaces the rubber band: 1150 rectangle, 1152 dot (the lasso, 1151, is not built yet and gives the rectangle).
+    void SetSelectionType(int type);
     // The canvas's raster font, for text when no marker pictures are installed.
     void SetBitmapFont(const GLBitmapFont* font) { _bitmapFont = font; }
     // The folders searched for marker pictures, in order (the last that has a picture wins).

@@ -1,0 +1,158 @@
+#include "foundation/ModifierKeySettings.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "tools/ToolSingleton.h"
+#include "view/GL_Window.h"
+#include "view/GUI.h"
+#include "view/Selection.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+// The real canvas of a main panel, driven by mouse events sent through its event
+// table; the tests check the performers afterwards.
+class CanvasMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gui::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+        _frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(640, 480));
+        _panel = new PanelMain(_frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(_panel, 1, wxEXPAND);
+        _frame->SetSizer(sizer);
+        _frame->Show();
+        _frame->Layout();
+        _panel->Initialize();
+        _canvas = _panel->GetGLWindow();
+        ASSERT_NE(_canvas, nullptr);
+        ASSERT_TRUE(_canvas->HasContext());
+        Gui::Instance()->SetSnapEnabled(false);
+        ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+        _list = PerformerListSingleton::GetInstance();
+        _left = _list->AddNewPerformer(-2, 0, PerformerModels::kMaleModelName);
+        _right = _list->AddNewPerformer(2, 0, PerformerModels::kMaleModelName);
+        DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+        _canvas->display();
+    }
+    void TearDown() override {
+        _canvas->SetCurrentContext();
+        Gui::DeleteInstance();
+        _frame->Destroy();
+        wxTheApp->Yield();
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+    }
+    // The window point (from the top) that shows a field point.
+    wxPoint WindowPoint(float x, float y) {
+        _canvas->SetCurrentContext();
+        GLdouble model[16];
+        GLdouble projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble wx = 0, wy = 0, wz = 0;
+        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
+        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
+    }
+    void Send(wxEventType type, wxPoint at, bool leftDown) {
+        wxMouseEvent event(type);
+        event.SetEventObject(_canvas);
+        event.SetPosition(at);
+        event.m_leftDown = leftDown;
+        _canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    void Press(float x, float y) { Send(wxEVT_LEFT_DOWN, WindowPoint(x, y), true); }
+    void DragTo(float x, float y) { Send(wxEVT_MOTION, WindowPoint(x, y), true); }
+    void Release(float x, float y) { Send(wxEVT_LEFT_UP, WindowPoint(x, y), false); }
+    int SelectedCount() { return _list->GetSelection(true)->GetCount(); }
+
+    wxFrame* _frame = nullptr;
+    PanelMain* _panel = nullptr;
+    GL_Window* _canvas = nullptr;
+    PerformerListSingleton* _list = nullptr;
+    std::shared_ptr<Performer> _left;
+    std::shared_ptr<Performer> _right;
+};
+
+TEST_F(CanvasMouse, AClickSelectsTheMarkerUnderTheMouseAndADragMovesIt) {
+    Press(-2.05f, 0.05f);
+    EXPECT_EQ(_canvas->GetPickName(), 204);
+    EXPECT_TRUE(_left->IsSelected());
+    EXPECT_FALSE(_right->IsSelected());
+    DragTo(-1, 1);
+    DragTo(0, 1.5f);
+    Release(0, 1.5f);
+    EXPECT_NEAR(_left->GetPosition()[0], 0.0f, 0.05f);
+    EXPECT_NEAR(_left->GetPosition()[1], 1.5f, 0.05f);
+    EXPECT_NEAR(_left->GetPositionAt(1, 0)[0], 0.0f, 0.05f);
+    EXPECT_EQ(_right->GetPosition(), VECTOR3(2, 0, 0));
+    EXPECT_TRUE(_list->GetMouseHits().empty());
+}
+
+TEST_F(CanvasMouse, AnEmptyPressStartsARubberBandThatSelectsWhatItEncloses) {
+    Press(-3, -1);
+    EXPECT_EQ(_canvas->GetPickName(), -1);
+    ASSERT_NE(Gui::Instance()->GetSelection(), nullptr);
+    EXPECT_TRUE(Gui::Instance()->GetSelection()->IsActive());
+    DragTo(0, 1);
+    EXPECT_TRUE(_left->IsSelected());
+    DragTo(3, 1);
+    EXPECT_TRUE(_right->IsSelected());
+    // Back out of the box: what this drag selected is let go again.
+    DragTo(-2.5f, 1);
+    EXPECT_EQ(SelectedCount(), 0);
+    DragTo(0, 1);
+    Release(0, 1);
+    EXPECT_FALSE(Gui::Instance()->GetSelection()->IsActive());
+    EXPECT_EQ(SelectedCount(), 1);
+    EXPECT_EQ(_left->GetPosition(), VECTOR3(-2, 0, 0));
+    // A new empty press without modifiers clears the selection.
+    Press(0, -3);
+    Release(0, -3);
+    EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(CanvasMouse, ThePerformerOnTopOfTheRotateHandleLosesToTheHandle) {
+    // Two selected performers put the rotate centre between them, where a third stands.
+    auto middle = _list->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    _list->SelectPerformer(_left->GetName(), true);
+    _list->SelectPerformer(_right->GetName(), false);
+    _list->UpdateSelectionBounds(true, true);
+    _canvas->display();
+    Press(0, 0);
+    EXPECT_EQ(_list->GetMouseHits(), (std::vector<int>{902, 903}));
+    EXPECT_FALSE(middle->IsSelected());
+    DragTo(0, 1);
+    Release(0, 1);
+    EXPECT_NEAR(_left->GetPosition()[1], 1.0f, 0.05f);
+    EXPECT_NEAR(_right->GetPosition()[1], 1.0f, 0.05f);
+    EXPECT_EQ(middle->GetPosition(), VECTOR3(0, 0, 0));
+}
+
+TEST_F(CanvasMouse, APressAtTheCanvasEdgePicksNothing) {
+    const wxSize size = _canvas->GetClientSize();
+    Send(wxEVT_LEFT_DOWN, wxPoint(size.x / 2, size.y - 3), true);
+    EXPECT_FALSE(_canvas->HasCapture());
+    EXPECT_FALSE(Gui::Instance()->GetSelection()->IsActive());
+    EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(CanvasMouse, HoveringNamesThePerformerUnderTheMouse) {
+    Send(wxEVT_MOTION, WindowPoint(2, 0), false);
+    EXPECT_EQ(_canvas->GetHoverName(), 204);
+    EXPECT_EQ(ModifierKeySettings::Instance()->GetCurrentItem(), _right->GetName());
+    Send(wxEVT_MOTION, WindowPoint(0, 3), false);
+    EXPECT_EQ(_canvas->GetHoverName(), -1);
+}
