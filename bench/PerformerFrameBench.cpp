@@ -1,0 +1,133 @@
+// One frame of the field view with a full band on it, and one picking pass among
+// them, on the real canvas of a main panel. Needs a display: run under
+// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 (llvmpipe), e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_PerformerFrameBench
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Utf8Locale.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "view/GLPainter.h"
+#include "view/GL_Window.h"
+#include "view/GUI.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+
+namespace {
+class PerformerFrameBenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// 358 performers in a block of 18 ranks across the field, each moving two units
+// from set 1 to set 2; the view stands at set 2 with its paths in and labels on.
+struct PerformerFrameBenchField {
+    wxFrame* frame = nullptr;
+    GL_Window* canvas = nullptr;
+
+    PerformerFrameBenchField() {
+        frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(1280, 800));
+        auto* panel = new PanelMain(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        panel->Initialize();
+        canvas = panel->GetGLWindow();
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        sets->AddNewSet(8, -1, false, true);
+        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+        for (int i = 0; i < 358; ++i) {
+            const float x = -13.0f + float(i % 20) * 1.3f;
+            const float y = -6.0f + float(i / 20) * 0.7f;
+            std::shared_ptr<Performer> performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
+            performer->SetFieldPosition(VECTOR3(x + 0.4f, y + 0.2f, 0.0f), 2, 0);
+            performer->SetMarkerColour(wxColour(200, 0, 0));
+        }
+        DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+        display.SetPerformerStyle(42);
+        display.SetShowLabels(true);
+        display.SetShowPathsFrom(true);
+        display.SetShowPathsTo(true);
+        sets->SetCurrentSetAndCount(2, 0);
+        canvas->display();
+        glFinish();
+    }
+};
+
+PerformerFrameBenchField* gPerformerFrameBenchField = nullptr;
+
+// Argument: bit 1 labels, bit 2 paths; 3 is the goal's frame, the others show each one's share.
+void BM_FrameWith358Performers(benchmark::State& state) {
+    GL_Window* canvas = gPerformerFrameBenchField->canvas;
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    const bool paths = (state.range(0) & 2) != 0;
+    display.SetShowLabels((state.range(0) & 1) != 0);
+    display.SetShowPathsFrom(paths);
+    display.SetShowPathsTo(paths);
+    for (auto _ : state) {
+        canvas->display();
+        glFinish();
+    }
+    display.SetShowLabels(true);
+    display.SetShowPathsFrom(true);
+    display.SetShowPathsTo(true);
+}
+BENCHMARK(BM_FrameWith358Performers)->Arg(3)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_PickAmong358Performers(benchmark::State& state) {
+    GL_Window* canvas = gPerformerFrameBenchField->canvas;
+    canvas->SetCurrentContext();
+    // The window point of a performer in the middle of the block.
+    GLdouble model[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const VECTOR3 target = PerformerListSingleton::GetInstance()->GetPerformerByName("190")->GetPosition();
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(target[0], target[1], 0.0, model, projection, viewport, &wx, &wy, &wz);
+    wxMouseEvent event(wxEVT_LEFT_DOWN);
+    event.SetPosition(wxPoint(int(wx), int(viewport[3] - wy)));
+    int hits = 0;
+    for (auto _ : state) {
+        hits = canvas->pick(event);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_PickAmong358Performers)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    cdz::misc::EnsureUtf8Locale();
+    wxApp::SetInstance(new PerformerFrameBenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+        return 2;
+    }
+    wxInitAllImageHandlers();
+    GLPainter::Install();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Warning);
+    gPerformerFrameBenchField = new PerformerFrameBenchField;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
