@@ -13,6 +13,7 @@
 #include "view/GLPainter.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
+#include "MainPanelFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -35,19 +36,11 @@ public:
 // 358 performers in a block of 18 ranks across the field, each moving two units
 // from set 1 to set 2; the view stands at set 2 with its paths in and labels on.
 struct PerformerFrameBenchField {
-    wxFrame* frame = nullptr;
+    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
     GL_Window* canvas = nullptr;
 
     PerformerFrameBenchField() {
-        frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(1280, 800));
-        auto* panel = new PanelMain(frame);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Show();
-        frame->Layout();
-        panel->Initialize();
-        canvas = panel->GetGLWindow();
+        canvas = window.canvas;
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         sets->AddNewSet(8, -1, false, true);
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
@@ -91,19 +84,10 @@ BENCHMARK(BM_FrameWith358Performers)->Arg(3)->Arg(0)->Arg(1)->Arg(2)->Unit(bench
 
 void BM_PickAmong358Performers(benchmark::State& state) {
     GL_Window* canvas = gPerformerFrameBenchField->canvas;
-    canvas->SetCurrentContext();
     // The window point of a performer in the middle of the block.
-    GLdouble model[16];
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     const VECTOR3 target = PerformerListSingleton::GetInstance()->GetPerformerByName("190")->GetPosition();
-    GLdouble wx = 0, wy = 0, wz = 0;
-    gluProject(target[0], target[1], 0.0, model, projection, viewport, &wx, &wy, &wz);
     wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.SetPosition(wxPoint(int(wx), int(viewport[3] - wy)));
+    event.SetPosition(gPerformerFrameBenchField->window.WindowPoint(target[0], target[1]));
     int hits = 0;
     for (auto _ : state) {
         hits = canvas->pick(event);

@@ -1,26 +1,10 @@
 #pragma once
 
-#include "performers/PerformerGroup.h"
-#include "undo/UndoAction.h"
-
-#include <string>
-#include <vector>
+#include "undo/UAPerformerSubset.h"
 
 // Undo record of a change of paths at one set and subset (stand-in: where and whose).
-class UAChangePath : public UndoAction {
+class UAChangePath : public UAPerformerSubset {
 public:
     UAChangePath(int set, int subset, const PerformerGroup* group)
-        : UndoAction("UAChangePath"), _set(set), _subset(subset) {
-        for (const GroupItem& item : *group) {
-            _names.push_back(item.name);
-        }
-    }
-    int GetSet() const { return _set; }
-    int GetSubset() const { return _subset; }
-    const std::vector<std::string>& GetNames() const { return _names; }
-
-private:
-    int _set;
-    int _subset;
-    std::vector<std::string> _names;
+        : UAPerformerSubset("UAChangePath", set, subset, group) {}
 };

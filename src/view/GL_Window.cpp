@@ -422,6 +422,9 @@ int GL_Window::pick(const wxMouseEvent& event) {
 }
 
 void GL_Window::leftMouseDown(wxMouseEvent& event) {
+    if (!prv_CanTakeMouse()) {
+        return;
+    }
     wxLogStatus("GL_Window::leftMouseDown SetFocus()");
     SetFocus();
     const wxSize client = GetClientSize();
@@ -498,6 +501,9 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
 }
 
 void GL_Window::mouseMotion(wxMouseEvent& event) {
+    if (!prv_CanTakeMouse()) {
+        return;
+    }
     if (event.RightIsDown()) {
         if (event.AltDown()) {
             _camera.Rotate(event.GetX(), event.GetY());
@@ -562,6 +568,9 @@ void GL_Window::processHover(int hits, const unsigned int* buffer) {
 }
 
 void GL_Window::mouseUp(wxMouseEvent& event) {
+    if (!prv_CanTakeMouse()) {
+        return;
+    }
     if (HasCapture()) {
         ReleaseMouse();
     }
@@ -589,16 +598,27 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
 }
 
 void GL_Window::rightMouseDown(wxMouseEvent& event) {
-    wxLogStatus("GL_Window::rightMouseDown SetFocus()");
-    SetFocus();
-    if (!HasCapture()) {
-        CaptureMouse();
+    if (!prv_CanTakeMouse()) {
+        return;
     }
-    _camera.SetLastMouse(event.GetX(), event.GetY());
+    wxLogStatus("GL_Window::rightMouseDown SetFocus()");
+    prv_StartCameraDrag(event);
 }
 
 void GL_Window::middleMouseDown(wxMouseEvent& event) {
+    if (!prv_CanTakeMouse()) {
+        return;
+    }
     wxLogStatus("GL_Window::middleMouseDown SetFocus()");
+    prv_StartCameraDrag(event);
+}
+
+// Events still queued while the canvas or the renderer goes away find nothing to act on.
+bool GL_Window::prv_CanTakeMouse() const {
+    return _context != nullptr && _panelMain != nullptr && Gui::HasInstance() && Gui::Instance() == _gui;
+}
+
+void GL_Window::prv_StartCameraDrag(const wxMouseEvent& event) {
     SetFocus();
     if (!HasCapture()) {
         CaptureMouse();
@@ -607,6 +627,9 @@ void GL_Window::middleMouseDown(wxMouseEvent& event) {
 }
 
 void GL_Window::mouseWheel(wxMouseEvent& event) {
+    if (!prv_CanTakeMouse()) {
+        return;
+    }
     float step =
         float(event.GetWheelRotation()) / float(event.GetWheelDelta() != 0 ? event.GetWheelDelta() : 120) / 2.0f;
     if (!event.ControlDown()) {

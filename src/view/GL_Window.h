@@ -74,6 +74,9 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
 
     void prv_RunDrawingCallbacks();
+    // Focus, capture and the camera's drag start, for a right or middle press.
+    void prv_StartCameraDrag(const wxMouseEvent& event);
+    bool prv_CanTakeMouse() const;
 
     Gui* _gui;
     Camera _camera;

@@ -1,6 +1,5 @@
 #include "view/SelectionRect.h"
 
-#include "foundation/Painter.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 
@@ -42,21 +41,9 @@ void SelectionRect::Finish(VECTOR2, wxMouseEvent*) {
     _inside.RemoveAll();
 }
 
+// The band is the performer list's drag square between the press point and the mouse.
 void SelectionRect::Draw(unsigned int) {
-    if (!_active) {
-        return;
+    if (_active) {
+        _performers->DrawSelectionSquare(0);
     }
-    const VECTOR3& a = _performers->GetSelectRectStart();
-    const VECTOR3& c = _performers->GetSelectRectEnd();
-    Painter& painter = Painter::Get();
-    painter.LineWidth(3.0f);
-    painter.Colour(1.0f, 0.7f, 0.7f);
-    painter.LineStipple(true, 5, 0x5555);
-    painter.Begin(Painter::Shape::LineLoop);
-    painter.Vertex(a[0], a[1], a[2]);
-    painter.Vertex(a[0], c[1], 0.0f);
-    painter.Vertex(c[0], c[1], c[2]);
-    painter.Vertex(c[0], a[1], 0.0f);
-    painter.End();
-    painter.LineStipple(false);
 }

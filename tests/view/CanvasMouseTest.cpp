@@ -4,18 +4,16 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "support/gui/MainPanelFrame.h"
 #include "tools/ToolSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
+
+#include <memory>
 
 // The real canvas of a main panel, driven by mouse events sent through its event
 // table; the tests check the performers afterwards.
@@ -25,15 +23,9 @@ protected:
         Gui::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
-        _frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(640, 480));
-        _panel = new PanelMain(_frame);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(_panel, 1, wxEXPAND);
-        _frame->SetSizer(sizer);
-        _frame->Show();
-        _frame->Layout();
-        _panel->Initialize();
-        _canvas = _panel->GetGLWindow();
+        _window = std::make_unique<cdz::test::MainPanelFrame>();
+        _frame = _window->frame;
+        _canvas = _window->canvas;
         ASSERT_NE(_canvas, nullptr);
         ASSERT_TRUE(_canvas->HasContext());
         Gui::Instance()->SetSnapEnabled(false);
@@ -52,19 +44,7 @@ protected:
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
     }
-    // The window point (from the top) that shows a field point.
-    wxPoint WindowPoint(float x, float y) {
-        _canvas->SetCurrentContext();
-        GLdouble model[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
-        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
-    }
+    wxPoint WindowPoint(float x, float y) { return _window->WindowPoint(x, y); }
     void Send(wxEventType type, wxPoint at, bool leftDown) {
         wxMouseEvent event(type);
         event.SetEventObject(_canvas);
@@ -77,8 +57,8 @@ protected:
     void Release(float x, float y) { Send(wxEVT_LEFT_UP, WindowPoint(x, y), false); }
     int SelectedCount() { return _list->GetSelection(true)->GetCount(); }
 
+    std::unique_ptr<cdz::test::MainPanelFrame> _window;
     wxFrame* _frame = nullptr;
-    PanelMain* _panel = nullptr;
     GL_Window* _canvas = nullptr;
     PerformerListSingleton* _list = nullptr;
     std::shared_ptr<Performer> _left;

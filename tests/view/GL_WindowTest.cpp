@@ -6,6 +6,7 @@
 #include "view/GL_Window.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
+#include "support/gui/MainPanelFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -23,15 +24,10 @@ class FieldCanvas : public ::testing::Test {
 protected:
     void SetUp() override {
         Gui::DeleteInstance();
-        _frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, wxSize(640, 480));
-        _panel = new PanelMain(_frame);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(_panel, 1, wxEXPAND);
-        _frame->SetSizer(sizer);
-        _frame->Show();
-        _frame->Layout();
-        _panel->Initialize();
-        _canvas = _panel->GetGLWindow();
+        const cdz::test::MainPanelFrame window;
+        _frame = window.frame;
+        _panel = window.panel;
+        _canvas = window.canvas;
         ASSERT_NE(_canvas, nullptr);
         ASSERT_TRUE(_canvas->HasContext());
     }

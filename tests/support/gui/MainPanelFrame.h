@@ -1,0 +1,48 @@
+#pragma once
+
+#include "timeline/PanelMain.h"
+#include "view/GL_Window.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace cdz::test {
+
+// A shown frame holding a main panel initialised as at start-up, so that its
+// field canvas has its context, its camera and the renderer.
+struct MainPanelFrame {
+    explicit MainPanelFrame(const wxSize& size = wxSize(640, 480)) {
+        frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, size);
+        panel = new PanelMain(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        panel->Initialize();
+        canvas = panel->GetGLWindow();
+    }
+
+    // The window point (counted from the top) that shows a field point, as the last frame drew it.
+    wxPoint WindowPoint(float x, float y) const {
+        canvas->SetCurrentContext();
+        GLdouble model[16];
+        GLdouble projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble wx = 0, wy = 0, wz = 0;
+        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
+        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
+    }
+
+    wxFrame* frame = nullptr;
+    PanelMain* panel = nullptr;
+    GL_Window* canvas = nullptr;
+};
+
+}  // namespace cdz::test
