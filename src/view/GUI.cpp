@@ -12,12 +12,19 @@
 #include "view/SelectionRect.h"
 
 #include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
 
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/textfile.h>
 #include <wx/wfstream.h>
 
+#include <fstream>
 #include <iostream>
 
 #include <GL/gl.h>
@@ -766,6 +773,91 @@ bool Gui::prv_FindMovedFile(wxString& path) {
         return true;
     }
     return cdz::misc::LocateMissingFile(path);
+}
+
+bool Gui::ChooseAndLoadField(wxWindow* parent) {
+    const wxString path = PromptService::Get().ChooseFile(
+        parent, _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+        _("Cadenzia Canvas (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return !path.empty() && LoadField(path, parent);
+}
+
+bool Gui::LoadField(wxString path, wxWindow* parent) {
+    wxLogStatus("Gui::LoadField(path=%s)", path);
+    if (!prv_FindMovedFile(path)) {
+        SetCanvasName("NONE");
+        return false;
+    }
+    wxFileName name(path);
+    name.MakeAbsolute();
+    const wxString fullPath = name.GetFullPath();
+    wxString message;
+    try {
+        std::ifstream in(fullPath.fn_str(), std::ios::binary);
+        if (!in) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+        }
+        boost::archive::text_iarchive archive(in);
+        archive >> *this;
+    } catch (const boost::archive::archive_exception& e) {
+        wxLogError("Gui::LoadField EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", long(e.code),
+                   e.what());
+        message = _("Could not load the canvas file. It is not the right type or it is corrupt. ") + fullPath + "\n" +
+                  wxString::Format("Error code %li: %s", long(e.code), e.what());
+    } catch (const std::exception& e) {
+        message = _("An unknown Error occurred while trying to load the file ") + fullPath +
+                  _(". It is not the right type or it is corrupt. ");
+        wxLogError("%s (%s)", message, e.what());
+    }
+    if (!message.empty()) {
+        PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
+                                         parent);
+        return false;
+    }
+    SetCanvasName(fullPath);
+    return true;
+}
+
+bool Gui::SaveFieldAs(wxWindow* parent) {
+    const wxString chosen = PromptService::Get().ChooseFile(
+        parent, _("Save Field As"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+        _("Cadenzia Field (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chosen.empty()) {
+        return false;
+    }
+    wxString path = chosen;
+    if (wxFileName(path).GetExt() != "cnv") {
+        path += ".cnv";
+    }
+    return SaveField(path.utf8_string());
+}
+
+bool Gui::SaveField(const std::string& path) {
+    wxFileName name(wxString::FromUTF8(path));
+    name.MakeAbsolute();
+    const wxString fullPath = name.GetFullPath();
+    const wxString partPath = fullPath + ".part";
+    bool written = false;
+    try {
+        std::ofstream out(partPath.fn_str());
+        {
+            boost::archive::text_oarchive archive(out);
+            archive << static_cast<const Gui&>(*this);
+        }
+        out.close();
+        written = out.good();
+    } catch (const std::exception& e) {
+        wxLogError("Gui::SaveField could not write %s: %s", fullPath, e.what());
+    }
+    if (!written || !wxRenameFile(partPath, fullPath, true)) {
+        wxRemoveFile(partPath);
+        wxLogError("Gui::SaveField could not save %s", fullPath);
+        PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
+                                         wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        return false;
+    }
+    SetCanvasName(fullPath);
+    return true;
 }
 
 int Gui::GetCanvasTextureType() {

@@ -22,8 +22,10 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
+class wxWindow;
 class CanvasGridIterator;
 class EquipmentTexture;
 class GLBitmapFont;
@@ -179,6 +181,14 @@ public:
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
     void OnFieldSettingsLoaded(int previousFieldType) override;
+
+    // Canvas files (.cnv): the open and save dialogs and the files themselves. A
+    // file that cannot be read is reported and leaves the field as it was.
+    bool ChooseAndLoadField(wxWindow* parent);
+    bool LoadField(wxString path, wxWindow* parent);
+    bool SaveFieldAs(wxWindow* parent);
+    // Writes beside the file first, so that a failed write keeps the saved one.
+    bool SaveField(const std::string& path);
 
     // Whether the next InitGL builds the textures (set again by the destructor).
     static bool AreTexturesNeeded();
