@@ -226,7 +226,14 @@ void Gui::ResetPaperColours() {
 }
 
 wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const {
-    return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);
+    if (GetFieldSettings().GetFieldType() != FieldSettings::kCustom) {
+        return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);
+    }
+    wxString widthText;
+    _widthIterator->GetHumanReadable(position[0], widthText, shortNames);
+    depthText.clear();
+    _depthIterator->GetHumanReadable(position[1], depthText, shortNames);
+    return widthText;
 }
 
 namespace {
