@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class wxDC;
 class wxWindow;
 class CanvasGridIterator;
 class EquipmentTexture;
@@ -190,6 +191,11 @@ public:
     // Writes beside the file first, so that a failed write keeps the saved one.
     bool SaveField(const std::string& path);
 
+    // The whole canvas on a device context (print page, printer, PDF), 10 units
+    // a foot, the field's top left at (0, one major depth step); pdf selects the
+    // larger numbers and the baseline correction of PDF documents.
+    void DrawCanvasImage(wxDC* dc, bool pdf);
+
     // Whether the next InitGL builds the textures (set again by the destructor).
     static bool AreTexturesNeeded();
 
@@ -207,6 +213,9 @@ private:
     void prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured);
     void prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured);
     void prv_DrawGridLabel(const wxString& label, float x, float y);
+    void prv_EnsureFonts();
+    void prv_DrawImageGrid(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
+    void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
 
     Camera* _camera = nullptr;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
