@@ -1119,6 +1119,12 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
     const float d = settings.GetHalfDepth() * settings.GetScale();
     const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
     const VECTOR4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    // An opaque base (the floor picture, or plain colour) is laid once: drawn again in
+    // the later passes it would cover the grid and markings of the middle one.
+    const bool opaqueBase = (settings.IsUseFloorTexture() && textured) || !textured || custom;
+    if (opaqueBase && pass != 0) {
+        return;
+    }
     if (settings.IsUseFloorTexture() && textured) {
         const float s = settings.GetFloorTexExtentS();
         const float t = settings.GetFloorTexExtentT();
@@ -1321,11 +1327,11 @@ void Gui::prv_DrawGridLabel(const wxString& label, float x, float y) {
         return;
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const wxScopedCharBuffer text = label.Upper().utf8_str();
+    const std::string text = label.Upper().utf8_string();
     glRasterPos3f(x, y, 0.0f);
     // Half the text's width and height, in pixels, back from the point.
     glBitmap(0, 0, 0, 0, -4.0f * static_cast<float>(label.length()), -6.0f, nullptr);
-    _labelGlyphs->DrawText(text.data());
+    _labelGlyphs->DrawText(text.c_str());
 }
 
 void Gui::DrawGrid() { glCallList(_gridList); }
