@@ -247,6 +247,19 @@ unsigned int prv_GenTexture() {
     return name;
 }
 
+// A new texture name, bound, with its wrap mode and filters set.
+unsigned int prv_NewTexture(GLint wrap, GLint magnify, GLint minify) {
+    const unsigned int name = prv_GenTexture();
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (wrap != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    return name;
+}
+
 void prv_DeleteTexture(unsigned int& name) {
     if (name != 0) {
         wxLogTrace("GL", "glDeleteTextures%d %d", 1, int(name));
@@ -367,12 +380,7 @@ void Gui::CreateSkyboxTextures() {
             continue;
         }
         prv_DeleteTexture(_skyboxTextures[i]);
-        _skyboxTextures[i] = prv_GenTexture();
-        glBindTexture(GL_TEXTURE_2D, _skyboxTextures[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        _skyboxTextures[i] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
                      image.GetData());
     }
@@ -383,12 +391,7 @@ bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned 
     if (!prv_LoadImage(image, path)) {
         return false;
     }
-    texture = prv_GenTexture();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
     const std::vector<unsigned char> alpha = prv_Alpha(image);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  alpha.data());
@@ -417,12 +420,7 @@ void Gui::CreateMarbleTexture(const wxString& path, unsigned int& texture, unsig
         return;
     }
     const std::vector<unsigned char> rgba = prv_RGBA(image);
-    texture = prv_GenTexture();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
     list = glGenLists(1);
@@ -461,12 +459,7 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
             return false;
         }
     }
-    texture = prv_GenTexture();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
     if (!image.IsOk()) {
         wxLogError("Gui::CreateGLTexture image is not okay.");
         return false;
@@ -495,10 +488,7 @@ void Gui::CreateGrassTextures() {
                             {30, "bitmaps/Grass/Paper_", ".png"},
                             {31, "bitmaps/Grass/PaperBlack_", ".bmp"}};
     for (const Chain& chain : chains) {
-        _fieldTextures[chain.slot] = prv_GenTexture();
-        glBindTexture(GL_TEXTURE_2D, _fieldTextures[chain.slot]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
         for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
             wxImage image;
             // Each level must be the size its level asks for, or the texture is incomplete.
