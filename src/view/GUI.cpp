@@ -227,6 +227,15 @@ void Gui::ResetPaperColours() {
     prv_Rebuild();
 }
 
+void Gui::SetSelectionType(int type) {
+    _selectionType = type;
+    if (type < 1150 || type > 1152) {
+        wxLogError("Gui::SetSelectionType: Switch Defaulted");
+        return;
+    }
+    _selection = std::make_unique<SelectionRect>();
+}
+
 wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const {
     if (GetFieldSettings().GetFieldType() != FieldSettings::kCustom) {
         return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);

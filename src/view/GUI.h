@@ -141,6 +141,9 @@ public:
     void SetFloorTextureName(const wxString& name) { GetFieldSettings().SetFloorTextureName(name); }
     int GetFieldType() const { return GetFieldSettings().GetFieldType(); }
     int GetSelectionType() const { return _selectionType; }
+    // The rubber-band shape: 1150 rectangle, 1151 curve, 1152 dot (stand-in: the
+    // curve and dot shapes are drawn as the rectangle until they exist).
+    void SetSelectionType(int type);
     float GetHalfWidth() const { return GetFieldSettings().GetHalfWidth(); }
     float GetHalfDepth() const { return GetFieldSettings().GetHalfDepth(); }
 

@@ -145,3 +145,17 @@ TEST_F(CanvasGrid, ReadablePositionOfACustomCanvasNamesItsGridLines) {
     EXPECT_EQ(width, "On 'B' St.L");
     EXPECT_EQ(depth, "On '2' ");
 }
+
+TEST(SelectionShape, UnknownTypesKeepTheShapeButAreStored) {
+    Gui::DeleteInstance();
+    Gui* gui = Gui::Instance();
+    Selection* before = gui->GetSelection();
+    cdz::test::LogCapture log;
+    gui->SetSelectionType(1160);
+    EXPECT_EQ(gui->GetSelection(), before);
+    EXPECT_EQ(gui->GetSelectionType(), 1160);
+    EXPECT_TRUE(log.Contains("Gui::SetSelectionType: Switch Defaulted"));
+    gui->SetSelectionType(1150);
+    EXPECT_NE(gui->GetSelection(), nullptr);
+    Gui::DeleteInstance();
+}
