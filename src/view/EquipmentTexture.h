@@ -23,6 +23,9 @@ public:
     float GetHeight() const { return _height; }
     wxBitmap GetBitmap() const { return _bitmap; }
     unsigned int GetList() const { return _list; }
+    void SetRoot(int index, const wxString& root) { (index == 0 ? _root1 : _root2) = root; }
+    const wxString& GetRoot(int index) const { return index == 0 ? _root1 : _root2; }
+    float GetScale() const { return _scale; }
 
 private:
     wxString _materialPath;
