@@ -287,31 +287,6 @@ void prv_DeleteTexture(unsigned int& name) {
     }
 }
 
-// A square list of the given half size drawing the bound texture.
-void prv_CompileTexturedSquare(unsigned int list, unsigned int texture, float half, bool blendEnvironment) {
-    glNewList(list, GL_COMPILE);
-    glEnable(GL_TEXTURE_2D);
-    if (blendEnvironment) {
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
-    }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-half, half, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-half, -half, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(half, -half, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(half, half, 0);
-    glEnd();
-    if (blendEnvironment) {
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    }
-    glDisable(GL_TEXTURE_2D);
-    glEndList();
-}
-
 // The image's RGB with its alpha (opaque without one), four bytes a pixel.
 std::vector<unsigned char> prv_RGBA(const wxImage& image) {
     const int count = image.GetWidth() * image.GetHeight();
@@ -404,6 +379,31 @@ void Gui::CreateSkyboxTextures() {
     }
 }
 
+void Gui::CompileTexturedRect(unsigned int list, unsigned int texture, float halfWidth, float halfHeight,
+                              bool blendEnvironment) {
+    glNewList(list, GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    if (blendEnvironment) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-halfWidth, halfHeight, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-halfWidth, -halfHeight, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(halfWidth, -halfHeight, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(halfWidth, halfHeight, 0);
+    glEnd();
+    if (blendEnvironment) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glEndList();
+}
+
 bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                  float half) {
     if (!prv_LoadImage(image, path)) {
@@ -414,7 +414,7 @@ bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  alpha.data());
     list = glGenLists(1);
-    prv_CompileTexturedSquare(list, texture, half, true);
+    CompileTexturedRect(list, texture, half, half, true);
     return true;
 }
 
@@ -442,7 +442,7 @@ void Gui::CreateMarbleTexture(const wxString& path, unsigned int& texture, unsig
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
     list = glGenLists(1);
-    prv_CompileTexturedSquare(list, texture, half, false);
+    CompileTexturedRect(list, texture, half, half, false);
 }
 
 void Gui::CreateMarbleTextures() {

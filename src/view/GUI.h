@@ -70,6 +70,10 @@ public:
     void CreateEquipmentTextures();
     void CreateDotTexture();
     // An alpha texture of the picture and a square list of half the size drawing it in the current colour.
+    // Compiles into list a rectangle of the given half sizes drawing texture (blended
+    // with the current colour when blendEnvironment is set).
+    static void CompileTexturedRect(unsigned int list, unsigned int texture, float halfWidth, float halfHeight,
+                                    bool blendEnvironment);
     bool CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                 float half);
     void CreateMarbleTexture(const wxString& path, unsigned int& texture, unsigned int& list, float half);

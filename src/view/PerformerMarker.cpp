@@ -1,5 +1,7 @@
 #include "view/PerformerMarker.h"
 
+#include "view/GUI.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -90,24 +92,8 @@ bool PerformerMarker::CreateTexture(wxImage& image, const wxString& path, unsign
     const float halfHeight = kPerformerMarkerHalfPer64 * float(image.GetHeight()) / 64.0f;
     list = glGenLists(1);
     PerformerMarkerCheckList();
-    glNewList(list, GL_COMPILE);
+    Gui::CompileTexturedRect(list, name, halfWidth, halfHeight, true);
     PerformerMarkerCheckList();
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-halfWidth, halfHeight, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-halfWidth, -halfHeight, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(halfWidth, -halfHeight, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(halfWidth, halfHeight, 0.0f);
-    glEnd();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
-    glEndList();
     return true;
 }
 
