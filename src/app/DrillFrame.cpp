@@ -3,12 +3,16 @@
 #include "foundation/Ids.h"
 
 #include "app/Cadenzia.h"
+#include "files/ProductionFile.h"
+#include "foundation/DebugTextStream.h"
+#include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
 #include "models/DrumSetSingleton.h"
+#include "printing/DrillPanel.h"
 #include "models/FlagSingleton.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -21,11 +25,17 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 DrillFrame* gDrillFrame = nullptr;
@@ -37,6 +47,10 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(337, DrillFrame::OnInit)
     EVT_MENU(335, DrillFrame::OnWizard)
     EVT_TIMER(16014, DrillFrame::OnTimerAutoSave)
+    EVT_MENU(5000, DrillFrame::OnOpen)
+    EVT_MENU(5003, DrillFrame::OnSave)
+    EVT_MENU(5004, DrillFrame::OnSaveAs)
+    EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -63,7 +77,7 @@ wxEND_EVENT_TABLE()
     _sets = DrillSetListSingleton::GetInstance();
     _performers = PerformerListSingleton::GetInstance();
     _modifierKeys = ModifierKeySettings::Instance();
-    _hasFile = false;
+    _hasFileName = false;
     CreatePageSetupData();
     CreatePanes();
     _tools = ToolSingleton::Instance();
@@ -108,14 +122,34 @@ void DrillFrame::ShowLoadError(const wxString& message) {
     PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
                                      this);
     SetTitle(_("Cadenzia - Drill Design for Marching Bands"));
-    _hasFile = false;
+    _hasFileName = false;
     NewDrill();
 }
 
 void DrillFrame::NewDrill() {
-    // The drill itself (sets, performers, production) is reset here by the document side.
-    _hasFile = false;
+    if (_tools != nullptr && _tools->GetCurrentToolId() != cdz::kToolShowManager) {
+        _tools->SetTool(cdz::kToolDefault);
+    }
+    UndoSingleton::Instance()->Clear();
+    _fieldRecord = FieldRecordStandIn();
+    _productionInfo.Clear();
+    _productionInfo.SetNumberOfSegments(1);
+    _productionInfo.SetCurrentSegment(0);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    performers->ClearSelection();
+    performers->GetGroups().DeleteGroup("SELECTION2", false);
+    performers->Clear();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->ClearFormSelection();
+    sets->Clear();
+    _timelineRecord.Reset();
+    sets->AddNewSet(8, -1, false, true);
+    sets->SetCurrentSetAndCount(1, 0);
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
+    _hasFileName = false;
+    if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
+        _panelMain->GetDrillPanel()->SetDrillSet(1);
+    }
 }
 
 void DrillFrame::RefreshViews() {
@@ -136,14 +170,15 @@ void DrillFrame::SetToolMode(int mode) {
     }
 }
 
-bool DrillFrame::PromptOpenRecoveredFile() {
-    // Drills cannot be loaded yet: the autosaved file stays for a later start.
-    return false;
-}
-
 bool DrillFrame::HasUnsavedChanges() const {
-    // The drill's production file is consulted here too once productions are saved.
-    return !UndoSingleton::Instance()->IsSaved();
+    if (!UndoSingleton::Instance()->IsSaved()) {
+        return true;
+    }
+    if (_performers == nullptr || _performers->GetPerformerCount() == 0) {
+        return false;
+    }
+    const wxString production = _productionInfo.GetProductionPath();
+    return !(_hasFileName && !production.empty() && wxFileExists(production));
 }
 
 bool DrillFrame::PromptSaveChanges() {
@@ -159,17 +194,12 @@ bool DrillFrame::PromptSaveChanges() {
         return false;
     }
     if (answer == wxYES) {
-        wxCommandEvent save(wxEVT_MENU, 0);
-        OnSaveDrill(save);
+        wxCommandEvent save(wxEVT_MENU, 5003);
+        OnSave(save);
         // A save that did not happen (refused, failed) must not let the caller drop the drill.
         return !HasUnsavedChanges();
     }
     return true;
-}
-
-void DrillFrame::OnSaveDrill(wxCommandEvent&) {
-    // Stand-in: drills are written here once the drill files exist; nothing is saved yet.
-    wxLogStatus("DrillFrame::OnSaveDrill saving drills is not available yet");
 }
 
 void DrillFrame::DeleteSelectedPerformers() {
@@ -255,10 +285,6 @@ void DrillFrame::OnWizard(wxCommandEvent&) {
     // The new-drill wizard opens here once it exists.
 }
 
-void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
-    // Autosaving needs the drill files; the timer already runs at its interval.
-}
-
 void DrillFrame::OnClose(wxCloseEvent& event) {
     if (gDrillFrameShutDown) {
         return;
@@ -333,3 +359,331 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
 }
 
 DrillFrame* GetDrillFrame() { return gDrillFrame; }
+
+// ---- Drill files ----
+
+namespace {
+
+// The path with the extension appended unless it already ends in exactly that one.
+wxString WithExtension(const wxString& path, const wxString& extension) {
+    return wxFileName(path).GetExt() == extension ? path : path + "." + extension;
+}
+
+void RecordRecentDrill(const wxString& path) {
+    GlobalSettings* settings = GlobalSettings::Instance();
+    settings->GetAdministrationSettings()->SetLastOpenedDrill(path);
+    settings->Save();
+}
+
+}  // namespace
+
+void DrillFrame::OnOpen(wxCommandEvent&) {
+    if (!PromptSaveChanges()) {
+        return;
+    }
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("Drill Files (*.drl;*.Cadenzia)|*.drl;*.Cadenzia|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (!path.empty()) {
+        wxBusyCursor busy;
+        Refresh();
+        Update();
+        const wxString extension = wxFileName(path).GetExt();
+        if (extension == "drl") {
+            Load(path, false);
+        } else if (extension == "Cadenzia") {
+            ImportProduction(path, true);
+        } else if (extension == "Cdz") {
+            PromptService::Get().ShowMessage(
+                _("You cannot open a .Cdz file directly.  Please open a .drl file or a .Cadenzia file."), _("Message"),
+                wxOK | wxCENTRE, this);
+        } else {
+            PromptService::Get().ShowMessage(_("That file type cannot be opened."), _("Message"), wxOK | wxCENTRE,
+                                             this);
+        }
+    }
+    RefreshViews();
+}
+
+void DrillFrame::OnRecentFile(wxCommandEvent& event) {
+    if (!PromptSaveChanges()) {
+        return;
+    }
+    wxBusyCursor busy;
+    Refresh();
+    Update();
+    const int index = event.GetId() - 16002;
+    Load(GlobalSettings::Instance()->GetAdministrationSettings()->GetRecentDrill(index), false);
+    RefreshViews();
+}
+
+void DrillFrame::OnSave(wxCommandEvent& event) {
+    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    if (_hasFileName && segment != nullptr) {
+        Save(segment->GetFullPath());
+    } else {
+        OnSaveAs(event);
+    }
+}
+
+void DrillFrame::OnSaveAs(wxCommandEvent&) {
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Drill As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh();
+    Update();
+    if (!path.empty()) {
+        SetTitle("Cadenzia ~ " + wxFileName(path).GetFullName());
+        Save(path);
+    }
+}
+
+void DrillFrame::Load(const wxString& path, bool quiet) {
+    wxBusyCursor busy;
+    wxFileName file(path);
+    const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
+    const wxString name = file.GetFullName();
+    SetToolMode(cdz::kToolModePerformers);
+    SetViewMode(cdz::kView2D, true);
+    // The show manager switching segments keeps itself open and the production as it is
+    // (stand-in: the show manager does not exist yet, so nothing keeps them).
+    const bool keep = false;
+    if (!keep) {
+        if (_tools != nullptr) {
+            _tools->SetTool(cdz::kToolDefault);
+        }
+        _productionInfo.Clear();
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->SetCurrentSetAndCount(1, 0);
+    UndoSingleton::Instance()->Clear();
+    PerformerListSingleton::GetInstance()->ClearSelection();
+    wxLogStatus("Load file Name: %s", path);
+
+    if (!LoadDrl(path)) {
+        wxLogError("DrillFrame::Load .drl didn't load properly");
+        return;
+    }
+    if (_document.GetLoadedFileVersion() > DrillDocument::kFileVersion) {
+        ShowLoadError(wxString(_("The file you are trying to open is from a newer version of Cadenzia.")) + "\n" +
+                      _("To open this file you must update to a newer version."));
+        return;
+    }
+    wxLogStatus("DrillFrame::load productionInfo");
+    if (!keep) {
+        const ProductionSegment* read = _productionInfo.GetSegment(-1);
+        const ProductionSegment copy = read != nullptr ? *read : ProductionSegment();
+        LoadProductionInfo(copy.GetProductionPath(), folder, quiet);
+        _productionInfo.AddOrSelectSegment(copy);
+    }
+    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+        segment->SetDirectory(folder);
+        segment->SetFilename(name);
+        segment->SetStartingSet(sets->GetStartingSet());
+    }
+    SetTitle("Cadenzia ~ " + name);
+    _hasFileName = true;
+    FieldView::Get().CreateGrid();
+    FieldView::Get().CreateField();
+    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
+        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
+    }
+    sets->SetCurrentSetAndCount(1, 0);
+    UpdateToggleToolbar();
+    wxLogStatus("DrillFrame::Load loading completed successfully");
+}
+
+bool DrillFrame::LoadDrl(const wxString& path) {
+    wxString error;
+    long code = -1;
+    if (_document.ReadFile(path, error, code)) {
+        RecordRecentDrill(path);
+        return true;
+    }
+    wxString message;
+    if (code >= 0) {
+        message = wxString(_("An Error occurred while trying to load this file")) + "\n" +
+                  wxString::Format("Error code %li: %s", code, error);
+        wxLogError("DrillFrame::LoadDrl EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code, error);
+    } else {
+        message = wxString(_("An unknown Error occurred while trying to load this file")) + "\n" + error;
+        wxLogError("%s", message);
+    }
+    ShowLoadError(message);
+    return false;
+}
+
+bool DrillFrame::Save(const wxString& chosen) {
+    wxLogStatus("DrillFrame::Save");
+    wxBusyCursor busy;
+    wxString path = chosen;
+    cdz::misc::FixPathSeparators(path);
+    _productionInfo.SetSaveDate(wxDateTime::Now());
+    path = WithExtension(path, "drl");
+    wxFileName file(path);
+    if (_productionInfo.GetSegment(-1) == nullptr) {
+        _productionInfo.SetNumberOfSegments(1);
+        _productionInfo.SetCurrentSegment(0);
+    }
+    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    segment->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
+    segment->SetFilename(file.GetFullName());
+    const wxString production = _productionInfo.GetProductionPath();
+    if (production.empty() || !wxFileExists(production)) {
+        SaveProductionInfoAs();
+    } else {
+        SaveProductionInfo(production);
+    }
+    // A drill that was not written stays unsaved: the caller must not drop it.
+    if (!SaveDrl(path)) {
+        PromptService::Get().ShowMessage(wxString(_("The drill could not be saved to the file ")) + path + "\n" +
+                                             _("The file on disk is unchanged."),
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return false;
+    }
+    RecordRecentDrill(path);
+    _hasFileName = true;
+    UndoSingleton::Instance()->SetSaved(true);
+    Refresh();
+    Update();
+    return true;
+}
+
+bool DrillFrame::SaveDrl(const wxString& path) {
+    wxLogStatus("DrillFrame::SaveDrl(%s)", path);
+    wxString error;
+    if (_document.WriteFile(path, error)) {
+        return true;
+    }
+    GetDebugTextStream() << "Saving Drl didn't work! in SaveDrl\n";
+    wxLogError("DrillFrame::SaveDrl caught exception! %s", error);
+    return false;
+}
+
+void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool quiet) {
+    if (path.StartsWith("Drills")) {
+        path = cdz::misc::GetCdzDocumentsDir(true) + path;
+    }
+    wxLogStatus("DrillFrame::LoadProductionInfo(%s)", path);
+    cdz::misc::FixPathSeparators(path);
+    wxLogStatus("DrillFrame::LoadProductionInfo(%s) path Separator fixed.", path);
+    wxFileName normalised(path);
+    normalised.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                         wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    if (path.empty() || wxDirExists(path)) {
+        wxLogError("DrillFrame::LoadProductionInfo(path=%s) path is not a valid show file", path);
+        path = "DoesNotExist.Cdz";
+    }
+    if (!normalised.FileExists()) {
+        wxLogError("DrillFrame::LoadProductionInfo file '%s' doesn't exist; Looking in other directories.",
+                   normalised.GetFullPath());
+        wxString found;
+        if (!normalised.GetFullName().empty()) {
+            cdz::misc::FixPathSeparators(otherFolder);
+            std::vector<wxString> folders{cdz::misc::GetDrillsDir(false)};
+            if (otherFolder != folders.front()) {
+                folders.push_back(otherFolder);
+            }
+            for (const wxString& folder : folders) {
+                const wxString candidate = folder + wxFileName::GetPathSeparator() + normalised.GetFullName();
+                if (wxFileExists(candidate)) {
+                    found = candidate;
+                    break;
+                }
+            }
+        }
+        if (!found.empty()) {
+            const wxString message = wxString(_("Cadenzia has found a .Cdz production file ")) +
+                                     _("that was not in the location specified:") + "\n\n" + found + "\n\n" +
+                                     _("Would you like to load this show file?");
+            if (PromptService::Get().ShowMessage(
+                    message, "Cadenzia", wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP, this) != wxYES) {
+                wxLogStatus("DrillFrame::LoadProductionInfo user did not load the .Cdz file.");
+                found.clear();
+            }
+        }
+        if (found.empty()) {
+            wxLogError("DrillFrame::LoadProductionInfo file could not be found, even in expanded directory search");
+            if (quiet) {
+                return;
+            }
+            found = path;
+            if (!cdz::misc::LocateMissingFile(found)) {
+                wxLogError("DrillFrame::LoadProductionInfo user did not locate another .Cdz file.");
+                return;
+            }
+        }
+        wxLogStatus("DrillFrame::LoadProductionInfo user loaded the .Cdz file that was found.");
+        path = found;
+    }
+    wxString error;
+    if (!ProductionFile::Read(_productionInfo, path, error)) {
+        wxLogError("DrillFrame::LoadProductionInfo could not read '%s': %s", path, error);
+    }
+}
+
+bool DrillFrame::SaveProductionInfo(wxString path) {
+    wxLogStatus("DrillFrame::SaveProductionInfo");
+    path = WithExtension(path, "Cdz");
+    wxString error;
+    if (!ProductionFile::Write(_productionInfo, path, error)) {
+        wxLogError("DrillFrame::SaveProductionInfo caught exception! %s", error);
+        return false;
+    }
+    return true;
+}
+
+void DrillFrame::SaveProductionInfoAs() {
+    PromptService::Get().ShowMessage(wxString(_("Please also choose a filename for the Show file")) + "\n" +
+                                         _("(It keeps multiple productions organized)"),
+                                     _("Save the Show file"), wxOK, nullptr);
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Production As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    if (!path.empty()) {
+        SaveProductionInfo(path);
+    }
+}
+
+bool DrillFrame::LoadProduction(const wxString& drillPath, ProductionSegment* segment) {
+    return segment != nullptr && DrillDocument::ReadSegment(drillPath, *segment);
+}
+
+bool DrillFrame::ImportProduction(const wxString& archive, bool /*askBeforeOverwriting*/) {
+    // Exchange archives are read here once their import exists.
+    wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
+    return false;
+}
+
+void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
+    wxLogStatus("Auto Saving...");
+    const bool playing = _performers != nullptr && _performers->IsPlaying();
+    if (playing || UndoSingleton::Instance()->IsSaved() || !IsActive()) {
+        wxLogStatus("Auto Save Revoked");
+        return;
+    }
+    try {
+        SaveDrl(_autoSaveFilePath);
+        wxLogStatus("Saved.");
+    } catch (const std::exception&) {
+        wxLogStatus("Auto Save Failed!");
+    }
+}
+
+bool DrillFrame::PromptOpenRecoveredFile() {
+    if (_autoSaveFilePath.empty() || !wxFileExists(_autoSaveFilePath)) {
+        return false;
+    }
+    const wxString message = wxString(_("Cadenzia did not close properly and it has detected an automatically ")) +
+                             _("saved file from the last time it was run. Do you want to open it now?");
+    if (PromptService::Get().ShowMessage(message, "Cadenzia", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
+                                         this) != wxYES) {
+        return false;
+    }
+    Load(_autoSaveFilePath, true);
+    _hasFileName = false;
+    SetTitle(wxString("Cadenzia ~ ") + _("Recovered File"));
+    return true;
+}

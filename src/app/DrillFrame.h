@@ -1,5 +1,8 @@
 #pragma once
 
+#include "files/DrillDocument.h"
+#include "files/FieldRecordStandIn.h"
+#include "files/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
 
@@ -29,10 +32,13 @@ public:
     PanelMain* GetPanelMain() { return _panelMain; }
     wxAuiManager* GetAuiManager() { return &_auiManager; }
     wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
-    bool HasFile() const { return _hasFile; }
+    bool HasFile() const { return _hasFileName; }
     wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
     wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
+    TimelineRecord& GetTimelineRecord() { return _timelineRecord; }
+    FieldRecordStandIn& GetFieldRecord() { return _fieldRecord; }
+    DrillDocument& GetDocument() { return _document; }
 
     void AddSet() {}
     void OnSetListEmpty() override { AddSet(); }
@@ -57,7 +63,22 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnWizard(wxCommandEvent& event);
     void OnTimerAutoSave(wxTimerEvent& event);
-    void OnSaveDrill(wxCommandEvent& event);
+
+    // Drill files. Save and SaveDrl report whether the drill file was written.
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void Load(const wxString& path, bool quiet);
+    bool LoadDrl(const wxString& path);
+    bool Save(const wxString& path);
+    bool SaveDrl(const wxString& path);
+    // Production (show) files.
+    void LoadProductionInfo(wxString path, wxString otherFolder, bool quiet);
+    bool SaveProductionInfo(wxString path);
+    void SaveProductionInfoAs();
+    bool LoadProduction(const wxString& drillPath, ProductionSegment* segment);
+    bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
 
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();
@@ -70,12 +91,16 @@ private:
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
-    bool _hasFile = false;
+    // The drill in memory was loaded from or saved to a drill file of its own.
+    bool _hasFileName = false;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
     ProductionInfo _productionInfo;
+    TimelineRecord _timelineRecord;
+    FieldRecordStandIn _fieldRecord;
+    DrillDocument _document{_productionInfo, _timelineRecord, _fieldRecord};
 
     wxDECLARE_EVENT_TABLE();
 };

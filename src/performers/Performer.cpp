@@ -34,6 +34,9 @@
 #include "sets/Subset.h"
 #include "motion/PerformanceEventCount.h"
 
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -1488,5 +1491,91 @@ void Performer::ResetDefaultEvents() {
                      cdz::kEventEquipmentChange, cdz::kEventInstrumentPose, cdz::kEventMarchingTechnique,
                      cdz::kEventUniformChange, cdz::kEventEquipmentTexture}) {
         SetDefaultEventValue(type);
+    }
+}
+
+// ---- Files ----
+
+BOOST_CLASS_EXPORT_IMPLEMENT(Performer)
+
+void Performer::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    ar << _instrument << _model << _groupNames << _tag;
+    ar << boost::serialization::base_object<GroupableObject>(*this);
+    ar << _uniform << _displayName << _chair << _ability << _markerImage;
+    const int sets = static_cast<int>(_setData.size());
+    ar << sets;
+    for (const PerformerSetData* data : _setData) {
+        ar << *data;
+    }
+    // Props have no file record yet: a carrier is stored as a plain performer.
+    if (_prop != nullptr) {
+        wxLogError("Performer::save the prop of performer %s cannot be stored yet", wxString::FromUTF8(GetName()));
+    }
+    const bool isProp = false;
+    ar << isProp;
+    ar << _shown;
+    const wxString colour = _markerColour.GetAsString(wxC2S_CSS_SYNTAX);
+    ar << colour << _markerColourGL;
+}
+
+void Performer::load(boost::archive::text_iarchive& ar, unsigned int version) {
+    if (version >= 1) {
+        ar >> _instrument;
+    }
+    if (version >= 2) {
+        wxString model;
+        ar >> model;
+        SetModel(model);
+    }
+    ar >> _groupNames >> _tag;
+    ar >> boost::serialization::base_object<GroupableObject>(*this);
+    if (version >= 3) {
+        ar >> _uniform >> _displayName >> _chair >> _ability >> _markerImage;
+    }
+    if (version >= 4) {
+        int sets = 0;
+        ar >> sets;
+        if (sets < 0) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                    "negative set count");
+        }
+        for (int k = 0; k < sets; ++k) {
+            auto data = std::make_unique<PerformerSetData>();
+            ar >> *data;
+            _setData.push_back(data.release());
+        }
+        bool isProp = false;
+        ar >> isProp;
+        if (isProp) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class, "Prop");
+        }
+        SetIsProp(false);
+    }
+    if (version >= 5) {
+        wxString colour;
+        ar >> _shown >> colour >> _markerColourGL;
+        // Only the forms the writer produces: a colour name would need the toolkit's colour database.
+        if (!(colour.StartsWith("rgb") || colour.StartsWith("#")) || !_markerColour.Set(colour)) {
+            wxLogError("Performer::load unreadable marker colour '%s'", colour);
+        }
+    }
+    prv_CleanGroupNames();
+}
+
+void Performer::prv_CleanGroupNames() {
+    for (int i = static_cast<int>(_groupNames.size()) - 1; i >= 0; --i) {
+        std::string name = _groupNames[i];
+        int set = 0;
+        int subset = 0;
+        int number = 0;
+        if (name == "SELECTION") {
+            _groupNames.erase(_groupNames.begin() + i);
+        } else if (Form::ParseFormName(name, set, subset, number)) {
+            _groupNames.erase(_groupNames.begin() + i);
+            if (name.rfind("BullPen ", 0) == 0) {
+                name += " Set 1 Subset 0";
+            }
+            SetFormW(name);
+        }
     }
 }

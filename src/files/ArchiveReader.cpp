@@ -1,0 +1,33 @@
+#include "files/ArchiveReader.h"
+
+#include <boost/archive/archive_exception.hpp>
+
+#include <fstream>
+#include <new>
+
+namespace cdz::files {
+
+bool ReadArchiveFile(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
+                     wxString& error, long& code) {
+    code = -1;
+    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    if (!in) {
+        error = "the file cannot be opened";
+        return false;
+    }
+    try {
+        boost::archive::text_iarchive archive(in);
+        read(archive);
+        return true;
+    } catch (const boost::archive::archive_exception& e) {
+        code = e.code;
+        error = wxString::FromUTF8(e.what());
+    } catch (const std::bad_alloc&) {
+        error = "the file asks for more memory than a drill can need";
+    } catch (const std::exception& e) {
+        error = wxString::FromUTF8(e.what());
+    }
+    return false;
+}
+
+}  // namespace cdz::files

@@ -1,0 +1,27 @@
+#include "files/ProductionFile.h"
+
+#include "files/ArchiveReader.h"
+#include "files/SafeFileWriter.h"
+
+bool ProductionFile::Write(ProductionInfo& production, const wxString& path, wxString& error) {
+    production.SetProductionPath(path);
+    return cdz::files::WriteFileSafely(
+        path,
+        [&production](std::ostream& out) {
+            boost::archive::text_oarchive archive(out);
+            archive << static_cast<const ProductionInfo&>(production);
+        },
+        error);
+}
+
+bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxString& error) {
+    ProductionInfo read;
+    long code = 0;
+    if (!cdz::files::ReadArchiveFile(
+            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code)) {
+        return false;
+    }
+    read.SetProductionPath(path);
+    production = read;
+    return true;
+}
