@@ -100,9 +100,9 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
         error);
 }
 
-bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code) {
+bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
     return cdz::files::ReadArchiveFile(
-        path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code);
+        path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code, probe);
 }
 
 bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment) {
@@ -130,7 +130,7 @@ bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment
                 archive >> read;
             }
         },
-        error, code);
+        error, code, true);
     if (!ok) {
         if (code >= 0) {
             wxLogError("DrillFrame::LoadProduction EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code,

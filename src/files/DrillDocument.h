@@ -31,7 +31,8 @@ public:
     // The whole file. Writing replaces the file only once the new one is complete.
     bool WriteFile(const wxString& path, wxString& error) const;
     // Reading fills code with the archive library's error code (-1 for other errors).
-    bool ReadFile(const wxString& path, wxString& error, long& code);
+    // The file is first tried in a child process unless probe is false (see ReadArchiveFile).
+    bool ReadFile(const wxString& path, wxString& error, long& code, bool probe = true);
     // The production segment of a drill file, without loading the drill; false for
     // files of a newer version or unreadable ones.
     static bool ReadSegment(const wxString& path, ProductionSegment& segment);

@@ -18,7 +18,7 @@ bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxSt
     ProductionInfo read;
     long code = 0;
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code)) {
+            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true)) {
         return false;
     }
     read.SetProductionPath(path);

@@ -141,13 +141,10 @@ void ProductionInfo::load(boost::archive::text_iarchive& ar, unsigned int versio
     notes.Replace(wxString(wxUniChar(15)), "\n");
     _notes = notes;
     ar >> _productionPath;
+    // On a damaged file the archive library may have freed a segment it already
+    // handed out: what was read is dropped, not deleted.
     std::vector<ProductionSegment*> segments;
-    try {
-        ar >> segments;
-    } catch (...) {
-        for (ProductionSegment* segment : segments) delete segment;
-        throw;
-    }
+    ar >> segments;
     for (ProductionSegment* segment : segments) {
         // A null entry in a damaged file is dropped rather than kept as a hole.
         if (segment != nullptr) {

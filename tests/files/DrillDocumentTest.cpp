@@ -2,6 +2,7 @@
 
 #include "DrillBuilder.h"
 #include "LogCapture.h"
+#include "FileText.h"
 #include "TestHome.h"
 
 #include "performers/Performer.h"
@@ -21,26 +22,9 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Shows where two long texts part instead of both texts whole.
-void ExpectSameText(const std::string& actual, const std::string& expected) {
-    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    if (a == actual.end() && e == expected.end()) {
-        return;
-    }
-    const size_t at = static_cast<size_t>(a - actual.begin());
-    const size_t from = at > 80 ? at - 80 : 0;
-    ADD_FAILURE() << "texts part at byte " << at << "\n actual: ..." << actual.substr(from, 160) << "\n expected: ..."
-                  << expected.substr(from, 160);
-}
-
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using cdz::test::ExpectSameText;
+using cdz::test::ReadAll;
+using cdz::test::WriteAll;
 
 // Every performer's position at every count of every set.
 std::vector<VECTOR3> PositionsEverywhere() {
@@ -165,6 +149,47 @@ TEST_F(DrillDocumentTest, ReadSegmentTakesOnlyTheHead) {
     EXPECT_EQ(segment.GetProductionPath(), "/shows/fall.Cdz");
 }
 
+// Older roots, made from a new file whose field is a canvas file: version 4 has
+// no file version; 2 and 1 keep the music part after a timeline record of version 0.
+TEST_F(DrillDocumentTest, OlderRootVersionsAreReadByTheirLayout) {
+    cdz::test::BuildDrill(2, 3);
+    field.canvasPath = "Canvases/field.cnv";
+    timeline.setTimes = {0, 4000};
+    timeline.countPositions = {10};
+    timeline.hasMusic = true;
+    timeline.musicPath = "show.mp3";
+    timeline.showLength = 60000;
+    ASSERT_TRUE(Save(Path("now.drl")));
+    const std::string now = ReadAll(Path("now.drl"));
+    const TimelineRecord saved = timeline;
+    auto replaced = [](std::string text, const std::string& from, const std::string& to, bool last = false) {
+        const size_t at = last ? text.rfind(from) : text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string v4 = replaced(now, " 18 0 5 30 ", " 18 0 4 ");
+    const std::string v3 = replaced(v4, " 18 0 4 ", " 18 0 3 ");
+    const std::string v2 = replaced(replaced(v3, " 18 0 3 ", " 18 0 2 "), " 0 1 0 1 0 10 2 0 0 4000 1 8 show.mp3",
+                                    " 0 0 0 1 0 10 2 0 0 4000 1 8 show.mp3", true);
+    const std::string v1 = replaced(v2, " 18 0 2 ", " 18 0 1 ");
+    std::vector<wxString> canvases;
+    document.SetCanvasFileLoader([&canvases](const wxString& path) { canvases.push_back(path); });
+    for (const auto& [version, text] : std::vector<std::pair<int, std::string>>{{4, v4}, {3, v3}, {2, v2}, {1, v1}}) {
+        WriteAll(Path("old.drl"), text);
+        Fresh();
+        canvases.clear();
+        ASSERT_TRUE(Load(Path("old.drl"))) << version;
+        EXPECT_EQ(document.GetLoadedFileVersion(), 0) << version;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << version;
+        EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 2) << version;
+        EXPECT_EQ(timeline, saved) << version;
+        EXPECT_EQ(canvases, std::vector<wxString>{"Canvases/field.cnv"}) << version;
+        // Saved again, it is today's file.
+        ASSERT_TRUE(Save(Path("again.drl")));
+        ExpectSameText(ReadAll(Path("again.drl")), now);
+    }
+}
+
 TEST_F(DrillDocumentTest, DuplicateAndNonNumericNamesAreRenumberedAfterTheHighest) {
     cdz::test::BuildDrill(1, 4);
     auto& performers = PerformerListSingleton::GetPerformerList();
@@ -197,6 +222,35 @@ TEST_F(DrillDocumentTest, FailedSaveKeepsTheOldFile) {
     }
     chmod(Path("locked").c_str(), 0755);
     EXPECT_EQ(ReadAll(Path("keep.drl")), saved);
+}
+
+// The archive library indexes its class table with the class id of a pointer
+// record unchecked: such files must be refused, never read into a crash.
+TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
+    cdz::test::BuildDrill(3, 2);
+    ASSERT_TRUE(Save(Path("good.drl")));
+    const std::string good = ReadAll(Path("good.drl"));
+    // The set list: its preamble, the starting set, the vector's preamble, the
+    // set count, the item version, then the first set's pointer record.
+    const std::string sets = " 4 NONE 0 10 0 1 1 0 0 3 0 ";
+    const size_t at = good.find(sets);
+    ASSERT_NE(at, std::string::npos);
+    const size_t id = at + sets.size();
+    const size_t end = good.find(' ', id);
+    for (const std::string& classId : {"999", "-7", "0", "3"}) {
+        std::string bad = good;
+        bad.replace(id, end - id, classId);
+        WriteAll(Path("bad.drl"), bad);
+        wxString error;
+        long code = 0;
+        EXPECT_FALSE(document.ReadFile(wxString::FromUTF8(Path("bad.drl")), error, code)) << classId;
+        EXPECT_FALSE(error.empty());
+        // Refused before anything was read here: the drill in memory is the one built.
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << classId;
+        EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 3) << classId;
+    }
+    WriteAll(Path("good.drl"), good);
+    EXPECT_TRUE(Load(Path("good.drl")));
 }
 
 TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {
