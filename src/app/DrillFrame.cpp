@@ -3,7 +3,9 @@
 #include "foundation/Ids.h"
 
 #include "app/Cadenzia.h"
+#include "files/DrillJson.h"
 #include "files/ProductionFile.h"
+#include "performers/PerformerMetadataList.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
@@ -51,6 +53,8 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(5003, DrillFrame::OnSave)
     EVT_MENU(5004, DrillFrame::OnSaveAs)
     EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
+    EVT_MENU(16012, DrillFrame::OnExportJson)
+    EVT_MENU(16013, DrillFrame::OnImportJson)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -686,4 +690,116 @@ bool DrillFrame::PromptOpenRecoveredFile() {
     _hasFileName = false;
     SetTitle(wxString("Cadenzia ~ ") + _("Recovered File"));
     return true;
+}
+
+void DrillFrame::OnExportJson(wxCommandEvent&) {
+    wxString path = PromptService::Get().ChooseFile(this, _("Save JSON As"), cdz::misc::GetDrillsDir(false),
+                                                    wxEmptyString, _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
+                                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    if (path.empty()) {
+        return;
+    }
+    wxString error;
+    if (!DrillJson::WriteFile(path, DrillJson::Emit(_productionInfo), error)) {
+        wxLogError("DrillFrame::OnExportJson could not write '%s': %s", path, error);
+    }
+}
+
+void DrillFrame::OnImportJson(wxCommandEvent&) {
+    const wxString path =
+        PromptService::Get().ChooseFile(this, _("Load JSON file"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                        _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN);
+    Refresh(false);
+    Update();
+    if (path.empty()) {
+        return;
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::ReadFile(path, document, errors)) {
+        for (const wxString& line : errors) wxLogError("%s", line);
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+        return;
+    }
+    SetToolMode(cdz::kToolModePerformers);
+    SetViewMode(cdz::kView2D, true);
+    if (_tools != nullptr) {
+        _tools->SetTool(cdz::kToolDefault);
+    }
+    _productionInfo.Clear();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->SetCurrentSetAndCount(1, 0);
+    UndoSingleton::Instance()->Clear();
+    PerformerListSingleton::GetInstance()->ClearSelection();
+    try {
+        DrillJson::Apply(document, _productionInfo);
+    } catch (const std::exception& e) {
+        // A well-formed document of the wrong shape: nothing of it is kept.
+        wxLogError("DrillFrame::OnImportJson %s", e.what());
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+        return;
+    }
+    if (sets->GetNumberOfSets() == 0) {
+        sets->AddNewSet(8, -1, false, true);
+    }
+    SetTitle("Cadenzia ~ Imported Json");
+    FieldView::Get().CreateGrid();
+    FieldView::Get().CreateField();
+    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
+        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
+    }
+    sets->SetCurrentSetAndCount(1, 0);
+    UpdateToggleToolbar();
+    Update();
+    Refresh(true);
+    RefreshViews();
+}
+
+void DrillFrame::SaveEnsemble() {
+    wxLogStatus("DrillFrame::SaveEnsemble");
+    wxBusyCursor busy;
+    wxString path = PromptService::Get().ChooseFile(this, _("Save Ensemble As"), cdz::misc::GetDrillsDir(false),
+                                                    wxEmptyString, _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
+                                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    if (path.empty()) {
+        return;
+    }
+    cdz::misc::FixPathSeparators(path);
+    JsonValue document = JsonValue::object();
+    document["type"] = "CadenziaEnsemble";
+    PerformerListSingleton::GetInstance()->EmitEnsembleJson(document);
+    wxString error;
+    if (!DrillJson::WriteFile(path, document, error)) {
+        wxLogError("DrillFrame::SaveEnsemble could not write '%s': %s", path, error);
+    }
+}
+
+std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Choose an ensemble file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("json Ensemble files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        return {};
+    }
+    wxBusyCursor busy;
+    Refresh(false);
+    Update();
+    if (!wxFileExists(path)) {
+        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE, nullptr);
+        return {};
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::ReadFile(path, document, errors)) {
+        wxLogError("ERROR: the JSON document is not well-formed");
+        for (const wxString& line : errors) wxLogError("%s", line);
+        return {};
+    }
+    auto list = std::make_shared<PerformerMetadataList>();
+    list->Parse(document);
+    return list;
 }

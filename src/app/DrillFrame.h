@@ -16,6 +16,7 @@
 class DrillSetListSingleton;
 class ModifierKeySettings;
 class PanelMain;
+class PerformerMetadataList;
 class PerformerListSingleton;
 class ToolSingleton;
 
@@ -79,6 +80,11 @@ public:
     void SaveProductionInfoAs();
     bool LoadProduction(const wxString& drillPath, ProductionSegment* segment);
     bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
+    // The drill JSON and the ensemble file.
+    void OnExportJson(wxCommandEvent& event);
+    void OnImportJson(wxCommandEvent& event);
+    void SaveEnsemble();
+    std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();

@@ -37,6 +37,7 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -297,7 +298,7 @@ void Performer::SetMarkerColour(const wxColour& colour) {
 
 void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
     _displayName = metadata.name;
-    _tag = metadata.tag;
+    _tag = std::string(metadata.tag.utf8_str());
     _instrument = metadata.instrument;
     _chair = metadata.chair;
     _markerImage = metadata.marker + ".png";
@@ -1578,4 +1579,77 @@ void Performer::prv_CleanGroupNames() {
             SetFormW(name);
         }
     }
+}
+
+namespace {
+
+// A JSON member as text, as the JSON library's text conversion gives it.
+wxString JsonText(const JsonValue& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || object[key].is_null()) {
+        return {};
+    }
+    const JsonValue& value = object[key];
+    return wxString::FromUTF8(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+}  // namespace
+
+void Performer::EmitMetadataJson(JsonValue& array) const {
+    JsonValue entry = JsonValue::object();
+    std::string type;
+    if (IsProp()) {
+        type = "prop";
+    } else if (_model == PerformerModels::kMaleModelName) {
+        type = "musician";
+    } else if (_model == PerformerModels::kFemaleModelName) {
+        type = "guard";
+    }
+    entry["type"] = type;
+    entry["id"] = GetName();
+    entry["name"] = Utf8(_displayName);
+    entry["tag"] = _tag;
+    entry["instrument"] = Utf8(_instrument);
+    entry["chair"] = Utf8(_chair);
+    entry["marker"] = Utf8(wxFileName(_markerImage).GetName());
+    // Props have no JSON of their own yet: a carrier lists none.
+    if (IsProp()) {
+        entry["props"] = JsonValue::array();
+    }
+    array.push_back(entry);
+}
+
+void Performer::EmitJson(JsonValue& array) const {
+    JsonValue entry = JsonValue::object();
+    entry["performerId"] = GetName();
+    JsonValue sets = JsonValue::array();
+    for (size_t k = 0; k < _setData.size(); ++k) {
+        _setData[k]->EmitJson(sets, static_cast<int>(k));
+    }
+    entry["sets"] = sets;
+    array.push_back(entry);
+}
+
+void Performer::ConvertJson(const JsonValue& performer, const JsonValue& positions) {
+    if (positions.is_object() && positions.contains("sets") && positions["sets"].is_array()) {
+        for (const JsonValue& set : positions["sets"]) {
+            auto data = std::make_unique<PerformerSetData>();
+            data->ConvertJson(set);
+            _setData.push_back(data.release());
+        }
+    }
+    const wxString type = JsonText(performer, "type");
+    if (type == "prop") {
+        SetIsProp(true);
+    } else if (type == "musician") {
+        SetModel(PerformerModels::kMaleModelName);
+    } else if (type == "guard") {
+        SetModel(PerformerModels::kFemaleModelName);
+    }
+    SetName(Utf8(JsonText(performer, "id")));
+    SetTag(Utf8(JsonText(performer, "tag")));
+    SetInstrument(JsonText(performer, "instrument"));
+    SetChair(JsonText(performer, "chair"));
+    SetMarkerImage(JsonText(performer, "marker") + ".png");
 }

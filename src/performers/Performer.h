@@ -3,6 +3,7 @@
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
 #include "sets/SetCountPosition.h"
@@ -186,6 +187,9 @@ public:
     void ResetDefaultEvents();
 
     // Files.
+    void EmitMetadataJson(JsonValue& array) const;
+    void EmitJson(JsonValue& array) const;
+    void ConvertJson(const JsonValue& performer, const JsonValue& positions);
     void save(boost::archive::text_oarchive& ar, unsigned int version) const;
     void load(boost::archive::text_iarchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()

@@ -1114,3 +1114,55 @@ void PerformerListSingleton::prv_AddPerformersToGroup(const std::vector<std::str
         }
     }
 }
+
+void PerformerListSingleton::EmitJson(JsonValue& root) const {
+    if (_performers.empty()) {
+        wxLogMessage("PerformerListSingleton::EmitJson: No performers to emit.");
+        return;
+    }
+    JsonValue performers = JsonValue::array();
+    JsonValue positions = JsonValue::array();
+    for (const auto& performer : _performers) {
+        performer->EmitMetadataJson(performers);
+        performer->EmitJson(positions);
+    }
+    root["performers"] = performers;
+    root["positionData"] = positions;
+}
+
+void PerformerListSingleton::EmitEnsembleJson(JsonValue& root) const {
+    if (_performers.empty()) {
+        wxLogMessage("PerformerListSingleton::EmitEnsembleJson: No performers to emit.");
+        return;
+    }
+    JsonValue performers = JsonValue::array();
+    for (const auto& performer : _performers) {
+        performer->EmitMetadataJson(performers);
+    }
+    root["performers"] = performers;
+}
+
+void PerformerListSingleton::ConvertJson(const JsonValue& root) {
+    Reset();
+    if (!_performers.empty()) {
+        wxLogMessage("PerformerListSingleton::ConvertJson: Should only be populating an empty list.");
+        return;
+    }
+    if (!root.is_object() || !root.contains("performers") || !root["performers"].is_array()) {
+        return;
+    }
+    const JsonValue& performers = root["performers"];
+    const JsonValue none;
+    const JsonValue& positions =
+        root.contains("positionData") && root["positionData"].is_array() ? root["positionData"] : none;
+    for (size_t i = 0; i < performers.size(); ++i) {
+        auto performer = std::make_shared<Performer>();
+        performer->ConvertJson(performers[i], i < positions.size() ? positions[i] : none);
+        _performers.push_back(performer);
+    }
+    ResetPerformerHashMap();
+    _lastPerformerNumber = 0;
+    for (const auto& performer : _performers) {
+        _lastPerformerNumber = std::max(_lastPerformerNumber, std::atoi(performer->GetName().c_str()));
+    }
+}

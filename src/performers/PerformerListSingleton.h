@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "performers/Groups.h"
@@ -177,6 +178,9 @@ public:
     std::shared_ptr<UsedUniforms> FindAllUsedUniforms() const;
     void SaveUniforms(boost::archive::text_oarchive& ar) const;
     void LoadUniforms(boost::archive::text_iarchive& ar, unsigned int version);
+    void EmitJson(JsonValue& root) const;
+    void EmitEnsembleJson(JsonValue& root) const;
+    void ConvertJson(const JsonValue& root);
     void WriteToArchive(boost::archive::text_oarchive& ar) const;
     void ReadFromArchive(boost::archive::text_iarchive& ar);
     void save(boost::archive::text_oarchive& ar, unsigned int version) const;

@@ -205,3 +205,32 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameFiles, JsonImportReplacesTheDrillAndABrokenFileLeavesAnEmptyOne) {
+    MakeDrill();
+    prompts->AnswerFile(Drills("export"));
+    wxCommandEvent exportJson(wxEVT_MENU, 16012);
+    frame->GetEventHandler()->ProcessEvent(exportJson);
+    ASSERT_TRUE(wxFileExists(Drills("export.json")));
+
+    frame->NewDrill();
+    prompts->AnswerFile(Drills("export.json"));
+    wxCommandEvent importJson(wxEVT_MENU, 16013);
+    frame->GetEventHandler()->ProcessEvent(importJson);
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Imported Json");
+    EXPECT_EQ(frame->GetProductionInfo().GetSegmentCount(), 1);
+    EXPECT_TRUE(frame->HasUnsavedChanges());
+
+    std::ofstream(Drills("broken.json").ToStdString()) << "{\"setData\": [";
+    prompts->AnswerFile(Drills("broken.json"));
+    prompts->AnswerMessage(wxOK);
+    frame->GetEventHandler()->ProcessEvent(importJson);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("An Error occurred while trying to load this file"));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
+}
+
+}  // namespace
