@@ -4,6 +4,7 @@
 
 #include "app/Cadenzia.h"
 #include "files/DrillJson.h"
+#include "files/ExchangeArchive.h"
 #include "files/ProductionFile.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/DebugTextStream.h"
@@ -32,6 +33,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 
@@ -53,6 +56,7 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(5003, DrillFrame::OnSave)
     EVT_MENU(5004, DrillFrame::OnSaveAs)
     EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
+    EVT_MENU(16011, DrillFrame::OnExportShow)
     EVT_MENU(16012, DrillFrame::OnExportJson)
     EVT_MENU(16013, DrillFrame::OnImportJson)
     EVT_CLOSE(DrillFrame::OnClose)
@@ -629,6 +633,8 @@ void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool qu
 bool DrillFrame::SaveProductionInfo(wxString path) {
     wxLogStatus("DrillFrame::SaveProductionInfo");
     path = WithExtension(path, "Cdz");
+    // Recorded before writing, so that the file holds its own path.
+    _productionInfo.SetProductionPath(path);
     wxString error;
     if (!ProductionFile::Write(_productionInfo, path, error)) {
         wxLogError("DrillFrame::SaveProductionInfo caught exception! %s", error);
@@ -655,10 +661,34 @@ bool DrillFrame::LoadProduction(const wxString& drillPath, ProductionSegment* se
     return segment != nullptr && DrillDocument::ReadSegment(drillPath, *segment);
 }
 
-bool DrillFrame::ImportProduction(const wxString& archive, bool /*askBeforeOverwriting*/) {
-    // Exchange archives are read here once their import exists.
-    wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
-    return false;
+bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwriting) {
+    // The overwrite question stands in for the overwrite dialog until the dialogs exist.
+    auto question = [this](const wxString& path) {
+        wxArrayString answers;
+        answers.Add(_("Yes"));
+        answers.Add(_("Yes To All"));
+        answers.Add(_("No"));
+        const wxString message =
+            wxString(_("The file '")) + path + _("' Already Exists!") + "\n" + _("Do you want to overwrite it?");
+        switch (PromptService::Get().ChooseOne(this, message, _("Overwrite?"), answers, 0)) {
+            case 0:
+                return ExchangeArchive::Overwrite::Yes;
+            case 1:
+                return ExchangeArchive::Overwrite::YesToAll;
+            default:
+                return ExchangeArchive::Overwrite::No;
+        }
+    };
+    wxString drill;
+    const bool result =
+        ExchangeArchive::Import(archive, cdz::misc::GetCdzDocumentsDir(true), askBeforeOverwriting, question, drill);
+    if (!drill.empty() && wxFileExists(drill)) {
+        Load(drill, false);
+        PromptService::Get().ShowMessage(wxString(_("Congratulations! You have just imported a production!")) + "\n" +
+                                             _("The drill file is saved at:") + "\n\n" + drill,
+                                         _("Import Complete"), wxOK | wxICON_INFORMATION, this);
+    }
+    return result;
 }
 
 void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
@@ -802,4 +832,72 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     auto list = std::make_shared<PerformerMetadataList>();
     list->Parse(document);
     return list;
+}
+
+void DrillFrame::OnExportShow(wxCommandEvent&) {
+    wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+        _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) {
+        return;
+    }
+    path = WithExtension(path, "Cadenzia");
+    const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+    const wxFileName production(_productionInfo.GetProductionPath());
+    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
+    const wxString separator = wxFileName::GetPathSeparator();
+    {
+        wxFFileOutputStream file(path, "wb");
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        // The segments are walked from a copy: each load replaces the production.
+        const ProductionInfo show = _productionInfo;
+        for (int i = 0; i < show.GetSegmentCount(); ++i) {
+            const ProductionSegment* segment = show.GetSegment(i);
+            const wxString drill = segment->GetDirectory() + separator + segment->GetFilename();
+            wxLogStatus("DrillFrame::OnExportShow: i=%i, segmentPath=%s", i, drill);
+            if (!wxFileExists(drill)) {
+                continue;
+            }
+            Load(drill, false);
+            _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+            // The field's canvas, the props, flags, drum sets and uniforms join the
+            // archive here once their files exist; the field is written inline.
+            _fieldRecord.canvasPath = FieldRecordStandIn::kNoCanvas;
+            WriteDrillToExportFolder(zip, added);
+        }
+        const wxString showFile = temporary + separator + production.GetFullName();
+        _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+        wxString error;
+        if (ProductionFile::Write(_productionInfo, showFile, error)) {
+            ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
+        }
+        zip.Close();
+    }
+    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
+    if (!currentDrill.empty()) {
+        Load(currentDrill, false);
+    }
+    PromptService::Get().ShowMessage(
+        wxString(_("Exporting to file ")) + wxFileName(path).GetFullName() + _(" has been completed successfully!"),
+        _("Export Complete"), wxOK, this);
+}
+
+bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {
+    const wxString folder = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
+    if (segment != nullptr) {
+        segment->SetDirectory("Drills");
+    }
+    const wxString drill = folder + wxFileName::GetPathSeparator() + name;
+    wxString error;
+    if (_document.WriteFile(drill, error)) {
+        ExchangeArchive::AddUniqueFile(zip, drill, "Drills/" + name, added);
+    } else {
+        wxLogError("DrillFrame::WriteDrillToExportFolder could not write '%s': %s", drill, error);
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return true;
 }

@@ -12,11 +12,13 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <set>
 
 class DrillSetListSingleton;
 class ModifierKeySettings;
 class PanelMain;
 class PerformerMetadataList;
+class wxZipOutputStream;
 class PerformerListSingleton;
 class ToolSingleton;
 
@@ -80,6 +82,9 @@ public:
     void SaveProductionInfoAs();
     bool LoadProduction(const wxString& drillPath, ProductionSegment* segment);
     bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
+    // Exchange archives.
+    void OnExportShow(wxCommandEvent& event);
+    bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);
     void OnImportJson(wxCommandEvent& event);

@@ -3,13 +3,12 @@
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
 
-bool ProductionFile::Write(ProductionInfo& production, const wxString& path, wxString& error) {
-    production.SetProductionPath(path);
+bool ProductionFile::Write(const ProductionInfo& production, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(
         path,
         [&production](std::ostream& out) {
             boost::archive::text_oarchive archive(out);
-            archive << static_cast<const ProductionInfo&>(production);
+            archive << production;
         },
         error);
 }

@@ -197,6 +197,16 @@ bool CopyFile(wxString source, wxString destination) {
     return out.Close();
 }
 
+bool IsZipFile(const wxString& path) {
+    wxFFileInputStream file(path);
+    char head[4] = {};
+    if (!file.IsOk() || file.Read(head, sizeof head).LastRead() != sizeof head) {
+        return false;
+    }
+    // A local file header, or the end record of an archive with no entries.
+    return std::string(head, 4) == std::string("PK\x03\x04", 4) || std::string(head, 4) == std::string("PK\x05\x06", 4);
+}
+
 namespace {
 // An entry name that is absolute or climbs with ".." would write outside the target folder.
 bool ZipEntryStaysInside(const wxString& name) {
@@ -213,10 +223,20 @@ bool ZipEntryStaysInside(const wxString& name) {
 }
 }  // namespace
 
+bool IsSafeZipEntry(const wxZipEntry& entry) {
+    // Links are no concern: the zip reader writes every entry, a link's too, as a plain file.
+    return ZipEntryStaysInside(entry.GetName(wxPATH_NATIVE));
+}
+
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir) {
     wxFFileInputStream file(archive.GetFullPath());
     if (!file.IsOk()) {
         wxLogError("Cannot open file '%s'.", archive.GetFullName());
+        return false;
+    }
+    // The zip reader finds no entry in a foreign file and would report an empty success.
+    if (!IsZipFile(archive.GetFullPath())) {
+        wxLogError("'%s' is not a zip archive.", archive.GetFullName());
         return false;
     }
     wxZipInputStream zip(file, wxConvLocal);
@@ -225,7 +245,7 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
-        if (!ZipEntryStaysInside(name)) {
+        if (!IsSafeZipEntry(*entry)) {
             wxLogError("Refusing archive entry '%s': it lies outside the target folder.", name);
             result = false;
             continue;

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 class wxFileName;
+class wxZipEntry;
 class wxWindow;
 
 // Where the program's files live, and the file helpers several parts share.
@@ -45,6 +46,10 @@ bool LocateMissingFile(wxString& path);
 bool CopyFile(wxString source, wxString destination);
 // Expands every entry of the archive below the destination folder; false when anything failed.
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
+// Whether the file begins as a zip archive does (an archive with no entries included).
+bool IsZipFile(const wxString& path);
+// An entry that stays below the folder it is expanded into: no absolute name, no "..".
+bool IsSafeZipEntry(const wxZipEntry& entry);
 // Whether the interface speaks Chinese (its catalogue translates "Set: "); such
 // a language needs a font of its own for labels.
 bool IsChineseLocale();

@@ -16,6 +16,8 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <fstream>
 #include <sstream>
@@ -231,6 +233,70 @@ TEST_F(FrameFiles, JsonImportReplacesTheDrillAndABrokenFileLeavesAnEmptyOne) {
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("An Error occurred while trying to load this file"));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
     EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A show of two drills goes out as one archive and comes back in another home.
+TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    frame->GetProductionInfo().GetSegment(-1)->SetTitle("First");
+    frame->GetProductionInfo().SetNumberOfSegments(2);
+    frame->GetProductionInfo().GetSegment(1)->SetTitle("Second");
+    frame->GetProductionInfo().GetSegment(1)->SetDirectory(cdz::misc::GetDrillsDir(false));
+    frame->GetProductionInfo().GetSegment(1)->SetFilename("Two.drl");
+    ASSERT_TRUE(frame->SaveProductionInfo(Drills("Show.Cdz")));
+    ASSERT_TRUE(frame->SaveDrl(Drills("One.drl")));
+    ASSERT_TRUE(frame->SaveDrl(Drills("Two.drl")));
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+
+    prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
+    prompts->AnswerMessage(wxOK);  // export complete
+    wxCommandEvent exportShow(wxEVT_MENU, 16011);
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    ASSERT_TRUE(wxFileExists(archive));
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+
+    // Another account: a fresh documents folder that already holds Two.drl.
+    wxCopyFile(archive, home + "/../show.Cadenzia");
+    cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(Drills("Two.drl").ToStdString()) << "mine";
+    prompts->AnswerChoice(2);      // No: keep my Two.drl
+    prompts->AnswerMessage(wxOK);  // congratulations
+    EXPECT_TRUE(frame->ImportProduction(home + "/../show.Cadenzia", true));
+    EXPECT_EQ(ReadAll(Drills("Two.drl")), "mine");
+    EXPECT_TRUE(wxFileExists(Drills("One.drl")));
+    EXPECT_TRUE(wxFileExists(Drills("Show.Cdz")));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!"));
+    // The show file was found through its documents-relative path.
+    EXPECT_EQ(frame->GetProductionInfo().GetSegmentCount(), 2);
+}
+
+TEST_F(FrameFiles, ImportRefusesForeignFilesAndEntriesOutsideTheDocuments) {
+    const wxString notZip = Drills("fake.Cadenzia");
+    std::ofstream(notZip.ToStdString()) << "not a zip at all";
+    EXPECT_FALSE(frame->ImportProduction(notZip, true));
+
+    const wxString archive = Drills("bad.Cadenzia");
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("../escaped.txt");
+        zip.Write("x", 1);
+        zip.PutNextEntry("Drills/kept.txt");
+        zip.Write("k", 1);
+    }
+    EXPECT_FALSE(frame->ImportProduction(archive, true));
+    EXPECT_FALSE(wxFileExists(cdz::misc::GetCdzDocumentsDir(true) + "../escaped.txt"));
+    EXPECT_TRUE(wxFileExists(Drills("kept.txt")));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ protected:
 
 TEST_F(ProductionFileTest, RoundTripKeepsEverySegmentAndHoldsItsOwnPath) {
     ProductionInfo show = Show();
+    show.SetProductionPath(path);
     wxString error;
     ASSERT_TRUE(ProductionFile::Write(show, path, error)) << error;
     const std::string text = ReadAll(path);
