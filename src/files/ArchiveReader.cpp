@@ -19,6 +19,7 @@
 #include <new>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace cdz::files {
@@ -30,7 +31,10 @@ constexpr auto kProbeTimeout = std::chrono::seconds(30);
 bool prv_Read(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read, wxString& error,
               long& code) {
     code = -1;
-    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    std::vector<char> buffer(1 << 20);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(std::string(path.fn_str()), std::ios::binary);
     if (!in) {
         error = "the file cannot be opened";
         return false;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <fstream>
+#include <vector>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -28,35 +29,35 @@ bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream
         error = wxString::FromUTF8(std::strerror(errno));
         return false;
     }
+    ::close(fd);
     bool written = false;
     try {
-        std::ostringstream out;
-        write(out);
+        // Straight to the file through a large buffer: a drill runs to megabytes.
+        std::vector<char> buffer(1 << 20);
+        std::ofstream out;
+        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.open(pattern, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw std::runtime_error("the document could not be written");
-        }
-        const std::string bytes = out.str();
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                throw std::runtime_error(std::strerror(errno));
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (::fsync(fd) != 0) {
             throw std::runtime_error(std::strerror(errno));
         }
+        write(out);
+        out.close();
+        if (!out) {
+            throw std::runtime_error("the document could not be written whole");
+        }
+        // Only what reached the disk may replace the old file.
+        const int sync = ::open(pattern.c_str(), O_RDONLY);
+        if (sync < 0 || ::fsync(sync) != 0) {
+            const std::string reason = std::strerror(errno);
+            if (sync >= 0) {
+                ::close(sync);
+            }
+            throw std::runtime_error(reason);
+        }
+        ::close(sync);
         written = true;
     } catch (const std::exception& e) {
         error = wxString::FromUTF8(e.what());
-    }
-    if (::close(fd) != 0 && written) {
-        error = wxString::FromUTF8(std::strerror(errno));
-        written = false;
     }
     // The file takes the usual permissions rather than mkstemp's private ones.
     const mode_t mask = ::umask(0);
