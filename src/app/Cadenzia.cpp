@@ -11,6 +11,7 @@
 #include "foundation/Misc.h"
 #include "foundation/wxTranslationHelper.h"
 #include "models/Camera.h"
+#include "motion/DelayedCountEvents.h"
 #include "timeline/PanelMain.h"
 #include "view/GUI.h"
 
@@ -32,11 +33,24 @@
 
 #include <atomic>
 #include <csignal>
+#include <memory>
 
 namespace {
 std::atomic<bool> gTerminationRequested{false};
 
 void OnTerminationSignal(int) { gTerminationRequested = true; }
+
+// Applies the delayed count events whose time has come; it runs only while some wait.
+class CountEventPump : public wxTimer {
+public:
+    void Notify() override {
+        cdz::misc::ApplyDueCountEvents();
+        if (DelayedCountEvents::Get().IsEmpty()) {
+            Stop();
+        }
+    }
+};
+std::unique_ptr<CountEventPump> gCountEventPump;
 
 // Whether a window manager on this display can maximise windows. Asked of GDK
 // by name, so that no X11 header reaches the other sources of the program.
@@ -226,6 +240,14 @@ bool Cadenzia::OnInit() {
     _terminationTimer.Bind(wxEVT_TIMER, &Cadenzia::OnTerminationCheck, this);
     _terminationTimer.Start(200);
 
+    // A waiting event comes at most one tick late, far less than a count at any tempo.
+    gCountEventPump = std::make_unique<CountEventPump>();
+    DelayedCountEvents::Get().SetWakeUp([] {
+        if (gCountEventPump != nullptr && !gCountEventPump->IsRunning()) {
+            gCountEventPump->Start(10);
+        }
+    });
+
     _drillFrame = prv_DoCreateFrame();
     wxLogStatus("Cadenzia::OnInit delete splash screen.");
     if (splash) {
@@ -245,6 +267,9 @@ bool Cadenzia::OnInit() {
 
 int Cadenzia::OnExit() {
     _terminationTimer.Stop();
+    DelayedCountEvents::Get().SetWakeUp(nullptr);
+    gCountEventPump.reset();
+    cdz::misc::DropDelayedCountEvents();
     delete _translationHelper;
     _translationHelper = nullptr;
     return wxApp::OnExit();

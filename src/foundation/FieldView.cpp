@@ -1,10 +1,14 @@
 #include "foundation/FieldView.h"
 
+#include "foundation/FieldSettings.h"
 #include "foundation/ServiceSlot.h"
 
 FieldView& FieldView::Get() { return ServiceSlot<FieldView>::Get(); }
 
 void FieldView::Set(FieldView* view) { ServiceSlot<FieldView>::Set(view); }
 
-// A football field's grid: 7.5 units between yard lines, four divisions.
-float FieldView::GetMinorGridStep(int /*axis*/) const { return 7.5f / 4.0f; }
+FieldView::FieldView() : _fieldSettings(std::make_unique<FieldSettings>()) {}
+
+FieldView::~FieldView() = default;
+
+float FieldView::GetMinorGridStep(int axis) const { return _fieldSettings->GetMinorGridStep(axis); }

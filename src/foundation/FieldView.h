@@ -4,7 +4,10 @@
 
 #include <wx/string.h>
 
+#include <memory>
+
 class BullPen;
+class FieldSettings;
 
 // What the drill model asks of the field view on the window side: the view now
 // shown, the grid that points snap to, the names of the equipment list, the
@@ -13,7 +16,10 @@ class BullPen;
 // points stay where they are, and there is no equipment and no staging area.
 class FieldView {
 public:
-    virtual ~FieldView() = default;
+    FieldView();
+    virtual ~FieldView();
+    FieldView(const FieldView&) = delete;
+    FieldView& operator=(const FieldView&) = delete;
 
     // The view in use, never null.
     static FieldView& Get();
@@ -28,6 +34,13 @@ public:
     virtual void CreateField() {}
     virtual void CreateGrid() {}
 
+    // The field the document keeps and this view shows: drill and canvas files
+    // read and write these settings.
+    FieldSettings& GetFieldSettings() { return *_fieldSettings; }
+    const FieldSettings& GetFieldSettings() const { return *_fieldSettings; }
+    // The view's settings were replaced by a loaded record: rebuild what shows them.
+    virtual void OnFieldSettingsLoaded(int /*previousFieldType*/) {}
+
     virtual VECTOR3 SnapToGrid(const VECTOR3& point) const { return point; }
     void SnapToGrid(VECTOR3& out, const VECTOR3& point) const { out = SnapToGrid(point); }
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.
@@ -40,4 +53,7 @@ public:
 
     // The camera follows a performer (higher focus, no panning) or is free again.
     virtual void SetCameraFollowing(bool /*following*/) {}
+
+private:
+    std::unique_ptr<FieldSettings> _fieldSettings;
 };

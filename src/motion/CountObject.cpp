@@ -6,10 +6,11 @@
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEEquipmentChange.h"
 #include "motion/CountEventState.h"
-#include "motion/ThreadCountEvent.h"
+#include "motion/DelayedCountEvents.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "motion/PerformanceEventCount.h"
+#include "performers/PerformerListSingleton.h"
 
 #include <wx/log.h>
 
@@ -123,20 +124,12 @@ void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads) cons
             state.ApplyEvent(*event);
             continue;
         }
-        // The thread works on its own copy: this object may be edited or gone before it fires.
-        std::shared_ptr<const CountEvent> source(event->Clone());
-        auto* thread = new ThreadCountEvent<CountEvent>(state.GetEventHandle(event->GetType()), std::move(source),
-                                                        static_cast<double>(event->GetDelay()));
-        wxLogDebug("CountObject::GetCurrentStatus: delay=%f", static_cast<double>(event->GetDelay()));
-        if (thread->Create() != wxTHREAD_NO_ERROR) {
-            delete thread;
-            wxLogError("CountObject::GetCurrentStatus: Can't create thread!");
-            return;
-        }
-        if (thread->Run() != wxTHREAD_NO_ERROR) {
-            delete thread;
-            wxLogError("CountObject::GetCurrentStatus: Can't start thread!");
-        }
+        const long waitMs = cdz::misc::GetCountEventWaitMs(PerformerListSingleton::GetInstance()->GetTimePerCount(),
+                                                           static_cast<double>(event->GetDelay()));
+        wxLogDebug("CountObject::GetCurrentStatus: delay=%f wait=%ld ms", static_cast<double>(event->GetDelay()),
+                   waitMs);
+        // The queue keeps a copy: this object may be edited or gone before the time comes.
+        DelayedCountEvents::Get().Add(state.GetEventHandle(event->GetType()), *event, waitMs);
     }
 }
 

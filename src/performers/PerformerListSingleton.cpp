@@ -20,7 +20,7 @@
 #include "motion/CountEvent.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
-#include "motion/ThreadCountEvent.h"
+#include "motion/DelayedCountEvents.h"
 #include "performers/GOFunction.h"
 #include "performers/GroupData.h"
 #include "performers/Performer.h"
@@ -123,6 +123,8 @@ void PerformerListSingleton::Initialize() {
 }
 
 void PerformerListSingleton::Clear() {
+    // Events still waiting were for the performers that go now.
+    cdz::misc::DropDelayedCountEvents();
     ClearSelection();
     _groups.DeleteAllGroups(false);
     _functionList.DeleteGroup("PLS", true);

@@ -69,52 +69,128 @@ Gui::~Gui() {
     ClearEquipmentTextures();
 }
 
-void Gui::prv_SetDefaultColours() {
-    VECTOR4* grass = _grassColours._colours;
-    grass[0].Set(0.45f, 0.5f, 0.12f, 1.0f);
-    grass[1].Set(1.0f, 1.0f, 1.0f, 1.0f);
-    grass[2].Set(1.0f, 1.0f, 1.0f, 1.0f);
-    grass[3].Set(0.055f, 0.29f, 0.043f, 1.0f);
-    grass[4].Set(0.176f, 0.36f, 0.094f, 1.0f);
-    VECTOR4* paper = _paperColours._colours;
-    paper[0].Set(1.0f, 0.957f, 0.902f, 1.0f);
-    paper[1].Set(0.594f, 0.614f, 0.661f, 1.0f);
-    paper[2].Set(0.544f, 0.564f, 0.611f, 1.0f);
-    paper[3].Set(0.65f, 0.65f, 0.792f, 1.0f);
-    paper[4].Set(0.65f, 0.65f, 0.792f, 1.0f);
-    _markingColour.Set(110, 110, 110);
-    _majorGridColour.Set(140, 140, 140);
-    _minorGridColour.Set(170, 170, 170);
-    _numberColour.Set(140, 140, 140);
-}
-
 void Gui::InitGL() {
-    _canvasName = "NONE";
-    _scale = 1.0f;
-    _halfWidth = 18.0f;
-    _halfDepth = 8.0f;
-    _widthDivisions = 4;
-    _depthDivisions = 4;
-    _widthMajorDistance = 7.5f;
-    _depthMajorDistance = 7.5f;
-    _fieldType = 417;
-    _hashOffset = 2.0f;
-    _snapType = 413;
-    _snapEnabled = true;
-    _gridType = 600;
-    _useFloorTexture = false;
-    _floorTexExtentS = _floorTexExtentT = 1.0f;
+    FieldSettings& settings = GetFieldSettings();
+    settings.SetCanvasName("NONE");
     _numberFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 80)).Family(wxFONTFAMILY_SWISS).Bold());
     _labelFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 28)).Family(wxFONTFAMILY_SWISS).Bold());
+    settings.SetUseFloorTexture(false);
+    settings.SetFloorTexExtents(1.0f, 1.0f);
+    settings.SetDefaults();
     if (_fieldList == 0) {
         _yardTickList = glGenLists(1);
         _gridList = glGenLists(1);
         _fieldList = glGenLists(1);
     }
-    prv_SetDefaultColours();
     _lightingType = 40;
     gGuiTexturesNeeded = false;
     _glReady = true;
+    prv_Rebuild();
+}
+
+void Gui::prv_Rebuild() {
+    CreateGrid();
+    CreateField();
+}
+
+void Gui::OnFieldSettingsLoaded(int previousFieldType) {
+    const FieldSettings& settings = GetFieldSettings();
+    if ((previousFieldType == FieldSettings::kCustom) != (settings.GetFieldType() == FieldSettings::kCustom)) {
+        CreateSkyboxTextures();
+    }
+    prv_Rebuild();
+}
+
+void Gui::SetFieldType(int type, bool resetGrid) {
+    bool skybox = false;
+    const bool valid = GetFieldSettings().SetFieldType(type, resetGrid, &skybox);
+    if (skybox) {
+        CreateSkyboxTextures();
+    }
+    if (valid) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetFieldSize(float widthFeet, float depthFeet) {
+    if (GetFieldSettings().SetFieldSize(widthFeet, depthFeet)) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetGridAlignWidthType(int type, bool rebuild) {
+    if (!GetFieldSettings().SetGridAlignWidthType(type)) {
+        wxLogStatus("Gui::SetGridAlignWidthType: type not changing (%i).", type);
+    } else if (rebuild) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetGridAlignDepthType(int type, bool rebuild) {
+    if (!GetFieldSettings().SetGridAlignDepthType(type)) {
+        wxLogStatus("Gui::SetGridAlignDepthType: type not changing (%i).", type);
+    } else if (rebuild) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetGridAlignWidth(float feet, bool rebuild) {
+    GetFieldSettings().SetGridAlignWidth(feet);
+    if (rebuild) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetGridAlignDepth(float feet, bool rebuild) {
+    GetFieldSettings().SetGridAlignDepth(feet);
+    if (rebuild) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::SetGridDistanceBetweenMajorLines(float feet, int axis) {
+    GetFieldSettings().SetGridDistanceBetweenMajorLines(feet, axis);
+    prv_Rebuild();
+}
+
+void Gui::SetGridDistanceBetweenMajorLinesByDivisions(int count, int axis) {
+    GetFieldSettings().SetGridDistanceBetweenMajorLinesByDivisions(count, axis);
+    prv_Rebuild();
+}
+
+void Gui::SerGridDivisionsBetweenMajorLines(int divisions, int axis) {
+    GetFieldSettings().SetGridDivisionsBetweenMajorLines(divisions, axis);
+    prv_Rebuild();
+}
+
+void Gui::SetUseFloorTexture(bool use) {
+    GetFieldSettings().SetUseFloorTexture(use);
+    CreateField();
+}
+
+void Gui::SetColourVector(int id, const VECTOR4& colour) {
+    GetFieldSettings().SetColourVector(id, colour);
+    prv_Rebuild();
+}
+
+void Gui::SetColour(int id, wxColour colour) {
+    if (GetFieldSettings().SetColour(id, colour)) {
+        prv_Rebuild();
+    }
+}
+
+void Gui::ResetGrassColours() {
+    GetFieldSettings().ResetGrassColours();
+    prv_Rebuild();
+}
+
+void Gui::ResetPaperColours() {
+    GetFieldSettings().ResetPaperColours();
+    prv_Rebuild();
+}
+
+wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const {
+    return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);
 }
 
 void Gui::DrawSkybox(unsigned int renderMode) {
@@ -122,7 +198,7 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         return;
     }
     // The 2D view sees no sky: the ground around the field fills the frame.
-    const VECTOR4& base = _grassColours._colours[3];
+    const VECTOR4& base = GetFieldSettings().GetGrassColours()._colours[3];
     if (_camera != nullptr && _camera->GetMode() == cdz::kView3D) {
         glClearColor(0.45f, 0.62f, 0.85f, 1.0f);
     } else {
@@ -135,11 +211,14 @@ void Gui::DrawField(unsigned int renderMode) {
     if (renderMode != GL_RENDER || !_glReady) {
         return;
     }
+    const FieldSettings& settings = GetFieldSettings();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const float w = _halfWidth * _scale;
-    const float d = _halfDepth * _scale;
-    const VECTOR4* c = _grassColours._colours;
+    const float scale = settings.GetScale();
+    const float w = settings.GetHalfWidth() * scale;
+    const float d = settings.GetHalfDepth() * scale;
+    const float hash = settings.GetHashOffset();
+    const VECTOR4* c = settings.GetColourSet(40)._colours;
     // The turf, a little wider than the playing field.
     glColor4f(c[0][0], c[0][1], c[0][2], 1.0f);
     glBegin(GL_QUADS);
@@ -152,8 +231,8 @@ void Gui::DrawField(unsigned int renderMode) {
     glColor4f(c[1][0], c[1][1], c[1][2], 1.0f);
     glLineWidth(2.0f);
     glBegin(GL_LINES);
-    const float endLine = 15.0f * _scale;
-    for (float x = -endLine; x <= endLine + 0.001f; x += 1.5f * _scale) {
+    const float endLine = 15.0f * scale;
+    for (float x = -endLine; x <= endLine + 0.001f; x += 1.5f * scale) {
         glVertex3f(x, -d, 0.0f);
         glVertex3f(x, d, 0.0f);
     }
@@ -165,8 +244,8 @@ void Gui::DrawField(unsigned int renderMode) {
     glVertex3f(-w, d, 0.0f);
     glVertex3f(w, -d, 0.0f);
     glVertex3f(w, d, 0.0f);
-    for (float x = -endLine; x <= endLine + 0.001f; x += 0.3f * _scale) {
-        for (float y : {-_hashOffset * _scale, _hashOffset * _scale}) {
+    for (float x = -endLine; x <= endLine + 0.001f; x += 0.3f * scale) {
+        for (float y : {-hash * scale, hash * scale}) {
             glVertex3f(x - 0.06f, y, 0.0f);
             glVertex3f(x + 0.06f, y, 0.0f);
         }
@@ -175,35 +254,7 @@ void Gui::DrawField(unsigned int renderMode) {
     glLineWidth(1.0f);
 }
 
-wxColour Gui::GetColour(int id) const {
-    auto fromSlot = [this](int slot) {
-        const VECTOR4& v = _grassColours._colours[slot];
-        return wxColour((unsigned char)(int)(v[0] * 255), (unsigned char)(int)(v[1] * 255),
-                        (unsigned char)(int)(v[2] * 255), 255);
-    };
-    switch (id) {
-        case 401:
-            return fromSlot(1);
-        case 402:
-            return fromSlot(2);
-        case 403:
-            return fromSlot(3);
-        case 404:
-            return fromSlot(4);
-        case 409:
-            return fromSlot(0);
-        case 411:
-            return _markingColour;
-        case 412:
-            return _majorGridColour;
-        case 413:
-            return _minorGridColour;
-        case 425:
-            return _numberColour;
-        default:
-            return wxColour();
-    }
-}
+wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }
 
 EquipmentTexture* Gui::GetEquipmentTexture(int id) const {
     for (EquipmentTexture* entry : _equipmentTextures) {
@@ -291,11 +342,7 @@ void Gui::DrawFocusMarker() {
     glEnd();
 }
 
-float Gui::GetMinorGridStep(int axis) const {
-    const float distance = axis == 0 ? _widthMajorDistance : _depthMajorDistance;
-    const int divisions = axis == 0 ? _widthDivisions : _depthDivisions;
-    return divisions > 0 ? distance / static_cast<float>(divisions) : distance;
-}
+float Gui::GetMinorGridStep(int axis) const { return GetFieldSettings().GetMinorGridStep(axis); }
 int Gui::GetViewMode() const {
     DrillFrame* frame = GetDrillFrame();
     const int mode = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetViewMode() : 0;

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
+#include "foundation/JsonValue.h"
 #include "foundation/VECTOR3.h"
 #include "forms/BullPen.h"
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
-#include "view/CanvasColourSet.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/string.h>
+
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/version.hpp>
 
 #include <list>
 #include <memory>
@@ -21,8 +26,9 @@
 class EquipmentTexture;
 class Selection;
 
-// The field renderer: the field settings, colours, equipment list and the GL
-// resources of the field, one per process. Lengths are in field units (ten feet).
+// The field renderer: the GL resources, fonts and pictures that show the field
+// settings (kept as the document's FieldSettings), the equipment list, one per
+// process. Lengths are in field units (ten feet).
 // It is the field view the drill model asks (installed while it exists), and its
 // model control drives the performers' bodies.
 class Gui : public FieldView {
@@ -69,8 +75,8 @@ public:
     // The performers' focus marker, pointing along +x from the origin in the
     // current colour (stand-in: a flat arrow head half a unit long).
     void DrawFocusMarker();
-    // Snapping (stand-in: points stay as given until the grid's snapping is built).
-    VECTOR3 SnapToGrid(const VECTOR3& point) const override { return point; }
+    // Points land on the grid the user sees (the settings' snap type and alignment).
+    VECTOR3 SnapToGrid(const VECTOR3& point) const override { return GetFieldSettings().SnapToGrid(point); }
     using FieldView::SnapToGrid;
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.
     float GetMinorGridStep(int axis) const override;
@@ -79,66 +85,81 @@ public:
 
     // The 3D model control, the staging area and the performers' markers (stand-ins).
     ModelControl* GetModelControl() { return &_modelControl; }
-    BullPen* GetBullPen() override { return &_bullPen; }
+    BullPen* GetBullPen() override { return GetFieldSettings().GetBullPen(); }
     wxBitmap CreatePerformerMarkerBitmap(const wxColour& /*colour*/, const wxString& /*marker*/) { return wxBitmap(); }
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;
 
     Selection* GetSelection() const { return _selection.get(); }
-    bool IsSnapEnabled() const { return _snapEnabled; }
-    void SetSnapEnabled(bool enabled) { _snapEnabled = enabled; }
+    bool IsSnapEnabled() const { return GetFieldSettings().IsSnapEnabled(); }
+    void SetSnapEnabled(bool enabled) { GetFieldSettings().SetSnapEnabled(enabled); }
     void SetLightingType(int type) { _lightingType = type; }
     int GetLightingType() const { return _lightingType; }
-    void SetCanvasName(const wxString& name) { _canvasName = name; }
-    const wxString& GetCanvasName() const { return _canvasName; }
-    void SetFloorTextureName(const wxString& name) { _floorTextureName = name; }
-    int GetFieldType() const { return _fieldType; }
+    void SetCanvasName(const wxString& name) { GetFieldSettings().SetCanvasName(name); }
+    const wxString& GetCanvasName() const { return GetFieldSettings().GetCanvasName(); }
+    void SetFloorTextureName(const wxString& name) { GetFieldSettings().SetFloorTextureName(name); }
+    int GetFieldType() const { return GetFieldSettings().GetFieldType(); }
     int GetSelectionType() const { return _selectionType; }
-    float GetHalfWidth() const { return _halfWidth; }
-    float GetHalfDepth() const { return _halfDepth; }
+    float GetHalfWidth() const { return GetFieldSettings().GetHalfWidth(); }
+    float GetHalfDepth() const { return GetFieldSettings().GetHalfDepth(); }
+
+    // Canvas settings: each keeps the values consistent and rebuilds what shows them.
+    void SetFieldType(int type, bool resetGrid);
+    void SetFieldSize(float widthFeet, float depthFeet);
+    void SetGridAlignWidthType(int type, bool rebuild);
+    void SetGridAlignDepthType(int type, bool rebuild);
+    void SetGridAlignWidth(float feet, bool rebuild);
+    void SetGridAlignDepth(float feet, bool rebuild);
+    void SetGridDistanceBetweenMajorLines(float feet, int axis);
+    void SetGridDistanceBetweenMajorLinesByDivisions(int count, int axis);
+    void SerGridDivisionsBetweenMajorLines(int divisions, int axis);
+    void SetSnapType(int type) { GetFieldSettings().SetSnapType(type); }
+    void SetUseFloorTexture(bool use);
+    void SetColourVector(int id, const VECTOR4& colour);
+    void SetColour(int id, wxColour colour);
+    void ResetGrassColours();
+    void ResetPaperColours();
+    void ResetImageColours() { GetFieldSettings().ResetImageColours(); }
+    // The width text of a point; the depth text is set.
+    wxString GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const;
+    int* GetCanvasImageOffset() { return _canvasImageOffset; }
+
+    // The "canvas" member of the drill JSON; false (field unchanged) for a canvas that cannot be drawn.
+    void EmitJson(JsonValue& parent) const { GetFieldSettings().EmitJson(parent); }
+    bool ConvertJson(const JsonValue& canvas) { return GetFieldSettings().ConvertJson(canvas); }
+    wxString GetFieldTypeName() const { return GetFieldSettings().GetFieldTypeName(); }
+
+    // The canvas record: the field settings, written with the renderer's class version.
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const {
+        GetFieldSettings().save(ar, version);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        wxLogStatus("Gui::load");
+        GetFieldSettings().load(ar, version);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+    void OnFieldSettingsLoaded(int previousFieldType) override;
 
     // Whether the next InitGL builds the textures (set again by the destructor).
     static bool AreTexturesNeeded();
 
 private:
+    friend class boost::serialization::access;
     Gui();
     ~Gui() override;
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    void prv_SetDefaultColours();
+    void prv_Rebuild();
 
     Camera* _camera = nullptr;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
-    BullPen _bullPen;
-    wxString _canvasName;
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;
-    float _scale = 1.0f;
-    float _halfWidth = 18.0f;
-    float _halfDepth = 8.0f;
-    float _hashOffset = 2.0f;
     int _canvasImageOffset[2] = {0, 0};
-    int _snapType = 413;
-    bool _snapEnabled = true;
-    float _widthAlignment = 0.0f;
-    int _widthAlignType = 1;
-    float _depthAlignment = 0.0f;
-    int _depthAlignType = 0;
-    int _widthDivisions = 4;
-    int _depthDivisions = 4;
-    float _widthMajorDistance = 7.5f;
-    float _depthMajorDistance = 7.5f;
-    CanvasColourSet _paperColours;
-    CanvasColourSet _grassColours;
-    wxColour _markingColour;
-    wxColour _majorGridColour;
-    wxColour _minorGridColour;
-    wxColour _numberColour;
-    int _borderWidth = 12;
-    int _gridType = 600;
-    int _fieldType = 417;
     std::unique_ptr<wxFont> _numberFont;
     std::unique_ptr<wxFont> _labelFont;
     unsigned int _yardTickList = 0;
@@ -148,15 +169,12 @@ private:
     std::vector<EquipmentTexture*> _equipmentTextures;
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;
-    short _marbleVariant = 1;
     wxBitmap _floorBitmap;
-    wxString _floorTextureName;
-    bool _useFloorTexture = false;
-    float _floorTexExtentS = 1.0f;
-    float _floorTexExtentT = 1.0f;
     int _lightingType = 40;
     bool _glReady = false;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;
 };
+
+BOOST_CLASS_VERSION(Gui, FieldSettings::kVersion)

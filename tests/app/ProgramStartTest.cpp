@@ -1,6 +1,8 @@
 // Starts the real program under the test's display and home, and closes it
 // the way a session does (SIGTERM).
 #include "TestHome.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -67,12 +70,12 @@ public:
 
     bool Started() const { return _pid > 0; }
 
-    // Waits until this run's log (the newest, naming this run) holds the text.
-    bool WaitForLog(const std::string& text, std::chrono::seconds timeout = 60s) {
+    // Waits until done() holds, while the program runs.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout = 60s) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < until) {
             const bool exited = HasExited();
-            if (LogHolds(text)) {
+            if (done()) {
                 return true;
             }
             if (exited) {
@@ -81,6 +84,11 @@ public:
             std::this_thread::sleep_for(20ms);
         }
         return false;
+    }
+
+    // Waits until this run's log (the newest, naming this run) holds the text.
+    bool WaitForLog(const std::string& text, std::chrono::seconds timeout = 60s) {
+        return WaitUntil([&] { return LogHolds(text); }, timeout);
     }
 
     bool LogHolds(const std::string& text) const {
@@ -163,6 +171,14 @@ std::pair<int, int> ScreenSize() {
         height = std::stoi(info.substr(h + 8));
     }
     return {width, height};
+}
+
+// What the next start reads from the settings file in the test's home.
+bool SettingsSayClosedProperly() {
+    GlobalSettings::DeleteInstance();
+    const bool closed = GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly();
+    GlobalSettings::DeleteInstance();
+    return closed;
 }
 
 bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
@@ -295,12 +311,15 @@ TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
     {
         ProgramRun first("cadenzia-killed");
         ASSERT_TRUE(first.WaitForLog("Cadenzia closed properly last time"));
+        // The run clears the flag in the settings file only after that line; killed before
+        // the write, it would leave the next start a clean exit to find.
+        ASSERT_TRUE(first.WaitUntil([] { return !SettingsSayClosedProperly(); }));
         ASSERT_TRUE(first.Stop(SIGKILL).has_value());
     }
     {
         ProgramRun second("cadenzia-after-kill");
         ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit: start"));
-        ASSERT_TRUE(second.WaitForLog("User does not want logs to be sent"));
+        ASSERT_TRUE(second.WaitForLog("User does not want logs to be sent")) << ReadWholeFile(ProgramRun::LogPath(1));
         const std::string log = ReadWholeFile(ProgramRun::LogPath(1));
         EXPECT_NE(log.find("Cadenzia didn't close properly last time! Asking to send log"), std::string::npos);
         EXPECT_EQ(log.find("Cadenzia closed properly last time"), std::string::npos);

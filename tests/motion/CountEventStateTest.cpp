@@ -8,34 +8,19 @@
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "motion/CountEventState.h"
-#include "motion/ThreadCountEvent.h"
+#include "motion/DelayedCountEvents.h"
 #include "performers/PerformerListSingleton.h"
+#include "ManualClock.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/utils.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Runs the GUI thread's queued calls until done() holds or the timeout passes;
-// the elapsed time in milliseconds.
-long long PumpUntil(const std::function<bool()>& done, Clock::time_point start, std::chrono::milliseconds timeout) {
-    while (!done() && Clock::now() - start < timeout) {
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(2);
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-void PumpFor(std::chrono::milliseconds time) {
-    PumpUntil([] { return false; }, Clock::now(), time);
-}
 
 TEST(CountEventState, NewStateHoldsTheEmptyEventOfEveryKind) {
     CountEventState state;
@@ -117,8 +102,15 @@ protected:
     void TearDown() override {
         PerformerListSingleton::GetInstance()->StopPlayback();
         PerformerListSingleton::GetInstance()->SetTimePerCount(0);
-        PumpFor(std::chrono::milliseconds(20));
     }
+    // Moves the clock on and runs the pump once, as the window side's timer does.
+    void AdvanceAndPump(long long ms) {
+        _clock.Advance(ms);
+        cdz::misc::ApplyDueCountEvents();
+    }
+    float LowerBodyAngle() const { return _state.GetAngleLowerBody()->angle; }
+
+    cdz::test::ManualClock _clock;
     CountControl _control;
     CountEventState _state;
 };
@@ -127,55 +119,65 @@ TEST_F(CountEventFiring, UndelayedEventsApplyAtOnceWhateverTheFlag) {
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f));
     _control.AddCountEvent(4, new CEMarchingTechnique(CEMarchingTechnique::STYLE_CRAB));
     _control.GetCurrentStatus(4, _state, true);
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 30.0f);
+    EXPECT_EQ(LowerBodyAngle(), 30.0f);
     EXPECT_EQ(_state.GetMarchingTechnique()->style, CEMarchingTechnique::STYLE_CRAB);
 
     _control.AddCountEvent(6, new CEAngleLowerBody(60.0f, 2.0f));
     _control.GetCurrentStatus(6, _state, false);
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 60.0f) << "without threads a delay is not waited";
+    EXPECT_EQ(LowerBodyAngle(), 60.0f) << "without threads a delay is not waited";
     EXPECT_EQ(_state.GetAngleLowerBody()->GetDelay(), 2.0f);
+    EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty());
 }
 
 TEST_F(CountEventFiring, OnlyTheExactCountIsApplied) {
     _control.AddCountEvent(2, new CEAngleLowerBody(30.0f));
     _control.GetCurrentStatus(3, _state, false);
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 0.0f);
+    EXPECT_EQ(LowerBodyAngle(), 0.0f);
 }
 
-TEST_F(CountEventFiring, DelayedEventAppliesAfterItsDelay) {
+TEST_F(CountEventFiring, DelayedEventWaitsBesideTheUndelayedOnesOfItsCount) {
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.5f));
     _control.AddCountEvent(4, new CEUniformChange("Coats"));
-    const Clock::time_point start = Clock::now();
     _control.GetCurrentStatus(4, _state, true);
     EXPECT_EQ(_state.GetUniformChange()->uniform, "Coats");
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 0.0f);
+    EXPECT_EQ(LowerBodyAngle(), 0.0f);
 
-    const long long elapsed =
-        PumpUntil([&] { return _state.GetAngleLowerBody()->angle == 30.0f; }, start, std::chrono::seconds(5));
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 30.0f);
+    AdvanceAndPump(750);
+    EXPECT_EQ(LowerBodyAngle(), 30.0f);
     EXPECT_EQ(_state.GetAngleLowerBody()->GetDelay(), 1.5f);
-    // 1.5 counts at 500 ms per count.
-    EXPECT_GE(elapsed, 745);
-    EXPECT_LE(elapsed, 1500);
+    EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty());
 }
 
-TEST_F(CountEventFiring, WaitsAboveFiveSecondsOrWithoutTempoFireAtOnce) {
-    _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 12.0f));  // 6000 ms
-    Clock::time_point start = Clock::now();
+struct DueCase {
+    const char* name;
+    long long msPerCount;
+    float delay;
+    long long due;  // ms after the count; 0 for a wait that is not waited
+};
+void PrintTo(const DueCase& c, std::ostream* os) { *os << c.name; }
+class DelayedCountEventDue : public CountEventFiring, public ::testing::WithParamInterface<DueCase> {};
+
+TEST_P(DelayedCountEventDue, AppliesWhenTheClockReachesItsTimeAndNotBefore) {
+    const DueCase c = GetParam();
+    PerformerListSingleton::GetInstance()->SetTimePerCount(c.msPerCount);
+    _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, c.delay));
     _control.GetCurrentStatus(4, _state, true);
-    long long elapsed =
-        PumpUntil([&] { return _state.GetAngleLowerBody()->angle == 30.0f; }, start, std::chrono::seconds(3));
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 30.0f);
-    EXPECT_LT(elapsed, 400);
-
-    PerformerListSingleton::GetInstance()->SetTimePerCount(0);
-    _control.AddCountEvent(5, new CEAngleLowerBody(50.0f, 3.0f));
-    start = Clock::now();
-    _control.GetCurrentStatus(5, _state, true);
-    elapsed = PumpUntil([&] { return _state.GetAngleLowerBody()->angle == 50.0f; }, start, std::chrono::seconds(3));
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 50.0f);
-    EXPECT_LT(elapsed, 400);
+    if (c.due > 0) {
+        AdvanceAndPump(c.due - 1);
+        EXPECT_EQ(LowerBodyAngle(), 0.0f);
+    }
+    // A wait that is not waited is applied by the next pump, the clock standing still.
+    AdvanceAndPump(c.due > 0 ? 1 : 0);
+    EXPECT_EQ(LowerBodyAngle(), 30.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(TempoAndCap, DelayedCountEventDue,
+                         ::testing::Values(DueCase{"CountsAtTheTempo", 500, 1.5f, 750},
+                                           DueCase{"TruncatedToTheMillisecond", 333, 0.5f, 166},
+                                           DueCase{"FiveSecondsAreWaited", 500, 10.0f, 5000},
+                                           DueCase{"LongerWaitsAreNot", 500, 12.0f, 0}, DueCase{"NoTempo", 0, 3.0f, 0},
+                                           DueCase{"NegativeDelay", 500, -1.0f, 0}),
+                         [](const ::testing::TestParamInfo<DueCase>& info) { return std::string(info.param.name); });
 
 TEST(CountEventWait, FollowsTempoAndCap) {
     EXPECT_EQ(cdz::misc::GetCountEventWaitMs(500, 1.5), 750);
@@ -186,17 +188,32 @@ TEST(CountEventWait, FollowsTempoAndCap) {
     EXPECT_EQ(cdz::misc::GetCountEventWaitMs(0, 4.0), 0);
 }
 
-TEST_F(CountEventFiring, StoppingPlaybackDropsWaitingEvents) {
-    PerformerListSingleton::GetInstance()->SetTimePerCount(100);
-    _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.0f));
+TEST_F(CountEventFiring, APumpRunningLateAppliesEventsInTheOrderOfTheirTimes) {
+    _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.5f));  // due at 750
+    _control.AddCountEvent(5, new CEAngleLowerBody(60.0f, 0.2f));  // counted at 500, due at 600
     _control.GetCurrentStatus(4, _state, true);
-    PerformerListSingleton::GetInstance()->StopPlayback();
-    PumpFor(std::chrono::milliseconds(400));
-    EXPECT_EQ(_state.GetAngleLowerBody()->angle, 0.0f);
+    _clock.Advance(500);
+    _control.GetCurrentStatus(5, _state, true);
+    AdvanceAndPump(300);
+    EXPECT_EQ(LowerBodyAngle(), 30.0f) << "the event due last stays in force";
 }
 
-TEST_F(CountEventFiring, StateOrEventGoneBeforeTheDelayIsHarmless) {
-    PerformerListSingleton::GetInstance()->SetTimePerCount(100);
+TEST_F(CountEventFiring, StoppingPlaybackOrClosingTheDrillDropsWaitingEvents) {
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"playback stopped", [] { PerformerListSingleton::GetInstance()->StopPlayback(); }},
+        {"drill closed", [] { PerformerListSingleton::GetInstance()->Reset(); }},
+    };
+    _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.0f));
+    for (const auto& [name, end] : ends) {
+        _control.GetCurrentStatus(4, _state, true);
+        end();
+        EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty()) << name;
+        AdvanceAndPump(1000);
+        EXPECT_EQ(LowerBodyAngle(), 0.0f) << name;
+    }
+}
+
+TEST_F(CountEventFiring, StateOrEventGoneBeforeTheTimeIsHarmless) {
     auto state = std::make_unique<CountEventState>();
     auto control = std::make_unique<CountControl>();
     control->AddCountEvent(4, new CEAnimation(1.0f, "Spin"));
@@ -204,10 +221,9 @@ TEST_F(CountEventFiring, StateOrEventGoneBeforeTheDelayIsHarmless) {
     control->GetCurrentStatus(4, _state, true);
     state.reset();
     control.reset();
-    const long long elapsed = PumpUntil([&] { return _state.GetAnimation()->animationName == "Spin"; }, Clock::now(),
-                                        std::chrono::seconds(3));
-    EXPECT_EQ(_state.GetAnimation()->animationName, "Spin") << "the event's own copy fires";
-    EXPECT_LT(elapsed, 2000);
+    AdvanceAndPump(500);
+    EXPECT_EQ(_state.GetAnimation()->animationName, "Spin") << "the event's own copy is applied";
+    EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty());
 }
 
 }  // namespace

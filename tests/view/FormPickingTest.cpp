@@ -3,6 +3,7 @@
 #include "sets/DrillSet.h"
 #include "support/gui/GLTestWindow.h"
 #include "tools/ToolSingleton.h"
+#include "view/GUI.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ protected:
         _window = std::make_unique<GLTestWindow>(300, 300);
         ASSERT_TRUE(_window->IsReady());
         ToolSingleton::Instance()->SetToolMode(1102);
+        // The drags below land on whole field units, which the 7.5 ft grid does not hold.
+        Gui::Instance()->SetSnapEnabled(false);
     }
     void TearDown() override {
+        Gui::Instance()->SetSnapEnabled(true);
         ToolSingleton::Instance()->SetToolMode(1101);
         _window.reset();
         FormsFixture::TearDown();
