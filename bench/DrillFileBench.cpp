@@ -17,8 +17,7 @@ namespace {
 struct DrillFileBenchDocument {
     ProductionInfo production;
     TimelineRecord timeline;
-    FieldRecordStandIn field;
-    DrillDocument document{production, timeline, field};
+    DrillDocument document{production, timeline};
     std::string path;
 
     DrillFileBenchDocument() {

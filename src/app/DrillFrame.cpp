@@ -7,7 +7,9 @@
 #include "files/ExchangeArchive.h"
 #include "files/ProductionFile.h"
 #include "performers/PerformerMetadataList.h"
+#include "foundation/Clock.h"
 #include "foundation/DebugTextStream.h"
+#include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
@@ -139,7 +141,7 @@ void DrillFrame::NewDrill() {
         _tools->SetTool(cdz::kToolDefault);
     }
     UndoSingleton::Instance()->Clear();
-    _fieldRecord = FieldRecordStandIn();
+    FieldView::Get().GetFieldSettings().SetDefaults();
     _productionInfo.Clear();
     _productionInfo.SetNumberOfSegments(1);
     _productionInfo.SetCurrentSegment(0);
@@ -276,7 +278,8 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     }
     wxLogStatus("DrillFrame::OnInit autosave file %s", _autoSaveFilePath);
     _autoSaveTimer = std::make_unique<wxTimer>(this, 16014);
-    _autoSaveTimer->Start(60000, wxTIMER_CONTINUOUS);
+    _lastAutoSaveTick = Clock::Get().Now();
+    _autoSaveTimer->Start(1000, wxTIMER_CONTINUOUS);
 
     if (anotherInstance || !PromptOpenRecoveredFile()) {
         GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 335));
@@ -692,6 +695,11 @@ bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwri
 }
 
 void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
+    const long long now = Clock::Get().Now();
+    if (now - _lastAutoSaveTick < kAutoSaveIntervalMs) {
+        return;
+    }
+    _lastAutoSaveTick = now;
     wxLogStatus("Auto Saving...");
     const bool playing = _performers != nullptr && _performers->IsPlaying();
     if (playing || UndoSingleton::Instance()->IsSaved() || !IsActive()) {
@@ -864,7 +872,7 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
             _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
             // The field's canvas, the props, flags, drum sets and uniforms join the
             // archive here once their files exist; the field is written inline.
-            _fieldRecord.canvasPath = FieldRecordStandIn::kNoCanvas;
+            FieldView::Get().GetFieldSettings().SetCanvasName(DrillDocument::kNoCanvas);
             WriteDrillToExportFolder(zip, added);
         }
         const wxString showFile = temporary + separator + production.GetFullName();

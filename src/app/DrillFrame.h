@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/DrillDocument.h"
-#include "files/FieldRecordStandIn.h"
 #include "files/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
@@ -40,7 +39,6 @@ public:
     wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
     TimelineRecord& GetTimelineRecord() { return _timelineRecord; }
-    FieldRecordStandIn& GetFieldRecord() { return _fieldRecord; }
     DrillDocument& GetDocument() { return _document; }
 
     void AddSet() {}
@@ -65,7 +63,9 @@ public:
     void OnInit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnWizard(wxCommandEvent& event);
+    // The autosave timer looks at the clock often; a tick is due every autosave interval.
     void OnTimerAutoSave(wxTimerEvent& event);
+    static constexpr long long kAutoSaveIntervalMs = 60000;
 
     // Drill files. Save and SaveDrl report whether the drill file was written.
     void OnOpen(wxCommandEvent& event);
@@ -108,10 +108,10 @@ private:
     bool _auiReleased = false;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
+    long long _lastAutoSaveTick = 0;
     ProductionInfo _productionInfo;
     TimelineRecord _timelineRecord;
-    FieldRecordStandIn _fieldRecord;
-    DrillDocument _document{_productionInfo, _timelineRecord, _fieldRecord};
+    DrillDocument _document{_productionInfo, _timelineRecord};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,8 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -10,14 +12,15 @@
 
 #include <fstream>
 
-DrillDocument::DrillDocument(ProductionInfo& production, TimelineRecord& timeline, FieldRecordStandIn& field)
-    : _production(production), _timeline(timeline), _field(field) {}
+DrillDocument::DrillDocument(ProductionInfo& production, TimelineRecord& timeline)
+    : _production(production), _timeline(timeline) {}
 
 void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
     wxLogStatus("DrillFrame::save");
     const int fileVersion = kFileVersion;
     ar << fileVersion;
-    const wxString fieldPath = _field.canvasPath;
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const wxString fieldPath = field.GetCanvasName();
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     ar << sets->drillVersion;
     const ProductionSegment* current = _production.GetSegmentAt(_production.GetCurrentSegment());
@@ -25,8 +28,8 @@ void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*versi
     ar << (current != nullptr ? *current : fallback);
     PerformerListSingleton::GetInstance()->WriteToArchive(ar);
     ar << fieldPath;
-    if (fieldPath == FieldRecordStandIn::kNoCanvas) {
-        ar << _field;
+    if (fieldPath == kNoCanvas) {
+        ar << field;
     }
     ar << static_cast<const DrillSetListSingleton&>(*sets);
     ar << _timeline;
@@ -59,14 +62,14 @@ void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version
         wxString fieldPath;
         ar >> fieldPath;
         wxLogStatus("DrillFrame::load fieldPath: %s", fieldPath);
-        if (fieldPath != FieldRecordStandIn::kNoCanvas) {
-            _field.canvasPath = fieldPath;
+        FieldSettings& field = FieldView::Get().GetFieldSettings();
+        if (fieldPath != kNoCanvas) {
+            field.SetCanvasName(fieldPath);
             if (_loadCanvasFile) {
                 _loadCanvasFile(fieldPath);
             }
         } else if (version >= 4) {
-            _field.canvasPath = fieldPath;
-            ar >> _field;
+            ar >> field;
         }
     }
     _timeline.Reset();

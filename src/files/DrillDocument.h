@@ -1,6 +1,5 @@
 #pragma once
 
-#include "files/FieldRecordStandIn.h"
 #include "files/TimelineRecord.h"
 #include "sets/ProductionInfo.h"
 
@@ -14,14 +13,17 @@
 #include <functional>
 
 // The drill file's root: it gathers the drill's parts (production segment,
-// performers, field, sets, timeline) in a fixed order. Written as an object it
+// performers, the field view's settings, sets, timeline) in a fixed order. Written as an object it
 // carries no class name, so it is the same record the main frame always wrote.
 class DrillDocument {
 public:
     // The drill-file version this program writes.
     static constexpr int kFileVersion = 30;
 
-    DrillDocument(ProductionInfo& production, TimelineRecord& timeline, FieldRecordStandIn& field);
+    // The canvas path that stands for a field kept inline in the drill file.
+    static constexpr const char* kNoCanvas = "NONE";
+
+    DrillDocument(ProductionInfo& production, TimelineRecord& timeline);
 
     // Version of the last drill file read (0 for files older than class version 5).
     int GetLoadedFileVersion() const { return _loadedFileVersion; }
@@ -44,7 +46,6 @@ public:
 private:
     ProductionInfo& _production;
     TimelineRecord& _timeline;
-    FieldRecordStandIn& _field;
     int _loadedFileVersion = 0;
     std::function<void(const wxString&)> _loadCanvasFile;
 };

@@ -1,6 +1,8 @@
 #include "files/DrillJson.h"
 
 #include "files/SafeFileWriter.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -13,6 +15,7 @@
 JsonValue DrillJson::Emit(const ProductionInfo& production) {
     JsonValue document = JsonValue::object();
     production.EmitJson(document);
+    FieldView::Get().GetFieldSettings().EmitJson(document);
     GlobalSettings::Instance()->EmitGridNamesJson(document);
     DrillSetListSingleton::GetInstance()->EmitJson(document);
     PerformerListSingleton::GetInstance()->EmitJson(document);
@@ -43,6 +46,9 @@ void DrillJson::Apply(const JsonValue& document, ProductionInfo& production) {
     segment.ConvertJson(data);
     production.ConvertJson(data);
     production.AddOrSelectSegment(segment);
+    if (document.is_object() && document.contains("canvas")) {
+        FieldView::Get().GetFieldSettings().ConvertJson(document["canvas"]);
+    }
     if (document.is_object() && document.contains("gridNames")) {
         JsonValue gridNames = document["gridNames"];
         GlobalSettings::Instance()->ConvertGridNamesJson(gridNames);

@@ -3,6 +3,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "LogCapture.h"
+#include "ManualClock.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
@@ -167,6 +168,7 @@ TEST_F(FrameFiles, DamagedOrNewerDrillEndsInAnEmptyDrill) {
 }
 
 TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
+    cdz::test::ManualClock clock;
     wxCommandEvent start(wxEVT_MENU, 337);
     frame->GetEventHandler()->ProcessEvent(start);
     const wxString autosave = frame->GetAutoSaveFilePath();
@@ -175,11 +177,17 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     wxTheApp->Yield();
     {
         cdz::test::LogCapture log;
+        clock.Advance(DrillFrame::kAutoSaveIntervalMs - 1);
+        frame->OnTimerAutoSave(tick);
+        EXPECT_FALSE(log.Contains("Auto Saving..."));
+        // Due, but nothing changed since the start.
+        clock.Advance(1);
         frame->OnTimerAutoSave(tick);
         EXPECT_TRUE(log.Contains("Auto Save Revoked"));
         EXPECT_FALSE(wxFileExists(autosave));
     }
     MakeDrill();
+    clock.Advance(DrillFrame::kAutoSaveIntervalMs);
     if (frame->IsActive()) {
         cdz::test::LogCapture log;
         frame->OnTimerAutoSave(tick);
@@ -188,6 +196,7 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
         EXPECT_FALSE(frame->HasFile());
         EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
     } else {
+        // Another window holds the focus on this display: the tick rightly waits.
         ASSERT_TRUE(frame->SaveDrl(autosave));
     }
 

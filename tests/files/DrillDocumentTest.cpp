@@ -5,6 +5,8 @@
 #include "FileText.h"
 #include "TestHome.h"
 
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
@@ -55,7 +57,7 @@ protected:
         DrillSetListSingleton::DeleteInstance();
         production = ProductionInfo();
         timeline.Reset();
-        field = FieldRecordStandIn();
+        FieldView::Get().GetFieldSettings().SetDefaults();
     }
     std::string Path(const std::string& name) const { return home + "/" + name; }
     bool Save(const std::string& path) {
@@ -73,8 +75,7 @@ protected:
     std::string home;
     ProductionInfo production;
     TimelineRecord timeline;
-    FieldRecordStandIn field;
-    DrillDocument document{production, timeline, field};
+    DrillDocument document{production, timeline};
 };
 
 TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions) {
@@ -153,7 +154,7 @@ TEST_F(DrillDocumentTest, ReadSegmentTakesOnlyTheHead) {
 // no file version; 2 and 1 keep the music part after a timeline record of version 0.
 TEST_F(DrillDocumentTest, OlderRootVersionsAreReadByTheirLayout) {
     cdz::test::BuildDrill(2, 3);
-    field.canvasPath = "Canvases/field.cnv";
+    FieldView::Get().GetFieldSettings().SetCanvasName("Canvases/field.cnv");
     timeline.setTimes = {0, 4000};
     timeline.countPositions = {10};
     timeline.hasMusic = true;
@@ -228,11 +229,12 @@ TEST_F(DrillDocumentTest, FailedSaveKeepsTheOldFile) {
 // record unchecked: such files must be refused, never read into a crash.
 TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
     cdz::test::BuildDrill(3, 2);
+    DrillSetListSingleton::GetInstance()->SetStartingSet(7);
     ASSERT_TRUE(Save(Path("good.drl")));
     const std::string good = ReadAll(Path("good.drl"));
     // The set list: its preamble, the starting set, the vector's preamble, the
     // set count, the item version, then the first set's pointer record.
-    const std::string sets = " 4 NONE 0 10 0 1 1 0 0 3 0 ";
+    const std::string sets = " 0 1 7 0 0 3 0 ";
     const size_t at = good.find(sets);
     ASSERT_NE(at, std::string::npos);
     const size_t id = at + sets.size();

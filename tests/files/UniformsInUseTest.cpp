@@ -64,8 +64,7 @@ TEST_F(UniformsInUseTest, DrillLoadAsksEachModelGroupForItsUniforms) {
     cdz::test::BuildDrill(1, 2);
     ProductionInfo production;
     TimelineRecord timeline;
-    FieldRecordStandIn field;
-    DrillDocument document(production, timeline, field);
+    DrillDocument document(production, timeline);
     const wxString path = wxString::FromUTF8(cdz::test::CurrentHome() + "/uniforms.drl");
     wxString error;
     ASSERT_TRUE(document.WriteFile(path, error));
