@@ -454,21 +454,11 @@ void DrillFrame::Load(const wxString& path, bool quiet) {
     wxFileName file(path);
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
     const wxString name = file.GetFullName();
-    SetToolMode(cdz::kToolModePerformers);
-    SetViewMode(cdz::kView2D, true);
     // The show manager switching segments keeps itself open and the production as it is
     // (stand-in: the show manager does not exist yet, so nothing keeps them).
     const bool keep = false;
-    if (!keep) {
-        if (_tools != nullptr) {
-            _tools->SetTool(cdz::kToolDefault);
-        }
-        _productionInfo.Clear();
-    }
+    prv_ResetForNewDocument(!keep);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    sets->SetCurrentSetAndCount(1, 0);
-    UndoSingleton::Instance()->Clear();
-    PerformerListSingleton::GetInstance()->ClearSelection();
     wxLogStatus("Load file Name: %s", path);
 
     if (!LoadDrl(path)) {
@@ -494,13 +484,7 @@ void DrillFrame::Load(const wxString& path, bool quiet) {
     }
     SetTitle("Cadenzia ~ " + name);
     _hasFileName = true;
-    FieldView::Get().CreateGrid();
-    FieldView::Get().CreateField();
-    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
-        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
-    }
-    sets->SetCurrentSetAndCount(1, 0);
-    UpdateToggleToolbar();
+    prv_ShowNewDocument();
     wxLogStatus("DrillFrame::Load loading completed successfully");
 }
 
@@ -761,16 +745,8 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
         ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
         return;
     }
-    SetToolMode(cdz::kToolModePerformers);
-    SetViewMode(cdz::kView2D, true);
-    if (_tools != nullptr) {
-        _tools->SetTool(cdz::kToolDefault);
-    }
-    _productionInfo.Clear();
+    prv_ResetForNewDocument(true);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    sets->SetCurrentSetAndCount(1, 0);
-    UndoSingleton::Instance()->Clear();
-    PerformerListSingleton::GetInstance()->ClearSelection();
     try {
         DrillJson::Apply(document, _productionInfo);
     } catch (const std::exception& e) {
@@ -783,13 +759,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
         sets->AddNewSet(8, -1, false, true);
     }
     SetTitle("Cadenzia ~ Imported Json");
-    FieldView::Get().CreateGrid();
-    FieldView::Get().CreateField();
-    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
-        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
-    }
-    sets->SetCurrentSetAndCount(1, 0);
-    UpdateToggleToolbar();
+    prv_ShowNewDocument();
     Update();
     Refresh(true);
     RefreshViews();
@@ -908,4 +878,28 @@ bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxStr
     }
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return true;
+}
+
+void DrillFrame::prv_ResetForNewDocument(bool closeToolAndProduction) {
+    SetToolMode(cdz::kToolModePerformers);
+    SetViewMode(cdz::kView2D, true);
+    if (closeToolAndProduction) {
+        if (_tools != nullptr) {
+            _tools->SetTool(cdz::kToolDefault);
+        }
+        _productionInfo.Clear();
+    }
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    UndoSingleton::Instance()->Clear();
+    PerformerListSingleton::GetInstance()->ClearSelection();
+}
+
+void DrillFrame::prv_ShowNewDocument() {
+    FieldView::Get().CreateGrid();
+    FieldView::Get().CreateField();
+    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
+        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
+    }
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    UpdateToggleToolbar();
 }

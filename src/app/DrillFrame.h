@@ -95,6 +95,11 @@ public:
     static bool IsShutDown();
 
 private:
+    // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
+    void prv_ResetForNewDocument(bool closeToolAndProduction);
+    // After it: the field rebuilt, the camera on the origin, set 1 count 0.
+    void prv_ShowNewDocument();
+
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
     ModifierKeySettings* _modifierKeys = nullptr;

@@ -58,21 +58,14 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
                 continue;
             }
         }
-        {
-            wxFFileOutputStream out(target.GetFullPath());
-            if (!out.IsOk()) {
-                continue;
-            }
-            out.Write(zip);
-            // A damaged entry shows only while it is read: no half-written file stays behind.
-            if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
-                out.Close();
-                wxRemoveFile(target.GetFullPath());
-                wxLogError("Cannot read archive entry '%s'.", name);
-                result = false;
-                break;
-            }
-            out.Close();
+        const cdz::misc::ZipEntryCopy copy = cdz::misc::CopyZipEntryTo(zip, target.GetFullPath());
+        if (copy == cdz::misc::ZipEntryCopy::Damaged) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        if (copy == cdz::misc::ZipEntryCopy::NotCreated) {
+            continue;
         }
         if (target.GetExt() == "drl") {
             if (drill.empty()) {

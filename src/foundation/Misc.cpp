@@ -270,27 +270,33 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
             wxLogWarning("Overwriting file %s failed, continuing on to next file..", target.GetFullName());
             continue;
         }
-        wxFFileOutputStream out(target.GetFullPath());
-        if (!out.IsOk()) {
-            wxLogError("Cannot create file '%s'.", target.GetFullPath());
-            result = false;
-            continue;
-        }
-        out.Write(zip);
-        // Damaged data shows only while it is read: no half-written file stays behind.
-        if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
-            out.Close();
-            wxRemoveFile(target.GetFullPath());
+        const ZipEntryCopy copy = CopyZipEntryTo(zip, target.GetFullPath());
+        if (copy == ZipEntryCopy::Damaged) {
             wxLogError("Cannot read archive entry '%s'.", name);
             result = false;
             break;
         }
-        if (!out.Close()) {
+        if (copy == ZipEntryCopy::NotCreated) {
             wxLogError("Cannot create file '%s'.", target.GetFullPath());
             result = false;
         }
     }
     return result;
+}
+
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path) {
+    wxFFileOutputStream out(path);
+    if (!out.IsOk()) {
+        return ZipEntryCopy::NotCreated;
+    }
+    out.Write(zip);
+    // Damaged data shows only while it is read: no half-written file stays behind.
+    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        out.Close();
+        wxRemoveFile(path);
+        return ZipEntryCopy::Damaged;
+    }
+    return out.Close() ? ZipEntryCopy::Written : ZipEntryCopy::NotCreated;
 }
 
 bool IsToolkitRunning() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }

@@ -4,6 +4,7 @@
 
 class wxFileName;
 class wxZipEntry;
+class wxZipInputStream;
 class wxWindow;
 
 // Where the program's files live, and the file helpers several parts share.
@@ -48,6 +49,9 @@ bool CopyFile(wxString source, wxString destination);
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
 // Whether the file begins as a zip archive does (an archive with no entries included).
 bool IsZipFile(const wxString& path);
+// Copies the zip's open entry into a new file at path; a damaged entry leaves no file.
+enum class ZipEntryCopy { Written, NotCreated, Damaged };
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path);
 // An entry that stays below the folder it is expanded into: no absolute name, no "..".
 bool IsSafeZipEntry(const wxZipEntry& entry);
 // Whether the interface speaks Chinese (its catalogue translates "Set: "); such
