@@ -16,6 +16,7 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -253,6 +254,23 @@ TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
     }
     WriteAll(Path("good.drl"), good);
     EXPECT_TRUE(Load(Path("good.drl")));
+}
+
+// Inputs on which the fuzzer brought the archive library down, read as the program reads them.
+TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
+    cdz::test::BuildDrill(2, 2);
+    int inputs = 0;
+    for (const auto& item : std::filesystem::directory_iterator(CDZ_TEST_DATA_DIR "/files/fuzz")) {
+        if (item.path().extension() != ".drl") {
+            continue;
+        }
+        ++inputs;
+        wxString error;
+        long code = 0;
+        EXPECT_FALSE(document.ReadFile(item.path().string(), error, code)) << item.path();
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << item.path();
+    }
+    EXPECT_GT(inputs, 0);
 }
 
 TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {

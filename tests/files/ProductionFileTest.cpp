@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -114,6 +115,23 @@ TEST_F(ProductionFileTest, BadFilesLeaveTheProductionAsItWas) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(kept, Show());
     }
+}
+
+// Inputs on which the fuzzer brought the archive library down (class ids it
+// never registered, absurd collection sizes): each is refused, none crashes.
+TEST_F(ProductionFileTest, FuzzedCrashInputsAreRefused) {
+    int inputs = 0;
+    for (const auto& item : std::filesystem::directory_iterator(CDZ_TEST_DATA_DIR "/files/fuzz")) {
+        if (item.path().extension() != ".Cdz") {
+            continue;
+        }
+        ++inputs;
+        ProductionInfo kept = Show();
+        wxString error;
+        EXPECT_FALSE(ProductionFile::Read(kept, item.path().string(), error)) << item.path();
+        EXPECT_EQ(kept, Show()) << item.path();
+    }
+    EXPECT_GT(inputs, 0);
 }
 
 }  // namespace
