@@ -49,6 +49,17 @@ function(cdz_add_assets target)
     endforeach()
   endforeach()
 
+  # The field's pictures (turf, paper, surroundings, digits, dots, marbles,
+  # highlighters, markers, equipment), made by one script from assets/field.
+  file(GLOB_RECURSE field_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/field/*)
+  set(field_stamp ${CMAKE_BINARY_DIR}/field-pictures.stamp)
+  add_custom_command(OUTPUT ${field_stamp}
+    COMMAND ${CMAKE_SOURCE_DIR}/assets/field/make-field-pictures.sh ${CMAKE_SOURCE_DIR}/assets/field ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${field_stamp}
+    DEPENDS ${field_sources}
+    COMMENT "Making the field's pictures")
+  list(APPEND outputs ${field_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

@@ -4,6 +4,7 @@
 #include "foundation/PromptService.h"
 
 #include <wx/app.h>
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
@@ -309,6 +310,38 @@ void EnsureColourNames() {
 
 bool IsChineseLocale() {
     return wxGetTranslation("Set: ") == wxString::FromUTF8("\xe5\x9c\xba\xe6\x99\xaf\xef\xbc\x9a");
+}
+
+namespace {
+
+// How far a PDF context's baseline lies below the text's top.
+int prv_BaselineShift(wxDC* dc, const wxString& text) {
+    wxCoord width = 0, height = 0, descent = 0;
+    dc->GetTextExtent(text, &width, &height, &descent);
+    return height - descent;
+}
+
+}  // namespace
+
+void DrawTextAt(wxDC* dc, const wxString& text, const wxPoint& point, bool pdf) {
+    wxPoint at = point;
+    if (pdf) {
+        at.y += prv_BaselineShift(dc, text);
+    }
+    dc->DrawText(text, at);
+}
+
+void DrawTextCentred(wxDC* dc, const wxString& text, const wxPoint& point, bool pdf) {
+    DrawTextAt(dc, text, wxPoint(point.x - dc->GetTextExtent(text).GetWidth() / 2, point.y), pdf);
+}
+
+void DrawRotatedTextAt(wxDC* dc, const wxString& text, const wxPoint& point, double angle, bool pdf) {
+    wxPoint at = point;
+    if (pdf) {
+        const int shift = prv_BaselineShift(dc, text);
+        at.y += angle > 175.0 && angle < 185.0 ? -shift : shift;
+    }
+    dc->DrawRotatedText(text, at, angle);
 }
 
 }  // namespace cdz::misc

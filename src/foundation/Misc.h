@@ -2,10 +2,12 @@
 
 #include <wx/string.h>
 
+class wxDC;
 class wxFileName;
 class wxZipEntry;
 class wxZipInputStream;
 class wxWindow;
+class wxPoint;
 
 // Where the program's files live, and the file helpers several parts share.
 namespace cdz::misc {
@@ -62,5 +64,14 @@ bool IsToolkitRunning();
 // Colour names (the print colour's text) need the toolkit's colour database; the
 // model makes it when the toolkit has not.
 void EnsureColourNames();
+
+// Text on a device context with its top left at the point. A PDF document's
+// context places text by its baseline: with pdf the point moves down by the
+// text's height less its descent.
+void DrawTextAt(wxDC* dc, const wxString& text, const wxPoint& point, bool pdf);
+// The same, centred on the point across.
+void DrawTextCentred(wxDC* dc, const wxString& text, const wxPoint& point, bool pdf);
+// Rotated by degrees about the point; upside-down text (175 to 185) moves up instead.
+void DrawRotatedTextAt(wxDC* dc, const wxString& text, const wxPoint& point, double angle, bool pdf);
 
 }  // namespace cdz::misc

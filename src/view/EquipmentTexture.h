@@ -22,6 +22,9 @@ public:
     float GetWidth() const { return _width; }
     float GetHeight() const { return _height; }
     wxBitmap GetBitmap() const { return _bitmap; }
+    void SetRoot(int index, const wxString& root) { (index == 0 ? _root1 : _root2) = root; }
+    const wxString& GetRoot(int index) const { return index == 0 ? _root1 : _root2; }
+    float GetScale() const { return _scale; }
 
 private:
     wxString _materialPath;

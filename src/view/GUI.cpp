@@ -5,12 +5,32 @@
 #include "foundation/Ids.h"
 #include "performers/PerformerModels.h"
 #include "timeline/PanelMain.h"
+#include "foundation/GlobalSettings.h"
+#include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
+#include "view/GLBitmapFont.h"
 #include "view/SelectionRect.h"
 
+#include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+
+#include <wx/dc.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/textfile.h>
+#include <wx/wfstream.h>
+
+#include <fstream>
+#include <iostream>
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 namespace {
 Gui* gGuiInstance = nullptr;
@@ -39,7 +59,10 @@ void Gui::ReleaseCamera(const Camera* camera) {
 
 bool Gui::AreTexturesNeeded() { return gGuiTexturesNeeded; }
 
-Gui::Gui() : _selection(std::make_unique<SelectionRect>()) {
+Gui::Gui()
+    : _selection(std::make_unique<SelectionRect>()),
+      _depthIterator(std::make_unique<CanvasGridIterator>(this, 0)),
+      _widthIterator(std::make_unique<CanvasGridIterator>(this, 1)) {
     _camera = &_detachedCamera;
     FieldView::Set(this);
     PerformerModels::Set(&_modelControl);
@@ -53,9 +76,16 @@ Gui::~Gui() {
     gGuiTexturesNeeded = true;
     // GL names belong to the canvas's context; without it they are gone already.
     if (_glReady && Camera::HasCurrentContext()) {
-        for (unsigned int list : {_fieldList, _gridList, _yardTickList}) {
+        for (unsigned int list : {_fieldList, _gridList, _yardTickList, _circleList}) {
             if (list != 0) {
                 glDeleteLists(list, 1);
+            }
+        }
+        for (int colour = 0; colour < 5; ++colour) {
+            for (int variant = 0; variant < 3; ++variant) {
+                if (_marbleTextures[colour * 6 + 3 + variant] != 0) {
+                    glDeleteLists(_marbleTextures[colour * 6 + 3 + variant], 1);
+                }
             }
         }
         for (unsigned int& texture : _skyboxTextures) {
@@ -72,10 +102,15 @@ Gui::~Gui() {
 void Gui::InitGL() {
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
-    _numberFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 80)).Family(wxFONTFAMILY_SWISS).Bold());
-    _labelFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 28)).Family(wxFONTFAMILY_SWISS).Bold());
+    _numberFont.reset();
+    _labelFont.reset();
+    prv_EnsureFonts();
     settings.SetUseFloorTexture(false);
     settings.SetFloorTexExtents(1.0f, 1.0f);
+    if (gGuiTexturesNeeded) {
+        gGuiTexturesNeeded = false;
+        CreateTextures();
+    }
     settings.SetDefaults();
     if (_fieldList == 0) {
         _yardTickList = glGenLists(1);
@@ -97,6 +132,9 @@ void Gui::OnFieldSettingsLoaded(int previousFieldType) {
     const FieldSettings& settings = GetFieldSettings();
     if ((previousFieldType == FieldSettings::kCustom) != (settings.GetFieldType() == FieldSettings::kCustom)) {
         CreateSkyboxTextures();
+    }
+    if (settings.IsUseFloorTexture()) {
+        LoadFloorTexture(settings.GetFloorTextureName());
     }
     prv_Rebuild();
 }
@@ -189,69 +227,1202 @@ void Gui::ResetPaperColours() {
     prv_Rebuild();
 }
 
-wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const {
-    return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);
-}
-
-void Gui::DrawSkybox(unsigned int renderMode) {
-    if (renderMode != GL_RENDER) {
+void Gui::SetSelectionType(int type) {
+    _selectionType = type;
+    if (type < 1150 || type > 1152) {
+        wxLogError("Gui::SetSelectionType: Switch Defaulted");
         return;
     }
-    // The 2D view sees no sky: the ground around the field fills the frame.
-    const VECTOR4& base = GetFieldSettings().GetGrassColours()._colours[3];
-    if (_camera != nullptr && _camera->GetMode() == cdz::kView3D) {
-        glClearColor(0.45f, 0.62f, 0.85f, 1.0f);
-    } else {
-        glClearColor(base[0], base[1], base[2], 1.0f);
-    }
-    glClear(GL_COLOR_BUFFER_BIT);
+    _selection = std::make_unique<SelectionRect>();
 }
 
-void Gui::DrawField(unsigned int renderMode) {
-    if (renderMode != GL_RENDER || !_glReady) {
+wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const {
+    if (GetFieldSettings().GetFieldType() != FieldSettings::kCustom) {
+        return GetFieldSettings().GetReadableFootballPosition(position, depthText, shortNames);
+    }
+    wxString widthText;
+    _widthIterator->GetHumanReadable(position[0], widthText, shortNames);
+    depthText.clear();
+    _depthIterator->GetHumanReadable(position[1], depthText, shortNames);
+    return widthText;
+}
+
+namespace {
+
+unsigned int prv_GenTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    wxLogTrace("GL", "glGenTextures %d", int(name));
+    return name;
+}
+
+// A new texture name, bound, with its wrap mode and filters set.
+unsigned int prv_NewTexture(GLint wrap, GLint magnify, GLint minify) {
+    const unsigned int name = prv_GenTexture();
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (wrap != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    return name;
+}
+
+void prv_DeleteTexture(unsigned int& name) {
+    if (name != 0) {
+        wxLogTrace("GL", "glDeleteTextures%d %d", 1, int(name));
+        GLuint n = name;
+        glDeleteTextures(1, &n);
+        name = 0;
+    }
+}
+
+// A square list of the given half size drawing the bound texture.
+void prv_CompileTexturedSquare(unsigned int list, unsigned int texture, float half, bool blendEnvironment) {
+    glNewList(list, GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    if (blendEnvironment) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-half, half, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-half, -half, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(half, -half, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(half, half, 0);
+    glEnd();
+    if (blendEnvironment) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glEndList();
+}
+
+// The image's RGB with its alpha (opaque without one), four bytes a pixel.
+std::vector<unsigned char> prv_RGBA(const wxImage& image) {
+    const int count = image.GetWidth() * image.GetHeight();
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(count) * 4);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        rgba[i * 4 + 0] = rgb[i * 3 + 0];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
+    }
+    return rgba;
+}
+
+// The alpha channel; a picture without one gives its grey level.
+std::vector<unsigned char> prv_Alpha(const wxImage& image) {
+    const int count = image.GetWidth() * image.GetHeight();
+    if (image.HasAlpha()) {
+        return std::vector<unsigned char>(image.GetAlpha(), image.GetAlpha() + count);
+    }
+    std::vector<unsigned char> alpha(count);
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < count; ++i) {
+        alpha[i] = static_cast<unsigned char>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3);
+    }
+    return alpha;
+}
+
+bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY) {
+    wxLogNull quiet;  // a missing picture is reported by the caller
+    return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
+}
+
+}  // namespace
+
+void Gui::CreateTextures() {
+    FieldSettings& settings = GetFieldSettings();
+    settings.SetUseFloorTexture(false);
+    settings.SetFloorTexExtents(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    CreateSkyboxTextures();
+    CreateHighlightTextures();
+    CreateMarbleTextures();
+    CreateGrassTextures();
+    CreateFieldNumbersTextures();
+    CreateEquipmentTextures();
+    CreateDotTexture();
+}
+
+void Gui::ResetGL() {
+    if (_glReady) {
+        for (unsigned int* list : {&_fieldList, &_gridList, &_yardTickList}) {
+            if (*list != 0) {
+                glDeleteLists(*list, 1);
+                *list = 0;
+            }
+        }
+    }
+    _numberFont.reset();
+    _labelFont.reset();
+    InitGL();
+}
+
+void Gui::CreateSkyboxTextures() {
+    if (!Camera::HasCurrentContext()) {
+        return;
+    }
+    wxString folder = "bitmaps/Skybox/";
+    if (GetCanvasTextureType() == 41) {
+        folder += "PaperBox/";
+    } else if (GetFieldSettings().GetFieldType() == FieldSettings::kCustom) {
+        folder += "IndoorBox/";
+    } else {
+        folder += "GrassBox/";
+    }
+    const char* files[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+        const wxString path = folder + files[i];
+        wxImage image;
+        if (!prv_LoadImage(image, path, wxBITMAP_TYPE_JPEG)) {
+            wxLogError("Gui::CreateSkyboxTextures: UNABLE TO LOAD Skybox file: %s", path);
+            continue;
+        }
+        prv_DeleteTexture(_skyboxTextures[i]);
+        _skyboxTextures[i] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     image.GetData());
+    }
+}
+
+bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
+                                 float half) {
+    if (!prv_LoadImage(image, path)) {
+        return false;
+    }
+    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
+    const std::vector<unsigned char> alpha = prv_Alpha(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.data());
+    list = glGenLists(1);
+    prv_CompileTexturedSquare(list, texture, half, true);
+    return true;
+}
+
+void Gui::CreateHighlightTextures() {
+    wxImage circle;
+    if (!CreateSelectionTexture(circle, "bitmaps/Highlighter/HiCircle.png", _circleTexture, _circleList, 0.1875f)) {
+        return;
+    }
+    circle.Replace(0, 0, 0, 255, 0, 0);
+    _circleBitmap = wxBitmap(circle.Rescale(52, 52, wxIMAGE_QUALITY_HIGH));
+    if (!CreateSelectionTexture(_squareImage, "bitmaps/Highlighter/HiSquare.png", _squareTexture, _squareList,
+                                0.234375f)) {
+        return;
+    }
+    CreateSelectionTexture(_triangleImage, "bitmaps/Highlighter/HiTri.png", _triangleTexture, _triangleList, 0.1875f);
+}
+
+void Gui::CreateMarbleTexture(const wxString& path, unsigned int& texture, unsigned int& list, float half) {
+    wxImage image;
+    if (!prv_LoadImage(image, path)) {
+        return;
+    }
+    const std::vector<unsigned char> rgba = prv_RGBA(image);
+    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    list = glGenLists(1);
+    prv_CompileTexturedSquare(list, texture, half, false);
+}
+
+void Gui::CreateMarbleTextures() {
+    // File order blue, yellow, orange, green, red; slots by colour index blue 0, green 1, orange 2, red 3, yellow 4.
+    struct Colour {
+        const char* name;
+        int index;
+        float half;
+    };
+    const float half = 0.140625f;
+    const Colour colours[] = {{"Blue", 0, half},
+                              {"Yellow", 4, half * 0.666f},
+                              {"Orange", 2, half},
+                              {"Green", 1, half * 0.666f},
+                              {"Red", 3, half * 0.5f}};
+    const char* variants[3] = {"Solid", "T1", "T2"};
+    for (const Colour& colour : colours) {
+        for (int variant = 0; variant < 3; ++variant) {
+            const wxString path = wxString::Format("bitmaps/Marbles/M%s_%s.png", colour.name, variants[variant]);
+            const int slot = colour.index * 6 + variant;
+            CreateMarbleTexture(path, _marbleTextures[slot], _marbleTextures[slot + 3], colour.half);
+        }
+    }
+}
+
+bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitmapType type) {
+    wxImage image;
+    {
+        wxLogNull quiet;
+        if (!wxFileExists(path) || !image.LoadFile(path, type)) {
+            wxLogError("Gui::CreateGLTexture could not load texture %s", path);
+            return false;
+        }
+    }
+    texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+    if (!image.IsOk()) {
+        wxLogError("Gui::CreateGLTexture image is not okay.");
+        return false;
+    }
+    wxLogInfo("Gui::CreateGLTexture image %s loaded successfully", path);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image.GetData());
+    return true;
+}
+
+void Gui::CreateGrassTextures() {
+    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA) ||
+        !CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
+        wxLogError("Diffuse field texture did not load");
+    }
+    if (!CreateRGBGLTexture(_fieldTextures[29], "bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA)) {
+        wxLogError("Diffuse Clouds Image did not load");
+    }
+    struct Chain {
+        int slot;
+        const char* prefix;
+        const char* extension;
+    };
+    const Chain chains[] = {{25, "bitmaps/Grass/GrassWhite_", ".bmp"},
+                            {24, "bitmaps/Grass/GrassGreen_", ".bmp"},
+                            {30, "bitmaps/Grass/Paper_", ".png"},
+                            {31, "bitmaps/Grass/PaperBlack_", ".bmp"}};
+    for (const Chain& chain : chains) {
+        _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
+        for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
+            wxImage image;
+            // Each level must be the size its level asks for, or the texture is incomplete.
+            if (!prv_LoadImage(image, wxString::Format("%s%d%s", chain.prefix, size, chain.extension)) ||
+                image.GetWidth() != size || image.GetHeight() != size) {
+                wxLogError("Gui::CreateGrassTextures: no picture of %d pixels for %s", size, chain.prefix);
+                break;
+            }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.GetData());
+        }
+    }
+}
+
+void Gui::CreateFieldNumbersTextures() {
+    GLuint textures[12] = {};
+    glGenTextures(6, textures);
+    wxLogTrace("GL", "glGenTextures %d", int(textures[0]));
+    glGenTextures(6, textures + 6);
+    wxLogTrace("GL", "glGenTextures %d", int(textures[6]));
+    const GLuint whiteLists = glGenLists(6);
+    const GLuint blackLists = glGenLists(6);
+    for (int d = 0; d < 6; ++d) {
+        _fieldTextures[12 + d] = textures[d];
+        _fieldTextures[18 + d] = textures[6 + d];
+        _fieldTextures[d] = whiteLists + d;
+        _fieldTextures[6 + d] = blackLists + d;
+    }
+    for (int set = 0; set < 2; ++set) {
+        for (int d = 0; d < 6; ++d) {
+            const unsigned int texture = _fieldTextures[12 + set * 6 + d];
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+            wxImage image;
+            const wxString path = wxString::Format("bitmaps/FieldNumbers/%d_1024%s", d, set == 0 ? ".png" : "B.png");
+            if (!prv_LoadImage(image, path)) {
+                wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
+                continue;
+            }
+            const std::vector<unsigned char> rgba = prv_RGBA(image);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data());
+            glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0);
+            glVertex3f(-0.3f, 0.6f, 0);
+            glTexCoord2f(0, 0.8f);
+            glVertex3f(-0.3f, 0, 0);
+            glTexCoord2f(0.8f, 0.8f);
+            glVertex3f(0, 0, 0);
+            glTexCoord2f(0.8f, 0);
+            glVertex3f(0, 0.6f, 0);
+            glEnd();
+            glDisable(GL_TEXTURE_2D);
+            glEndList();
+        }
+    }
+}
+
+void Gui::CreateDotTexture() {
+    CreateSelectionTexture(_dotImage, "bitmaps/Dots/Dot_3.png", _dotTexture, _dotList, 0.09375f);
+}
+
+void Gui::CreateEquipmentTextures() {
+    const wxString path = "bitmaps/Equipment/Equipment.cfg";
+    wxFFileInputStream file(path, "rb");
+    if (!file.IsOk()) {
+        wxLogTrace("GL", "Gui::CreateEquipmentTextures Failed to open Equipment configuration file '%s'.", path);
+        return;
+    }
+    std::string content;
+    char buffer[4096];
+    while (!file.Eof()) {
+        file.Read(buffer, sizeof buffer);
+        content.append(buffer, file.LastRead());
+        if (file.GetLastError() != wxSTREAM_NO_ERROR && file.GetLastError() != wxSTREAM_EOF) {
+            wxLogError("Error while reading from the Equipment configuration file '%s'", path);
+            return;
+        }
+    }
+    std::unique_ptr<EquipmentTexture> pending;
+    EquipmentTexture* current = nullptr;
+    std::size_t lineStart = 0;
+    int lineNumber = 0;
+    while (lineStart < content.size()) {
+        const std::size_t feed = content.find('\n', lineStart);
+        // A last line without its line feed is not a whole line: it is left out.
+        if (feed == std::string::npos) {
+            break;
+        }
+        const std::string line = content.substr(lineStart, feed - lineStart + 1);
+        lineStart = feed + 1;
+        ++lineNumber;
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] == '\n' || line[at] == '\r' || line[at] == '#') {
+            continue;
+        }
+        const std::size_t keyEnd = line.find_first_of(" =\t\r\n", at);
+        const std::string key = line.substr(at, keyEnd - at);
+        at = line.find_first_not_of(" \t", keyEnd);
+        auto invalid = [&] { std::cerr << path << "(" << lineNumber << "): Invalid syntax." << std::endl; };
+        if (at == std::string::npos || line[at] != '=') {
+            invalid();
+            return;
+        }
+        const std::size_t valueStart = line.find_first_not_of(" \t", at + 1);
+        std::string value;
+        if (valueStart != std::string::npos) {
+            value = line.substr(valueStart, line.find_first_of("\r\n", valueStart) - valueStart);
+        }
+        const wxString text = wxString::FromUTF8(value);
+        auto number = [&](double fallback) {
+            double result = 0.0;
+            return text.ToCDouble(&result) ? result : fallback;
+        };
+        if (key == "DrillEnum") {
+            pending = std::make_unique<EquipmentTexture>();
+            current = pending.get();
+            long id = 0;
+            const std::size_t digits = value.find_first_not_of("0123456789");
+            wxString(value.substr(0, digits)).ToLong(&id);
+            current->SetId(static_cast<int>(id));
+            continue;
+        }
+        if (key != "name" && key != "path" && key != "materialPath" && key != "root1" && key != "root2" &&
+            key != "scale" && key != "width" && key != "height") {
+            invalid();
+            return;
+        }
+        if (current == nullptr) {
+            continue;  // no record to belong to
+        }
+        if (key == "name") {
+            current->SetName(text);
+        } else if (key == "materialPath") {
+            current->SetMaterialPath(text);
+        } else if (key == "root1") {
+            current->SetRoot(0, text);
+        } else if (key == "root2") {
+            current->SetRoot(1, text);
+        } else if (key == "scale") {
+            current->SetScale(static_cast<float>(number(1.0)));
+        } else if (key == "width") {
+            current->SetWidth(static_cast<float>(number(1.0)));
+        } else if (key == "height") {
+            current->SetHeight(static_cast<float>(number(1.0)));
+            // A record becomes an entry with its "height" line.
+            if (pending != nullptr) {
+                _equipmentTextures.push_back(pending.release());
+            }
+        }
+    }
+}
+
+void Gui::ClearFloorTexture() {
+    GetFieldSettings().SetFloorTextureName(wxString());
+    prv_DeleteTexture(_fieldTextures[26]);
+}
+
+bool Gui::LoadAndSizeTextureForGL(const wxString& path, wxImage& image, VECTOR2& extent) {
+    if (!wxFileExists(path)) {
+        wxLogError("IMAGE %s Does Not Exist!!!", path);
+        return false;
+    }
+    bool loaded = false;
+    {
+        wxLogNull quiet;
+        loaded = image.LoadFile(path, wxBITMAP_TYPE_ANY, 0) && image.IsOk();
+    }
+    if (!loaded) {
+        wxLogError("IMAGE %s exists but will not load.", path);
+        return false;
+    }
+    SizeImageForGL(image, extent);
+    return true;
+}
+
+void Gui::SizeImageForGL(wxImage& image, VECTOR2& extent) {
+    constexpr int kLargest = 2048;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    if (width > kLargest || height > kLargest) {
+        image.Rescale(kLargest, kLargest, wxIMAGE_QUALITY_HIGH);
+        extent = VECTOR2(1.0f, 1.0f);
+        return;
+    }
+    auto powerOfTwo = [](int size) {
+        for (int p = 2; p <= kLargest; p *= 2) {
+            if (p >= size) {
+                return p;
+            }
+        }
+        return kLargest;
+    };
+    const int newWidth = powerOfTwo(width);
+    const int newHeight = width == height ? newWidth : powerOfTwo(height);
+    if (newWidth != width || newHeight != height) {
+        image.Resize(wxSize(newWidth, newHeight), wxPoint(0, 0));
+    }
+    extent = newWidth != 0 && newHeight != 0
+                 ? VECTOR2(static_cast<float>(width) / newWidth, static_cast<float>(height) / newHeight)
+                 : VECTOR2(0.0f, 0.0f);
+}
+
+wxString Gui::GetCharacterMarkerName(const wxString& text) {
+    if (text.empty()) {
+        return "ast.png";
+    }
+    const wxUniChar c = text[0];
+    const wxString first(c);
+    double number = 0.0;
+    wxString name;
+    if (first.ToCDouble(&number) || first == "+" || first == "-" || (c >= 'A' && c <= 'Z')) {
+        name = first;
+    } else if (c >= 'a' && c <= 'z') {
+        name = first + first;
+    } else {
+        static const std::pair<char, const char*> kWords[] = {{'&', "and"}, {'*', "ast"}, {'@', "at"},  {'^', "crt"},
+                                                              {'$', "dlr"}, {'!', "ex"},  {'(', "lbr"}, {'%', "per"},
+                                                              {'#', "pnd"}, {'.', "prd"}, {')', "rbr"}};
+        name = "ast";
+        for (const auto& [symbol, word] : kWords) {
+            if (c == symbol) {
+                name = word;
+            }
+        }
+    }
+    return name + ".png";
+}
+
+bool Gui::LoadFloorTexture(wxString path) {
+    if (!prv_FindMovedFile(path)) {
+        return false;
+    }
+    wxImage image;
+    VECTOR2 extent;
+    if (!LoadAndSizeTextureForGL(path, image, extent)) {
+        return false;
+    }
+    {
+        wxLogNull quiet;
+        wxImage full(path);
+        _floorBitmap = full.IsOk() ? wxBitmap(full) : wxBitmap();
+    }
+    ClearFloorTexture();
+    FieldSettings& settings = GetFieldSettings();
+    settings.SetFloorTextureName(path);
+    settings.SetFloorTexExtents(extent[0], extent[1]);
+    if (!_glReady) {
+        return true;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    _fieldTextures[26] = name;
+    wxLogDebug("glGenTextures %d", int(name));
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image.GetData());
+    return true;
+}
+
+bool Gui::prv_FindMovedFile(wxString& path) {
+    cdz::misc::FixPathSeparators(path);
+    if (wxFileExists(path)) {
+        return true;
+    }
+    const wxFileName name(path);
+    const wxString inCanvases = cdz::misc::GetCanvasesDir(true) + name.GetFullName();
+    if (!name.GetFullName().empty() && wxFileExists(inCanvases)) {
+        path = inCanvases;
+        return true;
+    }
+    return cdz::misc::LocateMissingFile(path);
+}
+
+bool Gui::ChooseAndLoadField(wxWindow* parent) {
+    const wxString path = PromptService::Get().ChooseFile(
+        parent, _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+        _("Cadenzia Canvas (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return !path.empty() && LoadField(path, parent);
+}
+
+bool Gui::LoadField(wxString path, wxWindow* parent) {
+    wxLogStatus("Gui::LoadField(path=%s)", path);
+    if (!prv_FindMovedFile(path)) {
+        SetCanvasName("NONE");
+        return false;
+    }
+    wxFileName name(path);
+    name.MakeAbsolute();
+    const wxString fullPath = name.GetFullPath();
+    wxString message;
+    try {
+        std::ifstream in(fullPath.fn_str(), std::ios::binary);
+        if (!in) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+        }
+        boost::archive::text_iarchive archive(in);
+        archive >> *this;
+    } catch (const boost::archive::archive_exception& e) {
+        wxLogError("Gui::LoadField EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", long(e.code),
+                   e.what());
+        message = _("Could not load the canvas file. It is not the right type or it is corrupt. ") + fullPath + "\n" +
+                  wxString::Format("Error code %li: %s", long(e.code), e.what());
+    } catch (const std::exception& e) {
+        message = _("An unknown Error occurred while trying to load the file ") + fullPath +
+                  _(". It is not the right type or it is corrupt. ");
+        wxLogError("%s (%s)", message, e.what());
+    }
+    if (!message.empty()) {
+        PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
+                                         parent);
+        return false;
+    }
+    SetCanvasName(fullPath);
+    return true;
+}
+
+bool Gui::SaveFieldAs(wxWindow* parent) {
+    const wxString chosen = PromptService::Get().ChooseFile(
+        parent, _("Save Field As"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+        _("Cadenzia Field (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chosen.empty()) {
+        return false;
+    }
+    wxString path = chosen;
+    if (wxFileName(path).GetExt() != "cnv") {
+        path += ".cnv";
+    }
+    return SaveField(path.utf8_string());
+}
+
+bool Gui::SaveField(const std::string& path) {
+    wxFileName name(wxString::FromUTF8(path));
+    name.MakeAbsolute();
+    const wxString fullPath = name.GetFullPath();
+    const wxString partPath = fullPath + ".part";
+    bool written = false;
+    try {
+        std::ofstream out(partPath.fn_str());
+        {
+            boost::archive::text_oarchive archive(out);
+            archive << static_cast<const Gui&>(*this);
+        }
+        out.close();
+        written = out.good();
+    } catch (const std::exception& e) {
+        wxLogError("Gui::SaveField could not write %s: %s", fullPath, e.what());
+    }
+    if (!written || !wxRenameFile(partPath, fullPath, true)) {
+        wxRemoveFile(partPath);
+        wxLogError("Gui::SaveField could not save %s", fullPath);
+        PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
+                                         wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        return false;
+    }
+    SetCanvasName(fullPath);
+    return true;
+}
+
+void Gui::prv_EnsureFonts() {
+    if (_numberFont == nullptr) {
+        _numberFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 80)).Family(wxFONTFAMILY_SWISS).Bold());
+    }
+    if (_labelFont == nullptr) {
+        _labelFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 28)).Family(wxFONTFAMILY_SWISS).Bold());
+    }
+}
+
+void Gui::DrawCanvasImage(wxDC* dc, bool pdf) {
+    prv_EnsureFonts();
+    const FieldSettings& settings = GetFieldSettings();
+    const float fieldWidth = settings.GetHalfWidth() * 200.0f;
+    const float fieldDepth = settings.GetHalfDepth() * 200.0f;
+    const float majorDepth = settings.GetMajorDistance(1) * 10.0f;
+    _canvasImageOffset[0] = static_cast<int>(fieldWidth / 2.0f);
+    _canvasImageOffset[1] = static_cast<int>(fieldDepth / 2.0f + majorDepth);
+
+    const bool textured = GlobalSettings::Instance()->IsCanvasTexturesEnabled();
+    if (settings.IsUseFloorTexture() && textured && _floorBitmap.IsOk() && _floorBitmap.GetWidth() > 0 &&
+        _floorBitmap.GetHeight() > 0) {
+        double sx = 1.0, sy = 1.0;
+        dc->GetUserScale(&sx, &sy);
+        const double fx = fieldWidth / _floorBitmap.GetWidth();
+        const double fy = fieldDepth / _floorBitmap.GetHeight();
+        dc->SetUserScale(sx * fx, sy * fy);
+        dc->DrawBitmap(_floorBitmap, 0, static_cast<wxCoord>(majorDepth / fy), false);
+        dc->SetUserScale(sx, sy);
+    }
+    if (GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowGrid()) {
+        prv_DrawImageGrid(dc, pdf, fieldWidth, fieldDepth);
+    }
+    if (settings.GetFieldType() != FieldSettings::kCustom) {
+        prv_DrawImageMarkings(dc, pdf, fieldWidth, fieldDepth);
+    }
+    const wxColour marking = settings.GetColour(411);
+    dc->SetPen(wxPen(marking, settings.GetBorderWidth()));
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawRectangle(0, static_cast<wxCoord>(majorDepth), static_cast<wxCoord>(fieldWidth),
+                      static_cast<wxCoord>(fieldDepth));
+    dc->SetTextForeground(marking);
+
+    wxFont font = cdz::misc::IsChineseLocale() ? wxFont(wxFontInfo(20).FaceName("STSongStd-Light-Acro")) : *_labelFont;
+    font.SetPixelSize(wxSize(0, settings.GetFieldType() == FieldSettings::kCustom ? 15 : 45));
+    dc->SetFont(font);
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int x0 = _canvasImageOffset[0];
+    cdz::misc::DrawTextCentred(dc, _("Front"), wxPoint(x0, static_cast<int>(2 * majorDepth + fieldDepth)), pdf);
+    const wxString back = _("Back");
+    cdz::misc::DrawTextCentred(dc, back, wxPoint(x0, -dc->GetTextExtent(back).GetHeight()), pdf);
+}
+
+void Gui::prv_DrawImageGrid(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth) {
+    const FieldSettings& settings = GetFieldSettings();
+    const float majorWidth = settings.GetMajorDistance(0) * 10.0f;
+    const float majorDepth = settings.GetMajorDistance(1) * 10.0f;
+    const int divisions = settings.GetDivisions(0);
+    const float minorWidth = divisions == 0 ? 0.0f : majorWidth / divisions;
+    const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
+    auto px = [](float v) { return static_cast<wxCoord>(v); };
+    // Lines of the settings as they are now, not of the last drawn grid.
+    _depthIterator->Calculate();
+    _widthIterator->Calculate();
+    dc->SetBrush(*wxBLACK_BRUSH);
+    dc->SetPen(wxPen(settings.GetColour(413), 1));
+    while (_depthIterator->HasNextSmall()) {
+        const float y = _depthIterator->GetNextSmallOnImage();
+        dc->DrawLine(px(-majorWidth), px(y), px(fieldWidth + majorWidth), px(y));
+    }
+    while (_widthIterator->HasNextSmall()) {
+        const float x = _widthIterator->GetNextSmallOnImage();
+        dc->DrawLine(px(x), 0, px(x), px(2 * majorDepth + fieldDepth));
+    }
+    dc->SetPen(wxPen(settings.GetColour(412), 4));
+    if (custom) {
+        dc->SetFont(*_labelFont);
+    }
+    while (_widthIterator->HasNext()) {
+        const float x = _widthIterator->GetNextOnImage();
+        dc->DrawLine(px(x), 0, px(x), px(2 * majorDepth + fieldDepth));
+        wxString label;
+        if (custom && (_widthIterator->GetGridMarkerPruned(label), !label.empty())) {
+            const wxSize size = dc->GetTextExtent(label);
+            const int w = size.GetWidth();
+            const int h = size.GetHeight();
+            cdz::misc::DrawTextAt(dc, label, wxPoint(px(x) - w / 2, px(fieldDepth + 2 * majorDepth) + h - h / 2), pdf);
+            cdz::misc::DrawRotatedTextAt(dc, label, wxPoint(px(x) + w / 2, -(h - h / 2)), 180.0, pdf);
+        }
+    }
+    while (_depthIterator->HasNext()) {
+        const float y = _depthIterator->GetNextOnImage();
+        dc->DrawLine(px(-majorWidth), px(y), px(fieldWidth + majorWidth), px(y));
+        wxString label;
+        if (custom && (_depthIterator->GetGridMarkerPruned(label), !label.empty())) {
+            const wxSize size = dc->GetTextExtent(label);
+            const int w = size.GetWidth();
+            const int h = size.GetHeight();
+            cdz::misc::DrawTextAt(dc, label, wxPoint(-w - px(majorWidth + minorWidth), px(y) - h / 2), pdf);
+            cdz::misc::DrawRotatedTextAt(
+                dc, label, wxPoint(px(fieldWidth + majorWidth + minorWidth) + w, px(y) + h / 2), 180.0, pdf);
+        }
+    }
+}
+
+void Gui::prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth) {
+    const FieldSettings& settings = GetFieldSettings();
+    const float majorDepth = settings.GetMajorDistance(1) * 10.0f;
+    struct HashRows {
+        int type;
+        float upper, lower;
+    };
+    static const HashRows kRows[] = {{417, 600, 1000}, {418, 533.3f, 1066.6f}, {420, 600, 975},
+                                     {421, 525, 1050}, {422, 720, 1230},       {423, 709, 893}};
+    float upper = 600, lower = 1000;
+    for (const HashRows& rows : kRows) {
+        if (rows.type == settings.GetFieldType()) {
+            upper = rows.upper;
+            lower = rows.lower;
+        }
+    }
+    const float hu = majorDepth + upper;
+    const float hl = majorDepth + lower;
+    const float tick = majorDepth / 3.0f;
+    auto px = [](float v) { return static_cast<wxCoord>(v); };
+    const wxColour marking = settings.GetColour(411);
+    dc->SetPen(wxPen(marking, 5));
+    for (float x = 300.0f; x <= fieldWidth - 300.0f; x += 150.0f) {
+        dc->DrawLine(px(x - 37.5f), px(hu), px(x + 37.5f), px(hu));
+        dc->DrawLine(px(x - 37.5f), px(hl), px(x + 37.5f), px(hl));
+        dc->DrawLine(px(x), px(majorDepth), px(x), px(majorDepth + fieldDepth));
+        if (x < fieldWidth - 300.0f) {
+            for (int j = 1; j <= 4; ++j) {
+                const float u = x + 30.0f * j;
+                dc->DrawLine(px(u), px(majorDepth), px(u), px(majorDepth + tick));
+                dc->DrawLine(px(u), px(majorDepth + fieldDepth), px(u), px(majorDepth + fieldDepth - tick));
+                dc->DrawLine(px(u), px(hu), px(u), px(hu - tick));
+                dc->DrawLine(px(u), px(hl), px(u), px(hl + tick));
+            }
+        }
+    }
+    const wxSize numberSize = _numberFont->GetPixelSize();
+    _numberFont->SetPixelSize(wxSize(0, pdf ? 110 : 80));
+    dc->SetFont(*_numberFont);
+    dc->SetTextForeground(settings.GetColour(425));
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (int n = 50; n >= 0; n -= 5) {
+        const wxString text = wxString::Format("%d", n);
+        wxCoord w = 0, h = 0, descent = 0, leading = 0;
+        dc->GetTextExtent(text, &w, &h, &descent, &leading, _numberFont.get());
+        const int lowerRow = px(fieldDepth - 283.0f + majorDepth);
+        const int upperRow = px(majorDepth + 283.0f) + leading;
+        const int left = 300 + 30 * n;
+        for (int xn : {left, px(fieldWidth) - left}) {
+            cdz::misc::DrawTextAt(dc, text, wxPoint(xn - w / 2, lowerRow), pdf);
+            cdz::misc::DrawRotatedTextAt(dc, text, wxPoint(xn + w / 2, upperRow), 180.0, pdf);
+        }
+    }
+    _numberFont->SetPixelSize(numberSize);
+    dc->SetPen(wxPen(marking, 1));
+    dc->SetBrush(wxBrush(marking));
+    const int x0 = _canvasImageOffset[0];
+    const int y0 = _canvasImageOffset[1];
+    const wxPoint first[4] = {wxPoint(x0 - 30, y0 - 20), wxPoint(px(x0 - 17.5f), y0 - 15), wxPoint(x0 + 30, y0 + 20),
+                              wxPoint(px(x0 + 17.5f), y0 + 15)};
+    const wxPoint second[4] = {wxPoint(x0 - 30, y0 + 20), wxPoint(px(x0 - 17.5f), y0 + 15), wxPoint(x0 + 30, y0 - 20),
+                               wxPoint(px(x0 + 17.5f), y0 - 15)};
+    dc->DrawPolygon(4, first, 0, 0, wxODDEVEN_RULE);
+    dc->DrawPolygon(4, second, 0, 0, wxODDEVEN_RULE);
+}
+
+int Gui::GetCanvasTextureType() {
+    return GlobalSettings::Instance()->GetCurrentDisplaySettings().GetCanvasTextureType();
+}
+
+namespace {
+
+void prv_Colour(const VECTOR4& c) { glColor4f(c[0], c[1], c[2], c[3]); }
+
+// A quad given as four corners with their texture coordinates, in drawing order.
+void prv_Quad(const float (&corners)[4][4]) {
+    glBegin(GL_QUADS);
+    for (const auto& c : corners) {
+        glTexCoord2f(c[2], c[3]);
+        glVertex3f(c[0], c[1], 0.0f);
+    }
+    glEnd();
+}
+
+// A line 0.05 wide along y at x, from the back sideline to the front one.
+void prv_LineAcross(float x, float d) {
+    prv_Quad({{x - 0.025f, d, 0, 0},
+              {x + 0.025f, d, 0.125f, 0},
+              {x + 0.025f, -d, 0.125f, 42.67f},
+              {x - 0.025f, -d, 0, 42.67f}});
+}
+
+}  // namespace
+
+void Gui::CreateField() {
+    if (!_glReady || _fieldList == 0) {
+        return;
+    }
+    const int textureType = GetCanvasTextureType();
+    if (textureType != 40 && textureType != 41) {
+        wxLogError("Gui::CreateField Canvas texture display is neither grass nor Paper");
         return;
     }
     const FieldSettings& settings = GetFieldSettings();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    const VECTOR4* colours = settings.GetColourSet(textureType)._colours;
+    const bool textured = GlobalSettings::Instance()->IsCanvasTexturesEnabled();
+    const unsigned int lineTexture = _fieldTextures[textureType == 40 ? 25 : 31];
+    prv_CompileYardTick(colours, lineTexture, textured);
+
+    glNewList(_fieldList, GL_COMPILE);
+    for (int pass = 0; pass < 3; ++pass) {
+        glPushMatrix();
+        glEnable(GL_BLEND);
+        prv_DrawFieldPass(pass, colours, textureType, textured);
+        if (pass == 1) {
+            DrawGrid();
+            if (settings.GetFieldType() != FieldSettings::kCustom) {
+                prv_DrawMarkings(colours, lineTexture, textureType == 40 ? 0 : 6, textured);
+            }
+        }
+        glPopMatrix();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glEndList();
+}
+
+void Gui::prv_CompileYardTick(const VECTOR4* colours, unsigned int lineTexture, bool textured) {
+    glNewList(_yardTickList, GL_COMPILE);
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, lineTexture);
+    }
+    prv_Colour(colours[2]);
+    prv_Quad({{-0.025f, 0, 0, 0}, {0.025f, 0, 0.125f, 0}, {0.025f, -0.2f, 0.125f, 0.5f}, {-0.025f, -0.2f, 0, 0.5f}});
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+    }
+    glEndList();
+}
+
+void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured) {
+    const FieldSettings& settings = GetFieldSettings();
+    const float w = settings.GetHalfWidth() * settings.GetScale();
+    const float d = settings.GetHalfDepth() * settings.GetScale();
+    const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
+    const VECTOR4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    // An opaque base (the floor picture, or plain colour) is laid once: drawn again in
+    // the later passes it would cover the grid and markings of the middle one.
+    const bool opaqueBase = (settings.IsUseFloorTexture() && textured) || !textured || custom;
+    if (opaqueBase && pass != 0) {
+        return;
+    }
+    if (settings.IsUseFloorTexture() && textured) {
+        const float s = settings.GetFloorTexExtentS();
+        const float t = settings.GetFloorTexExtentT();
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        glBindTexture(GL_TEXTURE_2D, _fieldTextures[26]);
+        prv_Colour(white);
+        prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, t}, {w, -d, s, t}, {w, d, s, 0}});
+        glDisable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        return;
+    }
+    if (!textured || custom) {
+        prv_Colour(colours[0]);
+        prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, 0}, {w, -d, 0, 0}, {w, d, 0, 0}});
+    } else if (pass == 0) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        glBindTexture(GL_TEXTURE_2D, _fieldTextures[textureType == 40 ? 24 : 30]);
+        prv_Colour(colours[0]);
+        prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, 42.67f}, {w, -d, 96, 42.67f}, {w, d, 96, 0}});
+    } else {
+        // The overlays darken what lies below them.
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBindTexture(GL_TEXTURE_2D, _fieldTextures[pass == 2 ? 29 : (textureType == 40 ? 27 : 28)]);
+        const float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        prv_Colour(white);
+        prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, 1}, {w, -d, 1, 1}, {w, d, 1, 0}});
+    }
+    if (textured && !custom) {
+        glDisable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        const float white4[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, white4);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, white4);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured) {
+    const FieldSettings& settings = GetFieldSettings();
+    const float w = settings.GetHalfWidth() * settings.GetScale();
+    const float d = settings.GetHalfDepth() * settings.GetScale();
+    const float hash = settings.GetHashOffset();
+    auto lineStyle = [&] {
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, lineTexture);
+        }
+        prv_Colour(colours[1]);
+    };
+    // End lines stay at the football field's goal ends whatever its size.
+    lineStyle();
+    for (float x : {-18.0f, 18.0f}) {
+        prv_LineAcross(x, d);
+    }
+    for (float y : {-d, d}) {
+        prv_Quad({{-w - 0.025f, y + 0.025f, 0, 0},
+                  {w + 0.025f, y + 0.025f, 96, 0},
+                  {w + 0.025f, y - 0.025f, 96, 0.125f},
+                  {-w - 0.025f, y - 0.025f, 0, 0.125f}});
+    }
+    glDisable(GL_TEXTURE_2D);
+    for (int step = 0; step <= 20; ++step) {
+        const float g = -15.0f + 1.5f * step;
+        lineStyle();
+        prv_LineAcross(g, d);
+        prv_Colour(colours[2]);
+        for (float y : {hash, -hash}) {
+            prv_Quad({{g - 0.2f, y + 0.05f, 0, 0},
+                      {g + 0.2f, y + 0.05f, 1, 0},
+                      {g + 0.2f, y - 0.05f, 1, 0.25f},
+                      {g - 0.2f, y - 0.05f, 0, 0.25f}});
+        }
+        if (step == 20) {
+            break;
+        }
+        for (int j = 1; j <= 4; ++j) {
+            const float x = g + 0.3f * j;
+            for (float y : {d - 0.05f, hash + 0.15f, -hash + 0.05f, -(d - 0.25f)}) {
+                glPushMatrix();
+                glTranslatef(x, y, 0.0f);
+                glCallList(_yardTickList);
+                glPopMatrix();
+            }
+        }
+    }
+    // The centre cross, then the yard numbers in the colour it leaves.
+    prv_Colour(colours[1]);
+    glPushMatrix();
+    for (float angle : {45.0f, -90.0f}) {
+        glRotatef(angle, 0.0f, 0.0f, 1.0f);
+        prv_Quad(
+            {{-0.025f, 0.4f, 0, 0}, {0.025f, 0.4f, 0.125f, 0}, {0.025f, -0.4f, 0.125f, 2}, {-0.025f, -0.4f, 0, 2}});
+    }
+    glPopMatrix();
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+    }
+    for (int step = 0; step <= 10; ++step) {
+        const float h = -15.0f + 3.0f * step;
+        const int n = static_cast<int>(std::lround((15.0f - std::fabs(h)) / 3.0f));
+        for (float angle : {180.0f, 0.0f}) {
+            glPushMatrix();
+            glRotatef(angle, 0.0f, 0.0f, 1.0f);
+            glTranslatef(h + 0.4f, -5.9f, 0.0f);
+            glCallList(_fieldTextures[firstDigitList]);
+            glTranslatef(-0.48f, 0.0f, 0.0f);
+            glCallList(_fieldTextures[firstDigitList + n]);
+            glPopMatrix();
+        }
+    }
+}
+
+void Gui::CreateGrid() {
+    if (!_glReady) {
+        return;
+    }
+    if (!glIsList(_gridList)) {
+        wxLogWarning("Gui::CreateGrid: _gridList is NOT valid.");
+        return;
+    }
+    wxLogInfo("Gui::CreateGrid: _gridList is valid.");
+    const FieldSettings& settings = GetFieldSettings();
     const float scale = settings.GetScale();
     const float w = settings.GetHalfWidth() * scale;
     const float d = settings.GetHalfDepth() * scale;
-    const float hash = settings.GetHashOffset();
-    const VECTOR4* c = settings.GetColourSet(40)._colours;
-    // The turf, a little wider than the playing field.
-    glColor4f(c[0][0], c[0][1], c[0][2], 1.0f);
-    glBegin(GL_QUADS);
-    glVertex3f(-w - 1.5f, -d - 1.0f, 0.0f);
-    glVertex3f(w + 1.5f, -d - 1.0f, 0.0f);
-    glVertex3f(w + 1.5f, d + 1.0f, 0.0f);
-    glVertex3f(-w - 1.5f, d + 1.0f, 0.0f);
-    glEnd();
-    // Yard lines every five yards between the end lines, the sidelines and the hashes.
-    glColor4f(c[1][0], c[1][1], c[1][2], 1.0f);
-    glLineWidth(2.0f);
-    glBegin(GL_LINES);
-    const float endLine = 15.0f * scale;
-    for (float x = -endLine; x <= endLine + 0.001f; x += 1.5f * scale) {
-        glVertex3f(x, -d, 0.0f);
-        glVertex3f(x, d, 0.0f);
+    const float mx = settings.GetMajorDistance(0) * 0.1f * scale;
+    const float my = settings.GetMajorDistance(1) * 0.1f * scale;
+    const float ex = w + mx;
+    const float ey = d + my;
+    const float lx = w + mx / 2.0f;
+    const float ly = d + my / 2.0f;
+    const VECTOR4* colours = settings.GetColourSet(GetCanvasTextureType())._colours;
+    const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
+    if (custom && _labelGlyphs == nullptr) {
+        _labelGlyphs = std::make_unique<GLBitmapFont>();
     }
-    glVertex3f(-w, -d, 0.0f);
-    glVertex3f(w, -d, 0.0f);
-    glVertex3f(-w, d, 0.0f);
-    glVertex3f(w, d, 0.0f);
-    glVertex3f(-w, -d, 0.0f);
-    glVertex3f(-w, d, 0.0f);
-    glVertex3f(w, -d, 0.0f);
-    glVertex3f(w, d, 0.0f);
-    for (float x = -endLine; x <= endLine + 0.001f; x += 0.3f * scale) {
-        for (float y : {-hash * scale, hash * scale}) {
-            glVertex3f(x - 0.06f, y, 0.0f);
-            glVertex3f(x + 0.06f, y, 0.0f);
+
+    glNewList(_gridList, GL_COMPILE);
+    glPushMatrix();
+    _depthIterator->Calculate();
+    _widthIterator->Calculate();
+    if (GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowGrid()) {
+        glLineWidth(1.0f);
+        prv_Colour(colours[4]);
+        glBegin(GL_LINES);
+        while (_depthIterator->HasNextSmall()) {
+            const float y = _depthIterator->GetNextSmall();
+            glVertex3f(ex, y, 0.0f);
+            glVertex3f(-ex, y, 0.0f);
         }
+        while (_widthIterator->HasNextSmall()) {
+            const float x = _widthIterator->GetNextSmall();
+            glVertex3f(x, ey, 0.0f);
+            glVertex3f(x, -ey, 0.0f);
+        }
+        glEnd();
+        glLineWidth(2.0f);
+        while (_depthIterator->HasNext()) {
+            const float y = _depthIterator->GetNext();
+            prv_Colour(colours[3]);
+            glBegin(GL_LINES);
+            glVertex3f(ex, y, 0.0f);
+            glVertex3f(-ex, y, 0.0f);
+            glEnd();
+            if (custom) {
+                wxString label;
+                _depthIterator->GetGridMarkerPruned(label);
+                prv_DrawGridLabel(label, lx, y);
+                prv_DrawGridLabel(label, -lx, y);
+            }
+        }
+        while (_widthIterator->HasNext()) {
+            const float x = _widthIterator->GetNext();
+            prv_Colour(colours[3]);
+            glBegin(GL_LINES);
+            glVertex3f(x, ey, 0.0f);
+            glVertex3f(x, -ey, 0.0f);
+            glEnd();
+            if (custom) {
+                wxString label;
+                _widthIterator->GetGridMarkerPruned(label);
+                prv_DrawGridLabel(label, x, ly);
+                prv_DrawGridLabel(label, x, -ly);
+            }
+        }
+        glLineWidth(1.0f);
     }
-    glEnd();
-    glLineWidth(1.0f);
+    glPopMatrix();
+    glEndList();
+}
+
+// Grid labels in white, centred on their point (the raster font of the canvas).
+void Gui::prv_DrawGridLabel(const wxString& label, float x, float y) {
+    if (label.empty() || _labelGlyphs == nullptr) {
+        return;
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const std::string text = label.Upper().utf8_string();
+    glRasterPos3f(x, y, 0.0f);
+    // Half the text's width and height, in pixels, back from the point.
+    glBitmap(0, 0, 0, 0, -4.0f * static_cast<float>(label.length()), -6.0f, nullptr);
+    _labelGlyphs->DrawText(text.c_str());
+}
+
+void Gui::DrawGrid() { glCallList(_gridList); }
+
+void Gui::DrawSkybox(unsigned int renderMode) {
+    if (renderMode != GL_RENDER || _camera == nullptr) {
+        return;
+    }
+    auto beginFaces = [] {
+        glPushAttrib(GL_ENABLE_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    if (_camera->GetMode() != cdz::kView3D) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        beginFaces();
+        glBindTexture(GL_TEXTURE_2D, _skyboxTextures[5]);
+        prv_Quad({{-1, -1, 1, 0}, {1, -1, 1, 1}, {1, 1, 0, 1}, {-1, 1, 0, 0}});
+        glPopAttrib();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        return;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const VECTOR3 eye = _camera->GetLocation();
+    glTranslatef(eye[0], eye[1], eye[2]);
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    beginFaces();
+    // Each face: the fixed axis and its value, then the two varying coordinates and texture coordinates.
+    struct Corner {
+        float a, b, s, t;
+    };
+    auto face = [](unsigned int texture, int fixedAxis, float value, const Corner(&corners)[4]) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_QUADS);
+        for (const Corner& c : corners) {
+            glTexCoord2f(c.s, c.t);
+            float v[3] = {0, 0, 0};
+            v[fixedAxis] = value;
+            // z-faces vary x, y; x-faces vary z, y; y-faces vary x, z.
+            if (fixedAxis == 2) {
+                v[0] = c.a;
+                v[1] = c.b;
+            } else if (fixedAxis == 0) {
+                v[2] = c.a;
+                v[1] = c.b;
+            } else {
+                v[0] = c.a;
+                v[2] = c.b;
+            }
+            glVertex3fv(v);
+        }
+        glEnd();
+    };
+    face(_skyboxTextures[0], 2, -0.5f,
+         {{0.5f, -0.5f, 0, 0}, {-0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, 0, 1}});
+    face(_skyboxTextures[1], 0, 0.5f,
+         {{0.5f, -0.5f, 0, 0}, {-0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, 0, 1}});
+    face(_skyboxTextures[2], 2, 0.5f,
+         {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 1}, {-0.5f, 0.5f, 0, 1}});
+    face(_skyboxTextures[3], 0, -0.5f,
+         {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 1}, {-0.5f, 0.5f, 0, 1}});
+    face(_skyboxTextures[4], 1, -0.5f,
+         {{-0.5f, -0.5f, 1, 1}, {-0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 0}, {0.5f, -0.5f, 0, 1}});
+    face(_skyboxTextures[5], 1, 0.5f,
+         {{-0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, 0, 1}, {0.5f, -0.5f, 0, 0}});
+    glPopAttrib();
+    glPopMatrix();
+}
+
+void Gui::DrawField(unsigned int renderMode) {
+    if (!_glReady) {
+        return;
+    }
+    // The camera keeps its view in the projection: the field lies at the model origin.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glCallList(_fieldList);
+    (void)renderMode;
 }
 
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }

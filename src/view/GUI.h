@@ -2,6 +2,7 @@
 
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
+#include "foundation/VECTOR2.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR3.h"
 #include "forms/BullPen.h"
@@ -21,9 +22,14 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
+class wxDC;
+class wxWindow;
+class CanvasGridIterator;
 class EquipmentTexture;
+class GLBitmapFont;
 class Selection;
 
 // The field renderer: the GL resources, fonts and pictures that show the field
@@ -45,15 +51,49 @@ public:
 
     // GL resources, once the canvas's context is current.
     void InitGL();
-    void CreateField() override {}
-    void CreateGrid() override {}
-    void CreateSkyboxTextures() override {}
+    void CreateField() override;
+    void CreateGrid() override;
+    void CreateSkyboxTextures() override;
+    // The field's pictures, once per context: the creators below in order.
+    void CreateTextures();
+    // Deletes the field and grid lists and the fonts, then initialises again
+    // (a new drill); the textures stay.
+    void ResetGL();
+    void CreateHighlightTextures();
+    void CreateMarbleTextures();
+    void CreateGrassTextures();
+    void CreateFieldNumbersTextures();
+    void CreateEquipmentTextures();
+    void CreateDotTexture();
+    // An alpha texture of the picture and a square list of half the size drawing it in the current colour.
+    bool CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
+                                float half);
+    void CreateMarbleTexture(const wxString& path, unsigned int& texture, unsigned int& list, float half);
+    bool CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitmapType type);
+    void ClearFloorTexture();
+    // Finds the picture (moved files are looked for), sizes it for GL and makes it the floor.
+    bool LoadFloorTexture(wxString path);
+    // A picture file as a texture image with power-of-two sides; extent is the part it covers.
+    static bool LoadAndSizeTextureForGL(const wxString& path, wxImage& image, VECTOR2& extent);
+    static void SizeImageForGL(wxImage& image, VECTOR2& extent);
+    // The marker file name that writes one character ("a" aa.png, "A" A.png, "&" and.png).
+    static wxString GetCharacterMarkerName(const wxString& text);
+    const wxBitmap& GetFloorBitmap() const { return _floorBitmap; }
+    unsigned int GetFieldTexture(int slot) const { return _fieldTextures[slot]; }
+    unsigned int GetSkyboxTexture(int face) const { return _skyboxTextures[face]; }
     // The main panel's view mode; while rendering (99), the camera's mode.
     int GetViewMode() const override;
 
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
+    void DrawGrid();
     void DrawScenery(unsigned int renderMode) { (void)renderMode; }
+    // The grid lines of an axis: 0 the depth lines, 1 the width lines.
+    CanvasGridIterator* GetGridIterator(int axis) const {
+        return axis == 0 ? _depthIterator.get() : _widthIterator.get();
+    }
+    // The canvas texture type of the view now shown (40 grass, 41 paper).
+    static int GetCanvasTextureType();
 
     wxColour GetColour(int id) const;
 
@@ -101,6 +141,9 @@ public:
     void SetFloorTextureName(const wxString& name) { GetFieldSettings().SetFloorTextureName(name); }
     int GetFieldType() const { return GetFieldSettings().GetFieldType(); }
     int GetSelectionType() const { return _selectionType; }
+    // The rubber-band shape: 1150 rectangle, 1151 curve, 1152 dot (stand-in: the
+    // curve and dot shapes are drawn as the rectangle until they exist).
+    void SetSelectionType(int type);
     float GetHalfWidth() const { return GetFieldSettings().GetHalfWidth(); }
     float GetHalfDepth() const { return GetFieldSettings().GetHalfDepth(); }
 
@@ -143,6 +186,19 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
     void OnFieldSettingsLoaded(int previousFieldType) override;
 
+    // Canvas files (.cnv): the open and save dialogs and the files themselves. A
+    // file that cannot be read is reported and leaves the field as it was.
+    bool ChooseAndLoadField(wxWindow* parent);
+    bool LoadField(wxString path, wxWindow* parent);
+    bool SaveFieldAs(wxWindow* parent);
+    // Writes beside the file first, so that a failed write keeps the saved one.
+    bool SaveField(const std::string& path);
+
+    // The whole canvas on a device context (print page, printer, PDF), 10 units
+    // a foot, the field's top left at (0, one major depth step); pdf selects the
+    // larger numbers and the baseline correction of PDF documents.
+    void DrawCanvasImage(wxDC* dc, bool pdf);
+
     // Whether the next InitGL builds the textures (set again by the destructor).
     static bool AreTexturesNeeded();
 
@@ -154,12 +210,24 @@ private:
     Gui& operator=(const Gui&) = delete;
 
     void prv_Rebuild();
+    // The file as given, or of the same name in the canvases folder, or where the user finds it.
+    static bool prv_FindMovedFile(wxString& path);
+    void prv_CompileYardTick(const VECTOR4* colours, unsigned int lineTexture, bool textured);
+    void prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured);
+    void prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured);
+    void prv_DrawGridLabel(const wxString& label, float x, float y);
+    void prv_EnsureFonts();
+    void prv_DrawImageGrid(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
+    void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
 
     Camera* _camera = nullptr;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;
     int _canvasImageOffset[2] = {0, 0};
+    std::unique_ptr<CanvasGridIterator> _depthIterator;
+    std::unique_ptr<CanvasGridIterator> _widthIterator;
+    std::unique_ptr<GLBitmapFont> _labelGlyphs;
     std::unique_ptr<wxFont> _numberFont;
     std::unique_ptr<wxFont> _labelFont;
     unsigned int _yardTickList = 0;
@@ -170,6 +238,18 @@ private:
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;
     wxBitmap _floorBitmap;
+    wxImage _dotImage;
+    unsigned int _dotTexture = 0;
+    unsigned int _dotList = 0;
+    unsigned int _circleTexture = 0;
+    unsigned int _circleList = 0;
+    wxImage _squareImage;
+    unsigned int _squareTexture = 0;
+    unsigned int _squareList = 0;
+    wxImage _triangleImage;
+    unsigned int _triangleTexture = 0;
+    unsigned int _triangleList = 0;
+    unsigned int _marbleTextures[30] = {};
     int _lightingType = 40;
     bool _glReady = false;
     // Until the canvas hands over its camera, callers get this detached one.

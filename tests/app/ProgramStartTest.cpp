@@ -173,17 +173,22 @@ std::pair<int, int> ScreenSize() {
     return {width, height};
 }
 
+// Turf and the ground around the field are textured greens.
+bool IsGreen(const wxImage& image, int x, int y) {
+    const int g = image.GetGreen(x, y);
+    return g > image.GetRed(x, y) + 10 && g > image.GetBlue(x, y) + 10;
+}
+
+bool IsWhite(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
+}
+
 // What the next start reads from the settings file in the test's home.
 bool SettingsSayClosedProperly() {
     GlobalSettings::DeleteInstance();
     const bool closed = GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly();
     GlobalSettings::DeleteInstance();
     return closed;
-}
-
-bool IsNear(const wxImage& image, int x, int y, int r, int g, int b) {
-    return std::abs(image.GetRed(x, y) - r) <= 6 && std::abs(image.GetGreen(x, y) - g) <= 6 &&
-           std::abs(image.GetBlue(x, y) - b) <= 6;
 }
 
 }  // namespace
@@ -268,11 +273,11 @@ TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm)
     ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
     const int cx = image.GetWidth() / 2;
     const int cy = image.GetHeight() / 2;
-    EXPECT_TRUE(IsNear(image, cx + 7, cy + 7, 114, 127, 30)) << "turf expected at the centre";
-    EXPECT_TRUE(IsNear(image, 2, 2, 14, 73, 10)) << "ground expected at the corner";
+    EXPECT_TRUE(IsGreen(image, cx + 7, cy + 20)) << "turf expected at the centre";
+    EXPECT_TRUE(IsGreen(image, 2, 2)) << "ground expected at the corner";
     bool whiteLine = false;
     for (int x = cx - 60; x < cx + 60 && !whiteLine; ++x) {
-        whiteLine = IsNear(image, x, cy + 7, 255, 255, 255);
+        whiteLine = IsWhite(image, x, cy + 20);
     }
     EXPECT_TRUE(whiteLine) << "a yard line expected near the centre";
 

@@ -67,10 +67,10 @@ protected:
 TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
     EXPECT_EQ(Gui::Instance()->GetCamera(), _canvas->GetCamera());
     const auto centre = DrawOverAndReadCentre();
-    // The grass base colour (0.45, 0.5, 0.12) truncated to bytes, give or take rounding.
-    EXPECT_NEAR(centre[0], 114, 2);
-    EXPECT_NEAR(centre[1], 127, 2);
-    EXPECT_NEAR(centre[2], 30, 2);
+    // The centre lies on the 50-yard line: white paint on the turf.
+    for (int channel : centre) {
+        EXPECT_GT(channel, 200);
+    }
     EXPECT_EQ(Gui::Instance()->GetColour(409), wxColour(114, 127, 30));
     EXPECT_EQ(Gui::Instance()->GetColour(403), wxColour(14, 73, 10));
     EXPECT_EQ(Gui::Instance()->GetColour(411), wxColour(110, 110, 110));

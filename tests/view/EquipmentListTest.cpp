@@ -1,0 +1,84 @@
+#include "view/EquipmentTexture.h"
+#include "view/GUI.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <fstream>
+#include <string>
+
+// The equipment list read from bitmaps/Equipment/Equipment.cfg below the working folder.
+class EquipmentList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gui::DeleteInstance();
+        _gui = Gui::Instance();
+        _programDir = wxGetCwd();
+    }
+    void TearDown() override {
+        wxSetWorkingDirectory(_programDir);
+        Gui::DeleteInstance();
+    }
+
+    // Reads the text as the equipment file of a folder of its own.
+    void Read(const std::string& text) {
+        const wxString dir = wxString::FromUTF8(cdz::test::CurrentHome()) + "/equipment-" + std::to_string(++_count);
+        wxFileName::Mkdir(dir + "/bitmaps/Equipment", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::ofstream((dir + "/bitmaps/Equipment/Equipment.cfg").fn_str(), std::ios::binary) << text;
+        ASSERT_TRUE(wxSetWorkingDirectory(dir));
+        _gui->ClearEquipmentTextures();
+        _gui->CreateEquipmentTextures();
+        wxSetWorkingDirectory(_programDir);
+    }
+
+    Gui* _gui = nullptr;
+    wxString _programDir;
+    int _count = 0;
+};
+
+TEST_F(EquipmentList, TheInstalledListSplitsBetweenTheModels) {
+    _gui->CreateEquipmentTextures();
+    EXPECT_EQ(_gui->GetEquipmentId("Snare"), 1801);
+    EXPECT_EQ(_gui->GetEquipmentList(PerformerModels::kMaleModelName).size(), 4u);
+    EXPECT_EQ(_gui->GetEquipmentList(PerformerModels::kFemaleModelName).size(), 3u);
+}
+
+TEST_F(EquipmentList, RecordsRunFromTheirIdToTheirHeight) {
+    Read(
+        "  # a comment after blanks\n"
+        "name = Stray\n"
+        "DrillEnum = 1801abc\n"
+        "name = Snare Drum  \n"
+        "path = ignored.png\n"
+        "materialPath = data/Snare.xrf\r\n"
+        "root1 = Top\n"
+        "width = 2\n"
+        "scale = 0.5\n"
+        "height = 4\n"
+        "DrillEnum = 2001\n"
+        "name = Flag\n"
+        "scale = x\n"
+        "width = 3\n"
+        "height = 6");  // the last line has no line feed: its record is lost
+    ASSERT_EQ(_gui->GetEquipmentList(PerformerModels::kMaleModelName).size(), 1u);
+    const EquipmentTexture* snare = _gui->GetEquipmentTexture(1801);
+    ASSERT_NE(snare, nullptr);
+    EXPECT_EQ(snare->GetName(), "Snare Drum  ") << "trailing blanks stay";
+    EXPECT_EQ(snare->GetMaterialPath(), "data/Snare.xrf");
+    EXPECT_EQ(snare->GetRoot(0), "Top");
+    EXPECT_FLOAT_EQ(snare->GetWidth(), 2.0f) << "width before scale stays unscaled";
+    EXPECT_FLOAT_EQ(snare->GetHeight(), 2.0f);
+    EXPECT_EQ(_gui->GetEquipmentTexture(2001), nullptr);
+}
+
+TEST_F(EquipmentList, ALineWithoutEqualsEndsTheReading) {
+    testing::internal::CaptureStderr();
+    Read("DrillEnum = 1801\nname = Snare\nheight = 1\nDrillEnum 1802\nDrillEnum = 1803\nheight = 1\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bitmaps/Equipment/Equipment.cfg(4): Invalid syntax."), std::string::npos) << err;
+    EXPECT_NE(_gui->GetEquipmentTexture(1801), nullptr) << "entries made so far stay";
+    EXPECT_EQ(_gui->GetEquipmentTexture(1803), nullptr);
+}

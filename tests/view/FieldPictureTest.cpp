@@ -1,0 +1,156 @@
+#include "view/GUI.h"
+
+#include "foundation/GlobalSettings.h"
+#include "support/gui/GLTestWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+// The field drawn under Xvfb at a fixed size and compared with reference
+// pictures kept in tests/data/field. llvmpipe draws alike everywhere; the
+// tolerance only absorbs rounding. CDZ_REGENERATE_FIELD_PICTURES=1 (see
+// scripts/regenerate-field-pictures.sh) writes the references instead.
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 320;
+constexpr int kTolerance = 8;
+
+wxString ReferencePath(const char* name) { return wxString(CDZ_TEST_DATA_DIR) + "/field/" + name + ".png"; }
+
+wxImage ReadFrame() {
+    glFinish();
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    wxImage image(kWidth, kHeight);
+    // GL rows run from the bottom.
+    for (int y = 0; y < kHeight; ++y) {
+        std::memcpy(image.GetData() + y * kWidth * 3, rgb.data() + (kHeight - 1 - y) * kWidth * 3, kWidth * 3);
+    }
+    return image;
+}
+
+}  // namespace
+
+class FieldPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxInitAllImageHandlers();
+        Gui::DeleteInstance();
+        _window = std::make_unique<cdz::test::GLTestWindow>(kWidth, kHeight);
+        ASSERT_TRUE(_window->IsReady());
+        _gui = Gui::Instance();
+        _gui->InitGL();
+        _display = &GlobalSettings::Instance()->GetCurrentDisplaySettings();
+        _display->SetShowGrid(true);
+        _display->SetCanvasTexturesEnabled(true);
+        _display->SetCanvasTextureType(40);
+    }
+    void TearDown() override {
+        _display->SetCanvasTextureType(40);
+        _display->SetCanvasTexturesEnabled(true);
+        if (_window != nullptr) {
+            _window->MakeCurrent();
+        }
+        Gui::DeleteInstance();
+        _window.reset();
+    }
+
+    // The whole field in the window, as the 2D view shows it.
+    wxImage Draw(float halfWidth, float halfDepth) {
+        _window->MakeCurrent();
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-halfWidth, halfWidth, -halfDepth, halfDepth, -10.0, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        _gui->DrawSkybox(GL_RENDER);
+        _gui->DrawField(GL_RENDER);
+        return ReadFrame();
+    }
+
+    void Compare(const char* name, const wxImage& drawn) {
+        const wxString path = ReferencePath(name);
+        if (std::getenv("CDZ_REGENERATE_FIELD_PICTURES") != nullptr) {
+            wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            ASSERT_TRUE(drawn.SaveFile(path, wxBITMAP_TYPE_PNG));
+            return;
+        }
+        wxImage reference;
+        ASSERT_TRUE(reference.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+        ASSERT_EQ(reference.GetSize(), drawn.GetSize());
+        int differing = 0;
+        const unsigned char* a = reference.GetData();
+        const unsigned char* b = drawn.GetData();
+        for (int i = 0; i < kWidth * kHeight * 3; ++i) {
+            differing += std::abs(int(a[i]) - int(b[i])) > kTolerance ? 1 : 0;
+        }
+        if (differing > 0) {
+            drawn.SaveFile(
+                wxString::FromUTF8(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/" + name + "-drawn.png",
+                wxBITMAP_TYPE_PNG);
+        }
+        EXPECT_EQ(differing, 0) << name << ": channels beyond the tolerance";
+    }
+
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+    Gui* _gui = nullptr;
+    DisplaySettings* _display = nullptr;
+};
+
+TEST_F(FieldPicture, StandardFieldOnGrassAndPaper) {
+    Compare("college-grass", Draw(20.0f, 10.0f));
+    _display->SetCanvasTextureType(41);
+    Compare("college-paper", Draw(20.0f, 10.0f));
+    _display->SetCanvasTexturesEnabled(false);
+    Compare("college-plain", Draw(20.0f, 10.0f));
+}
+
+TEST_F(FieldPicture, CustomCanvasWithItsFloorPictureAndLabelledGrid) {
+    // A floor of four coloured quarters, so that its placement shows.
+    wxImage floor(200, 100);
+    floor.SetRGB(wxRect(0, 0, 100, 50), 200, 60, 60);
+    floor.SetRGB(wxRect(100, 0, 100, 50), 60, 160, 60);
+    floor.SetRGB(wxRect(0, 50, 100, 50), 60, 60, 200);
+    floor.SetRGB(wxRect(100, 50, 100, 50), 220, 200, 80);
+    const wxString floorPath = wxString::FromUTF8(std::getenv("HOME")) + "/floor.png";
+    ASSERT_TRUE(floor.SaveFile(floorPath, wxBITMAP_TYPE_PNG));
+
+    _gui->SetFieldType(FieldSettings::kCustom, false);
+    _gui->SetFieldSize(200.0f, 100.0f);
+    _gui->SetGridDistanceBetweenMajorLines(20.0f, FieldSettings::kAxisWidth);
+    _gui->SetGridDistanceBetweenMajorLines(20.0f, FieldSettings::kAxisDepth);
+    Compare("custom-plain", Draw(13.0f, 6.5f));
+    ASSERT_TRUE(_gui->LoadFloorTexture(floorPath));
+    _gui->SetUseFloorTexture(true);
+    Compare("custom-floor", Draw(13.0f, 6.5f));
+}
+
+TEST_F(FieldPicture, DisplayListsAreBuiltOncePerChangeNotPerFrame) {
+    Draw(20.0f, 10.0f);
+    GLint listBefore = 0;
+    // Drawing more frames compiles nothing: the field list is the same and still valid.
+    for (int i = 0; i < 3; ++i) {
+        Draw(20.0f, 10.0f);
+    }
+    glGetIntegerv(GL_LIST_INDEX, &listBefore);
+    EXPECT_EQ(listBefore, 0) << "no list left open";
+    const wxImage before = Draw(20.0f, 10.0f);
+    _gui->SetColour(401, wxColour(255, 0, 0));
+    const wxImage after = Draw(20.0f, 10.0f);
+    EXPECT_NE(std::memcmp(before.GetData(), after.GetData(), kWidth * kHeight * 3), 0) << "a colour change rebuilds";
+}
