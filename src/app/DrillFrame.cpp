@@ -715,11 +715,7 @@ bool DrillFrame::PromptOpenRecoveredFile() {
 }
 
 void DrillFrame::OnExportJson(wxCommandEvent&) {
-    wxString path = PromptService::Get().ChooseFile(this, _("Save JSON As"), cdz::misc::GetDrillsDir(false),
-                                                    wxEmptyString, _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
-                                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    Refresh(false);
-    Update();
+    wxString path = prv_ChooseJsonToSave(_("Save JSON As"));
     if (path.empty()) {
         return;
     }
@@ -768,11 +764,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
 void DrillFrame::SaveEnsemble() {
     wxLogStatus("DrillFrame::SaveEnsemble");
     wxBusyCursor busy;
-    wxString path = PromptService::Get().ChooseFile(this, _("Save Ensemble As"), cdz::misc::GetDrillsDir(false),
-                                                    wxEmptyString, _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
-                                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    Refresh(false);
-    Update();
+    wxString path = prv_ChooseJsonToSave(_("Save Ensemble As"));
     if (path.empty()) {
         return;
     }
@@ -902,4 +894,13 @@ void DrillFrame::prv_ShowNewDocument() {
     }
     DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
     UpdateToggleToolbar();
+}
+
+wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
+    const wxString path = PromptService::Get().ChooseFile(this, title, cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                                          _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
+                                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    return path;
 }

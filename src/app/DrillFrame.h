@@ -99,6 +99,8 @@ private:
     void prv_ResetForNewDocument(bool closeToolAndProduction);
     // After it: the field rebuilt, the camera on the origin, set 1 count 0.
     void prv_ShowNewDocument();
+    // The save dialog of a JSON document, followed by a repaint; empty on cancel.
+    wxString prv_ChooseJsonToSave(const wxString& title);
 
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
