@@ -3,12 +3,21 @@
 #include "foundation/Ids.h"
 
 #include "app/Cadenzia.h"
+#include "files/DrillJson.h"
+#include "files/ExchangeArchive.h"
+#include "files/ProductionFile.h"
+#include "performers/PerformerMetadataList.h"
+#include "foundation/Clock.h"
+#include "foundation/DebugTextStream.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
 #include "models/DrumSetSingleton.h"
+#include "printing/DrillPanel.h"
 #include "models/FlagSingleton.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -21,11 +30,19 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 DrillFrame* gDrillFrame = nullptr;
@@ -37,6 +54,13 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(337, DrillFrame::OnInit)
     EVT_MENU(335, DrillFrame::OnWizard)
     EVT_TIMER(16014, DrillFrame::OnTimerAutoSave)
+    EVT_MENU(5000, DrillFrame::OnOpen)
+    EVT_MENU(5003, DrillFrame::OnSave)
+    EVT_MENU(5004, DrillFrame::OnSaveAs)
+    EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
+    EVT_MENU(16011, DrillFrame::OnExportShow)
+    EVT_MENU(16012, DrillFrame::OnExportJson)
+    EVT_MENU(16013, DrillFrame::OnImportJson)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -63,7 +87,7 @@ wxEND_EVENT_TABLE()
     _sets = DrillSetListSingleton::GetInstance();
     _performers = PerformerListSingleton::GetInstance();
     _modifierKeys = ModifierKeySettings::Instance();
-    _hasFile = false;
+    _hasFileName = false;
     CreatePageSetupData();
     CreatePanes();
     _tools = ToolSingleton::Instance();
@@ -108,14 +132,34 @@ void DrillFrame::ShowLoadError(const wxString& message) {
     PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
                                      this);
     SetTitle(_("Cadenzia - Drill Design for Marching Bands"));
-    _hasFile = false;
+    _hasFileName = false;
     NewDrill();
 }
 
 void DrillFrame::NewDrill() {
-    // The drill itself (sets, performers, production) is reset here by the document side.
-    _hasFile = false;
+    if (_tools != nullptr && _tools->GetCurrentToolId() != cdz::kToolShowManager) {
+        _tools->SetTool(cdz::kToolDefault);
+    }
+    UndoSingleton::Instance()->Clear();
+    FieldView::Get().GetFieldSettings().SetDefaults();
+    _productionInfo.Clear();
+    _productionInfo.SetNumberOfSegments(1);
+    _productionInfo.SetCurrentSegment(0);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    performers->ClearSelection();
+    performers->GetGroups().DeleteGroup("SELECTION2", false);
+    performers->Clear();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->ClearFormSelection();
+    sets->Clear();
+    _timelineRecord.Reset();
+    sets->AddNewSet(8, -1, false, true);
+    sets->SetCurrentSetAndCount(1, 0);
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
+    _hasFileName = false;
+    if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
+        _panelMain->GetDrillPanel()->SetDrillSet(1);
+    }
 }
 
 void DrillFrame::RefreshViews() {
@@ -136,14 +180,15 @@ void DrillFrame::SetToolMode(int mode) {
     }
 }
 
-bool DrillFrame::PromptOpenRecoveredFile() {
-    // Drills cannot be loaded yet: the autosaved file stays for a later start.
-    return false;
-}
-
 bool DrillFrame::HasUnsavedChanges() const {
-    // The drill's production file is consulted here too once productions are saved.
-    return !UndoSingleton::Instance()->IsSaved();
+    if (!UndoSingleton::Instance()->IsSaved()) {
+        return true;
+    }
+    if (_performers == nullptr || _performers->GetPerformerCount() == 0) {
+        return false;
+    }
+    const wxString production = _productionInfo.GetProductionPath();
+    return !(_hasFileName && !production.empty() && wxFileExists(production));
 }
 
 bool DrillFrame::PromptSaveChanges() {
@@ -159,17 +204,12 @@ bool DrillFrame::PromptSaveChanges() {
         return false;
     }
     if (answer == wxYES) {
-        wxCommandEvent save(wxEVT_MENU, 0);
-        OnSaveDrill(save);
+        wxCommandEvent save(wxEVT_MENU, 5003);
+        OnSave(save);
         // A save that did not happen (refused, failed) must not let the caller drop the drill.
         return !HasUnsavedChanges();
     }
     return true;
-}
-
-void DrillFrame::OnSaveDrill(wxCommandEvent&) {
-    // Stand-in: drills are written here once the drill files exist; nothing is saved yet.
-    wxLogStatus("DrillFrame::OnSaveDrill saving drills is not available yet");
 }
 
 void DrillFrame::DeleteSelectedPerformers() {
@@ -238,7 +278,8 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     }
     wxLogStatus("DrillFrame::OnInit autosave file %s", _autoSaveFilePath);
     _autoSaveTimer = std::make_unique<wxTimer>(this, 16014);
-    _autoSaveTimer->Start(60000, wxTIMER_CONTINUOUS);
+    _lastAutoSaveTick = Clock::Get().Now();
+    _autoSaveTimer->Start(1000, wxTIMER_CONTINUOUS);
 
     if (anotherInstance || !PromptOpenRecoveredFile()) {
         GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 335));
@@ -253,10 +294,6 @@ void DrillFrame::OnInit(wxCommandEvent&) {
 
 void DrillFrame::OnWizard(wxCommandEvent&) {
     // The new-drill wizard opens here once it exists.
-}
-
-void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
-    // Autosaving needs the drill files; the timer already runs at its interval.
 }
 
 void DrillFrame::OnClose(wxCloseEvent& event) {
@@ -333,3 +370,537 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
 }
 
 DrillFrame* GetDrillFrame() { return gDrillFrame; }
+
+// ---- Drill files ----
+
+namespace {
+
+// The path with the extension appended unless it already ends in exactly that one.
+wxString WithExtension(const wxString& path, const wxString& extension) {
+    return wxFileName(path).GetExt() == extension ? path : path + "." + extension;
+}
+
+void RecordRecentDrill(const wxString& path) {
+    GlobalSettings* settings = GlobalSettings::Instance();
+    settings->GetAdministrationSettings()->SetLastOpenedDrill(path);
+    settings->Save();
+}
+
+}  // namespace
+
+void DrillFrame::OnOpen(wxCommandEvent&) {
+    if (!PromptSaveChanges()) {
+        return;
+    }
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("Drill Files (*.drl;*.Cadenzia)|*.drl;*.Cadenzia|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (!path.empty()) {
+        wxBusyCursor busy;
+        Refresh();
+        Update();
+        const wxString extension = wxFileName(path).GetExt();
+        if (extension == "drl") {
+            Load(path, false);
+        } else if (extension == "Cadenzia") {
+            ImportProduction(path, true);
+        } else if (extension == "Cdz") {
+            PromptService::Get().ShowMessage(
+                _("You cannot open a .Cdz file directly.  Please open a .drl file or a .Cadenzia file."), _("Message"),
+                wxOK | wxCENTRE, this);
+        } else {
+            PromptService::Get().ShowMessage(_("That file type cannot be opened."), _("Message"), wxOK | wxCENTRE,
+                                             this);
+        }
+    }
+    RefreshViews();
+}
+
+void DrillFrame::OnRecentFile(wxCommandEvent& event) {
+    if (!PromptSaveChanges()) {
+        return;
+    }
+    wxBusyCursor busy;
+    Refresh();
+    Update();
+    const int index = event.GetId() - 16002;
+    Load(GlobalSettings::Instance()->GetAdministrationSettings()->GetRecentDrill(index), false);
+    RefreshViews();
+}
+
+void DrillFrame::OnSave(wxCommandEvent& event) {
+    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    if (_hasFileName && segment != nullptr) {
+        Save(segment->GetFullPath());
+    } else {
+        OnSaveAs(event);
+    }
+}
+
+void DrillFrame::OnSaveAs(wxCommandEvent&) {
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Drill As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh();
+    Update();
+    if (!path.empty()) {
+        SetTitle("Cadenzia ~ " + wxFileName(path).GetFullName());
+        Save(path);
+    }
+}
+
+void DrillFrame::Load(const wxString& path, bool quiet) {
+    wxBusyCursor busy;
+    wxFileName file(path);
+    const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
+    const wxString name = file.GetFullName();
+    // The show manager switching segments keeps itself open and the production as it is
+    // (stand-in: the show manager does not exist yet, so nothing keeps them).
+    const bool keep = false;
+    prv_ResetForNewDocument(!keep);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    wxLogStatus("Load file Name: %s", path);
+
+    if (!LoadDrl(path)) {
+        wxLogError("DrillFrame::Load .drl didn't load properly");
+        return;
+    }
+    if (_document.GetLoadedFileVersion() > DrillDocument::kFileVersion) {
+        ShowLoadError(wxString(_("The file you are trying to open is from a newer version of Cadenzia.")) + "\n" +
+                      _("To open this file you must update to a newer version."));
+        return;
+    }
+    wxLogStatus("DrillFrame::load productionInfo");
+    if (!keep) {
+        const ProductionSegment* read = _productionInfo.GetSegment(-1);
+        const ProductionSegment copy = read != nullptr ? *read : ProductionSegment();
+        LoadProductionInfo(copy.GetProductionPath(), folder, quiet);
+        _productionInfo.AddOrSelectSegment(copy);
+    }
+    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+        segment->SetDirectory(folder);
+        segment->SetFilename(name);
+        segment->SetStartingSet(sets->GetStartingSet());
+    }
+    SetTitle("Cadenzia ~ " + name);
+    _hasFileName = true;
+    prv_ShowNewDocument();
+    wxLogStatus("DrillFrame::Load loading completed successfully");
+}
+
+bool DrillFrame::LoadDrl(const wxString& path) {
+    wxString error;
+    long code = -1;
+    if (_document.ReadFile(path, error, code)) {
+        RecordRecentDrill(path);
+        return true;
+    }
+    wxString message;
+    if (code >= 0) {
+        message = wxString(_("An Error occurred while trying to load this file")) + "\n" +
+                  wxString::Format("Error code %li: %s", code, error);
+        wxLogError("DrillFrame::LoadDrl EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code, error);
+    } else {
+        message = wxString(_("An unknown Error occurred while trying to load this file")) + "\n" + error;
+        wxLogError("%s", message);
+    }
+    ShowLoadError(message);
+    return false;
+}
+
+bool DrillFrame::Save(const wxString& chosen) {
+    wxLogStatus("DrillFrame::Save");
+    wxBusyCursor busy;
+    wxString path = chosen;
+    cdz::misc::FixPathSeparators(path);
+    _productionInfo.SetSaveDate(wxDateTime::Now());
+    path = WithExtension(path, "drl");
+    wxFileName file(path);
+    if (_productionInfo.GetSegment(-1) == nullptr) {
+        _productionInfo.SetNumberOfSegments(1);
+        _productionInfo.SetCurrentSegment(0);
+    }
+    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    segment->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
+    segment->SetFilename(file.GetFullName());
+    const wxString production = _productionInfo.GetProductionPath();
+    if (production.empty() || !wxFileExists(production)) {
+        SaveProductionInfoAs();
+    } else {
+        SaveProductionInfo(production);
+    }
+    // A drill that was not written stays unsaved: the caller must not drop it.
+    if (!SaveDrl(path)) {
+        PromptService::Get().ShowMessage(wxString(_("The drill could not be saved to the file ")) + path + "\n" +
+                                             _("The file on disk is unchanged."),
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return false;
+    }
+    RecordRecentDrill(path);
+    _hasFileName = true;
+    UndoSingleton::Instance()->SetSaved(true);
+    Refresh();
+    Update();
+    return true;
+}
+
+bool DrillFrame::SaveDrl(const wxString& path) {
+    wxLogStatus("DrillFrame::SaveDrl(%s)", path);
+    wxString error;
+    if (_document.WriteFile(path, error)) {
+        return true;
+    }
+    GetDebugTextStream() << "Saving Drl didn't work! in SaveDrl\n";
+    wxLogError("DrillFrame::SaveDrl caught exception! %s", error);
+    return false;
+}
+
+void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool quiet) {
+    if (path.StartsWith("Drills")) {
+        path = cdz::misc::GetCdzDocumentsDir(true) + path;
+    }
+    wxLogStatus("DrillFrame::LoadProductionInfo(%s)", path);
+    cdz::misc::FixPathSeparators(path);
+    wxLogStatus("DrillFrame::LoadProductionInfo(%s) path Separator fixed.", path);
+    wxFileName normalised(path);
+    normalised.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                         wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    if (path.empty() || wxDirExists(path)) {
+        wxLogError("DrillFrame::LoadProductionInfo(path=%s) path is not a valid show file", path);
+        path = "DoesNotExist.Cdz";
+    }
+    if (!normalised.FileExists()) {
+        wxLogError("DrillFrame::LoadProductionInfo file '%s' doesn't exist; Looking in other directories.",
+                   normalised.GetFullPath());
+        wxString found;
+        if (!normalised.GetFullName().empty()) {
+            cdz::misc::FixPathSeparators(otherFolder);
+            std::vector<wxString> folders{cdz::misc::GetDrillsDir(false)};
+            if (otherFolder != folders.front()) {
+                folders.push_back(otherFolder);
+            }
+            for (const wxString& folder : folders) {
+                const wxString candidate = folder + wxFileName::GetPathSeparator() + normalised.GetFullName();
+                if (wxFileExists(candidate)) {
+                    found = candidate;
+                    break;
+                }
+            }
+        }
+        if (!found.empty()) {
+            const wxString message = wxString(_("Cadenzia has found a .Cdz production file ")) +
+                                     _("that was not in the location specified:") + "\n\n" + found + "\n\n" +
+                                     _("Would you like to load this show file?");
+            if (PromptService::Get().ShowMessage(
+                    message, "Cadenzia", wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP, this) != wxYES) {
+                wxLogStatus("DrillFrame::LoadProductionInfo user did not load the .Cdz file.");
+                found.clear();
+            }
+        }
+        if (found.empty()) {
+            wxLogError("DrillFrame::LoadProductionInfo file could not be found, even in expanded directory search");
+            if (quiet) {
+                return;
+            }
+            found = path;
+            if (!cdz::misc::LocateMissingFile(found)) {
+                wxLogError("DrillFrame::LoadProductionInfo user did not locate another .Cdz file.");
+                return;
+            }
+        }
+        wxLogStatus("DrillFrame::LoadProductionInfo user loaded the .Cdz file that was found.");
+        path = found;
+    }
+    wxString error;
+    if (!ProductionFile::Read(_productionInfo, path, error)) {
+        wxLogError("DrillFrame::LoadProductionInfo could not read '%s': %s", path, error);
+    }
+}
+
+bool DrillFrame::SaveProductionInfo(wxString path) {
+    wxLogStatus("DrillFrame::SaveProductionInfo");
+    path = WithExtension(path, "Cdz");
+    // Recorded before writing, so that the file holds its own path.
+    _productionInfo.SetProductionPath(path);
+    wxString error;
+    if (!ProductionFile::Write(_productionInfo, path, error)) {
+        wxLogError("DrillFrame::SaveProductionInfo caught exception! %s", error);
+        return false;
+    }
+    return true;
+}
+
+void DrillFrame::SaveProductionInfoAs() {
+    PromptService::Get().ShowMessage(wxString(_("Please also choose a filename for the Show file")) + "\n" +
+                                         _("(It keeps multiple productions organized)"),
+                                     _("Save the Show file"), wxOK, nullptr);
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Production As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    if (!path.empty()) {
+        SaveProductionInfo(path);
+    }
+}
+
+bool DrillFrame::LoadProduction(const wxString& drillPath, ProductionSegment* segment) {
+    return segment != nullptr && DrillDocument::ReadSegment(drillPath, *segment);
+}
+
+bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwriting) {
+    // The overwrite question stands in for the overwrite dialog until the dialogs exist.
+    auto question = [this](const wxString& path) {
+        wxArrayString answers;
+        answers.Add(_("Yes"));
+        answers.Add(_("Yes To All"));
+        answers.Add(_("No"));
+        const wxString message =
+            wxString(_("The file '")) + path + _("' Already Exists!") + "\n" + _("Do you want to overwrite it?");
+        switch (PromptService::Get().ChooseOne(this, message, _("Overwrite?"), answers, 0)) {
+            case 0:
+                return ExchangeArchive::Overwrite::Yes;
+            case 1:
+                return ExchangeArchive::Overwrite::YesToAll;
+            default:
+                return ExchangeArchive::Overwrite::No;
+        }
+    };
+    wxString drill;
+    const bool result =
+        ExchangeArchive::Import(archive, cdz::misc::GetCdzDocumentsDir(true), askBeforeOverwriting, question, drill);
+    if (!drill.empty() && wxFileExists(drill)) {
+        Load(drill, false);
+        PromptService::Get().ShowMessage(wxString(_("Congratulations! You have just imported a production!")) + "\n" +
+                                             _("The drill file is saved at:") + "\n\n" + drill,
+                                         _("Import Complete"), wxOK | wxICON_INFORMATION, this);
+    }
+    return result;
+}
+
+void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
+    const long long now = Clock::Get().Now();
+    if (now - _lastAutoSaveTick < kAutoSaveIntervalMs) {
+        return;
+    }
+    _lastAutoSaveTick = now;
+    wxLogStatus("Auto Saving...");
+    const bool playing = _performers != nullptr && _performers->IsPlaying();
+    if (playing || UndoSingleton::Instance()->IsSaved() || !IsActive()) {
+        wxLogStatus("Auto Save Revoked");
+        return;
+    }
+    try {
+        SaveDrl(_autoSaveFilePath);
+        wxLogStatus("Saved.");
+    } catch (const std::exception&) {
+        wxLogStatus("Auto Save Failed!");
+    }
+}
+
+bool DrillFrame::PromptOpenRecoveredFile() {
+    if (_autoSaveFilePath.empty() || !wxFileExists(_autoSaveFilePath)) {
+        return false;
+    }
+    const wxString message = wxString(_("Cadenzia did not close properly and it has detected an automatically ")) +
+                             _("saved file from the last time it was run. Do you want to open it now?");
+    if (PromptService::Get().ShowMessage(message, "Cadenzia", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
+                                         this) != wxYES) {
+        return false;
+    }
+    Load(_autoSaveFilePath, true);
+    _hasFileName = false;
+    SetTitle(wxString("Cadenzia ~ ") + _("Recovered File"));
+    return true;
+}
+
+void DrillFrame::OnExportJson(wxCommandEvent&) {
+    wxString path = prv_ChooseJsonToSave(_("Save JSON As"));
+    if (path.empty()) {
+        return;
+    }
+    wxString error;
+    if (!DrillJson::WriteFile(path, DrillJson::Emit(_productionInfo), error)) {
+        wxLogError("DrillFrame::OnExportJson could not write '%s': %s", path, error);
+    }
+}
+
+void DrillFrame::OnImportJson(wxCommandEvent&) {
+    const wxString path =
+        PromptService::Get().ChooseFile(this, _("Load JSON file"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                        _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN);
+    Refresh(false);
+    Update();
+    if (path.empty()) {
+        return;
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::ReadFile(path, document, errors)) {
+        for (const wxString& line : errors) wxLogError("%s", line);
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+        return;
+    }
+    prv_ResetForNewDocument(true);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    try {
+        DrillJson::Apply(document, _productionInfo);
+    } catch (const std::exception& e) {
+        // A well-formed document of the wrong shape: nothing of it is kept.
+        wxLogError("DrillFrame::OnImportJson %s", e.what());
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+        return;
+    }
+    if (sets->GetNumberOfSets() == 0) {
+        sets->AddNewSet(8, -1, false, true);
+    }
+    SetTitle("Cadenzia ~ Imported Json");
+    prv_ShowNewDocument();
+    Update();
+    Refresh(true);
+    RefreshViews();
+}
+
+void DrillFrame::SaveEnsemble() {
+    wxLogStatus("DrillFrame::SaveEnsemble");
+    wxBusyCursor busy;
+    wxString path = prv_ChooseJsonToSave(_("Save Ensemble As"));
+    if (path.empty()) {
+        return;
+    }
+    cdz::misc::FixPathSeparators(path);
+    JsonValue document = JsonValue::object();
+    document["type"] = "CadenziaEnsemble";
+    PerformerListSingleton::GetInstance()->EmitEnsembleJson(document);
+    wxString error;
+    if (!DrillJson::WriteFile(path, document, error)) {
+        wxLogError("DrillFrame::SaveEnsemble could not write '%s': %s", path, error);
+    }
+}
+
+std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
+    const wxString path = PromptService::Get().ChooseFile(
+        this, _("Choose an ensemble file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+        _("json Ensemble files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        return {};
+    }
+    wxBusyCursor busy;
+    Refresh(false);
+    Update();
+    if (!wxFileExists(path)) {
+        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE, nullptr);
+        return {};
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::ReadFile(path, document, errors)) {
+        wxLogError("ERROR: the JSON document is not well-formed");
+        for (const wxString& line : errors) wxLogError("%s", line);
+        return {};
+    }
+    auto list = std::make_shared<PerformerMetadataList>();
+    list->Parse(document);
+    return list;
+}
+
+void DrillFrame::OnExportShow(wxCommandEvent&) {
+    wxString path = PromptService::Get().ChooseFile(
+        this, _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+        _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) {
+        return;
+    }
+    path = WithExtension(path, "Cadenzia");
+    const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+    const wxFileName production(_productionInfo.GetProductionPath());
+    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
+    const wxString separator = wxFileName::GetPathSeparator();
+    {
+        wxFFileOutputStream file(path, "wb");
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        // The segments are walked from a copy: each load replaces the production.
+        const ProductionInfo show = _productionInfo;
+        for (int i = 0; i < show.GetSegmentCount(); ++i) {
+            const ProductionSegment* segment = show.GetSegment(i);
+            const wxString drill = segment->GetDirectory() + separator + segment->GetFilename();
+            wxLogStatus("DrillFrame::OnExportShow: i=%i, segmentPath=%s", i, drill);
+            if (!wxFileExists(drill)) {
+                continue;
+            }
+            Load(drill, false);
+            _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+            // The field's canvas, the props, flags, drum sets and uniforms join the
+            // archive here once their files exist; the field is written inline.
+            FieldView::Get().GetFieldSettings().SetCanvasName(DrillDocument::kNoCanvas);
+            WriteDrillToExportFolder(zip, added);
+        }
+        const wxString showFile = temporary + separator + production.GetFullName();
+        _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+        wxString error;
+        if (ProductionFile::Write(_productionInfo, showFile, error)) {
+            ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
+        }
+        zip.Close();
+    }
+    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
+    if (!currentDrill.empty()) {
+        Load(currentDrill, false);
+    }
+    PromptService::Get().ShowMessage(
+        wxString(_("Exporting to file ")) + wxFileName(path).GetFullName() + _(" has been completed successfully!"),
+        _("Export Complete"), wxOK, this);
+}
+
+bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {
+    const wxString folder = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
+    if (segment != nullptr) {
+        segment->SetDirectory("Drills");
+    }
+    const wxString drill = folder + wxFileName::GetPathSeparator() + name;
+    wxString error;
+    if (_document.WriteFile(drill, error)) {
+        ExchangeArchive::AddUniqueFile(zip, drill, "Drills/" + name, added);
+    } else {
+        wxLogError("DrillFrame::WriteDrillToExportFolder could not write '%s': %s", drill, error);
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return true;
+}
+
+void DrillFrame::prv_ResetForNewDocument(bool closeToolAndProduction) {
+    SetToolMode(cdz::kToolModePerformers);
+    SetViewMode(cdz::kView2D, true);
+    if (closeToolAndProduction) {
+        if (_tools != nullptr) {
+            _tools->SetTool(cdz::kToolDefault);
+        }
+        _productionInfo.Clear();
+    }
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    UndoSingleton::Instance()->Clear();
+    PerformerListSingleton::GetInstance()->ClearSelection();
+}
+
+void DrillFrame::prv_ShowNewDocument() {
+    FieldView::Get().CreateGrid();
+    FieldView::Get().CreateField();
+    if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
+        Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
+    }
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    UpdateToggleToolbar();
+}
+
+wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
+    const wxString path = PromptService::Get().ChooseFile(this, title, cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                                          _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
+                                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    Refresh(false);
+    Update();
+    return path;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/DrillDocument.h"
+#include "files/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
 
@@ -9,10 +11,13 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <set>
 
 class DrillSetListSingleton;
 class ModifierKeySettings;
 class PanelMain;
+class PerformerMetadataList;
+class wxZipOutputStream;
 class PerformerListSingleton;
 class ToolSingleton;
 
@@ -29,10 +34,12 @@ public:
     PanelMain* GetPanelMain() { return _panelMain; }
     wxAuiManager* GetAuiManager() { return &_auiManager; }
     wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
-    bool HasFile() const { return _hasFile; }
+    bool HasFile() const { return _hasFileName; }
     wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
     wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
+    TimelineRecord& GetTimelineRecord() { return _timelineRecord; }
+    DrillDocument& GetDocument() { return _document; }
 
     void AddSet() {}
     void OnSetListEmpty() override { AddSet(); }
@@ -58,13 +65,45 @@ public:
     void OnInit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnWizard(wxCommandEvent& event);
+    // The autosave timer looks at the clock often; a tick is due every autosave interval.
     void OnTimerAutoSave(wxTimerEvent& event);
-    void OnSaveDrill(wxCommandEvent& event);
+    static constexpr long long kAutoSaveIntervalMs = 60000;
+
+    // Drill files. Save and SaveDrl report whether the drill file was written.
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void Load(const wxString& path, bool quiet);
+    bool LoadDrl(const wxString& path);
+    bool Save(const wxString& path);
+    bool SaveDrl(const wxString& path);
+    // Production (show) files.
+    void LoadProductionInfo(wxString path, wxString otherFolder, bool quiet);
+    bool SaveProductionInfo(wxString path);
+    void SaveProductionInfoAs();
+    bool LoadProduction(const wxString& drillPath, ProductionSegment* segment);
+    bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
+    // Exchange archives.
+    void OnExportShow(wxCommandEvent& event);
+    bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
+    // The drill JSON and the ensemble file.
+    void OnExportJson(wxCommandEvent& event);
+    void OnImportJson(wxCommandEvent& event);
+    void SaveEnsemble();
+    std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();
 
 private:
+    // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
+    void prv_ResetForNewDocument(bool closeToolAndProduction);
+    // After it: the field rebuilt, the camera on the origin, set 1 count 0.
+    void prv_ShowNewDocument();
+    // The save dialog of a JSON document, followed by a repaint; empty on cancel.
+    wxString prv_ChooseJsonToSave(const wxString& title);
+
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
     ModifierKeySettings* _modifierKeys = nullptr;
@@ -72,12 +111,16 @@ private:
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
-    bool _hasFile = false;
+    // The drill in memory was loaded from or saved to a drill file of its own.
+    bool _hasFileName = false;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
+    long long _lastAutoSaveTick = 0;
     ProductionInfo _productionInfo;
+    TimelineRecord _timelineRecord;
+    DrillDocument _document{_productionInfo, _timelineRecord};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -18,3 +18,5 @@ void DrillListener::Remove(DrillListener* listener) {
     std::vector<DrillListener*>& listeners = prv_Listeners();
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
+
+void DrillListener::RemoveAll() { prv_Listeners().clear(); }

@@ -17,6 +17,8 @@ public:
     // Listeners are called in the order they were added; a listener removes itself before it goes.
     static void Add(DrillListener* listener);
     static void Remove(DrillListener* listener);
+    // Forgets every listener (a child process that must not reach the windows).
+    static void RemoveAll();
     template <class Call>
     static void Notify(Call call);
 

@@ -67,6 +67,7 @@ enum ToolId : int {
     kToolFormBlock = 813,
     kToolFormArc = 814,
     kToolFormClone = 815,
+    kToolShowManager = 808,
     kToolWelcome = 899,
     kToolPaths = 1103,
 };

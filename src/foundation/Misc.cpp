@@ -198,6 +198,16 @@ bool CopyFile(wxString source, wxString destination) {
     return out.Close();
 }
 
+bool IsZipFile(const wxString& path) {
+    wxFFileInputStream file(path);
+    char head[4] = {};
+    if (!file.IsOk() || file.Read(head, sizeof head).LastRead() != sizeof head) {
+        return false;
+    }
+    // A local file header, or the end record of an archive with no entries.
+    return std::string(head, 4) == std::string("PK\x03\x04", 4) || std::string(head, 4) == std::string("PK\x05\x06", 4);
+}
+
 namespace {
 // An entry name that is absolute or climbs with ".." would write outside the target folder.
 bool ZipEntryStaysInside(const wxString& name) {
@@ -214,10 +224,20 @@ bool ZipEntryStaysInside(const wxString& name) {
 }
 }  // namespace
 
+bool IsSafeZipEntry(const wxZipEntry& entry) {
+    // Links are no concern: the zip reader writes every entry, a link's too, as a plain file.
+    return ZipEntryStaysInside(entry.GetName(wxPATH_NATIVE));
+}
+
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir) {
     wxFFileInputStream file(archive.GetFullPath());
     if (!file.IsOk()) {
         wxLogError("Cannot open file '%s'.", archive.GetFullName());
+        return false;
+    }
+    // The zip reader finds no entry in a foreign file and would report an empty success.
+    if (!IsZipFile(archive.GetFullPath())) {
+        wxLogError("'%s' is not a zip archive.", archive.GetFullName());
         return false;
     }
     wxZipInputStream zip(file, wxConvLocal);
@@ -226,7 +246,7 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
-        if (!ZipEntryStaysInside(name)) {
+        if (!IsSafeZipEntry(*entry)) {
             wxLogError("Refusing archive entry '%s': it lies outside the target folder.", name);
             result = false;
             continue;
@@ -251,27 +271,33 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
             wxLogWarning("Overwriting file %s failed, continuing on to next file..", target.GetFullName());
             continue;
         }
-        wxFFileOutputStream out(target.GetFullPath());
-        if (!out.IsOk()) {
-            wxLogError("Cannot create file '%s'.", target.GetFullPath());
-            result = false;
-            continue;
-        }
-        out.Write(zip);
-        // Damaged data shows only while it is read: no half-written file stays behind.
-        if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
-            out.Close();
-            wxRemoveFile(target.GetFullPath());
+        const ZipEntryCopy copy = CopyZipEntryTo(zip, target.GetFullPath());
+        if (copy == ZipEntryCopy::Damaged) {
             wxLogError("Cannot read archive entry '%s'.", name);
             result = false;
             break;
         }
-        if (!out.Close()) {
+        if (copy == ZipEntryCopy::NotCreated) {
             wxLogError("Cannot create file '%s'.", target.GetFullPath());
             result = false;
         }
     }
     return result;
+}
+
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path) {
+    wxFFileOutputStream out(path);
+    if (!out.IsOk()) {
+        return ZipEntryCopy::NotCreated;
+    }
+    out.Write(zip);
+    // Damaged data shows only while it is read: no half-written file stays behind.
+    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        out.Close();
+        wxRemoveFile(path);
+        return ZipEntryCopy::Damaged;
+    }
+    return out.Close() ? ZipEntryCopy::Written : ZipEntryCopy::NotCreated;
 }
 
 bool IsToolkitRunning() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }

@@ -4,6 +4,8 @@
 
 class wxDC;
 class wxFileName;
+class wxZipEntry;
+class wxZipInputStream;
 class wxWindow;
 class wxPoint;
 
@@ -47,6 +49,13 @@ bool LocateMissingFile(wxString& path);
 bool CopyFile(wxString source, wxString destination);
 // Expands every entry of the archive below the destination folder; false when anything failed.
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
+// Whether the file begins as a zip archive does (an archive with no entries included).
+bool IsZipFile(const wxString& path);
+// Copies the zip's open entry into a new file at path; a damaged entry leaves no file.
+enum class ZipEntryCopy { Written, NotCreated, Damaged };
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path);
+// An entry that stays below the folder it is expanded into: no absolute name, no "..".
+bool IsSafeZipEntry(const wxZipEntry& entry);
 // Whether the interface speaks Chinese (its catalogue translates "Set: "); such
 // a language needs a font of its own for labels.
 bool IsChineseLocale();

@@ -52,6 +52,19 @@ public:
         }
     }
 
+    wxString GetUniformFolder(const wxString& model, const wxString& uniform) override {
+        const ModelGroup* group = GetModelGroup(model);
+        const wxString* folder = group ? group->GetUniform(uniform) : nullptr;
+        return folder ? *folder : wxString();
+    }
+    UniformLoad LoadUniformByDirectory(const wxString& model, const wxString& folder) override {
+        const ModelGroup* group = GetModelGroup(model);
+        if (group == nullptr) {
+            return UniformLoad::NoGroup;
+        }
+        return group->GetUniformByDirectory(folder) ? UniformLoad::Loaded : UniformLoad::Failed;
+    }
+
 private:
     std::vector<std::unique_ptr<ModelGroup>> _groups;
     ModelGroup* _current = nullptr;

@@ -35,6 +35,10 @@
 #include "sets/Subset.h"
 #include "motion/PerformanceEventCount.h"
 
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -295,7 +299,7 @@ void Performer::SetMarkerColour(const wxColour& colour) {
 
 void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
     _displayName = metadata.name;
-    _tag = metadata.tag;
+    _tag = std::string(metadata.tag.utf8_str());
     _instrument = metadata.instrument;
     _chair = metadata.chair;
     _markerImage = metadata.marker + ".png";
@@ -1812,4 +1816,163 @@ void Performer::MouseInput(int set, int nameCount, const std::vector<unsigned in
     } else {
         wxLogError("Performer::MouseInput nextSet doesn't exist");
     }
+}
+
+// ---- Files ----
+
+BOOST_CLASS_EXPORT_IMPLEMENT(Performer)
+
+void Performer::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    ar << _instrument << _model << _groupNames << _tag;
+    ar << boost::serialization::base_object<GroupableObject>(*this);
+    ar << _uniform << _displayName << _chair << _ability << _markerImage;
+    const int sets = static_cast<int>(_setData.size());
+    ar << sets;
+    for (const PerformerSetData* data : _setData) {
+        ar << *data;
+    }
+    // Props have no file record yet: a carrier is stored as a plain performer.
+    if (_prop != nullptr) {
+        wxLogError("Performer::save the prop of performer %s cannot be stored yet", wxString::FromUTF8(GetName()));
+    }
+    const bool isProp = false;
+    ar << isProp;
+    ar << _shown;
+    const wxString colour = _markerColour.GetAsString(wxC2S_CSS_SYNTAX);
+    ar << colour << _markerColourGL;
+}
+
+void Performer::load(boost::archive::text_iarchive& ar, unsigned int version) {
+    if (version >= 1) {
+        ar >> _instrument;
+    }
+    if (version >= 2) {
+        wxString model;
+        ar >> model;
+        SetModel(model);
+    }
+    ar >> _groupNames >> _tag;
+    ar >> boost::serialization::base_object<GroupableObject>(*this);
+    if (version >= 3) {
+        ar >> _uniform >> _displayName >> _chair >> _ability >> _markerImage;
+    }
+    if (version >= 4) {
+        int sets = 0;
+        ar >> sets;
+        if (sets < 0) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                    "negative set count");
+        }
+        for (int k = 0; k < sets; ++k) {
+            auto data = std::make_unique<PerformerSetData>();
+            ar >> *data;
+            _setData.push_back(data.release());
+        }
+        bool isProp = false;
+        ar >> isProp;
+        if (isProp) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class, "Prop");
+        }
+        SetIsProp(false);
+    }
+    if (version >= 5) {
+        wxString colour;
+        ar >> _shown >> colour >> _markerColourGL;
+        // Only the forms the writer produces: a colour name would need the toolkit's colour database.
+        if (!(colour.StartsWith("rgb") || colour.StartsWith("#")) || !_markerColour.Set(colour)) {
+            wxLogError("Performer::load unreadable marker colour '%s'", colour);
+        }
+    }
+    prv_CleanGroupNames();
+}
+
+void Performer::prv_CleanGroupNames() {
+    for (int i = static_cast<int>(_groupNames.size()) - 1; i >= 0; --i) {
+        std::string name = _groupNames[i];
+        int set = 0;
+        int subset = 0;
+        int number = 0;
+        if (name == "SELECTION") {
+            _groupNames.erase(_groupNames.begin() + i);
+        } else if (Form::ParseFormName(name, set, subset, number)) {
+            _groupNames.erase(_groupNames.begin() + i);
+            if (name.rfind("BullPen ", 0) == 0) {
+                name += " Set 1 Subset 0";
+            }
+            SetFormW(name);
+        }
+    }
+}
+
+namespace {
+
+// A JSON member as text, as the JSON library's text conversion gives it.
+wxString JsonText(const JsonValue& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || object[key].is_null()) {
+        return {};
+    }
+    const JsonValue& value = object[key];
+    return wxString::FromUTF8(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+}  // namespace
+
+void Performer::EmitMetadataJson(JsonValue& array) const {
+    JsonValue entry = JsonValue::object();
+    std::string type;
+    if (IsProp()) {
+        type = "prop";
+    } else if (_model == PerformerModels::kMaleModelName) {
+        type = "musician";
+    } else if (_model == PerformerModels::kFemaleModelName) {
+        type = "guard";
+    }
+    entry["type"] = type;
+    entry["id"] = GetName();
+    entry["name"] = Utf8(_displayName);
+    entry["tag"] = _tag;
+    entry["instrument"] = Utf8(_instrument);
+    entry["chair"] = Utf8(_chair);
+    entry["marker"] = Utf8(wxFileName(_markerImage).GetName());
+    // Props have no JSON of their own yet: a carrier lists none.
+    if (IsProp()) {
+        entry["props"] = JsonValue::array();
+    }
+    array.push_back(entry);
+}
+
+void Performer::EmitJson(JsonValue& array) const {
+    JsonValue entry = JsonValue::object();
+    entry["performerId"] = GetName();
+    JsonValue sets = JsonValue::array();
+    for (size_t k = 0; k < _setData.size(); ++k) {
+        _setData[k]->EmitJson(sets, static_cast<int>(k));
+    }
+    entry["sets"] = sets;
+    array.push_back(entry);
+}
+
+void Performer::ConvertJson(const JsonValue& performer, const JsonValue& positions) {
+    if (positions.is_object() && positions.contains("sets") && positions["sets"].is_array()) {
+        for (const JsonValue& set : positions["sets"]) {
+            auto data = std::make_unique<PerformerSetData>();
+            data->ConvertJson(set);
+            _setData.push_back(data.release());
+        }
+    }
+    const wxString type = JsonText(performer, "type");
+    if (type == "prop") {
+        SetIsProp(true);
+    } else if (type == "musician") {
+        SetModel(PerformerModels::kMaleModelName);
+    } else if (type == "guard") {
+        SetModel(PerformerModels::kFemaleModelName);
+    }
+    SetName(Utf8(JsonText(performer, "id")));
+    SetTag(Utf8(JsonText(performer, "tag")));
+    SetInstrument(JsonText(performer, "instrument"));
+    SetChair(JsonText(performer, "chair"));
+    SetMarkerImage(JsonText(performer, "marker") + ".png");
 }

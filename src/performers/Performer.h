@@ -3,10 +3,17 @@
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
 #include "sets/SetCountPosition.h"
 
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -206,8 +213,19 @@ public:
     void DrawPathOutOf(int set, int subset, unsigned int mode, bool pathMode, const VECTOR4* colour = nullptr);
     void MouseInput(int set, int nameCount, const std::vector<unsigned int>& names, const VECTOR3* point);
 
+    // Files.
+    void EmitMetadataJson(JsonValue& array) const;
+    void EmitJson(JsonValue& array) const;
+    void ConvertJson(const JsonValue& performer, const JsonValue& positions);
+    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
 private:
     void prv_PoseModel();
+    // Old files keep form names among the group names: they become the forms of their subsets.
+    void prv_CleanGroupNames();
+
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
     void prv_RecalculateMoves(int set, int counts);
@@ -251,3 +269,7 @@ private:
     // Set while the set list's numbering lags behind the records (a set being deleted).
     bool _ownCounts = false;
 };
+
+BOOST_CLASS_VERSION(Performer, 6)
+BOOST_CLASS_TRACKING(Performer, boost::serialization::track_never)
+BOOST_CLASS_EXPORT_KEY2(Performer, "Performer")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
@@ -9,6 +10,11 @@
 #include "forms/WidgetRotate.h"
 #include "forms/WidgetSlant.h"
 
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
 #include <wx/font.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
@@ -25,6 +31,7 @@
 class DrillTimeline;
 class PerformanceEventCount;
 class Performer;
+class PerformerMetadataList;
 class wxWindow;
 
 // Position, label direction and label length of one performer at one set and subset.
@@ -193,8 +200,27 @@ public:
     const VECTOR3& GetLastLeftPress() const { return _lastLeftPress; }
     void SetLastLeftPress(const VECTOR3& point) { _lastLeftPress = point; }
 
+    // Files: the drill file's record, the drill and ensemble JSON, and the uniforms in use
+    // as (uniform folder, model) pairs, ordered by model first.
+    using UsedUniforms =
+        std::set<std::pair<std::string, std::string>,
+                 bool (*)(const std::pair<std::string, std::string>&, const std::pair<std::string, std::string>&)>;
+    std::shared_ptr<UsedUniforms> FindAllUsedUniforms() const;
+    void SaveUniforms(boost::archive::text_oarchive& ar) const;
+    void LoadUniforms(boost::archive::text_iarchive& ar, unsigned int version);
+    void EmitJson(JsonValue& root) const;
+    void EmitEnsembleJson(JsonValue& root) const;
+    void ConvertJson(const JsonValue& root);
+    void WriteToArchive(boost::archive::text_oarchive& ar) const;
+    void ReadFromArchive(boost::archive::text_iarchive& ar);
+    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
 private:
+    friend class boost::serialization::access;
     PerformerListSingleton();
+    void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);
     ~PerformerListSingleton();
     void prv_ResolveSetSubset(int& set, int& subset) const;
     // The callback "DrawAllPerformers" of the group "PLS": the argument is not used.
@@ -246,3 +272,6 @@ private:
     VECTOR3 _lastLeftPress;
     PerformerGroup _selection;
 };
+
+BOOST_CLASS_VERSION(PerformerListSingleton, 7)
+BOOST_CLASS_TRACKING(PerformerListSingleton, boost::serialization::track_never)

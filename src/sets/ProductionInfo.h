@@ -1,28 +1,70 @@
 #pragma once
 
+#include "foundation/JsonValue.h"
 #include "sets/ProductionSegment.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
+#include <wx/datetime.h>
+#include <wx/string.h>
 
 #include <memory>
 #include <vector>
 
-// The show: its segments in show order and which one is current (stand-in: one
-// default segment and the lookup of a segment).
+// The show: its segments in show order, which one is current, and the path of
+// the production file that stores it.
 class ProductionInfo {
 public:
-    ProductionInfo() { _segmentList.push_back(std::make_unique<ProductionSegment>()); }
+    ProductionInfo();
+    ProductionInfo(const ProductionInfo& other);
+    ProductionInfo& operator=(const ProductionInfo& other);
 
     // The segment at index (-1: the current one), or null outside the list.
-    ProductionSegment* GetSegment(int index = -1) const {
-        if (index == -1) {
-            index = _currentSegment;
-        }
-        if (index < 0 || index >= static_cast<int>(_segmentList.size())) {
-            return nullptr;
-        }
-        return _segmentList[index].get();
-    }
+    ProductionSegment* GetSegment(int index = -1) const;
+    ProductionSegment* GetSegmentAt(int index) const { return GetSegment(index < 0 ? -2 : index); }
+    int GetSegmentCount() const { return static_cast<int>(_segmentList.size()); }
+    int GetCurrentSegment() const { return _currentSegment; }
+    void SetCurrentSegment(int index) { _currentSegment = index; }
+    void SetNumberOfSegments(int n);
+    // Makes the segment of the same title current, appending a copy when none has it.
+    void AddOrSelectSegment(const ProductionSegment& segment);
+    void Clear();
+
+    const wxString& GetName() const { return _name; }
+    void SetName(const wxString& name) { _name = name; }
+    const wxString& GetEnsemble() const { return _ensemble; }
+    void SetEnsemble(const wxString& ensemble) { _ensemble = ensemble; }
+    const wxString& GetNotes() const { return _notes; }
+    void SetNotes(const wxString& notes) { _notes = notes; }
+    const wxString& GetProductionPath() const { return _productionPath; }
+    // The production's path and that of every segment.
+    void SetProductionPath(const wxString& path);
+    // The music of the current segment.
+    void SetMusicPath(const wxString& path);
+    const wxDateTime& GetSaveDate() const { return _saveDate; }
+    void SetSaveDate(const wxDateTime& date) { _saveDate = date; }
+
+    bool operator==(const ProductionInfo& other) const;
+
+    void EmitJson(JsonValue& root) const;
+    void ConvertJson(const JsonValue& productionData);
+
+    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
     int _currentSegment = 0;
+    wxString _name;
+    wxString _ensemble;
+    wxString _notes;
+    wxString _productionPath;
+    wxDateTime _saveDate;
     std::vector<std::unique_ptr<ProductionSegment>> _segmentList;
 };
+
+BOOST_CLASS_VERSION(ProductionInfo, 0)
+BOOST_CLASS_TRACKING(ProductionInfo, boost::serialization::track_never)

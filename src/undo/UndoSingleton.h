@@ -23,6 +23,11 @@ public:
             _undo.pop_front();
         }
     }
+    // Drops every action and marks the state saved (a drill was loaded or started).
+    void Clear() {
+        _undo.clear();
+        _saved = true;
+    }
     int GetUndoCount() const { return static_cast<int>(_undo.size()); }
     UndoAction* GetUndoAction(int index) const {
         return index >= 0 && index < GetUndoCount() ? _undo[index].get() : nullptr;

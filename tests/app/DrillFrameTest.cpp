@@ -133,15 +133,17 @@ TEST_F(MainFrame, CloseAsksToSaveAndKeepsTheAutosaveFileUnlessTheDrillMayGo) {
     EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
     EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), 702);
 
-    // Yes with a save that did not write the drill: the drill is not dropped.
+    // Yes with a save that did not write the drill (the save-as dialog cancelled):
+    // the drill is not dropped.
     prompts.AnswerMessage(wxYES);
+    prompts.AnswerFile("");
     EXPECT_FALSE(_frame->Close());
     EXPECT_FALSE(DrillFrame::IsShutDown());
     EXPECT_TRUE(wxFileExists(autosave));
 
     prompts.AnswerMessage(wxNO);
     EXPECT_TRUE(_frame->Close());
-    EXPECT_EQ(prompts.Asked().size(), 3u);
+    EXPECT_EQ(prompts.Asked().size(), 4u);
     EXPECT_TRUE(DrillFrame::IsShutDown());
     EXPECT_FALSE(wxFileExists(autosave));
     GlobalSettings::DeleteInstance();

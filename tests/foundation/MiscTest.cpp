@@ -242,6 +242,37 @@ TEST_F(ZipExpansion, UnreadableEntryStopsTheExpansion) {
     EXPECT_FALSE(fs::exists(_target + "/c.txt"));
 }
 
+TEST_F(ZipExpansion, ForeignFilesAreNotAnEmptySuccess) {
+    for (const std::string& text : {std::string(), std::string("plain text, not a zip"), std::string("PK")}) {
+        MiscTestWriteAll(_zip, text);
+        EXPECT_FALSE(Expand()) << text;
+    }
+    MiscTestWriteZip(_zip, {});
+    EXPECT_TRUE(Expand()) << "an archive with no entries is a zip all the same";
+}
+
+// A link entry comes out as a plain file holding its target, so nothing can be
+// written through it.
+TEST_F(ZipExpansion, SymbolicLinkEntriesNeverBecomeLinks) {
+    {
+        wxFFileOutputStream file(_zip);
+        wxZipOutputStream zip(file);
+        auto* link = new wxZipEntry("link");
+        link->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+        link->SetExternalAttributes((0120777u) << 16);
+        zip.PutNextEntry(link);
+        zip.Write(_home.data(), _home.size());
+        zip.PutNextEntry(new wxZipEntry("link/planted.txt"));
+        zip.Write("x", 1);
+        zip.PutNextEntry(new wxZipEntry("ok.txt"));
+        zip.Write("ok", 2);
+    }
+    EXPECT_FALSE(Expand());
+    EXPECT_FALSE(fs::is_symlink(_target + "/link"));
+    EXPECT_FALSE(fs::exists(_home + "/planted.txt"));
+    EXPECT_EQ(MiscTestReadAll(_target + "/ok.txt"), "ok");
+}
+
 TEST_F(ZipExpansion, MissingArchiveFails) {
     EXPECT_FALSE(Expand());
     EXPECT_FALSE(fs::exists(_target));

@@ -1,0 +1,67 @@
+// Saving and loading a drill file of 358 performers over 35 sets of two subsets,
+// with moves of every kind and every kind of count event, as the model builds it.
+#include "../tests/files/DrillBuilder.h"
+#include "files/DrillDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct DrillFileBenchDocument {
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document{production, timeline};
+    std::string path;
+
+    DrillFileBenchDocument() {
+        char folder[] = "/tmp/cdz-drill-bench-XXXXXX";
+        path = std::string(mkdtemp(folder)) + "/bench.drl";
+        cdz::test::BuildDrill(35, 358);
+        wxString error;
+        document.WriteFile(path, error);
+    }
+};
+
+DrillFileBenchDocument& DrillFileBenchFixture() {
+    static DrillFileBenchDocument fixture;
+    return fixture;
+}
+
+void BM_SaveDrill(benchmark::State& state) {
+    DrillFileBenchDocument& fixture = DrillFileBenchFixture();
+    wxString error;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.document.WriteFile(fixture.path, error));
+    }
+    state.counters["bytes"] = static_cast<double>(wxFileName::GetSize(fixture.path).GetValue());
+}
+BENCHMARK(BM_SaveDrill)->Unit(benchmark::kMillisecond);
+
+// The probe argument: 1 reads the file in a child process first, as the program does.
+void BM_LoadDrill(benchmark::State& state) {
+    DrillFileBenchDocument& fixture = DrillFileBenchFixture();
+    wxString error;
+    long code = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
+    }
+}
+BENCHMARK(BM_LoadDrill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxInitializer initializer(argc, argv);
+    wxLog::EnableLogging(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

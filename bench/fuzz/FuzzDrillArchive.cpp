@@ -1,0 +1,21 @@
+// The drill file reader, in process (the program reads a file in a child process
+// first; this target shows what that probe guards against).
+#include "FuzzSupport.h"
+
+#include "files/DrillDocument.h"
+
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPrepare();
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    std::istringstream in(FuzzText(data, size));
+    try {
+        boost::archive::text_iarchive archive(in);
+        archive >> document;
+    } catch (const std::exception&) {
+    }
+    return 0;
+}

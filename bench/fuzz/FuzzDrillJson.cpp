@@ -1,0 +1,18 @@
+#include "FuzzSupport.h"
+
+#include "files/DrillJson.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPrepare();
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::Parse(FuzzText(data, size), document, errors)) {
+        return 0;
+    }
+    ProductionInfo production;
+    try {
+        DrillJson::Apply(document, production);
+    } catch (const std::exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "FuzzSupport.h"
+
+#include "files/DrillJson.h"
+#include "performers/PerformerMetadataList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPrepare();
+    JsonValue document;
+    std::vector<wxString> errors;
+    if (!DrillJson::Parse(FuzzText(data, size), document, errors)) {
+        return 0;
+    }
+    PerformerMetadataList list;
+    list.Parse(document);
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Writes one seed per fuzz target, each a document the model itself produces.
+#include "FuzzSupport.h"
+
+#include "../../tests/files/DrillBuilder.h"
+#include "files/DrillDocument.h"
+#include "files/DrillJson.h"
+#include "files/ExchangeArchive.h"
+#include "files/ProductionFile.h"
+
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <fstream>
+#include <set>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return 2;
+    }
+    FuzzPrepare();
+    const wxString out = argv[1];
+    for (const char* target :
+         {"FuzzDrillArchive", "FuzzProductionArchive", "FuzzDrillJson", "FuzzEnsembleJson", "FuzzExchangeArchive"}) {
+        wxFileName::Mkdir(out + "/" + target, 0777, wxPATH_MKDIR_FULL);
+    }
+    cdz::test::BuildDrill(2, 3);
+    ProductionInfo production;
+    production.SetNumberOfSegments(2);
+    production.SetNotes("two\nlines");
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    wxString error;
+    const wxString drill = out + "/FuzzDrillArchive/drill.drl";
+    const wxString show = out + "/FuzzProductionArchive/show.Cdz";
+    document.WriteFile(drill, error);
+    ProductionFile::Write(production, show, error);
+    std::ofstream(std::string((out + "/FuzzDrillJson/drill.json").utf8_str()))
+        << DrillJson::ToText(DrillJson::Emit(production));
+    JsonValue ensemble = JsonValue::object();
+    ensemble["type"] = "CadenziaEnsemble";
+    PerformerListSingleton::GetInstance()->EmitEnsembleJson(ensemble);
+    std::ofstream(std::string((out + "/FuzzEnsembleJson/ensemble.json").utf8_str())) << DrillJson::ToText(ensemble);
+    wxFFileOutputStream file(out + "/FuzzExchangeArchive/show.Cadenzia");
+    wxZipOutputStream zip(file);
+    std::set<wxString> added;
+    ExchangeArchive::AddUniqueFile(zip, drill, "Drills/drill.drl", added);
+    ExchangeArchive::AddUniqueFile(zip, show, "Drills/show.Cdz", added);
+    zip.PutNextDirEntry("Music");
+    return 0;
+}

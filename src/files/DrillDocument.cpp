@@ -1,0 +1,151 @@
+#include "files/DrillDocument.h"
+
+#include "files/ArchiveReader.h"
+#include "files/SafeFileWriter.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+
+#include <wx/log.h>
+
+#include <fstream>
+
+DrillDocument::DrillDocument(ProductionInfo& production, TimelineRecord& timeline)
+    : _production(production), _timeline(timeline) {}
+
+void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    wxLogStatus("DrillFrame::save");
+    const int fileVersion = kFileVersion;
+    ar << fileVersion;
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const wxString fieldPath = field.GetCanvasName();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    ar << sets->drillVersion;
+    const ProductionSegment* current = _production.GetSegmentAt(_production.GetCurrentSegment());
+    const ProductionSegment fallback;
+    ar << (current != nullptr ? *current : fallback);
+    PerformerListSingleton::GetInstance()->WriteToArchive(ar);
+    ar << fieldPath;
+    if (fieldPath == kNoCanvas) {
+        ar << field;
+    }
+    ar << static_cast<const DrillSetListSingleton&>(*sets);
+    ar << _timeline;
+}
+
+void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version) {
+    _loadedFileVersion = 0;
+    if (version >= 5) {
+        ar >> _loadedFileVersion;
+    }
+    wxLogStatus("DrillFrame::load loadFileVersion: %i", _loadedFileVersion);
+    if (_loadedFileVersion > kFileVersion) {
+        return;
+    }
+    wxLogStatus("DrillFrame::load drillVersion");
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    ar >> sets->drillVersion;
+    if (version >= 1) {
+        ProductionSegment segment;
+        ar >> segment;
+        wxLogStatus("DrillFrame::load pS .Cdz path='%s'", segment.GetProductionPath());
+        _production.AddOrSelectSegment(segment);
+        wxLogStatus("DrillFrame::load current .Cdz path='%s'", _production.GetSegment(-1)->GetProductionPath());
+    }
+    wxLogStatus("DrillFrame::load PLS");
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    performers->ReadFromArchive(ar);
+    wxLogStatus("DrillFrame::load field");
+    if (version >= 1) {
+        wxString fieldPath;
+        ar >> fieldPath;
+        wxLogStatus("DrillFrame::load fieldPath: %s", fieldPath);
+        FieldSettings& field = FieldView::Get().GetFieldSettings();
+        if (fieldPath != kNoCanvas) {
+            field.SetCanvasName(fieldPath);
+            if (_loadCanvasFile) {
+                _loadCanvasFile(fieldPath);
+            }
+        } else if (version >= 4) {
+            ar >> field;
+        }
+    }
+    _timeline.Reset();
+    sets->Clear();
+    wxLogStatus("DrillFrame::load DLS");
+    ar >> *sets;
+    if (version < 2) {
+        sets->LoadLegacyForms(ar);
+    }
+    wxLogStatus("DrillFrame::load panelTimeline");
+    ar >> _timeline;
+    if (version < 3) {
+        _timeline.LoadMusic(ar);
+    }
+    const int count = performers->GetPerformerCount();
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<Performer>& performer = PerformerListSingleton::GetPerformerList()[i];
+        wxLogStatus("Checking Orphaned Sets for performer: %i, %s", i, wxString::FromUTF8(performer->GetName()));
+        performer->DeleteOrphanedSetsAndSubsets();
+    }
+    sets->AdjustDrillFormNamesFrom(1);
+}
+
+bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
+    return cdz::files::WriteFileSafely(
+        path,
+        [this](std::ostream& out) {
+            boost::archive::text_oarchive archive(out);
+            archive << *this;
+        },
+        error);
+}
+
+bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
+    return cdz::files::ReadArchiveFile(
+        path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code, probe);
+}
+
+bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment) {
+    wxString error;
+    long code = 0;
+    bool newer = false;
+    ProductionSegment read = segment;
+    const bool ok = cdz::files::ReadArchiveFile(
+        path,
+        [&](boost::archive::text_iarchive& archive) {
+            int tracking = 0;
+            int version = 0;
+            archive >> tracking >> version;
+            int fileVersion = 0;
+            if (version >= 5) {
+                archive >> fileVersion;
+            }
+            if (fileVersion > kFileVersion) {
+                newer = true;
+                return;
+            }
+            float drillVersion = 0.0f;
+            archive >> drillVersion;
+            if (version >= 1) {
+                archive >> read;
+            }
+        },
+        error, code, true);
+    if (!ok) {
+        if (code >= 0) {
+            wxLogError("DrillFrame::LoadProduction EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code,
+                       error);
+        } else {
+            wxLogError("DrillFrame::LoadProduction An unknown Error occurred while trying to load this file");
+        }
+        return false;
+    }
+    if (newer) {
+        return false;
+    }
+    segment = read;
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "files/TimelineRecord.h"
+#include "sets/ProductionInfo.h"
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/version.hpp>
+#include <wx/string.h>
+
+#include <functional>
+
+// The drill file's root: it gathers the drill's parts (production segment,
+// performers, the field view's settings, sets, timeline) in a fixed order. Written as an object it
+// carries no class name, so it is the same record the main frame always wrote.
+class DrillDocument {
+public:
+    // The drill-file version this program writes.
+    static constexpr int kFileVersion = 30;
+
+    // The canvas path that stands for a field kept inline in the drill file.
+    static constexpr const char* kNoCanvas = "NONE";
+
+    DrillDocument(ProductionInfo& production, TimelineRecord& timeline);
+
+    // Version of the last drill file read (0 for files older than class version 5).
+    int GetLoadedFileVersion() const { return _loadedFileVersion; }
+    // Loads the canvas file that a drill names instead of an inline field.
+    void SetCanvasFileLoader(std::function<void(const wxString&)> loader) { _loadCanvasFile = std::move(loader); }
+
+    // The whole file. Writing replaces the file only once the new one is complete.
+    bool WriteFile(const wxString& path, wxString& error) const;
+    // Reading fills code with the archive library's error code (-1 for other errors).
+    // The file is first tried in a child process unless probe is false (see ReadArchiveFile).
+    bool ReadFile(const wxString& path, wxString& error, long& code, bool probe = true);
+    // The production segment of a drill file, without loading the drill; false for
+    // files of a newer version or unreadable ones.
+    static bool ReadSegment(const wxString& path, ProductionSegment& segment);
+
+    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
+    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+private:
+    ProductionInfo& _production;
+    TimelineRecord& _timeline;
+    int _loadedFileVersion = 0;
+    std::function<void(const wxString&)> _loadCanvasFile;
+};
+
+BOOST_CLASS_VERSION(DrillDocument, 5)
+BOOST_CLASS_TRACKING(DrillDocument, boost::serialization::track_never)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/JsonValue.h"
+#include "sets/ProductionInfo.h"
+
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+// The drill as a JSON document: the current segment's production data, the grid
+// names, every set and every performer. Each part writes and reads its own members.
+class DrillJson {
+public:
+    static JsonValue Emit(const ProductionInfo& production);
+    // UTF-8, one tab per nesting level.
+    static std::string ToText(const JsonValue& document);
+    // False, with the reader's messages (at most 30), for a document with any error.
+    static bool Parse(const std::string& text, JsonValue& document, std::vector<wxString>& errors);
+    // Replaces the production, the sets and the performers by the document's.
+    static void Apply(const JsonValue& document, ProductionInfo& production);
+    // A JSON file, written safely; the path gets ".json" unless it ends in exactly that.
+    static bool WriteFile(wxString& path, const JsonValue& document, wxString& error);
+    static bool ReadFile(const wxString& path, JsonValue& document, std::vector<wxString>& errors);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <set>
+
+class wxZipOutputStream;
+
+// The exchange archive (.Cadenzia): a zip whose entries are paths relative to the
+// documents folder, so that unpacking it there recreates a production.
+class ExchangeArchive {
+public:
+    enum class Overwrite { Yes, YesToAll, No };
+    using OverwriteQuestion = std::function<Overwrite(const wxString& existingPath)>;
+
+    // Unpacks the archive below documentsDir. While ask is set, question decides
+    // over each existing file ("Yes To All" stops asking); otherwise existing files
+    // are replaced. Uniform archives inside are unpacked the same way, without
+    // asking, and removed. Entries that would land outside documentsDir are
+    // refused. drill receives the first drill file unpacked (empty when none).
+    // False when the file is not a zip, an entry cannot be read, or one was refused.
+    static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
+                       const OverwriteQuestion& question, wxString& drill);
+
+    // Adds a file under an entry name not used before in this archive; the first
+    // file of a name wins, and a name stays taken even when its file fails.
+    static bool AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
+                              std::set<wxString>& added);
+    // A new folder "TEMPSS" (with one more "S" while the name is taken) in parent.
+    static wxString MakeTemporaryFolder(const wxString& parent);
+};
