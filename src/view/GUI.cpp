@@ -8,6 +8,7 @@
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
+#include "view/SelectionBez.h"
 #include "view/SelectionDot.h"
 #include "view/SelectionRect.h"
 #include "foundation/Misc.h"
@@ -237,8 +238,9 @@ void Gui::SetSelectionType(int type) {
         wxLogError("Gui::SetSelectionType: Switch Defaulted");
         return;
     }
-    // The lasso (1151) is not built yet: it draws and selects as the rectangle.
-    if (type == 1152) {
+    if (type == 1151) {
+        _selection = std::make_unique<SelectionBez>();
+    } else if (type == 1152) {
         _selection = std::make_unique<SelectionDot>(this);
     } else {
         _selection = std::make_unique<SelectionRect>();

@@ -143,8 +143,7 @@ public:
     void SetFloorTextureName(const wxString& name) { GetFieldSettings().SetFloorTextureName(name); }
     int GetFieldType() const { return GetFieldSettings().GetFieldType(); }
     int GetSelectionType() const { return _selectionType; }
-    // The rubber-band shape: 1150 rectangle, 1151 curve, 1152 dot (stand-in: the
-    // curve and dot shapes are drawn as the rectangle until they exist).
+    // The rubber-band shape: 1150 rectangle, 1151 lasso, 1152 dot; the old shape is deleted.
     void SetSelectionType(int type);
     float GetHalfWidth() const { return GetFieldSettings().GetHalfWidth(); }
     float GetHalfDepth() const { return GetFieldSettings().GetHalfDepth(); }

@@ -9,6 +9,7 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
+#include "view/SelectionBez.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -101,6 +102,69 @@ TEST_F(CanvasMouse, AnEmptyPressStartsARubberBandThatSelectsWhatItEncloses) {
     Press(0, -3);
     Release(0, -3);
     EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(CanvasMouse, ALassoSelectsThePerformersItEnclosesAndLetsGoOfThoseItLeaves) {
+    Gui::Instance()->SetSelectionType(1151);
+    auto lasso = dynamic_cast<const SelectionBez*>(Gui::Instance()->GetSelection());
+    ASSERT_NE(lasso, nullptr);
+    // A third performer sits in the notch of an L-shaped lasso around the left one:
+    // inside its bounding box but outside the curve.
+    auto notch = _list->AddNewPerformer(-0.5f, 1.5f, PerformerModels::kMaleModelName);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    _canvas->display();
+    Press(-3, -1);
+    ASSERT_TRUE(lasso->IsActive());
+    DragTo(0, -1);
+    DragTo(0, -1);  // the same point twice adds no node
+    EXPECT_EQ(lasso->GetLasso().GetNodeCount(), 2);
+    DragTo(0, 1);
+    DragTo(-1, 1);
+    DragTo(-1, 2);
+    DragTo(-3, 2);
+    EXPECT_EQ(lasso->GetLasso().GetNodeCount(), 6);
+    EXPECT_TRUE(_left->IsSelected());
+    EXPECT_FALSE(notch->IsSelected());
+    EXPECT_FALSE(_right->IsSelected());
+    EXPECT_EQ(SelectedCount(), 1);
+    // Drawn every frame while active, with the closing node taken away again.
+    _canvas->display();
+    EXPECT_EQ(lasso->GetLasso().GetNodeCount(), 6);
+    // Swinging the lasso round to the right encloses the right one as well.
+    DragTo(3, 2);
+    DragTo(3, -1);
+    EXPECT_TRUE(_right->IsSelected());
+    EXPECT_TRUE(_left->IsSelected());
+    Release(3, -1);
+    EXPECT_FALSE(lasso->IsActive());
+    EXPECT_EQ(_left->GetPosition(), VECTOR3(-2, 0, 0));
+    EXPECT_EQ(_right->GetPosition(), VECTOR3(2, 0, 0));
+}
+
+TEST_F(CanvasMouse, ALassoLetsGoOfWhatItTookButNeverOfWhatWasSelectedBeforeItStarted) {
+    // The shape is driven directly: a Ctrl press keeps the selection, but the canvas
+    // reads the keys from the system, which a test cannot hold down.
+    Gui::Instance()->SetSelectionType(1151);
+    Selection* lasso = Gui::Instance()->GetSelection();
+    for (bool selectedBefore : {false, true}) {
+        SCOPED_TRACE(selectedBefore ? "selected before" : "not selected before");
+        _list->ClearSelection();
+        if (selectedBefore) {
+            _list->SelectPerformer(_right->GetName(), true);
+        }
+        // A box round the right performer...
+        lasso->StartAt(VECTOR2(3, -1));
+        for (VECTOR2 p : {VECTOR2(1, -1), VECTOR2(1, 1), VECTOR2(3, 1)}) lasso->MoveTo(p);
+        EXPECT_TRUE(_right->IsSelected());
+        EXPECT_EQ(lasso->GetInside().GetCount(), selectedBefore ? 0 : 1);
+        // ...then a notch whose closing edge cuts it off.
+        lasso->MoveTo(VECTOR2(1.5f, 0.2f));
+        EXPECT_EQ(_right->IsSelected(), selectedBefore);
+        EXPECT_FALSE(_left->IsSelected());
+        EXPECT_EQ(lasso->GetInside().GetCount(), 0);
+        lasso->Finish(VECTOR2(), nullptr);
+        EXPECT_FALSE(lasso->IsActive());
+    }
 }
 
 TEST_F(CanvasMouse, ThePerformerOnTopOfTheRotateHandleLosesToTheHandle) {
