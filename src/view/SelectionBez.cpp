@@ -1,11 +1,10 @@
 #include "view/SelectionBez.h"
 
+#include "foundation/Painter.h"
 #include "motion/BezierRenderer.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "view/GUI.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -128,11 +127,11 @@ void SelectionBez::Draw(unsigned int renderMode) {
         return;
     }
     prv_CloseLasso();
-    glLineStipple(5, 0x5555);
-    glEnable(GL_LINE_STIPPLE);
+    Painter& painter = Painter::Get();
+    painter.LineStipple(true, 5, 0x5555);
     if (Gui::HasInstance()) {
         Gui::Instance()->GetBezierRenderer()->DrawControlPoints(&_lasso, false, renderMode);
     }
-    glDisable(GL_LINE_STIPPLE);
+    painter.LineStipple(false);
     prv_OpenLasso();
 }

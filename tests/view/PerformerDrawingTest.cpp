@@ -161,3 +161,28 @@ TEST_F(PerformerDrawing, PathsIntoTheSubsetShowTheLongestStepInRed) {
     Frame([this] { list->DrawPaths(GL_RENDER, 2, 0, true); });
     EXPECT_TRUE(Near(ColourAt(1.5f, 2.01f), {255, 0, 77}));
 }
+
+TEST_F(PerformerDrawing, LabelsHangOnALeaderAlongTheirOwnVectorAndOnlyWhenShown) {
+    Build({{8}});
+    // Columns and rows through pixel centres, so that one-pixel leaders are read back whole.
+    auto up = Add(0.01f, 0.01f);
+    auto left = Add(2.01f, 0.01f);
+    // The label sits opposite its vector, a hundredth of its length away.
+    up->SetLabelVector(VECTOR2(0, -1), 100, 1, 0);
+    left->SetLabelVector(VECTOR2(1, 0), 100, 1, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    struct Case {
+        bool shown;
+        int lit;
+    };
+    for (Case c : {Case{false, 0}, Case{true, 255}}) {
+        SCOPED_TRACE(c.shown ? "shown" : "hidden");
+        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowLabels(c.shown);
+        Frame([this] { list->DrawLabels(0); });
+        EXPECT_TRUE(Near(ColourAt(0.01f, 0.4f), {c.lit, c.lit, c.lit}));
+        EXPECT_TRUE(Near(ColourAt(1.6f, 0.01f), {c.lit, c.lit, c.lit}));
+        // Each leader goes its own way only.
+        EXPECT_TRUE(Near(ColourAt(0.4f, 0.01f), {0, 0, 0}));
+        EXPECT_TRUE(Near(ColourAt(2.01f, 0.4f), {0, 0, 0}));
+    }
+}
