@@ -186,3 +186,26 @@ TEST_F(PerformerDrawing, LabelsHangOnALeaderAlongTheirOwnVectorAndOnlyWhenShown)
         EXPECT_TRUE(Near(ColourAt(2.01f, 0.4f), {0, 0, 0}));
     }
 }
+
+TEST_F(PerformerDrawing, AllPathsShowTheMovesOfTheSetsBeforeTheCurrentOne) {
+    Build({{8}, {8}, {8}});
+    // Rows and columns through pixel centres: east out of set 1, north out of set 2.
+    auto walker = Add(0.01f, 0.01f);
+    walker->SetFieldPosition(VECTOR3(2.01f, 0.01f, 0), 2, 0);
+    walker->SetFieldPosition(VECTOR3(2.01f, 2.01f, 0), 3, 0);
+    struct Case {
+        bool shown;
+        int currentSet;
+        bool east, north;
+    };
+    // At the first set the walk never meets the current one and draws all but the last.
+    for (Case c : {Case{false, 3, false, false}, Case{true, 3, true, true}, Case{true, 2, true, false},
+                   Case{true, 1, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << ", current set " << c.currentSet);
+        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowAllPaths(c.shown);
+        dls->SetCurrentSetAndCount(c.currentSet, 0);
+        Frame([this] { list->DrawAllPaths(GL_RENDER); });
+        EXPECT_EQ(ColourAt(1.0f, 0.01f)[0] > 60, c.east);
+        EXPECT_EQ(ColourAt(2.01f, 1.0f)[0] > 60, c.north);
+    }
+}
