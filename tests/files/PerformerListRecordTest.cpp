@@ -1,6 +1,7 @@
 #include "performers/PerformerListSingleton.h"
 
 #include "DrillBuilder.h"
+#include "FreshListsTest.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 
@@ -111,16 +112,8 @@ std::string OldRecordText(const OldPerformerList& record) {
     return text;
 }
 
-class PerformerListRecordTest : public ::testing::Test {
+class PerformerListRecordTest : public cdz::test::FreshListsTest {
 protected:
-    void SetUp() override {
-        PerformerListSingleton::DestroyInstance();
-        DrillSetListSingleton::DeleteInstance();
-    }
-    void TearDown() override {
-        DrillSetListSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-    }
     // Reads the record into the list as the drill load does; false when the marker is not next.
     bool Read(const std::string& text) {
         std::istringstream in(text);
