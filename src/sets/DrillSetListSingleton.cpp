@@ -825,6 +825,9 @@ void DrillSetListSingleton::LoadLegacyForms(boost::archive::text_iarchive& ar) {
         ar >> count;
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<Form> form = Form::LoadThisForm(ar, 0);
+            // Numbered by place as the editor numbers them: the set's renaming keeps
+            // only the number, and two forms of one name would not both be kept.
+            form->SetName("Form " + std::to_string(i));
             subset->GetForms().push_back(form);
             form->UpdateWidgets(true);
         }

@@ -353,13 +353,19 @@ void Subset::LoadForms(boost::archive::text_iarchive& ar, unsigned int version) 
     }
 }
 
-void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int version) const {
-    FormPod pod;
+void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+    // The pod's layout, written form by form: a pod keeps one form per name and
+    // would drop forms that share one (legacy forms renamed after their set do).
+    int count = 0;
     for (const auto& form : _forms) {
         if (form)
-            pod.AddForm(form);
+            ++count;
     }
-    pod.save(ar, version);
+    ar << count;
+    for (const auto& form : _forms) {
+        if (form)
+            form->Save(ar);
+    }
 }
 
 void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {

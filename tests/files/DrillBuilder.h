@@ -99,8 +99,13 @@ inline void BuildDrill(int sets, int performers) {
                                      std::make_shared<FormCircle>(),     std::make_shared<FormBlock>(3.0f),
                                      std::make_shared<FormBezier>(3.0f), std::make_shared<FormClone>()};
     float offset = 0.0f;
+    int number = 0;
     for (const auto& form : forms) {
+        // Numbered as the editor numbers the forms it adds; the set's part follows below.
+        form->SetName("Form " + std::to_string(number++));
         form->AddFirstDot(VECTOR3(offset, 2.0f, 0.0f));
+        // A clone's copies are built as the editor builds them; a load rebuilds them too.
+        if (auto clone = std::dynamic_pointer_cast<FormClone>(form)) clone->BuildCopies();
         subset->GetForms().push_back(form);
         offset += 3.0f;
     }

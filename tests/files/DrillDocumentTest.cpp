@@ -10,8 +10,11 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
 
+#include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
@@ -41,6 +44,80 @@ std::vector<VECTOR3> PositionsEverywhere() {
         }
     }
     return points;
+}
+
+// The timeline record as files before its music part were written.
+struct TimelineWithoutMusic {
+    const TimelineRecord* timeline = nullptr;
+    void serialize(boost::archive::text_oarchive& ar, unsigned int /*version*/) {
+        ar << timeline->useMusicTempo << timeline->countPositions << timeline->setTimes;
+    }
+};
+
+// Writes a root of an older class version from the drill in memory, as the
+// writers of those versions laid it out. The root's class version itself is
+// patched into the header afterwards (see WriteOldRoot).
+struct OldRoot {
+    int layout = 0;
+    const ProductionSegment* segment = nullptr;
+    wxString fieldPath;
+    // Forms of each set for the legacy block after the set list; empty: no block.
+    std::vector<std::vector<std::shared_ptr<Form>>> legacyForms;
+    const TimelineRecord* timeline = nullptr;
+
+    void serialize(boost::archive::text_oarchive& ar, unsigned int /*version*/) {
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        ar << sets->drillVersion;
+        if (layout >= 1) {
+            ar << *segment;
+        }
+        PerformerListSingleton::GetInstance()->WriteToArchive(ar);
+        if (layout >= 1) {
+            ar << fieldPath;
+        }
+        ar << static_cast<const DrillSetListSingleton&>(*sets);
+        for (const auto& forms : legacyForms) {
+            const int count = static_cast<int>(forms.size());
+            ar << count;
+            for (const auto& form : forms) form->Save(ar);
+        }
+        if (layout >= 3) {
+            ar << *timeline;
+        } else {
+            const TimelineWithoutMusic old{timeline};
+            ar << old;
+            timeline->SaveMusic(ar);
+        }
+    }
+};
+
+}  // namespace
+
+BOOST_CLASS_VERSION(TimelineWithoutMusic, 0)
+BOOST_CLASS_TRACKING(TimelineWithoutMusic, boost::serialization::track_never)
+BOOST_CLASS_VERSION(OldRoot, 0)
+BOOST_CLASS_TRACKING(OldRoot, boost::serialization::track_never)
+
+namespace {
+
+void WriteOldRoot(const std::string& path, const OldRoot& root) {
+    std::ostringstream out;
+    {
+        boost::archive::text_oarchive archive(out);
+        archive << root;
+    }
+    std::string text = out.str();
+    const std::string head = "serialization::archive 18 0 0 ";
+    EXPECT_EQ(text.rfind("22 " + head, 0), 0u) << text.substr(0, 40);
+    text.replace(3 + head.size() - 2, 1, std::to_string(root.layout));
+    WriteAll(path, text);
+}
+
+int FormsInSet(int set) {
+    const DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set);
+    int forms = 0;
+    for (int i = 0; i < drillSet->GetSubsetCount(); ++i) forms += static_cast<int>(drillSet->GetSubset(i)->GetForms().size());
+    return forms;
 }
 
 class DrillDocumentTest : public ::testing::Test {
@@ -110,6 +187,20 @@ TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions)
     }
     ASSERT_TRUE(Save(Path("second.drl")));
     ExpectSameText(ReadAll(Path("second.drl")), ReadAll(Path("first.drl")));
+}
+
+// Forms of one subset that share a name (as legacy forms renamed after their set
+// may) are all written; the load gives the later ones free names.
+TEST_F(DrillDocumentTest, FormsSharingANameAreAllKept) {
+    cdz::test::BuildDrill(2, 2);
+    for (const auto& form : DrillSetListSingleton::GetInstance()->GetDrillSetAt(1)->GetSubset(0)->GetForms()) {
+        form->SetName("Form 0 Set 1 Subset 0");
+    }
+    ASSERT_EQ(FormsInSet(1), 6);
+    ASSERT_TRUE(Save(Path("same.drl")));
+    Fresh();
+    ASSERT_TRUE(Load(Path("same.drl")));
+    EXPECT_EQ(FormsInSet(1), 6);
 }
 
 TEST_F(DrillDocumentTest, RootRecordLeadsWithFileVersionDrillVersionAndSegment) {
@@ -189,6 +280,114 @@ TEST_F(DrillDocumentTest, OlderRootVersionsAreReadByTheirLayout) {
         // Saved again, it is today's file.
         ASSERT_TRUE(Save(Path("again.drl")));
         ExpectSameText(ReadAll(Path("again.drl")), now);
+    }
+}
+
+// A root of version 0 holds no segment and no field: both stay as they were.
+// Roots 0 and 1 below drill version 0.9 keep each set's forms in a block after
+// the set list; roots 0 to 2 keep the music part after the timeline record.
+TEST_F(DrillDocumentTest, OldestRootsReadLegacyFormsAndTheMusicAfterTheTimeline) {
+    struct Case { int layout; float drillVersion; std::vector<int> forms; };
+    for (const Case& c : {Case{0, 0.5f, {2, 1}}, Case{0, 0.9f, {0, 0}}, Case{1, 0.5f, {2, 1}},
+                          Case{1, 0.9f, {0, 0}}}) {
+        const std::string label = "layout " + std::to_string(c.layout) + " drill version " + std::to_string(c.drillVersion);
+        Fresh();
+        cdz::test::BuildDrill(2, 3);
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        sets->GetDrillSetAt(1)->GetSubset(0)->DeleteForms();
+        sets->drillVersion = c.drillVersion;
+        timeline.setTimes = {0, 4000};
+        timeline.countPositions = {10};
+        timeline.hasMusic = true;
+        timeline.musicPath = "show.mp3";
+        timeline.showLength = 60000;
+        timeline.musicStart = 120;
+        const TimelineRecord saved = timeline;
+        ProductionSegment fileSegment;
+        fileSegment.SetTitle("From the file");
+        OldRoot root{c.layout, &fileSegment, "Canvases/field.cnv", {}, &timeline};
+        if (c.drillVersion < 0.9f) {
+            root.legacyForms = {{std::make_shared<FormLine>(), std::make_shared<FormArc>()},
+                                {std::make_shared<FormCircle>()}};
+            float offset = 0.0f;
+            for (auto& forms : root.legacyForms) {
+                for (auto& form : forms) {
+                    form->AddFirstDot(VECTOR3(offset, 2.0f, 0.0f));
+                    offset += 3.0f;
+                }
+            }
+        }
+        WriteOldRoot(Path("old.drl"), root);
+
+        Fresh();
+        ASSERT_NE(production.GetSegment(-1), nullptr);
+        production.GetSegment(-1)->SetTitle("Open before");
+        FieldSettings& field = FieldView::Get().GetFieldSettings();
+        field.SetCanvasName("Canvases/before.cnv");
+        field.SetHashOffset(7.5f);
+        std::vector<wxString> canvases;
+        document.SetCanvasFileLoader([&canvases](const wxString& path) { canvases.push_back(path); });
+        wxString error;
+        long code = 0;
+        ASSERT_TRUE(document.ReadFile(wxString::FromUTF8(Path("old.drl")), error, code)) << label << " " << error;
+        EXPECT_EQ(document.GetLoadedFileVersion(), 0) << label;
+        sets = DrillSetListSingleton::GetInstance();
+        EXPECT_FLOAT_EQ(sets->drillVersion, c.drillVersion) << label;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << label;
+        ASSERT_EQ(sets->GetNumberOfSets(), 2) << label;
+        EXPECT_EQ((std::vector<int>{FormsInSet(1), FormsInSet(2)}), c.forms) << label;
+        EXPECT_EQ(timeline, saved) << label;
+        if (c.layout == 0) {
+            EXPECT_EQ(production.GetSegment(-1)->GetTitle(), "Open before") << label;
+            EXPECT_EQ(field.GetCanvasName(), "Canvases/before.cnv") << label;
+            EXPECT_TRUE(canvases.empty()) << label;
+        } else {
+            EXPECT_EQ(production.GetSegment(-1)->GetTitle(), "From the file") << label;
+            EXPECT_EQ(canvases, std::vector<wxString>{"Canvases/field.cnv"}) << label;
+        }
+        EXPECT_FLOAT_EQ(field.GetHashOffset(), 7.5f) << label;
+        // What was read is written again as today's file and reads back the same.
+        ASSERT_TRUE(Save(Path("again.drl"))) << label;
+        const std::string again = ReadAll(Path("again.drl"));
+        Fresh();
+        ASSERT_TRUE(Load(Path("again.drl"))) << label;
+        EXPECT_EQ((std::vector<int>{FormsInSet(1), FormsInSet(2)}), c.forms) << label;
+        ASSERT_TRUE(Save(Path("third.drl"))) << label;
+        ExpectSameText(ReadAll(Path("third.drl")), again);
+    }
+}
+
+// Roots 1 to 3 never hold the field inline: with the path NONE the field keeps
+// what it had, and no canvas file is loaded.
+TEST_F(DrillDocumentTest, RootsBeforeTheInlineFieldKeepTheFieldForThePathNone) {
+    for (int layout : {1, 2, 3}) {
+        Fresh();
+        cdz::test::BuildDrill(2, 3);
+        timeline.setTimes = {0, 4000};
+        timeline.hasMusic = false;
+        timeline.showLength = 30000;
+        timeline.musicStart = 40;
+        const TimelineRecord saved = timeline;
+        ProductionSegment fileSegment;
+        fileSegment.SetTitle("Opener");
+        WriteOldRoot(Path("old.drl"), OldRoot{layout, &fileSegment, DrillDocument::kNoCanvas, {}, &timeline});
+
+        Fresh();
+        FieldSettings& field = FieldView::Get().GetFieldSettings();
+        field.SetCanvasName("Canvases/before.cnv");
+        field.SetHashOffset(7.5f);
+        field.SetScale(2.0f);
+        std::vector<wxString> canvases;
+        document.SetCanvasFileLoader([&canvases](const wxString& path) { canvases.push_back(path); });
+        ASSERT_TRUE(Load(Path("old.drl"))) << layout;
+        EXPECT_TRUE(canvases.empty()) << layout;
+        EXPECT_EQ(field.GetCanvasName(), "Canvases/before.cnv") << layout;
+        EXPECT_FLOAT_EQ(field.GetHashOffset(), 7.5f) << layout;
+        EXPECT_FLOAT_EQ(field.GetScale(), 2.0f) << layout;
+        EXPECT_EQ(production.GetSegment(-1)->GetTitle(), "Opener") << layout;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << layout;
+        EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 2) << layout;
+        EXPECT_EQ(timeline, saved) << layout;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/DrillDocument.h"
 
 #include "DrillBuilder.h"
+#include "FreshListsTest.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 
@@ -34,16 +35,8 @@ public:
     std::vector<std::pair<wxString, wxString>> loaded;
 };
 
-class UniformsInUseTest : public ::testing::Test {
+class UniformsInUseTest : public cdz::test::FreshListsTest {
 protected:
-    void SetUp() override {
-        PerformerListSingleton::DestroyInstance();
-        DrillSetListSingleton::DeleteInstance();
-    }
-    void TearDown() override {
-        DrillSetListSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-    }
     UniformModels models;
 };
 
