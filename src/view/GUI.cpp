@@ -1502,7 +1502,6 @@ void Gui::DrawFocusMarker() {
     glEnd();
 }
 
-float Gui::GetMinorGridStep(int axis) const { return GetFieldSettings().GetMinorGridStep(axis); }
 int Gui::GetViewMode() const {
     DrillFrame* frame = GetDrillFrame();
     const int mode = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetViewMode() : 0;

@@ -121,8 +121,6 @@ public:
     // Points land on the grid the user sees (the settings' snap type and alignment).
     VECTOR3 SnapToGrid(const VECTOR3& point) const override { return GetFieldSettings().SnapToGrid(point); }
     using FieldView::SnapToGrid;
-    // The grid's distance on an axis (0 width, 1 depth) over its divisions.
-    float GetMinorGridStep(int axis) const override;
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
