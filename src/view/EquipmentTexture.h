@@ -5,10 +5,11 @@
 #include <wx/string.h>
 
 // One entry of the equipment list: the picture and material of a piece of
-// equipment (the fields the lookups need; loading comes with the textures).
+// equipment, its alpha as a GL texture and a list drawing it hanging below the origin.
 class EquipmentTexture {
 public:
-    EquipmentTexture() = default;
+    // Takes a texture and a list name when a GL context is current (else on first use).
+    EquipmentTexture();
 
     void SetMaterialPath(const wxString& path) { _materialPath = path; }
     const wxString& GetMaterialPath() const { return _materialPath; }
@@ -23,6 +24,12 @@ public:
     float GetHeight() const { return _height; }
     wxBitmap GetBitmap() const { return _bitmap; }
     unsigned int GetList() const { return _list; }
+    unsigned int GetTexture() const { return _texture; }
+    const wxImage& GetImage() const { return _image; }
+    // Loads the picture, makes its bitmap and uploads its alpha into the entry's texture.
+    bool LoadImage(const wxString& path);
+    // Compiles the entry's list: the picture, width by height, in the current colour.
+    void CreateDisplayList();
     void SetRoot(int index, const wxString& root) { (index == 0 ? _root1 : _root2) = root; }
     const wxString& GetRoot(int index) const { return index == 0 ? _root1 : _root2; }
     float GetScale() const { return _scale; }

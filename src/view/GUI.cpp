@@ -22,6 +22,7 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -337,6 +338,28 @@ void Gui::CreateTextures() {
     CreateFieldNumbersTextures();
     CreateEquipmentTextures();
     CreateDotTexture();
+    CreatePerformerMarkerList();
+    // The field's labels need every character at hand before the first frame.
+    const wxString characters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890[]!@#$%^&*()";
+    for (const wxUniChar c : characters) {
+        GetCharacterMarker(wxString(c));
+    }
+}
+
+void Gui::CreatePerformerMarkerList() {
+    for (const wxString& root : {wxString("bitmaps/Markers/"), cdz::misc::GetPerformerMarkersDir(true)}) {
+        if (!wxDir::Exists(root)) {
+            continue;
+        }
+        wxArrayString files;
+        wxDir::GetAllFiles(root, &files, "*.png", wxDIR_FILES | wxDIR_DIRS);
+        for (const wxString& file : files) {
+            auto& entry = _performerMarkers[wxFileName(file).GetFullName()];
+            if (!entry) {
+                entry = std::make_unique<PerformerMarker>();
+            }
+        }
+    }
 }
 
 void Gui::ResetGL() {
@@ -1544,7 +1567,7 @@ std::vector<wxString> Gui::GetPerformerMarkerFolders() {
 }
 
 PerformerMarker* Gui::GetPerformerMarker(const wxString& name) {
-    if (auto it = _performerMarkers.find(name); it != _performerMarkers.end()) {
+    if (auto it = _performerMarkers.find(name); it != _performerMarkers.end() && it->second->IsCreated()) {
         return it->second.get();
     }
     // A name once missing is not searched for again on every frame.
@@ -1615,7 +1638,19 @@ wxBitmap Gui::CreatePerformerMarkerBitmap(const wxString& name, const wxColour& 
     PerformerMarker* marker = GetPerformerMarker(name);
     if (marker == nullptr) {
         wxLogError("Gui::CreatePerformerMarkerBitmap marker does not exist: %s", name);
-        marker = _performerMarkers.begin()->second.get();
+        // The list holds pictures not loaded yet: the fallback is the first one that loads.
+        std::vector<wxString> names;
+        for (const auto& entry : _performerMarkers) {
+            names.push_back(entry.first);
+        }
+        for (const wxString& other : names) {
+            if ((marker = GetPerformerMarker(other)) != nullptr) {
+                break;
+            }
+        }
+        if (marker == nullptr) {
+            return wxBitmap(64, 64, 32);
+        }
     }
     if (colour.Red() == 0 && colour.Green() == 0 && colour.Blue() == 0) {
         return wxBitmap(marker->GetBitmap());

@@ -69,6 +69,9 @@ public:
     void CreateFieldNumbersTextures();
     void CreateEquipmentTextures();
     void CreateDotTexture();
+    // An empty entry for every marker picture installed or in the user's folder;
+    // each picture is loaded on its first lookup.
+    void CreatePerformerMarkerList();
     // An alpha texture of the picture and a square list of half the size drawing it in the current colour.
     // Compiles into list a rectangle of the given half sizes drawing texture (blended
     // with the current colour when blendEnvironment is set).
@@ -258,8 +261,12 @@ private:
     // ---- Markers, marbles, highlighters and text on the field ----
 public:
     // The loaded marker of a file name, loading it on first use; null when no
-    // marker folder has a picture of that name (stand-in until the marker lookup lands).
+    // marker folder has a picture of that name.
     PerformerMarker* GetPerformerMarker(const wxString& name);
+    // The markers known by file name, loaded or listed and not yet loaded.
+    const std::map<wxString, std::unique_ptr<PerformerMarker>>& GetPerformerMarkers() const {
+        return _performerMarkers;
+    }
     // The marker that writes one character.
     PerformerMarker* GetCharacterMarker(const wxString& text);
     bool LoadPerformerMarker(const wxString& name);

@@ -209,3 +209,63 @@ TEST_F(PerformerDrawing, AllPathsShowTheMovesOfTheSetsBeforeTheCurrentOne) {
         EXPECT_EQ(ColourAt(2.01f, 1.0f)[0] > 60, c.north);
     }
 }
+
+TEST_F(PerformerDrawing, ALetteredMarkerIsDrawnFromTheInstalledPicture) {
+    wxImage picture("bitmaps/Markers/A.png");
+    ASSERT_TRUE(picture.IsOk() && picture.HasAlpha());
+    Build({{8}});
+    auto performer = Add(0, 0);
+    performer->SetMarkerColour(wxColour(255, 0, 0));
+    performer->SetMarkerImage("A.png");
+    dls->SetCurrentSetAndCount(1, 0);
+    cdz::test::LogCapture log;
+    // Field units -0.25..0.25 fill the 300 pixels, so the picture's texels are large.
+    glViewport(0, 0, 300, 300);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.25, 0.25, -0.25, 0.25, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    list->DrawAllPerformers(GL_RENDER, -1, -1);
+    glFinish();
+    std::vector<unsigned char> frame(300 * 300 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+
+    // Every texel well inside the letter is red on the screen, every one well outside it black.
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    const float halfW = 0.140625f * w / 64.0f, halfH = 0.140625f * h / 64.0f;
+    int solid = 0, clear = 0, wrong = 0;
+    for (int py = 1; py < h - 1; ++py) {
+        for (int px = 1; px < w - 1; ++px) {
+            int low = 255, high = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    low = std::min<int>(low, picture.GetAlpha(px + dx, py + dy));
+                    high = std::max<int>(high, picture.GetAlpha(px + dx, py + dy));
+                }
+            if (low < 250 && high > 5)
+                continue;
+            const float fx = -halfW + (px + 0.5f) * 2.0f * halfW / w;
+            const float fy = halfH - (py + 0.5f) * 2.0f * halfH / h;
+            const unsigned char* pixel = &frame[3 * (int(150 + 600 * fy) * 300 + int(150 + 600 * fx))];
+            const bool red = pixel[0] > 200 && pixel[1] < 50 && pixel[2] < 50;
+            const bool black = pixel[0] < 50 && pixel[1] < 50 && pixel[2] < 50;
+            if (low >= 250) {
+                ++solid;
+                wrong += red ? 0 : 1;
+            } else {
+                ++clear;
+                wrong += black ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(solid, 100);
+    EXPECT_GT(clear, 100);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(log.Contains("Marker does not exist"));
+}
