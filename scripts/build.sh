@@ -24,4 +24,4 @@ mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/cadenzia-cc
 
 build=$link/build
 cmake -S "$link" -B "$build" -G Ninja -DCDZ_BUILD_TESTS=$with_tests >/dev/null
-cmake --build "$build" --target "$target" -j "$(nproc)"
+cmake --build "$build" --target "$target" -j "${CDZ_JOBS:-$(nproc)}"
