@@ -1,9 +1,23 @@
 #include "forms/WidgetExpand.h"
 
+#include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"
 #include "foundation/Painter.h"
 
+#include <wx/brush.h>
+#include <wx/dc.h>
+
 #include <algorithm>
+#include <array>
+
+namespace {
+// The top-left corners (field points) of the four page squares, in the order 905 to 908;
+// each square lies inside the box at its corner.
+std::array<VECTOR2, 4> WidgetExpandPageCorners(const VECTOR2& first, const VECTOR2& second) {
+    return {VECTOR2(first[0] - 0.4f, first[1]), VECTOR2(first[0] - 0.4f, second[1] + 0.4f),
+            VECTOR2(second[0], second[1] + 0.4f), VECTOR2(second[0], first[1])};
+}
+}  // namespace
 
 int WidgetExpand::Drag(const VECTOR3& point, int pickName, std::vector<VECTOR3*>* points, bool relativeToStart) {
     // The points' places as fractions of the box, measured from the first corner;
@@ -123,4 +137,26 @@ void WidgetExpand::Draw(unsigned int renderMode) const {
         painter.End();
         painter.LineStipple(false);
     }
+}
+
+void WidgetExpand::DrawOnPage(wxDC& dc, const DrillPage& page) const {
+    dc.SetBrush(*wxBLACK_BRUSH);
+    const wxSize size(40, 40);
+    for (const VECTOR2& corner : WidgetExpandPageCorners(_first, _second)) {
+        dc.DrawRectangle(page.FieldToPagePoint(corner[0], corner[1]), size);
+    }
+}
+
+bool WidgetExpand::HitTestOnPage(const DrillPage& page, const wxPoint& mouse, int& pickName) const {
+    const wxSize size = page.PageToPixels(0.4f, 0.4f);
+    int name = PICK_FIRST;
+    for (const VECTOR2& corner : WidgetExpandPageCorners(_first, _second)) {
+        if (wxRect(page.FieldToScreenPoint(corner[0], corner[1]), size).Contains(mouse)) {
+            pickName = name;
+            return true;
+        }
+        ++name;
+    }
+    pickName = 0;
+    return false;
 }

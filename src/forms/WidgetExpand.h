@@ -5,9 +5,13 @@
 
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
+
+class DrillPage;
+class wxDC;
 
 // The expand handle: a box with a handle at each corner. Dragging a corner moves
 // it and maps points from the old box into the new one; the read-out gives the
@@ -55,6 +59,10 @@ public:
     wxString GetPercentText() const;
 
     void Draw(unsigned int renderMode) const;
+    // The four handles as black squares inside the corners of the print-layout page.
+    void DrawOnPage(wxDC& dc, const DrillPage& page) const;
+    // The handle (905 to 908) under a point in the page window's pixels, else 0.
+    bool HitTestOnPage(const DrillPage& page, const wxPoint& mouse, int& pickName) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {

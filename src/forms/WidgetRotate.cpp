@@ -1,8 +1,11 @@
 #include "forms/WidgetRotate.h"
 
+#include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"
 #include "foundation/Painter.h"
 
+#include <wx/brush.h>
+#include <wx/dc.h>
 #include <wx/defs.h>
 
 #include <cmath>
@@ -121,4 +124,27 @@ void WidgetRotate::Draw(unsigned int renderMode, bool showHandle) {
     }
     painter.PopName();
     painter.PopMatrix();
+}
+
+void WidgetRotate::DrawOnPage(wxDC& dc, const DrillPage& page, bool showHandle) const {
+    dc.SetBrush(*wxBLACK_BRUSH);
+    const wxSize size(40, 40);
+    dc.DrawRectangle(page.FieldToPagePoint(_centre[0] - 0.2f, _centre[1] + 0.2f), size);
+    if (showHandle) {
+        dc.DrawRectangle(page.FieldToPagePoint(_handle[0] - 0.2f, _handle[1] + 0.2f), size);
+    }
+}
+
+bool WidgetRotate::HitTestOnPage(const DrillPage& page, const wxPoint& mouse, int& pickName, bool showHandle) const {
+    const wxSize size = page.PageToPixels(0.4f, 0.4f);
+    if (wxRect(page.FieldToScreenPoint(_centre[0] - 0.2f, _centre[1] + 0.2f), size).Contains(mouse)) {
+        pickName = PICK_CENTRE;
+        return true;
+    }
+    if (showHandle && wxRect(page.FieldToScreenPoint(_handle[0] - 0.2f, _handle[1] + 0.2f), size).Contains(mouse)) {
+        pickName = PICK_HANDLE;
+        return true;
+    }
+    pickName = 0;
+    return false;
 }

@@ -5,9 +5,13 @@
 
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
+
+class DrillPage;
+class wxDC;
 
 // The rotate handle: a centre and a turning handle that keeps one distance on
 // the screen from it, in the direction of the widget's angle. Dragging the
@@ -38,6 +42,10 @@ public:
     wxString GetAngleText() const;
 
     void Draw(unsigned int renderMode, bool showHandle);
+    // The centre, and the turning handle when shown, as black squares on the print-layout page.
+    void DrawOnPage(wxDC& dc, const DrillPage& page, bool showHandle) const;
+    // 903 or 904 under a point in the page window's pixels, else 0.
+    bool HitTestOnPage(const DrillPage& page, const wxPoint& mouse, int& pickName, bool showHandle) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {

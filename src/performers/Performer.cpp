@@ -6,6 +6,8 @@
 #include "foundation/DebugTextStream.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PagePainter.h"
 #include "foundation/Painter.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
@@ -38,8 +40,11 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
+#include <wx/dc.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/log.h>
+#include <wx/pen.h>
 
 #include <algorithm>
 
@@ -1757,6 +1762,80 @@ void Performer::DrawProp(unsigned int mode, int /*set*/, int /*subset*/) {
     painter.Rotate(_currentState->GetAngleUpperBody()->angle, 0.0f, 0.0f, 1.0f);
     _prop->Draw3D(mode, IsSelected(), VECTOR4(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);
     painter.PopMatrix();
+}
+
+// ---- Pages ----
+
+void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
+    if (_isProp) {
+        DrawProp(dc, set, subset, printing);
+        return;
+    }
+    PagePainter& page = PagePainter::Get();
+    const wxPoint offset = page.GetCanvasImageOffset();
+    const VECTOR3 at = _position.GetPosition();
+    const double px = double(at[0]) * 100.0 + offset.x;
+    const double py = -double(at[1]) * 100.0 + offset.y;
+    if (IsSelected() && !printing) {
+        page.DrawSelectionMark(dc, wxPoint(int(px), int(py)));
+    }
+    const bool colourAll = GlobalSettings::Instance()->IsColourAllPerformers();
+    const wxBitmap performerBitmap = page.GetPerformerMarkerBitmap(_markerImage, _markerColour);
+    const int w = performerBitmap.IsOk() ? performerBitmap.GetWidth() : 0;
+    const int h = performerBitmap.IsOk() ? performerBitmap.GetHeight() : 0;
+    const int dy = h > 64 ? 16 : 0;
+    const wxBitmap* marker = colourAll ? page.GetMarkerBitmap(_markerImage) : nullptr;
+    if (colourAll && marker == nullptr) {
+        wxLogError(pdf ? "Performer::Draw(dc) failed. Marker does not exist!"
+                       : "Performer::Draw(dc) failed.  Marker does not exist!");
+        return;
+    }
+    const wxBitmap& bitmap = colourAll ? *marker : performerBitmap;
+    if (pdf) {
+        // The document keeps one image per marker, and per colour unless all share the marker's own.
+        wxString key = _markerImage;
+        if (!colourAll) {
+            key += _markerColour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+        }
+        if (bitmap.IsOk()) {
+            page.PlacePdfImage(dc, key, bitmap.ConvertToImage(), px - w / 4 - 1, py - h / 4 - 1 + dy);
+        }
+    } else if (bitmap.IsOk()) {
+        double sx = 1.0, sy = 1.0;
+        dc.GetUserScale(&sx, &sy);
+        const wxPoint origin = dc.GetDeviceOrigin();
+        dc.SetDeviceOrigin(origin.x + int((px - w / 4) * sx), origin.y + int((py - h / 4 + dy) * sy));
+        dc.SetUserScale(sx * 0.5, sy * 0.5);
+        dc.DrawBitmap(bitmap, 0, 0, true);
+        dc.SetUserScale(sx, sy);
+        dc.SetDeviceOrigin(origin.x, origin.y);
+    }
+    dc.SetPen(wxPen(wxColour("DARK GREY"), 1));
+    DrawLabel(dc, set, subset, px, py, pdf);
+}
+
+void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
+    if (!_prop) {
+        return;
+    }
+    PagePainter& page = PagePainter::Get();
+    const wxPoint offset = page.GetCanvasImageOffset();
+    const VECTOR3 at = _position.GetPosition();
+    const float px = at[0] * 100.0f + float(offset.x);
+    const float py = -at[1] * 100.0f + float(offset.y);
+    _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
+    DrawLabel(dc, set, subset, px, py, page.IsPdf(dc));
+}
+
+void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool pdf) {
+    const wxString text = wxString::FromUTF8(_tag);
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(text, &tw, &th);
+    VECTOR2 d = GetLabelVector(set, subset);
+    dc.SetTextBackground(wxColour(0, 0, 0, 0));
+    cdz::misc::DrawTextAt(&dc, text, wxPoint(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py)), pdf);
+    d = d * 0.85f;
+    dc.DrawLine(int(px), int(py), int(px - d[0]), int(d[1] + py));
 }
 
 // ---- Paths ----

@@ -31,6 +31,7 @@ class PerformerMetadata;
 class PerformerSetData;
 class PerformerSubsetData;
 class PropBase;
+class wxDC;
 
 // One member of the ensemble over the whole drill: one set record per set (set k
 // at index k-1), what describes the person, and where it stands now.
@@ -193,6 +194,12 @@ public:
     void AnimateLowerBody(int set, int count, float setPercent, bool standing);
     void DrawModel(unsigned int mode, int set, int subset, int count, float blend);
     void DrawProp(unsigned int mode, int set, int subset);
+    // Drawing on a page (the print layout, a printout, a PDF document): the marker
+    // at half size with the selection mark and the label, or the prop's footprint.
+    void Draw(wxDC& dc, int set, int subset, bool printing, bool pdf);
+    void DrawProp(wxDC& dc, int set, int subset, bool printing);
+    // The tag centred on (px, py) moved against the label vector, and a leader towards the performer.
+    void DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool pdf);
     void SetLastAnimation(int animation) { _lastAnimation = animation; }
     int GetLastAnimation() const { return _lastAnimation; }
     // Where the two halves of the body face and how the legs step, for one frame.

@@ -8,6 +8,7 @@
 #include "forms/BullPen.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/DrillListener.h"
+#include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -39,7 +40,10 @@
 #include "undo/UAPerformerLabelFont.h"
 #include "undo/UndoSingleton.h"
 
+#include <wx/brush.h>
+#include <wx/dc.h>
 #include <wx/defs.h>
+#include <wx/pen.h>
 #include <boost/serialization/string.hpp>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -1197,6 +1201,40 @@ void PerformerListSingleton::DrawSelectionSquare(int) {
     painter.Vertex(b[0], a[1], 0.0f);
     painter.End();
     painter.LineStipple(false);
+}
+
+void PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (subset == -1) {
+        subset = 0;
+    }
+    if (set == -1) {
+        set = sets->GetCurrentSet(&subset);
+    } else {
+        sets->SetCurrentSetAndSubset(set, subset, 0);
+    }
+    const bool printing = DrillPage::Get().IsPrinting();
+    wxPen pen(*wxBLACK, 12, wxPENSTYLE_SOLID);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
+    dc.SetBrush(*wxBLUE_BRUSH);
+    wxFont font = _labelFont;
+    if (pdf && font.IsOk()) {
+        font.SetPointSize(font.GetPointSize() + 8);
+    }
+    if (font.IsOk()) {
+        dc.SetFont(font);
+    }
+    dc.SetTextForeground(*wxBLACK);
+    // Props lie under the performers that stand on them.
+    for (const bool props : {true, false}) {
+        for (const auto& performer : _performers) {
+            if (performer && performer->IsProp() == props && performer->IsDisplayed() &&
+                performer->HasSubset(set, subset)) {
+                performer->Draw(dc, set, subset, printing, pdf);
+            }
+        }
+    }
 }
 
 // ---- Mouse input on the field ----

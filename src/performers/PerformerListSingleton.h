@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+class wxDC;
+
 class DrillTimeline;
 class PerformanceEventCount;
 class Performer;
@@ -150,6 +152,9 @@ public:
     void DrawSelectionGroup(int unused);
     void DrawAllPaths(unsigned int renderMode);
     void DrawSelectionSquare(int unused);
+    // The performers on a page of the print layout, props first (set -1: the current
+    // one, else the set list moves there; subset -1 is 0); pdf: into a PDF document.
+    void DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset);
     // The performer with the largest step into (set, subset) among the selection
     // (or everyone), shown in the largest-step read-out; null when none.
     std::shared_ptr<Performer> FindLongestStep(int set, int subset);

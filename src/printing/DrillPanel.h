@@ -1,20 +1,23 @@
 #pragma once
 
 #include "foundation/DrillListener.h"
+#include "foundation/DrillPage.h"
 
 #include <wx/panel.h>
 
 class DrillSet;
 
 // The print-layout page (stand-in: a window the performer list can repaint, the
-// set it shows and its redraw flag). It follows the drill while it exists.
-class DrillPanel : public wxPanel, public DrillListener {
+// set it shows, its redraw and printing flags, and where field points lie on it
+// at its zoom and pan). It follows the drill and is the drill's page while it exists.
+class DrillPanel : public wxPanel, public DrillListener, public DrillPage {
 public:
     DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL, const wxString& name = wxPanelNameStr);
     ~DrillPanel() override;
 
-    bool IsPrinting() const { return false; }
+    bool IsPrinting() const override { return _printing; }
+    void SetPrinting(bool printing) { _printing = printing; }
 
     // Shows that set (-1: the current one) of the set list.
     void SetDrillSet(int set);
@@ -22,10 +25,21 @@ public:
     void SetRedraw(bool redraw) { _redraw = redraw; }
     bool IsRedraw() const { return _redraw; }
 
+    // Page units to window pixels: scaled by the page scale times the zoom, then moved by the pan.
+    void SetZoom(double scale, const wxPoint& pan) {
+        _scale = scale;
+        _pan = pan;
+    }
+    wxPoint FieldToScreenPoint(float x, float y) const override;
+    wxSize PageToPixels(float width, float height) const override;
+
     void OnCurrentSetChanged(int set) override;
     void OnDrillPageRefresh() override;
 
 private:
     DrillSet* _drillSet = nullptr;
     bool _redraw = true;
+    bool _printing = false;
+    double _scale = 1.0;
+    wxPoint _pan;
 };

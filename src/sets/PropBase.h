@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
+
+class wxDC;
 
 // The prop object a prop performer carries (stand-in: the standing height it raises a performer to).
 class PropBase {
@@ -14,4 +17,7 @@ public:
     // The prop in the field view at the origin of the current matrix (stand-in: nothing).
     virtual void Draw3D(unsigned int /*renderMode*/, bool /*selected*/, const VECTOR4& /*colour*/,
                         float /*lineWidth*/) {}
+    // The prop's footprint on a page at the page point, turned by angle (stand-in: nothing).
+    virtual void Draw2D(wxDC& /*dc*/, bool /*printing*/, bool /*selected*/, float /*angle*/,
+                        const VECTOR2& /*point*/) {}
 };

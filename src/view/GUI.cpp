@@ -14,6 +14,7 @@
 #include "foundation/Misc.h"
 #include "view/Billboard.h"
 #include "view/GLBitmapFont.h"
+#include "view/GuiPagePainter.h"
 #include "view/PerformerMarker.h"
 
 #include "foundation/PromptService.h"
@@ -72,6 +73,8 @@ Gui::Gui()
     _camera = &_detachedCamera;
     FieldView::Set(this);
     PerformerModels::Set(&_modelControl);
+    _pagePainter = std::make_unique<GuiPagePainter>(this);
+    PagePainter::Set(_pagePainter.get());
     wxLogInfo("Gui::Gui()");
 }
 
@@ -79,6 +82,7 @@ Gui::~Gui() {
     wxLogInfo("Gui::~Gui()");
     FieldView::Set(nullptr);
     PerformerModels::Set(nullptr);
+    PagePainter::Set(nullptr);
     gGuiTexturesNeeded = true;
     // GL names belong to the canvas's context; without it they are gone already.
     if (_glReady && Camera::HasCurrentContext()) {

@@ -33,6 +33,7 @@ class wxWindow;
 class CanvasGridIterator;
 class EquipmentTexture;
 class GLBitmapFont;
+class GuiPagePainter;
 class PerformerMarker;
 class Selection;
 
@@ -224,6 +225,7 @@ private:
 
     Camera* _camera = nullptr;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
+    std::unique_ptr<GuiPagePainter> _pagePainter;
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;
     int _canvasImageOffset[2] = {0, 0};

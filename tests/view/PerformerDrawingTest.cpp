@@ -4,6 +4,9 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "models/Camera.h"
+#include "performers/Group.h"
+#include "performers/Groups.h"
 #include "performers/PerformerTestSupport.h"
 #include "tools/ToolSingleton.h"
 #include "view/GUI.h"
@@ -268,4 +271,61 @@ TEST_F(PerformerDrawing, ALetteredMarkerIsDrawnFromTheInstalledPicture) {
     EXPECT_GT(clear, 100);
     EXPECT_EQ(wrong, 0);
     EXPECT_FALSE(log.Contains("Marker does not exist"));
+}
+
+TEST_F(PerformerDrawing, GroupLinesJoinTheMembersInTheGroupsColourAndTheHighlightedOneIsWider) {
+    Build({{8}});
+    // Rows and columns through pixel centres, so that the lines are read back whole.
+    auto a = Add(0.01f, 0.01f);
+    auto b = Add(2.01f, 0.01f);
+    auto c = Add(2.01f, 2.01f);
+    Groups& groups = list->GetGroups();
+    for (const auto& member : {a, b, c}) groups.AddToPerformerGroup(member, "Brass");
+    groups.FindGroup("Brass")->SetColour(VECTOR4(0, 1, 0, 1));
+    for (const auto& member : {c, a}) groups.AddToPerformerGroup(member, "COPY");
+    groups.FindGroup("COPY")->SetColour(VECTOR4(0, 0, 1, 1));
+    dls->SetCurrentSetAndCount(1, 0);
+    Frame([this] { list->DrawGroups(GL_RENDER); });
+    EXPECT_TRUE(Near(ColourAt(1, 0.01f), {0, 255, 0}));
+    EXPECT_TRUE(Near(ColourAt(2.01f, 1), {0, 255, 0}));
+    EXPECT_TRUE(Near(ColourAt(1, 1), {0, 0, 0})) << "a group named COPY is never drawn";
+    // Three pixels off the line: outside a line 4 wide, inside one 8 wide.
+    EXPECT_TRUE(Near(ColourAt(1, 0.07f), {0, 0, 0}));
+    int group = -1;
+    const auto all = groups.GetGroupList();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i]->GetName() == "Brass") group = int(i);
+    const int hover[4] = {cdz::kPickPerformerGroup, 0, group, 0};
+    list->MouseOver(4, hover);
+    Frame([this] { list->DrawGroups(GL_RENDER); });
+    EXPECT_TRUE(Near(ColourAt(1, 0.07f), {0, 255, 0}));
+}
+
+TEST_F(PerformerDrawing, MarblesInThe3DViewFaceALowCamera) {
+    Camera camera;
+    camera.SetMode(cdz::kView3D);
+    camera.LookAt(VECTOR3(0, -10, 1), VECTOR3(0, 0, 0));
+    Gui* gui = Gui::Instance();
+    gui->SetCamera(&camera);
+    glViewport(0, 0, 300, 300);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera.ApplyProjection(false);
+    gui->DrawBlueMarble(VECTOR3(0, 0, 0));
+    glFinish();
+    Gui::ReleaseCamera(&camera);
+    std::vector<unsigned char> frame(300 * 300 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    int left = 300, right = -1, bottom = 300, top = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (frame[3 * (y * 300 + x) + 2] > 100) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    // Lying on the field it would be a sliver seen almost edge on; turned to the camera it is square.
+    const int width = right - left + 1, height = top - bottom + 1;
+    EXPECT_GT(width, 6);
+    EXPECT_NEAR(height, width, 2) << width << " by " << height;
 }

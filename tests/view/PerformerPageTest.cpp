@@ -1,0 +1,226 @@
+#include "support/gui/GLTestWindow.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "foundation/DrillPage.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PagePainter.h"
+#include "performers/PerformerTestSupport.h"
+#include "view/GUI.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+// A marker picture: a black square stroke over the middle half, transparent elsewhere.
+void WritePageMarker(const wxString& name, int width, int height) {
+    const wxString folder = cdz::misc::GetPerformerMarkersDir(true);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxImage image(width, height);
+    image.InitAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool stroke = x >= width / 4 && x < 3 * width / 4 && y >= height / 4 && y < 3 * height / 4;
+            image.SetRGB(x, y, stroke ? 0 : 255, stroke ? 0 : 255, stroke ? 0 : 255);
+            image.SetAlpha(x, y, stroke ? 255 : 0);
+        }
+    }
+    image.SaveFile(folder + name, wxBITMAP_TYPE_PNG);
+}
+
+struct PrintingPage : DrillPage {
+    bool IsPrinting() const override { return true; }
+};
+}  // namespace
+
+// Performers drawn on a 400 by 400 page whose field origin lies at pixel (200, 200):
+// a field point (x, y) is the pixel (200 + 100x, 200 − 100y).
+class PerformerPage : public PerformerFixture {
+protected:
+    void SetUp() override {
+        PerformerFixture::SetUp();
+        _window = std::make_unique<cdz::test::GLTestWindow>(64, 64);
+        ASSERT_TRUE(_window->IsReady());
+        Gui::DeleteInstance();
+        _gui = Gui::Instance();
+        _gui->GetCanvasImageOffset()[0] = 200;
+        _gui->GetCanvasImageOffset()[1] = 200;
+        WritePageMarker("PageSquare.png", 64, 64);
+        WritePageMarker("PageTall.png", 64, 80);
+    }
+    void TearDown() override {
+        GlobalSettings::Instance()->SetColourAllPerformers(false);
+        DrillPage::Set(nullptr);
+        Gui::DeleteInstance();
+        _window.reset();
+        PerformerFixture::TearDown();
+    }
+    std::shared_ptr<Performer> AddMarked(float x, float y, const char* marker, const wxColour& colour) {
+        auto performer = Add(x, y);
+        performer->SetMarkerImage(marker);
+        performer->SetMarkerColour(colour);
+        performer->SetTag("");
+        return performer;
+    }
+    wxImage DrawPage(bool pdf = false) {
+        wxBitmap bitmap(400, 400, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            list->DrawPerformersOnPage(dc, pdf, -1, -1);
+        }
+        return bitmap.ConvertToImage();
+    }
+    static wxColour At(const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+    // Pixels in the box that are far from white and not the given colour.
+    static int Inked(const wxImage& image, int x0, int y0, int x1, int y1) {
+        int inked = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                inked += image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 ? 1 : 0;
+        return inked;
+    }
+
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+    Gui* _gui = nullptr;
+};
+
+TEST_F(PerformerPage, EachPerformerIsItsMarkerAtHalfSizeInItsColourAndTallMarkersHangLower) {
+    Build({{8}, {8}});
+    AddMarked(0, 0, "PageSquare.png", *wxRED);
+    auto tall = AddMarked(1, 1, "PageTall.png", wxColour(0, 0, 255));
+    auto hidden = AddMarked(-1, -1, "PageSquare.png", *wxRED);
+    hidden->SetShown(false);
+    dls->SetCurrentSetAndCount(1, 0);
+    const wxImage page = DrawPage();
+    // 64 pixels become 32 page units: the stroke covers 192..208 around (200, 200).
+    EXPECT_EQ(At(page, 196, 196), *wxRED);
+    EXPECT_EQ(At(page, 205, 205), *wxRED);
+    EXPECT_EQ(At(page, 189, 196), *wxWHITE) << "the transparent rim is masked";
+    EXPECT_EQ(At(page, 211, 196), *wxWHITE);
+    // 80 pixels high: 16 units further down, so the stroke covers 106..126 below (300, 100).
+    EXPECT_EQ(At(page, 296, 120), wxColour(0, 0, 255));
+    EXPECT_EQ(At(page, 296, 95), *wxWHITE);
+    EXPECT_EQ(Inked(page, 90, 290, 110, 310), 0) << "a hidden performer is left out";
+
+    // Another set: the set list moves there and the performers stand at their places in it.
+    tall->SetFieldPosition(VECTOR3(-1, 1, 0), 2, 0);
+    wxBitmap bitmap(400, 400, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        list->DrawPerformersOnPage(dc, false, 2, -1);
+    }
+    EXPECT_EQ(dls->GetCurrentSet(), 2);
+    const wxImage second = bitmap.ConvertToImage();
+    EXPECT_EQ(At(second, 96, 120), wxColour(0, 0, 255));
+    EXPECT_EQ(At(second, 296, 120), *wxWHITE);
+}
+
+TEST_F(PerformerPage, TheTagIsCentredAgainstTheLabelVectorWithALeaderTowardsThePerformer) {
+    Build({{8}});
+    auto performer = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    performer->SetTag("WW");
+    performer->SetLabelVector(VECTOR2(1, 0), 40, 1, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    const wxImage page = DrawPage();
+    // The leader: dark grey from the performer 34 units to the left, none to the right.
+    EXPECT_EQ(At(page, 180, 200), wxColour(169, 169, 169));
+    EXPECT_EQ(At(page, 170, 200), wxColour(169, 169, 169));
+    EXPECT_EQ(At(page, 225, 200), *wxWHITE);
+    // The text centred 40 units to the left, none on the other side.
+    EXPECT_GT(Inked(page, 145, 190, 175, 210), 10);
+    EXPECT_EQ(Inked(page, 225, 190, 255, 210), 0);
+}
+
+TEST_F(PerformerPage, ASelectedPerformerIsMarkedOnScreenPagesButNotWhilePrinting) {
+    _gui->CreateHighlightTextures();
+    Build({{8}});
+    auto performer = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    dls->SetCurrentSetAndCount(1, 0);
+    list->SelectPerformer(performer->GetName(), true);
+    // The mark's ring lies beyond the marker, within 26 units of the performer.
+    auto ring = [](const wxImage& page) {
+        int red = 0;
+        for (int y = 174; y <= 226; ++y)
+            for (int x = 174; x <= 226; ++x)
+                if (std::abs(x - 200) > 17 || std::abs(y - 200) > 17)
+                    red += page.GetRed(x, y) > 150 && page.GetGreen(x, y) < 100 ? 1 : 0;
+        return red;
+    };
+    EXPECT_GT(ring(DrawPage()), 20);
+    PrintingPage printing;
+    DrillPage::Set(&printing);
+    EXPECT_EQ(ring(DrawPage()), 0);
+    DrillPage::Set(nullptr);
+    list->DeselectPerformer(performer->GetName());
+    EXPECT_EQ(ring(DrawPage()), 0);
+}
+
+TEST_F(PerformerPage, ColourAllDrawsTheMarkersOwnPictureAndAMissingOneDrawsNothing) {
+    Build({{8}});
+    auto performer = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    performer->SetTag("WW");
+    dls->SetCurrentSetAndCount(1, 0);
+    GlobalSettings::Instance()->SetColourAllPerformers(true);
+    EXPECT_EQ(At(DrawPage(), 196, 196), *wxBLACK);
+    performer->SetMarkerImage("NoSuchPageMarker.png");
+    for (bool pdf : {false, true}) {
+        cdz::test::LogCapture log;
+        const wxImage page = DrawPage(pdf);
+        EXPECT_TRUE(log.Contains(pdf ? "Performer::Draw(dc) failed. Marker does not exist!"
+                                     : "Performer::Draw(dc) failed.  Marker does not exist!"));
+        EXPECT_EQ(Inked(page, 0, 0, 399, 399), 0) << "neither marker nor label";
+    }
+}
+
+TEST_F(PerformerPage, APdfPageHoldsTheMarkersAndLabels) {
+    Build({{8}});
+    auto performer = AddMarked(0, 0, "PageSquare.png", wxColour(0, 0, 255));
+    performer->SetTag("WW");
+    performer->SetLabelVector(VECTOR2(0, -1), 60, 1, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    const std::string pdf = cdz::test::CurrentHome() + "/performers.pdf";
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 400, 400);
+    cairo_t* cr = cairo_create(surface);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        EXPECT_TRUE(PagePainter::Get().IsPdf(dc));
+        list->DrawPerformersOnPage(dc, true, -1, -1);
+    }
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    {
+        wxBitmap bitmap(8, 8, 24);
+        wxMemoryDC memory(bitmap);
+        EXPECT_FALSE(PagePainter::Get().IsPdf(memory));
+    }
+
+    const std::string png = cdz::test::CurrentHome() + "/performers";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + png).c_str()), 0);
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(page.GetWidth(), 400);
+    // The marker in its colour about the performer, the label above it.
+    const wxColour centre = At(page, 196, 196);
+    EXPECT_LT(centre.Red(), 60);
+    EXPECT_GT(centre.Blue(), 200);
+    EXPECT_EQ(At(page, 186, 186), *wxWHITE);
+    EXPECT_GT(Inked(page, 170, 130, 230, 190), 10);
+    EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
+}
