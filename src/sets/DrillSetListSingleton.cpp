@@ -900,3 +900,13 @@ void DrillSetListSingleton::DrawCurrentSet(unsigned int) {}
 void DrillSetListSingleton::DeleteSelectedForms() {
     wxLogStatus("DrillSetListSingleton::DeleteSelectedForms not available yet: the forms stay");
 }
+
+void DrillSetListSingleton::ProcessFormHit(int count, const int* names) { _pickNames.assign(names, names + count); }
+
+void DrillSetListSingleton::DragForms(double x, double y) { _formDragPoint = VECTOR3(float(x), float(y), 0.0f); }
+
+void DrillSetListSingleton::SelectFormsInBox(const WidgetExpand& box) { _formSelectBox = box; }
+
+void DrillSetListSingleton::SetFormHover(int count, const int* names) { _pickForms.assign(names, names + count); }
+
+void DrillSetListSingleton::ClearFormHover() { EndFormHover(); }

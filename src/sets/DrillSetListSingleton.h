@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FormPod.h"
+#include "forms/WidgetExpand.h"
 #include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
 #include "sets/SetCountPosition.h"
@@ -165,6 +166,23 @@ public:
     void DrawForms(unsigned int renderMode);
     void DrawCurrentSet(unsigned int renderMode);
     void DeleteSelectedForms();
+
+    // The forms' share of the field's mouse (stand-ins until forms are picked and
+    // dragged: a hit keeps its names below 203, a drag its last point, a box its
+    // corners, a hover the names under the mouse).
+    void ProcessFormHit(int count, const int* names);
+    void DragForms(double x, double y);
+    void SelectFormsInBox(const WidgetExpand& box);
+    void SetFormHover(int count, const int* names);
+    void ClearFormHover();
+    const std::vector<int>& GetFormHitNames() const { return _pickNames; }
+    const std::vector<int>& GetFormHoverNames() const { return _pickForms; }
+    VECTOR3 GetFormDragPoint() const { return _formDragPoint; }
+    const WidgetExpand& GetFormSelectBox() const { return _formSelectBox; }
+
+private:
+    VECTOR3 _formDragPoint;
+    WidgetExpand _formSelectBox;
 };
 
 BOOST_CLASS_VERSION(DrillSetListSingleton, 1)

@@ -34,6 +34,26 @@ ToolSingleton::ToolSingleton() { ToolHandOver::Set(this); }
 
 ToolSingleton::~ToolSingleton() { ToolHandOver::Set(nullptr); }
 
+void ToolSingleton::Draw(unsigned int renderMode) {
+    if (_activeTool != nullptr) {
+        _activeTool->Draw(renderMode);
+    }
+}
+
+bool ToolSingleton::ToolHasMouseCapture() const { return _activeTool != nullptr && _activeTool->HasMouseCapture(); }
+
+void ToolSingleton::OnMouseMotion(double x, double y) {
+    if (_activeTool != nullptr) {
+        _activeTool->OnMouseMotion(x, y);
+    }
+}
+
+void ToolSingleton::SetOverGroup(bool over) {
+    if (_activeTool != nullptr) {
+        _activeTool->SetOverGroup(over);
+    }
+}
+
 Tool* ToolSingleton::prv_CurrentTool(int toolId) const { return _toolId == toolId ? GetActiveTool() : nullptr; }
 
 void ToolSingleton::UpdateToolDisplay(int toolId) {

@@ -3,13 +3,15 @@
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 
+#include <vector>
+
 class Tool;
 class wxAuiManager;
 class wxEvtHandler;
 
-// The tool dispatcher (stand-in: the welcome tool is the only tool, and it
-// draws nothing and never refuses to close; no tool object exists, so there is
-// no active tool to hand). It is the model's tool hand-over while it exists.
+// The tool dispatcher (stand-in: tools are known by id only and never refuse to
+// close; a tool object, when one is handed in, receives the canvas's drawing, its
+// picks and its mouse). It is the model's tool hand-over while it exists.
 class ToolSingleton : public ToolHandOver {
 public:
     static ToolSingleton* Instance();
@@ -24,10 +26,19 @@ public:
     int GetCurrentToolId() const override { return _toolId; }
     bool IsToolActive() const { return _toolId != 0; }
     bool IsCurrentTool(int id) const { return _toolId == id; }
-    Tool* GetActiveTool() const { return nullptr; }
+    Tool* GetActiveTool() const { return _activeTool; }
+    // The tool object of the current tool (not owned; null: none).
+    void SetActiveTool(Tool* tool) { _activeTool = tool; }
     int GetToolMode() const override { return _toolMode; }
     void SetToolMode(int mode);
-    void Draw(unsigned int renderMode) { (void)renderMode; }
+    void Draw(unsigned int renderMode);
+    bool ToolHasMouseCapture() const;
+    // The names below 800 of the tool handle hit by the last press.
+    void SetPickedNames(int count, const int* names) { _pickedNames.assign(names, names + count); }
+    void ClearPickedNames() { _pickedNames.clear(); }
+    const std::vector<int>& GetPickedNames() const { return _pickedNames; }
+    void OnMouseMotion(double x, double y);
+    void SetOverGroup(bool over) override;
     bool IsToolEditingCanvas() const override { return _editingCanvas; }
     void SetEditingCanvas(bool editing) { _editingCanvas = editing; }
     void UpdateToolDisplay() override {}
@@ -43,6 +54,8 @@ private:
 
     wxAuiManager* _auiManager = nullptr;
     wxEvtHandler* _eventTarget = nullptr;
+    Tool* _activeTool = nullptr;
+    std::vector<int> _pickedNames;
     int _toolId = 0;
     int _toolMode = cdz::kToolModePerformers;
     bool _editingCanvas = false;

@@ -9,7 +9,9 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
+#include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
+#include "tools/performers/ToolGroups.h"
 #include "view/GLBitmapFont.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
@@ -454,6 +456,28 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     _performers->SetSelectRectStart(point);
     _performers->SetSelectRectEnd(point);
     _performers->SetLastLeftPress(point);
+    if (_tools->ToolHasMouseCapture()) {
+        VECTOR3 snapped;
+        _gui->SnapToGrid(snapped, point);
+        const bool taken = _tools->GetActiveTool()->OnMouseDown(snapped);
+        // The drawing tools own what their presses make: a curve's points, or the forms.
+        switch (_tools->GetToolId()) {
+            case cdz::kToolFormBezier:
+                _pickName = 0;
+                break;
+            case cdz::kToolFormLine:
+            case cdz::kToolFormCircle:
+            case cdz::kToolFollowLeader:
+                _pickName = cdz::kPickPassForms;
+                break;
+            default:
+                _pickName = cdz::kPickPassTool;
+                break;
+        }
+        if (taken) {
+            return;
+        }
+    }
     processHits(pick(event), _selectBuffer);
 }
 
@@ -479,6 +503,12 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
                     wxLogError("GL_Window::processHits GUI Selection doesn't exist!");
                 }
             }
+        } else if (_tools->GetToolMode() == cdz::kToolModeForms) {
+            // Until the release, every frame draws the dashed box between the press and the mouse.
+            _tools->ClearPickedNames();
+            auto square = std::make_shared<GOFunction>(&PerformerListSingleton::DrawSelectionSquare, "");
+            square->SetName("DrawSelectionSquare");
+            _performers->GetFunctionList().AddToObjectGroup(square, "PLS");
         }
     }
     if (accept && hits > 0) {
@@ -489,10 +519,24 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
             }
             _pickName = int(names[0]);
             const std::vector<int> rest(names.begin() + 1, names.end());
-            if (_pickName == cdz::kPickPassPerformers) {
-                _performers->ProcessMouseHits(int(rest.size()), rest.data());
+            switch (_pickName) {
+                case cdz::kPickPassPerformers:
+                    _performers->ProcessMouseHits(int(rest.size()), rest.data());
+                    break;
+                case cdz::kPickPassForms:
+                    _sets->ProcessFormHit(int(rest.size()), rest.data());
+                    break;
+                case cdz::kPickPassTool:
+                    _tools->SetPickedNames(int(rest.size()), rest.data());
+                    break;
+                case cdz::kPickPassGroups:
+                    if (auto* groups = dynamic_cast<ToolGroups*>(_tools->GetActiveTool())) {
+                        groups->ProcessGroupHit(int(rest.size()), rest.data());
+                    }
+                    break;
+                default:
+                    break;
             }
-            // Forms, tool handles and group lines go to their owners once those take picks.
         } catch (const std::range_error& error) {
             wxLogWarning("Can't get GL hit:%s", error.what());
         }
@@ -531,12 +575,29 @@ void GL_Window::mouseMotion(wxMouseEvent& event) {
         if (_pickName == cdz::kPickPassPerformers) {
             _performers->SetSelectRectStart(old);
             _performers->MouseInput(p[0], p[1]);
+        } else if (_pickName == cdz::kPickPassForms) {
+            _performers->SetSelectRectStart(old);
+            _sets->DragForms(p[0], p[1]);
+        } else if (_pickName == cdz::kPickPassTool) {
+            _performers->SetSelectRectStart(old);
+            _tools->OnMouseMotion(p[0], p[1]);
         } else if (_pickName == -1 && _tools->GetToolMode() == cdz::kToolModePerformers) {
             if (selection) {
                 selection->MoveTo(VECTOR2(p));
             } else {
                 wxLogError("GL_Window::mouseMotion GUI Selection doesn't exist!");
             }
+            if (_tools->IsCurrentTool(cdz::kToolGroups) || _tools->IsCurrentTool(cdz::kToolOrdering)) {
+                if (Tool* tool = _tools->GetActiveTool()) {
+                    tool->UpdateToolDisplay();
+                }
+            }
+        } else if (_pickName == -1 && _tools->GetToolMode() == cdz::kToolModeForms) {
+            const VECTOR3 press = _performers->GetSelectRectStart();
+            WidgetExpand box;
+            box.SetFirstCorner(press[0], press[1]);
+            box.SetSecondCorner(p[0], p[1]);
+            _sets->SelectFormsInBox(box);
         }
         display();
         return;
@@ -550,16 +611,24 @@ void GL_Window::mouseMotion(wxMouseEvent& event) {
 
 void GL_Window::processHover(int hits, const unsigned int* buffer) {
     if (_hoverName != -1) {
-        if (_hoverName == cdz::kPickPassPerformers) {
+        if (_hoverName == cdz::kPickPassForms) {
+            _sets->ClearFormHover();
+        } else if (_hoverName == cdz::kPickPassPerformers) {
             _performers->ClearHoverGroups();
+        } else if (_hoverName == cdz::kPickPassGroups) {
+            _tools->SetOverGroup(false);
         }
         _hoverName = -1;
     }
     if (hits > 0 && buffer[0] > 0) {
         _hoverName = int(buffer[3]);
-        if (_hoverName == cdz::kPickPassPerformers) {
-            std::vector<int> rest(buffer + 4, buffer + 3 + buffer[0]);
+        const std::vector<int> rest(buffer + 4, buffer + 3 + buffer[0]);
+        if (_hoverName == cdz::kPickPassForms) {
+            _sets->SetFormHover(int(rest.size()), rest.data());
+        } else if (_hoverName == cdz::kPickPassPerformers) {
             _performers->MouseOver(int(rest.size()), rest.data());
+        } else if (_hoverName == cdz::kPickPassGroups) {
+            _tools->SetOverGroup(true);
         }
     }
     if (hits != 0) {
@@ -581,6 +650,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         } else {
             wxLogError("GL_Window::mouseUp GUI Selection doesn't exist!");
         }
+        _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
     }
     _performers->SetSelectRectStart(p);
     if (_sets->GetDrillSetAt(-1) == nullptr) {
@@ -589,6 +659,10 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     }
     if (_pickName == cdz::kPickPassPerformers) {
         _performers->EndMouseInput();
+    } else if (_pickName == cdz::kPickPassTool) {
+        if (Tool* tool = _tools->GetActiveTool()) {
+            tool->OnMouseUp(p);
+        }
     }
     const PerformerGroup* selection = _performers->GetSelection(true);
     _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));

@@ -1,3 +1,4 @@
+#include "forms/FormLine.h"
 #include "foundation/ModifierKeySettings.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -5,7 +6,9 @@
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "support/gui/MainPanelFrame.h"
+#include "sets/DrillSet.h"
 #include "tools/ToolSingleton.h"
+#include "tools/performers/ToolGroups.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
@@ -199,4 +202,88 @@ TEST_F(CanvasMouse, HoveringNamesThePerformerUnderTheMouse) {
     EXPECT_EQ(ModifierKeySettings::Instance()->GetCurrentItem(), _right->GetName());
     Send(wxEVT_MOTION, WindowPoint(0, 3), false);
     EXPECT_EQ(_canvas->GetHoverName(), -1);
+}
+
+namespace {
+// A tool that holds a square handle on the field, picked under its own name 77.
+struct HandleTool : ToolGroups {
+    void Draw(unsigned int) override {
+        glPushName(77);
+        glBegin(GL_QUADS);
+        glVertex3f(-0.2f, 2.8f, 0);
+        glVertex3f(0.2f, 2.8f, 0);
+        glVertex3f(0.2f, 3.2f, 0);
+        glVertex3f(-0.2f, 3.2f, 0);
+        glEnd();
+        glPopName();
+    }
+    void OnMouseMotion(double x, double y) override { motion = VECTOR3(float(x), float(y), 0); }
+    void OnMouseUp(const VECTOR3& point) override { release = point; }
+    void SetOverGroup(bool value) override { over = value; }
+    VECTOR3 motion, release;
+    bool over = false;
+};
+}  // namespace
+
+TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
+    HandleTool tool;
+    ToolSingleton* tools = ToolSingleton::Instance();
+    tools->SetTool(cdz::kToolGroups);
+    tools->SetActiveTool(&tool);
+    _list->GetGroups().AddToPerformerGroup(_left, "Line");
+    _list->GetGroups().AddToPerformerGroup(_right, "Line");
+    auto line = std::make_shared<FormLine>();
+    line->SetName("Form 0 Set 1 Subset 0");
+    line->SetEndPoint(VECTOR2(-2, -2), 0);
+    line->SetEndPoint(VECTOR2(2, -2), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->GetDrillSetAt(-1)->AddForm(line);
+    _canvas->display();
+
+    // The tool's handle (800) wins over everything; its drag and release go to the tool.
+    Press(0, 3);
+    EXPECT_EQ(_canvas->GetPickName(), 800);
+    EXPECT_EQ(tools->GetPickedNames(), (std::vector<int>{77}));
+    DragTo(1, 3);
+    EXPECT_NEAR(tool.motion[0], 1.0f, 0.05f);
+    Release(1, 2.5f);
+    EXPECT_NEAR(tool.release[1], 2.5f, 0.05f);
+
+    // A form of the current set (203) goes to the set list, and so does its drag.
+    Press(0, -2);
+    EXPECT_EQ(_canvas->GetPickName(), 203);
+    ASSERT_FALSE(sets->GetFormHitNames().empty());
+    EXPECT_EQ(sets->GetFormHitNames()[0], 201);
+    DragTo(0.5f, -1.5f);
+    EXPECT_NEAR(sets->GetFormDragPoint()[0], 0.5f, 0.05f);
+    Release(0.5f, -1.5f);
+
+    // In group picking mode a group line (1082) goes to the group tool, and hovering over it tells the tool.
+    tools->SetToolMode(cdz::kToolModeGroupPicking);
+    _canvas->display();
+    Send(wxEVT_MOTION, WindowPoint(0, 0), false);
+    EXPECT_EQ(_canvas->GetHoverName(), 1082);
+    EXPECT_TRUE(tool.over);
+    Press(0, 0);
+    EXPECT_EQ(_canvas->GetPickName(), 1082);
+    ASSERT_EQ(tool.GetGroupHit().size(), 3u);
+    EXPECT_EQ(tool.GetGroupHit()[0], 0) << "the list's own groups";
+    EXPECT_EQ(tool.GetGroupHit()[2], 0) << "the first segment";
+    Release(0, 0);
+    Send(wxEVT_MOTION, WindowPoint(0, -3), false);
+    EXPECT_FALSE(tool.over);
+
+    // In form mode an empty press draws the dashed box until the release, and its drag boxes the forms.
+    tools->SetToolMode(cdz::kToolModeForms);
+    Press(-3, 2);
+    EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 2);
+    DragTo(1, 1);
+    EXPECT_NEAR(sets->GetFormSelectBox().GetFirstCorner()[0], -3.0f, 0.05f);
+    EXPECT_NEAR(sets->GetFormSelectBox().GetSecondCorner()[1], 1.0f, 0.05f);
+    Release(1, 1);
+    EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 1);
+    tools->SetActiveTool(nullptr);
+    tools->SetTool(cdz::kToolDefault);
 }
