@@ -7,6 +7,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "forms/Form.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
@@ -491,6 +493,9 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
     _pickName = -1;
     if (emptyClick && hits == 0) {
         const int modifiers = _gui->GetModifiers();
+        if (DrillSet* drillSet = _sets->GetDrillSetAt(-1); drillSet != nullptr && drillSet->HasFormInEditMode()) {
+            _sets->DeselectAllFormsExcept("");
+        }
         if (_tools->GetToolMode() == cdz::kToolModePerformers) {
             _performers->SetPickedName("");
             if ((modifiers & (wxMOD_CONTROL | wxMOD_SHIFT)) == 0) {
@@ -567,6 +572,9 @@ void GL_Window::mouseMotion(wxMouseEvent& event) {
     const VECTOR3 p = ScreenToField(event);
     const VECTOR3 old = _performers->GetSelectRectEnd();
     _performers->SetSelectRectEnd(p);
+    wxString depthText;
+    const wxString widthText = _gui->GetReadablePosition(p, depthText, true);
+    _sets->SetPositionText(widthText, depthText);
     if (_tools->IsToolEditingCanvas() && _pickName != cdz::kPickPassTool) {
         return;
     }
@@ -653,9 +661,21 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
     }
     _performers->SetSelectRectStart(p);
-    if (_sets->GetDrillSetAt(-1) == nullptr) {
+    DrillSet* drillSet = _sets->GetDrillSetAt(-1);
+    if (drillSet == nullptr) {
         wxLogError("GL_Window::mouseUp drillSet does not exist: %i(-1)", _sets->GetCurrentSet());
         return;
+    }
+    // Performers let go over a selected form take its dots.
+    if (event.GetButton() == wxMOUSE_BTN_LEFT && drillSet->HasSelectedForm()) {
+        const std::shared_ptr<Form> form = drillSet->GetFirstSelectedForm();
+        PerformerGroup* selection = _performers->GetSelection(false);
+        if (form && selection) {
+            form->InsertGroup(*selection);
+            if (selection->GetCount() > 1) {
+                form->SetEditMode(true);
+            }
+        }
     }
     if (_pickName == cdz::kPickPassPerformers) {
         _performers->EndMouseInput();

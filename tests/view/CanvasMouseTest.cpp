@@ -5,6 +5,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
+#include "support/FakeWindowSide.h"
 #include "support/gui/MainPanelFrame.h"
 #include "sets/DrillSet.h"
 #include "tools/ToolSingleton.h"
@@ -286,4 +287,28 @@ TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
     EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 1);
     tools->SetActiveTool(nullptr);
     tools->SetTool(cdz::kToolDefault);
+}
+
+TEST_F(CanvasMouse, PerformersLetGoOverASelectedFormJoinItAndTheMouseIsReadOut) {
+    auto line = std::make_shared<FormLine>();
+    line->SetName("Form 0 Set 1 Subset 0");
+    line->SetEndPoint(VECTOR2(-2, -2), 0);
+    line->SetEndPoint(VECTOR2(2, -2), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->AddForm(line);
+    cdz::test::RecordingDrillListener readouts;
+    DragTo(1, 1);
+    EXPECT_FALSE(readouts.readouts[DrillListener::Readout::PositionX].empty());
+    EXPECT_FALSE(readouts.readouts[DrillListener::Readout::PositionY].empty());
+
+    // Without a selected form nothing joins; with one, the selection joins it at the release.
+    Press(-2.05f, 0.05f);
+    Release(-2.05f, 0.05f);
+    EXPECT_EQ(_left->GetFormName(1, 0), "");
+    line->Select();
+    Press(-2.05f, 0.05f);
+    Release(-2.05f, 0.05f);
+    EXPECT_EQ(_left->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
+    EXPECT_EQ(_right->GetFormName(1, 0), "");
 }
