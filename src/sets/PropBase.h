@@ -18,6 +18,6 @@ public:
     virtual void Draw3D(unsigned int /*renderMode*/, bool /*selected*/, const VECTOR4& /*colour*/,
                         float /*lineWidth*/) {}
     // The prop's footprint on a page at the page point, turned by angle (stand-in: nothing).
-    virtual void Draw2D(wxDC& /*dc*/, bool /*printing*/, bool /*selected*/, float /*angle*/,
-                        const VECTOR2& /*point*/) {}
+    virtual void Draw2D(wxDC& /*dc*/, bool /*printing*/, bool /*selected*/, float /*angle*/, const VECTOR2& /*point*/) {
+    }
 };

@@ -294,7 +294,8 @@ TEST_F(PerformerDrawing, GroupLinesJoinTheMembersInTheGroupsColourAndTheHighligh
     int group = -1;
     const auto all = groups.GetGroupList();
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i]->GetName() == "Brass") group = int(i);
+        if (all[i]->GetName() == "Brass")
+            group = int(i);
     const int hover[4] = {cdz::kPickPerformerGroup, 0, group, 0};
     list->MouseOver(4, hover);
     Frame([this] { list->DrawGroups(GL_RENDER); });

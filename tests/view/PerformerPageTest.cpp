@@ -88,8 +88,7 @@ protected:
     static int Inked(const wxImage& image, int x0, int y0, int x1, int y1) {
         int inked = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                inked += image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 ? 1 : 0;
+            for (int x = x0; x <= x1; ++x) inked += image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 ? 1 : 0;
         return inked;
     }
 

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"RotateHandleBeforePerformer", {{204, 200, 1}, {204, 902, 903}}, {204, 902, 903}},
                       RankCase{"FirstOfEqualRank", {{204, 200, 1}, {204, 200, 2}}, {204, 200, 1}},
                       RankCase{"FirstWhenNoneIsRanked", {{204, 320, 4, 0}, {204, 321, 5, 0}}, {204, 320, 4, 0}},
-                      RankCase{"FormPartByItsFourthName", {{203, 201, 0, 527}, {203, 201, 1, 1}}, {203, 201, 1, 1}}),
+                      RankCase{"FormPartByItsFourthName", {{203, 201, 0, 527}, {203, 201, 1, 1}}, {203, 201, 1, 1}},
+                      // In group picking the line's registry index is its key, and it outranks any path.
+                      RankCase{"GroupLineBeforePath", {{204, 320, 4, 0}, {1082, 0, 2, 1}}, {1082, 0, 2, 1}}),
     [](const ::testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
 
 TEST(HitRanking, NoHitIsAnError) {
