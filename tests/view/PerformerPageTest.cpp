@@ -7,6 +7,7 @@
 #include "foundation/PagePainter.h"
 #include "performers/PerformerTestSupport.h"
 #include "view/GUI.h"
+#include "view/GuiPagePainter.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -222,4 +224,29 @@ TEST_F(PerformerPage, APdfPageHoldsTheMarkersAndLabels) {
     EXPECT_EQ(At(page, 186, 186), *wxWHITE);
     EXPECT_GT(Inked(page, 170, 130, 230, 190), 10);
     EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
+}
+
+namespace {
+// The renderer's page painter, noting under which keys the PDF document is given images.
+struct PdfKeyRecorder : GuiPagePainter {
+    using GuiPagePainter::GuiPagePainter;
+    void PlacePdfImage(wxDC&, const wxString& key, const wxImage&, double, double) override { keys.insert(key); }
+    std::set<wxString> keys;
+};
+}  // namespace
+
+TEST_F(PerformerPage, APdfDocumentKeepsOneImagePerMarkerAndColourOrPerMarkerWhenAllShareIt) {
+    Build({{8}});
+    AddMarked(0, 0, "PageSquare.png", *wxRED);
+    AddMarked(1, 0, "PageSquare.png", wxColour(0, 0, 255));
+    AddMarked(2, 0, "PageSquare.png", wxColour(0, 0, 255));
+    dls->SetCurrentSetAndCount(1, 0);
+    for (const bool colourAll : {false, true}) {
+        GlobalSettings::Instance()->SetColourAllPerformers(colourAll);
+        PdfKeyRecorder recorder(_gui);
+        PagePainter::Set(&recorder);
+        DrawPage(true);
+        PagePainter::Set(nullptr);
+        EXPECT_EQ(recorder.keys.size(), colourAll ? 1u : 2u);
+    }
 }
