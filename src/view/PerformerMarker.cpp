@@ -1,5 +1,6 @@
 #include "view/PerformerMarker.h"
 
+#include "models/Camera.h"
 #include "view/GUI.h"
 
 #include <wx/filename.h>
@@ -42,6 +43,11 @@ bool PerformerMarker::Create(const wxString& file) {
     if (!CreateTexture(_image, file, _texture, _list)) {
         return false;
     }
+    if (_list == 0 && _image.HasAlpha()) {
+        // The mask below takes the alpha away; the texture still to be made needs it.
+        const unsigned char* alpha = _image.GetAlpha();
+        _pendingAlpha.assign(alpha, alpha + _image.GetWidth() * _image.GetHeight());
+    }
     _image.ConvertAlphaToMask(255, 255, 255, 128);
     _bitmap = wxBitmap(_image, -1, 1.0);
     _created = 1;
@@ -64,7 +70,25 @@ bool PerformerMarker::CreateTexture(wxImage& image, const wxString& path, unsign
             alpha[i] = static_cast<unsigned char>(255 - (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
         }
     }
-    const unsigned char* alpha = image.GetAlpha();
+    // A page drawn before the canvas ever showed this marker has no GL context: the
+    // texture and the list are made when the marker is first drawn on the canvas.
+    if (!Camera::HasCurrentContext()) {
+        wxLogDebug("PerformerMarker::CreateTexture no GL context yet for %s", path);
+        return true;
+    }
+    return prv_MakeTexture(image.GetAlpha(), image.GetWidth(), image.GetHeight(), texture, list);
+}
+
+unsigned int PerformerMarker::GetList() {
+    if (_list == 0 && !_pendingAlpha.empty() && Camera::HasCurrentContext() &&
+        prv_MakeTexture(_pendingAlpha.data(), _image.GetWidth(), _image.GetHeight(), _texture, _list)) {
+        _pendingAlpha.clear();
+    }
+    return _list;
+}
+
+bool PerformerMarker::prv_MakeTexture(const unsigned char* alpha, int width, int height, unsigned int& texture,
+                                      unsigned int& list) {
     while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -86,10 +110,10 @@ bool PerformerMarker::CreateTexture(wxImage& image, const wxString& path, unsign
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
     PerformerMarkerCheckList();
-    const float halfWidth = kPerformerMarkerHalfPer64 * float(image.GetWidth()) / 64.0f;
-    const float halfHeight = kPerformerMarkerHalfPer64 * float(image.GetHeight()) / 64.0f;
+    const float halfWidth = kPerformerMarkerHalfPer64 * float(width) / 64.0f;
+    const float halfHeight = kPerformerMarkerHalfPer64 * float(height) / 64.0f;
     list = glGenLists(1);
     PerformerMarkerCheckList();
     Gui::CompileTexturedRect(list, name, halfWidth, halfHeight, true);

@@ -4,6 +4,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <vector>
+
 // One performer marker picture: its alpha as a GL texture, a display list that
 // draws it as a square in the current colour, a masked bitmap for device
 // contexts, and the character it shows. The texture and the list belong to the
@@ -24,9 +26,12 @@ public:
     const wxImage& GetImage() const { return _image; }
     const wxBitmap& GetBitmap() const { return _bitmap; }
     unsigned int GetTexture() const { return _texture; }
-    unsigned int GetList() const { return _list; }
+    // The list, made first when the marker was created without a GL context.
+    unsigned int GetList();
 
 private:
+    bool prv_MakeTexture(const unsigned char* alpha, int width, int height, unsigned int& texture, unsigned int& list);
+
     int _created = 0;
     wxString _fileName;
     wxString _label;
@@ -34,4 +39,6 @@ private:
     wxBitmap _bitmap;
     unsigned int _texture = 0;
     unsigned int _list = 0;
+    // The picture's alpha, kept until the texture can be made.
+    std::vector<unsigned char> _pendingAlpha;
 };

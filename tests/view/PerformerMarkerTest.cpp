@@ -1,6 +1,7 @@
 #include "support/gui/GLTestWindow.h"
 #include "support/LogCapture.h"
 #include "foundation/Misc.h"
+#include "models/Camera.h"
 #include "view/GUI.h"
 #include "view/PerformerMarker.h"
 
@@ -11,6 +12,13 @@
 
 #include <fstream>
 #include <memory>
+
+// The two GLX calls that leave the thread without a current context; X11's headers
+// define names that clash with the test framework's.
+extern "C" {
+void* glXGetCurrentDisplay();
+int glXMakeCurrent(void* display, unsigned long drawable, void* context);
+}
 
 namespace {
 // A marker picture of the given size: a black square stroke in the middle, transparent elsewhere.
@@ -85,6 +93,39 @@ TEST_F(PerformerMarkers, AMarkerDrawsItsShapeInTheCurrentColourAtItsSize) {
     EXPECT_TRUE(green(100 + 25, 100 + 12));
     EXPECT_FALSE(green(100 + 32, 100));  // outside the stroke, inside the quad
     EXPECT_FALSE(green(100, 100 + 16));
+}
+
+TEST_F(PerformerMarkers, AMarkerMadeWithoutAGLContextGetsItsTextureWhenFirstDrawn) {
+    // A print page may look a marker up before the canvas has ever drawn it.
+    const wxString path = WriteMarkerPicture("Late.png", 64, 64);
+    glXMakeCurrent(glXGetCurrentDisplay(), 0, nullptr);
+    ASSERT_FALSE(Camera::HasCurrentContext());
+    PerformerMarker marker;
+    ASSERT_TRUE(marker.Create(path));
+    EXPECT_TRUE(marker.GetBitmap().IsOk());
+    EXPECT_EQ(marker.GetList(), 0u);
+    ASSERT_TRUE(_window->MakeCurrent());
+    ASSERT_TRUE(glIsList(marker.GetList()));
+    // Field units -0.5..0.5 fill 200 pixels: the stroke is 28 pixels square about the centre.
+    glViewport(0, 0, 200, 200);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, 0.5, -0.5, 0.5, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+    glCallList(marker.GetList());
+    glFinish();
+    unsigned char centre[3], rim[3];
+    glReadPixels(100, 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, centre);
+    glReadPixels(100 + 22, 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rim);
+    EXPECT_GT(centre[1], 200);
+    EXPECT_LT(rim[1], 50);
+    glDisable(GL_BLEND);
 }
 
 TEST_F(PerformerMarkers, AMissingFileIsRefusedWithItsPath) {
