@@ -12,6 +12,11 @@ DrillPanel::~DrillPanel() { DrillListener::Remove(this); }
 
 void DrillPanel::SetDrillSet(int set) { _drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set); }
 
+void DrillPanel::CenterPage() {
+    SetRedraw(true);
+    Refresh(true, nullptr);
+}
+
 void DrillPanel::OnCurrentSetChanged(int set) {
     SetDrillSet(set);
     SetRedraw(true);
