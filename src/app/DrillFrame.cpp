@@ -957,7 +957,11 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
         return;
     }
     const wxString archive = WithExtension(path, "Cadenzia");
-    ExportShow(archive);
+    if (!ExportShow(archive)) {
+        PromptService::Get().ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return;
+    }
     PromptService::Get().ShowMessage(
         wxString(_("Exporting to file ")) + wxFileName(archive).GetFullName() + _(" has been completed successfully!"),
         _("Export Complete"), wxOK, this);
@@ -980,7 +984,17 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
     dialog.ShowModal();
 }
 
-void DrillFrame::ExportShow(const wxString& path) {
+bool DrillFrame::ExportShow(const wxString& path) {
+    // An archive that cannot even be begun is not reported as exported.
+    {
+        wxLogNull quiet;
+        wxFFileOutputStream probe(path, "ab");
+        if (!probe.IsOk()) {
+            wxLogError("DrillFrame::OnExportShow cannot write '%s'", path);
+            return false;
+        }
+    }
+    bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
     const ProductionSegment* current = _productionInfo.GetSegment(-1);
@@ -1024,12 +1038,13 @@ void DrillFrame::ExportShow(const wxString& path) {
         } else {
             wxLogError("DrillFrame::OnExportShow could not write the show file: %s", error);
         }
-        zip.Close();
+        written = zip.Close() && file.Close();
     }
     wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     if (!currentDrill.empty()) {
         Load(currentDrill, false);
     }
+    return written;
 }
 
 bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {

@@ -91,8 +91,9 @@ public:
     void OnExportShow(wxCommandEvent& event);
     void OnExportProduction(wxCommandEvent& event);
     // Writes every segment of the production that has a drill file, with what it
-    // uses, into one archive; the current drill is loaded again afterwards.
-    void ExportShow(const wxString& archive);
+    // uses, into one archive; the current drill is loaded again afterwards. False
+    // when the archive could not be written.
+    bool ExportShow(const wxString& archive);
     bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);

@@ -22,7 +22,11 @@ int DialogExport::ShowModal() {
     if (wxFileName(path).GetExt() != "Cadenzia") {
         path += ".Cadenzia";
     }
-    _parent->ExportShow(path);
+    if (!_parent->ExportShow(path)) {
+        PromptService::Get().ShowMessage(wxString(_("The archive could not be written to the file ")) + path,
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, _parent);
+        return wxID_CANCEL;
+    }
     PromptService::Get().ShowMessage(
         wxString(_("Exporting to file ")) + wxFileName(path).GetFullName() + _(" has been completed successfully!"),
         _("Export Complete"), wxOK, _parent);

@@ -463,6 +463,19 @@ TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
     EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
 }
 
+TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    std::ofstream(Drills("plain").ToStdString()) << "a file, not a folder";
+    prompts->AnswerFile(Drills("plain/show"));
+    prompts->AnswerMessage(wxOK);
+    wxCommandEvent exportShow(wxEVT_MENU, 16011);
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+}
+
 TEST_F(FrameFiles, ImportRefusesForeignFilesAndEntriesOutsideTheDocuments) {
     const wxString notZip = Drills("fake.Cadenzia");
     std::ofstream(notZip.ToStdString()) << "not a zip at all";
