@@ -55,6 +55,22 @@ void BM_LoadDrill(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDrill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// As the frame loads: the drill in memory is let go first, so that the probe's
+// child does not copy the pages of a drill it would only free.
+void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
+    DrillFileBenchDocument& fixture = DrillFileBenchFixture();
+    wxString error;
+    long code = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PerformerListSingleton::GetInstance()->Clear();
+        DrillSetListSingleton::GetInstance()->Clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
+    }
+}
+BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 // first; this target shows what that probe guards against).
 #include "FuzzSupport.h"
 
+#include "files/CheckedTextIArchive.h"
 #include "files/DrillDocument.h"
 
 #include <sstream>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrillDocument document(production, timeline);
     std::istringstream in(FuzzText(data, size));
     try {
-        boost::archive::text_iarchive archive(in);
+        cdz::files::CheckedTextIArchive archive(in);
         archive >> document;
     } catch (const std::exception&) {
     }

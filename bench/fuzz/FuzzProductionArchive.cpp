@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "files/CheckedTextIArchive.h"
+
 #include "sets/ProductionInfo.h"
 
 #include <sstream>
@@ -9,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProductionInfo production;
     std::istringstream in(FuzzText(data, size));
     try {
-        boost::archive::text_iarchive archive(in);
+        cdz::files::CheckedTextIArchive archive(in);
         archive >> production;
     } catch (const std::exception&) {
     }

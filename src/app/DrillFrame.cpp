@@ -3,6 +3,8 @@
 #include "foundation/Ids.h"
 
 #include "app/Cadenzia.h"
+#include "dialogs/DialogExport.h"
+#include "files/SafeFileWriter.h"
 #include "files/DrillJson.h"
 #include "files/ExchangeArchive.h"
 #include "files/ProductionFile.h"
@@ -19,9 +21,11 @@
 #include "models/DrumSetSingleton.h"
 #include "printing/DrillPanel.h"
 #include "models/FlagSingleton.h"
+#include "models/ModelControl.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerGroup.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
@@ -35,6 +39,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 #include <wx/icon.h>
@@ -42,6 +47,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,6 +64,7 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(5003, DrillFrame::OnSave)
     EVT_MENU(5004, DrillFrame::OnSaveAs)
     EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
+    EVT_MENU(16010, DrillFrame::OnExportProduction)
     EVT_MENU(16011, DrillFrame::OnExportShow)
     EVT_MENU(16012, DrillFrame::OnExportJson)
     EVT_MENU(16013, DrillFrame::OnImportJson)
@@ -95,6 +102,14 @@ wxEND_EVENT_TABLE()
     _tools->SetEventTarget(this);
     _tools->SetTool(cdz::kToolWelcome);
     _auiManager.Update();
+    // A drill that names a canvas file takes its field from that file. One that
+    // cannot be read has been reported; the drill keeps naming it, so that saving
+    // the drill again does not drop the reference.
+    _document.SetCanvasFileLoader([this](const wxString& path) {
+        if (!Gui::Instance()->LoadField(path, this)) {
+            FieldView::Get().GetFieldSettings().SetCanvasName(path);
+        }
+    });
 }
 
 DrillFrame::~DrillFrame() {
@@ -158,8 +173,32 @@ void DrillFrame::NewDrill() {
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
     _hasFileName = false;
     if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
-        _panelMain->GetDrillPanel()->SetDrillSet(1);
+        DrillPanel* page = _panelMain->GetDrillPanel();
+        page->SetDrillSet(1);
+        const bool college = FieldView::Get().GetFieldSettings().GetFieldType() == FieldSettings::kCollegeFootball;
+        sets->GetDrillSetAt(1)->SetCurrentSubsetZoom(college ? 0.1 : 0.07, college ? 0.1 : 0.07);
+        page->CenterPage();
     }
+}
+
+bool DrillFrame::InsertSubset(int set, int /*subset*/, int count) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set == -1) {
+        set = sets->GetCurrentSet();
+    }
+    // A set or count outside the drill splits nothing (the set list would pick another set).
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return false;
+    }
+    DrillSet* drillSet = sets->GetDrillSetAt(set);
+    if (count <= 0 || count >= drillSet->GetTotalCounts() || drillSet->IsSubsetStart(count)) {
+        return false;
+    }
+    wxWindowUpdateLocker locked(this);
+    const int index = drillSet->SplitSubsetAt(count);
+    PerformerListSingleton::GetInstance()->InsertSubsetForAll(set, index, true);
+    sets->AdjustDrillFormNamesFrom(set);
+    return true;
 }
 
 void DrillFrame::RefreshViews() {
@@ -804,14 +843,158 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     return list;
 }
 
+namespace {
+
+// The path of a copy of a file in the export's temporary folder (an older copy is replaced).
+wxString CopyIntoFolder(const wxString& file, const wxString& folder) {
+    const wxString copy = folder + wxFileName::GetPathSeparator() + wxFileName(file).GetFullName();
+    return wxCopyFile(file, copy, true) ? copy : wxString();
+}
+
+// The field's floor image and canvas file join the archive under Canvases, and the
+// field names them there; a field without an existing canvas file stays inline.
+void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
+    FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const wxString separator = wxFileName::GetPathSeparator();
+    const wxString floor = field.GetFloorTextureName();
+    if (!floor.empty() && wxFileExists(floor)) {
+        const wxString name = wxFileName(floor).GetFullName();
+        const wxString copy = CopyIntoFolder(floor, temporary);
+        if (copy.empty() || !ExchangeArchive::AddUniqueFile(zip, copy, "Canvases/" + name, added)) {
+            wxLogError("DrillFrame::OnExportShow: Adding canvas image failed. image=%s", floor);
+        }
+        field.SetFloorTextureName("Canvases" + separator + name);
+    } else {
+        field.SetFloorTextureName(wxEmptyString);
+    }
+    const wxString canvas = field.GetCanvasName();
+    if (canvas != DrillDocument::kNoCanvas && wxFileExists(canvas)) {
+        const wxString name = wxFileName(canvas).GetFullName();
+        const wxString written = temporary + separator + name;
+        wxString error;
+        const bool ok = cdz::files::WriteFileSafely(
+            written,
+            [](std::ostream& out) {
+                boost::archive::text_oarchive archive(out);
+                archive << static_cast<const Gui&>(*Gui::Instance());
+            },
+            error);
+        if (!ok || !ExchangeArchive::AddUniqueFile(zip, written, "Canvases/" + name, added)) {
+            wxLogError("DrillFrame::OnExportShow: Adding canvas failed. canvas=%s %s", canvas, error);
+        }
+        field.SetCanvasName("Canvases" + separator + name);
+    } else {
+        field.SetCanvasName(DrillDocument::kNoCanvas);
+    }
+}
+
+// Flags and drum sets: the ones the drill names are loaded first, then every one
+// loaded goes into the archive under its place in the documents folder.
+void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    FlagSingleton* flags = FlagSingleton::Instance();
+    for (const wxString& name : performers->GetUsedFlagNames()) flags->GetLoadedFlag(name);
+    for (int k = 0; k < flags->GetFlagCount(); ++k) {
+        const Flag* flag = flags->GetFlagAt(k);
+        if (flag == nullptr) {
+            wxLogWarning("DrillFrame::OnExportShow: flagProfile(%i) doesn't exist", k);
+        } else if (flag->IsLoaded()) {
+            ExchangeArchive::AddUniqueFile(zip, flag->GetFileName(), cdz::misc::RemoveDocDir(flag->GetFileName()),
+                                           added);
+        }
+    }
+    DrumSetSingleton* drums = DrumSetSingleton::Instance();
+    const int drumCount = drums->GetDrumSetCount();
+    for (const wxString& name : performers->GetUsedDrumSetNames()) drums->GetLoadedDrumSet(name);
+    // As the flags: the names loaded now join those counted before.
+    for (int k = 0; k < std::max(drumCount, drums->GetDrumSetCount()); ++k) {
+        const DrumSet* drumSet = drums->GetDrumSetAt(k);
+        if (drumSet == nullptr) {
+            wxLogError("DrillFrame::OnExportShow: drumSetProfile(%i) doesn't exist", k);
+        } else if (drumSet->IsLoaded()) {
+            ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName(),
+                                           cdz::misc::RemoveDocDir(drumSet->GetFileName()), added);
+        }
+    }
+}
+
+// Every uniform in use goes in as a uniform archive of its profile folder, under
+// Uniforms/<model>/ (the archive is made in the temporary folder).
+void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
+    const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
+    for (const auto& [folderText, modelText] : *used) {
+        const wxString folder = wxString::FromUTF8(folderText);
+        const wxString model = wxString::FromUTF8(modelText);
+        const wxString name = wxFileName::DirName(folder).GetDirs().IsEmpty()
+                                  ? wxString()
+                                  : wxFileName::DirName(folder).GetDirs().Last();
+        if (name.empty() || !wxDirExists(folder)) {
+            continue;
+        }
+        // Inside the archive the profile keeps its place in the documents folder;
+        // one from elsewhere (the program's own) goes below Uniforms/<model>.
+        wxString prefix = cdz::misc::RemoveDocDir(wxFileName::DirName(folder).GetPath());
+        if (prefix == wxFileName::DirName(folder).GetPath()) {
+            prefix = "Uniforms/" + model + "/" + name;
+        }
+        prefix.Replace("\\", "/");
+        const wxString archive = temporary + wxFileName::GetPathSeparator() + name + ".uniform";
+        if (ExchangeArchive::WriteFolderArchive(folder, prefix + "/", archive)) {
+            ExchangeArchive::AddUniqueFile(zip, archive, "Uniforms/" + model + "/" + name + ".uniform", added);
+        } else {
+            wxLogError("DrillFrame::OnExportShow: the uniform '%s' could not be packed", folder);
+        }
+    }
+}
+
+}  // namespace
+
 void DrillFrame::OnExportShow(wxCommandEvent&) {
-    wxString path = PromptService::Get().ChooseFile(
+    const wxString path = PromptService::Get().ChooseFile(
         this, _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
         _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         return;
     }
-    path = WithExtension(path, "Cadenzia");
+    const wxString archive = WithExtension(path, "Cadenzia");
+    if (!ExportShow(archive)) {
+        PromptService::Get().ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return;
+    }
+    PromptService::Get().ShowMessage(
+        wxString(_("Exporting to file ")) + wxFileName(archive).GetFullName() + _(" has been completed successfully!"),
+        _("Export Complete"), wxOK, this);
+}
+
+void DrillFrame::OnExportProduction(wxCommandEvent&) {
+    if (HasUnsavedChanges()) {
+        const wxString message = wxString(_("Warning: This Production must be saved before exporting,")) + "\n" +
+                                 _("would you like to save it now?");
+        if (PromptService::Get().ShowMessage(message, _("Save?"),
+                                             wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP,
+                                             this) != wxYES) {
+            PromptService::Get().ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK, this);
+            return;
+        }
+        wxCommandEvent save(wxEVT_MENU, 5003);
+        OnSave(save);
+    }
+    DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
+    dialog.ShowModal();
+}
+
+bool DrillFrame::ExportShow(const wxString& path) {
+    // An archive that cannot even be begun is not reported as exported.
+    {
+        wxLogNull quiet;
+        wxFFileOutputStream probe(path, "ab");
+        if (!probe.IsOk()) {
+            wxLogError("DrillFrame::OnExportShow cannot write '%s'", path);
+            return false;
+        }
+    }
+    bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
     const ProductionSegment* current = _productionInfo.GetSegment(-1);
@@ -832,9 +1015,19 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
             }
             Load(drill, false);
             _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-            // The field's canvas, the props, flags, drum sets and uniforms join the
-            // archive here once their files exist; the field is written inline.
-            FieldView::Get().GetFieldSettings().SetCanvasName(DrillDocument::kNoCanvas);
+            ExportFieldFiles(zip, added, temporary);
+            // Props carry no files of their own yet: nothing of theirs to add.
+            ExportEquipment(zip, added);
+            // The timeline's music link stands in for the music control's file.
+            if (_timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {
+                const wxString copy = CopyIntoFolder(_timelineRecord.musicPath, temporary);
+                if (!copy.empty()) {
+                    ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
+                    _timelineRecord.musicPath = copy;
+                    _productionInfo.SetMusicPath(copy);
+                }
+            }
+            ExportUniforms(zip, added, temporary);
             WriteDrillToExportFolder(zip, added);
         }
         const wxString showFile = temporary + separator + production.GetFullName();
@@ -842,16 +1035,16 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
         wxString error;
         if (ProductionFile::Write(_productionInfo, showFile, error)) {
             ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
+        } else {
+            wxLogError("DrillFrame::OnExportShow could not write the show file: %s", error);
         }
-        zip.Close();
+        written = zip.Close() && file.Close();
     }
     wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     if (!currentDrill.empty()) {
         Load(currentDrill, false);
     }
-    PromptService::Get().ShowMessage(
-        wxString(_("Exporting to file ")) + wxFileName(path).GetFullName() + _(" has been completed successfully!"),
-        _("Export Complete"), wxOK, this);
+    return written;
 }
 
 bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {

@@ -49,6 +49,9 @@ public:
     void SetToolMode(int mode);
     void ShowLoadError(const wxString& message);
     void NewDrill();
+    // Splits the subset of a set (-1: the current one) that holds count at that
+    // count; false when a subset already starts there. The subset is not used.
+    bool InsertSubset(int set, int subset, int count);
     void CreatePageSetupData();
     void HighlightTool(int id, bool highlight) { (void)id, (void)highlight; }
     void UpdateUndoButtons() {}
@@ -86,6 +89,11 @@ public:
     bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
     // Exchange archives.
     void OnExportShow(wxCommandEvent& event);
+    void OnExportProduction(wxCommandEvent& event);
+    // Writes every segment of the production that has a drill file, with what it
+    // uses, into one archive; the current drill is loaded again afterwards. False
+    // when the archive could not be written.
+    bool ExportShow(const wxString& archive);
     bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "files/ArchiveReader.h"
 
+#include "files/CheckedTextIArchive.h"
 #include "foundation/DrillListener.h"
 #include "foundation/FieldView.h"
 #include "foundation/Painter.h"
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <new>
 #include <sys/wait.h>
 #include <thread>
@@ -28,19 +31,13 @@ namespace {
 
 constexpr auto kProbeTimeout = std::chrono::seconds(30);
 
-bool prv_Read(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read, wxString& error,
-              long& code) {
+using Reader = std::function<void(boost::archive::text_iarchive&)>;
+using Rewriter = std::function<void(boost::archive::text_oarchive&)>;
+
+bool prv_ReadStream(std::istream& in, const Reader& read, wxString& error, long& code) {
     code = -1;
-    std::vector<char> buffer(1 << 20);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(std::string(path.fn_str()), std::ios::binary);
-    if (!in) {
-        error = "the file cannot be opened";
-        return false;
-    }
     try {
-        boost::archive::text_iarchive archive(in);
+        CheckedTextIArchive archive(in);
         read(archive);
         return true;
     } catch (const boost::archive::archive_exception& e) {
@@ -54,10 +51,33 @@ bool prv_Read(const wxString& path, const std::function<void(boost::archive::tex
     return false;
 }
 
+bool prv_Read(const wxString& path, const Reader& read, wxString& error, long& code) {
+    code = -1;
+    std::vector<char> buffer(1 << 20);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(std::string(path.fn_str()), std::ios::binary);
+    if (!in) {
+        error = "the file cannot be opened";
+        return false;
+    }
+    return prv_ReadStream(in, read, error, code);
+}
+
+void prv_WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
 // The child reads with the window side unplugged, so that nothing it does
 // reaches the parent's windows or display connection.
-[[noreturn]] void prv_ReadInChild(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
-                                  int report) {
+[[noreturn]] void prv_ReadInChild(const wxString& path, const Reader& read, const Rewriter& rewrite, int report) {
     wxLog::EnableLogging(false);
     DrillListener::RemoveAll();
     FieldView::Set(nullptr);
@@ -70,18 +90,29 @@ bool prv_Read(const wxString& path, const std::function<void(boost::archive::tex
     wxString error;
     long code = 0;
     if (prv_Read(path, read, error, code)) {
+        if (rewrite) {
+            std::ostringstream text;
+            try {
+                boost::archive::text_oarchive archive(text);
+                rewrite(archive);
+            } catch (const std::exception&) {
+                _exit(2);
+            }
+            prv_WriteAll(report, text.str());
+        }
         _exit(0);
     }
     // A read that failed midway may leave half-built objects behind: the parent
     // takes the reason from here and never reads such a file itself.
-    const std::string text = std::to_string(code) + "\n" + std::string(error.utf8_str());
-    [[maybe_unused]] const ssize_t written = ::write(report, text.data(), text.size());
+    prv_WriteAll(report, std::to_string(code) + "\n" + std::string(error.utf8_str()));
     _exit(1);
 }
 
 // False when the child could not read the file whole, or did not come back.
-bool prv_Probe(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read, wxString& error,
-               long& code) {
+// What the child wrote (its reason, or the document written anew) lands in text.
+bool prv_Probe(const wxString& path, const Reader& read, const Rewriter& rewrite, wxString& error, long& code,
+               std::string& text, bool& probed) {
+    probed = false;
     int report[2];
     const pid_t child = ::pipe(report) == 0 ? fork() : -1;
     if (child < 0) {
@@ -91,20 +122,32 @@ bool prv_Probe(const wxString& path, const std::function<void(boost::archive::te
     }
     if (child == 0) {
         ::close(report[0]);
-        prv_ReadInChild(path, read, report[1]);
+        prv_ReadInChild(path, read, rewrite, report[1]);
     }
     ::close(report[1]);
+    probed = true;
+    // Drained while the child runs, so that a long text never blocks it.
+    ::fcntl(report[0], F_SETFL, ::fcntl(report[0], F_GETFL) | O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + kProbeTimeout;
     int status = 0;
     pid_t done = 0;
+    char buffer[65536];
+    auto drain = [&] {
+        bool any = false;
+        ssize_t n = 0;
+        while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+            any = true;
+        }
+        return any;
+    };
     while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!drain()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
-    std::string reason;
-    char buffer[512];
-    ssize_t n = 0;
     if (done != 0) {
-        while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) reason.append(buffer, static_cast<size_t>(n));
+        drain();
     }
     ::close(report[0]);
     if (done == 0) {
@@ -114,9 +157,9 @@ bool prv_Probe(const wxString& path, const std::function<void(boost::archive::te
         return false;
     }
     if (done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 1) {
-        const size_t line = reason.find('\n');
-        code = line == std::string::npos ? -1 : std::atol(reason.substr(0, line).c_str());
-        error = wxString::FromUTF8(line == std::string::npos ? reason : reason.substr(line + 1));
+        const size_t line = text.find('\n');
+        code = line == std::string::npos ? -1 : std::atol(text.substr(0, line).c_str());
+        error = wxString::FromUTF8(line == std::string::npos ? text : text.substr(line + 1));
         return false;
     }
     if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -130,10 +173,20 @@ bool prv_Probe(const wxString& path, const std::function<void(boost::archive::te
 }  // namespace
 
 bool ReadArchiveFile(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
-                     wxString& error, long& code, bool probe) {
+                     wxString& error, long& code, bool probe,
+                     const std::function<void(boost::archive::text_oarchive&)>& rewrite) {
     code = -1;
-    if (probe && !prv_Probe(path, read, error, code)) {
+    if (!probe) {
+        return prv_Read(path, read, error, code);
+    }
+    std::string text;
+    bool probed = false;
+    if (!prv_Probe(path, read, rewrite, error, code, text, probed)) {
         return false;
+    }
+    if (probed && rewrite) {
+        std::istringstream in(text);
+        return prv_ReadStream(in, read, error, code);
     }
     return prv_Read(path, read, error, code);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
 #include <wx/string.h>
 
 #include <functional>
@@ -15,7 +16,13 @@ namespace cdz::files {
 // never registered). With probe set, the file is first read in a child process
 // cut off from the windows; a file that brings the child down, or keeps it
 // reading too long, is refused without touching anything here.
+//
+// With rewrite as well, the child writes what it read anew and the parent reads
+// that text instead of the file: a damaged file whose read the child survived
+// by chance never reaches the parent. Only for documents that read back
+// exactly as written.
 bool ReadArchiveFile(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
-                     wxString& error, long& code, bool probe = false);
+                     wxString& error, long& code, bool probe = false,
+                     const std::function<void(boost::archive::text_oarchive&)>& rewrite = nullptr);
 
 }  // namespace cdz::files

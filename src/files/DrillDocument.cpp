@@ -37,6 +37,7 @@ void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*versi
 
 void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version) {
     _loadedFileVersion = 0;
+    _pendingCanvasFile.clear();
     if (version >= 5) {
         ar >> _loadedFileVersion;
     }
@@ -65,9 +66,7 @@ void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version
         FieldSettings& field = FieldView::Get().GetFieldSettings();
         if (fieldPath != kNoCanvas) {
             field.SetCanvasName(fieldPath);
-            if (_loadCanvasFile) {
-                _loadCanvasFile(fieldPath);
-            }
+            _pendingCanvasFile = fieldPath;
         } else if (version >= 4) {
             ar >> field;
         }
@@ -104,8 +103,17 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
 }
 
 bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
-    return cdz::files::ReadArchiveFile(
-        path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code, probe);
+    if (!cdz::files::ReadArchiveFile(
+            path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code, probe)) {
+        return false;
+    }
+    // The canvas loader reaches the window side (dialogs, textures): only the
+    // process that keeps the drill may run it.
+    if (!_pendingCanvasFile.empty() && _loadCanvasFile) {
+        _loadCanvasFile(_pendingCanvasFile);
+    }
+    _pendingCanvasFile.clear();
+    return true;
 }
 
 bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment) {

@@ -27,7 +27,8 @@ public:
 
     // Version of the last drill file read (0 for files older than class version 5).
     int GetLoadedFileVersion() const { return _loadedFileVersion; }
-    // Loads the canvas file that a drill names instead of an inline field.
+    // Loads the canvas file that a drill names instead of an inline field. It runs
+    // once the whole file has been read here, never in the probe's child.
     void SetCanvasFileLoader(std::function<void(const wxString&)> loader) { _loadCanvasFile = std::move(loader); }
 
     // The whole file. Writing replaces the file only once the new one is complete.
@@ -47,6 +48,8 @@ private:
     ProductionInfo& _production;
     TimelineRecord& _timeline;
     int _loadedFileVersion = 0;
+    // The canvas file named by the file being read, loaded after the read.
+    wxString _pendingCanvasFile;
     std::function<void(const wxString&)> _loadCanvasFile;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Misc.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -91,6 +92,28 @@ bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& sour
     }
     zip.Write(in);
     return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+}
+
+bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive) {
+    wxArrayString files;
+    if (!wxDirExists(folder) || wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS) == 0) {
+        return false;
+    }
+    const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    wxFFileOutputStream file(archive, "wb");
+    if (!file.IsOk()) {
+        return false;
+    }
+    wxZipOutputStream zip(file);
+    std::set<wxString> added;
+    bool result = true;
+    files.Sort();
+    for (const wxString& path : files) {
+        wxString relative = path.Mid(base.length());
+        relative.Replace("\\", "/");
+        result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
+    }
+    return zip.Close() && result;
 }
 
 wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {

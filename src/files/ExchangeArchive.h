@@ -27,6 +27,9 @@ public:
     // file of a name wins, and a name stays taken even when its file fails.
     static bool AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
                               std::set<wxString>& added);
+    // Packs every file below folder into a new zip at archive, each entry named by
+    // entryPrefix and its path below folder (the layout of a uniform archive).
+    static bool WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive);
     // A new folder "TEMPSS" (with one more "S" while the name is taken) in parent.
     static wxString MakeTemporaryFolder(const wxString& parent);
 };

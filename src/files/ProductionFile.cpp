@@ -16,8 +16,11 @@ bool ProductionFile::Write(const ProductionInfo& production, const wxString& pat
 bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxString& error) {
     ProductionInfo read;
     long code = 0;
+    // The show is small and reads back exactly as written: the parent reads the
+    // child's copy of it, never the file.
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true)) {
+            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true,
+            [&read](boost::archive::text_oarchive& archive) { archive << read; })) {
         return false;
     }
     read.SetProductionPath(path);

@@ -14,6 +14,57 @@ void MOMulti::Recalculate() {
     for (const auto& move : _moves) move->Recalculate();
 }
 
+void MOMulti::EmitJson(JsonValue& record) const {
+    JsonValue moves = JsonValue::array();
+    for (const auto& move : _moves) {
+        JsonValue sub = JsonValue::object();
+        const VECTOR3 begin = move->GetPointAt(0.0f) * 10.0f;
+        const VECTOR3 end = move->GetPointAt(1.0f) * 10.0f;
+        sub["positionBegin"] = begin.EmitJson(begin[2] != 0.0f);
+        sub["positionEnd"] = end.EmitJson(end[2] != 0.0f);
+        sub["subset"] = move->GetSubset();
+        sub["counts"] = move->GetCounts();
+        sub["percentOfSet"] = static_cast<double>(move->GetPercentOfSet());
+        sub["stepTiming"] = static_cast<double>(move->GetStepTiming());
+        sub["isSubhold"] = move->IsSubhold();
+        move->EmitJson(sub);
+        moves.push_back(std::move(sub));
+    }
+    JsonValue path = JsonValue::object();
+    path["type"] = "multi";
+    path["moves"] = std::move(moves);
+    record["path"] = std::move(path);
+}
+
+void MOMulti::ConvertJson(const JsonValue& path) {
+    // No editor nests these: a document nesting them without end is refused
+    // before it can exhaust the stack.
+    static thread_local int depth = 0;
+    constexpr int kMaxDepth = 8;
+    _moves.clear();
+    if (!path.is_object() || !path.contains("moves") || !path["moves"].is_array() || depth >= kMaxDepth) {
+        return;
+    }
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; }
+    } nested;
+    auto number = [](const JsonValue& sub, const char* key, float fallback) {
+        const auto found = sub.find(key);
+        return found != sub.end() && found->is_number() ? cdz::misc::GetJsonNumber(*found) : fallback;
+    };
+    for (const JsonValue& sub : path["moves"]) {
+        if (!sub.is_object()) {
+            continue;
+        }
+        std::shared_ptr<MotionObject> move = CreateFromJson(sub);
+        move->SetCounts(static_cast<int>(number(sub, "counts", 0.0f)));
+        move->SetPercentOfSet(number(sub, "percentOfSet", 1.0f));
+        move->SetStepTiming(number(sub, "stepTiming", 1.0f));
+        _moves.push_back(std::move(move));
+    }
+}
+
 void MOMulti::Draw(unsigned int renderMode, bool showHandles) {
     Painter& painter = Painter::Get();
     painter.PushName(0);

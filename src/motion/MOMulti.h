@@ -16,6 +16,10 @@ public:
     MOMulti();
 
     void Recalculate() override;
+    // The sub-moves travel in the path object, each as a move record of its own,
+    // so that a JSON round trip gives back the same walk.
+    void ConvertJson(const JsonValue& path) override;
+    void EmitJson(JsonValue& record) const override;
     void Draw(unsigned int renderMode, bool showHandles) override;
     float GetAngleAt(float fraction) const override;
     std::shared_ptr<MotionObject> Clone() const override;

@@ -489,25 +489,6 @@ void MotionControl::HandlePickClick(int nameCount, const std::vector<unsigned in
 
 // ---- JSON
 
-namespace {
-bool MotionControlJsonPoint(const JsonValue& record, const char* key, VECTOR3& point) {
-    const auto found = record.find(key);
-    if (found == record.end() || !found->is_array() || found->size() < 2) {
-        return false;
-    }
-    point = VECTOR3(cdz::misc::GetJsonNumber((*found)[0]) / 10.0f, cdz::misc::GetJsonNumber((*found)[1]) / 10.0f, 0.0f);
-    return true;
-}
-
-std::string MotionControlPathType(const JsonValue& record) {
-    const auto path = record.find("path");
-    if (path == record.end() || !path->is_object()) {
-        return std::string();
-    }
-    const auto type = path->find("type");
-    return type != path->end() && type->is_string() ? type->get<std::string>() : std::string();
-}
-}  // namespace
 
 void MotionControl::ConvertJson(const JsonValue& setJson) {
     _moves.clear();
@@ -518,23 +499,7 @@ void MotionControl::ConvertJson(const JsonValue& setJson) {
             if (!record.is_object()) {
                 continue;
             }
-            const std::string pathType = MotionControlPathType(record);
-            std::shared_ptr<MotionObject> move =
-                MotionObject::CreateMO(pathType == "rotate" ? MotionObject::MO_ROTATE : MotionObject::MO_BEZIER);
-            VECTOR3 point;
-            if (MotionControlJsonPoint(record, "positionBegin", point)) {
-                move->SetBeginPosition(point);
-            }
-            if (MotionControlJsonPoint(record, "positionEnd", point)) {
-                move->SetEndPosition(point);
-            }
-            const auto subset = record.find("subset");
-            move->SetSubset(subset != record.end() && subset->is_number() ? subset->get<int>() : 0);
-            const auto subhold = record.find("isSubhold");
-            move->SetSubhold(subhold != record.end() && subhold->is_boolean() && subhold->get<bool>());
-            if (pathType != "line" && record.contains("path")) {
-                move->ConvertJson(record["path"]);
-            }
+            std::shared_ptr<MotionObject> move = MotionObject::CreateFromJson(record);
             const auto count = record.find("count");
             startCounts.push_back(count != record.end() && count->is_number() ? count->get<int>() : 0);
             _moves.push_back(move);

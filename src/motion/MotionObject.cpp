@@ -18,6 +18,54 @@ void MotionObject::ConvertJson(const JsonValue& /*path*/) {}
 
 void MotionObject::EmitJson(JsonValue& /*record*/) const {}
 
+namespace {
+bool MotionObjectJsonPoint(const JsonValue& record, const char* key, VECTOR3& point) {
+    const auto found = record.find(key);
+    if (found == record.end() || !found->is_array() || found->size() < 2) {
+        return false;
+    }
+    point = VECTOR3(cdz::misc::GetJsonNumber((*found)[0]) / 10.0f, cdz::misc::GetJsonNumber((*found)[1]) / 10.0f, 0.0f);
+    return true;
+}
+
+std::string MotionObjectPathType(const JsonValue& record) {
+    const auto path = record.find("path");
+    if (path == record.end() || !path->is_object()) {
+        return std::string();
+    }
+    const auto type = path->find("type");
+    return type != path->end() && type->is_string() ? type->get<std::string>() : std::string();
+}
+}  // namespace
+
+std::shared_ptr<MotionObject> MotionObject::CreateFromJson(const JsonValue& record) {
+    const std::string pathType = record.is_object() ? MotionObjectPathType(record) : std::string();
+    std::shared_ptr<MotionObject> move;
+    if (pathType == "multi") {
+        move = std::make_shared<MOMulti>();
+    } else {
+        move = CreateMO(pathType == "rotate" ? MO_ROTATE : MO_BEZIER);
+    }
+    if (!record.is_object()) {
+        return move;
+    }
+    VECTOR3 point;
+    if (MotionObjectJsonPoint(record, "positionBegin", point)) {
+        move->SetBeginPosition(point);
+    }
+    if (MotionObjectJsonPoint(record, "positionEnd", point)) {
+        move->SetEndPosition(point);
+    }
+    const auto subset = record.find("subset");
+    move->SetSubset(subset != record.end() && subset->is_number() ? subset->get<int>() : 0);
+    const auto subhold = record.find("isSubhold");
+    move->SetSubhold(subhold != record.end() && subhold->is_boolean() && subhold->get<bool>());
+    if (pathType != "line" && record.contains("path")) {
+        move->ConvertJson(record["path"]);
+    }
+    return move;
+}
+
 void MotionObject::MovePickedPoint(int /*nameCount*/, const std::vector<unsigned int>& /*names*/,
                                    const VECTOR3& /*point*/, bool /*recalculate*/) {}
 

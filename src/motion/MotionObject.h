@@ -55,6 +55,9 @@ public:
 
     // A new curved (0) or rotating (1) move; empty for any other code.
     static std::shared_ptr<MotionObject> CreateMO(int type);
+    // The move of one JSON move record: its kind from the path's "type" (rotate,
+    // multi, or a curve), its begin and end, subset, hold and path.
+    static std::shared_ptr<MotionObject> CreateFromJson(const JsonValue& record);
     static std::shared_ptr<MotionObject> LoadThisMO(boost::archive::text_iarchive& ar, const unsigned int version);
 
     int GetType() const { return _type; }

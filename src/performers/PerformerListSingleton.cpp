@@ -1618,6 +1618,38 @@ std::shared_ptr<PerformerListSingleton::UsedUniforms> PerformerListSingleton::Fi
     return used;
 }
 
+namespace {
+std::set<wxString> UsedEquipmentTextures(const std::vector<std::shared_ptr<Performer>>& performers, const wxString& model,
+                                         int kind) {
+    std::set<wxString> names;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (const auto& performer : performers) {
+        if (performer->GetModelName() != model) {
+            continue;
+        }
+        for (int s = 1; s <= sets->GetNumberOfSets() && s <= performer->GetSetDataCount(); ++s) {
+            const CountControl* control = performer->GetSetData(s)->GetMotionControl()->GetCountControl();
+            for (int c = 0; c < sets->GetCountsForSet(s); ++c) {
+                const auto* event =
+                    static_cast<const CEEquipmentTexture*>(control->GetCountEventAt(c, cdz::kEventEquipmentTexture));
+                if (event != nullptr && event->eqType == kind && !event->name.empty()) {
+                    names.insert(event->name);
+                }
+            }
+        }
+    }
+    return names;
+}
+}  // namespace
+
+std::set<wxString> PerformerListSingleton::GetUsedFlagNames() const {
+    return UsedEquipmentTextures(_performers, PerformerModels::kFemaleModelName, CEEquipmentTexture::TYPE_FLAG);
+}
+
+std::set<wxString> PerformerListSingleton::GetUsedDrumSetNames() const {
+    return UsedEquipmentTextures(_performers, PerformerModels::kMaleModelName, CEEquipmentTexture::TYPE_DRUMSET);
+}
+
 void PerformerListSingleton::SaveUniforms(boost::archive::text_oarchive& ar) const {
     wxLogStatus("PLS::SaveUniforms");
     std::shared_ptr<UsedUniforms> used = FindAllUsedUniforms();

@@ -211,6 +211,10 @@ public:
         std::set<std::pair<std::string, std::string>,
                  bool (*)(const std::pair<std::string, std::string>&, const std::pair<std::string, std::string>&)>;
     std::shared_ptr<UsedUniforms> FindAllUsedUniforms() const;
+    // Names given by equipment-texture events of one kind (flags on performers of
+    // the female model, drum sets on the male model), each once, sorted.
+    std::set<wxString> GetUsedFlagNames() const;
+    std::set<wxString> GetUsedDrumSetNames() const;
     void SaveUniforms(boost::archive::text_oarchive& ar) const;
     void LoadUniforms(boost::archive::text_iarchive& ar, unsigned int version);
     void EmitJson(JsonValue& root) const;

@@ -337,6 +337,11 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
     };
     _eventState->ConvertJson(member("eventState"));
     _motion->ConvertJson(set);
+    // The set's start is where its first move begins; without it every
+    // performer would start the set at the field's origin.
+    if (!_motion->GetMoveList().empty()) {
+        _position.SetPosition(_motion->GetMoveList().front()->GetPointAt(0.0f));
+    }
     _subsetList.clear();
     const JsonValue& moves = member("moves");
     if (!moves.is_array()) {

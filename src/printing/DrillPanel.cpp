@@ -29,6 +29,11 @@ wxSize DrillPanel::PageToPixels(float width, float height) const {
     return wxSize(int(std::lround(width * 100.0 * _scale)), int(std::lround(height * 100.0 * _scale)));
 }
 
+void DrillPanel::CenterPage() {
+    SetRedraw(true);
+    Refresh(true, nullptr);
+}
+
 void DrillPanel::OnCurrentSetChanged(int set) {
     SetDrillSet(set);
     SetRedraw(true);

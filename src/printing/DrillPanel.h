@@ -22,6 +22,9 @@ public:
     // Shows that set (-1: the current one) of the set list.
     void SetDrillSet(int set);
     DrillSet* GetDrillSet() const { return _drillSet; }
+    // Centres the page in the panel at the current zoom and redraws (stand-in: the
+    // page has no layout yet, so only the redraw is asked for).
+    void CenterPage();
     void SetRedraw(bool redraw) { _redraw = redraw; }
     bool IsRedraw() const { return _redraw; }
 

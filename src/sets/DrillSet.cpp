@@ -100,6 +100,12 @@ int DrillSet::SplitSubsetAt(int count) {
     return 0;
 }
 
+void DrillSet::SetCurrentSubsetZoom(double x, double y) {
+    if (Subset* subset = GetSubset(-1)) {
+        subset->SetAuxPair({x, y});
+    }
+}
+
 bool DrillSet::IsSubsetStart(int count) const {
     int start = 0;
     for (const Subset* subset : _subsetList) {

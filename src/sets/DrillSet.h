@@ -36,6 +36,8 @@ public:
     void SetCurrentSubsetSaving(int i);
     void RestorePreviousSubset();
     int SplitSubsetAt(int count);
+    // The print-layout zoom pair of the current subset.
+    void SetCurrentSubsetZoom(double x, double y);
     bool IsSubsetStart(int count) const;
     void MergeSubsetIntoPrevious(int i);
     void AppendSubsetsFrom(DrillSet& other);

@@ -1,5 +1,7 @@
 #include "view/GUI.h"
 
+#include "files/CheckedTextIArchive.h"
+
 #include "foundation/VECTOR3.h"
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
@@ -843,7 +845,7 @@ bool Gui::LoadField(wxString path, wxWindow* parent) {
         if (!in) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
         }
-        boost::archive::text_iarchive archive(in);
+        cdz::files::CheckedTextIArchive archive(in);
         archive >> *this;
     } catch (const boost::archive::archive_exception& e) {
         wxLogError("Gui::LoadField EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", long(e.code),

@@ -1,14 +1,24 @@
 #include "app/DrillFrame.h"
 #include "foundation/AdministrationSettings.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "LogCapture.h"
 #include "ManualClock.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
+#include "motion/CEEquipmentTexture.h"
+#include "models/ModelControl.h"
+#include "motion/MotionControl.h"
 #include "performers/Performer.h"
+#include "performers/PerformerSetData.h"
+#include "performers/PerformerModels.h"
 #include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
@@ -16,11 +26,13 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -142,6 +154,93 @@ TEST_F(FrameFiles, OpenRefusesShowFilesAndUnknownExtensions) {
         frame->GetEventHandler()->ProcessEvent(open);
         EXPECT_TRUE(prompts->Asked().back().message.StartsWith(c.message)) << c.name;
     }
+}
+
+// A drill that names a canvas file opens on that canvas; a canvas file that is
+// damaged or gone is reported, the drill opens all the same and keeps naming it.
+TEST_F(FrameFiles, DrillNamingACanvasFileOpensWithThatCanvas) {
+    wxFileName::Mkdir(cdz::misc::GetCanvasesDir(false), 0777, wxPATH_MKDIR_FULL);
+    const wxString canvas = cdz::misc::GetCanvasesDir(true) + "Stadium.cnv";
+    FieldSettings& field = FieldView::Get().GetFieldSettings();
+    field.SetFloorTextureName("painted.png");
+    ASSERT_TRUE(Gui::Instance()->SaveField(canvas.utf8_string()));
+    MakeDrill();
+    SaveAs(Drills("Canvas.drl"), Drills("Canvas.Cdz"));
+    const std::string canvasText = ReadAll(canvas);
+
+    frame->NewDrill();
+    ASSERT_EQ(field.GetFloorTextureName(), "");
+    const size_t asked = prompts->Asked().size();
+    frame->Load(Drills("Canvas.drl"), false);
+    EXPECT_EQ(prompts->Asked().size(), asked);
+    EXPECT_EQ(field.GetCanvasName(), canvas);
+    EXPECT_EQ(field.GetFloorTextureName(), "painted.png");
+
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no file at all
+        int answer;
+        const char* message;
+    };
+    for (const Case& c : {Case{"damaged", canvasText.substr(0, canvasText.size() / 2), wxOK, "Could not load the canvas file"},
+                          Case{"foreign", "PK\x03\x04 not a canvas", wxOK, "Could not load the canvas file"},
+                          Case{"missing", "", wxNO, "The file \"Stadium.cnv\" cannot be found"}}) {
+        wxRemoveFile(canvas);
+        if (!c.text.empty()) {
+            std::ofstream(canvas.ToStdString(), std::ios::binary) << c.text;
+        }
+        frame->NewDrill();
+        prompts->AnswerMessage(c.answer);
+        frame->Load(Drills("Canvas.drl"), false);
+        EXPECT_TRUE(prompts->Asked().back().message.StartsWith(c.message)) << c.name << ": " << prompts->Asked().back().message;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << c.name;
+        EXPECT_TRUE(frame->HasFile()) << c.name;
+        // Nothing half-read: the field is the new drill's, still naming the canvas.
+        EXPECT_EQ(field.GetFloorTextureName(), "") << c.name;
+        EXPECT_EQ(field.GetCanvasName(), canvas) << c.name;
+        ASSERT_TRUE(frame->SaveDrl(Drills("Again.drl")));
+        EXPECT_NE(ReadAll(Drills("Again.drl")).find(canvas.utf8_string()), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(FrameFiles, NewDrillHasOneSetOfEightCountsZoomedForItsField) {
+    MakeDrill();
+    frame->NewDrill();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    ASSERT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_EQ(sets->GetCountsForSet(1), 8);
+    EXPECT_EQ(frame->GetProductionInfo().GetSegmentCount(), 1);
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
+    EXPECT_EQ(sets->GetCurrentSet(), 1);
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubset(-1)->GetAuxPair(), (std::pair<double, double>(0.1, 0.1)));
+    EXPECT_EQ(frame->GetPanelMain()->GetDrillPanel()->GetDrillSet(), sets->GetDrillSetAt(1));
+}
+
+// A subset is split in at a count inside the set where none starts yet; every
+// performer gets a record for it.
+TEST_F(FrameFiles, InsertSubsetSplitsOnlyWhereNoSubsetStarts) {
+    frame->NewDrill();
+    MakeDrill();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (int count : {0, 8, 9, -3}) {
+        EXPECT_FALSE(frame->InsertSubset(1, 0, count)) << count;
+    }
+    EXPECT_FALSE(frame->InsertSubset(2, 0, 4));  // no second set
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 1);
+    EXPECT_TRUE(frame->InsertSubset(-1, 0, 5));
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        std::set<int> subsets;
+        for (const PerformerSubsetData& record : performer->GetSetData(1)->GetSubsetRecords()) {
+            subsets.insert(record.GetSubset());
+        }
+        EXPECT_EQ(subsets, (std::set<int>{0, 1})) << performer->GetName();
+    }
+    EXPECT_FALSE(frame->InsertSubset(1, 0, 5));
+    EXPECT_TRUE(frame->InsertSubset(1, 0, 2));
+    const DrillSet* set = sets->GetDrillSetAt(1);
+    ASSERT_EQ(set->GetSubsetCount(), 3);
+    EXPECT_EQ((std::vector<int>{set->GetCountsForSubset(0), set->GetCountsForSubset(1), set->GetCountsForSubset(2)}),
+              (std::vector<int>{2, 3, 3}));
 }
 
 TEST_F(FrameFiles, DamagedOrNewerDrillEndsInAnEmptyDrill) {
@@ -287,6 +386,94 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!"));
     // The show file was found through its documents-relative path.
     EXPECT_EQ(frame->GetProductionInfo().GetSegmentCount(), 2);
+}
+
+// Export Production carries what the drill uses: canvas and floor image, music,
+// the flags and drum sets its events name, and its uniforms; imported into a clean
+// documents folder, the drill opens on its canvas again.
+TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
+    wxInitAllImageHandlers();
+    const wxString docs = cdz::misc::GetCdzDocumentsDir(true);
+    for (const char* folder : {"Canvases", "Music", "Flags", "Drums", "Uniforms/Parade"}) {
+        wxFileName::Mkdir(docs + folder, 0777, wxPATH_MKDIR_FULL);
+    }
+    wxImage(4, 4).SaveFile(docs + "Canvases/grass.png", wxBITMAP_TYPE_PNG);
+    std::ofstream((docs + "Music/show.mp3").ToStdString()) << "ID3 music";
+    std::ofstream((docs + "Flags/Silk.flag").ToStdString()) << "flag";
+    std::ofstream((docs + "Flags/Unused.flag").ToStdString()) << "not named by the drill";
+    std::ofstream((docs + "Drums/Snare.drum").ToStdString()) << "drums";
+    std::ofstream((docs + "Uniforms/Parade/Parade.uni").ToStdString()) << "profile";
+    FieldSettings& field = FieldView::Get().GetFieldSettings();
+    field.SetMarbleVariant(2);
+    field.SetFloorTextureName(docs + "Canvases/grass.png");
+    ASSERT_TRUE(Gui::Instance()->SaveField((docs + "Canvases/Stadium.cnv").utf8_string()));
+    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->AddUniform(
+        "Parade", docs + "Uniforms/Parade");
+    MakeDrill();
+    auto& performers = PerformerListSingleton::GetPerformerList();
+    performers[0]->SetUniform("Parade");
+    performers[0]->AddCountEvent(1, 2, new CEEquipmentTexture("Snare", CEEquipmentTexture::TYPE_DRUMSET));
+    performers[1]->AddCountEvent(1, 3, new CEEquipmentTexture("Silk", CEEquipmentTexture::TYPE_FLAG));
+    frame->GetTimelineRecord().hasMusic = true;
+    frame->GetTimelineRecord().musicPath = docs + "Music/show.mp3";
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const std::string savedDrill = ReadAll(Drills("One.drl"));
+
+    prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
+    prompts->AnswerMessage(wxOK);  // export complete
+    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    ASSERT_TRUE(wxFileExists(archive));
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"));
+    // The user's own files are as they were, and no temporary folder is left.
+    EXPECT_EQ(ReadAll(Drills("One.drl")), savedDrill);
+    EXPECT_FALSE(wxDirExists(cdz::misc::GetUserDataDir(true) + "TEMPSS"));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+
+    wxCopyFile(archive, home + "/../production.Cadenzia");
+    cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    const wxString clean = cdz::misc::GetCdzDocumentsDir(true);
+    prompts->AnswerMessage(wxOK);  // congratulations
+    EXPECT_TRUE(frame->ImportProduction(home + "/../production.Cadenzia", true));
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!")) << prompts->Asked().back().message;
+    for (const char* file : {"Drills/One.drl", "Drills/Show.Cdz", "Canvases/Stadium.cnv", "Canvases/grass.png",
+                             "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum", "Uniforms/Parade/Parade.uni"}) {
+        EXPECT_TRUE(wxFileExists(clean + file)) << file;
+    }
+    EXPECT_FALSE(wxFileExists(clean + "Flags/Unused.flag"));
+    EXPECT_EQ(ReadAll(clean + "Music/show.mp3"), "ID3 music");
+    // The drill opened on its canvas, which names the floor image where it now is.
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_EQ(field.GetCanvasName(), clean + "Canvases/Stadium.cnv");
+    EXPECT_EQ(field.GetMarbleVariant(), 2);
+    EXPECT_EQ(field.GetFloorTextureName(), "Canvases/grass.png");
+}
+
+TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
+    MakeDrill();
+    prompts->AnswerMessage(wxNO);
+    prompts->AnswerMessage(wxOK);
+    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    ASSERT_GE(prompts->Asked().size(), 2u);
+    EXPECT_TRUE(prompts->Asked()[prompts->Asked().size() - 2].message.StartsWith(
+        "Warning: This Production must be saved before exporting,"));
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
+}
+
+TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    std::ofstream(Drills("plain").ToStdString()) << "a file, not a folder";
+    prompts->AnswerFile(Drills("plain/show"));
+    prompts->AnswerMessage(wxOK);
+    wxCommandEvent exportShow(wxEVT_MENU, 16011);
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 }
 
 TEST_F(FrameFiles, ImportRefusesForeignFilesAndEntriesOutsideTheDocuments) {

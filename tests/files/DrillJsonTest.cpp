@@ -3,15 +3,20 @@
 #include "DrillBuilder.h"
 #include "FileText.h"
 #include "LogCapture.h"
+#include "motion/MOMulti.h"
 #include "TestHome.h"
 
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadataList.h"
 #include "performers/PerformerModels.h"
+#include "performers/PerformerSetData.h"
+#include "motion/MotionControl.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -100,6 +105,74 @@ TEST_F(DrillJsonTest, ExportedDrillImportsWithItsSetsPerformersAndProduction) {
         EXPECT_NEAR(after[i][0], starts[i][0], 1e-4) << i;
         EXPECT_NEAR(after[i][1], starts[i][1], 1e-4) << i;
     }
+}
+
+// Where every performer stands: the start of each set, then every count of it;
+// with each set's kinds of move.
+struct Walk {
+    std::vector<VECTOR3> points;
+    std::vector<int> moveTypes;
+};
+Walk WalkEverywhere() {
+    Walk walk;
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            walk.points.push_back(performer->GetPositionAt(set, 0));
+            for (int count = 0; count < dls->GetCountsForSet(set); ++count) {
+                walk.points.push_back(performer->ComputePositionAt(set, count));
+            }
+            for (const auto& move : performer->GetSetData(set)->GetMotionControl()->GetMoveList()) {
+                walk.moveTypes.push_back(move->GetType());
+            }
+        }
+    }
+    return walk;
+}
+
+// Straight, curved, rotating and multi-part moves: the imported drill walks
+// exactly where the exported one did, from the first count of every set.
+TEST_F(DrillJsonTest, ImportedDrillWalksThroughEveryCountAsExported) {
+    cdz::test::BuildDrill(3, 6);
+    const Walk before = WalkEverywhere();
+    ASSERT_NE(std::find(before.moveTypes.begin(), before.moveTypes.end(), MotionObject::MO_MULTI),
+              before.moveTypes.end());
+    ProductionInfo production;
+    const std::string text = DrillJson::ToText(DrillJson::Emit(production));
+
+    Fresh();
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Parse(text, document, errors));
+    ProductionInfo imported;
+    imported.Clear();
+    DrillJson::Apply(document, imported);
+    const Walk after = WalkEverywhere();
+    EXPECT_EQ(after.moveTypes, before.moveTypes);
+    ASSERT_EQ(after.points.size(), before.points.size());
+    for (size_t i = 0; i < before.points.size(); ++i) {
+        EXPECT_NEAR(after.points[i][0], before.points[i][0], 1e-4) << i;
+        EXPECT_NEAR(after.points[i][1], before.points[i][1], 1e-4) << i;
+    }
+    // Exported again, every performer's data is the same.
+    const std::string again = DrillJson::ToText(DrillJson::Emit(imported));
+    EXPECT_TRUE(again.substr(again.find("\"positionData\"")) == text.substr(text.find("\"positionData\"")));
+}
+
+// A document may nest multi-part moves without end: the import stops nesting.
+TEST_F(DrillJsonTest, EndlesslyNestedMultiPartMovesAreCut) {
+    JsonValue path = {{"type", "line"}};
+    for (int i = 0; i < 50; ++i) {
+        path = JsonValue{{"type", "multi"}, {"moves", JsonValue::array({JsonValue{{"percentOfSet", 1.0}, {"path", path}}})}};
+    }
+    std::shared_ptr<MotionObject> move = MotionObject::CreateFromJson(JsonValue{{"path", path}});
+    int depth = 0;
+    while (auto multi = std::dynamic_pointer_cast<MOMulti>(move)) {
+        ++depth;
+        move = multi->GetMoves().empty() ? nullptr : multi->GetMoves().front();
+    }
+    EXPECT_GE(depth, 2);
+    EXPECT_LE(depth, 9);
 }
 
 TEST_F(DrillJsonTest, EmptyListWritesNoPerformersAndImportsNone) {

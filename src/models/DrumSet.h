@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+
+// One drum set of the library (stand-in: its name and its .drum file, which is
+// taken as loaded once found; the materials and textures are not read yet).
+class DrumSet {
+public:
+    DrumSet(const wxString& name, const wxString& fileName) : _name(name), _fileName(fileName) {}
+
+    const wxString& GetName() const { return _name; }
+    // The full path of its .drum file.
+    const wxString& GetFileName() const { return _fileName; }
+    bool IsLoaded() const { return !_fileName.empty(); }
+
+private:
+    wxString _name;
+    wxString _fileName;
+};
