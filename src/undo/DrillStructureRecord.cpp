@@ -1,5 +1,7 @@
 #include "undo/DrillStructureRecord.h"
 
+#include "undo/RecordPool.h"
+
 #include "forms/Form.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -13,43 +15,21 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <sstream>
+#include <unordered_map>
 
-namespace {
-
-template <class T>
-std::string RecordOf(const T& value) {
-    std::ostringstream out;
-    {
-        boost::archive::text_oarchive archive(out, boost::archive::no_header);
-        archive << value;
-    }
-    return out.str();
-}
-
-template <class T>
-bool ReadRecord(const std::string& record, T& value) {
-    try {
-        std::istringstream in(record);
-        boost::archive::text_iarchive archive(in, boost::archive::no_header);
-        archive >> value;
-    } catch (const std::exception& error) {
-        wxLogError("DrillStructureRecord::SwapWithDrill a record cannot be read: %s", error.what());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+size_t DrillStructureRecord::GetSharedSize() { return RecordPool::Get().GetSize(); }
 
 void DrillStructureRecord::Capture() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    _sets = RecordOf(static_cast<const DrillSetListSingleton&>(*sets));
+    _sets = RecordPool::Get().Intern(RecordPool::RecordOf(static_cast<const DrillSetListSingleton&>(*sets)));
     _performers.clear();
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
-        std::vector<std::string>& records = _performers[performer->GetName()];
+        std::vector<Text>& records = _performers[performer->GetName()];
         for (int set = 1; set <= performer->GetSetDataCount(); ++set) {
-            records.push_back(RecordOf(*performer->GetSetData(set)));
+            records.push_back(RecordPool::Get().Intern(RecordPool::RecordOf(*performer->GetSetData(set))));
         }
     }
     DrillTimeline* timeline = sets->GetTimeline();
@@ -58,18 +38,18 @@ void DrillStructureRecord::Capture() {
 }
 
 size_t DrillStructureRecord::GetSize() const {
-    size_t size = _sets.capacity();
+    size_t size = _sets ? _sets->capacity() : 0;
     for (const auto& [name, records] : _performers) {
         size += name.capacity();
-        for (const std::string& record : records) {
-            size += record.capacity() + sizeof(std::string);
+        for (const Text& record : records) {
+            size += record->capacity() + sizeof(std::string);
         }
     }
     return size;
 }
 
 void DrillStructureRecord::SwapWithDrill() {
-    if (_sets.empty()) {
+    if (!_sets) {
         return;
     }
     DrillStructureRecord current;
@@ -93,7 +73,7 @@ void DrillStructureRecord::prv_Restore() const {
         }
     }
     sets->ClearFormSelection();
-    if (!ReadRecord(_sets, static_cast<DrillSetListSingleton&>(*sets))) {
+    if (!RecordPool::ReadRecord(*_sets, static_cast<DrillSetListSingleton&>(*sets))) {
         return;
     }
     const int setCount = sets->GetNumberOfSets();
@@ -109,9 +89,9 @@ void DrillStructureRecord::prv_Restore() const {
         if (found == _performers.end()) {
             continue;
         }
-        const std::vector<std::string>& records = found->second;
+        const std::vector<Text>& records = found->second;
         for (int set = 1; set <= setCount && set <= static_cast<int>(records.size()); ++set) {
-            ReadRecord(records[set - 1], *performer->GetSetData(set));
+            RecordPool::ReadRecord(*records[set - 1], *performer->GetSetData(set));
         }
     }
     if (_hasTimeline) {

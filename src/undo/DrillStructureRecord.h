@@ -3,6 +3,7 @@
 #include "sets/DrillTimeline.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,21 @@ public:
     // Puts the recorded drill back and keeps the one it replaces.
     void SwapWithDrill();
 
-    bool IsEmpty() const { return _sets.empty(); }
+    bool IsEmpty() const { return !_sets; }
+    // Bytes of record text this keeper holds, counting shared text in full.
     size_t GetSize() const;
+    // Bytes of distinct record text held by all keepers together.
+    static size_t GetSharedSize();
 
 private:
     void prv_Restore() const;
 
-    std::string _sets;
+    // Records are shared by every record keeper holding the same text: most of the
+    // drill is unchanged from one structural edit to the next.
+    using Text = std::shared_ptr<const std::string>;
+    Text _sets;
     // Performer name to its set records, set 1 first.
-    std::map<std::string, std::vector<std::string>> _performers;
+    std::map<std::string, std::vector<Text>> _performers;
     DrillTimeline::Layout _layout;
     bool _hasTimeline = false;
 };

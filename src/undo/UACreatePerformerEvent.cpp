@@ -42,6 +42,8 @@ void UACreatePerformerEvent::HandleUndo() {
             } else {
                 performer->AddCountEvent(_set, count, CountEvent::Copy(*_event));
             }
+            // The events in force at the start of the later sets follow the change.
+            performer->RecomputeStartStates(_set, performer->GetSetDataCount());
         }
     }
     _exists = !_exists;

@@ -6,7 +6,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerSetData.h"
-#include "undo/UACreatePerformerEvent.h"
+#include "sets/DrillSetListSingleton.h"
 
 #include <utility>
 
@@ -16,51 +16,22 @@ UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const Se
     if (_end.IsBefore(_start)) {
         std::swap(_start, _end);
     }
-    prv_Capture(group);
-}
-
-UAPerformanceEvents::~UAPerformanceEvents() = default;
-
-int UAPerformanceEvents::GetEventCount() const { return static_cast<int>(_events.size()); }
-
-void UAPerformanceEvents::prv_Capture(PerformerGroup* group) {
-    _events.clear();
+    _records.Capture(group, _start.set, DrillSetListSingleton::GetInstance()->GetNumberOfSets());
     if (!group) {
         return;
     }
     for (int i = 0; i < group->GetCount(); ++i) {
         std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
-        if (!performer) {
-            continue;
-        }
-        for (int set = _start.set; set <= _end.set; ++set) {
-            PerformerSetData* data = performer->GetSetData(set);
-            if (!data) {
-                continue;
-            }
+        for (int set = _start.set; performer && set <= _end.set; ++set) {
+            const PerformerSetData* data = performer->GetSetData(set);
+            if (!data) continue;
             for (const auto& [count, object] : data->GetMotionControl()->GetCountControl()->GetCountObjects()) {
-                if ((set == _start.set && count < _start.count) || (set == _end.set && count > _end.count) ||
-                    !object) {
-                    continue;
-                }
-                for (const CountEvent* event : object->GetCountEvents()) {
-                    _events.push_back(std::make_unique<UACreatePerformerEvent>(set, count, performer, event, false));
+                if (object && !(set == _start.set && count < _start.count) && !(set == _end.set && count > _end.count)) {
+                    _eventCount += static_cast<int>(object->GetCountEvents().size());
                 }
             }
         }
     }
 }
 
-void UAPerformanceEvents::HandleUndo() {
-    // Events come back in their recorded order, which is their order within a count.
-    if (_present) {
-        for (auto it = _events.rbegin(); it != _events.rend(); ++it) {
-            (*it)->HandleUndo();
-        }
-    } else {
-        for (auto& event : _events) {
-            event->HandleUndo();
-        }
-    }
-    _present = !_present;
-}
+UAPerformanceEvents::~UAPerformanceEvents() = default;

@@ -1,30 +1,28 @@
 #pragma once
 
 #include "sets/SetCountPosition.h"
+#include "undo/PerformerSetRecords.h"
 #include "undo/UndoAction.h"
 
-#include <memory>
-#include <vector>
-
 class PerformerGroup;
-class UACreatePerformerEvent;
 
-// Every count event of some performers within a range of the show, captured as
-// removed events: the first step adds them all back, the next removes them.
+// The count events of some performers within a range of the show, removed and
+// put back. The performers' data from the range's first set to the last set of
+// the drill is kept whole: removing an event changes the events in force at the
+// start of every later set, which must come back with it.
 class UAPerformanceEvents : public UndoAction {
 public:
+    // Built before the events are removed.
     UAPerformanceEvents(const SetCountPosition& start, const SetCountPosition& end, PerformerGroup* group);
     ~UAPerformanceEvents() override;
 
-    void HandleUndo() override;
-    int GetEventCount() const;
+    void HandleUndo() override { _records.Swap(); }
+    // The events found in the range when it was built.
+    int GetEventCount() const { return _eventCount; }
 
 private:
-    void prv_Capture(PerformerGroup* group);
-
     SetCountPosition _start;
     SetCountPosition _end;
-    std::vector<std::unique_ptr<UACreatePerformerEvent>> _events;
-    // The events are in the drill now; the next step removes them.
-    bool _present = false;
+    PerformerSetRecords _records;
+    int _eventCount = 0;
 };
