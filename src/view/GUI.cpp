@@ -354,10 +354,14 @@ void Gui::CreatePerformerMarkerList() {
         wxArrayString files;
         wxDir::GetAllFiles(root, &files, "*.png", wxDIR_FILES | wxDIR_DIRS);
         for (const wxString& file : files) {
-            auto& entry = _performerMarkers[wxFileName(file).GetFullName()];
+            const wxString name = wxFileName(file).GetFullName();
+            auto& entry = _performerMarkers[name];
             if (!entry) {
                 entry = std::make_unique<PerformerMarker>();
             }
+            // Pictures in deeper folders are found through the place they were listed from.
+            _listedMarkerPaths[name] = file;
+            _missingMarkers.erase(name);
         }
     }
 }
@@ -1586,23 +1590,55 @@ PerformerMarker* Gui::GetCharacterMarker(const wxString& text) {
 }
 
 bool Gui::LoadPerformerMarker(const wxString& name) {
-    bool loaded = false;
+    std::vector<wxString> paths;
     for (const wxString& folder : GetPerformerMarkerFolders()) {
-        const wxString path = folder + name;
-        if (!wxFileName::FileExists(path)) {
+        if (wxFileName::FileExists(folder + name)) {
+            paths.push_back(folder + name);
+        }
+    }
+    if (paths.empty()) {
+        if (auto listed = _listedMarkerPaths.find(name);
+            listed != _listedMarkerPaths.end() && wxFileName::FileExists(listed->second)) {
+            paths.push_back(listed->second);
+        }
+    }
+    bool loaded = false;
+    for (const wxString& path : paths) {
+        auto fresh = std::make_unique<PerformerMarker>();
+        loaded = fresh->Create(path);
+        auto& entry = _performerMarkers[name];
+        if (!loaded) {
+            prv_ReleaseMarker(entry.get());
+            _performerMarkers.erase(name);
             continue;
         }
-        auto& entry = _performerMarkers[name];
-        entry = std::make_unique<PerformerMarker>();
-        loaded = entry->Create(path);
-        if (!loaded) {
-            _performerMarkers.erase(name);
+        // The entry keeps its place, so that a marker already handed out stays valid.
+        if (entry) {
+            prv_ReleaseMarker(entry.get());
+            *entry = std::move(*fresh);
+        } else {
+            entry = std::move(fresh);
         }
     }
     if (loaded) {
         _missingMarkers.erase(name);
     }
     return loaded;
+}
+
+// A marker loaded over gives its texture and list back.
+void Gui::prv_ReleaseMarker(PerformerMarker* marker) {
+    if (marker == nullptr || !marker->IsCreated() || !Camera::HasCurrentContext()) {
+        return;
+    }
+    GLuint texture = marker->GetTexture();
+    if (texture != 0) {
+        wxLogTrace("GL", "glDeleteTextures%d %d", 1, int(texture));
+        glDeleteTextures(1, &texture);
+    }
+    if (marker->GetList() != 0) {
+        glDeleteLists(marker->GetList(), 1);
+    }
 }
 
 void Gui::prv_WarnMissingMarkerOnce(const wxString& name) {

@@ -303,8 +303,11 @@ private:
     // Half the marble's size on the screen, following the camera's zoom.
     float prv_MarbleScale(float factor) const;
     void prv_WarnMissingMarkerOnce(const wxString& name);
+    void prv_ReleaseMarker(PerformerMarker* marker);
 
     std::map<wxString, std::unique_ptr<PerformerMarker>> _performerMarkers;
+    // Where each listed picture was found, for those outside the searched folders.
+    std::map<wxString, wxString> _listedMarkerPaths;
     // Names looked for and not found: searched once, warned about once.
     std::set<wxString> _missingMarkers;
     std::set<wxString> _warnedMarkers;
