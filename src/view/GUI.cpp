@@ -8,6 +8,7 @@
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
+#include "view/GLExtensions.h"
 #include "view/SelectionBez.h"
 #include "view/SelectionDot.h"
 #include "view/SelectionRect.h"
@@ -106,6 +107,7 @@ Gui::~Gui() {
 }
 
 void Gui::InitGL() {
+    GLExtensions::LookUpMultitexture();
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
     _numberFont.reset();
