@@ -307,20 +307,6 @@ std::vector<unsigned char> prv_RGBA(const wxImage& image) {
     return rgba;
 }
 
-// The alpha channel; a picture without one gives its grey level.
-std::vector<unsigned char> prv_Alpha(const wxImage& image) {
-    const int count = image.GetWidth() * image.GetHeight();
-    if (image.HasAlpha()) {
-        return std::vector<unsigned char>(image.GetAlpha(), image.GetAlpha() + count);
-    }
-    std::vector<unsigned char> alpha(count);
-    const unsigned char* rgb = image.GetData();
-    for (int i = 0; i < count; ++i) {
-        alpha[i] = static_cast<unsigned char>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3);
-    }
-    return alpha;
-}
-
 bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY) {
     wxLogNull quiet;  // a missing picture is reported by the caller
     return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
@@ -435,15 +421,30 @@ void Gui::CompileTexturedRect(unsigned int list, unsigned int texture, float hal
     glEndList();
 }
 
+void Gui::UploadAlphaTexture(unsigned int texture, const wxImage& image) {
+    const int count = image.GetWidth() * image.GetHeight();
+    std::vector<unsigned char> opaque;
+    const unsigned char* alpha = image.GetAlpha();
+    if (alpha == nullptr) {
+        opaque.assign(count, 255);
+        alpha = opaque.data();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+}
+
 bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                  float half) {
     if (!prv_LoadImage(image, path)) {
         return false;
     }
-    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
-    const std::vector<unsigned char> alpha = prv_Alpha(image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
+    texture = prv_GenTexture();
+    UploadAlphaTexture(texture, image);
     list = glGenLists(1);
     CompileTexturedRect(list, texture, half, half, true);
     return true;

@@ -77,6 +77,9 @@ public:
     // with the current colour when blendEnvironment is set).
     static void CompileTexturedRect(unsigned int list, unsigned int texture, float halfWidth, float halfHeight,
                                     bool blendEnvironment);
+    // Binds texture (repeat, linear filters) and uploads the picture's alpha; a
+    // picture without alpha is taken as opaque.
+    static void UploadAlphaTexture(unsigned int texture, const wxImage& image);
     bool CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                 float half);
     void CreateMarbleTexture(const wxString& path, unsigned int& texture, unsigned int& list, float half);

@@ -1,6 +1,7 @@
 #include "support/gui/GLTestWindow.h"
 #include "support/LogCapture.h"
 #include "view/EquipmentTexture.h"
+#include "view/GUI.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -103,4 +104,20 @@ TEST_F(EquipmentPicture, AMissingOrForeignFileIsRefusedAndLeavesTheEntryAsItWas)
     EXPECT_FALSE(entry.LoadImage(foreign));
     EXPECT_FALSE(entry.GetBitmap().IsOk());
     EXPECT_FALSE(entry.GetImage().IsOk());
+}
+
+TEST_F(EquipmentPicture, ClearingTheListGivesItsTexturesAndListsBack) {
+    Gui* gui = Gui::Instance();
+    auto* entry = new EquipmentTexture;
+    ASSERT_TRUE(entry->LoadImage(WriteHalfPicture(true)));
+    entry->CreateDisplayList();
+    const GLuint texture = entry->GetTexture();
+    const GLuint list = entry->GetList();
+    ASSERT_TRUE(glIsTexture(texture));
+    ASSERT_TRUE(glIsList(list));
+    gui->AddEquipmentTexture(entry);
+    gui->ClearEquipmentTextures();
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_FALSE(glIsList(list));
+    Gui::DeleteInstance();
 }
