@@ -129,6 +129,7 @@ void Gui::InitGL() {
     gGuiTexturesNeeded = false;
     _glReady = true;
     prv_Rebuild();
+    _surroundings.CreateProps();
 }
 
 void Gui::prv_Rebuild() {
@@ -1464,6 +1465,15 @@ void Gui::DrawField(unsigned int renderMode) {
     glLoadIdentity();
     glCallList(_fieldList);
     (void)renderMode;
+    if (BullPen* pen = GetBullPen()) {
+        pen->Draw(GL_RENDER);
+    }
+}
+
+void Gui::DrawScenery(unsigned int renderMode) {
+    if (GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowScenery()) {
+        _surroundings.Draw(renderMode, GetFieldType() == FieldSettings::kCustom);
+    }
 }
 
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }

@@ -101,7 +101,8 @@ public:
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
     void DrawGrid();
-    void DrawScenery(unsigned int renderMode) { (void)renderMode; }
+    // The stands, stadium or arena around the field, when the view shows scenery.
+    void DrawScenery(unsigned int renderMode);
     // The grid lines of an axis: 0 the depth lines, 1 the width lines.
     CanvasGridIterator* GetGridIterator(int axis) const {
         return axis == 0 ? _depthIterator.get() : _widthIterator.get();
@@ -257,6 +258,13 @@ private:
     unsigned int _marbleTextures[30] = {};
     int _lightingType = 40;
     bool _glReady = false;
+    // Stand-in for the holder of the surroundings (stands, stadium, indoor arena),
+    // which is built elsewhere: it makes and draws nothing yet.
+    struct SurroundingSetsStandIn {
+        void CreateProps() {}
+        int Draw(unsigned int /*renderMode*/, bool /*indoor*/) { return 0; }
+    };
+    SurroundingSetsStandIn _surroundings;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;
