@@ -1304,8 +1304,11 @@ void Gui::CreateGrid() {
     const float ly = d + my / 2.0f;
     const VECTOR4* colours = settings.GetColourSet(GetCanvasTextureType())._colours;
     const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
-    if (custom && _labelGlyphs == nullptr) {
-        _labelGlyphs = std::make_unique<GLBitmapFont>();
+    if (custom) {
+        prv_LoadGridLabelMarkers();
+        if (_labelGlyphs == nullptr) {
+            _labelGlyphs = std::make_unique<GLBitmapFont>();
+        }
     }
 
     glNewList(_gridList, GL_COMPILE);
@@ -1362,17 +1365,30 @@ void Gui::CreateGrid() {
     glEndList();
 }
 
-// Grid labels in white, centred on their point (the raster font of the canvas).
+// Grid labels in white, centred on their point, written with the marker pictures.
 void Gui::prv_DrawGridLabel(const wxString& label, float x, float y) {
-    if (label.empty() || _labelGlyphs == nullptr) {
+    if (label.empty()) {
         return;
     }
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const std::string text = label.Upper().utf8_string();
-    glRasterPos3f(x, y, 0.0f);
-    // Half the text's width and height, in pixels, back from the point.
-    glBitmap(0, 0, 0, 0, -4.0f * static_cast<float>(label.length()), -6.0f, nullptr);
-    _labelGlyphs->DrawText(text.c_str());
+    DrawGLChars(label);
+    glPopMatrix();
+}
+
+void Gui::prv_LoadGridLabelMarkers() {
+    for (CanvasGridIterator* iterator : {_depthIterator.get(), _widthIterator.get()}) {
+        iterator->Calculate();
+        while (iterator->HasNext()) {
+            iterator->GetNext();
+            wxString label;
+            iterator->GetGridMarkerPruned(label);
+            for (const wxUniChar c : label) {
+                GetCharacterMarker(wxString(c));
+            }
+        }
+    }
 }
 
 void Gui::DrawGrid() { glCallList(_gridList); }
@@ -1749,11 +1765,12 @@ void Gui::DrawGLChars(const wxString& text) {
         if (_warnedMarkers.insert("Gui::DrawGLChars").second) {
             wxLogWarning("Gui::DrawGLChars markerVector is empty");
         }
-        if (_bitmapFont != nullptr) {
+        const GLBitmapFont* font = _bitmapFont != nullptr ? _bitmapFont : _labelGlyphs.get();
+        if (font != nullptr) {
             const wxScopedCharBuffer narrow = text.Upper().utf8_str();
             glRasterPos3f(0.0f, 0.0f, 0.0f);
             glBitmap(0, 0, 0.0f, 0.0f, -5.0f * float(text.length()), -5.0f, nullptr);
-            _bitmapFont->DrawText(narrow.data());
+            font->DrawText(narrow.data());
         }
         return;
     }

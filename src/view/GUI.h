@@ -222,6 +222,8 @@ private:
     void prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured);
     void prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured);
     void prv_DrawGridLabel(const wxString& label, float x, float y);
+    // Loads the marker pictures of the grid's labels, which a list being compiled cannot.
+    void prv_LoadGridLabelMarkers();
     void prv_EnsureFonts();
     void prv_DrawImageGrid(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
     void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
