@@ -627,6 +627,10 @@ void Gui::CreateEquipmentTextures() {
     }
     std::unique_ptr<EquipmentTexture> pending;
     EquipmentTexture* current = nullptr;
+    wxString picture;
+    // The performers draw an entry's picture: it is loaded when the file names one
+    // and a context is there to take it.
+    const bool withPictures = Camera::HasCurrentContext();
     std::size_t lineStart = 0;
     int lineNumber = 0;
     while (lineStart < content.size()) {
@@ -667,6 +671,7 @@ void Gui::CreateEquipmentTextures() {
             const std::size_t digits = value.find_first_not_of("0123456789");
             wxString(value.substr(0, digits)).ToLong(&id);
             current->SetId(static_cast<int>(id));
+            picture.clear();
             continue;
         }
         if (key != "name" && key != "path" && key != "materialPath" && key != "root1" && key != "root2" &&
@@ -679,6 +684,8 @@ void Gui::CreateEquipmentTextures() {
         }
         if (key == "name") {
             current->SetName(text);
+        } else if (key == "path") {
+            picture = text;
         } else if (key == "materialPath") {
             current->SetMaterialPath(text);
         } else if (key == "root1") {
@@ -693,6 +700,9 @@ void Gui::CreateEquipmentTextures() {
             current->SetHeight(static_cast<float>(number(1.0)));
             // A record becomes an entry with its "height" line.
             if (pending != nullptr) {
+                if (withPictures && !picture.empty() && wxFileExists(picture) && pending->LoadImage(picture)) {
+                    pending->CreateDisplayList();
+                }
                 _equipmentTextures.push_back(pending.release());
             }
         }
