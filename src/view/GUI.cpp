@@ -522,8 +522,11 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
 }
 
 void Gui::CreateGrassTextures() {
-    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA) ||
-        !CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
+    // Each overlay on its own: a missing grass overlay must not keep the paper one from loading.
+    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA)) {
+        wxLogError("Diffuse field texture did not load");
+    }
+    if (!CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
         wxLogError("Diffuse field texture did not load");
     }
     if (!CreateRGBGLTexture(_fieldTextures[29], "bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA)) {
