@@ -37,6 +37,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -581,7 +582,8 @@ void Gui::CreateFieldNumbersTextures() {
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
             wxImage image;
             const wxString path = wxString::Format("bitmaps/FieldNumbers/%d_1024%s", d, set == 0 ? ".png" : "B.png");
-            if (!prv_LoadImage(image, path)) {
+            _digitLoaded[set * 6 + d] = prv_LoadImage(image, path);
+            if (!_digitLoaded[set * 6 + d]) {
                 wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
                 continue;
             }
@@ -1111,14 +1113,6 @@ void prv_Quad(const float (&corners)[4][4]) {
     glEnd();
 }
 
-// A line 0.05 wide along y at x, from the back sideline to the front one.
-void prv_LineAcross(float x, float d) {
-    prv_Quad({{x - 0.025f, d, 0, 0},
-              {x + 0.025f, d, 0.125f, 0},
-              {x + 0.025f, -d, 0.125f, 42.67f},
-              {x - 0.025f, -d, 0, 42.67f}});
-}
-
 }  // namespace
 
 void Gui::CreateField() {
@@ -1179,6 +1173,10 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
     if (opaqueBase && pass != 0) {
         return;
     }
+    // With a second texture unit the first overlay darkens the base in the same
+    // pass, which saves the software renderer a blended pass over the field. An
+    // opaque base gives the same picture either way.
+    const bool mergedOverlay = GLExtensions::ActiveTexture() != nullptr && colours[0][3] >= 1.0f;
     if (settings.IsUseFloorTexture() && textured) {
         const float s = settings.GetFloorTexExtentS();
         const float t = settings.GetFloorTexExtentT();
@@ -1199,7 +1197,16 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
         glBindTexture(GL_TEXTURE_2D, _fieldTextures[textureType == 40 ? 24 : 30]);
         prv_Colour(colours[0]);
+        if (mergedOverlay) {
+            prv_BeginOverlayUnit(_fieldTextures[textureType == 40 ? 27 : 28], w, d);
+        }
         prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, 42.67f}, {w, -d, 96, 42.67f}, {w, d, 96, 0}});
+        if (mergedOverlay) {
+            prv_EndOverlayUnit();
+        }
+    } else if (pass == 1 && mergedOverlay) {
+        // Laid with the base in the first pass.
+        glEnable(GL_TEXTURE_2D);
     } else {
         // The overlays darken what lies below them.
         glEnable(GL_TEXTURE_2D);
@@ -1221,11 +1228,38 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
     }
 }
 
+void Gui::prv_BeginOverlayUnit(unsigned int texture, float w, float d) {
+    GLExtensions::ActiveTexture()(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The overlay spans the field once: (0, 0) at its back left corner, (1, 1) at its front right.
+    const float planeS[4] = {0.5f / w, 0.0f, 0.0f, 0.5f};
+    const float planeT[4] = {0.0f, -0.5f / d, 0.0f, 0.5f};
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, planeS);
+    glTexGenfv(GL_T, GL_OBJECT_PLANE, planeT);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    GLExtensions::ActiveTexture()(GL_TEXTURE0_ARB);
+}
+
+void Gui::prv_EndOverlayUnit() {
+    GLExtensions::ActiveTexture()(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+    GLExtensions::ActiveTexture()(GL_TEXTURE0_ARB);
+}
+
 void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured) {
     const FieldSettings& settings = GetFieldSettings();
     const float w = settings.GetHalfWidth() * settings.GetScale();
     const float d = settings.GetHalfDepth() * settings.GetScale();
     const float hash = settings.GetHashOffset();
+    // Each kind of marking goes out as one batch of quads: a primitive per line
+    // costs the software renderer more than the pixels it covers.
     auto lineStyle = [&] {
         if (textured) {
             glEnable(GL_TEXTURE_2D);
@@ -1233,28 +1267,47 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
         }
         prv_Colour(colours[1]);
     };
-    // End lines stay at the football field's goal ends whatever its size.
+    auto corner = [](float x, float y, float s, float t) {
+        glTexCoord2f(s, t);
+        glVertex3f(x, y, 0.0f);
+    };
+    auto lineAcross = [&](float x) {
+        corner(x - 0.025f, d, 0, 0);
+        corner(x + 0.025f, d, 0.125f, 0);
+        corner(x + 0.025f, -d, 0.125f, 42.67f);
+        corner(x - 0.025f, -d, 0, 42.67f);
+    };
+    // End lines stay at the football field's goal ends whatever its size; then the sidelines.
     lineStyle();
+    glBegin(GL_QUADS);
     for (float x : {-18.0f, 18.0f}) {
-        prv_LineAcross(x, d);
+        lineAcross(x);
     }
     for (float y : {-d, d}) {
-        prv_Quad({{-w - 0.025f, y + 0.025f, 0, 0},
-                  {w + 0.025f, y + 0.025f, 96, 0},
-                  {w + 0.025f, y - 0.025f, 96, 0.125f},
-                  {-w - 0.025f, y - 0.025f, 0, 0.125f}});
+        corner(-w - 0.025f, y + 0.025f, 0, 0);
+        corner(w + 0.025f, y + 0.025f, 96, 0);
+        corner(w + 0.025f, y - 0.025f, 96, 0.125f);
+        corner(-w - 0.025f, y - 0.025f, 0, 0.125f);
     }
+    glEnd();
     glDisable(GL_TEXTURE_2D);
+    // Yard lines every five yards, then their hash marks and the one-yard ticks
+    // between them (the tick list's quad, placed).
+    lineStyle();
+    glBegin(GL_QUADS);
+    for (int step = 0; step <= 20; ++step) {
+        lineAcross(-15.0f + 1.5f * step);
+    }
+    glEnd();
+    prv_Colour(colours[2]);
+    glBegin(GL_QUADS);
     for (int step = 0; step <= 20; ++step) {
         const float g = -15.0f + 1.5f * step;
-        lineStyle();
-        prv_LineAcross(g, d);
-        prv_Colour(colours[2]);
         for (float y : {hash, -hash}) {
-            prv_Quad({{g - 0.2f, y + 0.05f, 0, 0},
-                      {g + 0.2f, y + 0.05f, 1, 0},
-                      {g + 0.2f, y - 0.05f, 1, 0.25f},
-                      {g - 0.2f, y - 0.05f, 0, 0.25f}});
+            corner(g - 0.2f, y + 0.05f, 0, 0);
+            corner(g + 0.2f, y + 0.05f, 1, 0);
+            corner(g + 0.2f, y - 0.05f, 1, 0.25f);
+            corner(g - 0.2f, y - 0.05f, 0, 0.25f);
         }
         if (step == 20) {
             break;
@@ -1262,13 +1315,14 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
         for (int j = 1; j <= 4; ++j) {
             const float x = g + 0.3f * j;
             for (float y : {d - 0.05f, hash + 0.15f, -hash + 0.05f, -(d - 0.25f)}) {
-                glPushMatrix();
-                glTranslatef(x, y, 0.0f);
-                glCallList(_yardTickList);
-                glPopMatrix();
+                corner(x - 0.025f, y, 0, 0);
+                corner(x + 0.025f, y, 0.125f, 0);
+                corner(x + 0.025f, y - 0.2f, 0.125f, 0.5f);
+                corner(x - 0.025f, y - 0.2f, 0, 0.5f);
             }
         }
     }
+    glEnd();
     // The centre cross, then the yard numbers in the colour it leaves.
     prv_Colour(colours[1]);
     glPushMatrix();
@@ -1281,19 +1335,43 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
     if (textured) {
         glDisable(GL_TEXTURE_2D);
     }
+    // The yard numbers: a "0" right of every tenth yard line and the tens digit left
+    // of it, on both halves of the field, once turned for the far side. The digit
+    // lists' quads go out in one batch per digit picture.
+    struct Placement {
+        float x, y;
+        bool turned;
+    };
+    std::vector<Placement> placements[6];
     for (int step = 0; step <= 10; ++step) {
         const float h = -15.0f + 3.0f * step;
         const int n = static_cast<int>(std::lround((15.0f - std::fabs(h)) / 3.0f));
-        for (float angle : {180.0f, 0.0f}) {
-            glPushMatrix();
-            glRotatef(angle, 0.0f, 0.0f, 1.0f);
-            glTranslatef(h + 0.4f, -5.9f, 0.0f);
-            glCallList(_fieldTextures[firstDigitList]);
-            glTranslatef(-0.48f, 0.0f, 0.0f);
-            glCallList(_fieldTextures[firstDigitList + n]);
-            glPopMatrix();
+        for (bool turned : {true, false}) {
+            placements[0].push_back({h + 0.4f, -5.9f, turned});
+            placements[n].push_back({h + 0.4f - 0.48f, -5.9f, turned});
         }
     }
+    glEnable(GL_TEXTURE_2D);
+    for (int digit = 0; digit < 6; ++digit) {
+        if (placements[digit].empty() || !_digitLoaded[firstDigitList + digit]) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, _fieldTextures[12 + firstDigitList + digit]);
+        glBegin(GL_QUADS);
+        for (const Placement& p : placements[digit]) {
+            const float sign = p.turned ? -1.0f : 1.0f;
+            auto digitCorner = [&](float x, float y, float s, float t) {
+                glTexCoord2f(s, t);
+                glVertex3f(sign * (p.x + x), sign * (p.y + y), 0.0f);
+            };
+            digitCorner(-0.3f, 0.6f, 0, 0);
+            digitCorner(-0.3f, 0, 0, 0.8f);
+            digitCorner(0, 0, 0.8f, 0.8f);
+            digitCorner(0, 0.6f, 0.8f, 0);
+        }
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
 }
 
 void Gui::CreateGrid() {
@@ -1344,32 +1422,26 @@ void Gui::CreateGrid() {
         }
         glEnd();
         glLineWidth(2.0f);
-        while (_depthIterator->HasNext()) {
-            const float y = _depthIterator->GetNext();
-            prv_Colour(colours[3]);
-            glBegin(GL_LINES);
-            glVertex3f(ex, y, 0.0f);
-            glVertex3f(-ex, y, 0.0f);
-            glEnd();
-            if (custom) {
-                wxString label;
-                _depthIterator->GetGridMarkerPruned(label);
-                prv_DrawGridLabel(label, lx, y);
-                prv_DrawGridLabel(label, -lx, y);
+        // The major lines of an axis go out as one batch, then their labels.
+        for (CanvasGridIterator* iterator : {_depthIterator.get(), _widthIterator.get()}) {
+            const bool depth = iterator == _depthIterator.get();
+            std::vector<std::pair<float, wxString>> lines;
+            while (iterator->HasNext()) {
+                lines.emplace_back(iterator->GetNext(), wxString());
+                if (custom) {
+                    iterator->GetGridMarkerPruned(lines.back().second);
+                }
             }
-        }
-        while (_widthIterator->HasNext()) {
-            const float x = _widthIterator->GetNext();
             prv_Colour(colours[3]);
             glBegin(GL_LINES);
-            glVertex3f(x, ey, 0.0f);
-            glVertex3f(x, -ey, 0.0f);
+            for (const auto& line : lines) {
+                glVertex3f(depth ? ex : line.first, depth ? line.first : ey, 0.0f);
+                glVertex3f(depth ? -ex : line.first, depth ? line.first : -ey, 0.0f);
+            }
             glEnd();
-            if (custom) {
-                wxString label;
-                _widthIterator->GetGridMarkerPruned(label);
-                prv_DrawGridLabel(label, x, ly);
-                prv_DrawGridLabel(label, x, -ly);
+            for (const auto& [at, label] : lines) {
+                prv_DrawGridLabel(label, depth ? lx : at, depth ? at : ly);
+                prv_DrawGridLabel(label, depth ? -lx : at, depth ? at : -ly);
             }
         }
         glLineWidth(1.0f);
@@ -1419,6 +1491,8 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     };
     if (_camera->GetMode() != cdz::kView3D) {
+        float projection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -1428,7 +1502,26 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         glLoadIdentity();
         beginFaces();
         glBindTexture(GL_TEXTURE_2D, _skyboxTextures[5]);
-        prv_Quad({{-1, -1, 1, 0}, {1, -1, 1, 1}, {1, 1, 0, 1}, {-1, 1, 0, 0}});
+        // The picture maps (x, y) of the view to (s, t) = ((1 - y) / 2, (1 + x) / 2).
+        auto band = [](float x0, float y0, float x1, float y1) {
+            if (x0 < x1 && y0 < y1) {
+                prv_Quad({{x0, y0, (1 - y0) / 2, (1 + x0) / 2},
+                          {x1, y0, (1 - y0) / 2, (1 + x1) / 2},
+                          {x1, y1, (1 - y1) / 2, (1 + x1) / 2},
+                          {x0, y1, (1 - y1) / 2, (1 + x0) / 2}});
+            }
+        };
+        float hole[4];
+        if (prv_OpaqueFieldOnView(projection, hole)) {
+            // Only around the field, which covers the rest: a full-view quad costs a
+            // software renderer more than the whole field's markings.
+            band(-1, -1, 1, hole[1]);
+            band(-1, hole[3], 1, 1);
+            band(-1, hole[1], hole[0], hole[3]);
+            band(hole[2], hole[1], 1, hole[3]);
+        } else {
+            band(-1, -1, 1, 1);
+        }
         glPopAttrib();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -1483,6 +1576,53 @@ void Gui::DrawSkybox(unsigned int renderMode) {
          {{-0.5f, -0.5f, 1, 0}, {-0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, 0, 1}, {0.5f, -0.5f, 0, 0}});
     glPopAttrib();
     glPopMatrix();
+}
+
+bool Gui::prv_OpaqueFieldOnView(const float* projection, float* hole) const {
+    const FieldSettings& settings = GetFieldSettings();
+    const bool floor = settings.IsUseFloorTexture() && GlobalSettings::Instance()->IsCanvasTexturesEnabled();
+    const int textureType = GetCanvasTextureType();
+    if (!_glReady || (textureType != 40 && textureType != 41) ||
+        (!floor && settings.GetColourSet(textureType)._colours[0][3] < 1.0f)) {
+        return false;
+    }
+    // The field lies under the projection alone (DrawField loads the identity model view).
+    const float w = settings.GetHalfWidth() * settings.GetScale();
+    const float d = settings.GetHalfDepth() * settings.GetScale();
+    float xs[4], ys[4];
+    const float corners[4][2] = {{-w, -d}, {w, -d}, {w, d}, {-w, d}};
+    for (int i = 0; i < 4; ++i) {
+        const float* m = projection;
+        const float x = corners[i][0], y = corners[i][1];
+        const float cw = m[3] * x + m[7] * y + m[15];
+        if (cw <= 0.0f) {
+            return false;
+        }
+        xs[i] = (m[0] * x + m[4] * y + m[12]) / cw;
+        ys[i] = (m[1] * x + m[5] * y + m[13]) / cw;
+    }
+    // Only an upright rectangle on the view leaves bands around it.
+    const float eps = 1e-4f;
+    const bool upright = (std::fabs(xs[0] - xs[3]) < eps && std::fabs(xs[1] - xs[2]) < eps &&
+                          std::fabs(ys[0] - ys[1]) < eps && std::fabs(ys[2] - ys[3]) < eps) ||
+                         (std::fabs(xs[0] - xs[1]) < eps && std::fabs(xs[2] - xs[3]) < eps &&
+                          std::fabs(ys[0] - ys[3]) < eps && std::fabs(ys[1] - ys[2]) < eps);
+    if (!upright) {
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        return false;
+    }
+    // One pixel inside the field's edge, so that rounding leaves no gap between the two.
+    const float px = 2.0f / viewport[2];
+    const float py = 2.0f / viewport[3];
+    hole[0] = std::max(-1.0f, *std::min_element(xs, xs + 4) + px);
+    hole[1] = std::max(-1.0f, *std::min_element(ys, ys + 4) + py);
+    hole[2] = std::min(1.0f, *std::max_element(xs, xs + 4) - px);
+    hole[3] = std::min(1.0f, *std::max_element(ys, ys + 4) - py);
+    return hole[0] < hole[2] && hole[1] < hole[3];
 }
 
 void Gui::DrawField(unsigned int renderMode) {

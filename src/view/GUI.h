@@ -220,6 +220,12 @@ private:
     static bool prv_FindMovedFile(wxString& path);
     void prv_CompileYardTick(const VECTOR4* colours, unsigned int lineTexture, bool textured);
     void prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured);
+    // The first overlay on the second texture unit, spanning the field of half sizes w, d.
+    void prv_BeginOverlayUnit(unsigned int texture, float w, float d);
+    void prv_EndOverlayUnit();
+    // Whether the field, drawn next, covers its place opaquely and upright on the
+    // view; hole gets that place in view coordinates (left, bottom, right, top).
+    bool prv_OpaqueFieldOnView(const float* projection, float* hole) const;
     void prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured);
     void prv_DrawGridLabel(const wxString& label, float x, float y);
     // Loads the marker pictures of the grid's labels, which a list being compiled cannot.
@@ -242,6 +248,8 @@ private:
     unsigned int _gridList = 0;
     unsigned int _fieldList = 0;
     unsigned int _fieldTextures[32] = {};
+    // Which yard-digit pictures loaded (white 0..5, black 6..11).
+    bool _digitLoaded[12] = {};
     std::vector<EquipmentTexture*> _equipmentTextures;
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;
