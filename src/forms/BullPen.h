@@ -21,6 +21,9 @@ public:
     void LayoutForms() {}
     void RemoveEmptyForms() {}
     void RenameForms() {}
+    // Stand-in: the pen's frame around its forms belongs to the staging area.
+    void Draw(unsigned int /*renderMode*/) const {}
+    void AddForm(std::shared_ptr<FormLine> form) { _forms.push_back(std::move(form)); }
 
     const std::vector<std::shared_ptr<FormLine>>& GetForms() const { return _forms; }
 
@@ -53,7 +56,12 @@ public:
             FormLine* pointer = nullptr;
             ar >> pointer;
             if (pointer != nullptr) {
-                _forms.emplace_back(pointer);
+                // Dots learn their form only once a shared owner holds it; a form
+                // saved without dots gets one, so that it keeps a place on the field.
+                std::shared_ptr<FormLine> form(pointer);
+                form->RelinkDots();
+                form->AddFirstDot(VECTOR3(0.0f, 0.0f, 0.0f));
+                _forms.push_back(std::move(form));
             }
         }
         RemoveEmptyForms();

@@ -1,12 +1,11 @@
 #include "view/EquipmentTexture.h"
 
 #include "models/Camera.h"
+#include "view/GUI.h"
 
 #include <wx/log.h>
 
 #include <GL/gl.h>
-
-#include <vector>
 
 EquipmentTexture::EquipmentTexture() {
     if (!Camera::HasCurrentContext()) {
@@ -15,6 +14,19 @@ EquipmentTexture::EquipmentTexture() {
     glGenTextures(1, &_texture);
     wxLogTrace("GL", "EquipmentTexture::EquipmentTexture glGenTextures %d", int(_texture));
     _list = glGenLists(1);
+}
+
+EquipmentTexture::~EquipmentTexture() {
+    if (!Camera::HasCurrentContext()) {
+        return;
+    }
+    if (_texture != 0) {
+        wxLogTrace("GL", "glDeleteTextures%d %d", 1, int(_texture));
+        glDeleteTextures(1, &_texture);
+    }
+    if (_list != 0) {
+        glDeleteLists(_list, 1);
+    }
 }
 
 bool EquipmentTexture::LoadImage(const wxString& path) {
@@ -38,22 +50,7 @@ bool EquipmentTexture::LoadImage(const wxString& path) {
         glGenTextures(1, &_texture);
         wxLogTrace("GL", "EquipmentTexture::LoadImage glGenTextures %d", int(_texture));
     }
-    // A picture without alpha is drawn whole rather than from undefined memory.
-    const int count = _image.GetWidth() * _image.GetHeight();
-    std::vector<unsigned char> opaque;
-    const unsigned char* alpha = _image.GetAlpha();
-    if (alpha == nullptr) {
-        opaque.assign(count, 255);
-        alpha = opaque.data();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _image.GetWidth(), _image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha);
+    Gui::UploadAlphaTexture(_texture, _image);
     return true;
 }
 

@@ -10,6 +10,10 @@ class EquipmentTexture {
 public:
     // Takes a texture and a list name when a GL context is current (else on first use).
     EquipmentTexture();
+    // Gives its texture and list back to the context (when one is current).
+    ~EquipmentTexture();
+    EquipmentTexture(const EquipmentTexture&) = delete;
+    EquipmentTexture& operator=(const EquipmentTexture&) = delete;
 
     void SetMaterialPath(const wxString& path) { _materialPath = path; }
     const wxString& GetMaterialPath() const { return _materialPath; }

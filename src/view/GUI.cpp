@@ -10,6 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
+#include "view/GLExtensions.h"
 #include "view/SelectionBez.h"
 #include "view/SelectionDot.h"
 #include "view/SelectionRect.h"
@@ -39,6 +40,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,6 +114,7 @@ Gui::~Gui() {
 }
 
 void Gui::InitGL() {
+    GLExtensions::LookUpMultitexture();
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
     _numberFont.reset();
@@ -133,6 +136,7 @@ void Gui::InitGL() {
     gGuiTexturesNeeded = false;
     _glReady = true;
     prv_Rebuild();
+    _surroundings.CreateProps();
 }
 
 void Gui::prv_Rebuild() {
@@ -311,20 +315,6 @@ std::vector<unsigned char> prv_RGBA(const wxImage& image) {
     return rgba;
 }
 
-// The alpha channel; a picture without one gives its grey level.
-std::vector<unsigned char> prv_Alpha(const wxImage& image) {
-    const int count = image.GetWidth() * image.GetHeight();
-    if (image.HasAlpha()) {
-        return std::vector<unsigned char>(image.GetAlpha(), image.GetAlpha() + count);
-    }
-    std::vector<unsigned char> alpha(count);
-    const unsigned char* rgb = image.GetData();
-    for (int i = 0; i < count; ++i) {
-        alpha[i] = static_cast<unsigned char>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3);
-    }
-    return alpha;
-}
-
 bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY) {
     wxLogNull quiet;  // a missing picture is reported by the caller
     return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
@@ -360,10 +350,14 @@ void Gui::CreatePerformerMarkerList() {
         wxArrayString files;
         wxDir::GetAllFiles(root, &files, "*.png", wxDIR_FILES | wxDIR_DIRS);
         for (const wxString& file : files) {
-            auto& entry = _performerMarkers[wxFileName(file).GetFullName()];
+            const wxString name = wxFileName(file).GetFullName();
+            auto& entry = _performerMarkers[name];
             if (!entry) {
                 entry = std::make_unique<PerformerMarker>();
             }
+            // Pictures in deeper folders are found through the place they were listed from.
+            _listedMarkerPaths[name] = file;
+            _missingMarkers.erase(name);
         }
     }
 }
@@ -435,15 +429,30 @@ void Gui::CompileTexturedRect(unsigned int list, unsigned int texture, float hal
     glEndList();
 }
 
+void Gui::UploadAlphaTexture(unsigned int texture, const wxImage& image) {
+    const int count = image.GetWidth() * image.GetHeight();
+    std::vector<unsigned char> opaque;
+    const unsigned char* alpha = image.GetAlpha();
+    if (alpha == nullptr) {
+        opaque.assign(count, 255);
+        alpha = opaque.data();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+}
+
 bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                  float half) {
     if (!prv_LoadImage(image, path)) {
         return false;
     }
-    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
-    const std::vector<unsigned char> alpha = prv_Alpha(image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
+    texture = prv_GenTexture();
+    UploadAlphaTexture(texture, image);
     list = glGenLists(1);
     CompileTexturedRect(list, texture, half, half, true);
     return true;
@@ -520,8 +529,11 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
 }
 
 void Gui::CreateGrassTextures() {
-    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA) ||
-        !CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
+    // Each overlay on its own: a missing grass overlay must not keep the paper one from loading.
+    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA)) {
+        wxLogError("Diffuse field texture did not load");
+    }
+    if (!CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
         wxLogError("Diffuse field texture did not load");
     }
     if (!CreateRGBGLTexture(_fieldTextures[29], "bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA)) {
@@ -576,7 +588,8 @@ void Gui::CreateFieldNumbersTextures() {
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
             wxImage image;
             const wxString path = wxString::Format("bitmaps/FieldNumbers/%d_1024%s", d, set == 0 ? ".png" : "B.png");
-            if (!prv_LoadImage(image, path)) {
+            _digitLoaded[set * 6 + d] = prv_LoadImage(image, path);
+            if (!_digitLoaded[set * 6 + d]) {
                 wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
                 continue;
             }
@@ -625,6 +638,10 @@ void Gui::CreateEquipmentTextures() {
     }
     std::unique_ptr<EquipmentTexture> pending;
     EquipmentTexture* current = nullptr;
+    wxString picture;
+    // The performers draw an entry's picture: it is loaded when the file names one
+    // and a context is there to take it.
+    const bool withPictures = Camera::HasCurrentContext();
     std::size_t lineStart = 0;
     int lineNumber = 0;
     while (lineStart < content.size()) {
@@ -665,6 +682,7 @@ void Gui::CreateEquipmentTextures() {
             const std::size_t digits = value.find_first_not_of("0123456789");
             wxString(value.substr(0, digits)).ToLong(&id);
             current->SetId(static_cast<int>(id));
+            picture.clear();
             continue;
         }
         if (key != "name" && key != "path" && key != "materialPath" && key != "root1" && key != "root2" &&
@@ -677,6 +695,8 @@ void Gui::CreateEquipmentTextures() {
         }
         if (key == "name") {
             current->SetName(text);
+        } else if (key == "path") {
+            picture = text;
         } else if (key == "materialPath") {
             current->SetMaterialPath(text);
         } else if (key == "root1") {
@@ -691,6 +711,9 @@ void Gui::CreateEquipmentTextures() {
             current->SetHeight(static_cast<float>(number(1.0)));
             // A record becomes an entry with its "height" line.
             if (pending != nullptr) {
+                if (withPictures && !picture.empty() && wxFileExists(picture) && pending->LoadImage(picture)) {
+                    pending->CreateDisplayList();
+                }
                 _equipmentTextures.push_back(pending.release());
             }
         }
@@ -1096,14 +1119,6 @@ void prv_Quad(const float (&corners)[4][4]) {
     glEnd();
 }
 
-// A line 0.05 wide along y at x, from the back sideline to the front one.
-void prv_LineAcross(float x, float d) {
-    prv_Quad({{x - 0.025f, d, 0, 0},
-              {x + 0.025f, d, 0.125f, 0},
-              {x + 0.025f, -d, 0.125f, 42.67f},
-              {x - 0.025f, -d, 0, 42.67f}});
-}
-
 }  // namespace
 
 void Gui::CreateField() {
@@ -1164,6 +1179,10 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
     if (opaqueBase && pass != 0) {
         return;
     }
+    // With a second texture unit the first overlay darkens the base in the same
+    // pass, which saves the software renderer a blended pass over the field. An
+    // opaque base gives the same picture either way.
+    const bool mergedOverlay = GLExtensions::ActiveTexture() != nullptr && colours[0][3] >= 1.0f;
     if (settings.IsUseFloorTexture() && textured) {
         const float s = settings.GetFloorTexExtentS();
         const float t = settings.GetFloorTexExtentT();
@@ -1184,7 +1203,16 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
         glBindTexture(GL_TEXTURE_2D, _fieldTextures[textureType == 40 ? 24 : 30]);
         prv_Colour(colours[0]);
+        if (mergedOverlay) {
+            prv_BeginOverlayUnit(_fieldTextures[textureType == 40 ? 27 : 28], w, d);
+        }
         prv_Quad({{-w, d, 0, 0}, {-w, -d, 0, 42.67f}, {w, -d, 96, 42.67f}, {w, d, 96, 0}});
+        if (mergedOverlay) {
+            prv_EndOverlayUnit();
+        }
+    } else if (pass == 1 && mergedOverlay) {
+        // Laid with the base in the first pass.
+        glEnable(GL_TEXTURE_2D);
     } else {
         // The overlays darken what lies below them.
         glEnable(GL_TEXTURE_2D);
@@ -1206,11 +1234,38 @@ void Gui::prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, b
     }
 }
 
+void Gui::prv_BeginOverlayUnit(unsigned int texture, float w, float d) {
+    GLExtensions::ActiveTexture()(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The overlay spans the field once: (0, 0) at its back left corner, (1, 1) at its front right.
+    const float planeS[4] = {0.5f / w, 0.0f, 0.0f, 0.5f};
+    const float planeT[4] = {0.0f, -0.5f / d, 0.0f, 0.5f};
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, planeS);
+    glTexGenfv(GL_T, GL_OBJECT_PLANE, planeT);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    GLExtensions::ActiveTexture()(GL_TEXTURE0_ARB);
+}
+
+void Gui::prv_EndOverlayUnit() {
+    GLExtensions::ActiveTexture()(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+    GLExtensions::ActiveTexture()(GL_TEXTURE0_ARB);
+}
+
 void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured) {
     const FieldSettings& settings = GetFieldSettings();
     const float w = settings.GetHalfWidth() * settings.GetScale();
     const float d = settings.GetHalfDepth() * settings.GetScale();
     const float hash = settings.GetHashOffset();
+    // Each kind of marking goes out as one batch of quads: a primitive per line
+    // costs the software renderer more than the pixels it covers.
     auto lineStyle = [&] {
         if (textured) {
             glEnable(GL_TEXTURE_2D);
@@ -1218,28 +1273,47 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
         }
         prv_Colour(colours[1]);
     };
-    // End lines stay at the football field's goal ends whatever its size.
+    auto corner = [](float x, float y, float s, float t) {
+        glTexCoord2f(s, t);
+        glVertex3f(x, y, 0.0f);
+    };
+    auto lineAcross = [&](float x) {
+        corner(x - 0.025f, d, 0, 0);
+        corner(x + 0.025f, d, 0.125f, 0);
+        corner(x + 0.025f, -d, 0.125f, 42.67f);
+        corner(x - 0.025f, -d, 0, 42.67f);
+    };
+    // End lines stay at the football field's goal ends whatever its size; then the sidelines.
     lineStyle();
+    glBegin(GL_QUADS);
     for (float x : {-18.0f, 18.0f}) {
-        prv_LineAcross(x, d);
+        lineAcross(x);
     }
     for (float y : {-d, d}) {
-        prv_Quad({{-w - 0.025f, y + 0.025f, 0, 0},
-                  {w + 0.025f, y + 0.025f, 96, 0},
-                  {w + 0.025f, y - 0.025f, 96, 0.125f},
-                  {-w - 0.025f, y - 0.025f, 0, 0.125f}});
+        corner(-w - 0.025f, y + 0.025f, 0, 0);
+        corner(w + 0.025f, y + 0.025f, 96, 0);
+        corner(w + 0.025f, y - 0.025f, 96, 0.125f);
+        corner(-w - 0.025f, y - 0.025f, 0, 0.125f);
     }
+    glEnd();
     glDisable(GL_TEXTURE_2D);
+    // Yard lines every five yards, then their hash marks and the one-yard ticks
+    // between them (the tick list's quad, placed).
+    lineStyle();
+    glBegin(GL_QUADS);
+    for (int step = 0; step <= 20; ++step) {
+        lineAcross(-15.0f + 1.5f * step);
+    }
+    glEnd();
+    prv_Colour(colours[2]);
+    glBegin(GL_QUADS);
     for (int step = 0; step <= 20; ++step) {
         const float g = -15.0f + 1.5f * step;
-        lineStyle();
-        prv_LineAcross(g, d);
-        prv_Colour(colours[2]);
         for (float y : {hash, -hash}) {
-            prv_Quad({{g - 0.2f, y + 0.05f, 0, 0},
-                      {g + 0.2f, y + 0.05f, 1, 0},
-                      {g + 0.2f, y - 0.05f, 1, 0.25f},
-                      {g - 0.2f, y - 0.05f, 0, 0.25f}});
+            corner(g - 0.2f, y + 0.05f, 0, 0);
+            corner(g + 0.2f, y + 0.05f, 1, 0);
+            corner(g + 0.2f, y - 0.05f, 1, 0.25f);
+            corner(g - 0.2f, y - 0.05f, 0, 0.25f);
         }
         if (step == 20) {
             break;
@@ -1247,13 +1321,14 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
         for (int j = 1; j <= 4; ++j) {
             const float x = g + 0.3f * j;
             for (float y : {d - 0.05f, hash + 0.15f, -hash + 0.05f, -(d - 0.25f)}) {
-                glPushMatrix();
-                glTranslatef(x, y, 0.0f);
-                glCallList(_yardTickList);
-                glPopMatrix();
+                corner(x - 0.025f, y, 0, 0);
+                corner(x + 0.025f, y, 0.125f, 0);
+                corner(x + 0.025f, y - 0.2f, 0.125f, 0.5f);
+                corner(x - 0.025f, y - 0.2f, 0, 0.5f);
             }
         }
     }
+    glEnd();
     // The centre cross, then the yard numbers in the colour it leaves.
     prv_Colour(colours[1]);
     glPushMatrix();
@@ -1266,19 +1341,43 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
     if (textured) {
         glDisable(GL_TEXTURE_2D);
     }
+    // The yard numbers: a "0" right of every tenth yard line and the tens digit left
+    // of it, on both halves of the field, once turned for the far side. The digit
+    // lists' quads go out in one batch per digit picture.
+    struct Placement {
+        float x, y;
+        bool turned;
+    };
+    std::vector<Placement> placements[6];
     for (int step = 0; step <= 10; ++step) {
         const float h = -15.0f + 3.0f * step;
         const int n = static_cast<int>(std::lround((15.0f - std::fabs(h)) / 3.0f));
-        for (float angle : {180.0f, 0.0f}) {
-            glPushMatrix();
-            glRotatef(angle, 0.0f, 0.0f, 1.0f);
-            glTranslatef(h + 0.4f, -5.9f, 0.0f);
-            glCallList(_fieldTextures[firstDigitList]);
-            glTranslatef(-0.48f, 0.0f, 0.0f);
-            glCallList(_fieldTextures[firstDigitList + n]);
-            glPopMatrix();
+        for (bool turned : {true, false}) {
+            placements[0].push_back({h + 0.4f, -5.9f, turned});
+            placements[n].push_back({h + 0.4f - 0.48f, -5.9f, turned});
         }
     }
+    glEnable(GL_TEXTURE_2D);
+    for (int digit = 0; digit < 6; ++digit) {
+        if (placements[digit].empty() || !_digitLoaded[firstDigitList + digit]) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, _fieldTextures[12 + firstDigitList + digit]);
+        glBegin(GL_QUADS);
+        for (const Placement& p : placements[digit]) {
+            const float sign = p.turned ? -1.0f : 1.0f;
+            auto digitCorner = [&](float x, float y, float s, float t) {
+                glTexCoord2f(s, t);
+                glVertex3f(sign * (p.x + x), sign * (p.y + y), 0.0f);
+            };
+            digitCorner(-0.3f, 0.6f, 0, 0);
+            digitCorner(-0.3f, 0, 0, 0.8f);
+            digitCorner(0, 0, 0.8f, 0.8f);
+            digitCorner(0, 0.6f, 0.8f, 0);
+        }
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
 }
 
 void Gui::CreateGrid() {
@@ -1302,8 +1401,11 @@ void Gui::CreateGrid() {
     const float ly = d + my / 2.0f;
     const VECTOR4* colours = settings.GetColourSet(GetCanvasTextureType())._colours;
     const bool custom = settings.GetFieldType() == FieldSettings::kCustom;
-    if (custom && _labelGlyphs == nullptr) {
-        _labelGlyphs = std::make_unique<GLBitmapFont>();
+    if (custom) {
+        prv_LoadGridLabelMarkers();
+        if (_labelGlyphs == nullptr) {
+            _labelGlyphs = std::make_unique<GLBitmapFont>();
+        }
     }
 
     glNewList(_gridList, GL_COMPILE);
@@ -1326,32 +1428,26 @@ void Gui::CreateGrid() {
         }
         glEnd();
         glLineWidth(2.0f);
-        while (_depthIterator->HasNext()) {
-            const float y = _depthIterator->GetNext();
-            prv_Colour(colours[3]);
-            glBegin(GL_LINES);
-            glVertex3f(ex, y, 0.0f);
-            glVertex3f(-ex, y, 0.0f);
-            glEnd();
-            if (custom) {
-                wxString label;
-                _depthIterator->GetGridMarkerPruned(label);
-                prv_DrawGridLabel(label, lx, y);
-                prv_DrawGridLabel(label, -lx, y);
+        // The major lines of an axis go out as one batch, then their labels.
+        for (CanvasGridIterator* iterator : {_depthIterator.get(), _widthIterator.get()}) {
+            const bool depth = iterator == _depthIterator.get();
+            std::vector<std::pair<float, wxString>> lines;
+            while (iterator->HasNext()) {
+                lines.emplace_back(iterator->GetNext(), wxString());
+                if (custom) {
+                    iterator->GetGridMarkerPruned(lines.back().second);
+                }
             }
-        }
-        while (_widthIterator->HasNext()) {
-            const float x = _widthIterator->GetNext();
             prv_Colour(colours[3]);
             glBegin(GL_LINES);
-            glVertex3f(x, ey, 0.0f);
-            glVertex3f(x, -ey, 0.0f);
+            for (const auto& line : lines) {
+                glVertex3f(depth ? ex : line.first, depth ? line.first : ey, 0.0f);
+                glVertex3f(depth ? -ex : line.first, depth ? line.first : -ey, 0.0f);
+            }
             glEnd();
-            if (custom) {
-                wxString label;
-                _widthIterator->GetGridMarkerPruned(label);
-                prv_DrawGridLabel(label, x, ly);
-                prv_DrawGridLabel(label, x, -ly);
+            for (const auto& [at, label] : lines) {
+                prv_DrawGridLabel(label, depth ? lx : at, depth ? at : ly);
+                prv_DrawGridLabel(label, depth ? -lx : at, depth ? at : -ly);
             }
         }
         glLineWidth(1.0f);
@@ -1360,17 +1456,30 @@ void Gui::CreateGrid() {
     glEndList();
 }
 
-// Grid labels in white, centred on their point (the raster font of the canvas).
+// Grid labels in white, centred on their point, written with the marker pictures.
 void Gui::prv_DrawGridLabel(const wxString& label, float x, float y) {
-    if (label.empty() || _labelGlyphs == nullptr) {
+    if (label.empty()) {
         return;
     }
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const std::string text = label.Upper().utf8_string();
-    glRasterPos3f(x, y, 0.0f);
-    // Half the text's width and height, in pixels, back from the point.
-    glBitmap(0, 0, 0, 0, -4.0f * static_cast<float>(label.length()), -6.0f, nullptr);
-    _labelGlyphs->DrawText(text.c_str());
+    DrawGLChars(label);
+    glPopMatrix();
+}
+
+void Gui::prv_LoadGridLabelMarkers() {
+    for (CanvasGridIterator* iterator : {_depthIterator.get(), _widthIterator.get()}) {
+        iterator->Calculate();
+        while (iterator->HasNext()) {
+            iterator->GetNext();
+            wxString label;
+            iterator->GetGridMarkerPruned(label);
+            for (const wxUniChar c : label) {
+                GetCharacterMarker(wxString(c));
+            }
+        }
+    }
 }
 
 void Gui::DrawGrid() { glCallList(_gridList); }
@@ -1388,6 +1497,8 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     };
     if (_camera->GetMode() != cdz::kView3D) {
+        float projection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -1397,7 +1508,26 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         glLoadIdentity();
         beginFaces();
         glBindTexture(GL_TEXTURE_2D, _skyboxTextures[5]);
-        prv_Quad({{-1, -1, 1, 0}, {1, -1, 1, 1}, {1, 1, 0, 1}, {-1, 1, 0, 0}});
+        // The picture maps (x, y) of the view to (s, t) = ((1 - y) / 2, (1 + x) / 2).
+        auto band = [](float x0, float y0, float x1, float y1) {
+            if (x0 < x1 && y0 < y1) {
+                prv_Quad({{x0, y0, (1 - y0) / 2, (1 + x0) / 2},
+                          {x1, y0, (1 - y0) / 2, (1 + x1) / 2},
+                          {x1, y1, (1 - y1) / 2, (1 + x1) / 2},
+                          {x0, y1, (1 - y1) / 2, (1 + x0) / 2}});
+            }
+        };
+        float hole[4];
+        if (prv_OpaqueFieldOnView(projection, hole)) {
+            // Only around the field, which covers the rest: a full-view quad costs a
+            // software renderer more than the whole field's markings.
+            band(-1, -1, 1, hole[1]);
+            band(-1, hole[3], 1, 1);
+            band(-1, hole[1], hole[0], hole[3]);
+            band(hole[2], hole[1], 1, hole[3]);
+        } else {
+            band(-1, -1, 1, 1);
+        }
         glPopAttrib();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -1454,6 +1584,53 @@ void Gui::DrawSkybox(unsigned int renderMode) {
     glPopMatrix();
 }
 
+bool Gui::prv_OpaqueFieldOnView(const float* projection, float* hole) const {
+    const FieldSettings& settings = GetFieldSettings();
+    const bool floor = settings.IsUseFloorTexture() && GlobalSettings::Instance()->IsCanvasTexturesEnabled();
+    const int textureType = GetCanvasTextureType();
+    if (!_glReady || (textureType != 40 && textureType != 41) ||
+        (!floor && settings.GetColourSet(textureType)._colours[0][3] < 1.0f)) {
+        return false;
+    }
+    // The field lies under the projection alone (DrawField loads the identity model view).
+    const float w = settings.GetHalfWidth() * settings.GetScale();
+    const float d = settings.GetHalfDepth() * settings.GetScale();
+    float xs[4], ys[4];
+    const float corners[4][2] = {{-w, -d}, {w, -d}, {w, d}, {-w, d}};
+    for (int i = 0; i < 4; ++i) {
+        const float* m = projection;
+        const float x = corners[i][0], y = corners[i][1];
+        const float cw = m[3] * x + m[7] * y + m[15];
+        if (cw <= 0.0f) {
+            return false;
+        }
+        xs[i] = (m[0] * x + m[4] * y + m[12]) / cw;
+        ys[i] = (m[1] * x + m[5] * y + m[13]) / cw;
+    }
+    // Only an upright rectangle on the view leaves bands around it.
+    const float eps = 1e-4f;
+    const bool upright = (std::fabs(xs[0] - xs[3]) < eps && std::fabs(xs[1] - xs[2]) < eps &&
+                          std::fabs(ys[0] - ys[1]) < eps && std::fabs(ys[2] - ys[3]) < eps) ||
+                         (std::fabs(xs[0] - xs[1]) < eps && std::fabs(xs[2] - xs[3]) < eps &&
+                          std::fabs(ys[0] - ys[3]) < eps && std::fabs(ys[1] - ys[2]) < eps);
+    if (!upright) {
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        return false;
+    }
+    // One pixel inside the field's edge, so that rounding leaves no gap between the two.
+    const float px = 2.0f / viewport[2];
+    const float py = 2.0f / viewport[3];
+    hole[0] = std::max(-1.0f, *std::min_element(xs, xs + 4) + px);
+    hole[1] = std::max(-1.0f, *std::min_element(ys, ys + 4) + py);
+    hole[2] = std::min(1.0f, *std::max_element(xs, xs + 4) - px);
+    hole[3] = std::min(1.0f, *std::max_element(ys, ys + 4) - py);
+    return hole[0] < hole[2] && hole[1] < hole[3];
+}
+
 void Gui::DrawField(unsigned int renderMode) {
     if (!_glReady) {
         return;
@@ -1463,6 +1640,15 @@ void Gui::DrawField(unsigned int renderMode) {
     glLoadIdentity();
     glCallList(_fieldList);
     (void)renderMode;
+    if (BullPen* pen = GetBullPen()) {
+        pen->Draw(GL_RENDER);
+    }
+}
+
+void Gui::DrawScenery(unsigned int renderMode) {
+    if (GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowScenery()) {
+        _surroundings.Draw(renderMode, GetFieldType() == FieldSettings::kCustom);
+    }
 }
 
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }
@@ -1592,23 +1778,55 @@ PerformerMarker* Gui::GetCharacterMarker(const wxString& text) {
 }
 
 bool Gui::LoadPerformerMarker(const wxString& name) {
-    bool loaded = false;
+    std::vector<wxString> paths;
     for (const wxString& folder : GetPerformerMarkerFolders()) {
-        const wxString path = folder + name;
-        if (!wxFileName::FileExists(path)) {
+        if (wxFileName::FileExists(folder + name)) {
+            paths.push_back(folder + name);
+        }
+    }
+    if (paths.empty()) {
+        if (auto listed = _listedMarkerPaths.find(name);
+            listed != _listedMarkerPaths.end() && wxFileName::FileExists(listed->second)) {
+            paths.push_back(listed->second);
+        }
+    }
+    bool loaded = false;
+    for (const wxString& path : paths) {
+        auto fresh = std::make_unique<PerformerMarker>();
+        loaded = fresh->Create(path);
+        auto& entry = _performerMarkers[name];
+        if (!loaded) {
+            prv_ReleaseMarker(entry.get());
+            _performerMarkers.erase(name);
             continue;
         }
-        auto& entry = _performerMarkers[name];
-        entry = std::make_unique<PerformerMarker>();
-        loaded = entry->Create(path);
-        if (!loaded) {
-            _performerMarkers.erase(name);
+        // The entry keeps its place, so that a marker already handed out stays valid.
+        if (entry) {
+            prv_ReleaseMarker(entry.get());
+            *entry = std::move(*fresh);
+        } else {
+            entry = std::move(fresh);
         }
     }
     if (loaded) {
         _missingMarkers.erase(name);
     }
     return loaded;
+}
+
+// A marker loaded over gives its texture and list back.
+void Gui::prv_ReleaseMarker(PerformerMarker* marker) {
+    if (marker == nullptr || !marker->IsCreated() || !Camera::HasCurrentContext()) {
+        return;
+    }
+    GLuint texture = marker->GetTexture();
+    if (texture != 0) {
+        wxLogTrace("GL", "glDeleteTextures%d %d", 1, int(texture));
+        glDeleteTextures(1, &texture);
+    }
+    if (marker->GetList() != 0) {
+        glDeleteLists(marker->GetList(), 1);
+    }
 }
 
 void Gui::prv_WarnMissingMarkerOnce(const wxString& name) {
@@ -1706,11 +1924,12 @@ void Gui::DrawGLChars(const wxString& text) {
         if (_warnedMarkers.insert("Gui::DrawGLChars").second) {
             wxLogWarning("Gui::DrawGLChars markerVector is empty");
         }
-        if (_bitmapFont != nullptr) {
+        const GLBitmapFont* font = _bitmapFont != nullptr ? _bitmapFont : _labelGlyphs.get();
+        if (font != nullptr) {
             const wxScopedCharBuffer narrow = text.Upper().utf8_str();
             glRasterPos3f(0.0f, 0.0f, 0.0f);
             glBitmap(0, 0, 0.0f, 0.0f, -5.0f * float(text.length()), -5.0f, nullptr);
-            _bitmapFont->DrawText(narrow.data());
+            font->DrawText(narrow.data());
         }
         return;
     }

@@ -78,6 +78,9 @@ public:
     // with the current colour when blendEnvironment is set).
     static void CompileTexturedRect(unsigned int list, unsigned int texture, float halfWidth, float halfHeight,
                                     bool blendEnvironment);
+    // Binds texture (repeat, linear filters) and uploads the picture's alpha; a
+    // picture without alpha is taken as opaque.
+    static void UploadAlphaTexture(unsigned int texture, const wxImage& image);
     bool CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
                                 float half);
     void CreateMarbleTexture(const wxString& path, unsigned int& texture, unsigned int& list, float half);
@@ -99,7 +102,8 @@ public:
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
     void DrawGrid();
-    void DrawScenery(unsigned int renderMode) { (void)renderMode; }
+    // The stands, stadium or arena around the field, when the view shows scenery.
+    void DrawScenery(unsigned int renderMode);
     // The grid lines of an axis: 0 the depth lines, 1 the width lines.
     CanvasGridIterator* GetGridIterator(int axis) const {
         return axis == 0 ? _depthIterator.get() : _widthIterator.get();
@@ -217,8 +221,16 @@ private:
     static bool prv_FindMovedFile(wxString& path);
     void prv_CompileYardTick(const VECTOR4* colours, unsigned int lineTexture, bool textured);
     void prv_DrawFieldPass(int pass, const VECTOR4* colours, int textureType, bool textured);
+    // The first overlay on the second texture unit, spanning the field of half sizes w, d.
+    void prv_BeginOverlayUnit(unsigned int texture, float w, float d);
+    void prv_EndOverlayUnit();
+    // Whether the field, drawn next, covers its place opaquely and upright on the
+    // view; hole gets that place in view coordinates (left, bottom, right, top).
+    bool prv_OpaqueFieldOnView(const float* projection, float* hole) const;
     void prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int firstDigitList, bool textured);
     void prv_DrawGridLabel(const wxString& label, float x, float y);
+    // Loads the marker pictures of the grid's labels, which a list being compiled cannot.
+    void prv_LoadGridLabelMarkers();
     void prv_EnsureFonts();
     void prv_DrawImageGrid(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
     void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
@@ -238,6 +250,8 @@ private:
     unsigned int _gridList = 0;
     unsigned int _fieldList = 0;
     unsigned int _fieldTextures[32] = {};
+    // Which yard-digit pictures loaded (white 0..5, black 6..11).
+    bool _digitLoaded[12] = {};
     std::vector<EquipmentTexture*> _equipmentTextures;
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;
@@ -256,6 +270,13 @@ private:
     unsigned int _marbleTextures[30] = {};
     int _lightingType = 40;
     bool _glReady = false;
+    // Stand-in for the holder of the surroundings (stands, stadium, indoor arena),
+    // which is built elsewhere: it makes and draws nothing yet.
+    struct SurroundingSetsStandIn {
+        void CreateProps() {}
+        int Draw(unsigned int /*renderMode*/, bool /*indoor*/) { return 0; }
+    };
+    SurroundingSetsStandIn _surroundings;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;
@@ -305,8 +326,11 @@ private:
     // Half the marble's size on the screen, following the camera's zoom.
     float prv_MarbleScale(float factor) const;
     void prv_WarnMissingMarkerOnce(const wxString& name);
+    void prv_ReleaseMarker(PerformerMarker* marker);
 
     std::map<wxString, std::unique_ptr<PerformerMarker>> _performerMarkers;
+    // Where each listed picture was found, for those outside the searched folders.
+    std::map<wxString, wxString> _listedMarkerPaths;
     // Names looked for and not found: searched once, warned about once.
     std::set<wxString> _missingMarkers;
     std::set<wxString> _warnedMarkers;

@@ -1,6 +1,7 @@
 #include "support/gui/GLTestWindow.h"
 #include "support/LogCapture.h"
 #include "view/EquipmentTexture.h"
+#include "view/GUI.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <wx/image.h>
 
 #include <memory>
+#include <vector>
 
 // One equipment entry drawn in a real GL window: field units -0.5..0.5 fill 200 pixels.
 class EquipmentPicture : public ::testing::Test {
@@ -103,4 +105,57 @@ TEST_F(EquipmentPicture, AMissingOrForeignFileIsRefusedAndLeavesTheEntryAsItWas)
     EXPECT_FALSE(entry.LoadImage(foreign));
     EXPECT_FALSE(entry.GetBitmap().IsOk());
     EXPECT_FALSE(entry.GetImage().IsOk());
+}
+
+TEST_F(EquipmentPicture, ClearingTheListGivesItsTexturesAndListsBack) {
+    Gui* gui = Gui::Instance();
+    auto* entry = new EquipmentTexture;
+    ASSERT_TRUE(entry->LoadImage(WriteHalfPicture(true)));
+    entry->CreateDisplayList();
+    const GLuint texture = entry->GetTexture();
+    const GLuint list = entry->GetList();
+    ASSERT_TRUE(glIsTexture(texture));
+    ASSERT_TRUE(glIsList(list));
+    gui->AddEquipmentTexture(entry);
+    gui->ClearEquipmentTextures();
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_FALSE(glIsList(list));
+    Gui::DeleteInstance();
+}
+
+// The installed list (read from the program folder) loads the picture each record names.
+TEST_F(EquipmentPicture, TheInstalledListLoadsThePictureOfEachRecord) {
+    Gui::DeleteInstance();
+    Gui* gui = Gui::Instance();
+    gui->CreateEquipmentTextures();
+    const EquipmentTexture* snare = gui->GetEquipmentTexture(1801);
+    ASSERT_NE(snare, nullptr);
+    EXPECT_TRUE(snare->GetBitmap().IsOk());
+    // Drawn in black on white, hanging below the origin: 0.4 by 0.3 units, 80 by 60 pixels.
+    glViewport(0, 0, 200, 200);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, 0.5, -0.5, 0.5, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gui->DrawEquipment(1801);
+    glFinish();
+    std::vector<unsigned char> pixels(200 * 200 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 200, 200, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool dark = pixels[(y * 200 + x) * 3] < 100;
+            const bool within = x >= 60 && x < 140 && y >= 40 && y < 100;
+            (within ? inside : outside) += dark ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    Gui::DeleteInstance();
 }

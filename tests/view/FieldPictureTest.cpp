@@ -154,3 +154,19 @@ TEST_F(FieldPicture, DisplayListsAreBuiltOncePerChangeNotPerFrame) {
     const wxImage after = Draw(20.0f, 10.0f);
     EXPECT_NE(std::memcmp(before.GetData(), after.GetData(), kWidth * kHeight * 3), 0) << "a colour change rebuilds";
 }
+
+// The background is left out only under an opaque field: a see-through base still shows it.
+TEST_F(FieldPicture, ASeeThroughFieldShowsTheBackgroundBehindIt) {
+    _display->SetShowGrid(false);
+    _gui->SetFieldType(FieldSettings::kCustom, false);
+    _gui->SetFieldSize(200.0f, 100.0f);
+    _gui->SetColourVector(409, VECTOR4(1.0f, 0.0f, 0.0f, 0.5f));
+    Draw(13.0f, 6.5f);  // the field list leaves the blending it needs for the next frame
+    const wxImage seeThrough = Draw(13.0f, 6.5f);
+    // The clear colour is magenta; the background picture has green in it.
+    EXPECT_GT(seeThrough.GetGreen(kWidth / 2 + 17, kHeight / 2 + 9), 20);
+    _gui->SetColourVector(409, VECTOR4(1.0f, 0.0f, 0.0f, 1.0f));
+    const wxImage opaque = Draw(13.0f, 6.5f);
+    EXPECT_EQ(opaque.GetGreen(kWidth / 2 + 17, kHeight / 2 + 9), 0);
+    EXPECT_EQ(opaque.GetRed(kWidth / 2 + 17, kHeight / 2 + 9), 255);
+}

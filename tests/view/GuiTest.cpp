@@ -3,7 +3,13 @@
 #include "app/DrillFrame.h"
 #include "timeline/PanelMain.h"
 
+#include "support/TestHome.h"
+#include "support/gui/GLTestWindow.h"
+
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 
 // The renderer is one per process: each test starts from a new one.
 class FieldRenderer : public ::testing::Test {
@@ -85,4 +91,27 @@ TEST(FieldRendererAsFieldView, ReportsThePanelsViewModeAndTheCamerasWhileRenderi
 
     Gui::DeleteInstance();
     EXPECT_EQ(FieldView::Get().GetViewMode(), 0) << "the default view is back once the renderer goes";
+}
+
+// The diffuse overlays load each on its own: one missing picture leaves the others.
+TEST(FieldTextures, AMissingGrassOverlayLeavesThePaperOverlayLoaded) {
+    cdz::test::GLTestWindow window(64, 64);
+    ASSERT_TRUE(window.IsReady());
+    const wxString programDir = wxGetCwd();
+    const wxString dir = wxString::FromUTF8(cdz::test::CurrentHome()) + "/overlays";
+    wxFileName::Mkdir(dir + "/bitmaps/Grass", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(wxCopyFile(wxString::FromUTF8(cdz::test::ProgramDir()) + "/bitmaps/Grass/DiffuseFieldPaper.tga",
+                           dir + "/bitmaps/Grass/DiffuseFieldPaper.tga"));
+    Gui::DeleteInstance();
+    Gui* gui = Gui::Instance();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir));
+    {
+        wxLogNull quiet;
+        gui->CreateGrassTextures();
+    }
+    wxSetWorkingDirectory(programDir);
+    EXPECT_EQ(gui->GetFieldTexture(27), 0u);
+    EXPECT_NE(gui->GetFieldTexture(28), 0u);
+    EXPECT_TRUE(glIsTexture(gui->GetFieldTexture(28)));
+    Gui::DeleteInstance();
 }

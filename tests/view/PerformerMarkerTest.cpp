@@ -154,27 +154,42 @@ TEST_F(PerformerMarkers, TheMarkerBitmapTakesThePerformersColour) {
     EXPECT_TRUE(log.Contains("Gui::CreatePerformerMarkerBitmap marker does not exist: Unknown.png"));
 }
 
-// Hangs after a failed expectation under Xvfb; kept until the cause is found.
-TEST_F(PerformerMarkers, DISABLED_TheListNamesInstalledAndUserPicturesAndLoadsEachOnFirstUse) {
+TEST_F(PerformerMarkers, TheListNamesInstalledAndUserPicturesAndLoadsEachOnFirstUse) {
     WriteMarkerPicture("UserOnly.png", 32, 32);
     const wxString sub = cdz::misc::GetPerformerMarkersDir(true) + "Sub/";
     wxFileName::Mkdir(sub, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxImage(8, 8).SaveFile(sub + "Nested.png", wxBITMAP_TYPE_PNG);
+    Gui::DeleteInstance();
     Gui* gui = Gui::Instance();
     gui->CreatePerformerMarkerList();
     const auto& markers = gui->GetPerformerMarkers();
     for (const char* name : {"X3.png", "A.png", "aa.png", "7.png", "pnd.png", "UserOnly.png", "Nested.png"}) {
         const auto it = markers.find(name);
-        ASSERT_NE(it, markers.end()) << name;
+        ASSERT_TRUE(it != markers.end()) << name;
         EXPECT_FALSE(it->second->IsCreated()) << name;
     }
+    // The listed entry is the one loaded: a pointer taken from the list stays good.
     PerformerMarker* listed = markers.at("UserOnly.png").get();
     EXPECT_EQ(gui->GetPerformerMarker("UserOnly.png"), listed);
     EXPECT_TRUE(listed->IsCreated());
     EXPECT_EQ(listed->GetImage().GetWidth(), 32);
+    // A picture listed from a subfolder of the user's folder loads from there.
+    PerformerMarker* nested = gui->GetPerformerMarker("Nested.png");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->GetImage().GetWidth(), 8);
     // A name no folder holds stays unknown.
     EXPECT_EQ(gui->GetPerformerMarker("NoSuchMarker.png"), nullptr);
     EXPECT_EQ(markers.count("NoSuchMarker.png"), 0u);
+}
+
+// The user's folder is searched after the installed ones: its copy is the one drawn.
+TEST_F(PerformerMarkers, TheUsersCopyOfAnInstalledPictureWins) {
+    WriteMarkerPicture("X3.png", 48, 48);
+    Gui::DeleteInstance();
+    PerformerMarker* marker = Gui::Instance()->GetPerformerMarker("X3.png");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetImage().GetWidth(), 48);
+    wxRemoveFile(cdz::misc::GetPerformerMarkersDir(true) + "X3.png");
 }
 
 TEST_F(PerformerMarkers, TheFallbackBitmapLoadsAListedPicture) {

@@ -57,6 +57,14 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     GLPainter::Install();
     cdz::test::LogToStderr();
+    // A failed toolkit assertion would open a modal box that nobody closes under
+    // Xvfb: it fails the running test instead.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                          const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+            << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string() << " "
+            << message.utf8_string();
+    });
 
     const int result = RUN_ALL_TESTS();
 
