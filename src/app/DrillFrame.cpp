@@ -85,6 +85,7 @@ wxEND_EVENT_TABLE()
     SetFont(font);
 
     _sets = DrillSetListSingleton::GetInstance();
+    _sets->SetProduction(&_productionInfo);
     _performers = PerformerListSingleton::GetInstance();
     _modifierKeys = ModifierKeySettings::Instance();
     _hasFileName = false;
@@ -99,6 +100,10 @@ wxEND_EVENT_TABLE()
 
 DrillFrame::~DrillFrame() {
     DrillListener::Remove(this);
+    // The set list may outlive a frame destroyed without its close handler (tests).
+    if (DrillSetListSingleton::HasInstance()) {
+        DrillSetListSingleton::GetInstance()->SetProduction(nullptr);
+    }
     _autoSaveTimer.reset();
     // A frame destroyed without its close handler (tests) still lets go of the panes.
     if (!_auiReleased) {

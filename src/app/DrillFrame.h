@@ -44,6 +44,7 @@ public:
     void AddSet() {}
     void OnSetListEmpty() override { AddSet(); }
     void OnStartingSetChanged(int set) override;
+    void OnRefreshViews() override { RefreshViews(); }
     void RefreshViews();
     void SetViewMode(int mode, bool toolCheck);
     void SetToolMode(int mode);

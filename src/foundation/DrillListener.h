@@ -31,6 +31,8 @@ public:
     virtual void OnReadoutChanged(Readout /*readout*/, const wxString& /*text*/) {}
     // The performers changed in a way the print-layout page shows.
     virtual void OnDrillPageRefresh() {}
+    // The drill changed under every view: the frame repaints the field and the page.
+    virtual void OnRefreshViews() {}
 
 private:
     static std::vector<DrillListener*>& prv_Listeners();

@@ -6,6 +6,7 @@
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 #include "forms/Form.h"
+#include "sets/ProductionInfo.h"
 #include "performers/ObjectGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
@@ -39,6 +40,8 @@ DrillSetListSingleton* DrillSetListSingleton::GetInstance() {
     }
     return gDrillSetList;
 }
+
+bool DrillSetListSingleton::HasInstance() { return gDrillSetList != nullptr; }
 
 void DrillSetListSingleton::DeleteInstance() {
     delete gDrillSetList;
@@ -494,6 +497,108 @@ wxString DrillSetListSingleton::GetSetSubsetLabel(int set, int subset) {
     return wxString::Format("%i", _startingSet + set - 1) + GetSubsetLabel(set, subset, false);
 }
 
+wxString DrillSetListSingleton::GetRehearsalMarkText(int set, int subset) {
+    if (set == -1) {
+        set = _currentSet;
+        subset = _setList.empty() ? 0 : GetDrillSetAt(set)->GetCurrentSubset();
+    } else if (subset == -1) {
+        set = _currentSet;
+        subset = GetDrillSetAt(set)->GetCurrentSubset();
+    }
+    if (!SubsetExists(set, subset)) {
+        if (_setList.empty()) {
+            return "[Top]";
+        }
+        set = GetNumberOfSets();
+        subset = _setList.back()->GetSubsetCount() - 1;
+    }
+    const Subset* found = _setList[set - 1]->GetSubset(subset);
+    if (found->GetRehearsalMarkOverride()) {
+        return "[" + *found->GetRehearsalMarkOverride() + "]";
+    }
+    int marks = 0;
+    for (int s = 1; s <= set; ++s) {
+        const DrillSet* drillSet = _setList[s - 1];
+        const int last = s == set ? subset : drillSet->GetSubsetCount() - 1;
+        for (int u = 0; u <= last; ++u) {
+            marks += drillSet->GetSubset(u)->HasRehearsalMark() ? 1 : 0;
+        }
+    }
+    int m = marks - 1;
+    if (m == -1) {
+        return "[Top]";
+    }
+    const ProductionSegment* segment = _production != nullptr ? _production->GetSegmentAt(_production->GetCurrentSegment()) : nullptr;
+    m += (segment != nullptr ? segment->GetStartingRehearsalMarkLetter() : 'A') - 'A';
+    wxString prefix;
+    for (int k = 0; m > 25; ++k) {
+        m -= 26;
+        prefix += wxUniChar('A' + k);
+    }
+    return "[" + prefix + wxUniChar('A' + m) + "]";
+}
+
+bool DrillSetListSingleton::HasRehearsalMark(int set, int subset) {
+    if (!SubsetExists(set, subset)) {
+        wxLogError("DLS::HasRehearsalMark: Subset doesn't exist set=%i, subset=%i", set, subset);
+        return false;
+    }
+    return _setList[set - 1]->GetSubset(subset)->HasRehearsalMark();
+}
+
+int DrillSetListSingleton::GetRunningSubsetIndex(int set, int subset) const {
+    int index = subset;
+    for (int s = 1; s < set && s <= GetNumberOfSets(); ++s) {
+        index += _setList[s - 1]->GetSubsetCount();
+    }
+    return index;
+}
+
+int DrillSetListSingleton::GetCurrentRunningSubsetIndex() const {
+    const int subset = prv_IsSet(_currentSet) ? _setList[_currentSet - 1]->GetCurrentSubset() : 0;
+    return GetRunningSubsetIndex(_currentSet, subset);
+}
+
+int DrillSetListSingleton::GetPageNumber(int set, int subset) const {
+    int page = 0;
+    for (int s = 1; s < set && s <= GetNumberOfSets(); ++s) {
+        page += _setList[s - 1]->GetPrintedSubsetCount();
+    }
+    return prv_IsSet(set) ? page + _setList[set - 1]->GetNonHaltSubsetsUpTo(subset) : page;
+}
+
+int DrillSetListSingleton::GetNumberOfPages() const {
+    int pages = 0;
+    for (const DrillSet* drillSet : _setList) pages += drillSet->GetPrintedSubsetCount();
+    return pages;
+}
+
+void DrillSetListSingleton::GetSetAndSubsetFromIndex(int index, int* set, int* subset) const {
+    int before = 0;
+    for (int s = 1; s <= GetNumberOfSets(); ++s) {
+        const int total = before + _setList[s - 1]->GetSubsetCount();
+        if (total > index) {
+            *set = s;
+            *subset = index - before;
+            return;
+        }
+        before = total;
+    }
+}
+
+void DrillSetListSingleton::GetSetAndSubsetFromPage(int page, int* set, int* subset) const {
+    int before = 0;
+    for (int s = 1; s <= GetNumberOfSets(); ++s) {
+        const int total = before + _setList[s - 1]->GetPrintedSubsetCount();
+        if (total > page) {
+            *set = s;
+            _setList[s - 1]->GetPrintedSubset(page - before, subset);
+            return;
+        }
+        before = total;
+    }
+}
+
 void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers, bool append) {
     if (append || _setList.empty()) {
         auto* added = new DrillSet;
@@ -766,6 +871,24 @@ void DrillSetListSingleton::AddFormToSelection(const std::shared_ptr<Form>& form
         form->SetEditMode(true);
         _formSelection.AddForm(form);
     }
+}
+
+void DrillSetListSingleton::RemovePerformerFromFormByName(const std::string& formName,
+                                                          const std::string& performerName) {
+    wxLogStatus("DLS::RemovePerformerFromFormByName formName=%s, performerName=%s", wxString::FromUTF8(formName),
+                wxString::FromUTF8(performerName));
+    int set = 0;
+    int subset = 0;
+    int number = 0;
+    Form::ParseFormName(formName, set, subset, number);
+    if (!prv_IsSet(set)) {
+        return;
+    }
+    DrillSet* drillSet = _setList[set - 1];
+    if (drillSet->HasSubset(subset)) {
+        drillSet->SetCurrentSubset(subset);
+    }
+    drillSet->RemovePerformerFromFormByName(formName, performerName);
 }
 
 // The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.

@@ -18,6 +18,7 @@
 
 class DrillSet;
 class Form;
+class ProductionInfo;
 class DrillTimeline;
 class Subset;
 
@@ -26,6 +27,7 @@ class Subset;
 class DrillSetListSingleton {
 public:
     static DrillSetListSingleton* GetInstance();
+    static bool HasInstance();
     static void DeleteInstance();
     void ReleaseContents();
     void Clear();
@@ -77,6 +79,18 @@ public:
 
     wxString GetSubsetLabel(int set, int subset, bool longLabel);
     wxString GetSetSubsetLabel(int set, int subset);
+    wxString GetRehearsalMarkText(int set, int subset);
+    bool HasRehearsalMark(int set, int subset);
+    // Running indices and printed pages over the whole drill, all from 0.
+    int GetRunningSubsetIndex(int set, int subset) const;
+    int GetCurrentRunningSubsetIndex() const;
+    int GetPageNumber(int set, int subset) const;
+    int GetNumberOfPages() const;
+    // The inverses write nothing for an index or page at or past the drill's end.
+    void GetSetAndSubsetFromIndex(int index, int* set, int* subset) const;
+    void GetSetAndSubsetFromPage(int page, int* set, int* subset) const;
+    // The show the drill belongs to (the frame's), for the first rehearsal-mark letter.
+    void SetProduction(const ProductionInfo* production) { _production = production; }
 
     // Set editing.
     void AddNewSet(int counts, int set, bool updatePerformers, bool append);
@@ -100,6 +114,8 @@ public:
     void DeselectAllFormsExcept(const std::string& name);
     void AddFormToSelection(const std::shared_ptr<Form>& form);
     void EndFormHover();
+    // Takes the performer off every form of that name in the subset the name encodes.
+    void RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName);
     FormPod& GetFormSelection() { return _formSelection; }
     FormPod& GetFormClipboard() { return _formClipboard; }
     void DrawFocus(int renderMode);
@@ -159,6 +175,7 @@ private:
     std::vector<int> _pickNames;
     std::vector<int> _pickForms;
     DrillTimeline* _timeline = nullptr;
+    const ProductionInfo* _production = nullptr;
 
     // Drawing and deleting on the field canvas (DrawCurrentSet and DeleteSelectedForms are stand-ins).
 public:
