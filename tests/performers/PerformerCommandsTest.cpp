@@ -4,8 +4,6 @@
 
 #include "PerformerTestSupport.h"
 
-namespace {
-
 class PerformerCommands : public PerformerFixture {
 protected:
     void SetUp() override {
@@ -19,8 +17,6 @@ protected:
     }
     std::vector<std::shared_ptr<Performer>> performers;
 };
-
-}  // namespace
 
 TEST_F(PerformerCommands, SelectAllSkipsHiddenPerformersAndShowsTheCount) {
     performers[2]->SetShown(false);

@@ -5,8 +5,6 @@
 #include <map>
 #include <tuple>
 
-namespace {
-
 // Four sets of 8 counts; performer a walks x = 0, 1, 2, 3 and b walks x = 10, 11, 12, 13 at y = set.
 class SwitchPerformers : public PerformerFixture {
 protected:
@@ -40,7 +38,7 @@ protected:
     std::unique_ptr<PerformerGroup> group;
 };
 
-bool Same(const std::map<std::tuple<std::string, int, int>, VECTOR3>& x,
+static bool Same(const std::map<std::tuple<std::string, int, int>, VECTOR3>& x,
           const std::map<std::tuple<std::string, int, int>, VECTOR3>& y) {
     if (x.size() != y.size()) return false;
     for (const auto& [key, point] : x) {
@@ -50,8 +48,6 @@ bool Same(const std::map<std::tuple<std::string, int, int>, VECTOR3>& x,
     }
     return true;
 }
-
-}  // namespace
 
 TEST_F(SwitchPerformers, AtTheCurrentPositionOnlyThatPlaceIsExchanged) {
     dls->SetCurrentSetAndCount(2, 0);

@@ -2,8 +2,6 @@
 
 #include "SetsTestSupport.h"
 
-namespace {
-
 class SetLabels : public SetListFixture {
 protected:
     Subset* At(int set, int subset) { return dls->GetDrillSetAt(set)->GetSubset(subset); }
@@ -12,8 +10,6 @@ protected:
         for (int s = 1; s <= n; ++s) At(s, 0)->SetRehearsalMark(true);
     }
 };
-
-}  // namespace
 
 TEST_F(SetLabels, LabelsNameHaltsAndLetterTheOthersFromTheStartingSet) {
     Build({{4}, {4}, {4, 4, 4}});
