@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class DrillTextCtrlObj;
+
 // What the drill model tells the window side. The frame, its panels and the
 // print-layout page register at start-up; with none registered the model works
 // alone. Every call has an empty default, so a listener takes what it shows.
@@ -33,6 +35,9 @@ public:
     virtual void OnDrillPageRefresh() {}
     // The drill changed under every view: the frame repaints the field and the page.
     virtual void OnRefreshViews() {}
+    // A text box wants its live control on the print-layout page: the page makes
+    // a hidden one and links it (DrillTextCtrlObj::LinkControl).
+    virtual void OnCreateTextBoxControl(DrillTextCtrlObj& /*box*/) {}
 
 private:
     static std::vector<DrillListener*>& prv_Listeners();
