@@ -13,7 +13,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
-#include "foundation/InterfaceBitmaps.h"
+#include "view/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
 #include "models/DrumSetSingleton.h"
@@ -61,6 +61,8 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(16011, DrillFrame::OnExportShow)
     EVT_MENU(16012, DrillFrame::OnExportJson)
     EVT_MENU(16013, DrillFrame::OnImportJson)
+    EVT_MENU(332, DrillFrame::OnSaveForms)
+    EVT_MENU(333, DrillFrame::OnLoadForms)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -908,4 +910,11 @@ wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
     Refresh(false);
     Update();
     return path;
+}
+
+void DrillFrame::OnSaveForms(wxCommandEvent& /*event*/) { DrillSetListSingleton::GetInstance()->SaveSelectedForms(); }
+
+void DrillFrame::OnLoadForms(wxCommandEvent& /*event*/) {
+    DrillSetListSingleton::GetInstance()->LoadForms();
+    RefreshViews();
 }

@@ -91,6 +91,8 @@ public:
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);
     void OnImportJson(wxCommandEvent& event);
+    void OnSaveForms(wxCommandEvent& event);
+    void OnLoadForms(wxCommandEvent& event);
     void SaveEnsemble();
     std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 
