@@ -1531,6 +1531,19 @@ int Gui::GetViewMode() const {
     return mode == cdz::kViewRender && _camera != nullptr ? _camera->GetMode() : mode;
 }
 
+VECTOR3 Gui::GetCameraEye() const { return _camera != nullptr ? _camera->GetLocation() : FieldView::GetCameraEye(); }
+
+float Gui::GetCameraZoomFraction() const {
+    return _camera != nullptr ? _camera->GetZoomFraction() : FieldView::GetCameraZoomFraction();
+}
+
+void Gui::DrawScenery(unsigned int renderMode) {
+    if (!GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowScenery()) {
+        return;
+    }
+    _surroundings.Draw(renderMode, GetFieldSettings().GetFieldType() == FieldSettings::kCustom);
+}
+
 void Gui::SetCameraFollowing(bool following) {
     _camera->SetFocusHeight(following ? 0.4f : 0.0f);
     _camera->SetPanMode(!following);

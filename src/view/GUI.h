@@ -6,6 +6,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR3.h"
 #include "forms/BullPen.h"
+#include "app/SurroundingSets.h"
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
@@ -98,7 +99,9 @@ public:
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
     void DrawGrid();
-    void DrawScenery(unsigned int renderMode) { (void)renderMode; }
+    // The surroundings, when the view's display settings show scenery.
+    void DrawScenery(unsigned int renderMode);
+    SurroundingSets& GetSurroundings() { return _surroundings; }
     // The grid lines of an axis: 0 the depth lines, 1 the width lines.
     CanvasGridIterator* GetGridIterator(int axis) const {
         return axis == 0 ? _depthIterator.get() : _widthIterator.get();
@@ -133,6 +136,8 @@ public:
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;
+    VECTOR3 GetCameraEye() const override;
+    float GetCameraZoomFraction() const override;
 
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return GetFieldSettings().IsSnapEnabled(); }
@@ -223,6 +228,7 @@ private:
     void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
 
     Camera* _camera = nullptr;
+    SurroundingSets _surroundings;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;
