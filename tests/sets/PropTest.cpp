@@ -234,3 +234,46 @@ TEST(PropFile, PropFilesRoundTripAndDamagedOnesAreRefused) {
         EXPECT_FALSE(error.empty()) << name;
     }
 }
+
+// Older prop records, laid out as their versions wrote them.
+struct PropVersion0 {
+    VECTOR3 size{1, 1, 2};
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        VECTOR2 scale(1, 1);
+        bool shown = false;
+        VECTOR3 colour(0, 1, 0);
+        std::string path;
+        ar& scale& scale& scale& shown& shown& shown& size& colour& path& path& path;
+    }
+};
+BOOST_CLASS_VERSION(PropVersion0, 0)
+
+struct PropVersion3 {
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        VECTOR3 size(1, 2, 3);
+        VECTOR3 colour(0, 0, 1);
+        int type = Prop::kCutout;
+        wxString model = "Pit/Vibraphone.cfg";
+        PropTexture faces[5];
+        ar& size& colour& type& model;
+        for (PropTexture& face : faces) ar& face;
+    }
+};
+BOOST_CLASS_VERSION(PropVersion3, 3)
+
+TEST(Prop, OlderRecordsReadTheirOwnFields) {
+    const Prop first = cdz::test::FromArchive<Prop>(cdz::test::ArchiveOf(PropVersion0()));
+    EXPECT_EQ(first.GetPropType(), Prop::kRectangularPrism);
+    EXPECT_EQ(first.GetSize(), VECTOR3(1, 1, 1));
+    EXPECT_EQ(first.GetColor(), VECTOR3(0, 1, 0));
+    EXPECT_FALSE(first.IsStandable());
+
+    const Prop third = cdz::test::FromArchive<Prop>(cdz::test::ArchiveOf(PropVersion3()));
+    EXPECT_EQ(third.GetPropType(), Prop::kCutout);
+    EXPECT_EQ(third.GetModelName(), "Vibraphone");
+    EXPECT_FALSE(third.GetFace(Prop::kBottom).image.IsOk());
+    EXPECT_FALSE(third.IsStandable());
+    EXPECT_EQ(third.GetPosition(), VECTOR3(0, 0, 0));
+}
