@@ -45,8 +45,12 @@ TEST_F(PerformerCommands, ShowAllShowsTheHiddenAndRecordsThemEvenWhenNone) {
     EXPECT_FALSE(list->HasHiddenPerformers());
     auto* record = dynamic_cast<UAHide*>(LastUndo());
     ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(record->IsHidden());
     EXPECT_EQ(record->GetNames(), std::vector<std::string>{performers[3]->GetName()});
+    // Undone, the performer is hidden again.
+    UndoSingleton::Instance()->Undo();
+    EXPECT_FALSE(performers[3]->IsDisplayed());
+    UndoSingleton::Instance()->Redo();
+    EXPECT_TRUE(performers[3]->IsDisplayed());
 
     const int before = UndoSingleton::Instance()->GetUndoCount();
     list->ShowAllPerformers();
