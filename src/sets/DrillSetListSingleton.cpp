@@ -17,6 +17,10 @@
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
 #include "sets/DrillTimeline.h"
+#include "undo/UAChangeForm.h"
+#include "undo/UAChangeForms.h"
+#include "undo/UAPasteForms.h"
+#include "undo/UndoSingleton.h"
 
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
@@ -1022,12 +1026,23 @@ void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& na
             }
             AddFormToSelection(form);
         }
-        // The change record a following drag would be undone by is the undo family's.
+        // So that the drag that may follow can be undone.
+        UndoSingleton::Instance()->AddAction(new UAChangeForm(form));
         const std::vector<int> rest(names.begin() + 2, names.end());
         form->HandlePick(static_cast<unsigned int>(std::max(count - 2, 0)), rest);
         form->SetEditMode(_formSelection.GetFormCount() == 1);
         UpdateFormWidgets(true);
+    } else if (!names.empty() && names[0] == Form::PICK_ROTATE_WIDGET && !control) {
+        GenerateUndoForSelectedForms();
     }
+}
+
+void DrillSetListSingleton::GenerateUndoForSelectedForms() {
+    if (_formSelection.GetFormCount() == 0) {
+        wxLogDebug("DrillSetListSingleton::GenerateUndoForSelectedForms: No forms selected");
+        return;
+    }
+    UndoSingleton::Instance()->AddAction(new UAChangeForms(&_formSelection));
 }
 
 void DrillSetListSingleton::ProcessFormHover(int /*count*/, const std::vector<int>& names) {
@@ -1091,9 +1106,14 @@ std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms() {
         }
     }
     // Adding a form selects it alone: the whole paste becomes the selection.
+    FormPod record;
     for (const std::shared_ptr<Form>& form : pasted) {
         _formSelection.AddForm(form);
+        record.AddForm(form);
     }
+    int subset = 0;
+    const int setNumber = GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &record, true));
     SetSelectedFormsEditMode();
     return pasted;
 }
@@ -1345,7 +1365,15 @@ void DrillSetListSingleton::DeleteSelectedForms() {
     if (_setList.empty()) {
         return;
     }
-    // The record that lets the deletion be undone is the undo family's.
+    int subset = 0;
+    const int set = GetCurrentSet(&subset);
+    FormPod deleted;
+    deleted.GetGroup()->SetIsCopy(true);
+    deleted.GetGroup()->SetTrackMembership(false);
+    for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
+        deleted.AddForm(_formSelection.GetFormAt(i));
+    }
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(set, subset, &deleted, false));
     GetDrillSetAt(-1)->RemoveSelectedForms();
     _formSelection.RemoveAllForms();
     DeselectAllFormsExcept("");

@@ -125,6 +125,8 @@ public:
     void SelectFormsInRect(const WidgetExpand& rect);
     void DeleteFormsOfSubset(int set, int subset);
     void MoveSelectedForms(const VECTOR3& offset);
+    // A change record of the selected forms, before they are moved or turned.
+    void GenerateUndoForSelectedForms();
     void ProcessFormHit(int count, const std::vector<int>& names);
     void ProcessFormHover(int count, const std::vector<int>& names);
     void DragSelection(double x, double y);

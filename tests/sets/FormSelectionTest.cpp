@@ -1,4 +1,8 @@
+#include "files/DrillDocument.h"
+#include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
+#include "sets/ProductionInfo.h"
+#include "undo/UndoSingleton.h"
 #include "forms/WidgetRotate.h"
 #include "foundation/Misc.h"
 
@@ -6,6 +10,8 @@
 #include "ScriptedPrompts.h"
 #include "SetsTestSupport.h"
 #include "TestHome.h"
+
+#include <boost/archive/text_oarchive.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -66,8 +72,15 @@ TEST_F(FormSelection, ClickingSelectsOneFormOrAddsWithControl) {
     dls->ProcessFormHit(2, {201, 0});
     EXPECT_EQ(dls->GetFormSelection().GetFormCount(), 2);
 
-    // Outside form mode a click only keeps the names it had.
+    // The rotate handle records the selection's change, unless Control is held.
+    const int undos = UndoSingleton::Instance()->GetUndoCount();
+    dls->ProcessFormHit(2, {902, 903});
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undos);
     view.modifiers = 0;
+    dls->ProcessFormHit(2, {902, 903});
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undos + 1);
+
+    // Outside form mode a click only keeps the names it had.
     tools.toolMode = cdz::kToolModePerformers;
     dls->ProcessFormHit(2, {201, 1});
     EXPECT_EQ(dls->GetFormSelection().GetFormCount(), 2);
@@ -196,4 +209,51 @@ TEST_F(FormSelection, CancellingTheFormFileDialogsChangesNothing) {
     EXPECT_TRUE(dls->IsClipboardEmpty());
     EXPECT_FALSE(std::filesystem::exists(cdz::misc::GetFormsDir(true).utf8_string()) &&
                  !std::filesystem::is_empty(cdz::misc::GetFormsDir(true).utf8_string()));
+}
+
+// The drill as its file holds it.
+static std::string DrillBytes() {
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    std::ostringstream out;
+    {
+        boost::archive::text_oarchive archive(out);
+        archive << document;
+    }
+    return out.str();
+}
+
+TEST_F(FormSelection, DeletingAndPastingAreUndoneToTheSameFile) {
+    AddLine(0);
+    AddLine(10);
+    dls->SelectAllFormsInSubset(-1, -1);
+    dls->CopySelectionToClipboard();
+    UndoSingleton::Instance()->Clear();
+    const std::string before = DrillBytes();
+
+    dls->DeselectAllFormsExcept("Form 1 Set 1 Subset 0");
+    dls->DeleteSelectedForms();
+    const std::string deleted = DrillBytes();
+    ASSERT_NE(deleted, before);
+    UndoSingleton::Instance()->Undo();
+    EXPECT_TRUE(DrillBytes() == before);
+    UndoSingleton::Instance()->Redo();
+    EXPECT_TRUE(DrillBytes() == deleted);
+    UndoSingleton::Instance()->Undo();
+
+    dls->SetCurrentSetAndCount(2, 0);
+    const std::string beforePaste = DrillBytes();
+    dls->PasteForms();
+    ASSERT_NE(DrillBytes(), beforePaste);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
+    UndoSingleton::Instance()->Undo();
+    EXPECT_TRUE(DrillBytes() == beforePaste);
+
+    // An empty clipboard, or no selection, records nothing.
+    dls->ClearFormSelection();
+    dls->GetFormClipboard().RemoveAllForms();
+    dls->PasteForms();
+    dls->GenerateUndoForSelectedForms();
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
 }
