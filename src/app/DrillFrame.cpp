@@ -15,7 +15,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
-#include "foundation/InterfaceBitmaps.h"
+#include "view/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
 #include "models/DrumSetSingleton.h"
@@ -68,6 +68,8 @@ wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
     EVT_MENU(16011, DrillFrame::OnExportShow)
     EVT_MENU(16012, DrillFrame::OnExportJson)
     EVT_MENU(16013, DrillFrame::OnImportJson)
+    EVT_MENU(332, DrillFrame::OnSaveForms)
+    EVT_MENU(333, DrillFrame::OnLoadForms)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -92,6 +94,7 @@ wxEND_EVENT_TABLE()
     SetFont(font);
 
     _sets = DrillSetListSingleton::GetInstance();
+    _sets->SetProduction(&_productionInfo);
     _performers = PerformerListSingleton::GetInstance();
     _modifierKeys = ModifierKeySettings::Instance();
     _hasFileName = false;
@@ -114,6 +117,10 @@ wxEND_EVENT_TABLE()
 
 DrillFrame::~DrillFrame() {
     DrillListener::Remove(this);
+    // The set list may outlive a frame destroyed without its close handler (tests).
+    if (DrillSetListSingleton::HasInstance()) {
+        DrillSetListSingleton::GetInstance()->SetProduction(nullptr);
+    }
     _autoSaveTimer.reset();
     // A frame destroyed without its close handler (tests) still lets go of the panes.
     if (!_auiReleased) {
@@ -1096,4 +1103,11 @@ wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
     Refresh(false);
     Update();
     return path;
+}
+
+void DrillFrame::OnSaveForms(wxCommandEvent& /*event*/) { DrillSetListSingleton::GetInstance()->SaveSelectedForms(); }
+
+void DrillFrame::OnLoadForms(wxCommandEvent& /*event*/) {
+    DrillSetListSingleton::GetInstance()->LoadForms();
+    RefreshViews();
 }

@@ -44,6 +44,7 @@ public:
     void AddSet() {}
     void OnSetListEmpty() override { AddSet(); }
     void OnStartingSetChanged(int set) override;
+    void OnRefreshViews() override { RefreshViews(); }
     void RefreshViews();
     void SetViewMode(int mode, bool toolCheck);
     void SetToolMode(int mode);
@@ -98,6 +99,8 @@ public:
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);
     void OnImportJson(wxCommandEvent& event);
+    void OnSaveForms(wxCommandEvent& event);
+    void OnLoadForms(wxCommandEvent& event);
     void SaveEnsemble();
     std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class DrillTextCtrlObj;
+
 // What the drill model tells the window side. The frame, its panels and the
 // print-layout page register at start-up; with none registered the model works
 // alone. Every call has an empty default, so a listener takes what it shows.
@@ -31,6 +33,11 @@ public:
     virtual void OnReadoutChanged(Readout /*readout*/, const wxString& /*text*/) {}
     // The performers changed in a way the print-layout page shows.
     virtual void OnDrillPageRefresh() {}
+    // The drill changed under every view: the frame repaints the field and the page.
+    virtual void OnRefreshViews() {}
+    // A text box wants its live control on the print-layout page: the page makes
+    // a hidden one and links it (DrillTextCtrlObj::LinkControl).
+    virtual void OnCreateTextBoxControl(DrillTextCtrlObj& /*box*/) {}
 
 private:
     static std::vector<DrillListener*>& prv_Listeners();

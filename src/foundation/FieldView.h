@@ -53,6 +53,9 @@ public:
 
     // The camera follows a performer (higher focus, no panning) or is free again.
     virtual void SetCameraFollowing(bool /*following*/) {}
+    // Where the camera's eye is, and how far it is zoomed out (0 closest, 1 farthest).
+    virtual VECTOR3 GetCameraEye() const { return VECTOR3(0.0f, 0.0f, 100.0f); }
+    virtual float GetCameraZoomFraction() const { return 1.0f; }
 
     // The keyboard and mouse as the canvas sees them now: the modifier keys held
     // (wxMOD_* flags), whether a key (an upper-case letter or a WXK_ code) is down,

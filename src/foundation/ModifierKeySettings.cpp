@@ -2,7 +2,32 @@
 
 namespace {
 ModifierKeySettings* gModifierKeySettingsInstance = nullptr;
+
+wxString ModifierName(int modifiers) {
+    switch (modifiers) {
+        case 0:
+            return "No Key";
+        case 1:
+            return "Alt Key";
+        case 4:
+            return "Shift Key";
+        case 8:
+            return "Windows Key";
+        case 2:
+            return "Command Key";
+        case 65535:
+            return "All Keys";
+        case 5:
+            return "Alt + Shift Keys";
+        case 3:
+            return "All + Command Keys";
+        case 6:
+            return "Shift + Command Keys";
+        default:
+            return wxString();
+    }
 }
+}  // namespace
 
 ModifierKeySettings* ModifierKeySettings::Instance() {
     if (gModifierKeySettingsInstance == nullptr) {
@@ -14,4 +39,33 @@ ModifierKeySettings* ModifierKeySettings::Instance() {
 void ModifierKeySettings::DeleteInstance() {
     delete gModifierKeySettingsInstance;
     gModifierKeySettingsInstance = nullptr;
+}
+
+ModifierKeySettings::ModifierKeySettings() {
+    _contexts["Performer"] = ModifierKeyContext();
+    _currentContext = _contexts.end();
+}
+
+void ModifierKeySettings::SetCurrentContext(const wxString& context, const wxString& item) {
+    auto found = _contexts.find(context);
+    if (found == _contexts.end()) {
+        return;
+    }
+    _currentItem = item;
+    _currentContext = found;
+    _hasCurrentContext = true;
+}
+
+wxString ModifierKeySettings::GetCurrentContext() const {
+    return _hasCurrentContext ? _currentContext->first : wxString();
+}
+
+wxString ModifierKeySettings::FormatContext(const ModifierKeyContext& context) const {
+    wxString text;
+    int n = 0;
+    for (const auto& [modifiers, description] : context.actions) {
+        text << n << ": " << ModifierName(modifiers) << ": " << description << "\n";
+        ++n;
+    }
+    return text;
 }

@@ -2,22 +2,48 @@
 
 #include <wx/string.h>
 
-// What each modifier-key combination does per editing context (stand-in: its lifetime only).
+#include <map>
+
+class wxWindow;
+
+// One editing context: what each modifier-key combination (wxKeyModifier flags) does in it.
+class ModifierKeyContext {
+public:
+    wxString title;
+    std::map<int, wxString> actions;
+};
+
+// What each modifier-key combination does per editing context, with the toggle
+// tool bar's windows that would show it. It keeps what it is told; nothing reads it back yet.
 class ModifierKeySettings {
 public:
     static ModifierKeySettings* Instance();
     static void DeleteInstance();
 
-    // The editing context under the mouse and the item in it (a performer's name).
-    void SetCurrentContext(const wxString& context, const wxString& item) {
-        _context = context;
-        _item = item;
-    }
-    const wxString& GetCurrentContext() const { return _context; }
-    const wxString& GetCurrentItem() const { return _item; }
+    void SetFirstText(wxWindow* window) { _firstText = window; }
+    void SetSecondText(wxWindow* window) { _secondText = window; }
+    void SetPanel(wxWindow* window) { _panel = window; }
+
+    // Makes a known context current with the item in it (a performer's name); an unknown one changes nothing.
+    void SetCurrentContext(const wxString& context, const wxString& item);
+    // A form tool announces itself; no context is kept per tool.
+    void SelectContext(const wxString& /*toolName*/) {}
+    // One line per action in ascending order of modifiers: "n: <keys>: <description>".
+    wxString FormatContext(const ModifierKeyContext& context) const;
+
+    const wxString& GetCurrentItem() const { return _currentItem; }
+    // The current context's name, empty while none is current.
+    wxString GetCurrentContext() const;
+    std::map<wxString, ModifierKeyContext>& GetContexts() { return _contexts; }
 
 private:
-    ModifierKeySettings() = default;
-    wxString _context;
-    wxString _item;
+    ModifierKeySettings();
+
+    wxWindow* _firstText = nullptr;
+    wxWindow* _secondText = nullptr;
+    wxWindow* _panel = nullptr;
+    wxString _currentItem;
+    std::map<wxString, ModifierKeyContext>::iterator _currentContext;
+    bool _hasCurrentContext = false;
+    std::map<wxString, ModifierKeyContext> _contexts;
 };

@@ -4,6 +4,9 @@
 
 #include <wx/string.h>
 
+class VECTOR2;
+class wxImage;
+
 // How the drill model draws and picks on the field canvas. The model's Draw
 // methods describe their shapes and pick names through the current painter; the
 // window side installs one that paints with OpenGL. The base class paints
@@ -74,4 +77,17 @@ public:
     // current performer model (912 the top, 913 the bottom).
     virtual void RenderSimplePerformer(const unsigned char /*rgb*/[3]) {}
     virtual void RenderModel(int /*part*/) {}
+
+    // Textures of prop faces: the picture is grown or shrunk to texture sizes
+    // (scale: the part of the texture it covers); a texture name of 0 is none.
+    virtual void PrepareTextureImage(wxImage& /*image*/, VECTOR2& /*scale*/) {}
+    virtual unsigned int GenerateTexture(const wxImage& /*image*/, bool /*withAlpha*/) { return 0; }
+    virtual void DeleteTexture(unsigned int /*texture*/) {}
+    virtual void BindTexture(unsigned int /*texture*/) {}
+    virtual void UnbindTexture() {}
+    virtual void TexCoord(float /*s*/, float /*t*/) {}
+    // Fragments pass only with alpha above the reference while on.
+    virtual void AlphaTest(bool /*on*/, float /*reference*/) {}
+    // Lighting with the first light and colour material, for lit scenery models.
+    virtual void Lighting(bool /*on*/) {}
 };

@@ -33,7 +33,9 @@
 #include "performers/PerformerSubsetData.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Prop.h"
 #include "sets/PropBase.h"
+#include "sets/PropMulti.h"
 #include "sets/Subset.h"
 #include "motion/PerformanceEventCount.h"
 
@@ -1910,12 +1912,13 @@ void Performer::save(boost::archive::text_oarchive& ar, unsigned int /*version*/
     for (const PerformerSetData* data : _setData) {
         ar << *data;
     }
-    // Props have no file record yet: a carrier is stored as a plain performer.
-    if (_prop != nullptr) {
-        wxLogError("Performer::save the prop of performer %s cannot be stored yet", wxString::FromUTF8(GetName()));
-    }
-    const bool isProp = false;
+    // A prop flag without a prop object has nothing to store: it is written as a plain performer.
+    const bool isProp = _prop != nullptr;
     ar << isProp;
+    if (isProp) {
+        const PropBase* prop = _prop;
+        ar << prop;
+    }
     ar << _shown;
     const wxString colour = _markerColour.GetAsString(wxC2S_CSS_SYNTAX);
     ar << colour << _markerColourGL;
@@ -1950,9 +1953,18 @@ void Performer::load(boost::archive::text_iarchive& ar, unsigned int version) {
         bool isProp = false;
         ar >> isProp;
         if (isProp) {
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class, "Prop");
+            if (version >= 6) {
+                PropBase* prop = nullptr;
+                ar >> prop;
+                SetProp(prop);
+            } else {
+                auto prop = std::make_unique<Prop>();
+                ar >> *prop;
+                SetProp(prop.release());
+            }
+        } else {
+            SetIsProp(false);
         }
-        SetIsProp(false);
     }
     if (version >= 5) {
         wxString colour;
@@ -2015,9 +2027,11 @@ void Performer::EmitMetadataJson(JsonValue& array) const {
     entry["instrument"] = Utf8(_instrument);
     entry["chair"] = Utf8(_chair);
     entry["marker"] = Utf8(wxFileName(_markerImage).GetName());
-    // Props have no JSON of their own yet: a carrier lists none.
     if (IsProp()) {
         entry["props"] = JsonValue::array();
+        if (_prop != nullptr) {
+            _prop->ToJson(entry);
+        }
     }
     array.push_back(entry);
 }
@@ -2054,4 +2068,16 @@ void Performer::ConvertJson(const JsonValue& performer, const JsonValue& positio
     SetInstrument(JsonText(performer, "instrument"));
     SetChair(JsonText(performer, "chair"));
     SetMarkerImage(JsonText(performer, "marker") + ".png");
+    if (IsProp() && performer.contains("props") && performer["props"].is_array() && !performer["props"].empty()) {
+        const JsonValue& props = performer["props"];
+        PropBase* prop = nullptr;
+        if (props.size() >= 2) {
+            prop = new PropMulti;
+            prop->FromJson(props);
+        } else {
+            prop = new Prop;
+            prop->FromJson(props[0]);
+        }
+        SetProp(prop);
+    }
 }

@@ -24,6 +24,7 @@
 #include "motion/CountEvent.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
+#include "motion/MotionObject.h"
 #include "motion/DelayedCountEvents.h"
 #include "performers/GOFunction.h"
 #include "performers/GroupData.h"
@@ -601,6 +602,301 @@ void PerformerListSingleton::CopyPerformerPositions(PerformerGroup* group, int s
             _positionClipboard[performer->GetName()] = copy;
         }
     }
+}
+
+void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set == -1) {
+        set = sets->GetCurrentSet(&subset);
+    } else if (subset == -1) {
+        subset = sets->GetDrillSetAt(set)->GetCurrentSubset();
+    }
+    sets->SetCurrentSetAndSubset(set, subset, 0);
+    DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
+    RecordSelectionMove();
+    for (const auto& [name, copy] : _positionClipboard) {
+        std::shared_ptr<Performer> performer = GetPerformerByName(name);
+        if (!performer) {
+            wxLogWarning("PLS::PastePerformerPositions - performer doesn't exist: %s", wxString::FromUTF8(name));
+            continue;
+        }
+        const std::string formName = performer->GetFormName(set, subset);
+        if (!formName.empty()) {
+            sets->RemovePerformerFromFormByName(formName, name);
+        }
+        performer->SetFieldPosition(copy.position, set, subset);
+        performer->SetLabelVector(copy.labelDirection, copy.labelLength, set, subset);
+        performer->UpdateCurrentPosition(set, 0);
+    }
+    UpdateSelectionBounds(true, true);
+    DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
+}
+
+void PerformerListSingleton::SelectAllPerformers() {
+    for (const std::shared_ptr<Performer>& performer : _performers) {
+        if (performer->IsDisplayed()) {
+            SelectPerformer(performer->GetName(), false);
+        }
+    }
+    UpdateSelectionBounds(true, true);
+    DrillSetListSingleton::GetInstance()->SetSelectedCountText(
+        "# Selected: " + wxString::Format("%i", _selection.GetCount()));
+}
+
+void PerformerListSingleton::SelectPerformersWithSelectedEvents() {
+    ClearSelection();
+    for (const std::shared_ptr<Performer>& performer : _performers) {
+        if (performer->GetSelectedEventCount() > 0) {
+            SelectPerformer(performer->GetName(), false);
+        }
+    }
+}
+
+void PerformerListSingleton::ShowAllPerformers() {
+    PerformerGroup shown("", false, false);
+    for (const std::shared_ptr<Performer>& performer : _performers) {
+        if (!performer->IsDisplayed()) {
+            shown.Add(performer);
+            performer->SetShown(true);
+        }
+    }
+    UndoSingleton::Instance()->AddAction(new UAHide(&shown, false));
+    _hasHiddenPerformers = false;
+}
+
+bool PerformerListSingleton::SwitchPerformers(PerformerGroup* group, int k, int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const int n = group != nullptr ? group->GetCount() : 0;
+    if (n == 0) {
+        wxLogError("PLS::SwitchPerformers: no performers to switch");
+        return false;
+    }
+    if (k < 0 || k >= n) {
+        wxLogError("PLS::SwitchPerformers: rotation %d is outside 0 to %d", k, n - 1);
+        return false;
+    }
+    int as = 0;
+    int au = 0;
+    as = sets->GetCurrentSet(&au);
+    int bs = set;
+    int bu = subset;
+    if (!sets->SubsetExists(bs, bu) || !sets->SubsetExists(as, au)) {
+        wxLogError("PLS::SwitchPerformers: set %d subset %d does not exist", bs, bu);
+        return false;
+    }
+    if (as > bs) {
+        std::swap(as, bs);
+        std::swap(au, bu);
+    } else if (as == bs && au > bu) {
+        std::swap(au, bu);
+    }
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Performer> member = group->GetPerformerAt(i);
+        if (!member || member->GetSetDataCount() < bs) {
+            wxLogError("PLS::SwitchPerformers: member %d has no records up to set %d", i, bs);
+            return false;
+        }
+    }
+    auto start = [sets](int s, int u) { return sets->GetSubsetStartCount(s, u, 0); };
+
+    AddSubsetForGroup(as, au, start(as, au), group);
+    AddSubsetForGroup(bs, bu, start(bs, bu), group);
+    const bool same = as == bs && au == bu;
+    int last = bs;
+    int finalSubset = bu;
+    bool copyPath = true;
+    if (same) {
+        copyPath = false;
+    } else if (bu == 0) {
+        last = bs - 1;
+        finalSubset = 0;
+        for (int i = 0; i < n; ++i) {
+            PerformerSetData* data = group->GetPerformerAt(i)->GetSetData(last);
+            if (!data) {
+                wxLogError("PLS::SwitchPerformers: PSD for performer %d for set %d doesn't exist", i, last);
+                continue;
+            }
+            finalSubset = std::max(finalSubset, data->GetMotionControl()->GetLastSubset());
+        }
+    } else {
+        last = bs - 1;
+        finalSubset = bu - 1;
+    }
+    if (finalSubset > 0 && (same || bu == 0)) {
+        AddSubsetForGroup(last, finalSubset, start(last, finalSubset), group);
+    } else if (!same && bu > 0) {
+        // The last set is copied over its subsets 0 to bu - 1: every member needs their records.
+        for (int u = 1; u < bu; ++u) {
+            AddSubsetForGroup(bs, u, start(bs, u), group);
+        }
+    }
+
+    prv_SwitchPerformers(group, k, as, au, bs == as ? finalSubset : -1, copyPath);
+    for (int s = as + 1; s <= last; ++s) {
+        prv_SwitchPerformers(group, k, s, 0, -1, true);
+    }
+    if (bu == 0) {
+        if (bs != as) {
+            prv_SwitchPerformers(group, k, bs, 0, 0, false);
+        }
+    } else if (bs > as) {
+        prv_SwitchPerformers(group, k, bs, 0, finalSubset, true);
+        prv_SwitchPerformers(group, k, bs, bu, bu, false);
+    } else if (finalSubset < bu) {
+        prv_SwitchPerformers(group, k, bs, bu, bu, false);
+    }
+
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Performer> member = group->GetPerformerAt(i);
+        int s = as;
+        int u = au;
+        while (true) {
+            member->SetFieldPosition(member->ComputePositionAt(s, start(s, u)), s, u);
+            if (s > bs || (s == bs && u >= bu)) {
+                break;
+            }
+            int nextSet = s;
+            int nextSubset = u;
+            if (!member->GetNextSubset(s, u, &nextSet, &nextSubset) || (nextSet == s && nextSubset == u)) {
+                break;
+            }
+            s = nextSet;
+            u = nextSubset;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Performer> member = group->GetPerformerAt(i);
+        member->UpdateCurrentPosition(as, start(as, au));
+        member->RecomputeStartStates(as, bs);
+        member->ReapplyCountEvents(1, 0, bs, start(bs, bu));
+    }
+    return true;
+}
+
+void PerformerListSingleton::prv_SwitchPerformers(PerformerGroup* group, int k, int set, int subset, int finalSubset,
+                                                  bool copyPath) {
+    wxLogStatus("PerformerListSingleton::prv_SwitchPerformers: set=%d, subset=%d,finalSubset=%d, copyPath=%d", set,
+                subset, finalSubset, copyPath);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const int n = group->GetCount();
+    const int startCount = sets->GetSubsetStartCount(set, subset, 0);
+    int lastCount = 0;
+    if (finalSubset == -1) {
+        lastCount = sets->GetCountsForSet(set) - 1;
+        finalSubset = sets->GetDrillSetAt(set)->GetSubsetCount() - 1;
+    } else if (finalSubset > 0) {
+        lastCount = sets->GetSubsetStartCount(set, finalSubset, 0) - 1;
+    }
+
+    struct Copy {
+        std::unique_ptr<PerformerSetData> data;
+        VECTOR3 start;
+    };
+    std::vector<Copy> copies;
+    for (int j = 0; j < n; ++j) {
+        std::shared_ptr<Performer> member = group->GetPerformerAt((k + j) % n);
+        PerformerSetData* source = member->GetSetData(set);
+        Copy copy{std::make_unique<PerformerSetData>(), VECTOR3()};
+        MotionControl* motion = copy.data->GetMotionControl();
+        if (!motion->GetMoveList().empty()) {
+            motion->GetMoveList().front()->SetCounts(sets->GetCountsForSet(set));
+        }
+        if (finalSubset > 0) {
+            int u = subset;
+            int s = set;
+            while (s == set && u <= finalSubset) {
+                if (u > 0) {
+                    motion->SplitMOAtCount(u, sets->GetSubsetStartCount(set, u, 0));
+                }
+                int nextSet = s;
+                int nextSubset = u;
+                if (!member->GetNextSubset(s, u, &nextSet, &nextSubset) || (nextSet == s && nextSubset == u)) {
+                    break;
+                }
+                s = nextSet;
+                u = nextSubset;
+            }
+        }
+        copy.data->CopyFrom(set, subset, startCount, *source, finalSubset, lastCount, copyPath);
+        if (std::shared_ptr<MotionObject> move = source->GetMotionControl()->GetMOForSubset(subset)) {
+            copy.start = move->GetPointAt(0.0f);
+        }
+        copies.push_back(std::move(copy));
+    }
+
+    for (int u = subset; u <= finalSubset; ++u) {
+        prv_RotateDots(group, k, set, u);
+    }
+
+    for (int j = 0; j < n; ++j) {
+        std::shared_ptr<Performer> member = group->GetPerformerAt(j);
+        member->GetSetData(set)->CopyFrom(set, subset, startCount, *copies[j].data, finalSubset, lastCount, copyPath);
+        member->SetFieldPosition(copies[j].start, set, subset);
+    }
+}
+
+void PerformerListSingleton::prv_RotateDots(PerformerGroup* group, int k, int set, int subset) {
+    const int n = group->GetCount();
+    // holder[d]: the member now standing on the dot member d had; member (d - k) takes it.
+    std::vector<int> holder(n);
+    for (int d = 0; d < n; ++d) holder[d] = d;
+    for (int d = 0; d < n; ++d) {
+        const int wanted = (d - k + n) % n;
+        if (holder[d] == wanted) {
+            continue;
+        }
+        const int other = static_cast<int>(std::find(holder.begin(), holder.end(), wanted) - holder.begin());
+        SwitchPerformersForms(group->GetPerformerAt(holder[d]), group->GetPerformerAt(wanted), set, subset);
+        std::swap(holder[d], holder[other]);
+    }
+}
+
+void PerformerListSingleton::SwitchPerformersForms(std::shared_ptr<Performer> a, std::shared_ptr<Performer> b, int set,
+                                                   int subset) {
+    const std::string formA = a->GetFormName(set, subset);
+    const std::string formB = b->GetFormName(set, subset);
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set);
+    drillSet->SetCurrentSubsetSaving(subset);
+    std::shared_ptr<Form> form = formA.empty() ? nullptr : drillSet->GetFormByName(formA);
+    if (!form || !form->SwapPerformerOnDot(a, b)) {
+        std::shared_ptr<Form> other = formB.empty() ? nullptr : drillSet->GetFormByName(formB);
+        if (other && other->SwapPerformerOnDot(b, a)) {
+            wxLogError("PerformerListSingleton::SwitchPerformersForms: Performers on the same form and they shouldn't be: %s",
+                       wxString::FromUTF8(formB));
+        }
+    }
+    drillSet->RestorePreviousSubset();
+}
+
+void PerformerListSingleton::ValidatePerformerSetData() {
+    const wxString header = "PerformerListSingleton::ValidatePerformerSetData: ";
+    wxLogDebug("%s", header + "Start");
+    for (const std::shared_ptr<Performer>& performer : _performers) {
+        wxLogDebug("Performer: %s", wxString::FromUTF8(performer->GetName()));
+        for (int set = 1; set <= performer->GetSetDataCount(); ++set) {
+            wxLogDebug("\tSet: %d", set);
+            PerformerSetData* data = performer->GetSetData(set);
+            MotionControl* motion = data->GetMotionControl();
+            data->LogSubsets();
+            motion->LogSubsets();
+            if (data->GetSubsetRecordCount() != motion->GetSubsetCount()) {
+                wxLogError("%s", header + "Subset size in subset data doesn't match subset size motion control!");
+                continue;
+            }
+            int index = 0;
+            int subset = 0;
+            motion->FindFirstMOOfSubset(0, index);
+            while (subset != -1) {
+                const PerformerSubsetData* record = data->GetSubsetData(subset, false);
+                const int moveSubset = motion->IsValidMOIndex(index) ? motion->GetMoveList()[index]->GetSubset() : -1;
+                if (record == nullptr || moveSubset != subset) {
+                    wxLogError(header + "Subset values don't match! PSD=%d, mo=%d", subset, moveSubset);
+                }
+                subset = motion->GetNextSubset(subset, &index);
+            }
+        }
+    }
+    wxLogDebug("%s", header + "End");
 }
 
 void PerformerListSingleton::RecordSelectionMove() {

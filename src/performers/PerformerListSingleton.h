@@ -104,6 +104,18 @@ public:
     void RemoveGroupFromSubset(PerformerGroup* group, int set, int subset);
     void CropGroupFromSubset(PerformerGroup* group, int set, int subset);
     void CopyPerformerPositions(PerformerGroup* group, int set, int subset);
+    // Writes the copied positions at the start of (set, subset); -1 means current.
+    void PastePerformerPositions(int set, int subset);
+    void SelectAllPerformers();
+    // Every member takes the places of the member k further on in the group, from
+    // the current position to (set, subset). Checks everything before it changes
+    // anything: false (and nothing changed) for a bad group, rotation or position.
+    bool SwitchPerformers(PerformerGroup* group, int k, int set, int subset);
+    void SwitchPerformersForms(std::shared_ptr<Performer> a, std::shared_ptr<Performer> b, int set, int subset);
+    // Logs every performer's subset records and moves, and where the two disagree.
+    void ValidatePerformerSetData();
+    void SelectPerformersWithSelectedEvents();
+    void ShowAllPerformers();
     const std::map<std::string, PerformerPositionCopy>& GetPositionClipboard() const { return _positionClipboard; }
     void RecordSelectionMove();
     void HideSelection();
@@ -232,6 +244,9 @@ private:
     void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);
     ~PerformerListSingleton();
     void prv_ResolveSetSubset(int& set, int& subset) const;
+    void prv_SwitchPerformers(PerformerGroup* group, int k, int set, int subset, int finalSubset, bool copyPath);
+    // Gives the dots of (set, subset) the group's rotation by k.
+    void prv_RotateDots(PerformerGroup* group, int k, int set, int subset);
     // The callback "DrawAllPerformers" of the group "PLS": the argument is not used.
     void prv_DrawAllPerformers(int unused);
     // The performer at an index of the all-performers group of set 1 (the paths' numbering).

@@ -48,6 +48,14 @@ public:
         return HasModel(model) ? UniformLoad::Failed : UniformLoad::NoGroup;
     }
 
+    // Model props (pit instruments, surroundings): a handle of the model read from
+    // a model configuration file, -1 when none could be made. Without a 3D model
+    // control there is none, and such a prop is drawn as its box.
+    virtual int LoadPropModel(const wxString& /*configPath*/) { return -1; }
+    virtual void ReleasePropModel(int /*handle*/) {}
+    virtual void RenderPropModel(int /*handle*/) {}
+    virtual void SetPropModelAlpha(int /*handle*/, float /*alpha*/) {}
+
 private:
     std::map<wxString, int> _instanceCounts;
 };

@@ -1,20 +1,31 @@
 #include "sets/DrillSetListSingleton.h"
 
 #include "foundation/Painter.h"
+#include "foundation/PromptService.h"
+#include "foundation/Misc.h"
+#include "foundation/FieldView.h"
+#include "forms/Extents.h"
+#include "files/FormsFile.h"
 #include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 #include "forms/Form.h"
+#include "sets/ProductionInfo.h"
 #include "performers/ObjectGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
 #include "sets/DrillTimeline.h"
+#include "undo/UAChangeForm.h"
+#include "undo/UAChangeForms.h"
+#include "undo/UAPasteForms.h"
+#include "undo/UndoSingleton.h"
 
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 #include <wx/datetime.h>
+#include <wx/filedlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -39,6 +50,8 @@ DrillSetListSingleton* DrillSetListSingleton::GetInstance() {
     }
     return gDrillSetList;
 }
+
+bool DrillSetListSingleton::HasInstance() { return gDrillSetList != nullptr; }
 
 void DrillSetListSingleton::DeleteInstance() {
     delete gDrillSetList;
@@ -494,6 +507,108 @@ wxString DrillSetListSingleton::GetSetSubsetLabel(int set, int subset) {
     return wxString::Format("%i", _startingSet + set - 1) + GetSubsetLabel(set, subset, false);
 }
 
+wxString DrillSetListSingleton::GetRehearsalMarkText(int set, int subset) {
+    if (set == -1) {
+        set = _currentSet;
+        subset = _setList.empty() ? 0 : GetDrillSetAt(set)->GetCurrentSubset();
+    } else if (subset == -1) {
+        set = _currentSet;
+        subset = GetDrillSetAt(set)->GetCurrentSubset();
+    }
+    if (!SubsetExists(set, subset)) {
+        if (_setList.empty()) {
+            return "[Top]";
+        }
+        set = GetNumberOfSets();
+        subset = _setList.back()->GetSubsetCount() - 1;
+    }
+    const Subset* found = _setList[set - 1]->GetSubset(subset);
+    if (found->GetRehearsalMarkOverride()) {
+        return "[" + *found->GetRehearsalMarkOverride() + "]";
+    }
+    int marks = 0;
+    for (int s = 1; s <= set; ++s) {
+        const DrillSet* drillSet = _setList[s - 1];
+        const int last = s == set ? subset : drillSet->GetSubsetCount() - 1;
+        for (int u = 0; u <= last; ++u) {
+            marks += drillSet->GetSubset(u)->HasRehearsalMark() ? 1 : 0;
+        }
+    }
+    int m = marks - 1;
+    if (m == -1) {
+        return "[Top]";
+    }
+    const ProductionSegment* segment = _production != nullptr ? _production->GetSegmentAt(_production->GetCurrentSegment()) : nullptr;
+    m += (segment != nullptr ? segment->GetStartingRehearsalMarkLetter() : 'A') - 'A';
+    wxString prefix;
+    for (int k = 0; m > 25; ++k) {
+        m -= 26;
+        prefix += wxUniChar('A' + k);
+    }
+    return "[" + prefix + wxUniChar('A' + m) + "]";
+}
+
+bool DrillSetListSingleton::HasRehearsalMark(int set, int subset) {
+    if (!SubsetExists(set, subset)) {
+        wxLogError("DLS::HasRehearsalMark: Subset doesn't exist set=%i, subset=%i", set, subset);
+        return false;
+    }
+    return _setList[set - 1]->GetSubset(subset)->HasRehearsalMark();
+}
+
+int DrillSetListSingleton::GetRunningSubsetIndex(int set, int subset) const {
+    int index = subset;
+    for (int s = 1; s < set && s <= GetNumberOfSets(); ++s) {
+        index += _setList[s - 1]->GetSubsetCount();
+    }
+    return index;
+}
+
+int DrillSetListSingleton::GetCurrentRunningSubsetIndex() const {
+    const int subset = prv_IsSet(_currentSet) ? _setList[_currentSet - 1]->GetCurrentSubset() : 0;
+    return GetRunningSubsetIndex(_currentSet, subset);
+}
+
+int DrillSetListSingleton::GetPageNumber(int set, int subset) const {
+    int page = 0;
+    for (int s = 1; s < set && s <= GetNumberOfSets(); ++s) {
+        page += _setList[s - 1]->GetPrintedSubsetCount();
+    }
+    return prv_IsSet(set) ? page + _setList[set - 1]->GetNonHaltSubsetsUpTo(subset) : page;
+}
+
+int DrillSetListSingleton::GetNumberOfPages() const {
+    int pages = 0;
+    for (const DrillSet* drillSet : _setList) pages += drillSet->GetPrintedSubsetCount();
+    return pages;
+}
+
+void DrillSetListSingleton::GetSetAndSubsetFromIndex(int index, int* set, int* subset) const {
+    int before = 0;
+    for (int s = 1; s <= GetNumberOfSets(); ++s) {
+        const int total = before + _setList[s - 1]->GetSubsetCount();
+        if (total > index) {
+            *set = s;
+            *subset = index - before;
+            return;
+        }
+        before = total;
+    }
+}
+
+void DrillSetListSingleton::GetSetAndSubsetFromPage(int page, int* set, int* subset) const {
+    int before = 0;
+    for (int s = 1; s <= GetNumberOfSets(); ++s) {
+        const int total = before + _setList[s - 1]->GetPrintedSubsetCount();
+        if (total > page) {
+            *set = s;
+            _setList[s - 1]->GetPrintedSubset(page - before, subset);
+            return;
+        }
+        before = total;
+    }
+}
+
 void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers, bool append) {
     if (append || _setList.empty()) {
         auto* added = new DrillSet;
@@ -755,17 +870,367 @@ void DrillSetListSingleton::SetHaltFlagsFromPerformers() {
 
 int DrillSetListSingleton::SplitSubsetAt(int set, int count) { return GetDrillSetAt(set)->SplitSubsetAt(count); }
 
-void DrillSetListSingleton::ClearFormSelection() { _formSelection.RemoveAllForms(); }
-
-void DrillSetListSingleton::DeselectAllFormsExcept(const std::string& name) {
-    GetDrillSetAt(-1)->DeSelectAllForms(name);
+void DrillSetListSingleton::ClearFormSelection() {
+    _pickNames.clear();
+    _pickForms.clear();
+    for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
+        if (std::shared_ptr<Form> form = _formSelection.GetFormAt(i)) {
+            form->SetNormalMode();
+        }
+    }
+    _formSelection.RemoveAllForms();
+    UpdateFormWidgets(true);
 }
 
-void DrillSetListSingleton::AddFormToSelection(const std::shared_ptr<Form>& form) {
-    if (form) {
-        form->SetEditMode(true);
-        _formSelection.AddForm(form);
+void DrillSetListSingleton::DeselectAllFormsExcept(const std::string& name) {
+    if (_setList.empty()) {
+        return;
     }
+    GetDrillSetAt(-1)->DeSelectAllForms(name);
+    if (name.empty()) {
+        _pickNames.clear();
+        _formSelection.RemoveAllForms();
+        return;
+    }
+    for (int i = _formSelection.GetFormCount() - 1; i >= 0; --i) {
+        std::shared_ptr<Form> form = _formSelection.GetFormAt(i);
+        if (form && !form->IsEditMode()) {
+            _formSelection.RemoveForm(form->GetName());
+        }
+    }
+}
+
+bool DrillSetListSingleton::AddFormToSelection(const std::shared_ptr<Form>& form) {
+    if (!form || !_formSelection.AddForm(form)) {
+        return false;
+    }
+    form->SetEditMode(true);
+    UpdateFormWidgets(true);
+    return true;
+}
+
+void DrillSetListSingleton::SelectForm(const std::string& name) {
+    int set = 0;
+    int subset = 0;
+    int number = 0;
+    Form::ParseFormName(name, set, subset, number);
+    std::shared_ptr<Form> form = prv_IsSet(set) ? _setList[set - 1]->GetFormByName(name) : nullptr;
+    if (!form) {
+        wxLogError("DLS::SelectForm() Form doesn't exist.  Form name: %s", wxString::FromUTF8(name));
+        return;
+    }
+    AddFormToSelection(form);
+}
+
+void DrillSetListSingleton::SelectAllFormsInSubset(int set, int subset) {
+    _formSelection.RemoveAllForms();
+    if (Subset* found = GetSubset(set, subset)) {
+        for (const std::shared_ptr<Form>& form : found->GetForms()) {
+            _formSelection.AddForm(form);
+        }
+    }
+    SetSelectedFormsEditMode();
+}
+
+void DrillSetListSingleton::SetSelectedFormsEditMode() {
+    for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
+        if (std::shared_ptr<Form> form = _formSelection.GetFormAt(i)) {
+            form->SetEditMode(_formSelection.GetFormCount() == 1);
+        }
+    }
+    UpdateFormWidgets(true);
+}
+
+void DrillSetListSingleton::RemoveFormFromSelection(const std::shared_ptr<Form>& form) {
+    if (form) {
+        _formSelection.RemoveForm(form->GetName());
+    }
+    UpdateFormWidgets(true);
+}
+
+bool DrillSetListSingleton::HasFormInEditMode() { return !_setList.empty() && GetDrillSetAt(-1)->HasFormInEditMode(); }
+
+void DrillSetListSingleton::UpdateFormWidgets(bool resetRotate) {
+    if (_formSelection.GetFormCount() == 1) {
+        if (WidgetRotate* own = _formSelection.GetFirstWidgetRotate()) {
+            _rotateHandle = *own;
+            return;
+        }
+    }
+    Extents box;
+    _formSelection.AddToExtents(box);
+    if (!box.IsEmpty()) {
+        const VECTOR3 centre = FieldView::Get().SnapToGrid(box.GetCentre());
+        _rotateHandle.SetCentre(VECTOR2(centre[0], centre[1]));
+    }
+    if (resetRotate) {
+        _rotateHandle.SetAngle(0.0);
+    }
+}
+
+void DrillSetListSingleton::SelectFormsInRect(const WidgetExpand& rect) {
+    ClearFormSelection();
+    GetDrillSetAt(-1)->CollectFormsInRect(rect, _formSelection);
+    SetSelectedFormsEditMode();
+}
+
+void DrillSetListSingleton::DeleteFormsOfSubset(int set, int subset) {
+    SelectAllFormsInSubset(set, subset);
+    DeleteSelectedForms();
+}
+
+void DrillSetListSingleton::MoveSelectedForms(const VECTOR3& offset) {
+    _formSelection.MoveAllBy(offset);
+    _rotateHandle.MoveBy(offset);
+    UpdateFormWidgets(false);
+}
+
+void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& names) {
+    const bool control = FieldView::Get().GetModifiers() == wxMOD_CONTROL;
+    Subset* subset = _setList.empty() ? nullptr : GetDrillSetAt(-1)->GetSubset(-1);
+    auto formAt = [subset](int index) -> std::shared_ptr<Form> {
+        if (subset == nullptr || index < 0 || index >= static_cast<int>(subset->GetForms().size())) {
+            return nullptr;
+        }
+        return subset->GetForms()[index];
+    };
+    if (names.size() >= 2 && names[0] == Form::PICK_FORM) {
+        if (std::shared_ptr<Form> form = formAt(names[1]); form && form->GetPerformerCount() > 0) {
+            PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+            if (!control) {
+                performers->ClearSelection();
+            }
+            std::unique_ptr<PerformerGroup> group(form->GetPerformerGroup());
+            performers->SelectGroup(group.get(), false);
+            performers->UpdateSelectionBounds(true, true);
+            UpdateFormWidgets(true);
+        }
+    }
+    if (ToolHandOver::Get().GetToolMode() != cdz::kToolModeForms) {
+        return;
+    }
+    _pickNames = names;
+    if (names.size() >= 2 && names[0] == Form::PICK_FORM) {
+        std::shared_ptr<Form> form = formAt(names[1]);
+        if (!form) {
+            return;
+        }
+        const std::string name = form->GetName();
+        if (HasFormInEditMode() && !control) {
+            DeselectAllFormsExcept(name);
+        }
+        if (!_formSelection.GetGroup()->Contains(name)) {
+            if (!control) {
+                ClearFormSelection();
+                _pickNames = names;
+            }
+            AddFormToSelection(form);
+        }
+        // So that the drag that may follow can be undone.
+        UndoSingleton::Instance()->AddAction(new UAChangeForm(form));
+        const std::vector<int> rest(names.begin() + 2, names.end());
+        form->HandlePick(static_cast<unsigned int>(std::max(count - 2, 0)), rest);
+        form->SetEditMode(_formSelection.GetFormCount() == 1);
+        UpdateFormWidgets(true);
+    } else if (!names.empty() && names[0] == Form::PICK_ROTATE_WIDGET && !control) {
+        GenerateUndoForSelectedForms();
+    }
+}
+
+void DrillSetListSingleton::GenerateUndoForSelectedForms() {
+    if (_formSelection.GetFormCount() == 0) {
+        wxLogDebug("DrillSetListSingleton::GenerateUndoForSelectedForms: No forms selected");
+        return;
+    }
+    UndoSingleton::Instance()->AddAction(new UAChangeForms(&_formSelection));
+}
+
+void DrillSetListSingleton::ProcessFormHover(int /*count*/, const std::vector<int>& names) {
+    _pickForms = names;
+    if (names.size() >= 2 && names[0] == Form::PICK_FORM && !_setList.empty()) {
+        const auto& forms = GetDrillSetAt(-1)->GetSubset(-1)->GetForms();
+        if (names[1] >= 0 && names[1] < static_cast<int>(forms.size()) && forms[names[1]]) {
+            forms[names[1]]->OnMouseOver(static_cast<int>(names.size()), names);
+        }
+    }
+}
+
+void DrillSetListSingleton::DragSelection(double x, double y) {
+    if (_pickNames.empty() || ToolHandOver::Get().GetToolMode() != cdz::kToolModeForms) {
+        return;
+    }
+    const int nameCount = static_cast<int>(_pickNames.size());
+    const int part = nameCount >= 2 ? _pickNames[1] : 0;
+    const VECTOR3 point(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    if (_pickNames[0] == Form::PICK_FORM) {
+        const auto& forms = GetDrillSetAt(-1)->GetSubset(-1)->GetForms();
+        if (part >= 0 && part < static_cast<int>(forms.size()) && forms[part]) {
+            forms[part]->MovePickedPoint(x, y, nameCount, _pickNames);
+        }
+        UpdateFormWidgets(false);
+    } else if (_pickNames[0] == Form::PICK_EXPAND_WIDGET) {
+        const VECTOR2 flat(point[0], point[1]);
+        _formSelection.ExpandAll(_expandHandle, flat, part);
+        _expandHandle.Drag(point, part);
+        _formSelection.ExpandAll(_expandHandle, flat, part);
+    } else if (_pickNames[0] == Form::PICK_ROTATE_WIDGET) {
+        const VECTOR3 target = part == 903 ? FieldView::Get().SnapToGrid(point) : point;
+        const WidgetRotate before = _rotateHandle;
+        const double angle = _rotateHandle.Drag(target, part);
+        _formSelection.RotateAll(before, VECTOR2(target[0], target[1]), part, angle);
+    }
+}
+
+void DrillSetListSingleton::CopySelectionToClipboard() {
+    if (_formSelection.GetFormCount() > 0) {
+        _formClipboard.CloneFormsFrom(_formSelection);
+    }
+}
+
+void DrillSetListSingleton::CopyFormsOfSubset(int set, int subset) {
+    SelectAllFormsInSubset(set, subset);
+    SetClipboardFrom(_formSelection);
+}
+
+std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms() {
+    std::vector<std::shared_ptr<Form>> pasted;
+    if (IsClipboardEmpty() || _setList.empty()) {
+        return pasted;
+    }
+    DrillSet* set = GetDrillSetAt(-1);
+    for (int i = 0; i < _formClipboard.GetFormCount(); ++i) {
+        if (std::shared_ptr<Form> form = _formClipboard.GetFormAt(i)) {
+            std::shared_ptr<Form> copy = form->Clone();
+            set->AddForm(copy);
+            pasted.push_back(copy);
+        }
+    }
+    // Adding a form selects it alone: the whole paste becomes the selection.
+    FormPod record;
+    for (const std::shared_ptr<Form>& form : pasted) {
+        _formSelection.AddForm(form);
+        record.AddForm(form);
+    }
+    int subset = 0;
+    const int setNumber = GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &record, true));
+    SetSelectedFormsEditMode();
+    return pasted;
+}
+
+std::string DrillSetListSingleton::CopyFormEmpty(const std::string& name, int fromSet, int fromSubset, int toSet,
+                                                 int toSubset) {
+    return prv_CopyForm(name, fromSet, fromSubset, toSet, toSubset, false, "DLS::CopyFormEmpty form does NOT exist");
+}
+
+std::string DrillSetListSingleton::CopyFormNonEmpty(const std::string& name, int fromSet, int fromSubset, int toSet,
+                                                    int toSubset) {
+    return prv_CopyForm(name, fromSet, fromSubset, toSet, toSubset, true, "DLS::CopyFormNonEmpty form does NOT exist");
+}
+
+std::string DrillSetListSingleton::prv_CopyForm(const std::string& name, int fromSet, int fromSubset, int toSet,
+                                                int toSubset, bool keepPerformers, const char* missing) {
+    if (!SubsetExists(fromSet, fromSubset) || !SubsetExists(toSet, toSubset)) {
+        return std::string();
+    }
+    DrillSet* from = _setList[fromSet - 1];
+    from->SetCurrentSubset(fromSubset);
+    std::shared_ptr<Form> form = from->GetFormByName(name);
+    if (!form) {
+        wxLogStatus("%s", missing);
+        return std::string();
+    }
+    std::shared_ptr<Form> copy = form->Clone();
+    if (!keepPerformers) {
+        copy->RemoveAllPerformers(false);
+    }
+    DrillSet* to = _setList[toSet - 1];
+    to->SetCurrentSubset(toSubset);
+    to->AddForm(copy);
+    // Adding names and selects by the current set: a copy into another set takes
+    // that set's name, and the selection keeps to the current subset.
+    if (toSet != _currentSet) {
+        to->RenameAllForms(toSet);
+        RemoveFormFromSelection(copy);
+        copy->SetNormalMode();
+    }
+    return copy->GetName();
+}
+
+bool DrillSetListSingleton::SaveSelectedFormsTo(const wxString& path, wxString& error) {
+    FormPod forms;
+    forms.CloneFormsFrom(_formSelection);
+    return FormsFile::Write(forms, path, error);
+}
+
+void DrillSetListSingleton::SaveSelectedForms() {
+    wxLogStatus("DLS::SaveSelectedForms");
+    if (_formSelection.GetFormCount() == 0) {
+        return;
+    }
+    const wxString path =
+        PromptService::Get().ChooseFile(nullptr, "Save Forms", cdz::misc::GetFormsDir(true), wxString(),
+                                        "Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*",
+                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) {
+        return;
+    }
+    wxString error;
+    if (!SaveSelectedFormsTo(path, error)) {
+        wxLogError("DLS::SaveSelectedForms could not write '%s': %s", path, error);
+        PromptService::Get().ShowMessage("The forms could not be saved.\n" + error, "Save Forms", wxOK | wxICON_ERROR,
+                                         nullptr);
+    }
+}
+
+bool DrillSetListSingleton::LoadFormsFrom(const wxString& path, wxString& error) {
+    FormPod read;
+    if (!FormsFile::Read(read, path, error)) {
+        return false;
+    }
+    ClearFormSelection();
+    for (int i = 0; i < read.GetFormCount(); ++i) {
+        _formSelection.AddForm(read.GetFormAt(i));
+    }
+    CopySelectionToClipboard();
+    // The read forms only passed through the selection: they belong to no subset.
+    _formSelection.RemoveAllForms();
+    PasteForms();
+    return true;
+}
+
+void DrillSetListSingleton::LoadFormsFile() {
+    const wxString path =
+        PromptService::Get().ChooseFile(nullptr, "Choose Forms To Open", cdz::misc::GetFormsDir(true), wxString(),
+                                        "Cadenzia Prop (*.frm)|*.frm|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        return;
+    }
+    wxBusyCursor busy;
+    wxString error;
+    if (!LoadFormsFrom(path, error)) {
+        wxLogError("DLS::LoadFormsFile could not read '%s': %s", path, error);
+        PromptService::Get().ShowMessage("The forms file could not be read.\n" + error, "Load Forms",
+                                         wxOK | wxICON_ERROR, nullptr);
+    }
+}
+
+void DrillSetListSingleton::RemovePerformerFromFormByName(const std::string& formName,
+                                                          const std::string& performerName) {
+    wxLogStatus("DLS::RemovePerformerFromFormByName formName=%s, performerName=%s", wxString::FromUTF8(formName),
+                wxString::FromUTF8(performerName));
+    int set = 0;
+    int subset = 0;
+    int number = 0;
+    Form::ParseFormName(formName, set, subset, number);
+    if (!prv_IsSet(set)) {
+        return;
+    }
+    DrillSet* drillSet = _setList[set - 1];
+    if (drillSet->HasSubset(subset)) {
+        drillSet->SetCurrentSubset(subset);
+    }
+    drillSet->RemovePerformerFromFormByName(formName, performerName);
 }
 
 // The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.
@@ -896,9 +1361,23 @@ void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
 // Stand-in: the set's own markers and the triangle highlights of its groups are drawn here.
 void DrillSetListSingleton::DrawCurrentSet(unsigned int) {}
 
-// Stand-in: forms are deleted here once the deletion can be undone; until then they stay.
 void DrillSetListSingleton::DeleteSelectedForms() {
-    wxLogStatus("DrillSetListSingleton::DeleteSelectedForms not available yet: the forms stay");
+    if (_setList.empty()) {
+        return;
+    }
+    int subset = 0;
+    const int set = GetCurrentSet(&subset);
+    FormPod deleted;
+    deleted.GetGroup()->SetIsCopy(true);
+    deleted.GetGroup()->SetTrackMembership(false);
+    for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
+        deleted.AddForm(_formSelection.GetFormAt(i));
+    }
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(set, subset, &deleted, false));
+    GetDrillSetAt(-1)->RemoveSelectedForms();
+    _formSelection.RemoveAllForms();
+    DeselectAllFormsExcept("");
+    UpdateFormWidgets(true);
 }
 
 void DrillSetListSingleton::ProcessFormHit(int count, const int* names) { _pickNames.assign(names, names + count); }

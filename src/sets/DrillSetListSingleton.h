@@ -2,6 +2,7 @@
 
 #include "forms/FormPod.h"
 #include "forms/WidgetExpand.h"
+#include "forms/WidgetRotate.h"
 #include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
 #include "sets/SetCountPosition.h"
@@ -19,6 +20,7 @@
 
 class DrillSet;
 class Form;
+class ProductionInfo;
 class DrillTimeline;
 class Subset;
 
@@ -27,6 +29,7 @@ class Subset;
 class DrillSetListSingleton {
 public:
     static DrillSetListSingleton* GetInstance();
+    static bool HasInstance();
     static void DeleteInstance();
     void ReleaseContents();
     void Clear();
@@ -78,6 +81,18 @@ public:
 
     wxString GetSubsetLabel(int set, int subset, bool longLabel);
     wxString GetSetSubsetLabel(int set, int subset);
+    wxString GetRehearsalMarkText(int set, int subset);
+    bool HasRehearsalMark(int set, int subset);
+    // Running indices and printed pages over the whole drill, all from 0.
+    int GetRunningSubsetIndex(int set, int subset) const;
+    int GetCurrentRunningSubsetIndex() const;
+    int GetPageNumber(int set, int subset) const;
+    int GetNumberOfPages() const;
+    // The inverses write nothing for an index or page at or past the drill's end.
+    void GetSetAndSubsetFromIndex(int index, int* set, int* subset) const;
+    void GetSetAndSubsetFromPage(int page, int* set, int* subset) const;
+    // The show the drill belongs to (the frame's), for the first rehearsal-mark letter.
+    void SetProduction(const ProductionInfo* production) { _production = production; }
 
     // Set editing.
     void AddNewSet(int counts, int set, bool updatePerformers, bool append);
@@ -96,11 +111,47 @@ public:
     void AdjustDrillFormNamesFrom(int set);
     void SetHaltFlagsFromPerformers();
 
-    // Form selection, as far as the position and the sets need it.
+    // Form selection: forms of the current subset only.
     void ClearFormSelection();
     void DeselectAllFormsExcept(const std::string& name);
-    void AddFormToSelection(const std::shared_ptr<Form>& form);
+    bool AddFormToSelection(const std::shared_ptr<Form>& form);
+    void SelectForm(const std::string& name);
+    void SelectAllFormsInSubset(int set, int subset);
+    void RemoveFormFromSelection(const std::shared_ptr<Form>& form);
+    bool HasFormInEditMode();
+    void SetSelectedFormsEditMode();
+    // The handles follow the selection; resetRotate turns the shared rotate handle back to 0.
+    void UpdateFormWidgets(bool resetRotate);
+    void SelectFormsInRect(const WidgetExpand& rect);
+    void DeleteFormsOfSubset(int set, int subset);
+    void MoveSelectedForms(const VECTOR3& offset);
+    // A change record of the selected forms, before they are moved or turned.
+    void GenerateUndoForSelectedForms();
+    void ProcessFormHit(int count, const std::vector<int>& names);
+    void ProcessFormHover(int count, const std::vector<int>& names);
+    void DragSelection(double x, double y);
+    WidgetRotate& GetRotateHandle() { return _rotateHandle; }
+    WidgetExpand& GetExpandHandle() { return _expandHandle; }
+    const std::vector<int>& GetPickNames() const { return _pickNames; }
+
+    // The form clipboard and form files.
+    void CopySelectionToClipboard();
+    void CopyFormsOfSubset(int set, int subset);
+    void SetClipboardFrom(const FormPod& forms) { _formClipboard.CopyFrom(forms); }
+    bool IsClipboardEmpty() const { return _formClipboard.GetFormCount() == 0; }
+    // Clones of the clipboard as new, selected forms of the current subset; the pasted forms.
+    std::vector<std::shared_ptr<Form>> PasteForms();
+    std::string CopyFormEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
+    std::string CopyFormNonEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
+    void SaveSelectedForms();
+    void LoadFormsFile();
+    void LoadForms() { LoadFormsFile(); }
+    // The file halves of the two commands: false and a message in error when the file fails.
+    bool SaveSelectedFormsTo(const wxString& path, wxString& error);
+    bool LoadFormsFrom(const wxString& path, wxString& error);
     void EndFormHover();
+    // Takes the performer off every form of that name in the subset the name encodes.
+    void RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName);
     FormPod& GetFormSelection() { return _formSelection; }
     FormPod& GetFormClipboard() { return _formClipboard; }
     void DrawFocus(int renderMode);
@@ -159,9 +210,14 @@ private:
     FormPod _formClipboard;
     std::vector<int> _pickNames;
     std::vector<int> _pickForms;
+    WidgetRotate _rotateHandle;
+    WidgetExpand _expandHandle;
+    std::string prv_CopyForm(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset,
+                             bool keepPerformers, const char* caller);
     DrillTimeline* _timeline = nullptr;
+    const ProductionInfo* _production = nullptr;
 
-    // Drawing and deleting on the field canvas (DrawCurrentSet and DeleteSelectedForms are stand-ins).
+    // Drawing and deleting on the field canvas (DrawCurrentSet is a stand-in).
 public:
     void DrawForms(unsigned int renderMode);
     void DrawCurrentSet(unsigned int renderMode);

@@ -1,6 +1,7 @@
 #include "sets/ProductionInfo.h"
 
 #include <boost/serialization/vector.hpp>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 ProductionInfo::ProductionInfo() { _segmentList.push_back(std::make_unique<ProductionSegment>()); }
@@ -28,10 +29,128 @@ ProductionSegment* ProductionInfo::GetSegment(int index) const {
     if (index == -1) {
         index = _currentSegment;
     }
+    ProductionSegment* segment = GetSegmentAt(index);
+    // The frame asks for the current segment of an empty production as a normal case: a debug line, not an assertion.
+    if (segment == nullptr) {
+        wxLogDebug("ProductionInfo::GetSegment index %i is outside the list", index);
+    }
+    return segment;
+}
+
+ProductionSegment* ProductionInfo::GetSegmentAt(int index) const {
     if (index < 0 || index >= static_cast<int>(_segmentList.size())) {
         return nullptr;
     }
     return _segmentList[index].get();
+}
+
+int ProductionInfo::GetSegmentIndexByName(const wxString& title) const {
+    int found = -1;
+    for (size_t i = 0; i < _segmentList.size(); ++i) {
+        if (_segmentList[i]->GetTitle() == title) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+void ProductionInfo::InsertSegment(int index) {
+    if (index < 0 || index >= GetSegmentCount()) {
+        return;
+    }
+    _segmentList.insert(_segmentList.begin() + index, std::make_unique<ProductionSegment>());
+}
+
+void ProductionInfo::DeleteSegment(int index) {
+    if (index < 0 || index >= GetSegmentCount()) {
+        return;
+    }
+    _segmentList.erase(_segmentList.begin() + index);
+    if (index == _currentSegment) {
+        _currentSegment = 0;
+    } else if (index < _currentSegment) {
+        --_currentSegment;
+    }
+}
+
+bool ProductionInfo::MoveSegmentDown(int loc) {
+    if (loc < 0) {
+        wxLogError("ProductionInfo::MoveSegmentDown(%i) loc is too small.", loc);
+        return false;
+    }
+    if (loc + 1 < GetSegmentCount()) {
+        std::swap(_segmentList[loc], _segmentList[loc + 1]);
+        if (_currentSegment == loc) {
+            _currentSegment = loc + 1;
+        } else if (_currentSegment == loc + 1) {
+            _currentSegment = loc;
+        }
+        return true;
+    }
+    wxLogError("ProductionInfo::MoveSegmentDown(%i) loc is too big.", loc);
+    return false;
+}
+
+bool ProductionInfo::MoveSegmentUp(int loc) {
+    if (loc < 1) {
+        wxLogError("ProductionInfo::MoveSegmentUp(%i) loc is too small.", loc);
+        return false;
+    }
+    if (loc < GetSegmentCount()) {
+        std::swap(_segmentList[loc], _segmentList[loc - 1]);
+        if (_currentSegment == loc) {
+            _currentSegment = loc - 1;
+        } else if (_currentSegment == loc - 1) {
+            _currentSegment = loc;
+        }
+        return true;
+    }
+    wxLogError("ProductionInfo::MoveSegmentUp(%i) loc is too big.", loc);
+    return false;
+}
+
+bool ProductionInfo::IsSegmentNameUnique(const wxString& name, int index) {
+    if (index == -1) {
+        index = _currentSegment;
+    }
+    if (name.empty()) {
+        return false;
+    }
+    for (int i = 0; i < GetSegmentCount(); ++i) {
+        if (i != index && _segmentList[i]->GetTitle() == name) {
+            return false;
+        }
+    }
+    // Only a segment that exists takes the name; a bad index answers without writing anywhere.
+    if (ProductionSegment* segment = GetSegmentAt(index)) {
+        segment->SetTitle(name);
+    }
+    return true;
+}
+
+bool ProductionInfo::SegmentFileExists(int index) const {
+    const ProductionSegment* segment = GetSegmentAt(index);
+    return segment != nullptr && wxFileName::FileExists(segment->GetFullPath());
+}
+
+void ProductionInfo::SetWriter(const wxString& writer) {
+    for (auto& segment : _segmentList) {
+        segment->SetWriter(writer);
+    }
+}
+
+void ProductionInfo::CopyFrom(const ProductionInfo& other) {
+    if (this == &other) {
+        return;
+    }
+    _name = other._name;
+    _ensemble = other._ensemble;
+    _notes = other._notes;
+    _segmentList.clear();
+    for (const auto& segment : other._segmentList) {
+        _segmentList.push_back(std::make_unique<ProductionSegment>(*segment));
+    }
+    _saveDate = other._saveDate;
 }
 
 void ProductionInfo::SetNumberOfSegments(int n) {
@@ -43,11 +162,10 @@ void ProductionInfo::SetNumberOfSegments(int n) {
 }
 
 void ProductionInfo::AddOrSelectSegment(const ProductionSegment& segment) {
-    for (size_t i = 0; i < _segmentList.size(); ++i) {
-        if (_segmentList[i]->GetTitle() == segment.GetTitle()) {
-            _currentSegment = static_cast<int>(i);
-            return;
-        }
+    const int found = GetSegmentIndexByName(segment.GetTitle());
+    if (found >= 0) {
+        _currentSegment = found;
+        return;
     }
     _segmentList.push_back(std::make_unique<ProductionSegment>(segment));
     _currentSegment = static_cast<int>(_segmentList.size()) - 1;
@@ -70,7 +188,7 @@ void ProductionInfo::SetProductionPath(const wxString& path) {
 }
 
 void ProductionInfo::SetMusicPath(const wxString& path) {
-    if (ProductionSegment* segment = GetSegment(-1)) {
+    if (ProductionSegment* segment = GetSegmentAt(_currentSegment)) {
         segment->SetMusicPath(path);
     }
 }
@@ -94,7 +212,7 @@ void ProductionInfo::EmitJson(JsonValue& root) const {
     data["ensemble"] = cdz::archive::ToArchiveText(_ensemble);
     data["name"] = cdz::archive::ToArchiveText(_name);
     data["saveDate"] = cdz::archive::ToArchiveText(wxDateTime::Now().FormatISOCombined('T'));
-    if (const ProductionSegment* segment = GetSegment(-1)) {
+    if (const ProductionSegment* segment = GetSegmentAt(_currentSegment)) {
         segment->EmitJson(data);
     }
     root["productionData"] = data;

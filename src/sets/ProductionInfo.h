@@ -24,13 +24,28 @@ public:
 
     // The segment at index (-1: the current one), or null outside the list.
     ProductionSegment* GetSegment(int index = -1) const;
-    ProductionSegment* GetSegmentAt(int index) const { return GetSegment(index < 0 ? -2 : index); }
+    // The segment at index, or null outside the list (-1 is no index here).
+    ProductionSegment* GetSegmentAt(int index) const;
     int GetSegmentCount() const { return static_cast<int>(_segmentList.size()); }
     int GetCurrentSegment() const { return _currentSegment; }
     void SetCurrentSegment(int index) { _currentSegment = index; }
     void SetNumberOfSegments(int n);
+    // The index of the last segment with exactly that title, or -1.
+    int GetSegmentIndexByName(const wxString& title) const;
     // Makes the segment of the same title current, appending a copy when none has it.
     void AddOrSelectSegment(const ProductionSegment& segment);
+    // A new default segment before index; an index outside the list does nothing (no appending).
+    void InsertSegment(int index);
+    void DeleteSegment(int index);
+    bool MoveSegmentUp(int loc);
+    bool MoveSegmentDown(int loc);
+    // False for an empty name or one another segment has; otherwise names the segment at index (-1 current).
+    bool IsSegmentNameUnique(const wxString& name, int index);
+    bool SegmentFileExists(int index) const;
+    // Every segment's writer.
+    void SetWriter(const wxString& writer);
+    // Texts, segments and save date of other; the current index and the path stay.
+    void CopyFrom(const ProductionInfo& other);
     void Clear();
 
     const wxString& GetName() const { return _name; }

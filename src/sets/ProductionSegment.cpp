@@ -8,6 +8,12 @@ ProductionSegment::ProductionSegment() : _title(_("Best Drill Ever")) {}
 
 wxString ProductionSegment::GetFullPath() const { return _directory + wxFileName::GetPathSeparator() + _filename; }
 
+void ProductionSegment::SetFullPath(const wxString& path) {
+    const wxFileName name(path);
+    _directory = name.GetPath(wxPATH_GET_VOLUME);
+    _filename = name.GetFullName();
+}
+
 void ProductionSegment::EmitJson(JsonValue& object) const {
     object["productionName"] = cdz::archive::ToArchiveText(_title);
     object["writer"] = cdz::archive::ToArchiveText(_writer);

@@ -30,10 +30,19 @@ public:
     void SetProductionPath(const wxString& path) { _productionPath = path; }
     // The drill file: folder, path separator, file name.
     wxString GetFullPath() const;
+    // Splits a drill path into its folder (no trailing separator) and its file name.
+    void SetFullPath(const wxString& path);
+    void CopyFrom(const ProductionSegment& other) {
+        if (this != &other) {
+            *this = other;
+        }
+    }
     int GetStartingSet() const { return _startingSet; }
     void SetStartingSet(int n) { _startingSet = n; }
     char GetStartingLetter() const { return _startingLetter; }
     void SetStartingLetter(char letter) { _startingLetter = letter; }
+    char GetStartingRehearsalMarkLetter() const { return _startingLetter; }
+    void SetStartingRehearsalMarkLetter(char letter) { _startingLetter = letter; }
 
     bool operator==(const ProductionSegment& other) const = default;
 

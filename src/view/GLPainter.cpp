@@ -3,6 +3,9 @@
 #include "view/GUI.h"
 
 #include <GL/gl.h>
+#include <wx/image.h>
+
+#include <vector>
 
 namespace {
 GLPainter gGLPainter;
@@ -116,3 +119,75 @@ void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
 
 // The body halves belong to the 3D models, not built yet.
 void GLPainter::RenderModel(int) {}
+
+void GLPainter::PrepareTextureImage(wxImage& image, VECTOR2& scale) { Gui::SizeImageForGL(image, scale); }
+
+unsigned int GLPainter::GenerateTexture(const wxImage& image, bool withAlpha) {
+    if (!image.IsOk()) {
+        return 0;
+    }
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    std::vector<unsigned char> pixels;
+    const unsigned char* data = image.GetData();
+    if (withAlpha && image.HasAlpha()) {
+        pixels.resize(static_cast<size_t>(width) * height * 4);
+        const unsigned char* alpha = image.GetAlpha();
+        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+            pixels[i * 4] = data[i * 3];
+            pixels[i * 4 + 1] = data[i * 3 + 1];
+            pixels[i * 4 + 2] = data[i * 3 + 2];
+            pixels[i * 4 + 3] = alpha[i];
+        }
+        data = pixels.data();
+    }
+    const bool rgba = !pixels.empty();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA : GL_RGB, width, height, 0, rgba ? GL_RGBA : GL_RGB,
+                 GL_UNSIGNED_BYTE, data);
+    return texture;
+}
+
+void GLPainter::DeleteTexture(unsigned int texture) {
+    const GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
+void GLPainter::BindTexture(unsigned int texture) {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GLPainter::UnbindTexture() { glPopAttrib(); }
+
+void GLPainter::TexCoord(float s, float t) { glTexCoord2f(s, t); }
+
+void GLPainter::AlphaTest(bool on, float reference) {
+    if (on) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, reference);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+
+void GLPainter::Lighting(bool on) {
+    if (on) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_COLOR_MATERIAL);
+    }
+}

@@ -46,4 +46,12 @@ public:
     void DrawEquipment(int equipmentId) override;
     void RenderSimplePerformer(const unsigned char rgb[3]) override;
     void RenderModel(int part) override;
+    void PrepareTextureImage(wxImage& image, VECTOR2& scale) override;
+    unsigned int GenerateTexture(const wxImage& image, bool withAlpha) override;
+    void DeleteTexture(unsigned int texture) override;
+    void BindTexture(unsigned int texture) override;
+    void UnbindTexture() override;
+    void TexCoord(float s, float t) override;
+    void AlphaTest(bool on, float reference) override;
+    void Lighting(bool on) override;
 };

@@ -136,7 +136,7 @@ void Gui::InitGL() {
     gGuiTexturesNeeded = false;
     _glReady = true;
     prv_Rebuild();
-    _surroundings.CreateProps();
+    _surroundings.Create();
 }
 
 void Gui::prv_Rebuild() {
@@ -1645,12 +1645,6 @@ void Gui::DrawField(unsigned int renderMode) {
     }
 }
 
-void Gui::DrawScenery(unsigned int renderMode) {
-    if (GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowScenery()) {
-        _surroundings.Draw(renderMode, GetFieldType() == FieldSettings::kCustom);
-    }
-}
-
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }
 
 EquipmentTexture* Gui::GetEquipmentTexture(int id) const {
@@ -1721,6 +1715,19 @@ int Gui::GetViewMode() const {
     DrillFrame* frame = GetDrillFrame();
     const int mode = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetViewMode() : 0;
     return mode == cdz::kViewRender && _camera != nullptr ? _camera->GetMode() : mode;
+}
+
+VECTOR3 Gui::GetCameraEye() const { return _camera != nullptr ? _camera->GetLocation() : FieldView::GetCameraEye(); }
+
+float Gui::GetCameraZoomFraction() const {
+    return _camera != nullptr ? _camera->GetZoomFraction() : FieldView::GetCameraZoomFraction();
+}
+
+void Gui::DrawScenery(unsigned int renderMode) {
+    if (!GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowScenery()) {
+        return;
+    }
+    _surroundings.Draw(renderMode, GetFieldSettings().GetFieldType() == FieldSettings::kCustom);
 }
 
 void Gui::SetCameraFollowing(bool following) {

@@ -6,6 +6,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR3.h"
 #include "forms/BullPen.h"
+#include "app/SurroundingSets.h"
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
@@ -102,8 +103,9 @@ public:
     void DrawSkybox(unsigned int renderMode);
     void DrawField(unsigned int renderMode);
     void DrawGrid();
-    // The stands, stadium or arena around the field, when the view shows scenery.
+    // The surroundings, when the view's display settings show scenery.
     void DrawScenery(unsigned int renderMode);
+    SurroundingSets& GetSurroundings() { return _surroundings; }
     // The grid lines of an axis: 0 the depth lines, 1 the width lines.
     CanvasGridIterator* GetGridIterator(int axis) const {
         return axis == 0 ? _depthIterator.get() : _widthIterator.get();
@@ -138,6 +140,8 @@ public:
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;
+    VECTOR3 GetCameraEye() const override;
+    float GetCameraZoomFraction() const override;
 
     Selection* GetSelection() const { return _selection.get(); }
     bool IsSnapEnabled() const { return GetFieldSettings().IsSnapEnabled(); }
@@ -236,6 +240,7 @@ private:
     void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
 
     Camera* _camera = nullptr;
+    SurroundingSets _surroundings;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
     std::unique_ptr<GuiPagePainter> _pagePainter;
     int _selectionType = 1150;
@@ -270,13 +275,6 @@ private:
     unsigned int _marbleTextures[30] = {};
     int _lightingType = 40;
     bool _glReady = false;
-    // Stand-in for the holder of the surroundings (stands, stadium, indoor arena),
-    // which is built elsewhere: it makes and draws nothing yet.
-    struct SurroundingSetsStandIn {
-        void CreateProps() {}
-        int Draw(unsigned int /*renderMode*/, bool /*indoor*/) { return 0; }
-    };
-    SurroundingSetsStandIn _surroundings;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;

@@ -1,6 +1,7 @@
 #include "files/DrillDocument.h"
 
 #include "DrillBuilder.h"
+#include "sets/PropMulti.h"
 #include "LogCapture.h"
 #include "FileText.h"
 #include "TestHome.h"
@@ -187,6 +188,45 @@ TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions)
     }
     ASSERT_TRUE(Save(Path("second.drl")));
     ExpectSameText(ReadAll(Path("second.drl")), ReadAll(Path("first.drl")));
+}
+
+TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) {
+    cdz::test::BuildDrill(2, 3);
+    const auto& performers = PerformerListSingleton::GetPerformerList();
+    auto* group = new PropMulti;
+    auto* riser = new Prop;
+    riser->SetSize(VECTOR3(1, 1, 0.5f));
+    group->AddProp(riser, 0, VECTOR3(0, 0, 0));
+    auto* screen = new Prop;
+    screen->SetPropType(Prop::kCutout, false);
+    screen->SetColor(VECTOR3(0, 0.5f, 1));
+    group->AddProp(screen, 90, VECTOR3(0, 2, 0));
+    performers[0]->SetProp(group);
+    auto* box = new Prop;
+    box->SetSize(VECTOR3(2, 1, 0.25f));
+    box->SetStandable(false);
+    performers[2]->SetProp(box);
+    const std::string first = performers[0]->GetName();
+    const std::string third = performers[2]->GetName();
+    ASSERT_TRUE(Save(Path("props.drl")));
+
+    Fresh();
+    ASSERT_TRUE(Load(Path("props.drl")));
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    auto carrier = list->GetPerformerByName(first);
+    ASSERT_TRUE(carrier && carrier->IsProp());
+    ASSERT_TRUE(carrier->GetProp()->IsMulti());
+    auto* readGroup = static_cast<PropMulti*>(carrier->GetProp());
+    ASSERT_EQ(readGroup->GetPropCount(), 2);
+    EXPECT_EQ(readGroup->GetProp(0)->GetSize(), VECTOR3(1, 1, 0.5f));
+    EXPECT_EQ(readGroup->GetProp(1)->GetPropType(), Prop::kCutout);
+    EXPECT_FLOAT_EQ(readGroup->GetProp(1)->GetAngle(), 90);
+    auto boxCarrier = list->GetPerformerByName(third);
+    ASSERT_TRUE(boxCarrier && boxCarrier->IsProp() && !boxCarrier->GetProp()->IsMulti());
+    EXPECT_FALSE(boxCarrier->GetProp()->IsStandable());
+    EXPECT_FALSE(list->GetPerformerByName(performers[1]->GetName())->IsProp());
+    ASSERT_TRUE(Save(Path("props2.drl")));
+    ExpectSameText(ReadAll(Path("props2.drl")), ReadAll(Path("props.drl")));
 }
 
 // Forms of one subset that share a name (as legacy forms renamed after their set

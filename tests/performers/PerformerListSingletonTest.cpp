@@ -6,7 +6,7 @@
 #include "motion/CEUniformChange.h"
 #include "performers/Groups.h"
 #include "performers/PerformerSetData.h"
-#include "sets/PropBase.h"
+#include "sets/Prop.h"
 #include "sets/Subset.h"
 #include "support/NamedPerformer.h"
 #include "support/ScriptedPrompts.h"
@@ -56,11 +56,11 @@ TEST_F(PerformerListTest, NumbersNewPerformersAndNeverReusesANumber) {
 }
 
 // A riser one unit high covering the square of side 2 around its carrier.
-struct RiserProp : PropBase {
-    float GetStandingHeight(const VECTOR3& point, const VECTOR3& origin, float) const override {
-        return std::abs(point[0] - origin[0]) < 1.0f && std::abs(point[1] - origin[1]) < 1.0f ? 1.0f : 0.0f;
-    }
-};
+static Prop* NewRiser() {
+    auto* riser = new Prop;
+    riser->SetSize(VECTOR3(1.0f, 1.0f, 0.5f));
+    return riser;
+}
 
 TEST_F(PerformerListTest, PerformersStandOnPropsAndStepDownWhenThePropGoes) {
     Build({{8}});
@@ -70,7 +70,7 @@ TEST_F(PerformerListTest, PerformersStandOnPropsAndStepDownWhenThePropGoes) {
     list->UpdateAllPositions();
     EXPECT_EQ(riser->GetPosition()[2], 0.0f);
 
-    carrier->SetProp(new RiserProp);
+    carrier->SetProp(NewRiser());
     list->UpdateAllPositions();
     EXPECT_EQ(riser->GetPosition()[2], 1.0f);
     EXPECT_EQ(beside->GetPosition()[2], 0.0f);
@@ -81,7 +81,7 @@ TEST_F(PerformerListTest, PerformersStandOnPropsAndStepDownWhenThePropGoes) {
     EXPECT_EQ(riser->GetPosition()[2], 0.0f);
 
     // A prop leaves the floor with the performer that carries it.
-    carrier->SetProp(new RiserProp);
+    carrier->SetProp(NewRiser());
     list->UpdateAllPositions();
     EXPECT_EQ(riser->GetPosition()[2], 1.0f);
     list->DeletePerformerByName(wxString::FromUTF8(carrier->GetName()));

@@ -12,7 +12,8 @@
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
-#include "sets/PropBase.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "motion/PerformanceEventCount.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ TEST_F(PerformerTest, GroupNamesPropAndMarkerColour) {
     p->RemoveGroupName("Brass");
     EXPECT_TRUE(p->GetGroupNames().empty());
 
-    auto* prop = new PropBase;
+    auto* prop = new Prop;
     p->SetProp(prop);
     EXPECT_TRUE(p->IsProp());
     EXPECT_EQ(p->ReleaseProp(), prop);
@@ -398,4 +399,28 @@ TEST_F(PerformerTest, LargestStepSizeTakesInFollowingHaltsWhenTheyAreMerged) {
     EXPECT_TRUE(p->HasSubholdInSubset(1, 0));
     p->SetStartHoldCounts(1, 0, 0);
     EXPECT_EQ(p->GetStartHoldCounts(1, 0), 0);
+}
+
+TEST_F(PerformerTest, PropCarriersWriteTheirPropsToJsonAndReadOneOrAGroup) {
+    auto carrier = std::make_shared<Performer>("4");
+    auto* box = new Prop;
+    box->SetSize(VECTOR3(1, 2, 3));
+    carrier->SetProp(box);
+    JsonValue array = JsonValue::array();
+    carrier->EmitMetadataJson(array);
+    ASSERT_EQ(array[0]["type"], "prop");
+    ASSERT_EQ(array[0]["props"].size(), 1u);
+    EXPECT_EQ(array[0]["props"][0]["size"], JsonValue::parse("[20.0, 40.0, 60.0]"));
+
+    auto single = std::make_shared<Performer>("5");
+    single->ConvertJson(array[0], JsonValue::object());
+    ASSERT_TRUE(single->IsProp() && single->GetProp() && !single->GetProp()->IsMulti());
+    EXPECT_EQ(static_cast<Prop*>(single->GetProp())->GetSize(), VECTOR3(1, 2, 3));
+
+    JsonValue two = array[0];
+    two["props"].push_back(two["props"][0]);
+    auto grouped = std::make_shared<Performer>("6");
+    grouped->ConvertJson(two, JsonValue::object());
+    ASSERT_TRUE(grouped->GetProp() && grouped->GetProp()->IsMulti());
+    EXPECT_EQ(static_cast<PropMulti*>(grouped->GetProp())->GetPropCount(), 2);
 }

@@ -163,7 +163,9 @@ TEST_F(DrillSetFixture, DrillSet_AddFormNamesAfterTheLastFormAndSelectsIt) {
     set->AddForm(second);
     EXPECT_EQ(second->GetName(), "Form 5 Set 3 Subset 2");
     EXPECT_FALSE(first->IsEditMode());
-    EXPECT_EQ(dls->GetFormSelection().GetFormCount(), 2);
+    // Adding deselects the others: the new form is the whole selection.
+    ASSERT_EQ(dls->GetFormSelection().GetFormCount(), 1);
+    EXPECT_EQ(dls->GetFormSelection().GetFormAt(0), second);
 
     second->SetEditMode(true);
     first->SetEditMode(true);

@@ -4,7 +4,7 @@
 #include "files/DrillDocument.h"
 #include "foundation/FieldView.h"
 #include "performers/PerformerGroup.h"
-#include "sets/PropBase.h"
+#include "sets/Prop.h"
 #include "undo/UAMovePerformer.h"
 #include "undo/UANewProp.h"
 #include "undo/UndoSingleton.h"
@@ -111,7 +111,7 @@ TEST_F(PerformerUndo, NewPropPerformerIsRemovedAndMadeAgainWithItsProp) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     const int count = list->GetPerformerCount();
     std::shared_ptr<Performer> carrier = list->AddNewPerformer(1.0f, 1.0f, PerformerModels::kMaleModelName);
-    auto* prop = new PropBase;
+    auto* prop = new Prop;
     carrier->SetProp(prop);
     const std::string name = carrier->GetName();
     carrier.reset();

@@ -1,0 +1,32 @@
+#include "files/FormsFile.h"
+
+#include "files/ArchiveReader.h"
+#include "files/SafeFileWriter.h"
+#include "forms/Form.h"
+#include "forms/FormPod.h"
+
+#include <boost/archive/text_oarchive.hpp>
+
+bool FormsFile::Write(const FormPod& forms, const wxString& path, wxString& error) {
+    return cdz::files::WriteFileSafely(
+        path,
+        [&forms](std::ostream& out) {
+            boost::archive::text_oarchive archive(out);
+            archive << forms;
+        },
+        error);
+}
+
+bool FormsFile::Read(FormPod& forms, const wxString& path, wxString& error) {
+    FormPod read;
+    long code = 0;
+    if (!cdz::files::ReadArchiveFile(
+            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true)) {
+        return false;
+    }
+    forms.RemoveAllForms();
+    for (int i = 0; i < read.GetFormCount(); ++i) {
+        forms.AddForm(read.GetFormAt(i));
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "files/PropFile.h"
+
+#include "files/ArchiveReader.h"
+#include "files/SafeFileWriter.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
+
+#include <boost/archive/text_oarchive.hpp>
+
+bool PropFile::Write(const PropBase& prop, const wxString& path, wxString& error) {
+    return cdz::files::WriteFileSafely(
+        path,
+        [&prop](std::ostream& out) {
+            boost::archive::text_oarchive archive(out);
+            const PropBase* root = &prop;
+            archive << root;
+        },
+        error);
+}
+
+std::unique_ptr<PropBase> PropFile::Read(const wxString& path, wxString& error) {
+    std::unique_ptr<PropBase> read;
+    long code = 0;
+    const bool ok = cdz::files::ReadArchiveFile(
+        path,
+        [&read](boost::archive::text_iarchive& archive) {
+            PropBase* root = nullptr;
+            archive >> root;
+            read.reset(root);
+        },
+        error, code, true);
+    if (!ok) {
+        return nullptr;
+    }
+    if (!read) {
+        error = "The file holds no prop.";
+    }
+    return read;
+}
