@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+class wxWindow;
+
 // What each modifier-key combination does per editing context (stand-in: its lifetime only).
 class ModifierKeySettings {
 public:
@@ -15,9 +17,17 @@ public:
     }
     const wxString& GetCurrentContext() const { return _context; }
     const wxString& GetCurrentItem() const { return _item; }
+    // The toggle tool bar and its two texts, kept for the modifier hints (nothing is written to them yet).
+    void SetToolbar(wxWindow* toolbar) { _toolbar = toolbar; }
+    void SetFirstLabel(wxWindow* label) { _firstLabel = label; }
+    void SetSecondLabel(wxWindow* label) { _secondLabel = label; }
+    wxWindow* GetToolbar() const { return _toolbar; }
 
 private:
     ModifierKeySettings() = default;
     wxString _context;
     wxString _item;
+    wxWindow* _toolbar = nullptr;
+    wxWindow* _firstLabel = nullptr;
+    wxWindow* _secondLabel = nullptr;
 };

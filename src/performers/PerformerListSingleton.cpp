@@ -393,6 +393,16 @@ wxString PerformerListSingleton::GetStepSizeText(float d) {
     return wxString::Format("%4.2f", v) + wxGetTranslation(" to 5");
 }
 
+void PerformerListSingleton::ValidatePerformerSetData() const {
+    for (const auto& performer : _performers) {
+        for (int set = 1; set <= performer->GetSetDataCount(); ++set) {
+            const VECTOR3 p = performer->GetPositionAt(set, 0);
+            wxLogStatus("PLS::ValidatePerformerSetData performer=%s set=%i x=%.2f y=%.2f",
+                        wxString::FromUTF8(performer->GetName()), set, p[0], p[1]);
+        }
+    }
+}
+
 void PerformerListSingleton::UpdateHiddenFlag() {
     _hasHiddenPerformers = std::any_of(_performers.begin(), _performers.end(),
                                        [](const auto& performer) { return !performer->IsDisplayed(); });

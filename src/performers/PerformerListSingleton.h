@@ -75,6 +75,8 @@ public:
     static wxString GetLabelLetters(int instrumentId);
     static wxString GetStepSizeText(float distancePerCount);
     void UpdateHiddenFlag();
+    // Writes every performer's position in every set to the log (stand-in: no repair yet).
+    void ValidatePerformerSetData() const;
 
     // Edits passed on to every performer.
     void InsertSetForAll();

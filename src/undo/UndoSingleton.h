@@ -28,6 +28,11 @@ public:
         _undo.clear();
         _saved = true;
     }
+    // Stepping back and forth comes with the undo stacks themselves; until then nothing can be undone.
+    bool CanUndo() const { return false; }
+    bool CanRedo() const { return false; }
+    bool Undo() { return false; }
+    bool Redo() { return false; }
     int GetUndoCount() const { return static_cast<int>(_undo.size()); }
     UndoAction* GetUndoAction(int index) const {
         return index >= 0 && index < GetUndoCount() ? _undo[index].get() : nullptr;
