@@ -72,7 +72,7 @@ wxEND_EVENT_TABLE()
 
     DrillFrame::DrillFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style, "frame") {
+    : wxFrame(parent, id, title, pos, size, style, "frame"), _titleWithoutMark(title) {
     gDrillFrameShutDown = false;
     wxLogStatus("DrillFrame::DrillFrame");
     gDrillFrame = this;
@@ -99,6 +99,12 @@ wxEND_EVENT_TABLE()
     CreatePanes();
     CreateAcceleratorTable();
     prv_BindCommandTable();
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (!gDrillFrameShutDown) {
+            UpdateTitle();
+        }
+        event.Skip();
+    });
     _tools = ToolSingleton::Instance();
     _tools->SetAuiManager(&_auiManager);
     _tools->SetEventTarget(this);

@@ -179,6 +179,11 @@ public:
     void SaveEnsemble();
     std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 
+    // The title as the program sets it; the window shows it with " *" while edits are unsaved.
+    void SetTitle(const wxString& title) override;
+    // Puts the unsaved mark on or off the title as the undo stack's saved point says.
+    void UpdateTitle();
+
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();
 
@@ -212,6 +217,7 @@ private:
     bool _hasFileName = false;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
+    wxString _titleWithoutMark;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
     long long _lastAutoSaveTick = 0;

@@ -9,6 +9,7 @@
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
+#include "undo/UndoSingleton.h"
 
 #include <wx/log.h>
 
@@ -100,5 +101,18 @@ void DrillFrame::UpdateUndoButtons() {
 void DrillFrame::UpdateToggleToolbar() {
     if (_toggleToolbar != nullptr) {
         _toggleToolbar->SyncToggles();
+    }
+}
+
+void DrillFrame::SetTitle(const wxString& title) {
+    _titleWithoutMark = title;
+    UpdateTitle();
+}
+
+void DrillFrame::UpdateTitle() {
+    const bool edited = UndoSingleton::HasInstance() && !UndoSingleton::Instance()->IsSaved();
+    const wxString shown = edited ? _titleWithoutMark + " *" : _titleWithoutMark;
+    if (wxFrame::GetTitle() != shown) {
+        wxFrame::SetTitle(shown);
     }
 }

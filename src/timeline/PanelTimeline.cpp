@@ -26,6 +26,15 @@ void PanelTimeline::SetCurrentPosition(int set, int count) {
     }
 }
 
+void PanelTimeline::CalculateSetAndCount() {
+    ++_recalculations;
+    if (GetHandle() == nullptr) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    SetCurrentPosition(sets->GetCurrentSet(), sets->GetCurrentCount());
+}
+
 void PanelTimeline::prv_OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();

@@ -15,7 +15,8 @@ public:
 
     void SetCurrentPosition(int set, int count) override;
     void KeepCursorVisible() override {}
-    void CalculateSetAndCount() override { ++_recalculations; }
+    // Reads the cursor back from the set list after it changed.
+    void CalculateSetAndCount() override;
     void UpdatePlaybackRange() override {}
     // Elapsed show time at the cursor in milliseconds.
     long GetCurrentTime() const override { return 0; }

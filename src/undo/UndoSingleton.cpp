@@ -15,3 +15,5 @@ void UndoSingleton::DeleteInstance() {
     delete gUndoSingleton;
     gUndoSingleton = nullptr;
 }
+
+bool UndoSingleton::HasInstance() { return gUndoSingleton != nullptr; }

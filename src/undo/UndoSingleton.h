@@ -11,6 +11,7 @@ public:
     static UndoSingleton* Instance();
     static UndoSingleton* GetInstance() { return Instance(); }
     static void DeleteInstance();
+    static bool HasInstance();
 
     void SetSaved(bool saved) { _saved = saved; }
     bool IsSaved() const { return _saved; }
