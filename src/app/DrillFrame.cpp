@@ -634,6 +634,7 @@ bool DrillFrame::Save(const wxString& chosen) {
     RecordRecentDrill(path);
     _hasFileName = true;
     UndoSingleton::Instance()->SetSaved(true);
+    UpdateTitle();
     Refresh();
     Update();
     return true;

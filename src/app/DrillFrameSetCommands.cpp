@@ -12,42 +12,24 @@
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
-#include "undo/UndoAction.h"
+#include "sets/SetCommands.h"
+#include "undo/UAConvertSetToSubset.h"
+#include "undo/UACreateSubset.h"
+#include "undo/UADeleteSet.h"
+#include "undo/UAInsertSetAtCount.h"
+#include "undo/UAPrependSet.h"
+#include "undo/UARemoveFromSubset.h"
 #include "undo/UndoSingleton.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
 
-namespace {
-
-// The record of a set command (stand-in until the set and subset undo actions exist:
-// it holds the action's name, so the stack and the saved mark already follow the edit).
-UndoAction* MakeSetRecord(const char* name) { return new UndoAction(name); }
-
-}  // namespace
-
 void DrillFrame::AddSet() {
     wxLogStatus("DrillFrame::AddSet");
-    _sets->AddNewSet(8, -1, true, false);
+    SetCommands::AddSet();
 }
 
-bool DrillFrame::InsertSubset(int set, int subset, int count) {
-    (void)subset;
-    DrillSet* drillSet = _sets->GetDrillSetAt(set);
-    if (drillSet == nullptr || drillSet->IsSubsetStart(count)) {
-        return false;
-    }
-    const int added = _sets->SplitSubsetAt(set, count);
-    if (added <= 0) {
-        return false;
-    }
-    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
-        performer->ShiftSubsets(set, added, 1);
-        performer->AddSubset(set, added, count);
-    }
-    _sets->AdjustDrillFormNamesFrom(set);
-    return true;
-}
+bool DrillFrame::InsertSubset(int set, int subset, int count) { return SetCommands::InsertSubset(set, subset, count); }
 
 void DrillFrame::OnNextSet(wxCommandEvent&) {
     int subset = 0;
@@ -91,14 +73,16 @@ void DrillFrame::OnAddSet(wxCommandEvent&) {
     const int count = _sets->GetCurrentCount();
     wxLogStatus("DrillFrame::OnAddSet current set=%i, subset=%i, count=%i", set, subset, count);
     if (count == 0) {
-        UndoSingleton::Instance()->AddAction(MakeSetRecord("UADeleteSet"));
+        const int added = set == _sets->GetNumberOfSets() ? set + 1 : set;
+        UndoSingleton::Instance()->AddAction(new UADeleteSet(added, -1, 0, true, false));
         AddSet();
     } else {
-        std::unique_ptr<UndoAction> record(MakeSetRecord("UAInsertSetAtCount"));
+        auto record = std::make_unique<UAInsertSetAtCount>(set, subset, count, true);
         if (!InsertSubset(set, subset, count)) {
             return;
         }
-        UndoSingleton::Instance()->AddAction(record.release());
+        record->CreateConversion();
+        UndoSingleton::Instance()->AddAction(std::move(record));
         _sets->ConvertSubsetToSet(-1, -1);
     }
     _sets->SetCurrentSetAndCount(set + 1, 0);
@@ -115,11 +99,11 @@ void DrillFrame::OnInsertSubset(wxCommandEvent&) {
     if (count == 0) {
         return;
     }
-    std::unique_ptr<UndoAction> record(MakeSetRecord("UACreateSubset"));
+    auto record = std::make_unique<UACreateSubset>(set, subset + 1, count, true);
     if (!InsertSubset(set, subset, count)) {
         return;
     }
-    UndoSingleton::Instance()->AddAction(record.release());
+    UndoSingleton::Instance()->AddAction(std::move(record));
     _sets->RefreshTimeline();
     if (_panelMain != nullptr) {
         _panelMain->UpdateView();
@@ -138,50 +122,27 @@ void DrillFrame::OnDeleteSet(wxCommandEvent&) {
     wxBusyCursor busy;
     int subset = 0;
     const int set = _sets->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(MakeSetRecord(subset == 0 ? "UADeleteSet" : "UACreateSubset"));
+    if (subset == 0) {
+        const long time = _panelTimeline != nullptr ? _panelTimeline->GetTimeAtSetAndCount(set, 1) : 0;
+        UndoSingleton::Instance()->AddAction(
+            new UADeleteSet(set, _sets->GetCountsForSet(set), static_cast<int>(time), false, true));
+    } else {
+        UndoSingleton::Instance()->AddAction(new UACreateSubset(set, subset, _sets->GetCurrentCount(), false));
+    }
     DeleteSet(set, subset, true, true);
 }
 
 void DrillFrame::DeleteSet(int set, int subset, bool adjustTimeline, bool keepPosition) {
-    if (_tools != nullptr && _tools->IsToolEditingCanvas()) {
-        return;
-    }
-    if (_tools != nullptr && _tools->GetCurrentToolId() != cdz::kToolShowManager && !_tools->SetTool(0)) {
-        wxLogWarning("DrillFrame::DeleteSet tool of type '%i' will not close.", _tools->GetCurrentToolId());
-        return;
-    }
-    if (subset > 0) {
-        _performers->DeleteSubsetForAll(set, subset);
-        _sets->DeleteSubset(set, subset);
-    } else {
-        const int counts = _sets->GetCountsForSet(set);
-        _performers->DeleteSet(set);
-        _sets->DeleteSet(set);
-        if (adjustTimeline) {
-            if (_panelTimeline != nullptr) {
-                _panelTimeline->DeleteSetTime(set);
-            }
-            if (set > 1) {
-                _sets->SetCountsForSet(set - 1, _sets->GetCountsForSet(set - 1) + counts);
-            }
-            if (set < _sets->GetNumberOfSets()) {
-                _sets->SetCountsForSet(set, _sets->GetCountsForSet(set));
-            }
-        }
-    }
-    _sets->RefreshTimeline();
-    if (keepPosition) {
-        _sets->SetCurrentSetAndCount(set, _sets->GetCurrentCount());
-        if (_panelMain != nullptr) {
-            _panelMain->UpdateView();
-        }
+    if (SetCommands::DeleteSet(set, subset, adjustTimeline, keepPosition) && keepPosition && _panelMain != nullptr) {
+        _panelMain->UpdateView();
     }
 }
 
 void DrillFrame::OnConvertSetToSubset(wxCommandEvent&) {
     const int previous = _sets->GetCurrentSet() - 1;
     wxLogStatus("DrillFrame::OnConvertSetToSubset(set=%i)", previous);
-    UndoSingleton::Instance()->AddAction(MakeSetRecord("UAConvertSetToSubset"));
+    const int subsets = previous >= 1 ? _sets->GetDrillSetAt(previous)->GetSubsetCount() : 0;
+    UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(previous, subsets, true, false, nullptr));
     _sets->ConvertSetToSubset(-1, false);
 }
 
@@ -189,7 +150,10 @@ void DrillFrame::OnConvertSubsetToSet(wxCommandEvent&) {
     int subset = 0;
     const int set = _sets->GetCurrentSet(&subset);
     wxLogStatus("DrillFrame::OnConvertSubsetToSet(set=%i, subset=%i)", set, subset);
-    UndoSingleton::Instance()->AddAction(MakeSetRecord("UAConvertSetToSubset"));
+    const Subset* current = _sets->GetSubset(set, subset);
+    const bool halt = current != nullptr && current->IsHalt();
+    PerformerGroup* group = _performers->CreateAllPerformersGroup(set, subset);
+    UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set + 1, 0, false, halt, group));
     _sets->ConvertSubsetToSet(-1, -1);
 }
 
@@ -199,7 +163,9 @@ void DrillFrame::OnRemoveSelectedFromSubset(wxCommandEvent&) {
         wxLogWarning("DrillFrame::OnRemoveSelectedFromSubset selection is empty.");
         return;
     }
-    UndoSingleton::Instance()->AddAction(MakeSetRecord("UARemoveFromSubset"));
+    int subset = 0;
+    const int set = _sets->GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UARemoveFromSubset(set, subset, selection, true));
     _performers->RemoveGroupFromSubset(selection, -1, -1);
 }
 
@@ -211,7 +177,7 @@ void DrillFrame::OnCropSelectedFromSubset(wxCommandEvent&) {
     }
     int subset = 0;
     const int set = _sets->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(MakeSetRecord("UARemoveFromSubset"));
+    UndoSingleton::Instance()->AddAction(new UARemoveFromSubset(set, subset, selection, true));
     _performers->CropGroupFromSubset(selection, set, subset);
 }
 
@@ -219,7 +185,7 @@ void DrillFrame::OnPrependSet(wxCommandEvent&) {
     if (_tools != nullptr && _tools->IsToolEditingCanvas()) {
         return;
     }
-    UndoSingleton::Instance()->AddAction(MakeSetRecord("UAPrependSet"));
+    UndoSingleton::Instance()->AddAction(new UAPrependSet);
     _sets->SetCurrentSetAndCount(1, 0);
     if (_panelTimeline != nullptr) {
         _panelTimeline->PrependSetTime();

@@ -1663,6 +1663,9 @@ void PerformerListSingleton::save(boost::archive::text_oarchive& ar, unsigned in
         PerformerGroup copy("", false, false);
         copy.CopyFrom(*groups[i]);
         ar << static_cast<const PerformerGroup&>(copy);
+        // The copy took the group's tracking with its settings: freed while tracking, it
+        // would strike the group from its members' own group names.
+        copy.SetTrackMembership(false);
         const int members = groups[i]->GetCount();
         ar << members;
         for (int m = 0; m < members; ++m) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The timeline as the drill model sees it: the cursor, the playback range and
 // the set times it keeps in step with the sets. The timeline panel implements it
 // and hands itself to the set and performer lists; without one they work alone.
@@ -21,4 +23,21 @@ public:
     virtual void DeleteSetTime(int set) = 0;
     virtual void InsertSetTimeAt(int set, int count) = 0;
     virtual void PrependSetTime() = 0;
+
+    // What undoing a set edit reads and puts back. A timeline without music keeps
+    // no set times, so these answer as an empty one.
+    struct Layout {
+        double scale[2] = {1.0, 1.0};
+        std::vector<long> countPositions;
+        std::vector<long> setTimes;
+        bool operator==(const Layout& other) const = default;
+    };
+    virtual Layout GetLayout() const { return Layout(); }
+    virtual void SetLayout(const Layout& /*layout*/) {}
+    // Milliseconds of a set and count on the timeline.
+    virtual long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
+    // The music time of a set; false when the set has none.
+    virtual bool SetSetTime(int /*set*/, long /*ms*/) { return false; }
+    // Inserts a set time at an index of the list of set times.
+    virtual void InsertSetTime(int /*index*/, long /*ms*/) {}
 };

@@ -1,10 +1,33 @@
 #pragma once
 
-#include "undo/UAPerformerSubset.h"
+#include "undo/PerformerSetRecords.h"
+#include "undo/UndoAction.h"
 
-// Undo record of a change of paths at one set and subset (stand-in: where and whose).
-class UAChangePath : public UAPerformerSubset {
+#include <string>
+#include <vector>
+
+class PerformerGroup;
+
+// The moves and positions of some performers in one set. Their whole data for the
+// set (and for the set before, whose moves end where this set starts) is kept,
+// so a path change comes back exactly, with nothing shared with the drill.
+class UAChangePath : public UndoAction {
 public:
-    UAChangePath(int set, int subset, const PerformerGroup* group)
-        : UAPerformerSubset("UAChangePath", set, subset, group) {}
+    // The group holds performers that have data for the set.
+    UAChangePath(int set, int subset, PerformerGroup* group);
+    ~UAChangePath() override;
+
+    // Puts the recorded data back; keepCurrent keeps what it replaces for the next step.
+    void Apply(bool keepCurrent);
+    void HandleUndo() override { Apply(true); }
+
+    int GetSet() const { return _set; }
+    int GetSubset() const { return _subset; }
+    const std::vector<std::string>& GetNames() const { return _records.GetNames(); }
+    size_t GetSize() const { return _records.GetSize(); }
+
+private:
+    int _set;
+    int _subset;
+    PerformerSetRecords _records;
 };

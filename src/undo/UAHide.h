@@ -1,23 +1,20 @@
 #pragma once
 
-#include "performers/PerformerGroup.h"
+#include "undo/PerformerNames.h"
 #include "undo/UndoAction.h"
 
-#include <string>
-#include <vector>
+class PerformerGroup;
 
-// Undo record of performers hidden (true) or shown (false) (stand-in: the names and the flag).
+// Performers hidden or shown; each step does the other.
 class UAHide : public UndoAction {
 public:
-    UAHide(const PerformerGroup* group, bool hidden) : UndoAction("UAHide"), _hidden(hidden) {
-        for (const GroupItem& item : *group) {
-            _names.push_back(item.name);
-        }
-    }
-    const std::vector<std::string>& GetNames() const { return _names; }
-    bool IsHidden() const { return _hidden; }
+    // show: the next step shows the performers (they were just hidden).
+    UAHide(PerformerGroup* group, bool show);
+    void HandleUndo() override;
+
+    const std::vector<std::string>& GetNames() const { return _names.Get(); }
 
 private:
-    std::vector<std::string> _names;
-    bool _hidden;
+    PerformerNames _names;
+    bool _show;
 };

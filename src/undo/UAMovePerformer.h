@@ -1,10 +1,49 @@
 #pragma once
 
-#include "undo/UAPerformerSubset.h"
+#include "foundation/VECTOR2.h"
+#include "foundation/VECTOR3.h"
+#include "undo/UndoAction.h"
 
-// Undo record of a move of performers at one set and subset (stand-in: where and whom).
-class UAMovePerformer : public UAPerformerSubset {
+#include <map>
+#include <memory>
+#include <string>
+
+class Form;
+class PerformerGroup;
+
+// Where performers stood at one set and subset: position, form and dot, label.
+// The canvas recognises it by its type name "UAMovePerformer" to attach the form
+// a drag changed and the dots the performers were dragged to.
+class UAMovePerformer : public UndoAction {
 public:
-    UAMovePerformer(int set, int subset, const PerformerGroup* group)
-        : UAPerformerSubset("UAMovePerformer", set, subset, group) {}
+    // One performer's record.
+    struct DotData {
+        VECTOR3 position;
+        std::string formName;
+        int dotIndex = -1;
+        VECTOR2 labelDirection;
+        float labelLength = 0.0f;
+        // The form and dot after the move (SetNewDotData); the next step puts them back.
+        std::string _newFormName;
+        int newDotIndex = -1;
+    };
+
+    UAMovePerformer();
+    UAMovePerformer(int set, int subset, PerformerGroup* group);
+    ~UAMovePerformer() override;
+
+    void SetAll(int set, int subset, PerformerGroup* group);
+    void SetNewDotData(PerformerGroup* group);
+    void AttachFormChange(const std::shared_ptr<Form>& form);
+    void HandleUndo() override;
+
+    int GetSet() const { return _set; }
+    int GetSubset() const { return _subset; }
+    const std::map<std::string, DotData>& GetRecords() const { return _records; }
+
+private:
+    int _set = 1;
+    int _subset = 0;
+    std::map<std::string, DotData> _records;
+    std::unique_ptr<UndoAction> _formChange;
 };

@@ -4,11 +4,12 @@
 
 #include <wx/font.h>
 
-// Undo record of the performer label font (stand-in: the font it restores).
+// The performer list's label font.
 class UAPerformerLabelFont : public UndoAction {
 public:
-    explicit UAPerformerLabelFont(const wxFont& font) : UndoAction("UAPerformerLabelFont"), _font(font) {}
-    const wxFont& GetFont() const { return _font; }
+    // The font before the change.
+    explicit UAPerformerLabelFont(const wxFont& font) : _font(font) {}
+    void HandleUndo() override;
 
 private:
     wxFont _font;

@@ -1,14 +1,23 @@
 #pragma once
 
-#include <string>
+#include <wx/string.h>
 
-// One undoable step (stand-in: its type name).
+// One recorded edit. HandleUndo puts the recorded state into the drill and keeps
+// the state it replaced, so the same call serves for undo and for redo. An action
+// owns its snapshots, never the live objects: it finds them again by name or number
+// each time, and does nothing (or logs) when they are gone.
 class UndoAction {
 public:
-    explicit UndoAction(std::string typeName) : _typeName(std::move(typeName)) {}
+    explicit UndoAction(const wxString& typeName = "UndoAction") : _typeName(typeName) {}
+    UndoAction(const UndoAction&) = delete;
+    UndoAction& operator=(const UndoAction&) = delete;
     virtual ~UndoAction() = default;
-    const std::string& GetTypeName() const { return _typeName; }
+
+    virtual void HandleUndo() = 0;
+
+    const wxString& GetTypeName() const { return _typeName; }
+    void SetTypeName(const wxString& typeName) { _typeName = typeName; }
 
 private:
-    std::string _typeName;
+    wxString _typeName;
 };

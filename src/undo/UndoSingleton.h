@@ -2,46 +2,62 @@
 
 #include "undo/UndoAction.h"
 
-#include <deque>
-#include <memory>
+#include <wx/string.h>
 
-// The undo and redo stacks (stand-in: the saved mark, the lifetime and recording actions).
+#include <memory>
+#include <vector>
+
+// The undo and redo lists of one document: the drill's process-wide stack, or an
+// editor's private one. It owns every action it holds and keeps at most 100 steps.
 class UndoSingleton {
 public:
-    static UndoSingleton* Instance();
-    static UndoSingleton* GetInstance() { return Instance(); }
+    static constexpr int kMaxSteps = 100;
+
+    UndoSingleton();
+    UndoSingleton(const UndoSingleton&) = delete;
+    UndoSingleton& operator=(const UndoSingleton&) = delete;
+    ~UndoSingleton();
+
+    // The drill's stack, made on first use.
+    static UndoSingleton* GetInstance();
+    static UndoSingleton* Instance() { return GetInstance(); }
     static void DeleteInstance();
+    // Whether the drill's stack exists (the window asks without making one during shutdown).
     static bool HasInstance();
 
-    void SetSaved(bool saved) { _saved = saved; }
-    bool IsSaved() const { return _saved; }
+    // Records a new step; the stack takes ownership at once (null is ignored).
+    void AddAction(UndoAction* action);
+    void AddAction(std::unique_ptr<UndoAction> action);
+    void Undo();
+    void Redo();
+    void UndoAll();
+    void RedoAll();
+    void Clear();
 
-    // Takes ownership; clears the saved mark and keeps the newest 100 actions.
-    void AddAction(UndoAction* action) {
-        _undo.emplace_back(action);
-        _saved = false;
-        while (_undo.size() > 100) {
-            _undo.pop_front();
-        }
-    }
-    // Drops every action and marks the state saved (a drill was loaded or started).
-    void Clear() {
-        _undo.clear();
-        _saved = true;
-    }
-    // Stepping back and forth comes with the undo stacks themselves; until then nothing can be undone.
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
-    bool Undo() { return false; }
-    bool Redo() { return false; }
+    void SetSaved(bool saved);
+    bool IsSaved() const { return _saved; }
+    // Undoes or redoes back to the state last marked saved, when it can still be reached.
+    void RevertToSaved();
+
+    bool CanUndo() const { return !_undo.empty(); }
+    bool CanRedo() const { return !_redo.empty(); }
     int GetUndoCount() const { return static_cast<int>(_undo.size()); }
-    UndoAction* GetUndoAction(int index) const {
-        return index >= 0 && index < GetUndoCount() ? _undo[index].get() : nullptr;
-    }
+    int GetRedoCount() const { return static_cast<int>(_redo.size()); }
+    // The stack keeps ownership; null out of range. Index 0 is the oldest.
+    UndoAction* GetUndoAction(int index) const;
+    UndoAction* GetRedoAction(int index) const;
+    void DiscardNewestUndo();
+    void DiscardNewestRedo();
+    wxString GetLatestActionType() const;
 
 private:
-    UndoSingleton() = default;
+    void prv_UpdateSaved() { _saved = _savedIndex == GetUndoCount(); }
 
+    std::vector<std::unique_ptr<UndoAction>> _redo;
+    std::vector<std::unique_ptr<UndoAction>> _undo;
     bool _saved = true;
-    std::deque<std::unique_ptr<UndoAction>> _undo;
+    // Length of the undo list when the document was saved; kUnreachable once the
+    // saved state has been dropped (pushed out by the limit or replaced by new edits).
+    static constexpr int kUnreachable = -1;
+    int _savedIndex = 0;
 };

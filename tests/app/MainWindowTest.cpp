@@ -319,6 +319,46 @@ TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 3);
 }
 
+// Undo and Redo from the menu and the bar take the set commands back and forth.
+TEST_F(MainWindow, AddedAndDeletedSetsAreUndoneAndRedone) {
+    Command(300);
+    Command(300);
+    ASSERT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_TRUE(MenuEnabled(5007));
+    frame->UpdateUndoButtons();
+    EXPECT_TRUE(frame->GetMainToolbar()->FindWindow(5007)->IsEnabled());
+    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(5008)->IsEnabled());
+
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    Command(5007, wxEVT_BUTTON);
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_FALSE(MenuEnabled(5007));
+    EXPECT_TRUE(MenuEnabled(5008));
+    frame->UpdateTitle();
+    EXPECT_FALSE(frame->GetTitle().EndsWith(" *")) << "back at the saved point";
+    Command(5008);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(301);
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0) << "undo moves to the start of the subset";
+
+    // Convert set 2 of three into a subset of set 1, and back with undo.
+    Command(300);
+    sets->SetCurrentSetAndCount(2, 0);
+    ASSERT_TRUE(MenuEnabled(302));
+    Command(302);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 1);
+}
+
 TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
     cdz::test::LogCapture log;
     Command(301);

@@ -11,6 +11,7 @@
 #include "support/NamedPerformer.h"
 #include "support/ScriptedPrompts.h"
 #include "motion/PerformanceEventCount.h"
+#include "undo/UAHide.h"
 #include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>
@@ -229,8 +230,9 @@ TEST_F(PerformerListTest, HideFlipAndBoundsActOnTheSelection) {
     EXPECT_FALSE(b->IsDisplayed());
     EXPECT_TRUE(list->HasHiddenPerformers());
     EXPECT_EQ(list->GetSelection(false), nullptr);
-    EXPECT_EQ(UndoSingleton::Instance()->GetUndoAction(UndoSingleton::Instance()->GetUndoCount() - 1)->GetTypeName(),
-              "UAHide");
+    EXPECT_NE(dynamic_cast<UAHide*>(
+                  UndoSingleton::Instance()->GetUndoAction(UndoSingleton::Instance()->GetUndoCount() - 1)),
+              nullptr);
     a->SetShown(true);
     b->SetShown(true);
     list->UpdateHiddenFlag();

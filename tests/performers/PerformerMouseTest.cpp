@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "foundation/Ids.h"
 #include "foundation/ModifierKeySettings.h"
+#include "undo/UAChangePath.h"
 #include "undo/UndoSingleton.h"
 
 #include <wx/defs.h>
@@ -128,7 +129,7 @@ TEST_F(PerformerMouse, AClickedPathOpensThePathsToolOrIsLeftWithAWarning) {
     EXPECT_EQ(tools.currentTool, cdz::kToolPaths);
     EXPECT_EQ(tools.pathsPerformer, performers[1]->GetName());
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
-    EXPECT_EQ(UndoSingleton::Instance()->GetUndoAction(0)->GetTypeName(), "UAChangePath");
+    EXPECT_NE(dynamic_cast<UAChangePath*>(UndoSingleton::Instance()->GetUndoAction(0)), nullptr);
 }
 
 TEST_F(PerformerMouse, HoveringWithShiftAndTheButtonPaintsASelection) {

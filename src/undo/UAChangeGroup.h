@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/VECTOR4.h"
+#include "undo/UndoAction.h"
+
+#include <string>
+#include <vector>
+
+class Group;
+
+// A performer group's members, description, flags and colour, as the group tool
+// changes them. The group is found again by name in the performer list's groups.
+class UAChangeGroup : public UndoAction {
+public:
+    explicit UAChangeGroup(Group* group);
+    void HandleUndo() override;
+
+    // What a group holds, by value.
+    struct State {
+        std::string name;
+        std::string description;
+        bool isCopy = false;
+        bool trackMembership = true;
+        bool fromSet = false;
+        VECTOR4 colour;
+        std::vector<std::string> members;
+        // Whether each member listed the group among its own group names.
+        std::vector<bool> named;
+        static State Of(const Group& group);
+        void ApplyTo(Group& group) const;
+    };
+
+private:
+    State _state;
+};

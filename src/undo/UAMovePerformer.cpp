@@ -1,0 +1,135 @@
+#include "undo/UAMovePerformer.h"
+
+#include "forms/Form.h"
+#include "foundation/DebugTextStream.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerSetData.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "undo/PerformerNames.h"
+#include "undo/UAChangeForm.h"
+
+#include <wx/log.h>
+
+UAMovePerformer::UAMovePerformer() { SetTypeName("UAMovePerformer"); }
+
+UAMovePerformer::UAMovePerformer(int set, int subset, PerformerGroup* group) : UAMovePerformer() {
+    SetAll(set, subset, group);
+}
+
+UAMovePerformer::~UAMovePerformer() = default;
+
+void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
+    _set = set;
+    _subset = subset;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        wxLogError("UAMovePerformer::SetAll drillSet '%i' doesn't exist", set);
+        return;
+    }
+    if (!group) {
+        return;
+    }
+    DrillSet* drillSet = sets->GetDrillSetAt(set);
+    for (int i = 0; i < group->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+        if (!performer || (subset != 0 && !performer->HasSubset(set, subset))) {
+            continue;
+        }
+        DotData data;
+        data.position = performer->GetPositionAt(set, subset);
+        data.formName = performer->GetFormName(set, subset);
+        if (std::shared_ptr<Form> form = drillSet->GetFormByName(data.formName)) {
+            data.dotIndex = form->GetDotIndexOfPerformer(performer->GetName());
+        }
+        data.labelDirection = performer->GetLabelDirection(set, subset);
+        data.labelLength = performer->GetLabelLength(set, subset);
+        _records[performer->GetName()] = data;
+    }
+}
+
+void UAMovePerformer::AttachFormChange(const std::shared_ptr<Form>& form) {
+    _formChange.reset();
+    if (form) {
+        _formChange = std::make_unique<UAChangeForm>(form);
+    }
+}
+
+void UAMovePerformer::SetNewDotData(PerformerGroup* group) {
+    if (!group) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (int i = 0; i < group->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        auto found = _records.find(performer->GetName());
+        if (found == _records.end()) {
+            continue;
+        }
+        DotData& data = found->second;
+        data._newFormName = performer->GetFormName(_set, _subset);
+        GetDebugTextStream() << "itr->second._newFormName: " << wxString::FromUTF8(data._newFormName) << "\n";
+        if (_set >= 1 && _set <= sets->GetNumberOfSets()) {
+            DrillSet* drillSet = sets->GetDrillSetAt(_set);
+            drillSet->SetCurrentSubset(_subset);
+            if (std::shared_ptr<Form> form = drillSet->GetFormByName(data._newFormName)) {
+                data.newDotIndex = form->GetDotIndexOfPerformer(performer->GetName());
+            } else {
+                data.newDotIndex = -1;
+                wxLogWarning("UAMovePerformer::SetNewDotData form doesn't exist");
+            }
+        }
+    }
+}
+
+void UAMovePerformer::HandleUndo() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    sets->SetCurrentSetAndSubset(_set, _subset, 0);
+    const int start = sets->GetSubsetStartCount(_set, _subset, 0);
+    PerformerNames names;
+    for (const auto& [name, data] : _records) {
+        names.Add(name);
+    }
+    std::unique_ptr<PerformerGroup> group = names.MakeGroup();
+    list->ReleaseFromBullPen(group.get(), _set, _subset);
+    if (_formChange) {
+        _formChange->HandleUndo();
+    }
+    const bool setExists = _set >= 1 && _set <= sets->GetNumberOfSets();
+    for (auto& [name, data] : _records) {
+        std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
+        if (!performer) {
+            continue;
+        }
+        performer->AddSubset(_set, _subset, start);
+        const VECTOR3 current = performer->GetPositionAt(_set, _subset);
+        performer->SetFieldPosition(data.position, _set, _subset);
+        if (setExists) {
+            if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
+                // The dot names the performer and the performer its form: both come back.
+                form->PlacePerformerAt(name, data.dotIndex);
+                if (PerformerSetData* setData = performer->GetSetData(_set)) {
+                    setData->SetFormName(data.formName, _subset);
+                }
+            }
+        } else {
+            wxLogError("UAMovePerformer::HandleUndo drill set does not exist: %i", _set);
+        }
+        const VECTOR2 direction = performer->GetLabelDirection(_set, _subset);
+        const float length = performer->GetLabelLength(_set, _subset);
+        performer->SetLabelVector(data.labelDirection, data.labelLength, _set, _subset);
+        data.labelDirection = direction;
+        data.labelLength = length;
+        performer->UpdateCurrentPosition(_set, start);
+        data.position = current;
+        std::swap(data.formName, data._newFormName);
+        std::swap(data.dotIndex, data.newDotIndex);
+    }
+    list->UpdateSelectionBounds(true, true);
+}

@@ -1,0 +1,37 @@
+#include "undo/UAPerformanceEvents.h"
+
+#include "motion/CountControl.h"
+#include "motion/CountObject.h"
+#include "motion/MotionControl.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerSetData.h"
+#include "sets/DrillSetListSingleton.h"
+
+#include <utility>
+
+UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const SetCountPosition& end,
+                                         PerformerGroup* group)
+    : _start(start), _end(end) {
+    if (_end.IsBefore(_start)) {
+        std::swap(_start, _end);
+    }
+    _records.Capture(group, _start.set, DrillSetListSingleton::GetInstance()->GetNumberOfSets());
+    if (!group) {
+        return;
+    }
+    for (int i = 0; i < group->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+        for (int set = _start.set; performer && set <= _end.set; ++set) {
+            const PerformerSetData* data = performer->GetSetData(set);
+            if (!data) continue;
+            for (const auto& [count, object] : data->GetMotionControl()->GetCountControl()->GetCountObjects()) {
+                if (object && !(set == _start.set && count < _start.count) && !(set == _end.set && count > _end.count)) {
+                    _eventCount += static_cast<int>(object->GetCountEvents().size());
+                }
+            }
+        }
+    }
+}
+
+UAPerformanceEvents::~UAPerformanceEvents() = default;

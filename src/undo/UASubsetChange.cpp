@@ -1,0 +1,74 @@
+#include "undo/UASubsetChange.h"
+
+#include "forms/Form.h"
+#include "foundation/DrillListener.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/DrillTimeline.h"
+#include "sets/Subset.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <wx/log.h>
+
+#include <memory>
+#include <sstream>
+
+UASubsetChange::UASubsetChange(Subset* subset, int set, int subsetIndex) : _set(set), _subsetIndex(subsetIndex) {
+    if (subset) {
+        _record = RecordOf(*subset);
+    }
+}
+
+UASubsetChange::~UASubsetChange() = default;
+
+std::string UASubsetChange::RecordOf(const Subset& subset) {
+    std::ostringstream out;
+    {
+        boost::archive::text_oarchive archive(out, boost::archive::no_header);
+        archive << subset;
+    }
+    return out.str();
+}
+
+Subset* UASubsetChange::SubsetFrom(const std::string& record) {
+    auto subset = std::make_unique<Subset>();
+    try {
+        std::istringstream in(record);
+        boost::archive::text_iarchive archive(in, boost::archive::no_header);
+        archive >> *subset;
+    } catch (const std::exception& error) {
+        wxLogError("UASubsetChange::SubsetFrom the subset record cannot be read: %s", error.what());
+        return nullptr;
+    }
+    return subset.release();
+}
+
+void UASubsetChange::HandleUndo() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (_record.empty() || !sets->SubsetExists(_set, _subsetIndex)) {
+        wxLogError("UASubsetChange::HandleUndo subset %i of set %i does not exist", _subsetIndex, _set);
+        return;
+    }
+    DrillSet* drillSet = sets->GetDrillSetAt(_set);
+    Subset* restored = SubsetFrom(_record);
+    if (!restored) {
+        return;
+    }
+    Subset* live = drillSet->GetSubset(_subsetIndex);
+    std::string current = RecordOf(*live);
+    // The replaced forms leave the performers' records alone: the restored ones name them.
+    for (const auto& form : live->GetForms()) {
+        if (form) {
+            form->SetReleasePerformers(false);
+        }
+    }
+    delete drillSet->ReplaceSubsetAt(_subsetIndex, restored);
+    _record = std::move(current);
+    DrillListener::Notify([](DrillListener& listener) { listener.OnDrillPageRefresh(); });
+    if (DrillTimeline* timeline = sets->GetTimeline()) {
+        timeline->CalculateSetAndCount();
+        timeline->UpdatePlaybackRange();
+    }
+}

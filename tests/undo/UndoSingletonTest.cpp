@@ -1,0 +1,249 @@
+#include "undo/UndoSingleton.h"
+
+#include "LogCapture.h"
+#include "undo/UAMultipleUndos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Appends its letter to a shared journal at every step and counts the living actions.
+struct Journal {
+    std::string steps;
+    int alive = 0;
+};
+
+class Step : public UndoAction {
+public:
+    Step(Journal& journal, char letter) : _journal(journal), _letter(letter) { ++_journal.alive; }
+    ~Step() override { --_journal.alive; }
+    void HandleUndo() override { _journal.steps += _letter; }
+
+private:
+    Journal& _journal;
+    char _letter;
+};
+
+TEST(UndoStack, UndoAndRedoMoveActionsBetweenTheListsNewestFirst) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    stack.AddAction(new Step(journal, 'c'));
+    stack.Undo();
+    stack.Undo();
+    EXPECT_EQ(journal.steps, "cb");
+    EXPECT_EQ(stack.GetUndoCount(), 1);
+    EXPECT_EQ(stack.GetRedoCount(), 2);
+    stack.Redo();
+    EXPECT_EQ(journal.steps, "cbb");
+    stack.UndoAll();
+    EXPECT_EQ(journal.steps, "cbbba");
+    EXPECT_FALSE(stack.CanUndo());
+    stack.RedoAll();
+    EXPECT_EQ(journal.steps, "cbbbaabc");
+    EXPECT_FALSE(stack.CanRedo());
+    EXPECT_EQ(journal.alive, 3);
+}
+
+TEST(UndoStack, EmptyListsDoNothingButKeepTheSavedMark) {
+    UndoSingleton stack;
+    stack.Undo();
+    stack.Redo();
+    EXPECT_TRUE(stack.IsSaved());
+    EXPECT_EQ(stack.GetUndoAction(0), nullptr);
+    EXPECT_EQ(stack.GetRedoAction(-1), nullptr);
+    stack.DiscardNewestUndo();
+    stack.DiscardNewestRedo();
+    cdz::test::LogCapture log;
+    EXPECT_EQ(stack.GetLatestActionType(), "");
+    EXPECT_TRUE(log.Contains("UndoSingleton::GetLatestActionType() No undos in list."));
+    stack.AddAction(nullptr);
+    EXPECT_EQ(stack.GetUndoCount(), 0);
+    EXPECT_TRUE(stack.IsSaved());
+}
+
+TEST(UndoStack, NewActionDeletesTheUndoneOnes) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    stack.Undo();
+    stack.Undo();
+    stack.AddAction(new Step(journal, 'c'));
+    EXPECT_EQ(journal.alive, 1);
+    EXPECT_FALSE(stack.CanRedo());
+    EXPECT_FALSE(stack.IsSaved());
+    stack.Redo();
+    EXPECT_EQ(journal.steps, "ba");
+}
+
+TEST(UndoStack, HundredStepLimitDropsTheOldest) {
+    Journal journal;
+    UndoSingleton stack;
+    std::vector<UndoAction*> recorded;
+    for (int i = 0; i < UndoSingleton::kMaxSteps + 1; ++i) {
+        recorded.push_back(new Step(journal, static_cast<char>('0' + i % 10)));
+        stack.AddAction(recorded.back());
+    }
+    EXPECT_EQ(stack.GetUndoCount(), 100);
+    EXPECT_EQ(journal.alive, 100);
+    EXPECT_EQ(stack.GetUndoAction(0), recorded[1]);
+    EXPECT_EQ(stack.GetUndoAction(99), recorded[100]);
+    EXPECT_EQ(stack.GetLatestActionType(), "UndoAction");
+}
+
+TEST(UndoStack, ClearDeletesEverythingAndMarksSaved) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    stack.Undo();
+    stack.Clear();
+    EXPECT_EQ(journal.alive, 0);
+    EXPECT_TRUE(stack.IsSaved());
+    EXPECT_FALSE(stack.CanUndo());
+    EXPECT_FALSE(stack.CanRedo());
+    // Saved index 0: one edit and its undo come back to the saved state.
+    stack.AddAction(new Step(journal, 'c'));
+    stack.Undo();
+    EXPECT_TRUE(stack.IsSaved());
+}
+
+TEST(UndoStack, DeletingTheStackFreesItsActions) {
+    Journal journal;
+    auto* stack = new UndoSingleton;
+    stack->AddAction(new Step(journal, 'a'));
+    stack->AddAction(new Step(journal, 'b'));
+    stack->Undo();
+    delete stack;
+    EXPECT_EQ(journal.alive, 0);
+
+    UndoSingleton::GetInstance()->AddAction(new Step(journal, 'c'));
+    EXPECT_EQ(UndoSingleton::Instance(), UndoSingleton::GetInstance());
+    UndoSingleton::DeleteInstance();
+    EXPECT_EQ(journal.alive, 0);
+    EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+    UndoSingleton::DeleteInstance();
+}
+
+// The saved mark follows the undo list through every kind of move, and is never
+// claimed by a state that differs from the saved one.
+TEST(UndoStack, SavedMarkFollowsTheStack) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    stack.SetSaved(true);
+    stack.Undo();
+    EXPECT_FALSE(stack.IsSaved());
+    stack.Redo();
+    EXPECT_TRUE(stack.IsSaved());
+    stack.AddAction(new Step(journal, 'c'));
+    EXPECT_FALSE(stack.IsSaved());
+    stack.Undo();
+    EXPECT_TRUE(stack.IsSaved());
+
+    // Saved after b; b undone, then replaced by d: the list is as long again but differs.
+    stack.Undo();
+    stack.AddAction(new Step(journal, 'd'));
+    EXPECT_FALSE(stack.IsSaved());
+    stack.Undo();
+    stack.Redo();
+    EXPECT_FALSE(stack.IsSaved());
+    stack.SetSaved(false);
+    EXPECT_FALSE(stack.IsSaved());
+}
+
+TEST(UndoStack, SavedMarkOfADroppedStateIsNeverReachedAgain) {
+    Journal journal;
+    UndoSingleton stack;
+    for (int i = 0; i < 5; ++i) stack.AddAction(new Step(journal, 'x'));
+    stack.SetSaved(true);
+    for (int i = 0; i < 96; ++i) stack.AddAction(new Step(journal, 'y'));
+    // Saved after five; the oldest dropped, the saved state is after four of those kept.
+    for (int i = 0; i < 96; ++i) stack.Undo();
+    EXPECT_EQ(stack.GetUndoCount(), 4);
+    EXPECT_TRUE(stack.IsSaved());
+
+    UndoSingleton fresh;
+    for (int i = 0; i < UndoSingleton::kMaxSteps + 1; ++i) fresh.AddAction(new Step(journal, 'z'));
+    fresh.UndoAll();
+    // The first edit is gone from the list: undoing all does not bring back the saved drill.
+    EXPECT_FALSE(fresh.IsSaved());
+}
+
+TEST(UndoStack, RevertToSavedUndoesOrRedoesToTheSavedState) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    stack.SetSaved(true);
+    stack.AddAction(new Step(journal, 'c'));
+    stack.AddAction(new Step(journal, 'd'));
+    stack.RevertToSaved();
+    EXPECT_EQ(journal.steps, "dc");
+    EXPECT_TRUE(stack.IsSaved());
+    stack.Undo();
+    stack.Undo();
+    stack.RevertToSaved();
+    EXPECT_EQ(journal.steps, "dcbaab");
+    EXPECT_TRUE(stack.IsSaved());
+
+    // Saved state replaced by new edits: the revert stops and changes nothing.
+    stack.Undo();
+    stack.Undo();
+    stack.AddAction(new Step(journal, 'e'));
+    const std::string before = journal.steps;
+    cdz::test::LogCapture log;
+    stack.RevertToSaved();
+    EXPECT_EQ(journal.steps, before);
+    EXPECT_EQ(stack.GetUndoCount(), 1);
+    EXPECT_TRUE(log.Contains("UndoSingleton::RevertToSaved"));
+}
+
+// An action that records another one on the same stack while it runs.
+class Recorder : public UndoAction {
+public:
+    Recorder(UndoSingleton& stack, Journal& journal) : _stack(stack), _journal(journal) {}
+    void HandleUndo() override { _stack.AddAction(new Step(_journal, 'r')); }
+
+private:
+    UndoSingleton& _stack;
+    Journal& _journal;
+};
+
+TEST(UndoStack, ActionRecordingWhileItRunsLeavesItsRecordOnTheUndoList) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Recorder(stack, journal));
+    stack.Undo();
+    EXPECT_EQ(stack.GetUndoCount(), 2);
+    EXPECT_EQ(stack.GetRedoCount(), 1);
+}
+
+TEST(MultipleUndos, ChildrenRunNewestFirstThenOldestFirst) {
+    Journal journal;
+    {
+        UAMultipleUndos group(new Step(journal, 'A'));
+        group.AddAction(new Step(journal, 'B'));
+        group.AddAction(nullptr);
+        group.AddAction(new Step(journal, 'C'));
+        EXPECT_EQ(group.GetCount(), 3);
+        group.HandleUndo();
+        EXPECT_EQ(journal.steps, "CBA");
+        group.HandleUndo();
+        EXPECT_EQ(journal.steps, "CBAABC");
+        EXPECT_EQ(group.GetTypeName(), "UndoAction");
+    }
+    EXPECT_EQ(journal.alive, 0);
+    UAMultipleUndos empty;
+    empty.HandleUndo();
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+}  // namespace
