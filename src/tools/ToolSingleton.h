@@ -7,9 +7,10 @@ class Tool;
 class wxAuiManager;
 class wxEvtHandler;
 
-// The tool dispatcher (stand-in: the welcome tool is the only tool, and it
-// draws nothing and never refuses to close; no tool object exists, so there is
-// no active tool to hand). It is the model's tool hand-over while it exists.
+// The tool dispatcher (stand-in: the welcome tool is the only tool, a docked
+// pane of a few lines that draws nothing and never refuses to close; no tool
+// object exists, so there is no active tool to hand). It is the model's tool
+// hand-over while it exists.
 class ToolSingleton : public ToolHandOver {
 public:
     static ToolSingleton* Instance();
@@ -38,6 +39,8 @@ public:
 private:
     ToolSingleton();
     ~ToolSingleton() override;
+    // The welcome tool's pane, docked once below the information panel.
+    void prv_DockWelcomePanel();
     // The active tool, when it is toolId.
     Tool* prv_CurrentTool(int toolId) const;
 
