@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/aui/framemanager.h>
 #include <wx/aui/dockart.h>
 #include <wx/bitmap.h>
 
