@@ -29,7 +29,11 @@
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -276,7 +280,18 @@ TEST_F(MainWindow, CountKeysStepAcrossSetsAndTabSwitchesTheSelectionMode) {
 }
 
 // Keys typed on the keyboard reach the menu's accelerators and the frame's own table.
+// Typed keys go to whichever window has the focus: the test types on a display of its
+// own (a child process of this program), never into other tests' windows.
 TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
+    if (std::getenv("CDZ_TYPED_KEYS_CHILD") == nullptr) {
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        ASSERT_GT(n, 0);
+        const std::string command = std::string("CDZ_TYPED_KEYS_CHILD=1 xvfb-run -a -s \"-screen 0 1920x1080x24\" ") +
+                                    self + " --gtest_filter=MainWindow.TypedKeysAddASetAndSwitchTheView";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see the child's output above";
+        return;
+    }
     frame->Raise();
     frame->SetFocus();
     frame->GetPanelMain()->GetGLWindow()->SetFocus();
