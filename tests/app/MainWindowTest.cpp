@@ -10,6 +10,7 @@
 #include "foundation/Misc.h"
 #include "LogCapture.h"
 #include "ScriptedPrompts.h"
+#include "OwnDisplay.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -283,13 +284,9 @@ TEST_F(MainWindow, CountKeysStepAcrossSetsAndTabSwitchesTheSelectionMode) {
 // Typed keys go to whichever window has the focus: the test types on a display of its
 // own (a child process of this program), never into other tests' windows.
 TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
-    if (std::getenv("CDZ_TYPED_KEYS_CHILD") == nullptr) {
-        char self[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        ASSERT_GT(n, 0);
-        const std::string command = std::string("CDZ_TYPED_KEYS_CHILD=1 xvfb-run -a -s \"-screen 0 1920x1080x24\" ") +
-                                    self + " --gtest_filter=MainWindow.TypedKeysAddASetAndSwitchTheView";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "see the child's output above";
+    if (!cdz::test::IsOwnDisplayChild("CDZ_TYPED_KEYS_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_TYPED_KEYS_CHILD", "MainWindow.TypedKeysAddASetAndSwitchTheView"), 0)
+            << "see the child's output above";
         return;
     }
     frame->Raise();

@@ -6,6 +6,7 @@
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "OwnDisplay.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -59,13 +60,9 @@ wxImage Capture(wxWindow* window) {
 // Other tests' windows share the test display and may lie over this one: the
 // picture is taken in a child process of this program on a display of its own.
 TEST(WindowPicture, WholeWindowWithASmallDrillMatchesTheReference) {
-    if (std::getenv("CDZ_WINDOW_PICTURE_CHILD") == nullptr) {
-        char self[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        ASSERT_GT(n, 0);
-        const std::string command = std::string("CDZ_WINDOW_PICTURE_CHILD=1 xvfb-run -a -s \"-screen 0 1920x1080x24\" ") +
-                                    self + " --gtest_filter=WindowPicture.WholeWindowWithASmallDrillMatchesTheReference";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "the picture differs (see the child's output above)";
+    if (!cdz::test::IsOwnDisplayChild("CDZ_WINDOW_PICTURE_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_WINDOW_PICTURE_CHILD", "WindowPicture.WholeWindowWithASmallDrillMatchesTheReference"), 0)
+            << "see the child's output above";
         return;
     }
     cdz::test::FreshHome();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace cdz::test {
+
+// Whether this process is the child that RunOnOwnDisplay started with the flag.
+inline bool IsOwnDisplayChild(const char* flag) { return std::getenv(flag) != nullptr; }
+
+// Runs one test of this program again in a child process on a virtual display of its
+// own (for pictures of the whole screen and for typed keys, which other tests' windows
+// on the shared display would spoil). The display number follows the process id, so
+// that children started at the same moment never race for one. The child's exit status.
+inline int RunOnOwnDisplay(const char* flag, const std::string& filter) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        return -1;
+    }
+    const int display = 300 + static_cast<int>(getpid() % 600);
+    const std::string command = std::string(flag) + "=1 xvfb-run -n " + std::to_string(display) +
+                                " -s \"-screen 0 1920x1080x24\" " + self + " --gtest_filter=" + filter;
+    return std::system(command.c_str());
+}
+
+}  // namespace cdz::test
