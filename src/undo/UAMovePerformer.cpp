@@ -90,6 +90,11 @@ void UAMovePerformer::SetNewDotData(PerformerGroup* group) {
 void UAMovePerformer::HandleUndo() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    // Positions written into a set that is gone would land in another set's data.
+    if (_set < 1 || _set > sets->GetNumberOfSets()) {
+        wxLogError("UAMovePerformer::HandleUndo drill set does not exist: %i", _set);
+        return;
+    }
     sets->SetCurrentSetAndSubset(_set, _subset, 0);
     const int start = sets->GetSubsetStartCount(_set, _subset, 0);
     PerformerNames names;
@@ -101,7 +106,6 @@ void UAMovePerformer::HandleUndo() {
     if (_formChange) {
         _formChange->HandleUndo();
     }
-    const bool setExists = _set >= 1 && _set <= sets->GetNumberOfSets();
     for (auto& [name, data] : _records) {
         std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
         if (!performer) {
@@ -110,16 +114,12 @@ void UAMovePerformer::HandleUndo() {
         performer->AddSubset(_set, _subset, start);
         const VECTOR3 current = performer->GetPositionAt(_set, _subset);
         performer->SetFieldPosition(data.position, _set, _subset);
-        if (setExists) {
-            if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
-                // The dot names the performer and the performer its form: both come back.
-                form->PlacePerformerAt(name, data.dotIndex);
-                if (PerformerSetData* setData = performer->GetSetData(_set)) {
-                    setData->SetFormName(data.formName, _subset);
-                }
+        if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
+            // The dot names the performer and the performer its form: both come back.
+            form->PlacePerformerAt(name, data.dotIndex);
+            if (PerformerSetData* setData = performer->GetSetData(_set)) {
+                setData->SetFormName(data.formName, _subset);
             }
-        } else {
-            wxLogError("UAMovePerformer::HandleUndo drill set does not exist: %i", _set);
         }
         const VECTOR2 direction = performer->GetLabelDirection(_set, _subset);
         const float length = performer->GetLabelLength(_set, _subset);
