@@ -60,6 +60,17 @@ function(cdz_add_assets target)
     COMMENT "Making the field's pictures")
   list(APPEND outputs ${field_stamp})
 
+  # The window's chrome: tool-bar buttons, toggles, captions and read-out plates,
+  # composed from the glyphs in assets/interface.
+  file(GLOB_RECURSE interface_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/interface/*)
+  set(interface_stamp ${CMAKE_BINARY_DIR}/interface-pictures.stamp)
+  add_custom_command(OUTPUT ${interface_stamp}
+    COMMAND ${CMAKE_SOURCE_DIR}/assets/interface/make-interface-pictures.sh ${CMAKE_SOURCE_DIR}/assets/interface ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${interface_stamp}
+    DEPENDS ${interface_sources}
+    COMMENT "Making the window's pictures")
+  list(APPEND outputs ${interface_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

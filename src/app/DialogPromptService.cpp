@@ -1,5 +1,7 @@
 #include "app/DialogPromptService.h"
 
+#include <wx/printdlg.h>
+
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
@@ -42,4 +44,11 @@ bool DialogPromptService::ChooseFont(wxWindow* parent, wxFont& font) {
     }
     font = dialog.GetFontData().GetChosenFont();
     return true;
+}
+
+bool DialogPromptService::SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) {
+    wxPageSetupDialog dialog(parent, &data);
+    const bool accepted = dialog.ShowModal() == wxID_OK;
+    data = dialog.GetPageSetupDialogData();
+    return accepted;
 }

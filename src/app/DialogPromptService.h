@@ -14,4 +14,5 @@ public:
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
+    bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
 };

@@ -5,6 +5,11 @@
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
 #include "files/SafeFileWriter.h"
+#include "app/InfoPanel.h"
+#include "app/MainToolbar.h"
+#include "app/ToggleToolbar.h"
+#include "app/myAuiDockArt.h"
+#include "timeline/PanelTimeline.h"
 #include "files/DrillJson.h"
 #include "files/ExchangeArchive.h"
 #include "files/ProductionFile.h"
@@ -76,13 +81,14 @@ wxEND_EVENT_TABLE()
 
     DrillFrame::DrillFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style, "frame") {
+    : wxFrame(parent, id, title, pos, size, style, "frame"), _titleWithoutMark(title) {
     gDrillFrameShutDown = false;
     wxLogStatus("DrillFrame::DrillFrame");
     gDrillFrame = this;
     DrillListener::Add(this);
 
     _auiManager.SetManagedWindow(this);
+    _auiManager.SetArtProvider(new myAuiDockArt());
     wxBitmap iconBitmap;
     if (wxFileExists("bitmaps/icon1.png") && iconBitmap.LoadFile("bitmaps/icon1.png", wxBITMAP_TYPE_PNG)) {
         wxIcon icon;
@@ -98,8 +104,17 @@ wxEND_EVENT_TABLE()
     _performers = PerformerListSingleton::GetInstance();
     _modifierKeys = ModifierKeySettings::Instance();
     _hasFileName = false;
+    CreateMenu();
     CreatePageSetupData();
     CreatePanes();
+    CreateAcceleratorTable();
+    prv_BindCommandTable();
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (!gDrillFrameShutDown) {
+            UpdateTitle();
+        }
+        event.Skip();
+    });
     _tools = ToolSingleton::Instance();
     _tools->SetAuiManager(&_auiManager);
     _tools->SetEventTarget(this);
@@ -121,6 +136,11 @@ DrillFrame::~DrillFrame() {
     if (DrillSetListSingleton::HasInstance()) {
         DrillSetListSingleton::GetInstance()->SetProduction(nullptr);
     }
+    // A frame destroyed without its close handler (tests) takes its timeline away from the lists.
+    if (_panelTimeline != nullptr) {
+        DrillSetListSingleton::GetInstance()->SetTimeline(nullptr);
+        PerformerListSingleton::GetInstance()->SetTimeline(nullptr);
+    }
     _autoSaveTimer.reset();
     // A frame destroyed without its close handler (tests) still lets go of the panes.
     if (!_auiReleased) {
@@ -140,8 +160,53 @@ void DrillFrame::OnStartingSetChanged(int set) {
 }
 
 void DrillFrame::CreatePanes() {
-    _panelMain = new PanelMain(this);
-    _auiManager.AddPane(_panelMain, wxAuiPaneInfo().Name("panelMain").CenterPane().PaneBorder(false));
+    wxLogStatus("DrillFrame::CreatePanes");
+    _auiManager.AddPane(CreatePanelMain(), wxAuiPaneInfo().Name("panelMain").CenterPane().PaneBorder(false));
+    _auiManager.AddPane(CreatePanelTimeline(), wxAuiPaneInfo()
+                                                   .Name("PanelTimeline")
+                                                   .Bottom()
+                                                   .MinSize(800, 76)
+                                                   .CloseButton(false)
+                                                   .CaptionVisible(false)
+                                                   .PaneBorder(false)
+                                                   .Floatable(false)
+                                                   .Fixed());
+    const auto bar = [](const wxString& name, const wxString& caption, int row, int minHeight) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .Caption(caption)
+            .Top()
+            .Row(row)
+            .Position(0)
+            .MinSize(30, minHeight)
+            .CloseButton(false)
+            .CaptionVisible(false)
+            .Dockable(false)
+            .Fixed()
+            .Movable(false)
+            .PaneBorder(false);
+    };
+    _auiManager.AddPane(CreateMainToolbar(), bar("tb", _("Toolbar"), 0, 39));
+    _auiManager.AddPane(CreateToggleToolbar(), bar("tbt", _("Toggle Toolbar"), 1, 23));
+    _auiManager.AddPane(CreateInfoPanel(), wxAuiPaneInfo()
+                                               .Name("Information")
+                                               .Left()
+                                               .Row(0)
+                                               .Position(1)
+                                               .BestSize(150, 110)
+                                               .CloseButton(false)
+                                               .CaptionVisible(false)
+                                               .Floatable(false)
+                                               .Fixed());
+    wxAuiPaneInfoArray& panes = _auiManager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        if (!panes[i].IsToolbar()) {
+            panes[i].Hide();
+        }
+    }
+    for (const char* name : {"PanelTimeline", "panelMain", "Information", "tb", "tbt"}) {
+        _auiManager.GetPane(name).Show();
+    }
 }
 
 void DrillFrame::CreatePageSetupData() {
@@ -188,41 +253,47 @@ void DrillFrame::NewDrill() {
     }
 }
 
-bool DrillFrame::InsertSubset(int set, int /*subset*/, int count) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set == -1) {
-        set = sets->GetCurrentSet();
-    }
-    // A set or count outside the drill splits nothing (the set list would pick another set).
-    if (set < 1 || set > sets->GetNumberOfSets()) {
-        return false;
-    }
-    DrillSet* drillSet = sets->GetDrillSetAt(set);
-    if (count <= 0 || count >= drillSet->GetTotalCounts() || drillSet->IsSubsetStart(count)) {
-        return false;
-    }
-    wxWindowUpdateLocker locked(this);
-    const int index = drillSet->SplitSubsetAt(count);
-    PerformerListSingleton::GetInstance()->InsertSubsetForAll(set, index, true);
-    sets->AdjustDrillFormNamesFrom(set);
-    return true;
-}
-
 void DrillFrame::RefreshViews() {
     if (_panelMain != nullptr) {
+        if (_panelMain->GetDrillPanel() != nullptr) {
+            _panelMain->GetDrillPanel()->SetRedraw(true);
+        }
         _panelMain->UpdateView();
     }
 }
 
-void DrillFrame::SetViewMode(int mode, bool) {
+void DrillFrame::SetViewMode(int mode, bool checkTool) {
+    const int current = _tools != nullptr ? _tools->GetCurrentToolId() : 0;
+    const bool editor = current == 805 || current == 823 || current == 850 || current == 851 || current == 852;
+    if (checkTool && editor && _tools != nullptr && !_tools->SetTool(0)) {
+        return;
+    }
+    if (_toggleToolbar != nullptr) {
+        const int shown = mode == cdz::kViewEditor2D ? cdz::kView2D : mode == cdz::kViewCloseUp ? cdz::kView3D : mode;
+        _toggleToolbar->SetViewMode(shown);
+    }
     if (_panelMain != nullptr) {
         _panelMain->SetViewMode(mode);
+    }
+    UpdateToggleToolbar();
+    RefreshLayout();
+    const bool printTool = current == cdz::kViewPrintLayout || current == 840 || current == 841 || current == 842;
+    if (_tools != nullptr && printTool && mode != cdz::kViewPrintLayout) {
+        _tools->SetTool(0);
+    }
+    if (_tools != nullptr && mode == cdz::kViewPrintLayout) {
+        _tools->SetTool(cdz::kViewPrintLayout);
+        UpdateToggleToolbar();
     }
 }
 
 void DrillFrame::SetToolMode(int mode) {
+    // The dispatcher keeps the mode; the toggle bar shows it.
     if (_tools != nullptr) {
         _tools->SetToolMode(mode);
+    }
+    if (_toggleToolbar != nullptr && _tools != nullptr) {
+        _toggleToolbar->SetToolMode(_tools->GetToolMode());
     }
 }
 
@@ -402,6 +473,10 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     _sets = nullptr;
     DestroyChildren();
     _panelMain = nullptr;
+    _panelTimeline = nullptr;
+    _mainToolbar = nullptr;
+    _toggleToolbar = nullptr;
+    _infoPanel = nullptr;
     ModifierKeySettings::DeleteInstance();
     _modifierKeys = nullptr;
     InterfaceBitmaps::DeleteInstance();
@@ -585,6 +660,7 @@ bool DrillFrame::Save(const wxString& chosen) {
     RecordRecentDrill(path);
     _hasFileName = true;
     UndoSingleton::Instance()->SetSaved(true);
+    UpdateTitle();
     Refresh();
     Update();
     return true;

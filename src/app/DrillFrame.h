@@ -14,8 +14,14 @@
 #include <set>
 
 class DrillSetListSingleton;
+class InfoPanel;
+class MainToolbar;
 class ModifierKeySettings;
 class PanelMain;
+class PanelTimeline;
+class ToggleToolbar;
+class wxMenu;
+class wxMenuBar;
 class PerformerMetadataList;
 class wxZipOutputStream;
 class PerformerListSingleton;
@@ -41,7 +47,6 @@ public:
     TimelineRecord& GetTimelineRecord() { return _timelineRecord; }
     DrillDocument& GetDocument() { return _document; }
 
-    void AddSet() {}
     void OnSetListEmpty() override { AddSet(); }
     void OnStartingSetChanged(int set) override;
     void OnRefreshViews() override { RefreshViews(); }
@@ -50,21 +55,101 @@ public:
     void SetToolMode(int mode);
     void ShowLoadError(const wxString& message);
     void NewDrill();
-    // Splits the subset of a set (-1: the current one) that holds count at that
-    // count; false when a subset already starts there. The subset is not used.
-    bool InsertSubset(int set, int subset, int count);
     void CreatePageSetupData();
-    void HighlightTool(int id, bool highlight) { (void)id, (void)highlight; }
-    void UpdateUndoButtons() {}
-    void UpdateToggleToolbar() {}
-    // Shows or hides the docked panes of a mask (stand-in until the panes can be toggled).
-    void TogglePanes(int /*mask*/) {}
-    void CloseWizard() {}
+    void HighlightTool(int id, bool highlight);
+    void UpdateUndoButtons();
+    void UpdateToggleToolbar();
+    void CloseWizard();
     bool PromptSaveChanges();
     bool HasUnsavedChanges() const;
     void DeleteSelectedPerformers();
     bool PromptOpenRecoveredFile();
+
+    // Panes and view modes.
     void CreatePanes();
+    PanelMain* CreatePanelMain();
+    PanelTimeline* CreatePanelTimeline();
+    MainToolbar* CreateMainToolbar();
+    ToggleToolbar* CreateToggleToolbar();
+    InfoPanel* CreateInfoPanel();
+    // Shows or hides pane groups: 16 the information and tool panes, 64 the bars, 128 the timeline, 240 all.
+    void TogglePanes(int mask);
+    void RefreshLayout();
+    MainToolbar* GetMainToolbar() { return _mainToolbar; }
+    ToggleToolbar* GetToggleToolbar() { return _toggleToolbar; }
+    InfoPanel* GetInfoPanel() { return _infoPanel; }
+    PanelTimeline* GetPanelTimeline() { return _panelTimeline; }
+
+    // The menu bar, its command table and the accelerators.
+    void CreateMenu();
+    void CreateAcceleratorTable();
+    wxMenu* GetRecentMenu() { return _recentMenu; }
+    wxMenu* GetEditMenu() { return _editMenu; }
+    // Whether a command's feature is built; the others stay disabled by their update-UI rule.
+    static bool IsCommandAvailable(int id);
+    void OnUpdateMenuFile(wxUpdateUIEvent& event);
+    void OnUpdateUnavailable(wxUpdateUIEvent& event);
+    void OnNothing(wxCommandEvent& event);
+    void OnUnavailable(wxCommandEvent& event);
+
+    // File, edit and help commands.
+    void OnNewDrill(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
+    void CopySelectedPerformers();
+    void CopySelectedForms();
+    void PasteCopiedPerformers();
+    void PasteCopiedForms();
+    void SelectAllPerformers();
+    void SelectAllForms();
+    void OnUpdateEditCommands(wxUpdateUIEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnLogSetData(wxCommandEvent& event);
+    void OnOnlineHelp(wxCommandEvent& event);
+
+    // Set and subset commands; AddSet and DeleteSet are also called by the undo actions.
+    void AddSet();
+    void DeleteSet(int set, int subset, bool adjustTimeline, bool keepPosition);
+    // Splits the subset of a set (-1: the current one) that holds count at that
+    // count; false when a subset already starts there. The subset is not used.
+    bool InsertSubset(int set, int subset, int count);
+    void OnNextSet(wxCommandEvent& event);
+    void OnPreviousSet(wxCommandEvent& event);
+    void OnFirstSet(wxCommandEvent& event);
+    void OnLastSet(wxCommandEvent& event);
+    void OnAddSet(wxCommandEvent& event);
+    void OnDeleteSet(wxCommandEvent& event);
+    void OnConvertSetToSubset(wxCommandEvent& event);
+    void OnConvertSubsetToSet(wxCommandEvent& event);
+    void OnInsertSubset(wxCommandEvent& event);
+    void OnRemoveSelectedFromSubset(wxCommandEvent& event);
+    void OnCropSelectedFromSubset(wxCommandEvent& event);
+    void OnPrependSet(wxCommandEvent& event);
+    void OnUpdateSetCommands(wxUpdateUIEvent& event);
+
+    // The modes, views and keys that the bars and accelerators reach.
+    void OnToolMode(wxCommandEvent& event);
+    void OnUpdateToolMode(wxUpdateUIEvent& event);
+    void OnViewMode(wxCommandEvent& event);
+    void OnUpdateViewMode(wxUpdateUIEvent& event);
+    void OnSelectionType(wxCommandEvent& event);
+    void OnUpdateSelectionType(wxUpdateUIEvent& event);
+    void OnSnapTo(wxCommandEvent& event);
+    void OnUpdateSnap(wxUpdateUIEvent& event);
+    void OnZoomIn(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnShortcut(wxCommandEvent& event);
+    void OnCameraPreset(wxCommandEvent& event);
+    void OnDisplayToggle(wxCommandEvent& event);
+    void OnHideSelected(wxCommandEvent& event);
+    void OnShowAll(wxCommandEvent& event);
+    void OnFlip(wxCommandEvent& event);
+    void OnDeleteSelectedPerformers(wxCommandEvent& event);
 
     void OnInit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -104,10 +189,17 @@ public:
     void SaveEnsemble();
     std::shared_ptr<PerformerMetadataList> LoadEnsemble();
 
+    // The title as the program sets it; the window shows it with " *" while edits are unsaved.
+    void SetTitle(const wxString& title) override;
+    // Puts the unsaved mark on or off the title as the undo stack's saved point says.
+    void UpdateTitle();
+
     // Whether the orderly shutdown has run (set once the frame is closing).
     static bool IsShutDown();
 
 private:
+    // Binds every command id of the menus, bars and accelerators to its handler.
+    void prv_BindCommandTable();
     // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
     void prv_ResetForNewDocument(bool closeToolAndProduction);
     // After it: the field rebuilt, the camera on the origin, set 1 count 0.
@@ -119,6 +211,15 @@ private:
     PerformerListSingleton* _performers = nullptr;
     ModifierKeySettings* _modifierKeys = nullptr;
     PanelMain* _panelMain = nullptr;
+    PanelTimeline* _panelTimeline = nullptr;
+    MainToolbar* _mainToolbar = nullptr;
+    ToggleToolbar* _toggleToolbar = nullptr;
+    InfoPanel* _infoPanel = nullptr;
+    wxMenuBar* _menuBar = nullptr;
+    wxMenu* _recentMenu = nullptr;
+    wxMenu* _editMenu = nullptr;
+    // The new-drill wizard while one is open.
+    wxWindow* _wizard = nullptr;
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
@@ -126,6 +227,7 @@ private:
     bool _hasFileName = false;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
+    wxString _titleWithoutMark;
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
     long long _lastAutoSaveTick = 0;

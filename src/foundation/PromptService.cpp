@@ -35,6 +35,8 @@ int PromptService::ChooseOne(wxWindow* /*parent*/, const wxString& /*message*/, 
 
 bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return false; }
 
+bool PromptService::SetUpPage(wxWindow* /*parent*/, wxPageSetupDialogData& /*data*/) { return false; }
+
 PromptService& PromptService::Get() {
     auto& slot = PromptServiceSlot();
     if (!slot) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class wxFont;
+class wxPageSetupDialogData;
 class wxWindow;
 
 // Every message box, question, file dialog and choice of the program goes
@@ -30,6 +31,9 @@ public:
 
     // A font chooser starting from font; true and the chosen font on OK.
     virtual bool ChooseFont(wxWindow* parent, wxFont& font);
+
+    // The page-setup dialog on data; true on OK, when data holds the user's choice.
+    virtual bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data);
 
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.

@@ -70,7 +70,8 @@ bool SetCommands::InsertSubset(int set, int /*subset*/, int count) {
         return false;
     }
     DrillSet* drillSet = sets->GetDrillSetAt(set);
-    if (drillSet->IsSubsetStart(count)) {
+    // A count outside the set splits nothing (the set list would pick another set).
+    if (count <= 0 || count >= drillSet->GetTotalCounts() || drillSet->IsSubsetStart(count)) {
         return false;
     }
     const int index = drillSet->SplitSubsetAt(count);

@@ -3,17 +3,20 @@
 #include "sets/DrillTimeline.h"
 
 #include <wx/event.h>
+#include <wx/panel.h>
 
-// The timeline panel (stand-in: the calls that the set list makes, and the two
-// focus rows' switches).
-class PanelTimeline : public DrillTimeline {
+// The timeline panel (stand-in: the calls that the set list makes, the two
+// focus rows' switches and a painted strip of the sets with the cursor; the
+// music, the count events and the editing come with the timeline itself).
+class PanelTimeline : public wxPanel, public DrillTimeline {
 public:
-    void SetCurrentPosition(int set, int count) override {
-        _cursorSet = set;
-        _cursorCount = count;
-    }
+    // Without a parent no window is made: only the cursor and the switches are kept.
+    explicit PanelTimeline(wxWindow* parent = nullptr);
+
+    void SetCurrentPosition(int set, int count) override;
     void KeepCursorVisible() override {}
-    void CalculateSetAndCount() override { ++_recalculations; }
+    // Reads the cursor back from the set list after it changed.
+    void CalculateSetAndCount() override;
     void UpdatePlaybackRange() override {}
     // Elapsed show time at the cursor in milliseconds.
     long GetCurrentTime() const override { return 0; }
@@ -27,12 +30,15 @@ public:
     void DeleteSetTime(int /*set*/) override {}
     void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
     void PrependSetTime() override {}
+    long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
 
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }
     int GetRecalculations() const { return _recalculations; }
 
 private:
+    void prv_OnPaint(wxPaintEvent& event);
+
     int _cursorSet = 1;
     int _cursorCount = 0;
     int _recalculations = 0;

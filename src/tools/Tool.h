@@ -17,4 +17,10 @@ public:
     virtual void OnMouseMotion(double /*x*/, double /*y*/) {}
     virtual void OnMouseUp(const VECTOR3& /*point*/) {}
     virtual void SetOverGroup(bool /*over*/) {}
+    // Tools with an undo stack of their own (the editors) answer the frame's Undo and Redo.
+    virtual bool HandlesUndo() const { return false; }
+    virtual bool CanRedo() const { return false; }
+    virtual bool CanUndo() const { return false; }
+    virtual bool Undo() { return false; }
+    virtual bool Redo() { return false; }
 };

@@ -1,6 +1,11 @@
 #include "tools/ToolSingleton.h"
 
 #include "tools/ToolForm.h"
+#include "tools/ToolPanel.h"
+#include "tools/myStaticText.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/sizer.h>
 
 namespace {
 ToolSingleton* gToolSingleton = nullptr;
@@ -21,7 +26,38 @@ void ToolSingleton::DeleteInstance() {
 bool ToolSingleton::SetTool(int id) {
     // 0 and 899 both open the welcome tool, the default of the field views.
     _toolId = id == cdz::kToolDefault ? cdz::kToolWelcome : id;
+    if (_toolId == cdz::kToolWelcome) {
+        prv_DockWelcomePanel();
+    }
     return true;
+}
+
+void ToolSingleton::prv_DockWelcomePanel() {
+    auto* frame = dynamic_cast<wxWindow*>(_eventTarget);
+    if (_auiManager == nullptr || frame == nullptr || _auiManager->GetPane("Welcome").IsOk()) {
+        return;
+    }
+    auto* panel = new ToolPanel(frame);
+    const wxString lines[] = {_("Welcome to Cadenzia"), wxEmptyString, _("Choose a tool from the tool bar"),
+                              _("or the menus to design your drill."), wxEmptyString,
+                              _("Drill > Add (Ctrl+N) adds a set;"), _("File > Open (Ctrl+O) opens a drill.")};
+    for (const wxString& line : lines) {
+        auto* text = new myStaticText(panel, wxID_ANY, line);
+        if (&line == &lines[0]) {
+            wxFont font = text->GetFont();
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+            text->SetFont(font);
+        }
+        panel->GetMainSizer()->Add(text, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    }
+    _auiManager->AddPane(panel, wxAuiPaneInfo()
+                                    .Name("Welcome")
+                                    .Caption(_("Welcome"))
+                                    .Left()
+                                    .Row(0)
+                                    .Position(2)
+                                    .BestSize(150, 300)
+                                    .MinSize(150, 120));
 }
 
 void ToolSingleton::SetToolMode(int mode) {

@@ -9,9 +9,10 @@ class Tool;
 class wxAuiManager;
 class wxEvtHandler;
 
-// The tool dispatcher (stand-in: tools are known by id only and never refuse to
-// close; a tool object, when one is handed in, receives the canvas's drawing, its
-// picks and its mouse). It is the model's tool hand-over while it exists.
+// The tool dispatcher (stand-in: the welcome tool is the only tool the frame
+// opens, a docked pane of a few lines that never refuses to close; a tool object,
+// when one is handed in, receives the canvas's drawing, its picks and its mouse).
+// It is the model's tool hand-over while it exists.
 class ToolSingleton : public ToolHandOver {
 public:
     static ToolSingleton* Instance();
@@ -49,6 +50,8 @@ public:
 private:
     ToolSingleton();
     ~ToolSingleton() override;
+    // The welcome tool's pane, docked once below the information panel.
+    void prv_DockWelcomePanel();
     // The active tool, when it is toolId.
     Tool* prv_CurrentTool(int toolId) const;
 

@@ -20,6 +20,8 @@ UndoSingleton* UndoSingleton::GetInstance() {
     return gUndoSingleton;
 }
 
+bool UndoSingleton::HasInstance() { return gUndoSingleton != nullptr; }
+
 void UndoSingleton::DeleteInstance() {
     delete gUndoSingleton;
     gUndoSingleton = nullptr;

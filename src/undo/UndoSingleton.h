@@ -22,6 +22,8 @@ public:
     static UndoSingleton* GetInstance();
     static UndoSingleton* Instance() { return GetInstance(); }
     static void DeleteInstance();
+    // Whether the drill's stack exists (the window asks without making one during shutdown).
+    static bool HasInstance();
 
     // Records a new step; the stack takes ownership at once (null is ignored).
     void AddAction(UndoAction* action);

@@ -274,7 +274,8 @@ TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm)
     const int cx = image.GetWidth() / 2;
     const int cy = image.GetHeight() / 2;
     EXPECT_TRUE(IsGreen(image, cx + 7, cy + 20)) << "turf expected at the centre";
-    EXPECT_TRUE(IsGreen(image, 2, 2)) << "ground expected at the corner";
+    // The menu, the bars and the panes frame the canvas; its right edge shows the ground.
+    EXPECT_TRUE(IsGreen(image, image.GetWidth() - 10, image.GetHeight() / 3)) << "ground expected beside the field";
     bool whiteLine = false;
     for (int x = cx - 60; x < cx + 60 && !whiteLine; ++x) {
         whiteLine = IsWhite(image, x, cy + 20);

@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
+#include <wx/cmndata.h>
 #include <wx/defs.h>
 
 namespace cdz::test {
@@ -60,6 +61,22 @@ bool ScriptedPrompts::ChooseFont(wxWindow*, wxFont& font) {
         return false;
     }
     font = answer;
+    return true;
+}
+
+bool ScriptedPrompts::SetUpPage(wxWindow*, wxPageSetupDialogData& data) {
+    _asked.push_back({"page setup", "page setup", 0});
+    if (_pageAnswers.empty()) {
+        ADD_FAILURE() << "unexpected page-setup dialog";
+        return false;
+    }
+    const auto edit = _pageAnswers.front();
+    _pageAnswers.pop_front();
+    // No edit answers cancel: the data stays as it was given.
+    if (!edit) {
+        return false;
+    }
+    edit(data);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <wx/font.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace cdz::test {
@@ -28,6 +29,8 @@ public:
     void AnswerChoice(int index) { _choiceAnswers.push_back(index); }
     // An invalid font answers cancel.
     void AnswerFont(const wxFont& font) { _fontAnswers.push_back(font); }
+    // The page-setup dialog: each call of the edit changes the data as a user would, then OK.
+    void AnswerPageSetup(std::function<void(wxPageSetupDialogData&)> edit) { _pageAnswers.push_back(std::move(edit)); }
 
     const std::vector<Asked>& Asked() const { return _asked; }
 
@@ -37,12 +40,14 @@ public:
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
+    bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
 
 private:
     std::deque<int> _messageAnswers;
     std::deque<wxString> _fileAnswers;
     std::deque<int> _choiceAnswers;
     std::deque<wxFont> _fontAnswers;
+    std::deque<std::function<void(wxPageSetupDialogData&)>> _pageAnswers;
     std::vector<struct Asked> _asked;
 };
 

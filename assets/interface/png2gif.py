@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes opaque 8-bit PNGs (as rsvg-convert makes them) as GIF files with a palette
+of their own colours: exact when a picture has at most 256, else the fewest
+low bits of each channel are dropped until it fits. Usage: png2gif.py FILE.png..."""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    pos, chunks, idat = 8, {}, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IDAT':
+            idat += body
+        else:
+            chunks[kind] = body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', chunks[b'IHDR'])
+    assert depth == 8 and colour in (2, 6) and interlace == 0, path
+    bpp = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, previous, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = previous[x]
+            c = previous[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    # Transparent parts are laid on white, as a viewer shows them.
+    pixels = []
+    for line in rows:
+        for x in range(width):
+            r, g, b = line[x * bpp:x * bpp + 3]
+            alpha = line[x * bpp + 3] if bpp == 4 else 255
+            pixels.append(tuple((v * alpha + 255 * (255 - alpha)) // 255 for v in (r, g, b)))
+    return width, height, pixels
+
+
+def palette_of(pixels):
+    for drop in range(0, 8):
+        keep = 255 ^ ((1 << drop) - 1)
+        half = (1 << drop) >> 1
+        reduced = [tuple(min(255, (v & keep) + half) for v in p) for p in pixels]
+        colours = sorted(set(reduced))
+        if len(colours) <= 256:
+            return colours, reduced
+    raise ValueError('too many colours')
+
+
+def lzw(indices, min_size):
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    table = {(i,): i for i in range(clear)}
+    size, next_code = min_size + 1, end + 1
+    out, bits, nbits = bytearray(), 0, 0
+
+    def emit(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += size
+        while nbits >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            nbits -= 8
+
+    emit(clear)
+    current = ()
+    for index in indices:
+        candidate = current + (index,)
+        if candidate in table:
+            current = candidate
+            continue
+        emit(table[current])
+        if next_code < 4096:
+            table[candidate] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        else:
+            emit(clear)
+            table = {(i,): i for i in range(clear)}
+            size, next_code = min_size + 1, end + 1
+        current = (index,)
+    if current:
+        emit(table[current])
+    emit(end)
+    if nbits:
+        out.append(bits & 255)
+    return bytes(out)
+
+
+def write_gif(path, width, height, pixels):
+    colours, reduced = palette_of(pixels)
+    bits = max(2, (len(colours) - 1).bit_length())
+    lookup = {c: i for i, c in enumerate(colours)}
+    table = b''.join(bytes(c) for c in colours) + b'\0' * (3 * ((1 << bits) - len(colours)))
+    data = lzw([lookup[p] for p in reduced], bits)
+    blocks = b''.join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+    with open(path, 'wb') as f:
+        f.write(b'GIF89a' + struct.pack('<HHBBB', width, height, 0x80 | (bits - 1) << 4 | (bits - 1), 0, 0))
+        f.write(table)
+        f.write(b',' + struct.pack('<HHHHB', 0, 0, width, height, 0) + bytes([bits]) + blocks + b'\0;')
+
+
+for name in sys.argv[1:]:
+    write_gif(name[:-4] + '.gif', *read_png(name))

@@ -1,0 +1,396 @@
+// The general commands of the File, Edit and Help menus, and the modes, views and keys
+// that the bars and the accelerators reach.
+#include "app/DrillFrame.h"
+
+#include "app/Cadenzia.h"
+#include "app/FrameUtilities.h"
+#include "app/MainToolbar.h"
+#include "app/ToggleToolbar.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "foundation/PromptService.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "tools/Tool.h"
+#include "tools/ToolSingleton.h"
+#include "undo/UndoSingleton.h"
+#include "view/GUI.h"
+
+#include <wx/log.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+namespace {
+const char* const kMainCaption = wxTRANSLATE("Cadenzia - Drill Design for Marching Bands");
+}
+
+void DrillFrame::OnNewDrill(wxCommandEvent&) {
+    if (!PromptSaveChanges()) {
+        return;
+    }
+    if (_tools != nullptr) {
+        _tools->SetTool(0);
+    }
+    NewDrill();
+    if (_panelMain != nullptr) {
+        _panelMain->UpdateView();
+    }
+}
+
+void DrillFrame::OnExit(wxCommandEvent&) {
+    // Not forced: the save prompt's Cancel must be able to keep the drill.
+    Close(false);
+}
+
+void DrillFrame::OnUndo(wxCommandEvent&) {
+    wxBusyCursor busy;
+    Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
+    if (tool != nullptr && tool->Undo()) {
+        return;
+    }
+    UndoSingleton::Instance()->Undo();
+    UpdateUndoButtons();
+    int subset = 0;
+    const int set = _sets->GetCurrentSet(&subset);
+    _sets->SetCurrentSetAndSubset(set, subset, 0);
+    if (_tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
+    _sets->RefreshTimeline();
+    RefreshViews();
+}
+
+void DrillFrame::OnRedo(wxCommandEvent&) {
+    wxBusyCursor busy;
+    Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
+    if (tool != nullptr && tool->Redo()) {
+        return;
+    }
+    UndoSingleton::Instance()->Redo();
+    UpdateUndoButtons();
+    int subset = 0;
+    const int set = _sets->GetCurrentSet(&subset);
+    _sets->SetCurrentSetAndSubset(set, subset, 0);
+    if (_tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
+    _sets->RefreshTimeline();
+    RefreshViews();
+}
+
+void DrillFrame::OnCopy(wxCommandEvent&) {
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    if (mode == cdz::kToolModePerformers) {
+        CopySelectedPerformers();
+    } else if (mode == cdz::kToolModeForms) {
+        CopySelectedForms();
+    }
+}
+
+void DrillFrame::OnPaste(wxCommandEvent&) {
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    if (mode == cdz::kToolModePerformers) {
+        PasteCopiedPerformers();
+        RefreshViews();
+    } else if (mode == cdz::kToolModeForms) {
+        PasteCopiedForms();
+        RefreshViews();
+    }
+}
+
+void DrillFrame::OnSelectAll(wxCommandEvent&) {
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    if (mode == cdz::kToolModePerformers) {
+        SelectAllPerformers();
+    } else if (mode == cdz::kToolModeForms) {
+        SelectAllForms();
+    } else {
+        return;
+    }
+    RefreshViews();
+    if (_tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
+}
+
+void DrillFrame::CopySelectedPerformers() {
+    if (PerformerGroup* selection = _performers->GetSelection(false)) {
+        _performers->CopyPerformerPositions(selection, -1, -1);
+    }
+}
+
+void DrillFrame::PasteCopiedPerformers() { _performers->PastePerformerPositions(-1, -1); }
+
+void DrillFrame::SelectAllPerformers() { _performers->SelectAllPerformers(); }
+
+void DrillFrame::CopySelectedForms() { _sets->CopySelectionToClipboard(); }
+
+void DrillFrame::PasteCopiedForms() { _sets->PasteForms(); }
+
+void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(-1, -1); }
+
+void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (!IsCommandAvailable(id)) {
+        EnableUpdateUI(event, false);
+        return;
+    }
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    PerformerGroup* selection = _performers != nullptr ? _performers->GetSelection(false) : nullptr;
+    const bool selected = selection != nullptr && selection->GetCount() > 0;
+    Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
+    const bool toolUndo = tool != nullptr && tool->HandlesUndo();
+    switch (id) {
+        case 5007:
+            EnableUpdateUI(event, toolUndo ? tool->CanUndo() : UndoSingleton::Instance()->CanUndo());
+            break;
+        case 5008:
+            EnableUpdateUI(event, toolUndo ? tool->CanRedo() : UndoSingleton::Instance()->CanRedo());
+            break;
+        case 5032:
+            EnableUpdateUI(event, (mode == cdz::kToolModePerformers && selected) ||
+                                      (mode == cdz::kToolModeForms && _sets->GetFormSelection().GetFormCount() > 0));
+            break;
+        case 5033:
+            if (mode == cdz::kToolModePerformers) {
+                EnableUpdateUI(event, !_performers->GetPositionClipboard().empty());
+            } else if (mode == cdz::kToolModeForms) {
+                EnableUpdateUI(event, !_sets->IsClipboardEmpty());
+            }
+            break;
+        case 340:
+            EnableUpdateUI(event, selected);
+            break;
+        case 341:
+            EnableUpdateUI(event, _performers != nullptr && _performers->HasHiddenPerformers());
+            break;
+        default:
+            break;
+    }
+}
+
+void DrillFrame::OnPageSetup(wxCommandEvent&) {
+    GlobalSettings* settings = GlobalSettings::Instance();
+    _pageSetupData->SetPrintData(settings->GetPrintData());
+    PromptService::Get().SetUpPage(this, *_pageSetupData);
+    settings->SetPrintData(_pageSetupData->GetPrintData(), false);
+}
+
+void DrillFrame::OnLanguage(wxCommandEvent&) {
+    if (Cadenzia* app = GetCadenziaApp()) {
+        app->ChooseLanguage();
+    }
+}
+
+void DrillFrame::OnLogSetData(wxCommandEvent&) {
+    _performers->ValidatePerformerSetData();
+    PromptService::Get().ShowMessage(_("Logging Set Data Complete"), wxGetTranslation(kMainCaption), wxOK | wxCENTRE,
+                                     this);
+}
+
+void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }
+
+void DrillFrame::OnToolMode(wxCommandEvent& event) {
+    SetToolMode(event.GetId());
+    RefreshViews();
+}
+
+void DrillFrame::OnUpdateToolMode(wxUpdateUIEvent& event) {
+    CheckUpdateUI(event, _tools != nullptr && _tools->GetToolMode() == event.GetId());
+}
+
+void DrillFrame::OnViewMode(wxCommandEvent& event) {
+    SetViewMode(event.GetId(), true);
+    RefreshViews();
+}
+
+void DrillFrame::OnUpdateViewMode(wxUpdateUIEvent& event) {
+    int mode = _panelMain != nullptr ? _panelMain->GetViewMode() : cdz::kView2D;
+    mode = mode == cdz::kViewEditor2D ? cdz::kView2D : mode == cdz::kViewCloseUp ? cdz::kView3D : mode;
+    CheckUpdateUI(event, mode == event.GetId());
+}
+
+void DrillFrame::OnSelectionType(wxCommandEvent& event) {
+    Gui::Instance()->SetSelectionType(event.GetId());
+    if (_toggleToolbar != nullptr) {
+        _toggleToolbar->SetSelectionMode(event.GetId());
+    }
+}
+
+void DrillFrame::OnUpdateSelectionType(wxUpdateUIEvent& event) {
+    CheckUpdateUI(event, Gui::Instance()->GetSelectionType() == event.GetId());
+}
+
+void DrillFrame::OnSnapTo(wxCommandEvent& event) { Gui::Instance()->SetSnapType(event.GetId()); }
+
+void DrillFrame::OnUpdateSnap(wxUpdateUIEvent& event) {
+    CheckUpdateUI(event, Gui::Instance()->GetFieldSettings().GetSnapType() == event.GetId());
+}
+
+void DrillFrame::OnZoomIn(wxCommandEvent& event) {
+    const float step = event.GetId() == 1020 ? 5.0f : event.GetId() == 1021 ? 3.0f : 1.0f;
+    if (_panelMain != nullptr) {
+        _panelMain->Zoom(step);
+    }
+}
+
+void DrillFrame::OnZoomOut(wxCommandEvent& event) {
+    const float step = event.GetId() == 1023 ? 5.0f : event.GetId() == 1024 ? 3.0f : 1.0f;
+    if (_panelMain != nullptr) {
+        _panelMain->Zoom(-step);
+    }
+}
+
+void DrillFrame::OnShortcut(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case 1026:
+            _sets->StepCountForward();
+            RefreshViews();
+            break;
+        case 1027:
+            _sets->StepCountBack();
+            RefreshViews();
+            break;
+        case 1030:
+            if (_performers->IsPlaying()) {
+                _performers->StopPlayback();
+            } else {
+                _performers->StartPlayback();
+            }
+            break;
+        case 1031: {
+            const int mode = _tools != nullptr && _tools->GetToolMode() == cdz::kToolModePerformers
+                                 ? cdz::kToolModeForms
+                                 : cdz::kToolModePerformers;
+            wxCommandEvent* toggle = new wxCommandEvent(wxEVT_TOGGLEBUTTON, mode);
+            GetEventHandler()->QueueEvent(toggle);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DrillFrame::OnCameraPreset(wxCommandEvent& event) {
+    // The preset camera positions come with the camera tool; the key picks the view.
+    const int view = event.GetId() == 70 ? cdz::kView2D : cdz::kView3D;
+    if (_panelMain != nullptr && _panelMain->GetViewMode() != view) {
+        SetViewMode(view, true);
+    }
+    RefreshViews();
+}
+
+void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
+    GlobalSettings* settings = GlobalSettings::Instance();
+    DisplaySettings& display = settings->GetCurrentDisplaySettings();
+    const int id = event.GetId();
+    bool on = false;
+    switch (id) {
+        case 354:
+            on = !Gui::Instance()->IsSnapEnabled();
+            Gui::Instance()->SetSnapEnabled(on);
+            break;
+        case 400:
+            on = !display.IsShowGrid();
+            display.SetShowGrid(on);
+            break;
+        case 321:
+            on = !display.IsShowPathsFrom();
+            display.SetShowPathsFrom(on);
+            break;
+        case 320:
+            on = !display.IsShowPathsTo();
+            display.SetShowPathsTo(on);
+            break;
+        case 346:
+            on = !display.IsShowPathColours();
+            display.SetShowPathColours(on);
+            break;
+        case 352:
+            on = !display.IsShowAllPaths();
+            display.SetShowAllPaths(on);
+            break;
+        case 323:
+            on = !display.IsShowLabels();
+            display.SetShowLabels(on);
+            break;
+        case 322:
+            on = !display.IsShowGroups();
+            display.SetShowGroups(on);
+            break;
+        case 325:
+            on = !display.IsShowForms();
+            display.SetShowForms(on);
+            break;
+        case 343:
+            on = !_performers->GetShowProps();
+            _performers->SetShowProps(on);
+            break;
+        case 345:
+            on = !settings->IsCanvasTexturesEnabled();
+            settings->SetCanvasTexturesEnabled(on);
+            break;
+        case 342:
+            on = !_performers->GetDrawPerformers();
+            _performers->SetDrawPerformers(on);
+            break;
+        case 327: {
+            // Full, marker, simple, full again.
+            const int style = display.GetPerformerStyle();
+            const int next = style == cdz::kPerformerStyleFull     ? cdz::kPerformerStyleMarker
+                             : style == cdz::kPerformerStyleMarker ? cdz::kPerformerStyleSimple
+                                                                   : cdz::kPerformerStyleFull;
+            display.SetPerformerStyle(next);
+            on = next == cdz::kPerformerStyleFull;
+            break;
+        }
+        case 350:
+            on = display.GetCanvasTextureType() != 41;
+            display.SetCanvasTextureType(on ? 41 : 40);
+            break;
+        case 351:
+            on = _performers->SetFollowPerformer(!_performers->IsFollowingPerformer()) &&
+                 _performers->IsFollowingPerformer();
+            break;
+        case 353:
+            on = !display.IsShowScenery();
+            display.SetShowScenery(on);
+            break;
+        default:
+            return;
+    }
+    if (_toggleToolbar != nullptr) {
+        _toggleToolbar->SetToggle(id, on);
+    }
+    if (id == 400 || id == 345 || id == 350) {
+        Gui::Instance()->CreateField();
+    }
+    RefreshViews();
+}
+
+void DrillFrame::OnHideSelected(wxCommandEvent&) {
+    _performers->HideSelection();
+    RefreshViews();
+}
+
+void DrillFrame::OnShowAll(wxCommandEvent&) {
+    _performers->ShowAllPerformers();
+    RefreshViews();
+}
+
+void DrillFrame::OnFlip(wxCommandEvent& event) {
+    if (_tools != nullptr && _tools->GetToolMode() != cdz::kToolModePerformers) {
+        return;
+    }
+    _performers->FlipSelection(event.GetId() == 16018 ? 0 : 1);
+    RefreshViews();
+}
+
+void DrillFrame::OnDeleteSelectedPerformers(wxCommandEvent&) {
+    DeleteSelectedPerformers();
+    RefreshViews();
+}

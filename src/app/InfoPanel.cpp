@@ -1,0 +1,74 @@
+#include "app/InfoPanel.h"
+
+#include "tools/myStaticText.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/filefn.h>
+#include <wx/sizer.h>
+
+InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, wxID_ANY, 0) {
+    if (wxFileExists("bitmaps/Interface/TimePanelBKG.bmp")) {
+        _timeBackground.LoadFile("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
+    }
+    const wxString padding = "          ";
+    auto* horizontal = new myStaticText(this, wxID_ANY, _("Horz Position") + padding, wxDefaultPosition,
+                                        wxDefaultSize, wxST_NO_AUTORESIZE, "staticText");
+    auto* vertical = new myStaticText(this, wxID_ANY, _("Vert Position") + padding, wxDefaultPosition, wxDefaultSize,
+                                      wxST_NO_AUTORESIZE, "staticText");
+    auto* selected = new myStaticText(this, wxID_ANY, _("# Selected: "), wxDefaultPosition, wxDefaultSize, 0,
+                                      "staticText");
+    auto* largest = new myStaticText(this, wxID_ANY, _("Largest Pace: "), wxDefaultPosition, wxDefaultSize, 0,
+                                     "staticText");
+    auto* scale = new myStaticText(this, wxID_ANY, _("Angle: 0"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,
+                                   _("rotateAndExpandTxt"));
+    auto* tempo = new myStaticText(this, wxID_ANY, wxString("00:00:00     ") + _("Tempo:") + "0", wxPoint(9, 77),
+                                   wxDefaultSize, wxALIGN_CENTRE, _("tempoTxt"));
+    auto* set = new myStaticText(this, wxID_ANY,
+                                 _("Set:") + " 1           " + _("Count:") + " 0", wxPoint(9, 92), wxSize(100, 32),
+                                 wxALIGN_CENTRE, _("setTxt"));
+    for (myStaticText* text : {tempo, set}) {
+        text->SetForegroundColour(wxColour(255, 255, 255));
+        wxFont font = text->GetFont();
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+        text->SetFont(font);
+    }
+    _readouts = {{Readout::PositionX, horizontal}, {Readout::PositionY, vertical}, {Readout::SelectedCount, selected},
+                 {Readout::LargestStep, largest},  {Readout::Scale, scale},        {Readout::Tempo, tempo},
+                 {Readout::Set, set}};
+
+    auto* position = new wxBoxSizer(wxVERTICAL);
+    position->Add(horizontal, 0, wxEXPAND);
+    position->Add(vertical, 0, wxEXPAND);
+    _mainSizer->Add(selected, 0, wxALL, 1);
+    _mainSizer->Add(largest, 0, wxBOTTOM, 1);
+    _mainSizer->Add(position, 0, wxALIGN_LEFT);
+    _mainSizer->Add(scale, 0, wxALL, 1);
+    AddSectionsToSizer();
+    DrillListener::Add(this);
+}
+
+InfoPanel::~InfoPanel() { DrillListener::Remove(this); }
+
+void InfoPanel::OnReadoutChanged(Readout readout, const wxString& text) {
+    auto found = _readouts.find(readout);
+    if (found == _readouts.end()) {
+        return;
+    }
+    found->second->SetLabel(text);
+    if (readout == Readout::PositionY) {
+        Refresh(false);
+    }
+}
+
+wxString InfoPanel::GetReadoutText(Readout readout) const {
+    auto found = _readouts.find(readout);
+    return found == _readouts.end() ? wxString() : found->second->GetLabel();
+}
+
+void InfoPanel::RedrawBackground(wxPaintEvent&) {
+    wxBufferedPaintDC dc(this);
+    PaintBackground(dc);
+    if (_timeBackground.IsOk()) {
+        dc.DrawBitmap(_timeBackground, 5, 75, false);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/DrillListener.h"
+#include "tools/ToolPanel.h"
+
+#include <wx/bitmap.h>
+
+#include <map>
+
+class wxStaticText;
+
+// The small pane "Information": the mouse position on the field, the selection's
+// size and largest step, the handle angle or scale, the playback time with the
+// tempo and the current set with its count. The set list writes the texts.
+class InfoPanel : public ToolPanel, public DrillListener {
+public:
+    explicit InfoPanel(wxWindow* parent);
+    ~InfoPanel() override;
+
+    void RedrawBackground(wxPaintEvent& event) override;
+    void OnReadoutChanged(Readout readout, const wxString& text) override;
+    // The text of a read-out as shown (tests and the screenshot check it).
+    wxString GetReadoutText(Readout readout) const;
+
+private:
+    wxBitmap _timeBackground;
+    std::map<Readout, wxStaticText*> _readouts;
+};

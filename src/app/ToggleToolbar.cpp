@@ -1,0 +1,209 @@
+#include "app/ToggleToolbar.h"
+
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "foundation/ModifierKeySettings.h"
+#include "performers/PerformerListSingleton.h"
+#include "tools/myStaticText.h"
+#include "view/GUI.h"
+
+#include <wx/dc.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/tglbtn.h>
+#include <wx/wupdlock.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ToggleToolbar, wxPanel)
+    EVT_ERASE_BACKGROUND(ToggleToolbar::OnEraseBackground)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+
+const char* const kToggleImageSuffixes[4] = {"_off.gif", "_click.gif", "_onover.gif", "_disabled.gif"};
+
+wxBitmap LoadToggleGif(const wxString& path) {
+    wxBitmap bitmap;
+    if (wxFileExists(path)) {
+        bitmap.LoadFile(path, wxBITMAP_TYPE_GIF);
+    }
+    return bitmap;
+}
+
+struct ToggleRow {
+    int id;
+    const char* name;
+    const char* tooltip;
+};
+
+}  // namespace
+
+ToggleToolbar::ToggleToolbar(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel") {
+    SetBackgroundStyle(wxBG_STYLE_ERASE);
+    _background = LoadToggleGif("bitmaps/Toggles/ToggleBG.gif");
+    const wxBitmap enderPicture = LoadToggleGif("bitmaps/Toggles/ToggleEnder.gif");
+    const wxBitmap splitPicture = LoadToggleGif("bitmaps/Toggles/ToggleSplit.gif");
+    auto* ender = new wxStaticBitmap(this, wxID_ANY, enderPicture, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    wxStaticBitmap* splits[3];
+    for (auto*& split : splits) {
+        split = new wxStaticBitmap(this, wxID_ANY, splitPicture, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    }
+    _sizer = new wxBoxSizer(wxHORIZONTAL);
+
+    static const ToggleRow rows[] = {
+        {700, "Print", wxTRANSLATE("Printed Page Mode")},
+        {701, "3D", wxTRANSLATE("3D Mode")},
+        {702, "2D", wxTRANSLATE("2D Mode")},
+        {1103, "EditPath", wxTRANSLATE("Path Mode")},
+        {1102, "Editform", wxTRANSLATE("Form Selection Mode")},
+        {1101, "EditPerformer", wxTRANSLATE("Performer Selection Mode")},
+        {1150, "RecSelect", wxTRANSLATE("Rectangle selection")},
+        {1151, "LassoSelect", wxTRANSLATE("Lasso Selection")},
+        {1152, "ProxSelect", wxTRANSLATE("Proximity Selection")},
+        {354, "Snap", wxTRANSLATE("Snap to Grid")},
+        {400, "Grid", wxTRANSLATE("Toggle Grid")},
+        {321, "PathFrom", wxTRANSLATE("Toggle Prev. Path")},
+        {320, "PathTo", wxTRANSLATE("Toggle Next Path")},
+        {346, "PathColour", wxTRANSLATE("Toggle Path Colors")},
+        {352, "AllPaths", wxTRANSLATE("Toggle All Paths")},
+        {323, "Tags", wxTRANSLATE("Toggle Labels")},
+        {322, "Groups", wxTRANSLATE("Toggle Groups")},
+        {325, "Forms", wxTRANSLATE("Toggle Forms")},
+        {343, "Props", wxTRANSLATE("Toggle Props")},
+        {345, "CanTex", wxTRANSLATE("Toggle Canvas Textures")},
+        {342, "Performers", wxTRANSLATE("Toggle Performers Drawn")},
+        {327, "PerfType", wxTRANSLATE("Performer Detail")},
+        {350, "PaperMode", wxTRANSLATE("Toggle Paper Mode")},
+        {351, "FollowCam", wxTRANSLATE("Toggle Following Performer")},
+        {353, "Scenery", wxTRANSLATE("Toggle Scenery(Stands)")},
+    };
+    int index = 0;
+    for (const ToggleRow& row : rows) {
+        const wxSize size = index < 3 ? wxSize(50, 24) : wxSize(25, 24);
+        AddToggle(row.id, wxGetTranslation(row.tooltip), row.name, size);
+        ++index;
+        if (index == 3 || index == 6 || index == 9) {
+            _sizer->Add(splits[index / 3 - 1], 0, 0, 0);
+        }
+    }
+
+    ModifierKeySettings* keys = ModifierKeySettings::Instance();
+    keys->SetPanel(this);
+    auto* first = new myStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxTRANSPARENT_WINDOW, "staticText");
+    keys->SetFirstText(first);
+    auto* second = new myStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20, -1),
+                                    wxTRANSPARENT_WINDOW, "staticText");
+    keys->SetSecondText(second);
+    _sizer->Add(ender, 0, 0, 0);
+    _sizer->Add(first, 2, wxALIGN_CENTER_VERTICAL);
+    _sizer->Add(second, 6, wxALIGN_CENTER_VERTICAL);
+    SetSizer(_sizer);
+    SyncToggles();
+}
+
+void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style) {
+    const wxString base = "bitmaps/Toggles/" + name;
+    wxImage images[4];
+    for (int i = 0; i < 4; ++i) {
+        const wxString file = base + kToggleImageSuffixes[i];
+        if (wxFileExists(file)) {
+            images[i].LoadFile(file, wxBITMAP_TYPE_ANY);
+        }
+    }
+    if (style == -1) {
+        style = wxBORDER_NONE;
+    }
+    const wxBitmap off = images[0].IsOk() ? wxBitmap(images[0]) : wxBitmap();
+    auto* toggle = new wxBitmapToggleButton(this, id, off, wxDefaultPosition, size, style, wxDefaultValidator, "check");
+    if (images[1].IsOk()) {
+        toggle->SetBitmapPressed(wxBitmap(images[1]));
+    }
+    if (images[2].IsOk()) {
+        toggle->SetBitmapCurrent(wxBitmap(images[2]));
+    }
+    if (images[3].IsOk()) {
+        toggle->SetBitmapDisabled(wxBitmap(images[3]));
+    }
+    toggle->SetToolTip(tooltip);
+    _sizer->Add(toggle, 0, 0, 0);
+}
+
+void ToggleToolbar::OnEraseBackground(wxEraseEvent& event) {
+    wxDC* dc = event.GetDC();
+    if (dc == nullptr || !_background.IsOk()) {
+        return;
+    }
+    const int width = GetClientSize().GetWidth();
+    for (int x = 400; x <= width; ++x) {
+        dc->DrawBitmap(_background, x, 0, false);
+    }
+}
+
+void ToggleToolbar::SetToggle(int id, bool on) {
+    wxWindowUpdateLocker freeze(this);
+    auto* toggle = wxDynamicCast(FindWindow(id), wxBitmapToggleButton);
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->SetValue(on);
+    prv_ReleaseFocus(toggle);
+}
+
+bool ToggleToolbar::IsToggleOn(int id) const {
+    auto* toggle = wxDynamicCast(FindWindow(id), wxBitmapToggleButton);
+    return toggle != nullptr && toggle->GetValue();
+}
+
+void ToggleToolbar::prv_SetGroup(const int (&ids)[3], int chosen) {
+    wxWindowUpdateLocker freeze(this);
+    for (int id : ids) {
+        if (auto* toggle = wxDynamicCast(FindWindow(id), wxBitmapToggleButton)) {
+            toggle->SetValue(false);
+        }
+    }
+    if (auto* toggle = wxDynamicCast(FindWindow(chosen), wxBitmapToggleButton)) {
+        toggle->SetValue(true);
+        prv_ReleaseFocus(toggle);
+    }
+}
+
+void ToggleToolbar::prv_ReleaseFocus(wxWindow* toggle) {
+    if (toggle->HasFocus() && GetParent() != nullptr) {
+        GetParent()->SetFocus();
+    }
+}
+
+void ToggleToolbar::SetViewMode(int viewMode) { prv_SetGroup({702, 701, 700}, viewMode); }
+
+void ToggleToolbar::SetToolMode(int toolMode) { prv_SetGroup({1101, 1102, 1103}, toolMode); }
+
+void ToggleToolbar::SetSelectionMode(int selectionType) { prv_SetGroup({1150, 1151, 1152}, selectionType); }
+
+void ToggleToolbar::SyncToggles() {
+    wxWindowUpdateLocker freeze(this);
+    GlobalSettings* settings = GlobalSettings::Instance();
+    const DisplaySettings& display = settings->GetCurrentDisplaySettings();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    SetToggle(354, Gui::Instance()->IsSnapEnabled());
+    SetToggle(400, display.IsShowGrid());
+    SetToggle(321, display.IsShowPathsFrom());
+    SetToggle(320, display.IsShowPathsTo());
+    SetToggle(346, display.IsShowPathColours());
+    SetToggle(352, display.IsShowAllPaths());
+    SetToggle(343, performers->GetShowProps());
+    SetToggle(323, display.IsShowLabels());
+    SetToggle(322, display.IsShowGroups());
+    SetToggle(325, display.IsShowForms());
+    SetToggle(345, settings->IsCanvasTexturesEnabled());
+    SetToggle(342, performers->GetDrawPerformers());
+    SetToggle(327, display.GetPerformerStyle() == cdz::kPerformerStyleFull);
+    SetToggle(350, display.GetCanvasTextureType() == 41);
+    SetToggle(351, performers->IsFollowingPerformer());
+    SetToggle(353, display.IsShowScenery());
+}

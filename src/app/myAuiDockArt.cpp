@@ -1,0 +1,95 @@
+#include "app/myAuiDockArt.h"
+
+#include "app/FrameUtilities.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/dc.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+
+namespace {
+
+wxBitmapBundle LoadCaptionBundle(const wxString& path) {
+    wxBitmap bitmap;
+    if (wxFileExists(path) && bitmap.LoadFile(path, wxBITMAP_TYPE_GIF)) {
+        return wxBitmapBundle(bitmap);
+    }
+    return wxBitmapBundle();
+}
+
+}  // namespace
+
+myAuiDockArt::myAuiDockArt() {
+    if (wxFileExists("bitmaps/Interface/CaptionBar.gif")) {
+        _captionBar.LoadFile("bitmaps/Interface/CaptionBar.gif", wxBITMAP_TYPE_GIF);
+    }
+    m_inactiveCloseBitmap = LoadCaptionBundle("bitmaps/Interface/PanelClose_inactive.gif");
+    m_activeCloseBitmap = LoadCaptionBundle("bitmaps/Interface/PanelClose_active.gif");
+}
+
+void myAuiDockArt::DrawCaptionBackground(wxDC& dc, const wxRect& rect, bool /*active*/) {
+    if (_captionBar.IsOk()) {
+        dc.DrawBitmap(_captionBar, rect.x, rect.y, false);
+    }
+}
+
+void myAuiDockArt::DrawCaption(wxDC& dc, wxWindow* /*window*/, const wxString& text, const wxRect& rect,
+                               wxAuiPaneInfo& pane) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    DrawCaptionBackground(dc, rect, pane.state & wxAuiPaneInfo::optionActive);
+    int sampleWidth = 0;
+    int h = 0;
+    dc.GetTextExtent(_("ABCDEFHXfgkj"), &sampleWidth, &h);
+
+    wxRect clip = rect;
+    clip.width -= 3;  // the text's offset
+    clip.width -= 2;  // room before the buttons
+    dc.SetFont(m_captionFont);
+    const bool active = (pane.state & wxAuiPaneInfo::optionActive) != 0;
+    dc.SetTextForeground(active ? m_activeCaptionTextColour : m_inactiveCaptionTextColour);
+    if (pane.HasCloseButton()) {
+        clip.width -= m_buttonSize;
+    }
+    if (pane.HasPinButton()) {
+        clip.width -= m_buttonSize;
+    }
+    if (pane.HasMaximizeButton()) {
+        clip.width -= m_buttonSize;
+    }
+    const wxString drawn = ChopTextToWidth(dc, text, clip.width);
+    dc.SetClippingRegion(clip);
+    dc.DrawText(drawn, rect.x + 3, rect.y + rect.height / 2 - h / 2 - 1);
+    dc.DestroyClippingRegion();
+}
+
+void myAuiDockArt::DrawPaneButton(wxDC& dc, wxWindow* /*window*/, int button, int buttonState, const wxRect& rect,
+                                  wxAuiPaneInfo& pane) {
+    const bool active = (pane.state & wxAuiPaneInfo::optionActive) != 0;
+    const wxBitmapBundle* bundle = nullptr;
+    switch (button) {
+        case wxAUI_BUTTON_CLOSE:
+            bundle = buttonState == wxAUI_BUTTON_STATE_HOVER || buttonState == wxAUI_BUTTON_STATE_PRESSED
+                         ? &m_activeCloseBitmap
+                         : &m_inactiveCloseBitmap;
+            break;
+        case wxAUI_BUTTON_MAXIMIZE_RESTORE:
+            if (pane.IsMaximized()) {
+                bundle = active ? &m_activeRestoreBitmap : &m_inactiveRestoreBitmap;
+            } else {
+                bundle = active ? &m_activeMaximizeBitmap : &m_inactiveMaximizeBitmap;
+            }
+            break;
+        case wxAUI_BUTTON_PIN:
+            bundle = active ? &m_activePinBitmap : &m_inactivePinBitmap;
+            break;
+        default:
+            return;
+    }
+    if (!bundle->IsOk()) {
+        return;
+    }
+    const wxBitmap bitmap = bundle->GetBitmap(wxDefaultSize);
+    if (bitmap.IsOk()) {
+        dc.DrawBitmap(bitmap, rect.x, rect.y + rect.height / 2 - bitmap.GetHeight() / 2, true);
+    }
+}

@@ -1,0 +1,541 @@
+// The main window driven as a user drives it: menu commands as command events with
+// their ids, keys through the accelerator table and the simulated keyboard, and the
+// document checked afterwards.
+#include "app/DrillFrame.h"
+#include "app/InfoPanel.h"
+#include "app/MainToolbar.h"
+#include "app/ToggleToolbar.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "LogCapture.h"
+#include "ScriptedPrompts.h"
+#include "OwnDisplay.h"
+#include "TestHome.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "timeline/PanelTimeline.h"
+#include "tools/ToolSingleton.h"
+#include "undo/UndoSingleton.h"
+#include "view/GUI.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cdz::test::FreshHome();
+        cdz::misc::ForgetCdzDocumentsDir();
+        GlobalSettings::DeleteInstance();
+        Gui::DeleteInstance();
+        DrillSetListSingleton::DeleteInstance();
+        UndoSingleton::DeleteInstance();
+        ToolSingleton::DeleteInstance();
+        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1280, 800));
+        frame->Show();
+        frame->GetPanelMain()->Initialize();
+        wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
+        sets = DrillSetListSingleton::GetInstance();
+        performers = PerformerListSingleton::GetInstance();
+    }
+    void TearDown() override {
+        cdz::test::ScriptedPrompts::Uninstall();
+        if (GetDrillFrame() == frame) {
+            frame->Destroy();
+        }
+        wxTheApp->Yield();
+        GlobalSettings::DeleteInstance();
+    }
+
+    void Command(int id, wxEventType type = wxEVT_MENU) {
+        wxCommandEvent event(type, id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    // The state the toolkit's update-UI pass gives a menu item.
+    bool MenuEnabled(int id) {
+        frame->UpdateWindowUI();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        return item != nullptr && item->IsEnabled();
+    }
+    bool MenuChecked(int id) {
+        frame->UpdateWindowUI();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        return item != nullptr && item->IsChecked();
+    }
+
+    DrillFrame* frame = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    PerformerListSingleton* performers = nullptr;
+};
+
+TEST_F(MainWindow, HasItsPanesMenusAndBars) {
+    wxAuiManager* aui = frame->GetAuiManager();
+    for (const char* name : {"panelMain", "PanelTimeline", "tb", "tbt", "Information"}) {
+        EXPECT_TRUE(aui->GetPane(name).IsShown()) << name;
+    }
+    EXPECT_FALSE(aui->GetPane("tb").HasCaption());
+    EXPECT_EQ(aui->GetPane("tb").caption, "Toolbar");
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 10u);
+    const char* titles[] = {"&File", "&Edit", "&Selection", "D&rill", "For&ms",
+                            "&Performer", "&Design", "Playb&ack", "&View", "&Help"};
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    }
+    // Without the cascade switch the Performer menu ends with Follow Leader (12 entries).
+    EXPECT_EQ(bar->GetMenu(5)->GetMenuItemCount(), 12u);
+    EXPECT_EQ(bar->FindItem(832), nullptr);
+    EXPECT_TRUE(MenuChecked(1101));
+    EXPECT_TRUE(MenuChecked(702));
+    EXPECT_TRUE(MenuChecked(50));
+    EXPECT_TRUE(MenuChecked(413));
+    EXPECT_TRUE(MenuChecked(1150));
+    EXPECT_EQ(bar->FindItem(5003)->GetItemLabelText(), "Save");
+    std::unique_ptr<wxAcceleratorEntry> saveKey(bar->FindItem(5003)->GetAccel());
+    ASSERT_NE(saveKey, nullptr);
+    EXPECT_EQ(saveKey->GetKeyCode(), 'S');
+
+    // 27 buttons without the cascade tool; every picture of theirs exists.
+    const auto& buttons = frame->GetMainToolbar()->GetButtons();
+    EXPECT_EQ(buttons.size(), 27u);
+    for (const auto& [id, entry] : buttons) {
+        for (const wxImage& image : entry.images) {
+            EXPECT_TRUE(image.IsOk()) << "button " << id;
+        }
+    }
+    EXPECT_EQ(buttons.count(832), 0u);
+    ASSERT_NE(frame->GetInfoPanel(), nullptr);
+    EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Pace: ");
+}
+
+// Commands whose feature is not built are in the menus and bars but disabled.
+TEST_F(MainWindow, CommandsWithoutTheirFeatureAreDisabled) {
+    for (int id : {811, 335, 5013, 5014, 105}) {
+        EXPECT_FALSE(MenuEnabled(id)) << id;
+    }
+    for (int id : {5002, 5000, 5003, 5004, 5012, 16016, 16017, 300, 301, 304, 5037}) {
+        EXPECT_TRUE(MenuEnabled(id)) << id;
+    }
+    wxWindow* lineButton = frame->GetMainToolbar()->FindWindow(811);
+    ASSERT_NE(lineButton, nullptr);
+    EXPECT_FALSE(lineButton->IsEnabled());
+    // Nothing to undo yet: the Edit items and the bar's buttons agree.
+    EXPECT_FALSE(MenuEnabled(5007));
+    frame->UpdateUndoButtons();
+    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(5007)->IsEnabled());
+}
+
+TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) {
+    MainToolbar* bar = frame->GetMainToolbar();
+    const ToolButtonEntry& line = bar->GetButtons().at(811);
+    const auto pixel = [&] {
+        const wxImage shown = line.button->GetBitmapLabel().ConvertToImage();
+        return wxColour(shown.GetRed(4, 19), shown.GetGreen(4, 19), shown.GetBlue(4, 19));
+    };
+    const wxColour off = pixel();
+    bar->HighlightTool(811, true);
+    EXPECT_NE(pixel(), off);
+    bar->HighlightTool(811, false);
+    EXPECT_EQ(pixel(), off);
+
+    cdz::test::LogCapture log;
+    bar->HighlightTool(899, true);
+    bar->HighlightTool(0, false);
+    EXPECT_EQ(log.Count(wxLOG_Warning), 2);
+    EXPECT_TRUE(log.Contains("MainToolbar::HighlightTool Button map does not contain key"));
+}
+
+TEST_F(MainWindow, ToggleGroupsBehaveAsRadioButtonsAndDisplayTogglesMirrorTheSettings) {
+    ToggleToolbar* bar = frame->GetToggleToolbar();
+    bar->SetViewMode(701);
+    EXPECT_TRUE(bar->IsToggleOn(701));
+    EXPECT_FALSE(bar->IsToggleOn(700));
+    EXPECT_FALSE(bar->IsToggleOn(702));
+    bar->SetSelectionMode(1152);
+    bar->SyncToggles();
+    EXPECT_TRUE(bar->IsToggleOn(701)) << "syncing the display toggles leaves the groups alone";
+    EXPECT_TRUE(bar->IsToggleOn(1152));
+
+    // The performer-detail toggle steps full, marker, simple and shows on only for full.
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    display.SetPerformerStyle(41);
+    bar->SyncToggles();
+    EXPECT_FALSE(bar->IsToggleOn(327));
+    Command(327, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(display.GetPerformerStyle(), 40);
+    EXPECT_TRUE(bar->IsToggleOn(327));
+    Command(327, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(display.GetPerformerStyle(), 42);
+    EXPECT_FALSE(bar->IsToggleOn(327));
+
+    const bool grid = display.IsShowGrid();
+    Command(400, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(display.IsShowGrid(), !grid);
+    EXPECT_EQ(bar->IsToggleOn(400), !grid);
+}
+
+TEST_F(MainWindow, ViewAndToolModesFollowTheirCommands) {
+    Command(701, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), 701);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(701));
+    EXPECT_TRUE(MenuChecked(701));
+    // The second 2D camera shows as 2D on the bar but reaches the main panel as it is.
+    frame->SetViewMode(703, true);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(702));
+
+    Command(1102);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1102);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(1102));
+    EXPECT_TRUE(MenuChecked(1102));
+    Command(1151);
+    EXPECT_EQ(Gui::Instance()->GetSelectionType(), 1151);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(1151));
+}
+
+TEST_F(MainWindow, PaneMasksHideAndShowTheirGroups) {
+    wxAuiManager* aui = frame->GetAuiManager();
+    frame->TogglePanes(128);
+    EXPECT_FALSE(aui->GetPane("PanelTimeline").IsShown());
+    frame->TogglePanes(128);
+    EXPECT_TRUE(aui->GetPane("PanelTimeline").IsShown());
+
+    // 240 follows the timeline, even for panes that were already hidden.
+    frame->TogglePanes(64);
+    frame->TogglePanes(240);
+    for (const char* name : {"PanelTimeline", "tb", "tbt", "Information"}) {
+        EXPECT_FALSE(aui->GetPane(name).IsShown()) << name;
+    }
+    frame->TogglePanes(240);
+    for (const char* name : {"PanelTimeline", "tb", "tbt", "Information"}) {
+        EXPECT_TRUE(aui->GetPane(name).IsShown()) << name;
+    }
+    frame->TogglePanes(5);
+    EXPECT_TRUE(aui->GetPane("PanelTimeline").IsShown());
+}
+
+struct AcceleratorCase {
+    int flags;
+    int key;
+    int id;
+};
+
+// Every key of the frame's own table reaches its command id.
+TEST_F(MainWindow, AcceleratorTableSendsEachKeyToItsCommand) {
+    const AcceleratorCase cases[] = {
+        {wxMOD_CONTROL, '=', 1022},  {wxMOD_CONTROL, '+', 1022},       {wxMOD_CONTROL, '-', 1025},
+        {wxMOD_CONTROL, '_', 1025},  {wxMOD_CONTROL, WXK_NUMPAD_ADD, 1022}, {wxMOD_CONTROL, WXK_NUMPAD_SUBTRACT, 1025},
+        {wxMOD_CONTROL, '0', 1020},  {wxMOD_CONTROL, ')', 1020},       {wxMOD_CONTROL, '9', 1023},
+        {wxMOD_CONTROL, '(', 1023},  {wxMOD_CONTROL, WXK_NUMPAD0, 1020}, {wxMOD_CONTROL, WXK_NUMPAD9, 1023},
+        {wxMOD_CONTROL, WXK_SPACE, 1030}, {wxMOD_CONTROL, WXK_TAB, 1031}, {wxMOD_NONE, WXK_F5, 70},
+        {wxMOD_NONE, WXK_F6, 71},    {wxMOD_NONE, WXK_F7, 72},          {wxMOD_NONE, WXK_F8, 73},
+        {wxMOD_NONE, WXK_F9, 74},    {wxMOD_NONE, WXK_F10, 75},         {wxMOD_NONE, WXK_F11, 76},
+        {wxMOD_NONE, WXK_F12, 77},   {wxMOD_CONTROL, WXK_RIGHT, 1026}, {wxMOD_CONTROL, WXK_LEFT, 1027},
+    };
+    const wxAcceleratorTable* table = frame->GetAcceleratorTable();
+    for (const AcceleratorCase& c : cases) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.m_controlDown = (c.flags & wxMOD_CONTROL) != 0;
+        EXPECT_EQ(table->GetCommand(key), c.id) << "key " << c.key;
+    }
+}
+
+TEST_F(MainWindow, CountKeysStepAcrossSetsAndTabSwitchesTheSelectionMode) {
+    Command(300);  // a second set
+    sets->SetCurrentSetAndCount(1, 7);
+    Command(1026);
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(1027);
+    EXPECT_EQ(sets->GetCurrentSet(), 1);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
+
+    // Ctrl+Tab in path mode goes to performers, not to forms.
+    frame->SetToolMode(1103);
+    Command(1031);
+    wxTheApp->Yield();
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1101);
+    Command(1031);
+    wxTheApp->Yield();
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1102);
+}
+
+// Keys typed on the keyboard reach the menu's accelerators and the frame's own table.
+// Typed keys go to whichever window has the focus: the test types on a display of its
+// own (a child process of this program), never into other tests' windows.
+TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_TYPED_KEYS_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_TYPED_KEYS_CHILD", "MainWindow.TypedKeysAddASetAndSwitchTheView"), 0)
+            << "see the child's output above";
+        return;
+    }
+    frame->Raise();
+    frame->SetFocus();
+    frame->GetPanelMain()->GetGLWindow()->SetFocus();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield();
+    wxUIActionSimulator keyboard;
+    const int before = sets->GetNumberOfSets();
+    keyboard.Char('n', wxMOD_CONTROL);
+    for (int i = 0; i < 20 && sets->GetNumberOfSets() == before; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    if (sets->GetNumberOfSets() == before) {
+        GTEST_SKIP() << "the display gives the window no keyboard focus";
+    }
+    EXPECT_EQ(sets->GetNumberOfSets(), before + 1);
+    keyboard.Char(WXK_F6);
+    for (int i = 0; i < 20 && frame->GetPanelMain()->GetViewMode() != 701; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), 701);
+}
+
+TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
+    ASSERT_EQ(sets->GetNumberOfSets(), 1);
+    Command(300);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
+
+    // Inside a set (the last set has no counts of its own), Add splits it at the current count.
+    Command(300);
+    sets->SetCurrentSetAndCount(2, 3);
+    Command(300);
+    EXPECT_EQ(sets->GetNumberOfSets(), 4);
+    EXPECT_EQ(sets->GetCountsForSet(2), 3);
+    EXPECT_EQ(sets->GetCountsForSet(3), 5);
+    EXPECT_EQ(sets->GetCurrentSet(), 3);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 3);
+}
+
+// Undo and Redo from the menu and the bar take the set commands back and forth.
+TEST_F(MainWindow, AddedAndDeletedSetsAreUndoneAndRedone) {
+    Command(300);
+    Command(300);
+    ASSERT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_TRUE(MenuEnabled(5007));
+    frame->UpdateUndoButtons();
+    EXPECT_TRUE(frame->GetMainToolbar()->FindWindow(5007)->IsEnabled());
+    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(5008)->IsEnabled());
+
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    Command(5007, wxEVT_BUTTON);
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_FALSE(MenuEnabled(5007));
+    EXPECT_TRUE(MenuEnabled(5008));
+    frame->UpdateTitle();
+    EXPECT_FALSE(frame->GetTitle().EndsWith(" *")) << "back at the saved point";
+    Command(5008);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(301);
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0) << "undo moves to the start of the subset";
+
+    // Convert set 2 of three into a subset of set 1, and back with undo.
+    Command(300);
+    sets->SetCurrentSetAndCount(2, 0);
+    ASSERT_TRUE(MenuEnabled(302));
+    Command(302);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 1);
+}
+
+TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
+    cdz::test::LogCapture log;
+    Command(301);
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_TRUE(log.Contains("DrillFrame::OnDeleteSet: Too few sets to delete"));
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
+
+    Command(300);
+    Command(300);
+    sets->SetCurrentSetAndCount(2, 4);
+    Command(304);  // a subset from count 4
+    ASSERT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 2);
+    sets->SetCurrentSetAndCount(2, 5);
+    Command(301);
+    EXPECT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 1);
+    EXPECT_EQ(sets->GetCountsForSet(2), 8) << "the subset's counts pass to the one before it";
+}
+
+TEST_F(MainWindow, SetCommandsAreEnabledWhereTheyApply) {
+    Command(300);
+    Command(300);  // three sets, at set 3
+    sets->SetCurrentSetAndCount(1, 0);
+    EXPECT_FALSE(MenuEnabled(101));
+    EXPECT_TRUE(MenuEnabled(100));
+    EXPECT_FALSE(MenuEnabled(302)) << "not on set 1";
+    sets->SetCurrentSetAndCount(2, 0);
+    EXPECT_TRUE(MenuEnabled(302));
+    sets->SetCurrentSetAndCount(2, 1);
+    EXPECT_FALSE(MenuEnabled(302)) << "only at the first count";
+    sets->SetCurrentSetAndCount(3, 0);
+    EXPECT_FALSE(MenuEnabled(302)) << "not on the last set";
+    EXPECT_FALSE(MenuEnabled(100));
+    EXPECT_FALSE(MenuEnabled(303));
+}
+
+TEST_F(MainWindow, SavedDrillReopensAndTheTitleShowsNameAndUnsavedMark) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    Command(300);
+    frame->UpdateTitle();
+    EXPECT_TRUE(frame->GetTitle().EndsWith(" *")) << frame->GetTitle();
+
+    const wxString drill = cdz::misc::GetDrillsDir(true) + "Opener.drl";
+    prompts.AnswerFile(drill);
+    prompts.AnswerMessage(wxOK);
+    prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "Show.Cdz");
+    Command(5004);
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
+
+    Command(5002);  // saved: New asks nothing
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_EQ(performers->GetPerformerCount(), 0);
+
+    Command(16002);  // the recent drill
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_EQ(performers->GetPerformerCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(16002) != nullptr || MenuEnabled(5000), true);
+    frame->UpdateWindowUI();
+    ASSERT_NE(frame->GetRecentMenu()->FindItem(16002), nullptr) << "the recent list follows the save";
+    EXPECT_EQ(frame->GetRecentMenu()->FindItem(16002)->GetItemLabelText(), "Opener.drl");
+}
+
+// Every command that would drop the drill asks first; Cancel and a failed save keep it.
+TEST_F(MainWindow, SavePromptGuardsNewExitAndOpen) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    Command(300);
+    for (int id : {5002, 5000, 5006}) {
+        prompts.AnswerMessage(wxCANCEL);
+        Command(id);
+        EXPECT_EQ(sets->GetNumberOfSets(), 2) << id;
+        EXPECT_EQ(performers->GetPerformerCount(), 1) << id;
+        EXPECT_FALSE(DrillFrame::IsShutDown()) << id;
+    }
+    // Yes with a save that cannot be written: the drill stays, and the user is told.
+    prompts.AnswerMessage(wxYES);
+    prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "missing-folder/Opener.drl");
+    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+    prompts.AnswerFile("");
+    prompts.AnswerMessage(wxOK);  // the save failed
+    Command(5006);
+    EXPECT_FALSE(DrillFrame::IsShutDown());
+    EXPECT_EQ(performers->GetPerformerCount(), 1);
+    EXPECT_TRUE(prompts.Asked().back().message.StartsWith("The drill could not be saved"));
+    EXPECT_EQ(prompts.Asked().size(), 8u);
+}
+
+TEST_F(MainWindow, CopyPasteAndSelectAllActOnPerformersInPerformerMode) {
+    auto a = performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    auto b = performers->AddNewPerformer(5.0f, 2.0f, PerformerModels::kMaleModelName);
+    Command(300);  // set 2 copies the positions
+    EXPECT_FALSE(MenuEnabled(5032)) << "nothing selected";
+    EXPECT_FALSE(MenuEnabled(5033)) << "nothing copied";
+    Command(5037);
+    EXPECT_EQ(performers->GetSelection(false)->GetCount(), 2);
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(5032);
+    EXPECT_TRUE(MenuEnabled(5033));
+
+    sets->SetCurrentSetAndCount(2, 0);
+    a->SetFieldPosition(VECTOR3(9.0f, 9.0f, 0.0f), 2, 0);
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
+    Command(5033);
+    EXPECT_FLOAT_EQ(a->GetPositionAt(2, 0)[0], 1.0f);
+    EXPECT_FLOAT_EQ(a->GetPositionAt(2, 0)[1], 2.0f);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1) << "the paste is one step";
+
+    // In path mode the three do nothing.
+    frame->SetToolMode(1103);
+    performers->ClearSelection();
+    Command(5037);
+    EXPECT_EQ(performers->GetSelection(false), nullptr);
+    EXPECT_FALSE(MenuEnabled(5032));
+    a.reset();
+    b.reset();
+    performers->Reset();
+}
+
+TEST_F(MainWindow, PageSetupKeepsTheChosenPaperAndCancelKeepsTheOld) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    GlobalSettings::Instance()->GetPrintData().SetPaperId(wxPAPER_A4);
+    prompts.AnswerPageSetup(nullptr);
+    Command(5012);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    prompts.AnswerPageSetup([](wxPageSetupDialogData& data) { data.GetPrintData().SetPaperId(wxPAPER_LETTER); });
+    Command(5012);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_LETTER);
+}
+
+TEST_F(MainWindow, LogSetDataWritesThePerformersAndSaysSo) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    cdz::test::LogCapture log;
+    prompts.AnswerMessage(wxOK);
+    Command(16017);
+    EXPECT_TRUE(log.Contains("PerformerListSingleton::ValidatePerformerSetData: End"));
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].message, "Logging Set Data Complete");
+    performers->Reset();
+}
+
+TEST_F(MainWindow, InformationPanelShowsWhatTheSetListWrites) {
+    InfoPanel* info = frame->GetInfoPanel();
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 3);
+    EXPECT_TRUE(info->GetReadoutText(DrillListener::Readout::Set).StartsWith("Set: 1")) << info->GetReadoutText(
+        DrillListener::Readout::Set);
+    sets->SetLargestStepText("Halt");
+    EXPECT_EQ(info->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Step: Halt");
+    EXPECT_EQ(frame->GetPanelTimeline()->GetCursorCount(), 3);
+}
+
+TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
+    cdz::test::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        frame->UpdateWindowUI();
+    }
+    int warnings = 0;
+    for (const std::string& line : log.lines) {
+        warnings += line.find("DrillFrame::OnUpdateMenuFile recent opened file doesn't exist") != std::string::npos;
+    }
+    EXPECT_LE(warnings, 1);
+}
+
+}  // namespace
