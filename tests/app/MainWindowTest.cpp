@@ -5,6 +5,7 @@
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
+#include "forms/FormLine.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -490,6 +491,34 @@ TEST_F(MainWindow, CopyPasteAndSelectAllActOnPerformersInPerformerMode) {
     a.reset();
     b.reset();
     performers->Reset();
+}
+
+TEST_F(MainWindow, CopyPasteAndSelectAllActOnFormsInFormMode) {
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 0);
+    auto line = std::make_shared<FormLine>();
+    line->SetEndPoint(VECTOR2(0, 0), 0);
+    line->SetEndPoint(VECTOR2(4, 0), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    sets->GetDrillSetAt(1)->AddForm(line);
+    frame->SetToolMode(1102);
+    sets->ClearFormSelection();
+    EXPECT_FALSE(MenuEnabled(5032)) << "no form selected";
+    EXPECT_FALSE(MenuEnabled(5033)) << "no form copied";
+    Command(5037);
+    EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 1);
+    Command(5032);
+    EXPECT_TRUE(MenuEnabled(5033));
+
+    sets->SetCurrentSetAndCount(2, 0);
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
+    Command(5033);
+    ASSERT_EQ(sets->GetDrillSetAt(2)->GetSubset(0)->GetForms().size(), 1u);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1) << "the paste is one step";
+    UndoSingleton::Instance()->Undo();
+    EXPECT_TRUE(sets->GetDrillSetAt(2)->GetSubset(0)->GetForms().empty());
+    frame->SetToolMode(1101);
 }
 
 TEST_F(MainWindow, PageSetupKeepsTheChosenPaperAndCancelKeepsTheOld) {
