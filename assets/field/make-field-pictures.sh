@@ -83,8 +83,10 @@ done
 rm -f "$out/Marbles/.m.svg"
 
 # Marker pictures: one per character the field writes, and the performers' shapes.
+# The characters share one size and baseline, chosen so that the tallest and deepest
+# glyphs span the 64-pixel cell and the widest (W) spans its width, as a font fills its line.
 marker() {  # file text
-  $IM -size 64x64 xc:none -fill black -font "$font" -pointsize 46 -gravity center -annotate +0+0 "$2" \
+  $IM -size 64x64 xc:none -fill black -font "$font" -pointsize 58 -gravity center -annotate +0-4 "$2" \
       "PNG32:$out/Markers/$1"
 }
 for c in {A..Z} {0..9} + -; do marker "$c.png" "$c"; done

@@ -694,6 +694,9 @@ void Performer::AddSubset(int set, int subset, int startCount) {
 
 void Performer::InsertSubset(int set, int subset, bool) {
     if (PerformerSetData* data = GetSetData(set)) {
+        // A split in front of later subsets renumbers them first: otherwise the record lookup
+        // returns the old subset's record and every later record sits one subset too early.
+        ShiftSubsets(set, subset, 1);
         data->InsertSubset(subset);
     }
 }

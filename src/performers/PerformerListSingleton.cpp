@@ -1114,9 +1114,10 @@ void PerformerListSingleton::RemoveSetGroups() {
 // ---- Font, views and playback ----
 
 void PerformerListSingleton::ChooseLabelFont(wxWindow* parent) {
-    UndoSingleton::Instance()->AddAction(new UAPerformerLabelFont(_labelFont));
     wxFont chosen = _labelFont;
+    // A cancelled dialog changes nothing, so it leaves no undo step behind.
     if (PromptService::Get().ChooseFont(parent, chosen)) {
+        UndoSingleton::Instance()->AddAction(new UAPerformerLabelFont(_labelFont));
         _labelFont = chosen;
     }
 }

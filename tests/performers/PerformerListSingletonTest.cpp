@@ -355,7 +355,7 @@ TEST_F(PerformerListTest, RevertOfTheSelectionChoosesItsDirection) {
     ExpectPoint(a->GetPositionAt(3, 0), VECTOR3(0, 0, 0));
 }
 
-TEST_F(PerformerListTest, ChoosingTheLabelFontRecordsAnUndoStepEvenWhenCancelled) {
+TEST_F(PerformerListTest, ChoosingTheLabelFontRecordsAnUndoStepOnlyWhenAFontIsChosen) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     const wxFont before = list->GetLabelFont();
     EXPECT_EQ(before.GetPointSize(), 24);
@@ -363,10 +363,13 @@ TEST_F(PerformerListTest, ChoosingTheLabelFontRecordsAnUndoStepEvenWhenCancelled
     prompts.AnswerFont(wxFont());
     list->ChooseLabelFont(nullptr);
     EXPECT_EQ(list->GetLabelFont(), before);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undoBefore);
     wxFont chosen(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     prompts.AnswerFont(chosen);
     list->ChooseLabelFont(nullptr);
     EXPECT_EQ(list->GetLabelFont(), chosen);
-    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), std::min(100, undoBefore + 2));
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), std::min(100, undoBefore + 1));
+    UndoSingleton::Instance()->Undo();
+    EXPECT_EQ(list->GetLabelFont(), before);
     cdz::test::ScriptedPrompts::Uninstall();
 }

@@ -14,6 +14,7 @@
 #include "performers/PerformerSubsetData.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
+#include "sets/SetCommands.h"
 #include "motion/PerformanceEventCount.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,33 @@ TEST_F(PerformerTest, InsertingAndDeletingSetsKeepsRecordsAndMovesInStep) {
     p->DeletePosition(1);
     EXPECT_TRUE(log.Contains("Performer::DeletePosition set 1 is out of bounds"));
     EXPECT_EQ(p->GetSetDataCount(), 1);
+}
+
+TEST_F(PerformerTest, SplittingInFrontOfASplitRenumbersTheLaterSubsets) {
+    Build({{16}, {8}});
+    auto p = Add(0, 0);
+    p->SetFieldPosition(VECTOR3(16, 0, 0), 2, 0);
+    dls->SplitSubsetAt(1, 8);
+    p->AddSubset(1, 1, 8);
+    p->SetLabelVector(VECTOR2(0, 1), 30, 1, 1);
+    ASSERT_TRUE(SetCommands::InsertSubset(1, 0, 4));
+
+    ASSERT_EQ(dls->GetDrillSetAt(1)->GetSubsetCount(), 3);
+    const auto& records = p->GetSetData(1)->GetSubsetRecords();
+    ASSERT_EQ(records.size(), 3u);
+    for (int subset = 0; subset < 3; ++subset) {
+        EXPECT_EQ(records[subset].GetSubset(), subset);
+    }
+    EXPECT_FLOAT_EQ(p->GetSetData(1)->GetSubsetData(2, false)->GetLabelLength(), 30.0f);
+    EXPECT_TRUE(p->HasSubset(1, 2));
+    EXPECT_FALSE(p->HasSubset(1, 1));
+    // The load repair starts the new subset's move at its first count.
+    p->DeleteOrphanedSetsAndSubsets();
+    const VECTOR3 expected[] = {VECTOR3(0, 0, 0), VECTOR3(4, 0, 0), VECTOR3(8, 0, 0)};
+    for (int subset = 0; subset < 3; ++subset) {
+        ExpectPoint(p->GetPositionAt(1, subset), expected[subset]);
+    }
+    EXPECT_EQ(p->GetSetData(1)->GetMotionControl()->GetTotalCounts(), 16);
 }
 
 TEST_F(PerformerTest, RevertToAnUnreachableTargetEndsWithAClearResult) {

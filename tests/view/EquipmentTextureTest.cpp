@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -17,9 +18,20 @@ protected:
     void SetUp() override {
         _window = std::make_unique<cdz::test::GLTestWindow>(200, 200);
         ASSERT_TRUE(_window->IsReady());
+        // Every file the test writes goes into a folder of its own, removed afterwards.
+        const wxString unique = wxFileName::CreateTempFileName("equipment");
+        wxRemoveFile(unique);
+        ASSERT_TRUE(wxFileName::Mkdir(unique));
+        _folder = unique;
     }
+    void TearDown() override {
+        if (!_folder.empty()) {
+            wxFileName::Rmdir(_folder, wxPATH_RMDIR_RECURSIVE);
+        }
+    }
+    wxString TempPath(const wxString& name) const { return wxFileName(_folder, name).GetFullPath(); }
     // A picture whose top half is opaque and bottom half transparent.
-    static wxString WriteHalfPicture(bool withAlpha) {
+    wxString WriteHalfPicture(bool withAlpha) const {
         wxImage image(16, 16);
         if (withAlpha) {
             image.InitAlpha();
@@ -27,7 +39,7 @@ protected:
                 for (int x = 0; x < 16; ++x)
                     image.SetAlpha(x, y, y < 8 ? 255 : 0);
         }
-        const wxString path = wxFileName::CreateTempFileName("equipment") + ".png";
+        const wxString path = TempPath(withAlpha ? "half-alpha.png" : "half.png");
         EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
         return path;
     }
@@ -52,6 +64,7 @@ protected:
         glFinish();
     }
     std::unique_ptr<cdz::test::GLTestWindow> _window;
+    wxString _folder;
 };
 
 TEST_F(EquipmentPicture, EachEntryOwnsItsTextureAndList) {
@@ -101,7 +114,11 @@ TEST_F(EquipmentPicture, AMissingOrForeignFileIsRefusedAndLeavesTheEntryAsItWas)
     cdz::test::LogCapture log;
     EXPECT_FALSE(entry.LoadImage("/nonexistent/Flag.png"));
     EXPECT_TRUE(log.Contains("EquipmentTexture::LoadImage could not load /nonexistent/Flag.png"));
-    const wxString foreign = wxFileName::CreateTempFileName("equipment");
+    const wxString foreign = TempPath("foreign.png");
+    {
+        wxFile file(foreign, wxFile::write);
+        file.Write(wxString("not a picture"));
+    }
     EXPECT_FALSE(entry.LoadImage(foreign));
     EXPECT_FALSE(entry.GetBitmap().IsOk());
     EXPECT_FALSE(entry.GetImage().IsOk());

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -180,6 +181,53 @@ TEST_F(PerformerMarkers, TheListNamesInstalledAndUserPicturesAndLoadsEachOnFirst
     // A name no folder holds stays unknown.
     EXPECT_EQ(gui->GetPerformerMarker("NoSuchMarker.png"), nullptr);
     EXPECT_EQ(markers.count("NoSuchMarker.png"), 0u);
+}
+
+// The installed character pictures fill their 64-pixel cells as a font fills its line:
+// one size and baseline for all, the tallest and deepest glyphs spanning the cell
+// without touching its edges, so that text written with them reads at its full size.
+TEST_F(PerformerMarkers, TheCharacterPicturesFillTheirCellsOnOneBaseline) {
+    Gui::DeleteInstance();
+    Gui* gui = Gui::Instance();
+    struct Ink {
+        int left = 64, top = 64, right = -1, bottom = -1;
+    };
+    auto inkOf = [gui](const char* name) {
+        Ink ink;
+        PerformerMarker* marker = gui->GetPerformerMarker(name);
+        EXPECT_NE(marker, nullptr) << name;
+        if (marker == nullptr) {
+            return ink;
+        }
+        const wxImage& image = marker->GetImage();
+        EXPECT_EQ(image.GetSize(), wxSize(64, 64)) << name;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const bool inked = image.HasAlpha() ? image.GetAlpha(x, y) >= 128 : !image.IsTransparent(x, y);
+                if (inked) {
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+                }
+            }
+        }
+        return ink;
+    };
+    int top = 64;
+    int bottom = -1;
+    for (const char* name : {"A.png", "W.png", "7.png", "jj.png", "gg.png", "at.png", "lbr.png", "dlr.png", "per.png"}) {
+        const Ink ink = inkOf(name);
+        EXPECT_GT(ink.left, 0) << name;
+        EXPECT_GT(ink.top, 0) << name;
+        EXPECT_LT(ink.right, 63) << name;
+        EXPECT_LT(ink.bottom, 63) << name;
+        top = std::min(top, ink.top);
+        bottom = std::max(bottom, ink.bottom);
+    }
+    EXPECT_GE(bottom - top + 1, 54);
+    const Ink capital = inkOf("A.png");
+    const Ink digit = inkOf("7.png");
+    EXPECT_GE(capital.bottom - capital.top + 1, 40);
+    EXPECT_EQ(capital.bottom, digit.bottom);
+    EXPECT_GE(inkOf("W.png").right - inkOf("W.png").left + 1, 56);
 }
 
 // The user's folder is searched after the installed ones: its copy is the one drawn.
