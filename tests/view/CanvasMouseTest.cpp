@@ -13,6 +13,7 @@
 #include "sets/ProductionInfo.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
+#include "undo/UAChangePath.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
@@ -408,3 +409,34 @@ TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
     EXPECT_TRUE(Bytes() == before) << "redo";
 }
 
+TEST_F(CanvasMouse, UndoPutsADraggedPathEndBackAndRedoMovesItAgain) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->AddNewSet(16, -1, false, true);
+    // The left performer walks from (-2, 0) in set 1 to (-2, 3) in set 2.
+    _left->SetFieldPosition(VECTOR3(-2, 3, 0), 2, 0);
+    _right->SetFieldPosition(VECTOR3(2, 0, 0), 2, 0);
+    sets->SetCurrentSetAndCount(1, 0);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePaths);
+    _canvas->display();
+    const std::string before = Bytes();
+    UndoSingleton* undo = UndoSingleton::GetInstance();
+
+    Press(-2, 3);
+    ASSERT_GE(_list->GetMouseHits().size(), 2u);
+    EXPECT_EQ(_list->GetMouseHits()[0], 320);
+    DragTo(-1.5f, 3.5f);
+    DragTo(-1, 4);
+    Release(-1, 4);
+    EXPECT_NEAR(_left->GetPositionAt(2, 0)[0], -1.0f, 0.05f);
+    EXPECT_NEAR(_left->GetPositionAt(2, 0)[1], 4.0f, 0.05f);
+    const std::string after = Bytes();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(undo->GetUndoCount(), 1);
+    EXPECT_NE(dynamic_cast<UAChangePath*>(undo->GetUndoAction(0)), nullptr);
+
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == before) << "undo";
+    EXPECT_EQ(_left->GetPositionAt(2, 0), VECTOR3(-2, 3, 0));
+    undo->Redo();
+    EXPECT_TRUE(Bytes() == after) << "redo";
+}
