@@ -4,8 +4,12 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
+#include <algorithm>
+
 UAChangePath::UAChangePath(int set, int subset, PerformerGroup* group) : _set(set), _subset(subset) {
-    _records.Capture(group, set > 1 ? set - 1 : set, set);
+    // Dragging the end of a path moves the start of the next set as well.
+    const int lastSet = std::max(set, std::min(set + 1, DrillSetListSingleton::GetInstance()->GetNumberOfSets()));
+    _records.Capture(group, set > 1 ? set - 1 : set, lastSet);
 }
 
 UAChangePath::~UAChangePath() = default;

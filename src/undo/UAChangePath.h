@@ -9,8 +9,9 @@
 class PerformerGroup;
 
 // The moves and positions of some performers in one set. Their whole data for the
-// set (and for the set before, whose moves end where this set starts) is kept,
-// so a path change comes back exactly, with nothing shared with the drill.
+// set (and for the sets either side: the one before, whose moves end where this set
+// starts, and the one after, which starts where this set's moves end) is kept, so a
+// path change comes back exactly, with nothing shared with the drill.
 class UAChangePath : public UndoAction {
 public:
     // The group holds performers that have data for the set.

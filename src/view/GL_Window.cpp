@@ -14,6 +14,8 @@
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
+#include "undo/UAMovePerformer.h"
+#include "undo/UndoSingleton.h"
 #include "view/GLBitmapFont.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
@@ -671,9 +673,18 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         const std::shared_ptr<Form> form = drillSet->GetFirstSelectedForm();
         PerformerGroup* selection = _performers->GetSelection(false);
         if (form && selection) {
+            // The press recorded the move; it also takes the form as it was before the
+            // performers join it, and later the dots they join, so one undo covers both.
+            UAMovePerformer* move = prv_NewestMoveAction();
+            if (move) {
+                move->AttachFormChange(form);
+            }
             form->InsertGroup(*selection);
             if (selection->GetCount() > 1) {
                 form->SetEditMode(true);
+            }
+            if (move) {
+                move->SetNewDotData(selection);
             }
         }
     }
@@ -689,6 +700,20 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     _sets->RefreshTimeline();
     _tools->UpdateToolDisplay();
     display();
+}
+
+UAMovePerformer* GL_Window::prv_NewestMoveAction() {
+    UndoSingleton* undo = UndoSingleton::Instance();
+    if (!undo->CanUndo()) {
+        wxLogError("GL_Window::mouseUp undo list is empty");
+        return nullptr;
+    }
+    UndoAction* last = undo->GetUndoAction(undo->GetUndoCount() - 1);
+    if (last == nullptr) {
+        wxLogError("GL_Window::mouseUp Last undo is NULL");
+        return nullptr;
+    }
+    return last->GetTypeName() == "UAMovePerformer" ? dynamic_cast<UAMovePerformer*>(last) : nullptr;
 }
 
 void GL_Window::rightMouseDown(wxMouseEvent& event) {

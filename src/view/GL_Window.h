@@ -13,6 +13,7 @@ class DrillSetListSingleton;
 class PanelMain;
 class PerformerListSingleton;
 class ToolSingleton;
+class UAMovePerformer;
 class wxMenu;
 
 // The OpenGL canvas of the main panel: owns the program's one GL context and
@@ -77,6 +78,8 @@ private:
     // Focus, capture and the camera's drag start, for a right or middle press.
     void prv_StartCameraDrag(const wxMouseEvent& event);
     bool prv_CanTakeMouse() const;
+    // The newest undo step when it is a performer move (the one a drag recorded at its press).
+    UAMovePerformer* prv_NewestMoveAction();
 
     Gui* _gui;
     Camera _camera;

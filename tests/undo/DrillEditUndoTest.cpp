@@ -255,6 +255,16 @@ const EditCase kEdits[] = {
          Stack()->AddAction(new UAChangePath(1, 0, group.get()));
          NewPathsInSet(1, 0, 3.0f);
      }},
+    {"DragAPathEndIntoTheNextSet",
+     [] {
+         // The paths tool and the canvas record the set of the path; its end is the next set's start.
+         auto group = FirstThree();
+         Stack()->AddAction(new UAChangePath(1, 1, group.get()));
+         for (int i = 0; i < group->GetCount(); ++i) {
+             std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+             performer->SetFieldPosition(performer->GetPositionAt(2, 0) + VECTOR3(1.0f, 1.5f, 0.0f), 2, 0);
+         }
+     }},
     {"SmoothPathsOverARange",
      [] {
          auto group = FirstThree();

@@ -1,3 +1,5 @@
+#include "files/DrillDocument.h"
+#include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "foundation/ModifierKeySettings.h"
 #include "performers/Performer.h"
@@ -8,17 +10,23 @@
 #include "support/FakeWindowSide.h"
 #include "support/gui/MainPanelFrame.h"
 #include "sets/DrillSet.h"
+#include "sets/ProductionInfo.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
+#include "undo/UAChangePath.h"
+#include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/Selection.h"
 #include "view/SelectionBez.h"
 
+#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 
 // The real canvas of a main panel, driven by mouse events sent through its event
 // table; the tests check the performers afterwards.
@@ -26,6 +34,7 @@ class CanvasMouse : public ::testing::Test {
 protected:
     void SetUp() override {
         Gui::DeleteInstance();
+        UndoSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
         _window = std::make_unique<cdz::test::MainPanelFrame>();
@@ -42,10 +51,12 @@ protected:
         _canvas->display();
     }
     void TearDown() override {
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         _canvas->SetCurrentContext();
         Gui::DeleteInstance();
         _frame->Destroy();
         wxTheApp->Yield();
+        UndoSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
     }
@@ -61,6 +72,28 @@ protected:
     void DragTo(float x, float y) { Send(wxEVT_MOTION, WindowPoint(x, y), true); }
     void Release(float x, float y) { Send(wxEVT_LEFT_UP, WindowPoint(x, y), false); }
     int SelectedCount() { return _list->GetSelection(true)->GetCount(); }
+    // The drill file as it would be saved now.
+    std::string Bytes() {
+        ProductionInfo production;
+        TimelineRecord timeline;
+        DrillDocument document(production, timeline);
+        std::ostringstream out;
+        {
+            boost::archive::text_oarchive archive(out);
+            archive << document;
+        }
+        return out.str();
+    }
+    std::shared_ptr<FormLine> AddLineBelow() {
+        auto line = std::make_shared<FormLine>();
+        line->SetName("Form 0 Set 1 Subset 0");
+        line->SetEndPoint(VECTOR2(-2, -2), 0);
+        line->SetEndPoint(VECTOR2(2, -2), 1);
+        line->Initialize(true);
+        line->SetDotCount(3);
+        DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->AddForm(line);
+        return line;
+    }
 
     std::unique_ptr<cdz::test::MainPanelFrame> _window;
     wxFrame* _frame = nullptr;
@@ -311,4 +344,99 @@ TEST_F(CanvasMouse, PerformersLetGoOverASelectedFormJoinItAndTheMouseIsReadOut) 
     Release(-2.05f, 0.05f);
     EXPECT_EQ(_left->GetFormName(1, 0), "Form 0 Set 1 Subset 0");
     EXPECT_EQ(_right->GetFormName(1, 0), "");
+}
+
+// A drag of a selected performer, recorded by the press and completed by the release:
+// one undo step gives back the saved drill of before, its redo the one of after.
+struct DragCase {
+    const char* name;
+    VECTOR2 to;
+    const char* formAfter;
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
+class CanvasDragUndo : public CanvasMouse, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(CanvasDragUndo, UndoPutsTheDraggedPerformerBackAndRedoMovesItAgain) {
+    const DragCase c = GetParam();
+    AddLineBelow();
+    _list->SelectPerformer(_left->GetName(), true);
+    _list->UpdateSelectionBounds(true, true);
+    _canvas->display();
+    const std::string before = Bytes();
+    UndoSingleton* undo = UndoSingleton::GetInstance();
+
+    Press(-2.05f, 0.05f);
+    DragTo(-1, -1);
+    DragTo(c.to[0], c.to[1]);
+    Release(c.to[0], c.to[1]);
+    EXPECT_EQ(_left->GetFormName(1, 0), c.formAfter);
+    EXPECT_NEAR(_left->GetPositionAt(1, 0)[0], c.to[0], 0.05f);
+    EXPECT_NEAR(_left->GetPositionAt(1, 0)[1], c.to[1], 0.05f);
+    const std::string after = Bytes();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(undo->GetUndoCount(), 1);
+    EXPECT_EQ(undo->GetLatestActionType(), "UAMovePerformer");
+
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == before) << "undo";
+    EXPECT_EQ(_left->GetPositionAt(1, 0), VECTOR3(-2, 0, 0));
+    EXPECT_EQ(_left->GetFormName(1, 0), "");
+    undo->Redo();
+    EXPECT_TRUE(Bytes() == after) << "redo";
+    EXPECT_EQ(_left->GetFormName(1, 0), c.formAfter);
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == before) << "second undo";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, CanvasDragUndo,
+                         ::testing::Values(DragCase{"OpenField", VECTOR2(0, 1.5f), ""},
+                                           DragCase{"OntoAFormDot", VECTOR2(0, -2), "Form 0 Set 1 Subset 0"}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
+    _list->SelectPerformer(_left->GetName(), true);
+    _canvas->display();
+    const std::string before = Bytes();
+    Press(-2.05f, 0.05f);
+    Release(-2.05f, 0.05f);
+    EXPECT_TRUE(Bytes() == before);
+    // The press records the move before it can know whether a drag follows; that step changes nothing.
+    UndoSingleton::GetInstance()->Undo();
+    EXPECT_TRUE(Bytes() == before) << "undo";
+    UndoSingleton::GetInstance()->Redo();
+    EXPECT_TRUE(Bytes() == before) << "redo";
+}
+
+TEST_F(CanvasMouse, UndoPutsADraggedPathEndBackAndRedoMovesItAgain) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->AddNewSet(16, -1, false, true);
+    // The left performer walks from (-2, 0) in set 1 to (-2, 3) in set 2.
+    _left->SetFieldPosition(VECTOR3(-2, 3, 0), 2, 0);
+    _right->SetFieldPosition(VECTOR3(2, 0, 0), 2, 0);
+    sets->SetCurrentSetAndCount(1, 0);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePaths);
+    _canvas->display();
+    const std::string before = Bytes();
+    UndoSingleton* undo = UndoSingleton::GetInstance();
+
+    Press(-2, 3);
+    ASSERT_GE(_list->GetMouseHits().size(), 2u);
+    EXPECT_EQ(_list->GetMouseHits()[0], 320);
+    DragTo(-1.5f, 3.5f);
+    DragTo(-1, 4);
+    Release(-1, 4);
+    EXPECT_NEAR(_left->GetPositionAt(2, 0)[0], -1.0f, 0.05f);
+    EXPECT_NEAR(_left->GetPositionAt(2, 0)[1], 4.0f, 0.05f);
+    const std::string after = Bytes();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(undo->GetUndoCount(), 1);
+    EXPECT_NE(dynamic_cast<UAChangePath*>(undo->GetUndoAction(0)), nullptr);
+
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == before) << "undo";
+    EXPECT_EQ(_left->GetPositionAt(2, 0), VECTOR3(-2, 3, 0));
+    undo->Redo();
+    EXPECT_TRUE(Bytes() == after) << "redo";
 }
