@@ -24,6 +24,9 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const char* const kMainCaption = wxTRANSLATE("Cadenzia - Drill Design for Marching Bands");
 }
@@ -288,43 +291,30 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
     GlobalSettings* settings = GlobalSettings::Instance();
     DisplaySettings& display = settings->GetCurrentDisplaySettings();
     const int id = event.GetId();
+    // The display switches that only turn one setting over.
+    struct Switch {
+        int id;
+        bool (DisplaySettings::*get)() const;
+        void (DisplaySettings::*set)(bool);
+    };
+    static const Switch kSwitches[] = {
+        {400, &DisplaySettings::IsShowGrid, &DisplaySettings::SetShowGrid},
+        {321, &DisplaySettings::IsShowPathsFrom, &DisplaySettings::SetShowPathsFrom},
+        {320, &DisplaySettings::IsShowPathsTo, &DisplaySettings::SetShowPathsTo},
+        {346, &DisplaySettings::IsShowPathColours, &DisplaySettings::SetShowPathColours},
+        {352, &DisplaySettings::IsShowAllPaths, &DisplaySettings::SetShowAllPaths},
+        {323, &DisplaySettings::IsShowLabels, &DisplaySettings::SetShowLabels},
+        {322, &DisplaySettings::IsShowGroups, &DisplaySettings::SetShowGroups},
+        {325, &DisplaySettings::IsShowForms, &DisplaySettings::SetShowForms},
+        {353, &DisplaySettings::IsShowScenery, &DisplaySettings::SetShowScenery},
+    };
     bool on = false;
+    const auto plain = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                                    [id](const Switch& entry) { return entry.id == id; });
     switch (id) {
         case 354:
             on = !Gui::Instance()->IsSnapEnabled();
             Gui::Instance()->SetSnapEnabled(on);
-            break;
-        case 400:
-            on = !display.IsShowGrid();
-            display.SetShowGrid(on);
-            break;
-        case 321:
-            on = !display.IsShowPathsFrom();
-            display.SetShowPathsFrom(on);
-            break;
-        case 320:
-            on = !display.IsShowPathsTo();
-            display.SetShowPathsTo(on);
-            break;
-        case 346:
-            on = !display.IsShowPathColours();
-            display.SetShowPathColours(on);
-            break;
-        case 352:
-            on = !display.IsShowAllPaths();
-            display.SetShowAllPaths(on);
-            break;
-        case 323:
-            on = !display.IsShowLabels();
-            display.SetShowLabels(on);
-            break;
-        case 322:
-            on = !display.IsShowGroups();
-            display.SetShowGroups(on);
-            break;
-        case 325:
-            on = !display.IsShowForms();
-            display.SetShowForms(on);
             break;
         case 343:
             on = !_performers->GetShowProps();
@@ -356,12 +346,13 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
             on = _performers->SetFollowPerformer(!_performers->IsFollowingPerformer()) &&
                  _performers->IsFollowingPerformer();
             break;
-        case 353:
-            on = !display.IsShowScenery();
-            display.SetShowScenery(on);
-            break;
         default:
-            return;
+            if (plain == std::end(kSwitches)) {
+                return;
+            }
+            on = !(display.*plain->get)();
+            (display.*plain->set)(on);
+            break;
     }
     if (_toggleToolbar != nullptr) {
         _toggleToolbar->SetToggle(id, on);
