@@ -29,9 +29,12 @@
 #include "models/ModelControl.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
+#include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
@@ -971,6 +974,24 @@ void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const w
     }
 }
 
+// The face images of every carried prop join the archive under Props, and the
+// faces name them there.
+void ExportPropFiles(wxZipOutputStream& zip, std::set<wxString>& added) {
+    const auto carriers = PerformerListSingleton::GetInstance()->CreatePropsGroup();
+    for (int i = 0; i < carriers->GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = carriers->GetPerformerAt(i);
+        PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
+        if (prop == nullptr) {
+            continue;
+        }
+        if (prop->IsMulti()) {
+            ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(*prop), zip, added);
+        } else {
+            ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(*prop), zip, added);
+        }
+    }
+}
+
 // Flags and drum sets: the ones the drill names are loaded first, then every one
 // loaded goes into the archive under its place in the documents folder.
 void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
@@ -1099,7 +1120,7 @@ bool DrillFrame::ExportShow(const wxString& path) {
             Load(drill, false);
             _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
             ExportFieldFiles(zip, added, temporary);
-            // Props carry no files of their own yet: nothing of theirs to add.
+            ExportPropFiles(zip, added);
             ExportEquipment(zip, added);
             // The timeline's music link stands in for the music control's file.
             if (_timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {

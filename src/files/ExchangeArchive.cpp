@@ -1,6 +1,8 @@
 #include "files/ExchangeArchive.h"
 
 #include "foundation/Misc.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -9,7 +11,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsDir, bool ask,
                              const OverwriteQuestion& question, wxString& drill) {
@@ -92,6 +96,34 @@ bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& sour
     }
     zip.Write(in);
     return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+}
+
+void ExchangeArchive::AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std::set<wxString>& added) {
+    // Faces sharing one picture add it once.
+    std::vector<wxString> sources;
+    for (int k = 0; k < Prop::kFaceCount; ++k) {
+        const wxString path = prop.GetFace(k).path;
+        if (path.empty()) {
+            continue;
+        }
+        if (!wxFileExists(path)) {
+            wxLogWarning("ExchangeArchive::AddPropFilesToZip: the face image '%s' does not exist; it is left out", path);
+            continue;
+        }
+        prop.SetFacePath(k, "Props" + wxString(wxFileName::GetPathSeparator()) + wxFileName(path).GetFullName());
+        if (std::find(sources.begin(), sources.end(), path) == sources.end()) {
+            sources.push_back(path);
+        }
+    }
+    for (const wxString& source : sources) {
+        AddUniqueFile(zip, source, "Props/" + wxFileName(source).GetFullName(), added);
+    }
+}
+
+void ExchangeArchive::AddPropMultiFilesToZip(PropMulti& props, wxZipOutputStream& zip, std::set<wxString>& added) {
+    for (int i = 0; i < props.GetPropCount(); ++i) {
+        AddPropFilesToZip(*props.GetProp(i), zip, added);
+    }
 }
 
 bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive) {

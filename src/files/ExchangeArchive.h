@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+class Prop;
+class PropMulti;
 class wxZipOutputStream;
 
 // The exchange archive (.Cadenzia): a zip whose entries are paths relative to the
@@ -27,6 +29,11 @@ public:
     // file of a name wins, and a name stays taken even when its file fails.
     static bool AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
                               std::set<wxString>& added);
+    // Adds the prop's face images as Props/<name> and points its faces there; a
+    // face whose image is missing keeps its path and adds nothing.
+    static void AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std::set<wxString>& added);
+    // AddPropFilesToZip for each part of the group, in order.
+    static void AddPropMultiFilesToZip(PropMulti& props, wxZipOutputStream& zip, std::set<wxString>& added);
     // Packs every file below folder into a new zip at archive, each entry named by
     // entryPrefix and its path below folder (the layout of a uniform archive).
     static bool WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive);

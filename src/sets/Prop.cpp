@@ -147,6 +147,13 @@ bool Prop::LoadFaceImage(wxString path, int face, bool mirror) {
     if (path.empty() || face < 0 || face >= kFaceCount) {
         return false;
     }
+    // An exchange archive names its pictures relative to the documents folder.
+    if (wxFileName(path).IsRelative()) {
+        const wxString inDocuments = cdz::misc::GetCdzDocumentsDir(true) + path;
+        if (wxFileName::FileExists(inDocuments)) {
+            path = inDocuments;
+        }
+    }
     wxImage image;
     if (!prv_LoadImage(path, image)) {
         const wxString inProps = cdz::misc::GetPropsDir(true) + wxFileName(path).GetFullName();

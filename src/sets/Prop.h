@@ -60,6 +60,8 @@ public:
     const wxString& GetModelName() const { return _modelName; }
     void SetModelName(const wxString& name) { _modelName = name; }
     const PropTexture& GetFace(int face) const { return _faces[face]; }
+    // Names another file for a face without loading it (the export's relative names).
+    void SetFacePath(int face, const wxString& path) { _faces[face].path = path; }
     bool HasModel() const { return _model >= 0; }
 
     // The model file of a name: the name itself when it holds a folder, else data/Pit/<name>.cfg.

@@ -18,6 +18,8 @@
 #include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "undo/UndoSingleton.h"
@@ -414,6 +416,16 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     performers[0]->SetUniform("Parade");
     performers[0]->AddCountEvent(1, 2, new CEEquipmentTexture("Snare", CEEquipmentTexture::TYPE_DRUMSET));
     performers[1]->AddCountEvent(1, 3, new CEEquipmentTexture("Silk", CEEquipmentTexture::TYPE_FLAG));
+    // A prop whose picture lies outside the documents folder.
+    const wxString picture = cdz::test::CurrentHome() + "/banner.png";
+    wxImage(8, 4).SaveFile(picture, wxBITMAP_TYPE_PNG);
+    const std::string pictureBytes = ReadAll(picture);
+    auto* banner = new Prop;
+    ASSERT_TRUE(banner->LoadFaceImage(picture, Prop::kFront, false));
+    auto* stage = new PropMulti;
+    stage->AddProp(new Prop, 0, VECTOR3(0, 0, 0));
+    stage->AddProp(banner, 0, VECTOR3(0, 2, 0));
+    performers[1]->SetProp(stage);
     frame->GetTimelineRecord().hasMusic = true;
     frame->GetTimelineRecord().musicPath = docs + "Music/show.mp3";
     SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
@@ -449,6 +461,12 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     EXPECT_EQ(field.GetCanvasName(), clean + "Canvases/Stadium.cnv");
     EXPECT_EQ(field.GetMarbleVariant(), 2);
     EXPECT_EQ(field.GetFloorTextureName(), "Canvases/grass.png");
+    // The prop's face names its picture where the archive put it.
+    const PropBase* carried = PerformerListSingleton::GetPerformerList()[1]->GetProp();
+    ASSERT_TRUE(carried != nullptr && carried->IsMulti());
+    const wxString face = static_cast<const PropMulti*>(carried)->GetProp(1)->GetFace(Prop::kFront).path;
+    EXPECT_EQ(wxFileName(face).GetFullPath(), wxFileName(clean + "Props/banner.png").GetFullPath());
+    EXPECT_EQ(ReadAll(face), pictureBytes);
 }
 
 TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
