@@ -14,6 +14,8 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "sets/SetCommands.h"
 #include "sets/Subset.h"
 #include "forms/FormLine.h"
@@ -30,6 +32,7 @@
 #include "undo/UAChangeForms.h"
 #include "undo/UAChangeGridDistance.h"
 #include "undo/UAChangeGroup.h"
+#include "undo/UAChangeProp.h"
 #include "undo/UAChangeMinorGrid.h"
 #include "undo/UAChangePath.h"
 #include "undo/UAConvertSetToSubset.h"
@@ -247,6 +250,34 @@ const EditCase kEdits[] = {
      [] {
          Stack()->AddAction(new UAPerformerLabelFont(Performers()->GetLabelFont()));
          Performers()->SetLabelFont(wxFont(wxFontInfo(14).FaceName("Sans").Italic()));
+     }},
+    // Props, recorded by the props tool before it edits the carrier's prop.
+    {"ChangeAProp",
+     [] {
+         std::shared_ptr<Performer> carrier = Named("4");
+         Stack()->AddAction(new UAChangeProp(wxString::FromUTF8(carrier->GetName()), carrier->GetProp()));
+         auto* prop = static_cast<Prop*>(carrier->GetProp());
+         prop->SetSize(VECTOR3(2.0f, 1.0f, 0.25f));
+         prop->SetColor(VECTOR3(0.0f, 0.5f, 1.0f));
+         prop->SetPropType(Prop::kCutout, false);
+     },
+     [] { Named("4")->SetProp(new Prop); }},
+    {"ChangeACombinedProp",
+     [] {
+         std::shared_ptr<Performer> carrier = Named("5");
+         Stack()->AddAction(new UAChangeProp(wxString::FromUTF8(carrier->GetName()), carrier->GetProp()));
+         auto* group = static_cast<PropMulti*>(carrier->GetProp());
+         group->GetProp(1)->SetColor(VECTOR3(1.0f, 0.0f, 0.0f));
+         group->RemovePropAt(0);
+         group->AddProp(new Prop, 45.0f, VECTOR3(0.0f, -2.0f, 0.0f));
+     },
+     [] {
+         auto* group = new PropMulti;
+         auto* riser = new Prop;
+         riser->SetSize(VECTOR3(1.0f, 1.0f, 0.5f));
+         group->AddProp(riser, 0.0f, VECTOR3(0.0f, 0.0f, 0.0f));
+         group->AddProp(new Prop, 90.0f, VECTOR3(0.0f, 2.0f, 0.0f));
+         Named("5")->SetProp(group);
      }},
     // Paths and count events.
     {"ChangePaths",
