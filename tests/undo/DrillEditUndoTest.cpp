@@ -229,12 +229,11 @@ const EditCase kEdits[] = {
      }},
     {"SwitchPerformers",
      [] {
-         // Stand-in for the performer list's switch, which is not built yet: two performers trade places.
+         // The switch tool records from the current position to the until set, then switches.
          PerformerGroup* selection = SelectTwo(2, 0);
-         Stack()->AddAction(new UASwitchPerformers(SetCountPosition(2, 0, 0), SetCountPosition(3, 0, 0), selection, 1));
-         const VECTOR3 a = Named("1")->GetPositionAt(2, 0);
-         Named("1")->SetFieldPosition(Named("2")->GetPositionAt(2, 0), 2, 0);
-         Named("2")->SetFieldPosition(a, 2, 0);
+         const SetCountPosition until(3, 0, 0);
+         Stack()->AddAction(new UASwitchPerformers(Sets()->GetCurrentPosition(), until, selection, 1));
+         ASSERT_TRUE(Performers()->SwitchPerformers(selection, 1, until.set, until.subset));
      }},
     {"MarkerColour",
      [] {
