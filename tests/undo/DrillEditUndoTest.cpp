@@ -14,6 +14,8 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "sets/SetCommands.h"
 #include "sets/Subset.h"
 #include "forms/FormLine.h"
@@ -30,6 +32,7 @@
 #include "undo/UAChangeForms.h"
 #include "undo/UAChangeGridDistance.h"
 #include "undo/UAChangeGroup.h"
+#include "undo/UAChangeProp.h"
 #include "undo/UAChangeMinorGrid.h"
 #include "undo/UAChangePath.h"
 #include "undo/UAConvertSetToSubset.h"
@@ -226,12 +229,11 @@ const EditCase kEdits[] = {
      }},
     {"SwitchPerformers",
      [] {
-         // Stand-in for the performer list's switch, which is not built yet: two performers trade places.
+         // The switch tool records from the current position to the until set, then switches.
          PerformerGroup* selection = SelectTwo(2, 0);
-         Stack()->AddAction(new UASwitchPerformers(SetCountPosition(2, 0, 0), SetCountPosition(3, 0, 0), selection, 1));
-         const VECTOR3 a = Named("1")->GetPositionAt(2, 0);
-         Named("1")->SetFieldPosition(Named("2")->GetPositionAt(2, 0), 2, 0);
-         Named("2")->SetFieldPosition(a, 2, 0);
+         const SetCountPosition until(3, 0, 0);
+         Stack()->AddAction(new UASwitchPerformers(Sets()->GetCurrentPosition(), until, selection, 1));
+         ASSERT_TRUE(Performers()->SwitchPerformers(selection, 1, until.set, until.subset));
      }},
     {"MarkerColour",
      [] {
@@ -247,6 +249,34 @@ const EditCase kEdits[] = {
      [] {
          Stack()->AddAction(new UAPerformerLabelFont(Performers()->GetLabelFont()));
          Performers()->SetLabelFont(wxFont(wxFontInfo(14).FaceName("Sans").Italic()));
+     }},
+    // Props, recorded by the props tool before it edits the carrier's prop.
+    {"ChangeAProp",
+     [] {
+         std::shared_ptr<Performer> carrier = Named("4");
+         Stack()->AddAction(new UAChangeProp(wxString::FromUTF8(carrier->GetName()), carrier->GetProp()));
+         auto* prop = static_cast<Prop*>(carrier->GetProp());
+         prop->SetSize(VECTOR3(2.0f, 1.0f, 0.25f));
+         prop->SetColor(VECTOR3(0.0f, 0.5f, 1.0f));
+         prop->SetPropType(Prop::kCutout, false);
+     },
+     [] { Named("4")->SetProp(new Prop); }},
+    {"ChangeACombinedProp",
+     [] {
+         std::shared_ptr<Performer> carrier = Named("5");
+         Stack()->AddAction(new UAChangeProp(wxString::FromUTF8(carrier->GetName()), carrier->GetProp()));
+         auto* group = static_cast<PropMulti*>(carrier->GetProp());
+         group->GetProp(1)->SetColor(VECTOR3(1.0f, 0.0f, 0.0f));
+         group->RemovePropAt(0);
+         group->AddProp(new Prop, 45.0f, VECTOR3(0.0f, -2.0f, 0.0f));
+     },
+     [] {
+         auto* group = new PropMulti;
+         auto* riser = new Prop;
+         riser->SetSize(VECTOR3(1.0f, 1.0f, 0.5f));
+         group->AddProp(riser, 0.0f, VECTOR3(0.0f, 0.0f, 0.0f));
+         group->AddProp(new Prop, 90.0f, VECTOR3(0.0f, 2.0f, 0.0f));
+         Named("5")->SetProp(group);
      }},
     // Paths and count events.
     {"ChangePaths",

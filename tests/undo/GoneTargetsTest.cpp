@@ -8,10 +8,12 @@
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"
 #include "performers/PerformerGroup.h"
+#include "sets/Prop.h"
 #include "sets/SetCommands.h"
 #include "undo/PerformerNames.h"
 #include "undo/UAChangeForm.h"
 #include "undo/UAChangeGroup.h"
+#include "undo/UAChangeProp.h"
 #include "undo/UAChangePath.h"
 #include "undo/UACreatePerformerEvent.h"
 #include "undo/UADrillTextCtrl.h"
@@ -91,6 +93,18 @@ const GoneCase kCases[] = {
      [] { SetCommands::DeleteSet(2, 1, true, true); }, "UASubsetChange::HandleUndo subset 1 of set 2 does not exist"},
     {"ColourOfADeletedPerformer", [] { return std::make_unique<UAPerformerColour>(Named("3")); },
      [] { DeletePerformer("3"); }, ""},
+    {"PropOfADeletedPerformer",
+     [] {
+         Named("3")->SetProp(new Prop);
+         return std::make_unique<UAChangeProp>("3", Named("3")->GetProp());
+     },
+     [] { DeletePerformer("3"); }, "UAChangeProp::HandleUndo performer '3' does not exist"},
+    {"PropTakenFromItsPerformer",
+     [] {
+         Named("3")->SetProp(new Prop);
+         return std::make_unique<UAChangeProp>("3", Named("3")->GetProp());
+     },
+     [] { Named("3")->SetProp(nullptr); }, "UAChangeProp::HandleUndo performer '3' carries no prop"},
     {"LabelOfADeletedPerformer", [] { return std::make_unique<UAPerformerLabel>(Named("3"), 1, 0); },
      [] { DeletePerformer("3"); }, ""},
     {"HiddenDeletedPerformers",
