@@ -200,6 +200,8 @@ public:
 private:
     // Binds every command id of the menus, bars and accelerators to its handler.
     void prv_BindCommandTable();
+    // Undo (false) or redo (true) one step, offered to the active tool first.
+    void prv_StepUndo(bool redo);
     // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
     void prv_ResetForNewDocument(bool closeToolAndProduction);
     // After it: the field rebuilt, the camera on the origin, set 1 count 0.

@@ -49,31 +49,19 @@ void DrillFrame::OnExit(wxCommandEvent&) {
     Close(false);
 }
 
-void DrillFrame::OnUndo(wxCommandEvent&) {
-    wxBusyCursor busy;
-    Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
-    if (tool != nullptr && tool->Undo()) {
-        return;
-    }
-    UndoSingleton::Instance()->Undo();
-    UpdateUndoButtons();
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    _sets->SetCurrentSetAndSubset(set, subset, 0);
-    if (_tools != nullptr) {
-        _tools->UpdateToolDisplay();
-    }
-    _sets->RefreshTimeline();
-    RefreshViews();
-}
+void DrillFrame::OnUndo(wxCommandEvent&) { prv_StepUndo(false); }
 
-void DrillFrame::OnRedo(wxCommandEvent&) {
+void DrillFrame::OnRedo(wxCommandEvent&) { prv_StepUndo(true); }
+
+void DrillFrame::prv_StepUndo(bool redo) {
     wxBusyCursor busy;
+    // The active tool gets the step first; an editor keeps an undo stack of its own.
     Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
-    if (tool != nullptr && tool->Redo()) {
+    if (tool != nullptr && (redo ? tool->Redo() : tool->Undo())) {
         return;
     }
-    UndoSingleton::Instance()->Redo();
+    UndoSingleton* stack = UndoSingleton::Instance();
+    redo ? stack->Redo() : stack->Undo();
     UpdateUndoButtons();
     int subset = 0;
     const int set = _sets->GetCurrentSet(&subset);

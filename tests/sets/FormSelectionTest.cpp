@@ -1,4 +1,5 @@
 #include "files/DrillDocument.h"
+#include "DrillFileBytes.h"
 #include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "sets/ProductionInfo.h"
@@ -212,17 +213,7 @@ TEST_F(FormSelection, CancellingTheFormFileDialogsChangesNothing) {
 }
 
 // The drill as its file holds it.
-static std::string DrillBytes() {
-    ProductionInfo production;
-    TimelineRecord timeline;
-    DrillDocument document(production, timeline);
-    std::ostringstream out;
-    {
-        boost::archive::text_oarchive archive(out);
-        archive << document;
-    }
-    return out.str();
-}
+static std::string DrillBytes() { return cdz::test::DrillFileBytes(); }
 
 TEST_F(FormSelection, DeletingAndPastingAreUndoneToTheSameFile) {
     AddLine(0);

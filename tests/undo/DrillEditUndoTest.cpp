@@ -1,6 +1,7 @@
 // Every kind of drill edit, recorded as the program records it: undo gives back
 // the drill file of before the edit byte for byte, redo the one of after it.
 #include "files/DrillBuilder.h"
+#include "DrillFileBytes.h"
 
 #include "FakeWindowSide.h"
 #include "TestHome.h"
@@ -476,18 +477,7 @@ protected:
         DrillSetListSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
     }
-    std::string Bytes() {
-        std::ostringstream out;
-        {
-            boost::archive::text_oarchive archive(out);
-            archive << document;
-        }
-        return out.str();
-    }
-
-    ProductionInfo production;
-    TimelineRecord timeline;
-    DrillDocument document{production, timeline};
+    std::string Bytes() { return cdz::test::DrillFileBytes(); }
 };
 
 TEST_P(DrillEditUndo, UndoGivesTheFileOfBeforeAndRedoTheFileOfAfter) {

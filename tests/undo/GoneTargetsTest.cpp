@@ -1,6 +1,7 @@
 // An action whose performer, form, group, set, subset or text box is gone by the
 // time it runs changes nothing and says why; it never reaches the dead object.
 #include "files/DrillBuilder.h"
+#include "DrillFileBytes.h"
 
 #include "LogCapture.h"
 #include "TestHome.h"
@@ -155,17 +156,7 @@ protected:
         DrillSetListSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
     }
-    std::string Bytes() {
-        std::ostringstream out;
-        {
-            boost::archive::text_oarchive archive(out);
-            archive << document;
-        }
-        return out.str();
-    }
-    ProductionInfo production;
-    TimelineRecord timeline;
-    DrillDocument document{production, timeline};
+    std::string Bytes() { return cdz::test::DrillFileBytes(); }
 };
 
 TEST_P(GoneTarget, StepChangesNothingAndSaysWhy) {

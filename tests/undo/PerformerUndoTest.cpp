@@ -1,4 +1,5 @@
 #include "files/DrillBuilder.h"
+#include "DrillFileBytes.h"
 
 #include "TestHome.h"
 #include "files/DrillDocument.h"
@@ -35,14 +36,7 @@ protected:
         DrillSetListSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
     }
-    std::string Bytes() {
-        std::ostringstream out;
-        {
-            boost::archive::text_oarchive archive(out);
-            archive << document;
-        }
-        return out.str();
-    }
+    std::string Bytes() { return cdz::test::DrillFileBytes(); }
     static std::shared_ptr<FormLine> AddLine(const std::string& name, float y) {
         auto line = std::make_shared<FormLine>();
         line->SetName(name);
@@ -61,10 +55,6 @@ protected:
     static std::shared_ptr<Performer> Named(const char* name) {
         return PerformerListSingleton::GetInstance()->GetPerformerByName(name);
     }
-
-    ProductionInfo production;
-    TimelineRecord timeline;
-    DrillDocument document{production, timeline};
 };
 
 // A drag of two performers from the dots of one form onto another, as the field

@@ -1,4 +1,5 @@
 #include "files/DrillDocument.h"
+#include "DrillFileBytes.h"
 #include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "foundation/ModifierKeySettings.h"
@@ -73,17 +74,7 @@ protected:
     void Release(float x, float y) { Send(wxEVT_LEFT_UP, WindowPoint(x, y), false); }
     int SelectedCount() { return _list->GetSelection(true)->GetCount(); }
     // The drill file as it would be saved now.
-    std::string Bytes() {
-        ProductionInfo production;
-        TimelineRecord timeline;
-        DrillDocument document(production, timeline);
-        std::ostringstream out;
-        {
-            boost::archive::text_oarchive archive(out);
-            archive << document;
-        }
-        return out.str();
-    }
+    std::string Bytes() { return cdz::test::DrillFileBytes(); }
     std::shared_ptr<FormLine> AddLineBelow() {
         auto line = std::make_shared<FormLine>();
         line->SetName("Form 0 Set 1 Subset 0");
