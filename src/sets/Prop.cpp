@@ -9,6 +9,7 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/string.hpp>
+#include <wx/dc.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -218,9 +219,9 @@ float Prop::GetStandingHeight(const VECTOR3& point, const VECTOR3& origin, float
     return 0.0f;
 }
 
-std::vector<wxPoint> Prop::GetFootprint(float carrierAngle, const wxPoint& origin) const {
+std::vector<wxPoint> Prop::GetFootprint(float carrierAngle, const VECTOR2& origin) const {
     const VECTOR2 turned = RotateDegrees(VECTOR2(_position[0], _position[1]), carrierAngle);
-    const wxPoint centre(static_cast<int>(turned[0] * 100) + origin.x, static_cast<int>(-turned[1] * 100) + origin.y);
+    const wxPoint centre(static_cast<int>(turned[0] * 100 + origin[0]), static_cast<int>(-turned[1] * 100 + origin[1]));
     std::vector<wxPoint> corners;
     const float sx[] = {-1, 1, 1, -1};
     const float sy[] = {-1, -1, 1, 1};
@@ -238,6 +239,14 @@ wxColour Prop::GetPageColour(bool printing, bool selected) const {
     }
     const GlobalSettings* settings = GlobalSettings::Instance();
     return settings->IsColourAllPerformers() ? settings->GetPrintColour() : GetColour();
+}
+
+void Prop::Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) {
+    const wxColour colour = GetPageColour(printing, selected);
+    dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    const std::vector<wxPoint> corners = GetFootprint(angle, point);
+    dc.DrawPolygon(static_cast<int>(corners.size()), corners.data(), 0, 0, wxWINDING_RULE);
 }
 
 void Prop::Draw3D(unsigned int /*renderMode*/, bool highlight, const VECTOR4& colour, float lineWidth) {

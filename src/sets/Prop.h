@@ -32,6 +32,7 @@ public:
     ~Prop() override;
 
     void FromJson(const JsonValue& value) override;
+    void Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) override;
     void Draw3D(unsigned int renderMode, bool highlight, const VECTOR4& colour, float lineWidth) override;
     void ToJson(JsonValue& parent) const override;
     int GetPropKind() const override { return 0; }
@@ -43,7 +44,7 @@ public:
 
     // The four corners on a printed page (page units) for a carrier turned by
     // carrierAngle with its origin there, and the colour the page draws it in.
-    std::vector<wxPoint> GetFootprint(float carrierAngle, const wxPoint& origin) const;
+    std::vector<wxPoint> GetFootprint(float carrierAngle, const VECTOR2& origin) const;
     wxColour GetPageColour(bool printing, bool selected) const;
 
     const VECTOR3& GetSize() const { return _size; }

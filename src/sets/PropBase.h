@@ -18,7 +18,8 @@ class PropBase {
 public:
     virtual ~PropBase() = default;
     virtual void FromJson(const JsonValue& value) = 0;
-    // The footprint on a printed page lies with the page (see Prop::GetFootprint).
+    // The footprint on a page: point is where the carrier stands (page units), angle its turn.
+    virtual void Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) = 0;
     virtual void Draw3D(unsigned int renderMode, bool highlight, const VECTOR4& colour, float lineWidth) = 0;
     // Appends one object per prop to parent["props"].
     virtual void ToJson(JsonValue& parent) const = 0;
@@ -30,10 +31,6 @@ public:
     virtual void SetStandable(bool standable) = 0;
     // A copy of the same kind (no loaded model: a copied model prop loads it when its type is set again).
     virtual PropBase* ClonePropBase() const = 0;
-
-    // The prop's footprint on a page at the page point, turned by angle (nothing until the page draws props).
-    virtual void Draw2D(wxDC& /*dc*/, bool /*printing*/, bool /*selected*/, float /*angle*/, const VECTOR2& /*point*/) {
-    }
 
     template <class Archive>
     void serialize(Archive& /*ar*/, const unsigned int /*version*/) {}

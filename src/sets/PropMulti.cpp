@@ -33,6 +33,10 @@ void PropMulti::FromJson(const JsonValue& value) {
     }
 }
 
+void PropMulti::Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) {
+    for (Prop* part : _parts) part->Draw2D(dc, printing, selected, angle, point);
+}
+
 void PropMulti::Draw3D(unsigned int renderMode, bool highlight, const VECTOR4& colour, float lineWidth) {
     for (Prop* part : _parts) part->Draw3D(renderMode, highlight, colour, lineWidth);
 }

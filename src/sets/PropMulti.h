@@ -17,6 +17,7 @@ public:
 
     // Appends one new part per element of the array.
     void FromJson(const JsonValue& value) override;
+    void Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) override;
     void Draw3D(unsigned int renderMode, bool highlight, const VECTOR4& colour, float lineWidth) override;
     void ToJson(JsonValue& parent) const override;
     int GetPropKind() const override { return 1; }

@@ -6,6 +6,10 @@
 #include "foundation/Misc.h"
 #include "foundation/PagePainter.h"
 #include "performers/PerformerTestSupport.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CountEventState.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 #include "view/GUI.h"
 #include "view/GuiPagePainter.h"
 
@@ -249,4 +253,75 @@ TEST_F(PerformerPage, APdfDocumentKeepsOneImagePerMarkerAndColourOrPerMarkerWhen
         PagePainter::Set(nullptr);
         EXPECT_EQ(recorder.keys.size(), colourAll ? 1u : 2u);
     }
+}
+
+namespace {
+// A blue box two field units wide and one deep.
+Prop* PageBox(const VECTOR3& position, float angle) {
+    auto* prop = new Prop;
+    prop->SetSize(VECTOR3(1.0f, 0.5f, 1.0f));
+    prop->SetColor(VECTOR3(0.0f, 0.0f, 1.0f));
+    prop->SetPosition(position);
+    prop->SetAngle(angle);
+    return prop;
+}
+const wxColour kPageBlue(0, 0, 255);
+}  // namespace
+
+// A prop lies on the page as its footprint, filled in its colour, under its
+// carrier's label; its place and turn follow the carrier's upper-body angle.
+TEST_F(PerformerPage, APropIsItsFootprintTurnedWithItsCarrier) {
+    Build({{8}});
+    auto carrier = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    carrier->SetProp(PageBox(VECTOR3(0, 0, 0), 0));
+    dls->SetCurrentSetAndCount(1, 0);
+    struct Case {
+        float carrierAngle;
+        VECTOR3 position;
+        float angle;
+        wxPoint inside, outside;
+    };
+    // Unturned the box spans x 100..300 and y 150..250 about (200, 200).
+    for (const Case c : {Case{0, VECTOR3(0, 0, 0), 0, {110, 160}, {310, 140}},
+                         Case{0, VECTOR3(0, 0, 0), 90, {230, 110}, {110, 260}},
+                         // Turned with the carrier by 90 degrees: offset (1, 0) lies one unit up the page.
+                         Case{90, VECTOR3(1, 0, 0), 0, {200, 10}, {290, 100}},
+                         Case{-90, VECTOR3(1, 0, 0), 0, {200, 390}, {290, 300}}}) {
+        static_cast<Prop*>(carrier->GetProp())->SetPosition(c.position);
+        static_cast<Prop*>(carrier->GetProp())->SetAngle(c.angle);
+        carrier->GetEventState()->GetAngleUpperBody()->angle = c.carrierAngle;
+        const wxImage page = DrawPage();
+        EXPECT_EQ(At(page, c.inside.x, c.inside.y), kPageBlue) << c.carrierAngle << " " << c.angle;
+        EXPECT_EQ(At(page, c.outside.x, c.outside.y), *wxWHITE) << c.carrierAngle << " " << c.angle;
+    }
+}
+
+TEST_F(PerformerPage, ASelectedPropIsRedOnScreenAndColourAllPrintsInThePrintColour) {
+    Build({{8}});
+    auto carrier = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    auto* group = new PropMulti;
+    group->AddProp(PageBox(VECTOR3(0, 0, 0), 0), 0, VECTOR3(-1.5f, 0, 0));
+    group->AddProp(PageBox(VECTOR3(0, 0, 0), 0), 0, VECTOR3(1.5f, 0, 0));
+    carrier->SetProp(group);
+    dls->SetCurrentSetAndCount(1, 0);
+    const wxPoint left(60, 230), right(340, 230), between(200, 230);
+    wxImage page = DrawPage();
+    EXPECT_EQ(At(page, left.x, left.y), kPageBlue);
+    EXPECT_EQ(At(page, right.x, right.y), kPageBlue);
+    EXPECT_EQ(At(page, between.x, between.y), *wxWHITE);
+
+    list->SelectPerformer(carrier->GetName(), true);
+    page = DrawPage();
+    EXPECT_EQ(At(page, left.x, left.y), *wxRED);
+    EXPECT_EQ(At(page, right.x, right.y), *wxRED);
+    PrintingPage printing;
+    DrillPage::Set(&printing);
+    EXPECT_EQ(At(DrawPage(), left.x, left.y), kPageBlue) << "a printed page shows no selection";
+    GlobalSettings* settings = GlobalSettings::Instance();
+    const wxColour before = settings->GetPrintColour();
+    settings->SetPrintColour(wxColour(0, 128, 0));
+    settings->SetColourAllPerformers(true);
+    EXPECT_EQ(At(DrawPage(), right.x, right.y), wxColour(0, 128, 0));
+    settings->SetPrintColour(before);
+    DrillPage::Set(nullptr);
 }
