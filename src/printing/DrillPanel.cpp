@@ -1,7 +1,12 @@
 #include "printing/DrillPanel.h"
 
+#include "printing/PageTextBoxControl.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/DrillTextCtrlObj.h"
 
+#include <wx/textctrl.h>
+
+#include <algorithm>
 #include <cmath>
 
 DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -12,6 +17,11 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 DrillPanel::~DrillPanel() {
+    // The editors outlive this body (the base destroys the children): let go of them first.
+    for (const auto& control : _textBoxControls) {
+        control->GetControl()->Unbind(wxEVT_DESTROY, &DrillPanel::OnTextBoxControlDestroyed, this);
+    }
+    _textBoxControls.clear();
     DrillListener::Remove(this);
     if (&DrillPage::Get() == this) {
         DrillPage::Set(nullptr);
@@ -42,4 +52,23 @@ void DrillPanel::OnCurrentSetChanged(int set) {
 void DrillPanel::OnDrillPageRefresh() {
     Refresh(true, nullptr);
     Update();
+}
+
+void DrillPanel::OnCreateTextBoxControl(DrillTextCtrlObj& box) {
+    const wxRect& rect = box.GetRect();
+    auto* text = new wxTextCtrl(this, kTextBoxControlId, wxEmptyString, rect.GetPosition(), rect.GetSize(),
+                                wxBORDER_SIMPLE | wxTE_RICH | wxTE_MULTILINE | wxTE_NO_VSCROLL, wxDefaultValidator,
+                                wxTextCtrlNameStr);
+    text->Bind(wxEVT_DESTROY, &DrillPanel::OnTextBoxControlDestroyed, this);
+    auto control = std::make_shared<PageTextBoxControl>(text);
+    _textBoxControls.push_back(control);
+    box.LinkControl(control);
+    // Shown when the page lays its text boxes out.
+    text->Hide();
+}
+
+void DrillPanel::OnTextBoxControlDestroyed(wxWindowDestroyEvent& event) {
+    const wxObject* gone = event.GetEventObject();
+    std::erase_if(_textBoxControls, [gone](const auto& control) { return control->GetControl() == gone; });
+    event.Skip();
 }

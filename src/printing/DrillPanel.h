@@ -5,7 +5,12 @@
 
 #include <wx/panel.h>
 
+#include <memory>
+#include <vector>
+
 class DrillSet;
+class PageTextBoxControl;
+class wxWindowDestroyEvent;
 
 // The print-layout page (stand-in: a window the performer list can repaint, the
 // set it shows, its redraw and printing flags, and where field points lie on it
@@ -38,8 +43,17 @@ public:
 
     void OnCurrentSetChanged(int set) override;
     void OnDrillPageRefresh() override;
+    // Makes the box's live editor: a hidden child text control at the box's rectangle.
+    void OnCreateTextBoxControl(DrillTextCtrlObj& box) override;
+    // The window id every text box's editor carries.
+    static constexpr int kTextBoxControlId = 1250;
+    int GetTextBoxControlCount() const { return static_cast<int>(_textBoxControls.size()); }
 
 private:
+    // An editor going away takes its link with it: its box falls back on its own text.
+    void OnTextBoxControlDestroyed(wxWindowDestroyEvent& event);
+
+    std::vector<std::shared_ptr<PageTextBoxControl>> _textBoxControls;
     DrillSet* _drillSet = nullptr;
     bool _redraw = true;
     bool _printing = false;
