@@ -1092,7 +1092,7 @@ void DrillSetListSingleton::CopyFormsOfSubset(int set, int subset) {
     SetClipboardFrom(_formSelection);
 }
 
-std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms() {
+std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms(UAPasteForms* record) {
     std::vector<std::shared_ptr<Form>> pasted;
     if (IsClipboardEmpty() || _setList.empty()) {
         return pasted;
@@ -1106,14 +1106,18 @@ std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms() {
         }
     }
     // Adding a form selects it alone: the whole paste becomes the selection.
-    FormPod record;
+    FormPod pod;
     for (const std::shared_ptr<Form>& form : pasted) {
         _formSelection.AddForm(form);
-        record.AddForm(form);
+        pod.AddForm(form);
     }
-    int subset = 0;
-    const int setNumber = GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &record, true));
+    if (record) {
+        record->AddForms(&pod);
+    } else {
+        int subset = 0;
+        const int setNumber = GetCurrentSet(&subset);
+        UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, true));
+    }
     SetSelectedFormsEditMode();
     return pasted;
 }

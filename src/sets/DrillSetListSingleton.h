@@ -23,6 +23,7 @@ class Form;
 class ProductionInfo;
 class DrillTimeline;
 class Subset;
+class UAPasteForms;
 
 // The drill's one list of sets and the keeper of the current set, subset and count.
 // Sets are numbered from 1; -1 means the current set (or the current subset).
@@ -140,7 +141,8 @@ public:
     void SetClipboardFrom(const FormPod& forms) { _formClipboard.CopyFrom(forms); }
     bool IsClipboardEmpty() const { return _formClipboard.GetFormCount() == 0; }
     // Clones of the clipboard as new, selected forms of the current subset; the pasted forms.
-    std::vector<std::shared_ptr<Form>> PasteForms();
+    // They join the given undo record, or one of their own without one.
+    std::vector<std::shared_ptr<Form>> PasteForms(UAPasteForms* record = nullptr);
     std::string CopyFormEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
     std::string CopyFormNonEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
     void SaveSelectedForms();

@@ -26,19 +26,23 @@ int IndexIn(const Subset* subset, const std::string& name) {
 
 UAPasteForms::UAPasteForms(int set, int subset, FormPod* forms, bool present)
     : _set(set), _subset(subset), _present(present) {
+    AddForms(forms);
+}
+
+UAPasteForms::~UAPasteForms() = default;
+
+void UAPasteForms::AddForms(FormPod* forms) {
     if (!forms) {
         return;
     }
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    const Subset* live = sets->SubsetExists(set, subset) ? sets->GetSubset(set, subset) : nullptr;
+    const Subset* live = sets->SubsetExists(_set, _subset) ? sets->GetSubset(_set, _subset) : nullptr;
     for (int i = 0; i < forms->GetFormCount(); ++i) {
         if (std::shared_ptr<Form> form = forms->GetFormAt(i)) {
             prv_Keep(form, IndexIn(live, form->GetName()));
         }
     }
 }
-
-UAPasteForms::~UAPasteForms() = default;
 
 void UAPasteForms::prv_Keep(const std::shared_ptr<Form>& form, int index) {
     Kept kept;

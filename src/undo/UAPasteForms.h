@@ -17,6 +17,8 @@ public:
     // present: the forms are in the subset now (just pasted or created; about to be deleted).
     UAPasteForms(int set, int subset, FormPod* forms, bool present);
     ~UAPasteForms() override;
+    // Takes further forms into the same step (a paste made up of several).
+    void AddForms(FormPod* forms);
 
     void HandleUndo() override;
 

@@ -3,6 +3,7 @@
 #include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "sets/ProductionInfo.h"
+#include "undo/UAPasteForms.h"
 #include "undo/UndoSingleton.h"
 #include "forms/WidgetRotate.h"
 #include "foundation/Misc.h"
@@ -240,6 +241,21 @@ TEST_F(FormSelection, DeletingAndPastingAreUndoneToTheSameFile) {
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
     UndoSingleton::Instance()->Undo();
     EXPECT_TRUE(DrillBytes() == beforePaste);
+
+    // Two pastes gathered in one record are undone and redone as one step.
+    auto* record = new UAPasteForms(2, 0, nullptr, true);
+    dls->PasteForms(record);
+    dls->PasteForms(record);
+    UndoSingleton::Instance()->AddAction(record);
+    const std::string pastedTwice = DrillBytes();
+    EXPECT_EQ(FormNames(2).size(), 4u);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
+    UndoSingleton::Instance()->Undo();
+    EXPECT_TRUE(DrillBytes() == beforePaste);
+    UndoSingleton::Instance()->Redo();
+    EXPECT_TRUE(DrillBytes() == pastedTwice);
+    UndoSingleton::Instance()->Undo();
+    UndoSingleton::Instance()->Clear();
 
     // An empty clipboard, or no selection, records nothing.
     dls->ClearFormSelection();
