@@ -97,6 +97,8 @@ void Subset::CopyFrom(const Subset& other) {
     for (const DrillTextCtrlObj& box : other._textCtrls) {
         DrillTextCtrlObj copy(false);
         copy = box;
+        // Assignment leaves the text out: without it the copy would lose the text with the page's control.
+        copy.SetContent(box.GetText());
         _textCtrls.push_back(copy);
     }
 

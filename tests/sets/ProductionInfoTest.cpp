@@ -151,3 +151,21 @@ TEST(ProductionInfo, SegmentFileExistsLooksAtTheDrillPath) {
     EXPECT_FALSE(show.SegmentFileExists(1));
     EXPECT_FALSE(show.SegmentFileExists(-1));
 }
+
+// An import that lacks a text member reads it as empty, never as the word "null".
+TEST(ProductionInfo, AJsonImportReadsMissingMembersAsEmptyOrTheirDefaults) {
+    ProductionInfo show;
+    show.SetName("old");
+    show.ConvertJson(JsonValue{{"ensemble", "Band"}});
+    EXPECT_TRUE(show.GetName().empty());
+    EXPECT_TRUE(show.GetNotes().empty());
+    EXPECT_EQ(show.GetEnsemble(), "Band");
+
+    ProductionSegment segment;
+    segment.SetWriter("someone");
+    segment.ConvertJson(JsonValue{{"productionName", "Opener"}, {"writer", nullptr}});
+    EXPECT_EQ(segment.GetTitle(), "Opener");
+    EXPECT_TRUE(segment.GetWriter().empty());
+    EXPECT_EQ(segment.GetStartingSet(), 1);
+    EXPECT_EQ(segment.GetStartingRehearsalMarkLetter(), 'A');
+}

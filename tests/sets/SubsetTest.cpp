@@ -215,7 +215,8 @@ TEST_F(SubsetFixture, Subset_CopiesOwnTheirGroupsAndCopyFromDropsPerformersFromF
     EXPECT_EQ(target.GetForms()[0]->GetPerformerCount(), 0);
     EXPECT_EQ(source.GetForms()[0]->GetPerformerCount(), 3);
     ASSERT_EQ(target.GetTextCtrlList().size(), 1u);
-    EXPECT_TRUE(target.GetTextCtrlList()[0].GetContent().empty());
+    // The copied box keeps the text, so that the copy saves it once no page control holds it.
+    EXPECT_EQ(target.GetTextCtrlList()[0].GetText(), "text");
     EXPECT_EQ(target.GetGroups().GetGroupMemberCount("Flags"), 1);
 }
 
