@@ -2,6 +2,7 @@
 # Nothing generated is kept in the repository.
 find_program(MSGFMT_PROGRAM msgfmt REQUIRED)
 find_program(RSVG_CONVERT_PROGRAM rsvg-convert)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(cdz_add_assets target)
   set(outputs)
@@ -70,6 +71,17 @@ function(cdz_add_assets target)
     DEPENDS ${interface_sources}
     COMMENT "Making the window's pictures")
   list(APPEND outputs ${interface_stamp})
+
+  # The surroundings' models and their configuration files in data/Extras,
+  # built by one script from the geometry it describes.
+  file(GLOB_RECURSE extras_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/extras/*)
+  set(extras_stamp ${CMAKE_BINARY_DIR}/extras-models.stamp)
+  add_custom_command(OUTPUT ${extras_stamp}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/extras/make-extras.py ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${extras_stamp}
+    DEPENDS ${extras_sources}
+    COMMENT "Making the surroundings' models")
+  list(APPEND outputs ${extras_stamp})
 
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}

@@ -2,9 +2,20 @@
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"
+#include "performers/PerformerModels.h"
+#include "sets/PropStadium.h"
+#include "sets/PropStands.h"
+#include "sets/PropUDArena.h"
 
+#include "support/gui/GLTestWindow.h"
+
+#include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
+#include <array>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,4 +72,156 @@ TEST(SurroundingSets, TheSceneryTypeChoosesAndTheArenaGoesIndoors) {
         EXPECT_EQ(painter.placed, 1) << ::testing::PrintToString(painter.places);
     }
     settings->SetSceneryType(before);
+}
+
+namespace {
+
+// The model files the surroundings ask the 3D side for.
+class ModelRequests : public PerformerModels {
+public:
+    ModelRequests() : _previous(&PerformerModels::Get()) { PerformerModels::Set(this); }
+    ~ModelRequests() override { PerformerModels::Set(_previous); }
+    int LoadPropModel(const wxString& configPath) override {
+        paths.push_back(configPath.utf8_string());
+        return -1;
+    }
+    std::vector<std::string> paths;
+
+private:
+    PerformerModels* _previous;
+};
+
+// Reads a model configuration file (key = value lines; path, scale, skeleton,
+// mesh and material) into a Cal3D core model; an empty string when it loads,
+// else what went wrong.
+std::string LoadConfiguration(const std::string& file, CalCoreModel& model) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot open " + file;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty() || text.back() != '\n') return file + ": the last line has no line break and would be skipped";
+    std::string prefix;
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#' || line[first] == '\r') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) return file + ": line " + std::to_string(number) + " has no '='";
+        const std::string key = line.substr(first, line.find_first_of(" \t=", first) - first);
+        std::string value = line.substr(line.find_first_not_of(" \t", equals + 1));
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        bool ok = true;
+        if (key == "path") {
+            prefix = value;
+        } else if (key == "scale") {
+            ok = std::stod(value) > 0;
+        } else if (key == "skeleton") {
+            ok = model.loadCoreSkeleton(prefix + value);
+        } else if (key == "mesh") {
+            ok = model.loadCoreMesh(prefix + value, value) >= 0;
+        } else if (key == "material") {
+            ok = model.loadCoreMaterial(prefix + value) >= 0;
+        } else {
+            return file + ": unknown key " + key;
+        }
+        if (!ok) return file + ": line " + std::to_string(number) + " does not load: " + CalError::getLastErrorDescription() + " " + CalError::getLastErrorText();
+    }
+    return "";
+}
+
+}  // namespace
+
+// The program folder holds every model file the surroundings name, and each
+// names a skeleton, meshes and materials that load, with every submesh's
+// material among the file's own.
+TEST(SurroundingModels, EveryModelTheSurroundingsNameIsInTheProgramFolderAndLoads) {
+    ModelRequests requests;
+    {
+        PropStands stands;
+        PropStadium stadium;
+        PropUDArena arena;
+    }
+    ASSERT_EQ(requests.paths.size(), 8u) << "each file exists, so each is asked for";
+    EXPECT_EQ(std::set<std::string>(requests.paths.begin(), requests.paths.end()).size(), 8u);
+    for (const std::string& path : requests.paths) {
+        EXPECT_EQ(path.rfind("data/Extras/", 0), 0u) << path;
+        CalCoreModel model("dummy");
+        ASSERT_EQ(LoadConfiguration(path, model), "");
+        ASSERT_EQ(model.getCoreMeshCount(), 1) << path;
+        ASSERT_GT(model.getCoreMaterialCount(), 0) << path;
+        CalCoreMesh* mesh = model.getCoreMesh(0);
+        ASSERT_GT(mesh->getCoreSubmeshCount(), 0) << path;
+        for (int i = 0; i < mesh->getCoreSubmeshCount(); ++i) {
+            CalCoreSubmesh* submesh = mesh->getCoreSubmesh(i);
+            EXPECT_GT(submesh->getFaceCount(), 0) << path;
+            EXPECT_GE(submesh->getCoreMaterialThreadId(), 0) << path;
+            EXPECT_LT(submesh->getCoreMaterialThreadId(), model.getCoreMaterialCount()) << path;
+        }
+    }
+}
+
+namespace {
+
+// The scenery drawn from straight above, 2 field units across the window,
+// centred on a field point; the colour there.
+class SceneryPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _window = std::make_unique<cdz::test::GLTestWindow>(200, 200);
+        ASSERT_TRUE(_window->IsReady());
+        _scenery = GlobalSettings::Instance()->GetSceneryType();
+    }
+    void TearDown() override {
+        GlobalSettings::Instance()->SetSceneryType(_scenery);
+        _window.reset();
+    }
+    std::array<int, 3> ColourAt(float x, float y, bool indoor) {
+        glViewport(0, 0, 200, 200);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(x - 1.0, x + 1.0, y - 1.0, y + 1.0, -100.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        _surroundings.Draw(GL_RENDER, indoor);
+        glFinish();
+        unsigned char pixel[3] = {0, 0, 0};
+        glReadPixels(100, 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    static bool IsDrawn(const std::array<int, 3>& colour) { return colour != std::array<int, 3>{0, 0, 0}; }
+
+    std::unique_ptr<cdz::test::GLTestWindow> _window;
+    SurroundingSets _surroundings;
+    int _scenery = 0;
+};
+
+}  // namespace
+
+// Without a 3D model side the scenery's props stand as their boxes, in their places.
+TEST_F(SceneryPixels, TheChosenSurroundingsDrawInTheirPlaces) {
+    struct Case {
+        int scenery;
+        bool indoor;
+        float x, y;
+        bool drawn;
+    };
+    for (const Case c : {Case{1, false, 0, 16, true}, Case{1, false, 0, -16, true}, Case{1, false, 0, 19, false},
+                         Case{2, false, 0, 19, true}, Case{2, false, -30, 0, true}, Case{2, false, 20, -28, true},
+                         Case{2, false, 0, 16, false},
+                         Case{2, true, 0, -0.65f, true}, Case{2, true, 0, 19, false}}) {
+        GlobalSettings::Instance()->SetSceneryType(c.scenery);
+        const std::array<int, 3> colour = ColourAt(c.x, c.y, c.indoor);
+        EXPECT_EQ(IsDrawn(colour), c.drawn) << "scenery " << c.scenery << (c.indoor ? " indoor" : "") << " at " << c.x
+                                            << ", " << c.y;
+        if (c.drawn) {
+            // A box in the prop's own yellow.
+            EXPECT_GT(colour[0], 200);
+            EXPECT_GT(colour[1], 200);
+            EXPECT_LT(colour[2], 60);
+        }
+    }
 }
