@@ -145,16 +145,16 @@ COLOURS = {
 def stands():
     mesh = Mesh()
     mesh.tiers("SeatsBlue", "Concrete", 2, rows=12, row_depth=3, row_rise=1.8, front=0, length=300, away="x")
-    # Legs and a press box above the top rows.
-    mesh.box("Steel", 36, 40, -150, 150, 0, 2)
-    mesh.box("Concrete", 28, 38, -40, 40, 30, 42)
-    return mesh, ["Concrete", "SeatsBlue", "Steel"]
+    # A press box on the back wall, above the top rows.
+    mesh.box("Concrete", 33, 41, -40, 40, 29.6, 40, bottom=True)
+    return mesh, ["Concrete", "SeatsBlue"]
 
 
 def stadium_side():
     mesh = Mesh()
     mesh.tiers("SeatsRed", "Concrete", 4, rows=24, row_depth=3.2, row_rise=2.4, front=0, length=400, away="x")
-    mesh.box("Concrete", 40, 84, -60, 60, 66, 84)  # the press level
+    # The press level on the back wall (the rows end at 76.8 feet, 57.6 high).
+    mesh.box("Concrete", 70, 84, -60, 60, 65.6, 84, bottom=True)
     return mesh, ["Concrete", "SeatsRed"]
 
 
