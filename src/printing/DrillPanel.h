@@ -13,8 +13,9 @@ class PageTextBoxControl;
 class wxWindowDestroyEvent;
 
 // The print-layout page (stand-in: a window the performer list can repaint, the
-// set it shows, its redraw and printing flags, and where field points lie on it
-// at its zoom and pan). It follows the drill and is the drill's page while it exists.
+// set it shows, its redraw and printing flags, where field points lie on it at
+// its zoom and pan, and the text boxes' hidden editors; it does not lay them out
+// or draw them yet). It follows the drill and is the drill's page while it exists.
 class DrillPanel : public wxPanel, public DrillListener, public DrillPage {
 public:
     DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
