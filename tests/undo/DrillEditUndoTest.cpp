@@ -203,6 +203,21 @@ const EditCase kEdits[] = {
              Sets()->GetDrillSetAt(1)->RemoveFormByName(pod.GetFormAt(i)->GetName());
          }
      }},
+    {"PasteTwiceAsOneStep",
+     [] {
+         Sets()->SetCurrentSetAndCount(2, 0);
+         auto* record = new UAPasteForms(2, 0, nullptr, true);
+         Sets()->PasteForms(record);
+         Sets()->PasteForms(record);
+         Stack()->AddAction(record);
+     },
+     [] {
+         Sets()->SetCurrentSetAndCount(1, 0);
+         Sets()->SelectAllFormsInSubset(-1, -1);
+         Sets()->CopySelectionToClipboard();
+         Sets()->ClearFormSelection();
+         Sets()->SetCurrentSetAndCount(2, 0);
+     }},
     // Performers.
     {"FlipTheSelection", [] { SelectTwo(2, 0); Performers()->FlipSelection(0); }},
     {"HideTheSelection", [] { SelectTwo(2, 0); Performers()->HideSelection(); }},
