@@ -115,7 +115,7 @@ void ToolFormBezier::RecordFormChange() {
 }
 
 void ToolFormBezier::UpdatePlacingButton(bool placing) {
-    if (_curvePanel == nullptr || _curvePanel->GetPlacingButton() == nullptr) {
+    if (GetPanel() == nullptr || _curvePanel == nullptr || _curvePanel->GetPlacingButton() == nullptr) {
         return;
     }
     myPropertiesButton* button = _curvePanel->GetPlacingButton();

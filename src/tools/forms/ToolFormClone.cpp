@@ -21,7 +21,7 @@ ToolPanel* ToolFormClone::CreatePanel(wxWindow* parent) {
 }
 
 void ToolFormClone::prv_SetFinishButton(bool placing, bool highlight) {
-    if (_clonePanel == nullptr) {
+    if (GetPanel() == nullptr || _clonePanel == nullptr) {
         return;
     }
     myPropertiesButton* button = _clonePanel->GetFinishButton();

@@ -16,6 +16,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
+#include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "tools/myLockCheck.h"
 #include "tools/mySpinCtrl.h"
@@ -98,9 +99,6 @@ protected:
         event.SetEventObject(_canvas);
         event.SetPosition(WindowPoint(x, y));
         event.m_leftDown = leftDown;
-        if (type != wxEVT_MOTION) {
-            event.SetButton(wxMOUSE_BTN_LEFT);
-        }
         _canvas->GetEventHandler()->ProcessEvent(event);
     }
     void Press(float x, float y) { SendMouse(wxEVT_LEFT_DOWN, x, y, true); }

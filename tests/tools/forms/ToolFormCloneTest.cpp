@@ -6,6 +6,8 @@
 #include "tools/myPropertiesButton.h"
 #include "tools/myStaticText.h"
 
+#include <wx/choice.h>
+
 using cdz::test::FormToolFrame;
 
 using CloneTool = FormToolFrame;
