@@ -62,6 +62,11 @@ void ToolFormArc::OnMouseUp(const VECTOR3& /*point*/) {
 void ToolFormArc::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormArc::SetCurrentForm(std::shared_ptr<FormArc> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     if (form != _currentForm && HasEditableForm() && IsPlacing()) {
         cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
     }

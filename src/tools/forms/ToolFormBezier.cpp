@@ -74,6 +74,11 @@ void ToolFormBezier::FinishSettingPoints() {
 void ToolFormBezier::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormBezier::SetCurrentForm(std::shared_ptr<FormBezier> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     if (_currentForm && _currentForm != form) {
         if (_currentForm->GetBezier()->GetNodeCount() > 0 && IsPlacing()) {
             cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());

@@ -75,6 +75,11 @@ void ToolFormBlock::OnMouseUp(const VECTOR3& /*point*/) {
 void ToolFormBlock::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormBlock::SetCurrentForm(std::shared_ptr<FormBlock> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     if (form != _currentForm && HasEditableForm() && IsPlacing() && _currentForm->GetBezier()->GetNodeCount() > 0) {
         cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
     }

@@ -39,6 +39,11 @@ bool ToolFormCircle::OnMouseDown(const VECTOR3& point) {
 void ToolFormCircle::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormCircle::SetCurrentForm(std::shared_ptr<FormCircle> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     if (form != _currentForm && HasEditableForm() && IsPlacing()) {
         cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
     }

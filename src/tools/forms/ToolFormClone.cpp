@@ -78,7 +78,8 @@ void ToolFormClone::FinishSettingPoints() {
         return;
     }
     _currentForm->Initialize();
-    _currentForm->MoveAllPerformers();
+    // The copies turn about the centre just taken: lay them out about it at once, as any later change would.
+    _currentForm->Rebuild();
     UpdateToolDisplay();
     DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
     cdz::misc::RefreshFormViews();
@@ -87,6 +88,11 @@ void ToolFormClone::FinishSettingPoints() {
 void ToolFormClone::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormClone::SetCurrentForm(std::shared_ptr<FormClone> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     // Only a clone still being made leaves the set; one that got more dots keeps them.
     if (form != _currentForm && HasEditableForm() && IsPlacing() && _unfinished &&
         _currentForm->GetBezier()->GetNodeCount() > 0) {

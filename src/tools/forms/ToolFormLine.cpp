@@ -39,6 +39,11 @@ bool ToolFormLine::OnMouseDown(const VECTOR3& point) {
 void ToolFormLine::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormLine::SetCurrentForm(std::shared_ptr<FormLine> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
     if (form != _currentForm && HasEditableForm() && IsPlacing()) {
         cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
     }

@@ -172,6 +172,8 @@ protected:
         }
         form.SnapToDots(form.GetDotList()[0]->GetPosition()->GetPosition(), count);
         form.InsertGroup(*group);
+        // Once more, so that their moves start from the dots they now stand on.
+        form.MoveAllPerformers();
         return seated;
     }
     // Every seated performer stands on the dot that carries it.

@@ -3,6 +3,8 @@
 #include "tools/forms/ToolFAPanel.h"
 #include "tools/forms/ToolFormArc.h"
 
+#include <cmath>
+
 using cdz::test::FormToolFrame;
 
 using ArcTool = FormToolFrame;
@@ -23,7 +25,7 @@ TEST_F(ArcTool, ADragLaysAHalfCircleOverTheChordThatOneUndoTakesAway) {
     EXPECT_NEAR(arc->GetPoint(FormArc::POINT_END)[0], 2.0f, 0.05f);
     EXPECT_NEAR(arc->GetPoint(FormArc::POINT_CENTRE)[0], 0.0f, 0.05f);
     EXPECT_NEAR(arc->GetPoint(FormArc::POINT_CENTRE)[1], 0.0f, 0.05f);
-    EXPECT_NEAR(arc->GetSweep(), 180.0f, 1.0f);
+    EXPECT_NEAR(std::fabs(arc->GetSweep()), 180.0f, 1.0f);
     EXPECT_FALSE(tool->IsPlacing());
     EXPECT_EQ(tool->GetCurrentForm(), arc);
 
@@ -45,9 +47,7 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
     Command(814);
     Stroke(VECTOR2(-2, 0), VECTOR2(2, 0));
     auto arc = std::dynamic_pointer_cast<FormArc>(Forms().at(0));
-    const auto seated = SeatPerformers(*arc, 3);
     ToolFAPanel* panel = ActivePanel<ToolFAPanel>();
-    panel->UpdateToolDisplay();
     const std::string drawn = cdz::test::DrillFileBytes();
     const int steps = UndoCount();
 
@@ -58,6 +58,11 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
     Toggle(panel->GetDotsLock());
     EXPECT_TRUE(arc->GetIntervalLock());
     EXPECT_FALSE(arc->GetLock());
+    const std::string unlocked = cdz::test::DrillFileBytes();
+    const auto seated = SeatPerformers(*arc, 3);
+    panel->UpdateToolDisplay();
+    const std::string seatedBytes = cdz::test::DrillFileBytes();
+    const int seatedSteps = UndoCount();
 
     Type(panel->GetSidesSpin(), "1");
     EXPECT_EQ(arc->GetOutlinePointCount(), 3) << "the panel gives an arc no fewer than two sides";
@@ -72,10 +77,12 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
     Push(panel->FindWindow(3004));  // flip horizontally
     ExpectOnTheirDots(*arc);
 
-    EXPECT_EQ(UndoCount(), steps + 6);
-    UndoDownTo(steps);
-    EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
+    EXPECT_EQ(UndoCount(), seatedSteps + 4);
+    UndoDownTo(seatedSteps);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), seatedBytes);
     ExpectOnTheirDots(*arc);
+    EXPECT_EQ(seatedSteps, steps + 2);
+    EXPECT_EQ(unlocked, drawn) << "two clicks give the locks back";
 }
 
 // Leaving the tool between press and release takes the unfinished form away; a

@@ -68,7 +68,7 @@ TEST_F(CurveTool, SegmentEditsKeepTheLockedMeasureAndUndoOneByOne) {
     const std::string drawn = cdz::test::DrillFileBytes();
     const int steps = UndoCount();
 
-    // The dot count set while the interval is locked still gives that count.
+    // Seating the performers locked the dot count; a typed count still gives that count.
     Type(panel->GetDotsSpin(), "20");
     EXPECT_EQ(curve->GetDotCount(), 20);
     const float interval = curve->GetInterval();
