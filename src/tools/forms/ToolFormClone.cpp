@@ -58,6 +58,8 @@ bool ToolFormClone::OnMouseDown(const VECTOR3& point) {
     const VECTOR3 snapped = FieldView::Get().SnapToGrid(point);
     PrintVector3("CONTROL POINT", snapped);
     _currentForm->AddPoint(snapped);
+    // The dots show while the pattern grows, so the panel counts them as the user clicks.
+    _currentForm->LayoutDots();
     if (_currentForm->GetBezier()->GetNodeCount() == 1) {
         cdz::misc::AddNewFormToCurrentSet(_currentForm);
     }
