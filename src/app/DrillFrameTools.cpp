@@ -127,7 +127,7 @@ void DrillFrame::OnMultiCurveTool(wxCommandEvent&) {
 void DrillFrame::OnLineTool(wxCommandEvent&) {
     _sets->DeselectAllFormsExcept("");
     if (auto* tool = SwitchedTo<ToolFormLine>(_tools, cdz::kToolFormLine)) {
-        tool->CreateNewForm();
+        tool->StartNewForm();
     }
     prv_UpdateMainView();
 }
@@ -135,7 +135,7 @@ void DrillFrame::OnLineTool(wxCommandEvent&) {
 void DrillFrame::OnCircleTool(wxCommandEvent&) {
     _sets->DeselectAllFormsExcept("");
     if (auto* tool = SwitchedTo<ToolFormCircle>(_tools, cdz::kToolFormCircle)) {
-        tool->CreateNewForm();
+        tool->StartNewForm();
     }
     prv_UpdateMainView();
 }
