@@ -134,3 +134,32 @@ TEST_F(LineTool, TheLengthLockHoldsAllThreeMeasures) {
     EXPECT_FALSE(line->GetLengthLock());
     EXPECT_EQ(UndoCount(), steps + 3);
 }
+
+// A click on a line in form mode opens the line tool on it; dragging its end handle
+// afterwards is one undo step.
+TEST_F(LineTool, ClickingALineOpensItsToolAndItsEndHandleDragsIt) {
+    Command(811);
+    Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
+    DrillSetListSingleton::GetInstance()->DeselectAllFormsExcept("");
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModeForms);
+    _canvas->display();
+    const std::string drawn = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    Click(1.5f, 0);
+    ToolFormLine* tool = ActiveTool<ToolFormLine>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetCurrentForm(), line);
+    EXPECT_TRUE(ActivePanel<ToolFLPanel>()->GetDotsSpin()->IsEnabled());
+
+    _canvas->display();
+    Stroke(VECTOR2(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1]), VECTOR2(3, 2));
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 2.0f, 0.05f);
+    EXPECT_EQ(Forms().size(), 1u);
+    EXPECT_EQ(ActivePanel<ToolFLPanel>()->GetDotsSpin()->GetValue(), line->GetDotCount());
+    UndoDownTo(steps);
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 0.0f, 0.05f);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
+}
