@@ -199,6 +199,7 @@ TEST_F(ToolDispatch, FormToolsStartPlacingAndLetGoOfTheirFormWhenClosed) {
 
     auto line = std::make_shared<FormLine>();
     line->SetName("Form 0 Set 1 Subset 0");
+    line->SetEditMode(false);  // forms reach their tool in edit mode; the tools let go of any other
     const long alone = line.use_count();
     tools->TakeForm(811, line);
     ASSERT_TRUE(tools->IsCurrentTool(811));
