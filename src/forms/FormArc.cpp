@@ -295,6 +295,8 @@ void FormArc::CopyFrom(const Form& other) {
     _sweep = arc->_sweep;
     _dotCount = arc->_dotCount;
     _outlinePoints = arc->_outlinePoints;
+    // The outline goes with the points, so that a restored copy lays its dots out where they were.
+    _outline = arc->_outline;
     _shown = arc->_shown;
     _countLock = arc->_countLock;
     _intervalLock = arc->_intervalLock;

@@ -326,6 +326,8 @@ void FormCircle::CopyFrom(const Form& other) {
     _interval = circle->_interval;
     _dotCount = circle->_dotCount;
     _outlinePoints = circle->_outlinePoints;
+    // The outline goes with the points, so that a restored copy lays its dots out where they were.
+    _outline = circle->_outline;
     _shown = circle->_shown;
     _countLock = circle->_countLock;
     _intervalLock = circle->_intervalLock;

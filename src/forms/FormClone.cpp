@@ -31,6 +31,10 @@ FormClone& FormClone::operator=(const FormClone& other) {
     _turn = other._turn;
     Form::CopyFrom(other);
     Rebuild();
+    // The copy is the record as it stands: the rebuild's recalculated segments and
+    // recentred handles give way to the source's, so that an undo restores it exactly.
+    *_curve = *other._curve;
+    Form::CopyFrom(other);
     return *this;
 }
 

@@ -1384,9 +1384,18 @@ void DrillSetListSingleton::DeleteSelectedForms() {
     UpdateFormWidgets(true);
 }
 
-void DrillSetListSingleton::ProcessFormHit(int count, const int* names) { _pickNames.assign(names, names + count); }
+// The canvas's form hits and drags go through the form selection, so that a drag after
+// a form pick moves the picked point (the line and circle tools rely on it).
+void DrillSetListSingleton::ProcessFormHit(int count, const int* names) {
+    const std::vector<int> record(names, names + count);
+    ProcessFormHit(count, record);
+    _pickNames = record;
+}
 
-void DrillSetListSingleton::DragForms(double x, double y) { _formDragPoint = VECTOR3(float(x), float(y), 0.0f); }
+void DrillSetListSingleton::DragForms(double x, double y) {
+    _formDragPoint = VECTOR3(float(x), float(y), 0.0f);
+    DragSelection(x, y);
+}
 
 void DrillSetListSingleton::SelectFormsInBox(const WidgetExpand& box) { _formSelectBox = box; }
 

@@ -13,7 +13,8 @@ namespace {
 // "Set " and the set's label, and the subset's long label when the end lies in a later subset.
 wxString NamePosition(DrillSetListSingleton* sets, const SetCountPosition& position) {
     wxString text = _("Set ") + sets->GetSetSubsetLabel(position.set, 0);
-    if (position.subset > 0) {
+    // A range left over from a longer drill may name a subset that is gone.
+    if (position.subset > 0 && sets->SubsetExists(position.set, position.subset)) {
         text += sets->GetSubsetLabel(position.set, position.subset, true);
     }
     return text;

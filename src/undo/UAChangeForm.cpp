@@ -1,10 +1,17 @@
 #include "undo/UAChangeForm.h"
 
+#include "forms/Dot.h"
 #include "forms/Form.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <wx/log.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 UAChangeForm::UAChangeForm(const std::shared_ptr<Form>& form) {
     _set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&_subset);
@@ -19,9 +26,9 @@ void UAChangeForm::prv_Capture(const Form& form) {
     _formName = form.GetName();
     if (!_snapshot) {
         _snapshot = form.Clone();
-    } else {
-        _snapshot->CopyFrom(form);
     }
+    // A new copy is rebuilt from its shape (a clone recentres its handles): the record itself is copied over it.
+    _snapshot->CopyFrom(form);
     // The flag goes back with the copy; the copy itself never lets performers go when freed.
     _release = form.IsReleasingPerformers();
     _snapshot->SetReleasePerformers(false);
@@ -38,6 +45,12 @@ void UAChangeForm::HandleUndo() {
     if (!live || !_snapshot) {
         return;
     }
+    std::vector<std::string> seatedBefore;
+    for (Dot* dot : live->GetDotList()) {
+        if (!dot->GetPerformerName().empty()) {
+            seatedBefore.push_back(dot->GetPerformerName());
+        }
+    }
     std::shared_ptr<Form> temporary = live->Clone();
     temporary->SetReleasePerformers(false);
     const bool liveRelease = live->IsReleasingPerformers();
@@ -45,6 +58,21 @@ void UAChangeForm::HandleUndo() {
     live->SetReleasePerformers(_release);
     _snapshot = temporary;
     _release = liveRelease;
+    // The performers follow the restored dots: back onto the form, or off it when their dot is gone.
+    std::set<std::string> seatedAfter;
+    for (Dot* dot : live->GetDotList()) {
+        if (!dot->GetPerformerName().empty()) {
+            seatedAfter.insert(dot->GetPerformerName());
+            dot->SetPerformerForm(_formName);
+        }
+    }
+    for (const std::string& name : seatedBefore) {
+        if (seatedAfter.count(name) == 0) {
+            if (std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name)) {
+                performer->RemoveFormWithName(_formName);
+            }
+        }
+    }
     live->LayoutDots();
     live->MoveAllPerformers();
 }

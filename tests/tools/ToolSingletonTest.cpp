@@ -14,10 +14,15 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/SetCountRange.h"
 #include "timeline/PanelMain.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
+#include "tools/PlugSetDisplay.h"
 #include "tools/ToolPanel.h"
+#include "tools/ToolPanelEditor.h"
+#include "tools/myStaticText.h"
 #include "tools/ToolWelcome.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
@@ -199,6 +204,7 @@ TEST_F(ToolDispatch, FormToolsStartPlacingAndLetGoOfTheirFormWhenClosed) {
 
     auto line = std::make_shared<FormLine>();
     line->SetName("Form 0 Set 1 Subset 0");
+    line->SetEditMode(false);  // forms reach their tool in edit mode; the tools let go of any other
     const long alone = line.use_count();
     tools->TakeForm(811, line);
     ASSERT_TRUE(tools->IsCurrentTool(811));
@@ -395,6 +401,66 @@ TEST_F(ToolDispatch, ASwitchDuringASwitchIsRefused) {
     EXPECT_FALSE(nested);
     EXPECT_TRUE(tools->IsCurrentTool(839));
     tools->SetToolMaker(861, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolDispatch, SetRangeRowsNameTheToolRangesEnds) {
+    for (int i = 0; i < 3; ++i) Command(300);
+    ASSERT_TRUE(frame->InsertSubset(4, -1, 2));
+    ASSERT_TRUE(frame->InsertSubset(4, -1, 4));
+    auto* panel = new ToolPanel(frame, true);
+    panel->CreateSection0("Range");
+    PlugSetDisplay rows(panel, panel->GetSectionSizer(0), true, true, false);
+    panel->AddSectionsToSizer();
+    EXPECT_EQ(rows.GetFromValue()->GetLabel(), "Set: x  Subet: y");
+    EXPECT_EQ(rows.GetPreviousButton(), nullptr);
+
+    SetCountRange& range = frame->GetPanelTimeline()->GetPlaybackRange();
+    range.SetStart(SetCountPosition(1, 0, 0));
+    range.SetEnd(SetCountPosition(4, 2, 4));
+    rows.UpdateDisplay();
+    EXPECT_EQ(rows.GetFromValue()->GetLabel(), "Set 1");
+    EXPECT_EQ(rows.GetUntilValue()->GetLabel(), "Set 4 Subset B");
+    range.SetEnd(SetCountPosition(9, 3, 0));
+    rows.UpdateDisplay();
+    EXPECT_EQ(rows.GetUntilValue()->GetLabel(), "Set 9") << "a subset that is gone is not named";
+    panel->Destroy();
+}
+
+// An editor's panel keeps its own undo stack: the frame's Undo never reaches the drill's.
+class EditorPanel : public ToolPanelEditor {
+public:
+    explicit EditorPanel(wxWindow* parent) : ToolPanelEditor(parent) {}
+    void UpdateToolDisplay() override { ++refreshes; }
+    int refreshes = 0;
+};
+struct EditorTool : Tool {
+    ToolPanel* CreatePanel(wxWindow* parent) override {
+        _panel = new EditorPanel(parent);
+        return _panel;
+    }
+};
+
+TEST_F(ToolDispatch, AnEditorTakesOverUndoAndRedo) {
+    Command(300);
+    ASSERT_TRUE(UndoSingleton::Instance()->CanUndo());
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
+    tools->SetToolMaker(805, [] { return std::make_unique<EditorTool>(); });
+    Command(805);
+    auto* panel = static_cast<EditorPanel*>(tools->GetActiveTool()->GetPanel());
+    EXPECT_TRUE(tools->GetActiveTool()->HandlesUndo());
+    EXPECT_FALSE(tools->GetActiveTool()->CanUndo());
+    frame->UpdateWindowUI();
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(5007)->IsEnabled()) << "the editor's stack is empty";
+    Command(5007);
+    Command(5008);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps) << "the drill's stack is untouched";
+    EXPECT_EQ(panel->refreshes, 2);
+    EXPECT_NE(panel->GetUndoStack(), UndoSingleton::Instance());
+    tools->SetToolMaker(805, nullptr);
 }
 
 }  // namespace

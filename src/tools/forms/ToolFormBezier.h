@@ -1,21 +1,45 @@
 #pragma once
 
+#include "forms/FormBezier.h"
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
-#include "tools/ToolPanel.h"
+#include "tools/forms/ToolFormPanel.h"
 
-// The curve tool (stand-in: an empty panel and the form it is handed).
-class ToolFormBezier : public ToolForm {
+#include <memory>
+#include <string>
+
+class ToolBezPanel;
+
+// The curve tool: clicks on the field append the points of a free curve until the
+// user finishes; the panel then shapes the curve and its dots.
+class ToolFormBezier : public ToolForm, public ToolFormPanel::Link {
 public:
     enum { TOOL_ID = cdz::kToolFormBezier };
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
-    void ResetCurrentForm() override {
-        StopPlacing();
-        SetForm(nullptr);
-    }
-    // Starts placing a new form at the cursor.
-    void BeginNewForm() { StartPlacing(); }
+
+    ToolFormBezier();
+    ~ToolFormBezier() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    bool OnMouseDown(const VECTOR3& point) override;
+    bool IsEditingCanvas() const override { return IsPlacing(); }
+    void ResetCurrentForm() override;
+    // A form of this kind that enters edit mode is handed over here; one that leaves it is let go.
+    void SetForm(std::shared_ptr<Form> form) override { SetCurrentForm(std::dynamic_pointer_cast<FormBezier>(form)); }
+    void ReleaseForm(const std::string& formName) override { ReleaseFormIfNamed(formName); }
+
+    void BeginNewForm() override;
+    void FinishSettingPoints();
+    void SetCurrentForm(std::shared_ptr<FormBezier> form);
+    void ReleaseFormIfNamed(const std::string& name);
+    bool HasEditableForm();
+    void RecordFormChange() override;
+    void UpdatePlacingButton(bool placing);
+    std::shared_ptr<FormBezier> GetCurrentForm() const { return _currentForm; }
+
+    std::shared_ptr<Form> GetEditableForm() override;
+    void DropCurrentForm() override { SetCurrentForm(nullptr); }
+
+private:
+    std::shared_ptr<FormBezier> _currentForm;
+    ToolBezPanel* _curvePanel = nullptr;
 };

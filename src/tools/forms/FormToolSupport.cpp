@@ -1,0 +1,84 @@
+#include "tools/forms/FormToolSupport.h"
+
+#include "app/DrillFrame.h"
+#include "forms/Form.h"
+#include "forms/FormPod.h"
+#include "performers/ObjectGroup.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
+#include "undo/UAChangeForm.h"
+#include "undo/UAPasteForms.h"
+#include "undo/UndoSingleton.h"
+
+namespace cdz::misc {
+
+void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSet* set = sets->GetDrillSetAt(-1);
+    if (set == nullptr || !form) {
+        return;
+    }
+    set->AddForm(form);
+    FormPod pod;
+    pod.GetGroup()->SetTrackMembership(false);
+    int subset = 0;
+    const int setNumber = sets->GetCurrentSet(&subset);
+    pod.AddForm(form);
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, true));
+}
+
+void GrabPointOfNewestForm(int point) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSet* set = sets->GetDrillSetAt(-1);
+    if (set == nullptr) {
+        return;
+    }
+    const int count = static_cast<int>(set->GetSubset(-1)->GetForms().size());
+    sets->ProcessFormHit(3, std::vector<int>{Form::PICK_FORM, count - 1, point});
+}
+
+void RecordFormChange(const std::shared_ptr<Form>& form) {
+    if (form) {
+        UndoSingleton::Instance()->AddAction(new UAChangeForm(form));
+    }
+}
+
+bool ToggleFormLock(FormLocks& locks, int lockId) {
+    if (lockId == Form::LOCK_LENGTH) {
+        if (locks.length) {
+            locks.count = false;
+            locks.length = false;
+        } else {
+            locks = FormLocks{true, true, true};
+        }
+        return true;
+    }
+    if (locks.length || (lockId != Form::LOCK_COUNT && lockId != Form::LOCK_INTERVAL)) {
+        return false;
+    }
+    bool& clicked = lockId == Form::LOCK_COUNT ? locks.count : locks.interval;
+    bool& partner = lockId == Form::LOCK_COUNT ? locks.interval : locks.count;
+    const bool was = clicked;
+    clicked = !was;
+    if (was && !partner) {
+        partner = true;
+    } else if (!was && partner) {
+        partner = false;
+    }
+    return true;
+}
+
+void RemoveFormFromCurrentSet(const std::string& name) {
+    if (DrillSet* set = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)) {
+        set->RemoveFormByName(name);
+    }
+}
+
+void RefreshFormViews() {
+    if (DrillFrame* frame = GetDrillFrame()) {
+        frame->RefreshViews();
+    }
+}
+
+}  // namespace cdz::misc

@@ -1,0 +1,258 @@
+#include "tools/forms/ToolBezPanel.h"
+
+#include "forms/FormBezier.h"
+#include "motion/Bezier.h"
+#include "tools/forms/FormToolSupport.h"
+#include "tools/forms/ToolFormBezier.h"
+#include "tools/myLockCheck.h"
+#include "tools/myPropertiesButton.h"
+#include "tools/mySkinCheckBox.h"
+#include "tools/mySkinRadioButton.h"
+#include "tools/mySpinCtrl.h"
+#include "tools/mySpinCtrlFloat.h"
+#include "tools/myStaticText.h"
+
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/wupdlock.h>
+
+namespace {
+constexpr int kStraight = 2;
+constexpr int kCurved = 3;
+}  // namespace
+
+ToolBezPanel::ToolBezPanel(wxWindow* parent, ToolFormBezier* tool) : ToolFormPanel(parent, tool), _tool(tool) {
+    SetTool(tool);
+    CreateSection0(_("Global Properties"));
+    CreateSection1(_("Segment Properties"));
+    CreateSection2(_("Ordering"));
+    wxSizer* global = GetSectionSizer(0);
+    auto addRow = [this, global](const wxString& label, wxWindow* spin, myLockCheck* lock) {
+        prv_AddText(global, label);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(spin, 0, wxLEFT | wxRIGHT, 5);
+        row->Add(lock, 0, wxALIGN_CENTER_VERTICAL);
+        global->Add(row, 0, wxTOP | wxBOTTOM, 2);
+    };
+    _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 1000, 1);
+    _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
+    addRow(_("Number of Dots:"), _dotsSpin, _dotsLock);
+    _intervalSpin =
+        new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0, 1.0f, 1000.0f, 1.0f);
+    _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
+    addRow(_("Interval Paces:"), _intervalSpin, _intervalLock);
+    _autoAdjustCheck = new mySkinCheckBox(this, 543, _("Auto Adjust"));
+    _autoAdjustCheck->SetValue(true);
+    global->Add(_autoAdjustCheck, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+
+    _createButton = prv_AddButton(global, 1073, _("Finish Setting Points"));
+    _createButton->SetHighlight(true);
+    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
+    prv_AddFlipButtons(global, 3003, 3004);
+
+    GetSectionSizer(1)->Add(BuildSegmentControls(), 0, wxEXPAND);
+
+    wxSizer* ordering = GetSectionSizer(2);
+    prv_AddButton(ordering, 534, _("Reverse All"));
+    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
+    prv_AddButton(ordering, 1008, _("Expand to Fit"));
+    prv_AddSlideOrder(ordering);
+
+    prv_BindSharedHandlers();
+    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinDots, this, 535);
+    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinInterval, this, 536);
+    Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckLock, this, Form::LOCK_COUNT);
+    Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckLock, this, Form::LOCK_INTERVAL);
+    Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckAutoAdjust, this, 543);
+    Bind(wxEVT_COMBOBOX, &ToolBezPanel::OnComboSegment, this, 526);
+    Bind(wxEVT_RADIOBUTTON, &ToolBezPanel::OnRadioSegmentType, this, kStraight, kCurved);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSetToAll, this, 1070);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSplitSegment, this, 3005);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonDeleteSegment, this, 542);
+
+    AddSectionsToSizer();
+    UpdateToolDisplay();
+}
+
+ToolBezPanel::~ToolBezPanel() = default;
+
+wxBoxSizer* ToolBezPanel::BuildSegmentControls() {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new myStaticText(this, wxID_ANY, _("Current Segment:")), 0, wxLEFT | wxTOP, 5);
+    _segmentCombo = new wxComboBox(this, 526, _("Segment"), wxDefaultPosition, wxSize(66, -1), 0, nullptr,
+                                   wxCB_READONLY, wxDefaultValidator, "comboBox");
+    sizer->Add(_segmentCombo, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    _lineRadio = new mySkinRadioButton(this, kStraight, _(" Line"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    _curveRadio = new mySkinRadioButton(this, kCurved, _(" Curve"));
+    row->Add(_lineRadio, 0, wxRIGHT, 8);
+    row->Add(_curveRadio, 0);
+    sizer->Add(row, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    prv_AddButton(sizer, 1070, _("Set to All Segments"));
+    prv_AddButton(sizer, 3005, _("Split Segment"));
+    prv_AddButton(sizer, 542, _("Delete Segment"));
+    return sizer;
+}
+
+void ToolBezPanel::EnableSections(bool enable) {
+    for (int i = 0; i < 3; ++i) {
+        EnableSection(i, enable);
+    }
+    // Without a curve the button still starts one; while placing it waits for the second point.
+    _createButton->Enable(enable || !_tool->IsPlacing());
+    Refresh();
+}
+
+void ToolBezPanel::SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
+
+void ToolBezPanel::UpdateSegmentType() {
+    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    if (!curve) {
+        return;
+    }
+    const int type = curve->GetBezier()->GetSegmentType(_selectedSegment);
+    if (type == kCurved || type == kStraight) {
+        _curveRadio->SetValue(type == kCurved);
+        _lineRadio->SetValue(type == kStraight);
+    }
+}
+
+void ToolBezPanel::UpdateToolDisplay() {
+    wxWindowUpdateLocker freeze(this);
+    if (!_tool->HasEditableForm() || _tool->GetCurrentForm()->GetBezier()->GetNodeCount() <= 1) {
+        EnableSections(false);
+        return;
+    }
+    if (!_deleteButton->IsEnabled()) {
+        EnableSections(true);
+    }
+    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    Bezier& bezier = *curve->GetBezier();
+    _reverseLastSelectionButton->Enable(curve->AreGroupIndicesValid());
+    _intervalSpin->SetValue(curve->GetInterval());
+    _dotsSpin->SetValue(curve->GetDotCount());
+    SetLockCheck(_dotsLock, curve->GetLock());
+    SetLockCheck(_intervalLock, curve->GetIntervalLock());
+    _segmentCombo->Clear();
+    for (int i = 1; i < bezier.GetNodeCount(); ++i) {
+        _segmentCombo->Append(wxString::Format("%d", i));
+    }
+    _selectedSegment = bezier.GetSelectedSegment();
+    if (_selectedSegment >= 0 && _selectedSegment < static_cast<int>(_segmentCombo->GetCount())) {
+        _segmentCombo->SetSelection(_selectedSegment);
+    }
+    UpdateSegmentType();
+    _autoAdjustCheck->SetValue(bezier.GetAutoSmooth());
+    prv_ResetSlideOrder(curve->GetDotCount());
+    Refresh();
+    Update();
+}
+
+void ToolBezPanel::OnButtonCreateNewForm(wxCommandEvent& /*event*/) {
+    if (_tool->IsPlacing()) {
+        _tool->FinishSettingPoints();
+    } else {
+        _tool->BeginNewForm();
+    }
+}
+
+template <class Change>
+void ToolBezPanel::prv_ApplyShapeChange(Change change) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    _tool->RecordFormChange();
+    change(*curve);
+    if (curve->GetIntervalLock()) {
+        curve->SetInterval(curve->GetInterval());
+    } else {
+        curve->SetDotCount(curve->GetDotCount());
+    }
+    curve->MoveAllPerformers();
+    cdz::misc::RefreshFormViews();
+    UpdateToolDisplay();
+}
+
+void ToolBezPanel::OnSpinDots(wxSpinEvent& /*event*/) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    _tool->RecordFormChange();
+    _tool->GetCurrentForm()->SetDotCount(_dotsSpin->GetValue());
+    _tool->GetCurrentForm()->MoveAllPerformers();
+    cdz::misc::RefreshFormViews();
+    UpdateToolDisplay();
+}
+
+void ToolBezPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    _tool->RecordFormChange();
+    _tool->GetCurrentForm()->SetInterval(_intervalSpin->GetValue());
+    _tool->GetCurrentForm()->MoveAllPerformers();
+    cdz::misc::RefreshFormViews();
+    UpdateToolDisplay();
+}
+
+void ToolBezPanel::OnCheckLock(wxCommandEvent& event) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    cdz::misc::FormLocks locks{curve->GetLock(), curve->GetIntervalLock(), false};
+    _tool->RecordFormChange();
+    cdz::misc::ToggleFormLock(locks, event.GetId());
+    curve->SetLock(Form::LOCK_COUNT, locks.count);
+    curve->SetLock(Form::LOCK_INTERVAL, locks.interval);
+    SetLockCheck(_dotsLock, locks.count);
+    SetLockCheck(_intervalLock, locks.interval);
+}
+
+void ToolBezPanel::OnCheckAutoAdjust(wxCommandEvent& /*event*/) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    _tool->RecordFormChange();
+    _tool->GetCurrentForm()->GetBezier()->SetAutoSmooth(_autoAdjustCheck->GetValue());
+}
+
+void ToolBezPanel::OnComboSegment(wxCommandEvent& event) {
+    _selectedSegment = event.GetSelection();
+    if (_tool->HasEditableForm()) {
+        _tool->RecordFormChange();
+        _tool->GetCurrentForm()->GetBezier()->SetSelectedSegment(_selectedSegment);
+        cdz::misc::RefreshFormViews();
+    }
+    UpdateSegmentType();
+}
+
+void ToolBezPanel::OnRadioSegmentType(wxCommandEvent& event) {
+    const int type = event.GetId();
+    prv_ApplyShapeChange([this, type](FormBezier& curve) { curve.GetBezier()->SetSegmentTypeAfter(type, _selectedSegment); });
+}
+
+void ToolBezPanel::OnButtonSetToAll(wxCommandEvent& /*event*/) {
+    prv_ApplyShapeChange([this](FormBezier& curve) {
+        Bezier& bezier = *curve.GetBezier();
+        bezier.SetAllSegmentTypes(bezier.GetSegmentType(_selectedSegment));
+    });
+}
+
+// Recorded as a step of its own: the split moves the dots.
+void ToolBezPanel::OnButtonSplitSegment(wxCommandEvent& /*event*/) {
+    prv_ApplyShapeChange([this](FormBezier& curve) { curve.SplitSegment(_selectedSegment); });
+}
+
+void ToolBezPanel::OnButtonDeleteSegment(wxCommandEvent& /*event*/) {
+    if (!_tool->HasEditableForm()) {
+        return;
+    }
+    const int nodes = _tool->GetCurrentForm()->GetBezier()->GetNodeCount();
+    if (nodes <= 2 || _selectedSegment < 0 || _selectedSegment + 1 >= nodes) {
+        return;
+    }
+    prv_ApplyShapeChange([this](FormBezier& curve) { curve.GetBezier()->DeleteNode(_selectedSegment + 1); });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "tools/forms/ToolFormPanel.h"
+
+class ToolFormBezier;
+class myLockCheck;
+class mySkinCheckBox;
+class mySkinRadioButton;
+class mySpinCtrl;
+class mySpinCtrlFloat;
+class wxBoxSizer;
+class wxComboBox;
+class wxSpinEvent;
+
+// The curve tool's panel: dot count and interval with their locks, the placing button,
+// the curve's segments, and the ordering of the performers on the curve.
+class ToolBezPanel : public ToolFormPanel {
+public:
+    ToolBezPanel(wxWindow* parent, ToolFormBezier* tool);
+    ~ToolBezPanel() override;
+
+    void UpdateToolDisplay() override;
+    void EnableSections(bool enable);
+    void SetLockCheck(myLockCheck* box, bool checked);
+    void UpdateSegmentType();
+    wxBoxSizer* BuildSegmentControls();
+
+    myPropertiesButton* GetPlacingButton() const { return _createButton; }
+    mySpinCtrl* GetDotsSpin() const { return _dotsSpin; }
+    mySpinCtrlFloat* GetIntervalSpin() const { return _intervalSpin; }
+    myLockCheck* GetDotsLock() const { return _dotsLock; }
+    myLockCheck* GetIntervalLock() const { return _intervalLock; }
+    wxComboBox* GetSegmentCombo() const { return _segmentCombo; }
+    int GetSelectedSegment() const { return _selectedSegment; }
+
+protected:
+    void OnButtonCreateNewForm(wxCommandEvent& event) override;
+
+private:
+    void OnSpinDots(wxSpinEvent& event);
+    void OnSpinInterval(wxSpinEvent& event);
+    void OnCheckLock(wxCommandEvent& event);
+    void OnCheckAutoAdjust(wxCommandEvent& event);
+    void OnComboSegment(wxCommandEvent& event);
+    void OnRadioSegmentType(wxCommandEvent& event);
+    void OnButtonSetToAll(wxCommandEvent& event);
+    void OnButtonSplitSegment(wxCommandEvent& event);
+    void OnButtonDeleteSegment(wxCommandEvent& event);
+    // One undo step, the change, the dots laid out again by the lock that holds, the
+    // performers onto them, a redraw and a refresh.
+    template <class Change>
+    void prv_ApplyShapeChange(Change change);
+
+    ToolFormBezier* _tool;
+    mySpinCtrl* _dotsSpin = nullptr;
+    mySpinCtrlFloat* _intervalSpin = nullptr;
+    myLockCheck* _dotsLock = nullptr;
+    myLockCheck* _intervalLock = nullptr;
+    mySkinCheckBox* _autoAdjustCheck = nullptr;
+    wxComboBox* _segmentCombo = nullptr;
+    mySkinRadioButton* _lineRadio = nullptr;
+    mySkinRadioButton* _curveRadio = nullptr;
+    int _selectedSegment = 0;
+};

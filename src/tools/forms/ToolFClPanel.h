@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tools/forms/ToolFormPanel.h"
+
+class ToolFormClone;
+class mySpinCtrl;
+class mySpinCtrlFloat;
+class myStaticText;
+class wxChoice;
+class wxSpinEvent;
+
+// The clone tool's panel: number of copies, their offset and turn, the pattern's
+// control points, and the ordering of the performers on the clone.
+class ToolFClPanel : public ToolFormPanel {
+public:
+    ToolFClPanel(wxWindow* parent, ToolFormClone* tool);
+    ~ToolFClPanel() override;
+
+    void UpdateToolDisplay() override;
+
+    myPropertiesButton* GetFinishButton() const { return _createButton; }
+    mySpinCtrl* GetCloneCountSpin() const { return _cloneCountSpin; }
+    mySpinCtrl* GetOffsetSpin(int axis) const { return axis == 0 ? _offsetXSpin : _offsetYSpin; }
+    mySpinCtrlFloat* GetRotationSpin() const { return _rotationSpin; }
+    wxChoice* GetDotChoice() const { return _dotChoice; }
+    myStaticText* GetDotsLabel() const { return _dotsLabel; }
+    int GetCurrentDot() const { return _currentDot; }
+
+protected:
+    void OnButtonCreateNewForm(wxCommandEvent& event) override;
+
+private:
+    void prv_EnableFormControls(bool enable);
+    // One undo step, the change, a refresh of the panel and a redraw.
+    template <class Change>
+    void prv_Apply(Change change);
+    void OnSpinCloneCount(wxSpinEvent& event);
+    void OnSpinOffset(wxSpinEvent& event);
+    void OnSpinRotationalOffset(wxSpinEvent& event);
+    void OnChoiceCurrentDot(wxCommandEvent& event);
+    void OnButtonAddNewDots(wxCommandEvent& event);
+    void OnButtonDeleteDot(wxCommandEvent& event);
+
+    ToolFormClone* _tool;
+    int _currentDot = 0;
+    myStaticText* _dotsLabel = nullptr;
+    mySpinCtrl* _cloneCountSpin = nullptr;
+    mySpinCtrl* _offsetXSpin = nullptr;
+    mySpinCtrl* _offsetYSpin = nullptr;
+    mySpinCtrlFloat* _rotationSpin = nullptr;
+    wxChoice* _dotChoice = nullptr;
+    myPropertiesButton* _addDotsButton = nullptr;
+    myPropertiesButton* _deleteDotButton = nullptr;
+};

@@ -1,0 +1,102 @@
+#include "tools/forms/ToolFormArc.h"
+
+#include "forms/FormArc.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/forms/FormToolSupport.h"
+#include "tools/forms/ToolFAPanel.h"
+
+#include <wx/log.h>
+
+ToolFormArc::ToolFormArc() : ToolForm(false) { BeginNewForm(); }
+
+ToolFormArc::~ToolFormArc() { SetCurrentForm(nullptr); }
+
+ToolPanel* ToolFormArc::CreatePanel(wxWindow* parent) {
+    _panel = new ToolFAPanel(parent, this);
+    return _panel;
+}
+
+ToolFAPanel* ToolFormArc::prv_Panel() const { return dynamic_cast<ToolFAPanel*>(GetPanel()); }
+
+void ToolFormArc::BeginNewForm() {
+    SetCurrentForm(nullptr);
+    StartPlacing();
+}
+
+bool ToolFormArc::OnMouseDown(const VECTOR3& point) {
+    if (!IsPlacing() || _currentForm) {
+        return true;
+    }
+    _currentForm = std::make_shared<FormArc>();
+    _currentForm->SetOption(true);
+    const VECTOR2 p(point);
+    _currentForm->SetPoint(p, FormArc::POINT_END);
+    _currentForm->SetPoint(p, FormArc::POINT_START);
+    _currentForm->SetPoint(p, FormArc::POINT_CENTRE);
+    _currentForm->SetPoint(p + VECTOR2(1.0f, 1.0f), FormArc::POINT_ON_ARC);
+    _currentForm->Initialize(true);
+    _currentForm->SetEditMode(false);
+    _currentForm->SetInterval(_currentForm->GetInterval());
+    cdz::misc::AddNewFormToCurrentSet(_currentForm);
+    return true;
+}
+
+void ToolFormArc::OnMouseMotion(const VECTOR3& point) {
+    if (!_currentForm) {
+        wxLogError("ToolFormArc::OnMouseMotion form is not valid!");
+        return;
+    }
+    // The end point follows the mouse as if its handle had been picked.
+    _currentForm->MovePickedPoint(point[0], point[1], 3, {0, 0, FormArc::POINT_END});
+    DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
+    UpdateToolDisplay();
+}
+
+void ToolFormArc::OnMouseUp(const VECTOR3& /*point*/) {
+    if (_currentForm && IsPlacing()) {
+        _currentForm->SetOption(false);
+        StopPlacing();
+    }
+}
+
+void ToolFormArc::ResetCurrentForm() { SetCurrentForm(nullptr); }
+
+void ToolFormArc::SetCurrentForm(std::shared_ptr<FormArc> form) {
+    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+    if (form && form == _currentForm) {
+        UpdateToolDisplay();
+        return;
+    }
+    if (form != _currentForm && HasEditableForm() && IsPlacing()) {
+        cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
+    }
+    _currentForm = std::move(form);
+    StopPlacing();
+    if (_currentForm) {
+        UpdateToolDisplay();
+    }
+}
+
+void ToolFormArc::ReleaseFormIfNamed(const std::string& name) {
+    if (_currentForm && _currentForm->GetName() == name) {
+        SetCurrentForm(nullptr);
+    }
+}
+
+bool ToolFormArc::HasEditableForm() {
+    if (_currentForm && _currentForm->IsEditMode()) {
+        return true;
+    }
+    _currentForm.reset();
+    return false;
+}
+
+std::shared_ptr<Form> ToolFormArc::GetEditableForm() {
+    return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
+}
+
+void ToolFormArc::RecordFormChange() {
+    if (HasEditableForm()) {
+        cdz::misc::RecordFormChange(_currentForm);
+    }
+}

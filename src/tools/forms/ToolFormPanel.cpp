@@ -1,0 +1,128 @@
+#include "tools/forms/ToolFormPanel.h"
+
+#include "forms/Form.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/forms/FormToolSupport.h"
+#include "tools/myPropertiesButton.h"
+#include "tools/mySkinSliderHorz.h"
+#include "tools/myStaticText.h"
+
+#include <wx/sizer.h>
+
+ToolFormPanel::ToolFormPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {}
+
+ToolFormPanel::~ToolFormPanel() = default;
+
+myPropertiesButton* ToolFormPanel::prv_AddButton(wxSizer* sizer, int id, const wxString& label) {
+    auto* button = new myPropertiesButton(this, id, label);
+    sizer->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 2);
+    return button;
+}
+
+void ToolFormPanel::prv_AddText(wxSizer* sizer, const wxString& label) {
+    sizer->Add(new myStaticText(this, wxID_ANY, label), 0, wxLEFT | wxTOP, 5);
+}
+
+void ToolFormPanel::prv_AddFlipButtons(wxSizer* sizer, int horizontalId, int verticalId) {
+    prv_AddText(sizer, _("Flip:"));
+    prv_AddButton(sizer, horizontalId, _("Horizontal"));
+    prv_AddButton(sizer, verticalId, _("Vertical"));
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { prv_OnFlip(0); }, horizontalId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { prv_OnFlip(1); }, verticalId);
+}
+
+void ToolFormPanel::prv_AddSlideOrder(wxSizer* sizer) {
+    prv_AddText(sizer, _("Slide Order:"));
+    _slideOrderSlider = new mySkinSliderHorz(this, 3002, 0, 100, wxDefaultPosition, wxSize(130, 18));
+    sizer->Add(_slideOrderSlider, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
+}
+
+void ToolFormPanel::prv_ResetSlideOrder(int dotCount) {
+    if (dotCount == _slideRange || _slideOrderSlider == nullptr) {
+        return;
+    }
+    _lastSlidePosition = 0;
+    _slideRange = dotCount;
+    _slideOrderSlider->SetRange(0, dotCount);
+    _slideOrderSlider->SetValue(0);
+}
+
+void ToolFormPanel::prv_BindSharedHandlers() {
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonCreateNewForm, this, 1073);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonDeleteForm, this, 3001);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseAll, this, 534);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseLastSelection, this, 533);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonExpandToFit, this, 1008);
+    Bind(wxEVT_SLIDER, &ToolFormPanel::OnSliderSlideOrder, this, 3002);
+}
+
+void ToolFormPanel::OnButtonCreateNewForm(wxCommandEvent& /*event*/) { _link->BeginNewForm(); }
+
+void ToolFormPanel::OnButtonDeleteForm(wxCommandEvent& /*event*/) {
+    if (!_link->GetEditableForm()) {
+        return;
+    }
+    _link->DropCurrentForm();
+    DrillSetListSingleton::GetInstance()->DeleteSelectedForms();
+    cdz::misc::RefreshFormViews();
+    UpdateToolDisplay();
+}
+
+void ToolFormPanel::prv_OnFlip(int axis) {
+    std::shared_ptr<Form> form = _link->GetEditableForm();
+    if (!form) {
+        return;
+    }
+    _link->RecordFormChange();
+    form->Flip(axis, nullptr);
+    DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
+    cdz::misc::RefreshFormViews();
+    UpdateToolDisplay();
+}
+
+void ToolFormPanel::OnButtonReverseAll(wxCommandEvent& /*event*/) {
+    std::shared_ptr<Form> form = _link->GetEditableForm();
+    if (!form) {
+        return;
+    }
+    _link->RecordFormChange();
+    form->ReversePerformers();
+    UpdateToolDisplay();
+    cdz::misc::RefreshFormViews();
+}
+
+void ToolFormPanel::OnButtonReverseLastSelection(wxCommandEvent& /*event*/) {
+    std::shared_ptr<Form> form = _link->GetEditableForm();
+    if (!form) {
+        return;
+    }
+    _link->RecordFormChange();
+    form->ReverseGroupPerformers();
+    cdz::misc::RefreshFormViews();
+}
+
+// Every kind records this step: the empty dots it drops would otherwise be lost to undo.
+void ToolFormPanel::OnButtonExpandToFit(wxCommandEvent& /*event*/) {
+    std::shared_ptr<Form> form = _link->GetEditableForm();
+    if (!form) {
+        return;
+    }
+    _link->RecordFormChange();
+    form->SetGroupIndicesValid(false);
+    form->RemoveEmptyDots();
+    UpdateToolDisplay();
+    cdz::misc::RefreshFormViews();
+}
+
+void ToolFormPanel::OnSliderSlideOrder(wxCommandEvent& event) {
+    std::shared_ptr<Form> form = _link->GetEditableForm();
+    if (!form) {
+        return;
+    }
+    const int position = event.GetInt();
+    if (position != _lastSlidePosition) {
+        form->ShiftPerformers(position - _lastSlidePosition);
+        _lastSlidePosition = position;
+    }
+    cdz::misc::RefreshFormViews();
+}

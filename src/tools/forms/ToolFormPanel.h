@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tools/ToolPanel.h"
+
+#include <memory>
+
+class Form;
+class myPropertiesButton;
+class mySkinSliderHorz;
+class wxSizer;
+
+// The panel base of the form-drawing tools: the controls and handlers that every
+// form tool offers alike (create, delete, flip, reverse, expand, slide order).
+class ToolFormPanel : public ToolPanel {
+public:
+    // What the shared handlers ask of the tool that owns the panel.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // The current form while it is in edit mode; null (and the tool lets go of it) otherwise.
+        virtual std::shared_ptr<Form> GetEditableForm() = 0;
+        virtual void RecordFormChange() = 0;
+        virtual void BeginNewForm() = 0;
+        virtual void DropCurrentForm() = 0;
+    };
+
+    ToolFormPanel(wxWindow* parent, Link* link);
+    ~ToolFormPanel() override;
+
+    int GetSlidePosition() const { return _lastSlidePosition; }
+    int GetSlideRange() const { return _slideRange; }
+
+protected:
+    myPropertiesButton* prv_AddButton(wxSizer* sizer, int id, const wxString& label);
+    void prv_AddText(wxSizer* sizer, const wxString& label);
+    // "Flip:" and its two buttons, bound to the flip handler.
+    void prv_AddFlipButtons(wxSizer* sizer, int horizontalId, int verticalId);
+    // "Slide Order:" and its slider.
+    void prv_AddSlideOrder(wxSizer* sizer);
+    // The slider runs from 0 to the dot count; it starts over whenever that count changes.
+    void prv_ResetSlideOrder(int dotCount);
+    // Binds the create (1073), delete (3001), reverse (534, 533), expand (1008) and slider (3002) handlers.
+    void prv_BindSharedHandlers();
+
+    virtual void OnButtonCreateNewForm(wxCommandEvent& event);
+    void OnButtonDeleteForm(wxCommandEvent& event);
+    void OnButtonReverseAll(wxCommandEvent& event);
+    void OnButtonReverseLastSelection(wxCommandEvent& event);
+    void OnButtonExpandToFit(wxCommandEvent& event);
+    void OnSliderSlideOrder(wxCommandEvent& event);
+
+    Link* _link;
+    myPropertiesButton* _createButton = nullptr;
+    myPropertiesButton* _deleteButton = nullptr;
+    myPropertiesButton* _reverseLastSelectionButton = nullptr;
+    mySkinSliderHorz* _slideOrderSlider = nullptr;
+    int _lastSlidePosition = 0;
+    int _slideRange = 0;
+
+private:
+    void prv_OnFlip(int axis);
+};

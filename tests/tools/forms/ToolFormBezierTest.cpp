@@ -1,0 +1,111 @@
+#include "FormToolFrame.h"
+#include "forms/FormBezier.h"
+#include "motion/Bezier.h"
+#include "tools/forms/ToolBezPanel.h"
+#include "tools/forms/ToolFormBezier.h"
+#include "tools/myPropertiesButton.h"
+
+#include <wx/combobox.h>
+
+using cdz::test::FormToolFrame;
+
+using CurveTool = FormToolFrame;
+
+TEST_F(CurveTool, ClickedPointsMakeASmoothCurveOfTenDotsAfterFinishing) {
+    Command(810);
+    ToolFormBezier* tool = ActiveTool<ToolFormBezier>();
+    ASSERT_NE(tool, nullptr);
+    ToolBezPanel* panel = ActivePanel<ToolBezPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(tool->IsPlacing());
+    EXPECT_TRUE(ToolSingleton::Instance()->IsToolEditingCanvas());
+    EXPECT_EQ(panel->GetPlacingButton()->GetLabel(), "Finish Setting Points");
+
+    const VECTOR2 points[] = {VECTOR2(-3, 0), VECTOR2(-1, 2), VECTOR2(1, -2), VECTOR2(3, 0)};
+    Click(points[0][0], points[0][1]);
+    EXPECT_FALSE(panel->GetPlacingButton()->IsEnabled()) << "finishing waits for the second point";
+    for (int i = 1; i < 4; ++i) {
+        Click(points[i][0], points[i][1]);
+    }
+    EXPECT_TRUE(panel->GetPlacingButton()->IsEnabled());
+    Push(panel->GetPlacingButton());
+
+    ASSERT_EQ(Forms().size(), 1u);
+    auto curve = std::dynamic_pointer_cast<FormBezier>(Forms()[0]);
+    ASSERT_NE(curve, nullptr);
+    const Bezier& bezier = *curve->GetBezier();
+    ASSERT_EQ(bezier.GetNodeCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR((*bezier.GetNodePosition(i))[0], points[i][0], 0.05f) << i;
+        EXPECT_NEAR((*bezier.GetNodePosition(i))[1], points[i][1], 0.05f) << i;
+        if (i < 3) {
+            EXPECT_EQ(bezier.GetSegmentType(i), 3) << i;
+        }
+    }
+    EXPECT_EQ(curve->GetDotCount(), 10);
+    EXPECT_FALSE(tool->IsPlacing());
+    EXPECT_FALSE(ToolSingleton::Instance()->IsToolEditingCanvas());
+    EXPECT_EQ(panel->GetPlacingButton()->GetLabel(), "Create New Form");
+    EXPECT_EQ(panel->GetSegmentCombo()->GetCount(), 3u);
+    EXPECT_EQ(panel->GetDotsSpin()->GetValue(), 10);
+
+    ASSERT_EQ(UndoCount(), 1) << "one step from the first click";
+    UndoDownTo(0);
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(cdz::test::DrillFileBytes(), _before);
+}
+
+TEST_F(CurveTool, SegmentEditsKeepTheLockedMeasureAndUndoOneByOne) {
+    Command(810);
+    for (VECTOR2 p : {VECTOR2(-3, 0), VECTOR2(-1, 2), VECTOR2(1, -2), VECTOR2(3, 0)}) {
+        Click(p[0], p[1]);
+    }
+    ToolBezPanel* panel = ActivePanel<ToolBezPanel>();
+    Push(panel->GetPlacingButton());
+    auto curve = std::dynamic_pointer_cast<FormBezier>(Forms().at(0));
+    const auto seated = SeatPerformers(*curve, 3);
+    panel->UpdateToolDisplay();
+    const std::string drawn = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    // Seating the performers locked the dot count; a typed count still gives that count.
+    Type(panel->GetDotsSpin(), "20");
+    EXPECT_EQ(curve->GetDotCount(), 20);
+    const float interval = curve->GetInterval();
+    Push(panel->FindWindow(1070));  // set to all segments
+    EXPECT_FLOAT_EQ(curve->GetInterval(), interval);
+    // Segment "2" chosen: its end node, the third, goes.
+    panel->GetSegmentCombo()->SetSelection(1);
+    wxCommandEvent choose(wxEVT_COMBOBOX, 526);
+    choose.SetInt(1);
+    choose.SetEventObject(panel->GetSegmentCombo());
+    panel->GetSegmentCombo()->GetEventHandler()->ProcessEvent(choose);
+    Push(panel->FindWindow(542));
+    ASSERT_EQ(curve->GetBezier()->GetNodeCount(), 3);
+    EXPECT_NEAR((*curve->GetBezier()->GetNodePosition(2))[0], 3.0f, 0.05f);
+    ExpectOnTheirDots(*curve);
+    Type(panel->GetIntervalSpin(), "-1");
+    EXPECT_FLOAT_EQ(curve->GetInterval(), 1.0f);
+    ExpectOnTheirDots(*curve);
+
+    UndoDownTo(steps);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
+}
+
+// Finishing after no click leaves nothing; after one click the one-point curve goes again.
+TEST_F(CurveTool, APlacementOfFewerThanTwoPointsLeavesNoCurve) {
+    Command(810);
+    ToolFormBezier* tool = ActiveTool<ToolFormBezier>();
+    tool->FinishSettingPoints();
+    EXPECT_TRUE(Forms().empty());
+    Command(810);
+    Click(0, 0);
+    EXPECT_EQ(Forms().size(), 1u);
+    Command(810);  // the command again finishes the one-point curve first
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_TRUE(ActiveTool<ToolFormBezier>()->IsPlacing());
+    Click(0, 0);
+    Click(2, 0);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
+    EXPECT_TRUE(Forms().empty()) << "switching tools while placing drops the curve";
+}

@@ -1,0 +1,165 @@
+#include "FormToolFrame.h"
+#include "forms/FormLine.h"
+#include "tools/forms/ToolFLPanel.h"
+#include "tools/forms/ToolFormLine.h"
+
+#include <cmath>
+
+using cdz::test::FormToolFrame;
+
+using LineTool = FormToolFrame;
+
+TEST_F(LineTool, APressAndDragDrawsALineThatTwoUndosTakeAway) {
+    Command(811);
+    ToolFormLine* tool = ActiveTool<ToolFormLine>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->IsPlacing());
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms);
+
+    Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
+    ASSERT_EQ(Forms().size(), 1u);
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms()[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetName(), "Form 0 Set 1 Subset 0");
+    EXPECT_NEAR(line->GetEndPoint(0)[0], 0.0f, 0.05f);
+    EXPECT_NEAR(line->GetEndPoint(1)[0], 3.0f, 0.05f);
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 0.0f, 0.05f);
+    // The interval stays at 3 paces and the dots follow the length.
+    EXPECT_FLOAT_EQ(line->GetInterval(), 3.0f);
+    EXPECT_EQ(line->GetDotCount(), int(line->GetLength() / (3.0f * Form::kStepSize) + 1));
+    EXPECT_EQ(tool->GetCurrentForm(), line);
+    EXPECT_FALSE(tool->IsPlacing());
+
+    ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetDotsSpin()->GetValue(), line->GetDotCount());
+    EXPECT_EQ(Shown(panel->GetIntervalSpin()), "3.00");
+    EXPECT_NEAR(panel->GetLengthSpin()->GetValue(), 10.0f * line->GetLength(), 1e-3f);
+
+    // A second press without "Create New Form" makes no second line.
+    Click(-3, -3);
+    EXPECT_EQ(Forms().size(), 1u);
+
+    // The paste of the new line and the change taken before its drag.
+    ASSERT_EQ(UndoCount(), 2);
+    UndoDownTo(1);
+    EXPECT_NEAR(line->GetLength(), 0.0f, 1e-4f);
+    UndoDownTo(0);
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(cdz::test::DrillFileBytes(), _before);
+}
+
+// Out-of-range text is clamped by the control, and the panel then shows what the line took.
+TEST_F(LineTool, TypedValuesAreClampedAndThePanelShowsTheValueInForce) {
+    Command(811);
+    Stroke(VECTOR2(-1.5f, 0), VECTOR2(1.5f, 0));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
+    ASSERT_NE(panel, nullptr);
+    const std::string drawn = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    Type(panel->GetDotsSpin(), "-4");
+    EXPECT_EQ(line->GetDotCount(), 1) << "no line has fewer than one dot";
+    EXPECT_EQ(Shown(panel->GetDotsSpin()), "1");
+    Type(panel->GetDotsSpin(), "2000");
+    EXPECT_EQ(line->GetDotCount(), 1000);
+    EXPECT_EQ(Shown(panel->GetDotsSpin()), "1000");
+    Type(panel->GetIntervalSpin(), "0.25");
+    EXPECT_FLOAT_EQ(line->GetInterval(), 1.0f);
+    EXPECT_EQ(Shown(panel->GetIntervalSpin()), "1.00");
+    EXPECT_EQ(line->GetDotCount(), int(line->GetLength() / Form::kStepSize + 1));
+    Type(panel->GetLengthSpin(), "abc");
+    EXPECT_NEAR(line->GetLength(), 3.0f, 0.1f) << "text that is no number changes nothing";
+    Type(panel->GetLengthSpin(), "45");
+    EXPECT_NEAR(line->GetLength(), 4.5f, 1e-4f);
+    EXPECT_EQ(Shown(panel->GetLengthSpin()), "45.00");
+
+    EXPECT_EQ(UndoCount(), steps + 4);
+    UndoDownTo(steps);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
+}
+
+TEST_F(LineTool, PerformersOnTheLineFollowItsDotsAndUndoPutsThemBack) {
+    Command(811);
+    Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    const auto seated = SeatPerformers(*line, 4);
+    ASSERT_EQ(line->GetPerformerCount(), 4);
+    ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
+    panel->UpdateToolDisplay();
+    const std::string seatedBytes = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    Type(panel->GetLengthSpin(), "60");
+    ExpectOnTheirDots(*line);
+    Push(panel->FindWindow(3003));  // flip horizontally
+    ExpectOnTheirDots(*line);
+    Push(panel->FindWindow(534));  // reverse all
+    ExpectOnTheirDots(*line);
+    // Fewer dots than performers: those without a dot keep where they stood.
+    Type(panel->GetDotsSpin(), "2");
+    EXPECT_EQ(line->GetDotCount(), 2);
+    ExpectOnTheirDots(*line);
+    for (const auto& performer : seated) {
+        const VECTOR3 at = performer->GetPositionAt(1, 0);
+        EXPECT_TRUE(std::isfinite(at[0]) && std::isfinite(at[1])) << performer->GetName();
+    }
+
+    UndoDownTo(steps);
+    EXPECT_EQ(line->GetPerformerCount(), 4);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), seatedBytes);
+}
+
+TEST_F(LineTool, TheLengthLockHoldsAllThreeMeasures) {
+    Command(811);
+    Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
+    const int steps = UndoCount();
+
+    Toggle(panel->GetLock(Form::LOCK_LENGTH));
+    EXPECT_TRUE(line->GetLock() && line->GetIntervalLock() && line->GetLengthLock());
+    EXPECT_TRUE(panel->GetLock(Form::LOCK_COUNT)->GetValue());
+    // A dot-count click while the length is locked is refused, and the box shows it.
+    Toggle(panel->GetLock(Form::LOCK_COUNT));
+    EXPECT_TRUE(line->GetLock());
+    EXPECT_TRUE(panel->GetLock(Form::LOCK_COUNT)->GetValue());
+    // With all three locked the interval sets the length.
+    Type(panel->GetIntervalSpin(), "2");
+    EXPECT_NEAR(line->GetLength() * 10.0f, 2.0f * 1.875f * (line->GetDotCount() - 1), 1e-3f);
+    Toggle(panel->GetLock(Form::LOCK_LENGTH));
+    EXPECT_FALSE(line->GetLock());
+    EXPECT_TRUE(line->GetIntervalLock());
+    EXPECT_FALSE(line->GetLengthLock());
+    EXPECT_EQ(UndoCount(), steps + 3);
+}
+
+// A click on a line in form mode opens the line tool on it; dragging its end handle
+// afterwards is one undo step.
+TEST_F(LineTool, ClickingALineOpensItsToolAndItsEndHandleDragsIt) {
+    Command(811);
+    Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
+    DrillSetListSingleton::GetInstance()->DeselectAllFormsExcept("");
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModeForms);
+    _canvas->display();
+    const std::string drawn = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    Click(1.5f, 0);
+    ToolFormLine* tool = ActiveTool<ToolFormLine>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetCurrentForm(), line);
+    EXPECT_TRUE(ActivePanel<ToolFLPanel>()->GetDotsSpin()->IsEnabled());
+
+    _canvas->display();
+    Stroke(VECTOR2(line->GetEndPoint(1)[0], line->GetEndPoint(1)[1]), VECTOR2(3, 2));
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 2.0f, 0.05f);
+    EXPECT_EQ(Forms().size(), 1u);
+    EXPECT_EQ(ActivePanel<ToolFLPanel>()->GetDotsSpin()->GetValue(), line->GetDotCount());
+    UndoDownTo(steps);
+    EXPECT_NEAR(line->GetEndPoint(1)[1], 0.0f, 0.05f);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
+}
