@@ -1,5 +1,6 @@
 #include "files/ArchiveReader.h"
 
+#include "files/ArchiveNumbers.h"
 #include "files/CheckedTextIArchive.h"
 #include "foundation/DrillListener.h"
 #include "foundation/FieldView.h"
@@ -92,6 +93,7 @@ void prv_WriteAll(int fd, const std::string& text) {
     if (prv_Read(path, read, error, code)) {
         if (rewrite) {
             std::ostringstream text;
+            ArchiveNumbers::Imbue(text);
             try {
                 boost::archive::text_oarchive archive(text);
                 rewrite(archive);

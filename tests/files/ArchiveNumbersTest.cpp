@@ -1,0 +1,151 @@
+#include "files/ArchiveNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Every case is checked against the standard facets: the same text out, and in
+// the same value, the same stream state and the same characters left over.
+namespace {
+
+template <class T>
+std::string Written(T value, bool fast) {
+    std::ostringstream out;
+    if (fast) {
+        cdz::files::ArchiveNumbers::Imbue(out);
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        // As the text archive writes floating point.
+        out << std::setprecision(std::numeric_limits<T>::max_digits10) << std::scientific;
+    }
+    out << value << ' ' << 7;
+    return out.str();
+}
+
+template <class T>
+struct Reading {
+    T value{};
+    bool fail = false;
+    bool eof = false;
+    std::string rest;
+};
+
+template <class T>
+Reading<T> Read(const std::string& text, bool fast) {
+    std::istringstream in(text);
+    if (fast) {
+        cdz::files::ArchiveNumbers::Imbue(in);
+    }
+    Reading<T> reading;
+    in >> reading.value;
+    reading.fail = in.fail();
+    reading.eof = in.eof();
+    in.clear();
+    std::getline(in, reading.rest, '\0');
+    return reading;
+}
+
+template <class T>
+void ExpectSameReading(const std::string& text) {
+    const Reading<T> standard = Read<T>(text, false);
+    const Reading<T> fast = Read<T>(text, true);
+    SCOPED_TRACE("'" + text + "' as " + typeid(T).name());
+    EXPECT_EQ(fast.fail, standard.fail);
+    EXPECT_EQ(fast.eof, standard.eof);
+    EXPECT_EQ(fast.rest, standard.rest);
+    if constexpr (std::is_floating_point_v<T>) {
+        EXPECT_EQ(std::signbit(fast.value), std::signbit(standard.value));
+        EXPECT_EQ(std::memcmp(&fast.value, &standard.value, sizeof(T)), 0) << fast.value << " vs " << standard.value;
+    } else {
+        EXPECT_EQ(fast.value, standard.value);
+    }
+}
+
+TEST(ArchiveNumbers, ReadsEveryTextAsTheStandardReaderDoes) {
+    const std::vector<std::string> texts = {
+        "0", "7", "-7", "+7", "  42 rest", "007", "-0", "+", "-", "", " ", "x", "12x", "1.5", "-1.5e3",
+        "1e", "1e+", "1e-2", "1E5", ".5", "5.", ".", "-.5", "+-1", "--1", "1..2", "1.2.3", "1e5.3", "1e5e2",
+        "e5", ".e5", "0e0", "nan", "inf", "-inf", "0x1A", "1,5",
+        "1.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+        "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+        "1e400", "-1e400", "1e-400", "-1e-400", "4.9406564584124654e-324", "1e39", "-1e39", "1e-46", "1.17549435e-38",
+        "3.40282347e+38", "3.40282357e+38", "1.7976931348623157e+308", "1.7976931348623159e+308",
+        "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296", "-1",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+        "18446744073709551615", "18446744073709551616", "-18446744073709551615", "99999999999999999999999999999999999",
+        "00000000000000000000000000000000000000000000000000000000000000000000000001", "65535", "65536", "32768",
+        "-32769", "1 2", "3\n4"};
+    for (const std::string& text : texts) {
+        ExpectSameReading<short>(text);
+        ExpectSameReading<unsigned short>(text);
+        ExpectSameReading<int>(text);
+        ExpectSameReading<unsigned int>(text);
+        ExpectSameReading<long>(text);
+        ExpectSameReading<unsigned long>(text);
+        ExpectSameReading<long long>(text);
+        ExpectSameReading<unsigned long long>(text);
+        ExpectSameReading<float>(text);
+        ExpectSameReading<double>(text);
+    }
+}
+
+TEST(ArchiveNumbers, WritesAndReadsBackFloatingPointAsTheStandardFacetsDo) {
+    std::vector<double> doubles = {0.0,  -0.0, 1.0,  -1.0, 0.1,    1e-300, 5e-324, 1.7976931348623157e308,
+                                   1e22, 1e23, 12.5, 1e15, 123456.0, 2.5e-5, std::numeric_limits<double>::infinity(),
+                                   std::nan("")};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 4000; ++i) {
+        const uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            doubles.push_back(value);
+        }
+        doubles.push_back(std::uniform_real_distribution<double>(-200.0, 200.0)(random));
+    }
+    for (const double value : doubles) {
+        const std::string text = Written(value, false);
+        ASSERT_EQ(Written(value, true), text);
+        if (std::isfinite(value)) {
+            ExpectSameReading<double>(text);
+        }
+        const auto single = static_cast<float>(value);
+        const std::string singleText = Written(single, false);
+        ASSERT_EQ(Written(single, true), singleText);
+        if (std::isfinite(single)) {
+            ExpectSameReading<float>(singleText);
+        }
+    }
+}
+
+TEST(ArchiveNumbers, WritesIntegersAsTheStandardFacetsDo) {
+    for (const long long value : {0LL, 1LL, -1LL, 42LL, -2147483648LL, 9223372036854775807LL,
+                                  static_cast<long long>(std::numeric_limits<long long>::min())}) {
+        EXPECT_EQ(Written(value, true), Written(value, false));
+        EXPECT_EQ(Written(static_cast<int>(value), true), Written(static_cast<int>(value), false));
+        EXPECT_EQ(Written(static_cast<unsigned long long>(value), true),
+                  Written(static_cast<unsigned long long>(value), false));
+        EXPECT_EQ(Written(static_cast<short>(value), true), Written(static_cast<short>(value), false));
+        EXPECT_EQ(Written(static_cast<unsigned>(value), true), Written(static_cast<unsigned>(value), false));
+    }
+    // Forms the archives never use still come out as the standard facets write them.
+    std::ostringstream standard;
+    std::ostringstream fast;
+    cdz::files::ArchiveNumbers::Imbue(fast);
+    for (std::ostringstream* out : {&standard, &fast}) {
+        *out << std::hex << 255 << ' ' << std::dec << std::setw(6) << std::setfill('.') << 42 << ' ' << std::showpos
+             << 5 << std::noshowpos << ' ' << std::fixed << std::setprecision(3) << 2.5 << ' ' << 1.25 << std::defaultfloat
+             << ' ' << std::uppercase << std::scientific << 1e10;
+    }
+    EXPECT_EQ(fast.str(), standard.str());
+}
+
+}  // namespace
