@@ -4,7 +4,7 @@
 # the program writes itself. Not part of the test suite.
 #   fuzz/run-document-fuzz.sh [seconds per target, default 600] [target...]
 # CDZ_FUZZ_PARALLEL targets run at a time (default 2), one core each;
-# CDZ_FUZZ_BUILD=0 reuses the targets built last time.
+# CDZ_FUZZ_BUILD=0 reuses the targets built last time; 0 seconds only builds.
 # Crash inputs land in $CDZ_FUZZ_DIR/crashes/<target> (default /tmp/cadenzia-fuzz).
 set -euo pipefail
 
@@ -33,6 +33,7 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
     -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/FuzzSeeds"
   ASAN_OPTIONS=detect_leaks=0 "$out/FuzzSeeds" "$out/seeds"
 fi
+[[ $seconds != 0 ]] || exit 0
 
 run() {
   local target=$1

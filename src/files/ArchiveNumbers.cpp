@@ -20,8 +20,49 @@ using OutIter = std::ostreambuf_iterator<char>;
 
 bool prv_IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters of one number as the standard reader takes them, in a fixed
-// buffer that spills over into a string for the rare long one.
+// The characters the standard reader takes for a floating-point number: a
+// sign, digits with at most one decimal point, then an exponent only after a
+// digit, its sign only right after the 'e'.
+class FloatShape {
+public:
+    bool Accept(char c) {
+        const bool first = _previous == 0;
+        if (prv_IsDigit(c)) {
+            _mantissa = _mantissa || !_exponent;
+        } else if ((c == '+' || c == '-') && (first || (_exponent && (_previous == 'e' || _previous == 'E')))) {
+        } else if (c == '.' && !_point && !_exponent) {
+            _point = true;
+        } else if ((c == 'e' || c == 'E') && !_exponent && _mantissa) {
+            _exponent = true;
+        } else {
+            return false;
+        }
+        _previous = c;
+        return true;
+    }
+
+private:
+    bool _point = false;
+    bool _exponent = false;
+    bool _mantissa = false;
+    char _previous = 0;
+};
+
+// ... and for a decimal integer: a sign, then digits.
+class IntegerShape {
+public:
+    bool Accept(char c) {
+        const bool first = !_started;
+        _started = true;
+        return prv_IsDigit(c) || (first && (c == '+' || c == '-'));
+    }
+
+private:
+    bool _started = false;
+};
+
+// The characters of one number taken one by one, in a fixed buffer that
+// spills over into a string for the rare long one.
 class Token {
 public:
     void Push(char c) {
@@ -36,41 +77,12 @@ public:
     }
     const char* Begin() const { return _spill.empty() ? _fixed : _spill.data(); }
     const char* End() const { return _spill.empty() ? _fixed + _size : _spill.data() + _spill.size(); }
-    bool Empty() const { return Begin() == End(); }
 
 private:
     char _fixed[96];
     size_t _size = 0;
     std::string _spill;
 };
-
-// Takes the characters the standard reader takes for a floating-point number:
-// a sign, digits with at most one decimal point, then an exponent only after a
-// digit, its sign only right after the 'e'.
-InIter prv_TakeFloat(InIter in, InIter end, Token& token) {
-    bool point = false;
-    bool exponent = false;
-    bool mantissa = false;
-    bool first = true;
-    char previous = 0;
-    for (; in != end; ++in) {
-        const char c = *in;
-        if (prv_IsDigit(c)) {
-            mantissa = mantissa || !exponent;
-        } else if ((c == '+' || c == '-') && (first || (exponent && (previous == 'e' || previous == 'E')))) {
-        } else if (c == '.' && !point && !exponent) {
-            point = true;
-        } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
-            exponent = true;
-        } else {
-            break;
-        }
-        token.Push(c);
-        previous = c;
-        first = false;
-    }
-    return in;
-}
 
 locale_t prv_CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -81,17 +93,10 @@ locale_t prv_CLocale() {
 // anything left over fails and gives 0, an overflow fails and gives the
 // largest finite value, an underflow is taken.
 template <class T>
-void prv_ParseFloat(const Token& token, std::ios_base::iostate& err, T& value) {
-    const char* first = token.Begin();
-    const char* last = token.End();
+void prv_ParseFloat(const char* first, const char* last, std::ios_base::iostate& err, T& value) {
+    const char* const begin = first;
     if (first != last && *first == '+') {
         ++first;
-        // from_chars would take a second sign; the standard reader does not.
-        if (first != last && *first == '-') {
-            value = 0;
-            err |= std::ios_base::failbit;
-            return;
-        }
     }
     T parsed = 0;
     const auto [ptr, ec] = std::from_chars(first, last, parsed);
@@ -100,7 +105,7 @@ void prv_ParseFloat(const Token& token, std::ios_base::iostate& err, T& value) {
         return;
     }
     if (ec == std::errc::result_out_of_range && ptr == last) {
-        const std::string text(token.Begin(), token.End());
+        const std::string text(begin, last);
         T wide = 0;
         if constexpr (std::is_same_v<T, float>) {
             wide = strtof_l(text.c_str(), nullptr, prv_CLocale());
@@ -119,68 +124,104 @@ void prv_ParseFloat(const Token& token, std::ios_base::iostate& err, T& value) {
     err |= std::ios_base::failbit;
 }
 
-// Decimal integers: a sign and digits; leading zeros are taken and dropped.
-// Overflow fails and gives the type's limit in the sign's direction; a minus
+// Decimal integers: leading zeros are dropped; no digit fails and gives 0;
+// overflow fails and gives the type's limit in the sign's direction; a minus
 // before an unsigned type wraps, as the standard reader does.
 template <class T>
-InIter prv_GetInteger(InIter in, InIter end, std::ios_base::iostate& err, T& value) {
+void prv_ParseInteger(const char* first, const char* last, std::ios_base::iostate& err, T& value) {
     using Unsigned = std::make_unsigned_t<T>;
     bool negative = false;
-    if (in != end && (*in == '-' || *in == '+')) {
-        negative = *in == '-';
-        ++in;
+    if (first != last && (*first == '-' || *first == '+')) {
+        negative = *first == '-';
+        ++first;
     }
-    char digits[32];
-    size_t count = 0;
-    bool any = false;
-    bool tooLong = false;
-    for (; in != end && prv_IsDigit(*in); ++in) {
-        any = true;
-        if (count == 0 && *in == '0') {
-            continue;
-        }
-        if (count < sizeof digits) {
-            digits[count++] = *in;
-        } else {
-            tooLong = true;
-        }
-    }
-    if (in == end) {
-        err |= std::ios_base::eofbit;
-    }
-    if (!any) {
+    if (first == last) {
         value = 0;
         err |= std::ios_base::failbit;
-        return in;
+        return;
+    }
+    while (first != last && *first == '0') {
+        ++first;
     }
     Unsigned magnitude = 0;
-    bool overflow = tooLong;
-    if (!overflow && count > 0) {
-        overflow = std::from_chars(digits, digits + count, magnitude).ec != std::errc();
-    }
+    const bool overflow = first != last && std::from_chars(first, last, magnitude).ec != std::errc();
     if constexpr (std::is_signed_v<T>) {
         const Unsigned limit = negative ? static_cast<Unsigned>(std::numeric_limits<T>::max()) + 1
                                         : static_cast<Unsigned>(std::numeric_limits<T>::max());
         if (overflow || magnitude > limit) {
             value = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
             err |= std::ios_base::failbit;
-            return in;
+            return;
         }
         value = negative ? static_cast<T>(Unsigned(0) - magnitude) : static_cast<T>(magnitude);
     } else {
         if (overflow) {
             value = std::numeric_limits<T>::max();
             err |= std::ios_base::failbit;
-            return in;
+            return;
         }
         value = negative ? static_cast<T>(Unsigned(0) - magnitude) : magnitude;
     }
-    return in;
 }
 
 bool prv_Decimal(const std::ios_base& io) {
     const auto base = io.flags() & std::ios_base::basefield;
     return base == std::ios_base::dec || base == 0;
+}
+
+// The read position and end of a stream buffer's current block, reached
+// through a class of our own as the standard allows for protected members.
+struct BufferWindow : std::streambuf {
+    static char* Next(std::streambuf& buffer) { return (buffer.*&BufferWindow::gptr)(); }
+    static char* End(std::streambuf& buffer) { return (buffer.*&BufferWindow::egptr)(); }
+    static void Skip(std::streambuf& buffer, int count) { (buffer.*&BufferWindow::gbump)(count); }
+};
+
+// The slot in which Imbue leaves the stream itself, so that the reader can
+// reach the stream's buffer.
+int prv_StreamSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+std::streambuf* prv_BufferOf(std::ios_base& io) {
+    void* stream = io.pword(prv_StreamSlot());
+    if (stream == nullptr || static_cast<std::ios_base*>(static_cast<std::ios*>(stream)) != &io) {
+        return nullptr;
+    }
+    return static_cast<std::ios*>(stream)->rdbuf();
+}
+
+// Reads one number. While the whole of it lies in the buffer's current block
+// it is parsed where it lies; otherwise it is taken character by character.
+template <class Shape, class T, class Parse>
+InIter prv_Get(InIter in, InIter end, std::ios_base& io, std::ios_base::iostate& err, T& value, Parse parse) {
+    // The archive reads only through the stream itself, whose iterator has not
+    // looked ahead yet: the buffer's read position is the iterator's.
+    if (std::streambuf* buffer = prv_BufferOf(io)) {
+        const char* const first = BufferWindow::Next(*buffer);
+        const char* const last = BufferWindow::End(*buffer);
+        Shape shape;
+        const char* p = first;
+        while (p != last && shape.Accept(*p)) {
+            ++p;
+        }
+        if (p != last && first != nullptr) {
+            parse(first, p, err, value);
+            BufferWindow::Skip(*buffer, static_cast<int>(p - first));
+            return in;
+        }
+    }
+    Shape shape;
+    Token token;
+    for (; in != end && shape.Accept(*in); ++in) {
+        token.Push(*in);
+    }
+    parse(token.Begin(), token.End(), err, value);
+    if (in == end) {
+        err |= std::ios_base::eofbit;
+    }
+    return in;
 }
 
 class NumberReader : public std::num_get<char> {
@@ -190,47 +231,45 @@ public:
 protected:
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      long& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      long long& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      unsigned short& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      unsigned int& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      unsigned long& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      unsigned long long& v) const override {
-        return prv_Decimal(io) ? prv_GetInteger(in, end, err, v) : num_get::do_get(in, end, io, err, v);
+        return prv_Integer(in, end, io, err, v);
     }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base&, std::ios_base::iostate& err,
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      float& v) const override {
-        return prv_GetFloat(in, end, err, v);
+        return prv_Get<FloatShape>(in, end, io, err, v, prv_ParseFloat<float>);
     }
-    iter_type do_get(iter_type in, iter_type end, std::ios_base&, std::ios_base::iostate& err,
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      double& v) const override {
-        return prv_GetFloat(in, end, err, v);
+        return prv_Get<FloatShape>(in, end, io, err, v, prv_ParseFloat<double>);
     }
 
 private:
     template <class T>
-    static iter_type prv_GetFloat(iter_type in, iter_type end, std::ios_base::iostate& err, T& v) {
-        Token token;
-        in = prv_TakeFloat(in, end, token);
-        prv_ParseFloat(token, err, v);
-        if (in == end) {
-            err |= std::ios_base::eofbit;
+    iter_type prv_Integer(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
+                          T& v) const {
+        if (!prv_Decimal(io)) {
+            return num_get::do_get(in, end, io, err, v);
         }
-        return in;
+        return prv_Get<IntegerShape>(in, end, io, err, v, prv_ParseInteger<T>);
     }
 };
 
@@ -295,6 +334,7 @@ void ArchiveNumbers::Imbue(std::ios& stream) {
     // One locale for every archive: the facets are shared and never change.
     static const std::locale locale(std::locale(std::locale::classic(), new NumberReader), new NumberWriter);
     stream.imbue(locale);
+    stream.pword(prv_StreamSlot()) = &stream;
 }
 
 }  // namespace cdz::files

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,9 +39,34 @@ struct Reading {
     std::string rest;
 };
 
+// Hands the text out in blocks of a few characters, so that numbers lie across
+// the ends of the buffer's blocks.
+class BlockBuffer : public std::streambuf {
+public:
+    BlockBuffer(std::string text, size_t block) : _text(std::move(text)), _block(block) {}
+
+protected:
+    int_type underflow() override {
+        if (_at >= _text.size()) {
+            return traits_type::eof();
+        }
+        const size_t size = std::min(_block, _text.size() - _at);
+        setg(_text.data() + _at, _text.data() + _at, _text.data() + _at + size);
+        _at += size;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string _text;
+    size_t _block;
+    size_t _at = 0;
+};
+
+// block 0: the whole text in one block.
 template <class T>
-Reading<T> Read(const std::string& text, bool fast) {
-    std::istringstream in(text);
+Reading<T> Read(const std::string& text, bool fast, size_t block) {
+    BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
+    std::istream in(&buffer);
     if (fast) {
         cdz::files::ArchiveNumbers::Imbue(in);
     }
@@ -55,17 +81,18 @@ Reading<T> Read(const std::string& text, bool fast) {
 
 template <class T>
 void ExpectSameReading(const std::string& text) {
-    const Reading<T> standard = Read<T>(text, false);
-    const Reading<T> fast = Read<T>(text, true);
-    SCOPED_TRACE("'" + text + "' as " + typeid(T).name());
-    EXPECT_EQ(fast.fail, standard.fail);
-    EXPECT_EQ(fast.eof, standard.eof);
-    EXPECT_EQ(fast.rest, standard.rest);
-    if constexpr (std::is_floating_point_v<T>) {
-        EXPECT_EQ(std::signbit(fast.value), std::signbit(standard.value));
-        EXPECT_EQ(std::memcmp(&fast.value, &standard.value, sizeof(T)), 0) << fast.value << " vs " << standard.value;
-    } else {
-        EXPECT_EQ(fast.value, standard.value);
+    const Reading<T> standard = Read<T>(text, false, 0);
+    for (const size_t block : {0, 1, 3}) {
+        const Reading<T> fast = Read<T>(text, true, block);
+        SCOPED_TRACE("'" + text + "' as " + typeid(T).name() + " in blocks of " + std::to_string(block));
+        EXPECT_EQ(fast.fail, standard.fail);
+        EXPECT_EQ(fast.eof, standard.eof);
+        EXPECT_EQ(fast.rest, standard.rest);
+        if constexpr (std::is_floating_point_v<T>) {
+            EXPECT_EQ(std::memcmp(&fast.value, &standard.value, sizeof(T)), 0) << fast.value << " vs " << standard.value;
+        } else {
+            EXPECT_EQ(fast.value, standard.value);
+        }
     }
 }
 
