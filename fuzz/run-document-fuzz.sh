@@ -42,7 +42,8 @@ run() {
   cp -n "$out/seeds/$target"/* "$corpus/" 2>/dev/null || true
   local start=$SECONDS
   # One worker in a child of its own, so that a crash is kept and the run goes on.
-  (cd "$out/crashes/$target" && "$out/$target" -max_total_time="$seconds" -max_len=262144 -timeout=20 \
+  # No leak search: the toolkit's font library keeps what it allocates.
+  (cd "$out/crashes/$target" && ASAN_OPTIONS=detect_leaks=0 "$out/$target" -max_total_time="$seconds" -max_len=262144 -timeout=20 \
      -rss_limit_mb=4096 -detect_leaks=0 -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
      -print_final_stats=1 "$corpus" >"$out/$target.log" 2>&1) || true
   echo "$((SECONDS - start))" >"$out/$target.seconds"

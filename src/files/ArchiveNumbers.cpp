@@ -3,7 +3,9 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <string>
@@ -192,6 +194,132 @@ std::streambuf* prv_BufferOf(std::ios_base& io) {
     return static_cast<std::ios*>(stream)->rdbuf();
 }
 
+bool prv_IsFloatCharacter(char c) {
+    return prv_IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// Clinger's fast path, for the numbers the archives write: at most 19
+// significant digits and a power of ten up to 22 make both operands exact, so
+// the one division or product is the correctly rounded double. A float taken
+// from that double is correctly rounded too unless the double lies exactly
+// halfway between two floats, or among the subnormals: those are left alone.
+// True when [first, end) is such a number whole and value holds it.
+template <class T>
+bool prv_QuickFloat(const char* first, const char* end, T& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = first;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int scale = 0;
+    bool any = false;
+    bool point = false;
+    for (; p != end; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!prv_IsDigit(*p)) {
+            break;
+        }
+        any = true;
+        if (mantissa == 0 && *p == '0') {
+            scale -= point ? 1 : 0;
+            continue;
+        }
+        if (++significant > 19) {
+            return false;
+        }
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        scale -= point ? 1 : 0;
+    }
+    if (!any) {
+        return false;
+    }
+    int exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '-' || *p == '+')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        int count = 0;
+        for (; p != end && prv_IsDigit(*p); ++p) {
+            if (++count > 4) {
+                return false;
+            }
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (count == 0) {
+            return false;
+        }
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    if (p != end) {
+        return false;
+    }
+    if (mantissa == 0) {
+        value = negative ? -T(0) : T(0);
+        return true;
+    }
+    const int power = exponent + scale;
+    if (mantissa > (uint64_t(1) << 53) || power < -22 || power > 22) {
+        return false;
+    }
+    const double exact = power >= 0 ? static_cast<double>(mantissa) * kPowers[power]
+                                    : static_cast<double>(mantissa) / kPowers[-power];
+    if constexpr (std::is_same_v<T, float>) {
+        if (exact < static_cast<double>(std::numeric_limits<float>::min()) ||
+            exact > static_cast<double>(std::numeric_limits<float>::max())) {
+            return false;
+        }
+        uint64_t bits = 0;
+        std::memcpy(&bits, &exact, sizeof bits);
+        // The 29 bits a float drops: exactly one half is a tie the double cannot settle.
+        if ((bits & 0x1FFFFFFFu) == 0x10000000u) {
+            return false;
+        }
+        value = static_cast<float>(negative ? -exact : exact);
+    } else {
+        value = negative ? -exact : exact;
+    }
+    return true;
+}
+
+// The common case in a block: a run of number characters that from_chars
+// takes whole is exactly what the standard reader takes (it stops at the same
+// character and reads the same value). False leaves the stream untouched.
+template <class T>
+bool prv_FloatInBlock(const char* first, const char* last, const char*& next, T& value) {
+    const char* end = first;
+    while (end != last && prv_IsFloatCharacter(*end)) {
+        ++end;
+    }
+    if (end == last || end == first) {
+        return false;
+    }
+    next = end;
+    if (prv_QuickFloat(first, end, value)) {
+        return true;
+    }
+    const char* digits = first;
+    if (*digits == '+') {
+        ++digits;
+        if (digits != end && *digits == '-') {
+            return false;
+        }
+    }
+    const auto [ptr, ec] = std::from_chars(digits, end, value);
+    next = end;
+    return ec == std::errc() && ptr == end;
+}
+
 // Reads one number. While the whole of it lies in the buffer's current block
 // it is parsed where it lies; otherwise it is taken character by character.
 template <class Shape, class T, class Parse>
@@ -201,6 +329,13 @@ InIter prv_Get(InIter in, InIter end, std::ios_base& io, std::ios_base::iostate&
     if (std::streambuf* buffer = prv_BufferOf(io)) {
         const char* const first = BufferWindow::Next(*buffer);
         const char* const last = BufferWindow::End(*buffer);
+        if constexpr (std::is_floating_point_v<T>) {
+            const char* next = nullptr;
+            if (first != nullptr && prv_FloatInBlock(first, last, next, value)) {
+                BufferWindow::Skip(*buffer, static_cast<int>(next - first));
+                return in;
+            }
+        }
         Shape shape;
         const char* p = first;
         while (p != last && shape.Accept(*p)) {
@@ -260,6 +395,24 @@ protected:
     iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
                      double& v) const override {
         return prv_Get<FloatShape>(in, end, io, err, v, prv_ParseFloat<double>);
+    }
+
+    // Without boolalpha a truth value is the number 0 or 1; any other number
+    // fails and gives true.
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
+                     bool& v) const override {
+        if ((io.flags() & std::ios_base::boolalpha) != 0 || !prv_Decimal(io)) {
+            return num_get::do_get(in, end, io, err, v);
+        }
+        long number = -1;
+        in = prv_Integer(in, end, io, err, number);
+        if (number == 0 || number == 1) {
+            v = number == 1;
+        } else {
+            v = true;
+            err = (err & std::ios_base::eofbit) | std::ios_base::failbit;
+        }
+        return in;
     }
 
 private:

@@ -109,8 +109,9 @@ TEST(ArchiveNumbers, ReadsEveryTextAsTheStandardReaderDoes) {
         "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
         "18446744073709551615", "18446744073709551616", "-18446744073709551615", "99999999999999999999999999999999999",
         "00000000000000000000000000000000000000000000000000000000000000000000000001", "65535", "65536", "32768",
-        "-32769", "1 2", "3\n4"};
+        "-32769", "1 2", "3\n4", "2", "01", "1e5 ", "+1.5 ", "+-1 ", "-1.5e+07\n", "1.5e ", ".5 "};
     for (const std::string& text : texts) {
+        ExpectSameReading<bool>(text);
         ExpectSameReading<short>(text);
         ExpectSameReading<unsigned short>(text);
         ExpectSameReading<int>(text);
@@ -121,6 +122,40 @@ TEST(ArchiveNumbers, ReadsEveryTextAsTheStandardReaderDoes) {
         ExpectSameReading<unsigned long long>(text);
         ExpectSameReading<float>(text);
         ExpectSameReading<double>(text);
+    }
+}
+
+// Decimal texts of every length and scale, and floats' exact halfway points,
+// where a shortcut through double would round twice.
+TEST(ArchiveNumbers, ReadsGeneratedDecimalsAsTheStandardReaderDoes) {
+    std::mt19937 random(7);
+    auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = random() % 3 == 0 ? "-" : "";
+        text += digits(1 + static_cast<int>(random() % 20));
+        if (random() % 2 == 0) {
+            text += "." + digits(static_cast<int>(random() % 12));
+        }
+        if (random() % 3 != 0) {
+            text += (random() % 2 == 0 ? "e-" : "e+") + digits(1 + static_cast<int>(random() % 2));
+        }
+        ExpectSameReading<float>(text + " ");
+        ExpectSameReading<double>(text + " ");
+    }
+    for (int i = 0; i < 500; ++i) {
+        // Large ones have short integer halfway points, small ones long fractions.
+        const float low = i % 2 == 0 ? std::uniform_real_distribution<float>(1.7e7f, 1e15f)(random)
+                                     : std::uniform_real_distribution<float>(-1e6f, 1e6f)(random);
+        const float high = std::nextafter(low, std::numeric_limits<float>::infinity());
+        std::ostringstream out;
+        out << std::setprecision(40) << (static_cast<double>(low) + static_cast<double>(high)) / 2 << ' ';
+        ExpectSameReading<float>(out.str());
     }
 }
 
