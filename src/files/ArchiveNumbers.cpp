@@ -1,5 +1,6 @@
 #include "files/ArchiveNumbers.h"
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -171,15 +172,19 @@ bool prv_Decimal(const std::ios_base& io) {
     return base == std::ios_base::dec || base == 0;
 }
 
-// The read position and end of a stream buffer's current block, reached
-// through a class of our own as the standard allows for protected members.
+// The read and write positions and ends of a stream buffer's current blocks,
+// reached through a class of our own as the standard allows for protected
+// members.
 struct BufferWindow : std::streambuf {
     static char* Next(std::streambuf& buffer) { return (buffer.*&BufferWindow::gptr)(); }
     static char* End(std::streambuf& buffer) { return (buffer.*&BufferWindow::egptr)(); }
     static void Skip(std::streambuf& buffer, int count) { (buffer.*&BufferWindow::gbump)(count); }
+    static char* PutNext(std::streambuf& buffer) { return (buffer.*&BufferWindow::pptr)(); }
+    static char* PutEnd(std::streambuf& buffer) { return (buffer.*&BufferWindow::epptr)(); }
+    static void PutSkip(std::streambuf& buffer, int count) { (buffer.*&BufferWindow::pbump)(count); }
 };
 
-// The slot in which Imbue leaves the stream itself, so that the reader can
+// The slot in which Imbue leaves the stream itself, so that the facets can
 // reach the stream's buffer.
 int prv_StreamSlot() {
     static const int slot = std::ios_base::xalloc();
@@ -426,12 +431,149 @@ private:
     }
 };
 
-OutIter prv_Copy(OutIter out, const char* first, const char* last) {
+// Straight into the stream's buffer when the stream is known (its iterator
+// holds nothing back); what the buffer does not take goes through the
+// iterator, which then notes the failure for the stream.
+OutIter prv_Copy(OutIter out, std::ios_base& io, const char* first, const char* last) {
+    if (std::streambuf* buffer = prv_BufferOf(io)) {
+        const auto count = last - first;
+        char* next = BufferWindow::PutNext(*buffer);
+        if (next != nullptr && BufferWindow::PutEnd(*buffer) - next >= count) {
+            std::memcpy(next, first, static_cast<size_t>(count));
+            BufferWindow::PutSkip(*buffer, static_cast<int>(count));
+            return out;
+        }
+        first += buffer->sputn(first, count);
+    }
     for (; first != last; ++first) {
         *out = *first;
         ++out;
     }
     return out;
+}
+
+int prv_BitLength(uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); }
+
+using U128 = unsigned __int128;
+
+// The powers of ten that fit in 128 bits.
+const U128* prv_PowersOfTen() {
+    static const auto powers = [] {
+        std::array<U128, 39> table{};
+        table[0] = 1;
+        for (size_t i = 1; i < table.size(); ++i) {
+            table[i] = table[i - 1] * 10;
+        }
+        return table;
+    }();
+    return powers.data();
+}
+
+// printf's "%.*e" of a finite v below 10^(precision + 1), worked out exactly:
+// v = m / 2^s, and the digits are m * 10^k / 2^s rounded half to even, k
+// chosen so that precision + 1 digits come out. False (nothing usable
+// written) where the product would not fit in 128 bits.
+bool prv_QuickScientific(double v, int precision, char* text, char*& end) {
+    if (precision < 0 || precision > 17) {
+        return false;
+    }
+    char* out = text;
+    if (std::signbit(v)) {
+        *out++ = '-';
+        v = -v;
+    }
+    const U128* powers = prv_PowersOfTen();
+    uint64_t digits = 0;
+    int decimalExponent = 0;
+    if (v != 0) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+        uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+        int binaryExponent = biased == 0 ? -1074 : biased - 1075;
+        if (biased != 0) {
+            mantissa |= uint64_t(1) << 52;
+        }
+        const int zeros = __builtin_ctzll(mantissa);
+        mantissa >>= zeros;
+        binaryExponent += zeros;
+        const int mantissaBits = prv_BitLength(mantissa);
+        if (binaryExponent > 0) {
+            if (mantissaBits + binaryExponent > 63) {
+                return false;
+            }
+            mantissa <<= binaryExponent;
+            binaryExponent = 0;
+        }
+        const int shift = -binaryExponent;
+        if (shift > 127) {
+            return false;
+        }
+        // v lies in [2^top, 2^(top+1)); its decimal exponent is this or one more.
+        const int top = binaryExponent + prv_BitLength(mantissa) - 1;
+        decimalExponent = (top * 78913) >> 18;
+        const U128 low = powers[precision];
+        const U128 high = powers[precision + 1];
+        bool found = false;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            const int k = precision - decimalExponent;
+            if (k < 0 || k > 38 || prv_BitLength(mantissa) + k * 10 / 3 + 1 > 127) {
+                return false;
+            }
+            const U128 product = static_cast<U128>(mantissa) * powers[k];
+            U128 quotient = shift == 0 ? product : product >> shift;
+            if (shift > 0) {
+                const U128 remainder = product & ((static_cast<U128>(1) << shift) - 1);
+                const U128 half = static_cast<U128>(1) << (shift - 1);
+                if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+                    ++quotient;
+                }
+            }
+            if (quotient >= high) {
+                ++decimalExponent;
+            } else if (quotient < low) {
+                --decimalExponent;
+            } else {
+                digits = static_cast<uint64_t>(quotient);
+                found = true;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char figures[20];
+    int at = precision + 1;
+    while (at >= 2) {
+        const auto pair = static_cast<size_t>(digits % 100) * 2;
+        digits /= 100;
+        figures[at - 2] = kPairs[pair];
+        figures[at - 1] = kPairs[pair + 1];
+        at -= 2;
+    }
+    if (at == 1) {
+        figures[0] = static_cast<char>('0' + digits);
+    }
+    *out++ = figures[0];
+    if (precision > 0) {
+        *out++ = '.';
+        std::memcpy(out, figures + 1, static_cast<size_t>(precision));
+        out += precision;
+    }
+    *out++ = 'e';
+    *out++ = decimalExponent < 0 ? '-' : '+';
+    const int magnitude = decimalExponent < 0 ? -decimalExponent : decimalExponent;
+    if (magnitude >= 100) {
+        *out++ = static_cast<char>('0' + magnitude / 100);
+    }
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    end = out;
+    return true;
 }
 
 class NumberWriter : public std::num_put<char> {
@@ -440,16 +582,16 @@ public:
 
 protected:
     iter_type do_put(iter_type out, std::ios_base& io, char_type fill, long v) const override {
-        return prv_Plain(io) ? prv_PutInteger(out, v) : num_put::do_put(out, io, fill, v);
+        return prv_Plain(io) ? prv_PutInteger(out, io, v) : num_put::do_put(out, io, fill, v);
     }
     iter_type do_put(iter_type out, std::ios_base& io, char_type fill, unsigned long v) const override {
-        return prv_Plain(io) ? prv_PutInteger(out, v) : num_put::do_put(out, io, fill, v);
+        return prv_Plain(io) ? prv_PutInteger(out, io, v) : num_put::do_put(out, io, fill, v);
     }
     iter_type do_put(iter_type out, std::ios_base& io, char_type fill, long long v) const override {
-        return prv_Plain(io) ? prv_PutInteger(out, v) : num_put::do_put(out, io, fill, v);
+        return prv_Plain(io) ? prv_PutInteger(out, io, v) : num_put::do_put(out, io, fill, v);
     }
     iter_type do_put(iter_type out, std::ios_base& io, char_type fill, unsigned long long v) const override {
-        return prv_Plain(io) ? prv_PutInteger(out, v) : num_put::do_put(out, io, fill, v);
+        return prv_Plain(io) ? prv_PutInteger(out, io, v) : num_put::do_put(out, io, fill, v);
     }
     // The archives write floating point in scientific form at the type's full
     // precision, which is printf's "%.*e": to_chars with a precision is that.
@@ -461,12 +603,16 @@ protected:
             return num_put::do_put(out, io, fill, v);
         }
         char text[64];
+        char* end = nullptr;
+        if (prv_QuickScientific(v, static_cast<int>(io.precision()), text, end)) {
+            return prv_Copy(out, io, text, end);
+        }
         const auto result =
             std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, static_cast<int>(io.precision()));
         if (result.ec != std::errc()) {
             return num_put::do_put(out, io, fill, v);
         }
-        return prv_Copy(out, text, result.ptr);
+        return prv_Copy(out, io, text, result.ptr);
     }
 
 private:
@@ -474,10 +620,10 @@ private:
         return prv_Decimal(io) && io.width() == 0 && (io.flags() & std::ios_base::showpos) == 0;
     }
     template <class T>
-    static iter_type prv_PutInteger(iter_type out, T v) {
+    static iter_type prv_PutInteger(iter_type out, std::ios_base& io, T v) {
         char text[24];
         const auto result = std::to_chars(text, text + sizeof text, v);
-        return prv_Copy(out, text, result.ptr);
+        return prv_Copy(out, io, text, result.ptr);
     }
 };
 

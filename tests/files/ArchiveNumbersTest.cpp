@@ -173,6 +173,15 @@ TEST(ArchiveNumbers, WritesAndReadsBackFloatingPointAsTheStandardFacetsDo) {
         }
         doubles.push_back(std::uniform_real_distribution<double>(-200.0, 200.0)(random));
     }
+    // Every kind of float, as the archives write most numbers.
+    for (int i = 0; i < 200000; ++i) {
+        const auto bits = static_cast<uint32_t>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            ASSERT_EQ(Written(value, true), Written(value, false));
+        }
+    }
     for (const double value : doubles) {
         const std::string text = Written(value, false);
         ASSERT_EQ(Written(value, true), text);
