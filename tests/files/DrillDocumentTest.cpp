@@ -24,6 +24,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -463,6 +465,30 @@ TEST_F(DrillDocumentTest, FailedSaveKeepsTheOldFile) {
     }
     chmod(Path("locked").c_str(), 0755);
     EXPECT_EQ(ReadAll(Path("keep.drl")), saved);
+}
+
+// A disk that fills up midway (a file size limit stands in for it): the save
+// fails, the old file stays as it was and no temporary file is left behind.
+TEST_F(DrillDocumentTest, SaveThatRunsOutOfRoomKeepsTheOldFile) {
+    cdz::test::BuildDrill(1, 2);
+    ASSERT_TRUE(Save(Path("full.drl")));
+    const std::string saved = ReadAll(Path("full.drl"));
+    cdz::test::BuildDrill(4, 40);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = saved.size() + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Save(Path("full.drl"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(Path("full.drl")), saved);
+    for (const auto& item : std::filesystem::directory_iterator(home)) {
+        EXPECT_EQ(item.path().filename().string().find(".full.drl"), std::string::npos) << item.path();
+    }
 }
 
 // The archive library indexes its class table with the class id of a pointer
