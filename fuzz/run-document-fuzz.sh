@@ -12,7 +12,11 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive)
+# The *Archive targets read in this process (where the reader's own faults
+# show); FuzzDrillFile and FuzzProductionFile open files as the program does,
+# through the child process probe, and must never fail themselves.
+[[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillFile FuzzProductionFile
+  FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive)
 out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 parallel=${CDZ_FUZZ_PARALLEL:-2}
 flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
@@ -32,6 +36,9 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
     -I"$repo/fuzz" -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/FuzzSeeds.cpp" \
     -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/FuzzSeeds"
   ASAN_OPTIONS=detect_leaks=0 "$out/FuzzSeeds" "$out/seeds"
+  for pair in FuzzDrillFile:FuzzDrillArchive FuzzProductionFile:FuzzProductionArchive; do
+    mkdir -p "$out/seeds/${pair%%:*}" && cp "$out/seeds/${pair#*:}"/* "$out/seeds/${pair%%:*}/"
+  done
 fi
 [[ $seconds != 0 ]] || exit 0
 
@@ -43,7 +50,7 @@ run() {
   local start=$SECONDS
   # One worker in a child of its own, so that a crash is kept and the run goes on.
   # No leak search: the toolkit's font library keeps what it allocates.
-  (cd "$out/crashes/$target" && ASAN_OPTIONS=detect_leaks=0 "$out/$target" -max_total_time="$seconds" -max_len=262144 -timeout=20 \
+  (cd "$out/crashes/$target" && ASAN_OPTIONS=detect_leaks=0 "$out/$target" -max_total_time="$seconds" -max_len=262144 -timeout=40 \
      -rss_limit_mb=4096 -detect_leaks=0 -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
      -print_final_stats=1 "$corpus" >"$out/$target.log" 2>&1) || true
   echo "$((SECONDS - start))" >"$out/$target.seconds"
