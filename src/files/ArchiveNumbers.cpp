@@ -203,100 +203,6 @@ bool prv_IsFloatCharacter(char c) {
     return prv_IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
-// Clinger's fast path, for the numbers the archives write: at most 19
-// significant digits and a power of ten up to 22 make both operands exact, so
-// the one division or product is the correctly rounded double. A float taken
-// from that double is correctly rounded too unless the double lies exactly
-// halfway between two floats, or among the subnormals: those are left alone.
-// True when [first, end) is such a number whole and value holds it.
-template <class T>
-bool prv_QuickFloat(const char* first, const char* end, T& value) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = first;
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
-    uint64_t mantissa = 0;
-    int significant = 0;
-    int scale = 0;
-    bool any = false;
-    bool point = false;
-    for (; p != end; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!prv_IsDigit(*p)) {
-            break;
-        }
-        any = true;
-        if (mantissa == 0 && *p == '0') {
-            scale -= point ? 1 : 0;
-            continue;
-        }
-        if (++significant > 19) {
-            return false;
-        }
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-        scale -= point ? 1 : 0;
-    }
-    if (!any) {
-        return false;
-    }
-    int exponent = 0;
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p != end && (*p == '-' || *p == '+')) {
-            negativeExponent = *p == '-';
-            ++p;
-        }
-        int count = 0;
-        for (; p != end && prv_IsDigit(*p); ++p) {
-            if (++count > 4) {
-                return false;
-            }
-            exponent = exponent * 10 + (*p - '0');
-        }
-        if (count == 0) {
-            return false;
-        }
-        exponent = negativeExponent ? -exponent : exponent;
-    }
-    if (p != end) {
-        return false;
-    }
-    if (mantissa == 0) {
-        value = negative ? -T(0) : T(0);
-        return true;
-    }
-    const int power = exponent + scale;
-    if (mantissa > (uint64_t(1) << 53) || power < -22 || power > 22) {
-        return false;
-    }
-    const double exact = power >= 0 ? static_cast<double>(mantissa) * kPowers[power]
-                                    : static_cast<double>(mantissa) / kPowers[-power];
-    if constexpr (std::is_same_v<T, float>) {
-        if (exact < static_cast<double>(std::numeric_limits<float>::min()) ||
-            exact > static_cast<double>(std::numeric_limits<float>::max())) {
-            return false;
-        }
-        uint64_t bits = 0;
-        std::memcpy(&bits, &exact, sizeof bits);
-        // The 29 bits a float drops: exactly one half is a tie the double cannot settle.
-        if ((bits & 0x1FFFFFFFu) == 0x10000000u) {
-            return false;
-        }
-        value = static_cast<float>(negative ? -exact : exact);
-    } else {
-        value = negative ? -exact : exact;
-    }
-    return true;
-}
-
 // The common case in a block: a run of number characters that from_chars
 // takes whole is exactly what the standard reader takes (it stops at the same
 // character and reads the same value). False leaves the stream untouched.
@@ -308,10 +214,6 @@ bool prv_FloatInBlock(const char* first, const char* last, const char*& next, T&
     }
     if (end == last || end == first) {
         return false;
-    }
-    next = end;
-    if (prv_QuickFloat(first, end, value)) {
-        return true;
     }
     const char* digits = first;
     if (*digits == '+') {

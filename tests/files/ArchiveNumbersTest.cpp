@@ -125,8 +125,8 @@ TEST(ArchiveNumbers, ReadsEveryTextAsTheStandardReaderDoes) {
     }
 }
 
-// Decimal texts of every length and scale, and floats' exact halfway points,
-// where a shortcut through double would round twice.
+// Decimal texts of every length and scale, and floats' exact halfway points
+// (ties go to the even float).
 TEST(ArchiveNumbers, ReadsGeneratedDecimalsAsTheStandardReaderDoes) {
     std::mt19937 random(7);
     auto digits = [&](int count) {
