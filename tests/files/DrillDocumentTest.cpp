@@ -538,6 +538,17 @@ TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
     EXPECT_GT(inputs, 0);
 }
 
+// A damaged length asking for gigabytes is refused for want of memory, before
+// the reader takes and fills them.
+TEST_F(DrillDocumentTest, LengthsAskingForGigabytesAreRefused) {
+    cdz::test::BuildDrill(1, 2);
+    wxString error;
+    long code = 0;
+    EXPECT_FALSE(document.ReadFile(CDZ_TEST_DATA_DIR "/files/fuzz/drill-huge-text.drl", error, code));
+    EXPECT_TRUE(error.Contains("memory")) << error;
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+}
+
 TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {
     cdz::test::BuildDrill(2, 3);
     ASSERT_TRUE(Save(Path("good.drl")));
