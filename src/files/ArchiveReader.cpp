@@ -1,5 +1,6 @@
 #include "files/ArchiveReader.h"
 
+#include "files/ArchiveNumbers.h"
 #include "files/CheckedTextIArchive.h"
 #include "foundation/DrillListener.h"
 #include "foundation/FieldView.h"
@@ -11,8 +12,10 @@
 #include "sets/DrillSetListSingleton.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
@@ -20,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <new>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -75,9 +79,38 @@ void prv_WriteAll(int fd, const std::string& text) {
     }
 }
 
+// The private memory this process holds now, in bytes (0 when unknown).
+rlim_t prv_DataInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmData:", 0) == 0) {
+            return static_cast<rlim_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A damaged length or count in a file can ask for gigabytes, which the read
+// would fill before it found the file short: the child may take only so much
+// more than it holds, and a larger request fails as a refused file.
+void prv_LimitChildMemory(const wxString& path) {
+    const rlim_t inUse = prv_DataInUse();
+    const wxULongLong size = wxFileName::GetSize(path);
+    const rlim_t fileSize = size == wxInvalidSize ? 0 : static_cast<rlim_t>(size.GetValue());
+    const rlim_t budget = std::max<rlim_t>(rlim_t(1) << 30, fileSize * 64);
+    rlimit limit{};
+    if (inUse == 0 || getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_max <= inUse + budget) {
+        return;
+    }
+    limit.rlim_cur = inUse + budget;
+    setrlimit(RLIMIT_DATA, &limit);
+}
+
 // The child reads with the window side unplugged, so that nothing it does
 // reaches the parent's windows or display connection.
 [[noreturn]] void prv_ReadInChild(const wxString& path, const Reader& read, const Rewriter& rewrite, int report) {
+    prv_LimitChildMemory(path);
     wxLog::EnableLogging(false);
     DrillListener::RemoveAll();
     FieldView::Set(nullptr);
@@ -92,6 +125,7 @@ void prv_WriteAll(int fd, const std::string& text) {
     if (prv_Read(path, read, error, code)) {
         if (rewrite) {
             std::ostringstream text;
+            ArchiveNumbers::Imbue(text);
             try {
                 boost::archive::text_oarchive archive(text);
                 rewrite(archive);

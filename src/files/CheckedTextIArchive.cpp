@@ -1,10 +1,22 @@
 #include "files/CheckedTextIArchive.h"
 
+#include "files/ArchiveNumbers.h"
+
 #include <boost/archive/archive_exception.hpp>
 
 namespace cdz::files {
 
-CheckedTextIArchive::CheckedTextIArchive(std::istream& in) : boost::archive::text_iarchive(in) {}
+namespace {
+
+// The archive takes the stream's number facets when it is made.
+std::istream& prv_WithArchiveNumbers(std::istream& in) {
+    ArchiveNumbers::Imbue(in);
+    return in;
+}
+
+}  // namespace
+
+CheckedTextIArchive::CheckedTextIArchive(std::istream& in) : boost::archive::text_iarchive(prv_WithArchiveNumbers(in)) {}
 
 void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {
     static_cast<boost::archive::text_iarchive&>(*this) >> id;

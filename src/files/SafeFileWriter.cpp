@@ -1,5 +1,7 @@
 #include "files/SafeFileWriter.h"
 
+#include "files/ArchiveNumbers.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -40,6 +42,7 @@ bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream
         if (!out) {
             throw std::runtime_error(std::strerror(errno));
         }
+        ArchiveNumbers::Imbue(out);
         write(out);
         out.close();
         if (!out) {

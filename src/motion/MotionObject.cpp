@@ -120,7 +120,8 @@ std::shared_ptr<MotionObject> MotionObject::LoadThisMO(boost::archive::text_iarc
     std::shared_ptr<MotionObject> move;
     switch (type) {
         case MO_BEZIER:
-            move = std::make_shared<MOBezier>();
+            // The record brings its own curve: no default one to build and drop.
+            move = std::make_shared<MOBezier>(std::make_shared<Bezier>());
             break;
         case MO_ROTATE:
             move = std::make_shared<MORotate>();

@@ -24,6 +24,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -465,6 +467,30 @@ TEST_F(DrillDocumentTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(Path("keep.drl")), saved);
 }
 
+// A disk that fills up midway (a file size limit stands in for it): the save
+// fails, the old file stays as it was and no temporary file is left behind.
+TEST_F(DrillDocumentTest, SaveThatRunsOutOfRoomKeepsTheOldFile) {
+    cdz::test::BuildDrill(1, 2);
+    ASSERT_TRUE(Save(Path("full.drl")));
+    const std::string saved = ReadAll(Path("full.drl"));
+    cdz::test::BuildDrill(4, 40);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = saved.size() + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Save(Path("full.drl"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(Path("full.drl")), saved);
+    for (const auto& item : std::filesystem::directory_iterator(home)) {
+        EXPECT_EQ(item.path().filename().string().find(".full.drl"), std::string::npos) << item.path();
+    }
+}
+
 // The archive library indexes its class table with the class id of a pointer
 // record unchecked: such files must be refused, never read into a crash.
 TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
@@ -510,6 +536,17 @@ TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
         EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << item.path();
     }
     EXPECT_GT(inputs, 0);
+}
+
+// A damaged length asking for gigabytes is refused for want of memory, before
+// the reader takes and fills them.
+TEST_F(DrillDocumentTest, LengthsAskingForGigabytesAreRefused) {
+    cdz::test::BuildDrill(1, 2);
+    wxString error;
+    long code = 0;
+    EXPECT_FALSE(document.ReadFile(CDZ_TEST_DATA_DIR "/files/fuzz/drill-huge-text.drl", error, code));
+    EXPECT_TRUE(error.Contains("memory")) << error;
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
 }
 
 TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
+#include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -57,6 +61,67 @@ TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
     EXPECT_EQ(first->GetFace(Prop::kTop).path, missing);
     EXPECT_EQ(second->GetFace(Prop::kLeft).path, props + "side.png");
     EXPECT_TRUE(log.Contains("gone.png")) << "the missing picture is logged";
+}
+
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Entries that would land outside the documents folder are refused (the import
+// reports failure) while the sound ones still arrive; a link entry arrives as a
+// plain file and nothing is written through it; a file that is no zip is an
+// error, not an empty success.
+TEST(ExchangeArchive, ImportKeepsEveryEntryInsideTheDocumentsFolder) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia";
+    wxFileName::Mkdir(documents, 0777, wxPATH_MKDIR_FULL);
+    const std::string absolute = home + "/absolute.txt";
+    const std::string archive = home + "/show.Cadenzia";
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file);
+        for (const std::string& name : {std::string("../climbed.txt"), std::string("Drills/../../climbed2.txt"),
+                                        "X" + absolute.substr(1)}) {
+            auto* entry = new wxZipEntry(name);
+            entry->SetMethod(wxZIP_METHOD_STORE);
+            zip.PutNextEntry(entry);
+            zip.Write("bad", 3);
+        }
+        auto* link = new wxZipEntry("Drills/link");
+        link->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+        link->SetExternalAttributes(0120777u << 16);
+        zip.PutNextEntry(link);
+        zip.Write(home.data(), home.size());
+        zip.PutNextEntry("Drills/link/planted.txt");
+        zip.Write("x", 1);
+        zip.PutNextEntry("Drills/show.drl");
+        zip.Write("drill", 5);
+    }
+    // The zip writer drops a leading slash: put it back by hand.
+    std::string bytes = ReadText(archive);
+    for (size_t at = bytes.find("X" + absolute.substr(1)); at != std::string::npos;
+         at = bytes.find("X" + absolute.substr(1), at + 1)) {
+        bytes[at] = '/';
+    }
+    std::ofstream(archive, std::ios::binary) << bytes;
+
+    wxString drill;
+    cdz::test::LogCapture log;
+    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill));
+    EXPECT_FALSE(wxFileExists(home + "/Documents/climbed.txt"));
+    EXPECT_FALSE(wxFileExists(home + "/Documents/climbed2.txt"));
+    EXPECT_FALSE(wxFileExists(absolute));
+    EXPECT_FALSE(wxFileExists(home + "/planted.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(documents + "/Drills/link"));
+    EXPECT_EQ(ReadText(documents + "/Drills/show.drl"), "drill");
+    EXPECT_EQ(drill, documents + "/Drills/show.drl");
+
+    for (const std::string& foreign : {std::string(), std::string("plain text"), std::string("PK")}) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << foreign;
+        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill)) << foreign;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Writes one seed per fuzz target, each a document the model itself produces.
 #include "FuzzSupport.h"
 
-#include "../../tests/files/DrillBuilder.h"
+#include "../tests/files/DrillBuilder.h"
 #include "files/DrillDocument.h"
 #include "files/DrillJson.h"
 #include "files/ExchangeArchive.h"

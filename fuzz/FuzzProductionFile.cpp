@@ -1,0 +1,15 @@
+// The show file as the program opens it (through the child process probe).
+#include "FuzzSupport.h"
+
+#include "files/ProductionFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPrepare();
+    FuzzQuietProbes();
+    static const std::string path = FuzzScratchFile("in.Cdz");
+    FuzzWrite(path, data, size);
+    ProductionInfo production;
+    wxString error;
+    ProductionFile::Read(production, path, error);
+    return 0;
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the document readers with libFuzzer, ASan and UBSan (clang-14 and
+# libclang-rt-14-dev from apt) and runs each target for a while on seeds that
+# the program writes itself. Not part of the test suite.
+#   fuzz/run-document-fuzz.sh [seconds per target, default 600] [target...]
+# CDZ_FUZZ_PARALLEL targets run at a time (default 2), one core each;
+# CDZ_FUZZ_BUILD=0 reuses the targets built last time; 0 seconds only builds.
+# Crash inputs land in $CDZ_FUZZ_DIR/crashes/<target> (default /tmp/cadenzia-fuzz).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-600}
+shift || true
+targets=("$@")
+# The *Archive targets read in this process (where the reader's own faults
+# show); FuzzDrillFile and FuzzProductionFile open files as the program does,
+# through the child process probe, and must never fail themselves.
+[[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillFile FuzzProductionFile
+  FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive)
+out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
+parallel=${CDZ_FUZZ_PARALLEL:-2}
+flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
+libs="$(wx-config --libs core,base) -lboost_serialization -lboost_filesystem -lpthread"
+
+if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
+  cmake -S "$repo" -B "$out/build" -G Ninja -DCDZ_BUILD_TESTS=OFF -DCDZ_UNITY_BUILD=ON \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  cmake --build "$out/build" --target cadenzia_model -j "${CDZ_JOBS:-3}"
+  for target in "${targets[@]}"; do
+    clang++-14 -std=c++20 $flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
+      -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" \
+      -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/$target"
+  done
+  # Seeds: documents written by the model itself.
+  clang++-14 -std=c++20 -g -O1 -fsanitize=address,undefined -fno-sanitize=vptr $(wx-config --cxxflags) -I"$repo/src" \
+    -I"$repo/fuzz" -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/FuzzSeeds.cpp" \
+    -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/FuzzSeeds"
+  ASAN_OPTIONS=detect_leaks=0 "$out/FuzzSeeds" "$out/seeds"
+  for pair in FuzzDrillFile:FuzzDrillArchive FuzzProductionFile:FuzzProductionArchive; do
+    mkdir -p "$out/seeds/${pair%%:*}" && cp "$out/seeds/${pair#*:}"/* "$out/seeds/${pair%%:*}/"
+  done
+fi
+[[ $seconds != 0 ]] || exit 0
+
+run() {
+  local target=$1
+  local corpus="$out/corpus/$target"
+  mkdir -p "$corpus" "$out/crashes/$target"
+  cp -n "$out/seeds/$target"/* "$corpus/" 2>/dev/null || true
+  local start=$SECONDS
+  # One worker in a child of its own, so that a crash is kept and the run goes on.
+  # No leak search: the toolkit's font library keeps what it allocates.
+  (cd "$out/crashes/$target" && ASAN_OPTIONS=detect_leaks=0 "$out/$target" -max_total_time="$seconds" -max_len=262144 -timeout=40 \
+     -rss_limit_mb=4096 -detect_leaks=0 -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+     -print_final_stats=1 "$corpus" >"$out/$target.log" 2>&1) || true
+  echo "$((SECONDS - start))" >"$out/$target.seconds"
+}
+
+running=0
+for target in "${targets[@]}"; do
+  run "$target" &
+  running=$((running + 1))
+  if ((running >= parallel)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+for target in "${targets[@]}"; do
+  # In fork mode the parent's status lines carry the executions of every child.
+  last=$(grep -E '^#[0-9]+' "$out/$target.log" | tail -1 || true)
+  echo "== $target: $(cat "$out/$target.seconds" 2>/dev/null || echo '?') s, last status: ${last:-none}"
+  echo "   crash inputs: $(find "$out/crashes/$target" -name 'crash-*' | wc -l)," \
+       "timeouts: $(find "$out/crashes/$target" -name 'timeout-*' | wc -l)," \
+       "out of memory: $(find "$out/crashes/$target" -name 'oom-*' | wc -l), corpus $(ls "$out/corpus/$target" | wc -l)"
+  grep -m3 'SUMMARY\|runtime error' "$out/$target.log" || true
+done
