@@ -37,6 +37,7 @@
 #include "sets/PropMulti.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
+#include "tools/ToolShowManager.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
@@ -589,7 +590,11 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
     const wxString name = file.GetFullName();
     // The show manager switching productions keeps itself open and the show as it is.
-    const bool keep = false;  // WIP-SHOWMANAGER
+    ToolSingleton* tools = ToolSingleton::Instance();
+    const auto* manager = tools->GetCurrentToolId() == cdz::kToolShowManager
+                              ? dynamic_cast<const ToolShowManager*>(tools->GetActiveTool())
+                              : nullptr;
+    const bool keep = manager != nullptr && manager->IsLoading();
     prv_ResetForNewDocument(!keep);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     wxLogStatus("Load file Name: %s", path);

@@ -8,6 +8,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
+#include <algorithm>
+
 // A pen replaced by one read from a file goes after the new drill's performers
 // have arrived: its forms must not take their pen places from them.
 BullPen::~BullPen() {
@@ -28,6 +30,8 @@ void BullPen::InsertGroup(PerformerGroup* group) {
     form->SetNormalMode();
     form->SetInterval(2.0f);
     if (group != nullptr) {
+        // One dot per performer: a small group must leave none of the line's dots free.
+        form->SetDotCount(std::max(1, group->GetCount()));
         form->InsertGroup(*group);
     }
     _forms.push_back(form);
