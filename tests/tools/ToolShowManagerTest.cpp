@@ -231,6 +231,10 @@ TEST_F(ShowManager, EnsembleWaitsInTheStagingAreaOneRowPerSectionMusiciansFirst)
     prompts->AnswerMessage(wxOK);
     Click(FindByTip(panel, "Load existing ensemble"));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 5);
+
+    // A new drill's performers, numbered from 1 again, find nobody waiting for them.
+    frame->NewDrill();
+    EXPECT_TRUE(FieldView::Get().GetBullPen()->GetForms().empty());
 }
 
 TEST_F(ShowManager, RefreshShowsNeverForAnUnsavedShowAndOnlyTheMusicFileName) {
