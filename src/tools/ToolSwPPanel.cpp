@@ -5,6 +5,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountPosition.h"
+#include "sets/SetCountRange.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/mySpinCtrl.h"
@@ -29,6 +31,15 @@ ToolSwPPanel::ToolSwPPanel(wxWindow* parent)
       _sets(DrillSetListSingleton::GetInstance()),
       _performers(PerformerListSingleton::GetInstance()) {
     _untilSet = _sets->GetCurrentSet(&_untilSubset);
+    // The timeline shows the stretch as the tool range; its start follows the current set.
+    if (SetCountRange* range = prv_ToolRange()) {
+        range->SetStartLocked(true);
+        range->SetStart(SetCountPosition(_untilSet, _untilSubset, 0));
+        range->SetEnd(SetCountPosition(_untilSet, _untilSubset, 0));
+        PanelTimeline* timeline = GetDrillFrame()->GetPanelTimeline();
+        timeline->CalculateSetAndCount();
+        timeline->UpdatePlaybackRange();
+    }
 
     CreateSection0(_("Global Properties"));
     wxSizer* section = GetSectionSizer(0);
@@ -59,7 +70,17 @@ ToolSwPPanel::ToolSwPPanel(wxWindow* parent)
     AddSectionsToSizer();
 }
 
-ToolSwPPanel::~ToolSwPPanel() = default;
+ToolSwPPanel::~ToolSwPPanel() {
+    if (SetCountRange* range = prv_ToolRange()) {
+        range->SetStartLocked(false);
+    }
+}
+
+SetCountRange* ToolSwPPanel::prv_ToolRange() const {
+    DrillFrame* frame = GetDrillFrame();
+    PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
+    return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
+}
 
 wxString ToolSwPPanel::prv_PositionLabel(int set, int subset) const {
     wxString label = _("Set ") + _sets->GetSetSubsetLabel(set, 0);
@@ -74,6 +95,16 @@ void ToolSwPPanel::UpdateToolDisplay() {
         wxWindowUpdateLocker freeze(this);
         int subset = 0;
         const int set = _sets->GetCurrentSet(&subset);
+        if (SetCountRange* range = prv_ToolRange()) {
+            const SetCountPosition from(set, subset, _sets->GetSubsetStartCount(set, subset, 0));
+            if (!(range->GetStart() == from)) {
+                range->SetStart(from);
+            } else {
+                // An end moved on the timeline becomes the until position.
+                _untilSet = range->GetEnd().set;
+                _untilSubset = range->GetEnd().subset;
+            }
+        }
         if (!_sets->SubsetExists(_untilSet, _untilSubset)) {
             _untilSet = set;
             _untilSubset = subset;
@@ -91,8 +122,15 @@ void ToolSwPPanel::UpdateToolDisplay() {
     Update();
 }
 
+void ToolSwPPanel::prv_SetRangeEnd() {
+    if (SetCountRange* range = prv_ToolRange()) {
+        range->SetEnd(SetCountPosition(_untilSet, _untilSubset, 0));
+    }
+}
+
 void ToolSwPPanel::OnNextSubset(wxCommandEvent&) {
     _sets->GetNextSubset(_untilSet, _untilSubset, &_untilSet, &_untilSubset);
+    prv_SetRangeEnd();
     UpdateToolDisplay();
     if (DrillFrame* frame = GetDrillFrame()) {
         frame->RefreshViews();
@@ -101,6 +139,7 @@ void ToolSwPPanel::OnNextSubset(wxCommandEvent&) {
 
 void ToolSwPPanel::OnPreviousSubset(wxCommandEvent&) {
     _sets->GetPreviousSubset(_untilSet, _untilSubset, &_untilSet, &_untilSubset);
+    prv_SetRangeEnd();
     UpdateToolDisplay();
     if (DrillFrame* frame = GetDrillFrame()) {
         frame->RefreshViews();

@@ -4,6 +4,7 @@
 
 class DrillSetListSingleton;
 class PerformerListSingleton;
+class SetCountRange;
 class myPropertiesButton;
 class myPropertiesButtonHalf;
 class mySpinCtrl;
@@ -30,6 +31,9 @@ public:
 private:
     // "Set <label>" and, past subset 0, " Subset <letter>".
     wxString prv_PositionLabel(int set, int subset) const;
+    // The timeline's tool range, which shows the stretch; null without a timeline.
+    SetCountRange* prv_ToolRange() const;
+    void prv_SetRangeEnd();
 
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;

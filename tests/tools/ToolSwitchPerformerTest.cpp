@@ -1,6 +1,8 @@
 #include "ToolsTestSupport.h"
 #include "tools/ToolSwPPanel.h"
 #include "tools/mySpinCtrl.h"
+#include "sets/SetCountRange.h"
+#include "timeline/PanelTimeline.h"
 
 #include <vector>
 
@@ -61,6 +63,24 @@ TEST_F(SwitchPerformers, EachSelectedPerformerTakesTheDrillOfTheNextOverTheStret
     EXPECT_EQ(Places(), before);
     UndoSingleton::Instance()->Redo();
     EXPECT_EQ(Places(), after);
+}
+
+TEST_F(SwitchPerformers, TheTimelinesToolRangeShowsTheStretchWithItsStartLockedWhileOpen) {
+    SelectFirst(2);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, 0);
+    ToolSwPPanel* panel = Open<ToolSwPPanel>(kSwitch);
+    ASSERT_NE(panel, nullptr);
+    SetCountRange& range = frame->GetPanelTimeline()->GetPlaybackRange();
+    EXPECT_TRUE(range.IsStartLocked());
+    EXPECT_EQ(range.GetStart(), SetCountPosition(2, 0, 0));
+    Click(panel->FindWindow(ToolSwPPanel::ID_NEXT_SUBSET));
+    EXPECT_EQ(range.GetEnd(), SetCountPosition(3, 0, 0));
+    // An end moved on the timeline becomes the until position.
+    range.SetEnd(SetCountPosition(1, 0, 0));
+    panel->UpdateToolDisplay();
+    EXPECT_EQ(panel->GetUntilSet(), 1);
+    ToolSingleton::Instance()->SetTool(0);
+    EXPECT_FALSE(range.IsStartLocked());
 }
 
 TEST_F(SwitchPerformers, OnePerformerSelectedDisablesTheSwitchAndChangesNothing) {
