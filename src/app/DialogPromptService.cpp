@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 void DialogPromptService::Install() {
     PromptService::SetDefaultFactory([] { return std::make_unique<DialogPromptService>(); });
@@ -33,6 +34,16 @@ int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& message, co
         return -1;
     }
     return dialog.GetSelection();
+}
+
+bool DialogPromptService::AskText(wxWindow* parent, const wxString& message, const wxString& caption,
+                                  wxString& text) {
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL);
+    if (dialog.ShowModal() != wxID_OK) {
+        return false;
+    }
+    text = dialog.GetValue();
+    return true;
 }
 
 bool DialogPromptService::ChooseFont(wxWindow* parent, wxFont& font) {

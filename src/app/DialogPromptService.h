@@ -13,6 +13,7 @@ public:
                         const wxString& defaultFile, const wxString& wildcard, long style) override;
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
+    bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
 };

@@ -37,6 +37,7 @@
 #include "sets/PropMulti.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
+#include "tools/ToolShowManager.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
@@ -583,26 +584,29 @@ void DrillFrame::OnSaveAs(wxCommandEvent&) {
     }
 }
 
-void DrillFrame::Load(const wxString& path, bool quiet) {
+bool DrillFrame::Load(const wxString& path, bool quiet) {
     wxBusyCursor busy;
     wxFileName file(path);
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
     const wxString name = file.GetFullName();
-    // The show manager switching segments keeps itself open and the production as it is
-    // (stand-in: the show manager does not exist yet, so nothing keeps them).
-    const bool keep = false;
+    // The show manager switching productions keeps itself open and the show as it is.
+    ToolSingleton* tools = ToolSingleton::Instance();
+    const auto* manager = tools->GetCurrentToolId() == cdz::kToolShowManager
+                              ? dynamic_cast<const ToolShowManager*>(tools->GetActiveTool())
+                              : nullptr;
+    const bool keep = manager != nullptr && manager->IsLoading();
     prv_ResetForNewDocument(!keep);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     wxLogStatus("Load file Name: %s", path);
 
     if (!LoadDrl(path)) {
         wxLogError("DrillFrame::Load .drl didn't load properly");
-        return;
+        return false;
     }
     if (_document.GetLoadedFileVersion() > DrillDocument::kFileVersion) {
         ShowLoadError(wxString(_("The file you are trying to open is from a newer version of Cadenzia.")) + "\n" +
                       _("To open this file you must update to a newer version."));
-        return;
+        return false;
     }
     wxLogStatus("DrillFrame::load productionInfo");
     if (!keep) {
@@ -620,6 +624,7 @@ void DrillFrame::Load(const wxString& path, bool quiet) {
     _hasFileName = true;
     prv_ShowNewDocument();
     wxLogStatus("DrillFrame::Load loading completed successfully");
+    return true;
 }
 
 bool DrillFrame::LoadDrl(const wxString& path) {

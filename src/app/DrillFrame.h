@@ -41,6 +41,8 @@ public:
     wxAuiManager* GetAuiManager() { return &_auiManager; }
     wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
     bool HasFile() const { return _hasFileName; }
+    // Without a file of its own the save command asks for a file name.
+    void SetHasFile(bool hasFile) { _hasFileName = hasFile; }
     wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
     wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
@@ -187,7 +189,8 @@ public:
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
-    void Load(const wxString& path, bool quiet);
+    // False when the drill could not be read (the user was told why).
+    bool Load(const wxString& path, bool quiet);
     bool LoadDrl(const wxString& path);
     bool Save(const wxString& path);
     bool SaveDrl(const wxString& path);

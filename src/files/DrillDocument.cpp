@@ -2,6 +2,7 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "forms/BullPen.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "performers/Performer.h"
@@ -77,6 +78,10 @@ void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version
     ar >> *sets;
     if (version < 2) {
         sets->LoadLegacyForms(ar);
+    }
+    // The staging area was read before the field and the sets it is laid out on.
+    if (BullPen* pen = FieldView::Get().GetBullPen()) {
+        pen->LayoutForms();
     }
     wxLogStatus("DrillFrame::load panelTimeline");
     ar >> _timeline;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Extents.h"
 #include "forms/FormLine.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -8,26 +9,52 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/version.hpp>
 #include <wx/log.h>
+#include <wx/string.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The staging area of new performers (stand-in: the tidying calls of the
-// performer list and the pen's forms as the field record keeps them).
+class PerformerGroup;
+
+// The staging area beside the field: every group of new performers waits on a
+// line form of its own, one row per group beyond the field's far edge, in set 1
+// and (at the same spot) in subset 0 of every later set.
 class BullPen {
 public:
-    void AddPerformerToForm(const std::string& /*performerName*/, const std::string& /*formName*/) {}
-    void LayoutForms() {}
-    void RemoveEmptyForms() {}
-    void RenameForms() {}
-    // Stand-in: the pen's frame around its forms belongs to the staging area.
-    void Draw(unsigned int /*renderMode*/) const {}
-    void AddForm(std::shared_ptr<FormLine> form) { _forms.push_back(std::move(form)); }
+    // Pen forms are numbered by row: "BullPen <row> Set 1 Subset 0".
+    static std::string FormNameOfRow(int row);
+    // Rows lie this far apart, the first this far beyond the field's edge.
+    static constexpr float kRowSpacing = 0.75f;
+    // Steps between the performers of a row.
+    static constexpr float kInterval = 3.0f;
+    // How far the pen's floor reaches beyond its rows.
+    static constexpr float kFloorMargin = 0.3f;
+
+    BullPen() = default;
+    ~BullPen();
+    BullPen(const BullPen&) = delete;
+    BullPen& operator=(const BullPen&) = delete;
+    BullPen(BullPen&&) = default;
+    BullPen& operator=(BullPen&&) = default;
+
+    // A new row for the group's performers; the pen is laid out again.
+    void InsertGroup(PerformerGroup* group);
+    void RemoveEmptyForms();
+    // Places the rows beside the field and the pen performers in every set.
+    void LayoutForms();
+    void RenameForms();
+    // The pen's floor under its rows; nothing while the pen is empty.
+    void Draw(unsigned int renderMode) const;
+    // Takes a performer off the pen form of that name. Without such a form the
+    // performer only forgets a group of that name. The caller tidies the pen.
+    void RemovePerformerFromForm(const wxString& formName, const wxString& performerName);
 
     const std::vector<std::shared_ptr<FormLine>>& GetForms() const { return _forms; }
+    const Extents& GetExtents() const { return _extents; }
 
-    // The pen's lines, each written as the pointer its shared owner holds.
+    // The pen's lines, each written as the pointer its shared owner holds (files
+    // of the first version stored plain pointers: the bytes are the same).
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
         const boost::serialization::collection_size_type count(_forms.size());
@@ -56,21 +83,20 @@ public:
             FormLine* pointer = nullptr;
             ar >> pointer;
             if (pointer != nullptr) {
-                // Dots learn their form only once a shared owner holds it; a form
-                // saved without dots gets one, so that it keeps a place on the field.
-                std::shared_ptr<FormLine> form(pointer);
-                form->RelinkDots();
-                form->AddFirstDot(VECTOR3(0.0f, 0.0f, 0.0f));
-                _forms.push_back(std::move(form));
+                _forms.push_back(std::shared_ptr<FormLine>(pointer));
             }
         }
-        RemoveEmptyForms();
-        LayoutForms();
+        prv_AfterLoad();
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
+    // Dots learn their form once a shared owner holds it; a form saved without
+    // dots gets one. The stored names stay as read.
+    void prv_AfterLoad();
+
     std::vector<std::shared_ptr<FormLine>> _forms;
+    Extents _extents;
 };
 
 BOOST_CLASS_VERSION(BullPen, 1)

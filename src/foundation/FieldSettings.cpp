@@ -94,9 +94,11 @@ double prv_QuarterSteps(double distance, double quarter) {
 }  // namespace
 
 // A new field is a whole one (the renderer sets the same values again once it can draw).
-FieldSettings::FieldSettings() : _bullPen(std::make_shared<BullPen>()) { SetDefaults(); }
+FieldSettings::FieldSettings() { SetDefaults(); }
 
 void FieldSettings::SetDefaults() {
+    // A new drill's performers start without anyone waiting beside the field.
+    _bullPen = std::make_shared<BullPen>();
     _canvasName = "NONE";
     _halfWidth = 18.0f;
     _halfDepth = 8.0f;

@@ -12,3 +12,5 @@ FieldView::FieldView() : _fieldSettings(std::make_unique<FieldSettings>()) {}
 FieldView::~FieldView() = default;
 
 float FieldView::GetMinorGridStep(int axis) const { return _fieldSettings->GetMinorGridStep(axis); }
+
+BullPen* FieldView::GetBullPen() { return GetFieldSettings().GetBullPen(); }

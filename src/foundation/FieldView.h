@@ -13,7 +13,7 @@ class FieldSettings;
 // shown, the grid that points snap to, the names of the equipment list, the
 // staging area, and the resources to rebuild when a display setting changes.
 // The base class answers as a default field with no window: nothing is shown,
-// points stay where they are, and there is no equipment and no staging area.
+// points stay where they are, and there is no equipment.
 class FieldView {
 public:
     FieldView();
@@ -49,7 +49,8 @@ public:
     virtual wxString GetEquipmentName(int /*id*/) const { return "None"; }
     virtual int GetEquipmentId(const wxString& /*name*/) const { return 0; }
 
-    virtual BullPen* GetBullPen() { return nullptr; }
+    // The staging area of the field these settings describe.
+    virtual BullPen* GetBullPen();
 
     // The camera follows a performer (higher focus, no panning) or is free again.
     virtual void SetCameraFollowing(bool /*following*/) {}

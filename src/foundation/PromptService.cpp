@@ -33,6 +33,11 @@ int PromptService::ChooseOne(wxWindow* /*parent*/, const wxString& /*message*/, 
     return -1;
 }
 
+bool PromptService::AskText(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& /*caption*/,
+                            wxString& /*text*/) {
+    return false;
+}
+
 bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return false; }
 
 bool PromptService::SetUpPage(wxWindow* /*parent*/, wxPageSetupDialogData& /*data*/) { return false; }

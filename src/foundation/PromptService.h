@@ -29,6 +29,9 @@ public:
     virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
                           const wxArrayString& choices, int initialSelection);
 
+    // A line of text typed by the user (OK and Cancel only); false on cancel.
+    virtual bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text);
+
     // A font chooser starting from font; true and the chosen font on OK.
     virtual bool ChooseFont(wxWindow* parent, wxFont& font);
 

@@ -962,7 +962,7 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         std::string penForm;
         if (performer->IsInBullPen(penForm)) {
             if (BullPen* pen = FieldView::Get().GetBullPen()) {
-                pen->AddPerformerToForm(performer->GetName(), penForm);
+                pen->RemovePerformerFromForm(wxString::FromUTF8(penForm), wxString::FromUTF8(performer->GetName()));
             }
             continue;
         }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The options tool (stand-in: an empty panel).
+// The user's general preferences as check boxes; every change is saved at once.
+// The tool does nothing on the field.
 class ToolOptions : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolOptions() : Tool(false) {}
+    ~ToolOptions() override = default;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
 };

@@ -1,13 +1,21 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The show manager (stand-in: an empty panel).
+// The show manager: the show's texts and its list of productions, edited in its
+// panel. It draws nothing and takes no mouse input on the field.
 class ToolShowManager : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolShowManager() : Tool(false) {}
+    ~ToolShowManager() override = default;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+
+    // Set while the panel has the frame load another production's drill: the
+    // frame then keeps this tool open and the show as it is.
+    bool IsLoading() const { return _loading; }
+    void SetLoading(bool loading) { _loading = loading; }
+
+private:
+    bool _loading = false;
 };

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
 class PerformerGroup;
 
-// The switch-performers tool (stand-in: an empty panel).
+// Rotates the drill among the selected performers over a stretch of the show,
+// from the current set and subset to the one chosen in the panel.
 class ToolSwitchPerformer : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
-    void SetSelection(PerformerGroup* /*selection*/) {}
+    ToolSwitchPerformer() : Tool(false) {}
+    ~ToolSwitchPerformer() override = default;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int /*renderMode*/) override {}
+    // The frame opens the tool for the performers selected now; the panel reads them afresh.
+    void SetSelection(PerformerGroup* /*selection*/) { UpdateToolDisplay(); }
 };

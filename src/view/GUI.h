@@ -134,9 +134,8 @@ public:
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
-    // The 3D model control, the staging area and the performers' markers (stand-ins).
+    // The 3D model control and the performers' markers (stand-ins).
     ModelControl* GetModelControl() { return &_modelControl; }
-    BullPen* GetBullPen() override { return GetFieldSettings().GetBullPen(); }
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;

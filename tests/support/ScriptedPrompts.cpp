@@ -49,6 +49,20 @@ int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxStrin
     return answer;
 }
 
+bool ScriptedPrompts::AskText(wxWindow*, const wxString& message, const wxString& caption, wxString& text) {
+    _asked.push_back({message, caption, 0});
+    if (_textAnswers.empty()) {
+        ADD_FAILURE() << "unexpected text entry: " << message.utf8_string();
+        return false;
+    }
+    const auto [ok, answer] = _textAnswers.front();
+    _textAnswers.pop_front();
+    if (ok) {
+        text = answer;
+    }
+    return ok;
+}
+
 bool ScriptedPrompts::ChooseFont(wxWindow*, wxFont& font) {
     _asked.push_back({"font", "font", 0});
     if (_fontAnswers.empty()) {

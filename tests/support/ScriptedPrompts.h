@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace cdz::test {
@@ -27,6 +28,9 @@ public:
     void AnswerMessage(int answer) { _messageAnswers.push_back(answer); }
     void AnswerFile(const wxString& path) { _fileAnswers.push_back(path); }
     void AnswerChoice(int index) { _choiceAnswers.push_back(index); }
+    // Typed text; an answer of none cancels.
+    void AnswerText(const wxString& text) { _textAnswers.push_back({true, text}); }
+    void CancelText() { _textAnswers.push_back({false, wxString()}); }
     // An invalid font answers cancel.
     void AnswerFont(const wxFont& font) { _fontAnswers.push_back(font); }
     // The page-setup dialog: each call of the edit changes the data as a user would, then OK.
@@ -39,6 +43,7 @@ public:
                         const wxString& defaultFile, const wxString& wildcard, long style) override;
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
+    bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
 
@@ -47,6 +52,7 @@ private:
     std::deque<wxString> _fileAnswers;
     std::deque<int> _choiceAnswers;
     std::deque<wxFont> _fontAnswers;
+    std::deque<std::pair<bool, wxString>> _textAnswers;
     std::deque<std::function<void(wxPageSetupDialogData&)>> _pageAnswers;
     std::vector<struct Asked> _asked;
 };

@@ -1,0 +1,130 @@
+#include "forms/BullPen.h"
+
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "foundation/Painter.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+
+#include <algorithm>
+
+// A pen replaced by one read from a file goes after the new drill's performers
+// have arrived: its forms must not take their pen places from them.
+BullPen::~BullPen() {
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        form->SetReleasePerformers(false);
+    }
+}
+
+std::string BullPen::FormNameOfRow(int row) { return "BullPen " + std::to_string(row) + " Set 1 Subset 0"; }
+
+void BullPen::InsertGroup(PerformerGroup* group) {
+    wxLogStatus("BullPen::InsertGroup");
+    auto form = std::make_shared<FormLine>();
+    form->SetName(FormNameOfRow(0));
+    form->SetEndPoint(VECTOR2(0.0f, 0.0f), 0);
+    form->SetEndPoint(VECTOR2(1.0f, 0.0f), 1);
+    form->Initialize(true);
+    form->SetNormalMode();
+    form->SetInterval(2.0f);
+    if (group != nullptr) {
+        // One dot per performer: a small group must leave none of the line's dots free.
+        form->SetDotCount(std::max(1, group->GetCount()));
+        form->InsertGroup(*group);
+    }
+    _forms.push_back(form);
+    RemoveEmptyForms();
+    LayoutForms();
+    RenameForms();
+}
+
+void BullPen::RemoveEmptyForms() {
+    for (int i = static_cast<int>(_forms.size()) - 1; i >= 0; --i) {
+        if (_forms[i]->GetPerformerCount() == 0) {
+            _forms.erase(_forms.begin() + i);
+        }
+    }
+}
+
+void BullPen::LayoutForms() {
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const float hx = field.GetHalfWidth();
+    const float hy = field.GetHalfDepth();
+    _extents.Reset();
+    for (std::size_t i = 0; i < _forms.size(); ++i) {
+        FormLine& form = *_forms[i];
+        const float y = hy + kRowSpacing + kRowSpacing * static_cast<float>(i);
+        form.SetEndPoint(VECTOR2(-hx, y), 0);
+        _extents.Add(VECTOR3(-hx, y, 0.0f));
+        form.SetEndPoint(VECTOR2(-hx + 1.0f, y), 1);
+        form.SetDotCountAndInterval(form.GetDotCount(), kInterval);
+        _extents.Add(VECTOR3(-hx + form.GetLength(), y, 0.0f));
+    }
+    // Each pen performer waits at the same spot in every later set.
+    const int sets = DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+    for (int set = 2; set <= sets; ++set) {
+        for (const std::shared_ptr<FormLine>& form : _forms) {
+            std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+            for (int j = 0; j < performers->GetCount(); ++j) {
+                if (std::shared_ptr<Performer> performer = performers->GetPerformerAt(j)) {
+                    performer->CopyPosition(1, 0, set, 0);
+                }
+            }
+        }
+    }
+}
+
+void BullPen::RenameForms() {
+    for (std::size_t i = 0; i < _forms.size(); ++i) {
+        _forms[i]->SetName(FormNameOfRow(static_cast<int>(i)));
+    }
+}
+
+void BullPen::Draw(unsigned int /*renderMode*/) const {
+    if (_forms.empty()) {
+        return;
+    }
+    const float left = _extents.GetLeft()[0] - kFloorMargin;
+    const float right = _extents.GetRight()[0] + kFloorMargin;
+    const float top = _extents.GetTop()[1] + kFloorMargin;
+    const float bottom = _extents.GetBottom()[1] - kFloorMargin;
+    Painter& painter = Painter::Get();
+    painter.PushMatrix();
+    painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);
+    painter.Begin(Painter::Shape::Quads);
+    painter.Vertex(left, top, 0.0f);
+    painter.Vertex(right, top, 0.0f);
+    painter.Vertex(right, bottom, 0.0f);
+    painter.Vertex(left, bottom, 0.0f);
+    painter.End();
+    painter.PopMatrix();
+}
+
+void BullPen::RemovePerformerFromForm(const wxString& formName, const wxString& performerName) {
+    const std::string form = formName.utf8_string();
+    const std::string performer = performerName.utf8_string();
+    bool found = false;
+    for (const std::shared_ptr<FormLine>& line : _forms) {
+        if (line->GetName() == form) {
+            line->RemovePerformerByName(performer);
+            found = true;
+        }
+    }
+    if (found) {
+        return;
+    }
+    if (std::shared_ptr<Performer> named = PerformerListSingleton::GetInstance()->GetPerformerByName(performer)) {
+        named->RemoveGroupName(form);
+    }
+}
+
+void BullPen::prv_AfterLoad() {
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        form->RelinkDots();
+        form->AddFirstDot(VECTOR3(0.0f, 0.0f, 0.0f));
+    }
+    RemoveEmptyForms();
+    LayoutForms();
+}
