@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tools/Tool.h"
+
+class ToolPanel;
+class wxWindow;
+
+// The revert tool: gives the selected performers, in the current subset, their
+// picture of another subset; the work is in its panel.
+class ToolRevert : public Tool {
+public:
+    enum { TOOL_ID = 822 };
+
+    ToolRevert();
+    ~ToolRevert() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+};
