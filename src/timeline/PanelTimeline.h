@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sets/DrillTimeline.h"
+#include "sets/SetCountRange.h"
 
 #include <wx/event.h>
 #include <wx/panel.h>
@@ -31,6 +32,10 @@ public:
     void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
     void PrependSetTime() override {}
     long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
+    // The range the open tool works on; tools set its flags while they are open.
+    SetCountRange& GetPlaybackRange() { return _toolRange; }
+    // With keep-counts on, each end goes to the start of its subset; then the tool hears of it.
+    void ValidateSelectedRange();
 
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }
@@ -43,4 +48,5 @@ private:
     int _cursorCount = 0;
     int _recalculations = 0;
     bool _showFocusRow[2] = {true, true};
+    SetCountRange _toolRange;
 };

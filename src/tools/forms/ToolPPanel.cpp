@@ -90,7 +90,7 @@ ToolPPanel::ToolPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _smoothHelpText->SetFont(bold);
     _smoothHelpText->Wrap(140);
     smooth->Add(_smoothHelpText, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _rangeDisplay.AddToSizer(this, smooth, true, true, false);
+    _rangeDisplay.Build(this, smooth, true, true, false);
     _smoothButton = new myPropertiesButton(this, ID_SMOOTH, _("Smooth Paths"));
     smooth->Add(_smoothButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
@@ -166,7 +166,7 @@ void ToolPPanel::UpdateToolDisplay() {
             label += _(" Subset: ") + wxString(static_cast<char>('A' + _subset - 1));
         }
         _setLabel->SetLabel(label);
-        _rangeDisplay.Update();
+        _rangeDisplay.UpdateDisplay();
         if (_path) {
             ExpandSection1();
             _performerLabel->SetLabel(_("Performer: ") + wxString::FromUTF8(_performer->GetName()));
@@ -222,7 +222,7 @@ void ToolPPanel::prv_EditPath(Edit edit) {
     edit(*_path);
     // The move follows its curve: length and the performer's place on it.
     if (PerformerSetData* data = _performer->GetSetData(_set)) {
-        data->GetMotionControl()->Recalculate();
+        data->GetMotionControl()->RecalculatePaths();
     }
     _performer->UpdateCurrentPosition(_drillSetList->GetCurrentSet(), _drillSetList->GetCurrentCount());
     RefreshViews();

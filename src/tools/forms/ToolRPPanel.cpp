@@ -7,6 +7,7 @@
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 
 wxBEGIN_EVENT_TABLE(ToolRPPanel, ToolPanel)

@@ -19,8 +19,8 @@
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
-#include "wxSkinCheckBox.h"
-#include "wxSkinRadiobutton.h"
+#include "tools/wxSkinCheckBox.h"
+#include "tools/wxSkinRadiobutton.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -54,7 +54,7 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     Click(PanelOf(tool)->GetFinishButton());  // now "Accept Path"
     Pump();
     EXPECT_NE(ActiveToolId(), 830);
-    ExpectAt(row[0], 1.0f, 1.0f) << "accepted";
+    ExpectAt(row[0], 1.0f, 1.0f);
     Undo();
     EXPECT_EQ(Bytes(), before);
 }
