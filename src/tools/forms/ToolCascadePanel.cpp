@@ -1,6 +1,7 @@
 #include "tools/forms/ToolCascadePanel.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
@@ -34,34 +35,23 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-PanelTimeline* Timeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-DrillSetListSingleton* Sets() { return DrillSetListSingleton::GetInstance(); }
+DrillSetListSingleton* CascadeSets() { return DrillSetListSingleton::GetInstance(); }
 
 // Count k of subset u of set s: an offset at or past the subset's end lands in
 // the subsets after it (and in the next set past the set's last count).
-SetCountPosition PositionIn(int set, int subset, int k) {
-    const int count = Sets()->GetSubsetStartCount(set, subset, 0) + k;
-    if (count >= Sets()->GetCountsForSet(set) && set < Sets()->GetNumberOfSets()) {
-        return SetCountPosition(set + 1, 0, count - Sets()->GetCountsForSet(set));
+SetCountPosition CascadePosition(int set, int subset, int k) {
+    const int count = CascadeSets()->GetSubsetStartCount(set, subset, 0) + k;
+    if (count >= CascadeSets()->GetCountsForSet(set) && set < CascadeSets()->GetNumberOfSets()) {
+        return SetCountPosition(set + 1, 0, count - CascadeSets()->GetCountsForSet(set));
     }
     int at = subset;
-    Sets()->GetCountOffsetInSubset(set, count, &at);
+    CascadeSets()->GetCountOffsetInSubset(set, count, &at);
     return SetCountPosition(set, at, count);
 }
 
-bool SamePosition(const SetCountPosition& a, const SetCountPosition& b) { return a.set == b.set && a.count == b.count; }
+bool SameCascadeCount(const SetCountPosition& a, const SetCountPosition& b) { return a.set == b.set && a.count == b.count; }
 
-const int kSpinFlags = wxSP_ARROW_KEYS;
+const int kCascadeSpinFlags = wxSP_ARROW_KEYS;
 
 }  // namespace
 
@@ -96,7 +86,7 @@ ToolCascadePanel::ToolCascadePanel(wxWindow* parent) : ToolPanel(parent, true) {
         text->Wrap(66);
         row->Add(text, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, 4);
         auto* spin = new mySpinCtrl(this, id, wxString::Format("%i", value), wxDefaultPosition, wxSize(66, 20),
-                                    kSpinFlags, 1, max, value);
+                                    kCascadeSpinFlags, 1, max, value);
         row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
         section->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
         return spin;
@@ -191,7 +181,7 @@ ToolCascadePanel::~ToolCascadePanel() {
 }
 
 SetCountRange* ToolCascadePanel::prv_Range() const {
-    PanelTimeline* timeline = Timeline();
+    PanelTimeline* timeline = GetFramePanelTimeline();
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
 
@@ -242,25 +232,25 @@ void ToolCascadePanel::UpdateToolDisplay() {
     wxWindowUpdateLocker lock(this);
     bool changed = false;
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
-    const int c = Sets()->GetCountsForSubset(s, u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
+    const int c = CascadeSets()->GetCountsForSubset(s, u);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     const int n = performers->GetSelection(true)->GetCount();
     PerformerGroup* selection = performers->GetSelection(true);
     int nextSet = s;
     int nextSubset = u;
-    Sets()->GetNextSubset(s, u, &nextSet, &nextSubset);
+    CascadeSets()->GetNextSubset(s, u, &nextSet, &nextSubset);
     const bool hasNext = !(nextSet == s && nextSubset == u);
     SetCountRange* range = prv_Range();
 
-    SetCountPosition a = PositionIn(s, u, 1);
-    SetCountPosition b = SetCountPosition(nextSet, nextSubset, Sets()->GetSubsetStartCount(nextSet, nextSubset, 0));
-    const SetCountPosition z = PositionIn(s, u, std::max(0, c - 1));
+    SetCountPosition a = CascadePosition(s, u, 1);
+    SetCountPosition b = SetCountPosition(nextSet, nextSubset, CascadeSets()->GetSubsetStartCount(nextSet, nextSubset, 0));
+    const SetCountPosition z = CascadePosition(s, u, std::max(0, c - 1));
     if (!hasNext) {
         a = SetCountPosition(s, 0, 0);
         b = a;
     }
-    const int subsetStart = Sets()->GetSubsetStartCount(s, u, 0);
+    const int subsetStart = CascadeSets()->GetSubsetStartCount(s, u, 0);
     if (range != nullptr) {
         SetCountPosition start = range->GetStart();
         SetCountPosition end = range->GetEnd();
@@ -290,12 +280,12 @@ void ToolCascadePanel::UpdateToolDisplay() {
         if (n != _owner->GetLastSelectionCount()) {
             _owner->SetLastSelectionCount(n);
             _owner->SetPendingChange(ToolCascade::CHANGE_SELECTION);
-        } else if (!SamePosition(start, PositionIn(s, u, _owner->GetDepartureFirstCount()))) {
+        } else if (!SameCascadeCount(start, CascadePosition(s, u, _owner->GetDepartureFirstCount()))) {
             changed = true;
             _owner->SetDepartureFirstCount(startOffset);
             _owner->SetArrivalFirstCount(endOffset);
             _owner->SetPendingChange(ToolCascade::CHANGE_DEPARTURE_FIRST);
-        } else if (!SamePosition(end, PositionIn(s, u, _owner->GetArrivalFirstCount()))) {
+        } else if (!SameCascadeCount(end, CascadePosition(s, u, _owner->GetArrivalFirstCount()))) {
             changed = true;
             _owner->SetDepartureFirstCount(startOffset);
             _owner->SetArrivalFirstCount(endOffset);
@@ -319,8 +309,8 @@ void ToolCascadePanel::UpdateToolDisplay() {
         _owner->SetArrivalFirstCount(c + 1);
         _arrivalFirst->SetValue(c + 1);
     }
-    wxString startingText = Sets()->GetSetSubsetLabel(s, u);
-    wxString endingText = Sets()->GetSetSubsetLabel(nextSet, nextSubset);
+    wxString startingText = CascadeSets()->GetSetSubsetLabel(s, u);
+    wxString endingText = CascadeSets()->GetSetSubsetLabel(nextSet, nextSubset);
     wxString countsText = wxString::Format("%i", c);
     wxString selectedText = wxString::Format("%i", n);
 
@@ -353,11 +343,11 @@ void ToolCascadePanel::UpdateToolDisplay() {
     }
     if (changed) {
         if (range != nullptr) {
-            range->SetStart(PositionIn(s, u, _owner->GetDepartureFirstCount()));
+            range->SetStart(CascadePosition(s, u, _owner->GetDepartureFirstCount()));
             if (_owner->GetArrivalFirstCount() > c) {
                 range->SetEnd(b);
             } else {
-                range->SetEnd(PositionIn(s, u, _owner->GetArrivalFirstCount()));
+                range->SetEnd(CascadePosition(s, u, _owner->GetArrivalFirstCount()));
             }
             if (!hasNext) {
                 range->SetStart(a);
@@ -365,8 +355,8 @@ void ToolCascadePanel::UpdateToolDisplay() {
             }
         }
         prv_UpdateSpins();
-        Sets()->RefreshTimeline();
-        RefreshViews();
+        CascadeSets()->RefreshTimeline();
+        RefreshFrameViews();
     }
     if (n > 0) {
         _owner->prv_BuildArrivalList(*selection, s, u);
@@ -385,8 +375,8 @@ void ToolCascadePanel::OnCreateCascade(wxCommandEvent&) {
         return;
     }
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
-    const int c = Sets()->GetCountsForSubset(s, u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
+    const int c = CascadeSets()->GetCountsForSubset(s, u);
     PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(false);
     if (selection == nullptr || selection->IsEmpty()) {
         return;
@@ -397,7 +387,7 @@ void ToolCascadePanel::OnCreateCascade(wxCommandEvent&) {
     }
     _owner->ApplyCascade(s, u, c);
     UpdateToolDisplay();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
@@ -405,7 +395,7 @@ void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
         return;
     }
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
     PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(false);
     if (selection == nullptr) {
         return;
@@ -414,52 +404,52 @@ void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
     UndoSingleton::Instance()->AddAction(new UAChangePath(s, u, selection));
     _owner->ClearCascade(s, u, *selection);
     UpdateToolDisplay();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolCascadePanel::prv_AfterStep() {
-    Sets()->RefreshTimeline();
-    RefreshViews();
+    CascadeSets()->RefreshTimeline();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
 void ToolCascadePanel::OnNextSubset(wxCommandEvent&) {
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
     int nextSet = s;
     int nextSubset = u;
-    Sets()->GetNextSubset(s, u, &nextSet, &nextSubset);
-    Sets()->SetCurrentSetAndSubset(nextSet, nextSubset, 0);
+    CascadeSets()->GetNextSubset(s, u, &nextSet, &nextSubset);
+    CascadeSets()->SetCurrentSetAndSubset(nextSet, nextSubset, 0);
     int afterSet = nextSet;
     int afterSubset = nextSubset;
-    Sets()->GetNextSubset(nextSet, nextSubset, &afterSet, &afterSubset);
+    CascadeSets()->GetNextSubset(nextSet, nextSubset, &afterSet, &afterSubset);
     if (SetCountRange* range = prv_Range()) {
         const bool last = afterSet == nextSet && afterSubset == nextSubset;
-        range->SetStart(last ? SetCountPosition(nextSet, 0, 0) : PositionIn(nextSet, nextSubset, 1));
-        range->SetEnd(SetCountPosition(afterSet, afterSubset, Sets()->GetSubsetStartCount(afterSet, afterSubset, 0)));
+        range->SetStart(last ? SetCountPosition(nextSet, 0, 0) : CascadePosition(nextSet, nextSubset, 1));
+        range->SetEnd(SetCountPosition(afterSet, afterSubset, CascadeSets()->GetSubsetStartCount(afterSet, afterSubset, 0)));
     }
     if (_owner != nullptr) {
-        _owner->SetArrivalFirstCount(Sets()->GetCountsForSubset(nextSet, nextSubset));
+        _owner->SetArrivalFirstCount(CascadeSets()->GetCountsForSubset(nextSet, nextSubset));
     }
     prv_AfterStep();
 }
 
 void ToolCascadePanel::OnPreviousSubset(wxCommandEvent&) {
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
     int previousSet = s;
     int previousSubset = u;
-    Sets()->GetPreviousSubset(s, u, &previousSet, &previousSubset);
+    CascadeSets()->GetPreviousSubset(s, u, &previousSet, &previousSubset);
     SetCountRange* range = prv_Range();
     if (range != nullptr) {
-        range->SetEnd(SetCountPosition(s, u, Sets()->GetSubsetStartCount(s, u, 0)));
+        range->SetEnd(SetCountPosition(s, u, CascadeSets()->GetSubsetStartCount(s, u, 0)));
     }
-    Sets()->SetCurrentSetAndSubset(previousSet, previousSubset, 0);
+    CascadeSets()->SetCurrentSetAndSubset(previousSet, previousSubset, 0);
     if (range != nullptr) {
-        range->SetStart(PositionIn(previousSet, previousSubset, 1));
+        range->SetStart(CascadePosition(previousSet, previousSubset, 1));
     }
     if (_owner != nullptr) {
-        _owner->SetArrivalFirstCount(Sets()->GetCountsForSubset(previousSet, previousSubset));
+        _owner->SetArrivalFirstCount(CascadeSets()->GetCountsForSubset(previousSet, previousSubset));
     }
     prv_AfterStep();
 }
@@ -486,10 +476,10 @@ void ToolCascadePanel::OnDepartureFirstCount(wxSpinEvent&) {
         return;
     }
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
     const int v = _departureFirst->GetValue();
     if (SetCountRange* range = prv_Range()) {
-        range->SetStart(PositionIn(s, u, v));
+        range->SetStart(CascadePosition(s, u, v));
         range->SetUnordered(false);
     }
     _owner->SetDepartureFirstCount(v);
@@ -502,10 +492,10 @@ void ToolCascadePanel::OnArrivalFirstCount(wxSpinEvent&) {
         return;
     }
     int u = 0;
-    const int s = Sets()->GetCurrentSet(&u);
+    const int s = CascadeSets()->GetCurrentSet(&u);
     const int v = _arrivalFirst->GetValue();
     if (SetCountRange* range = prv_Range()) {
-        range->SetEnd(PositionIn(s, u, v));
+        range->SetEnd(CascadePosition(s, u, v));
         range->SetUnordered(false);
     }
     _owner->SetArrivalFirstCount(v);

@@ -1,6 +1,7 @@
 #include "tools/forms/ToolFTLPanel.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "motion/Bezier.h"
 #include "tools/ToolSingleton.h"
 #include "tools/forms/ToolFollowLeader.h"
@@ -28,14 +29,8 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-const int kTypeLine = 2;
-const int kTypeCurve = 3;
+const int kLeaderLine = 2;
+const int kLeaderCurve = 3;
 
 }  // namespace
 
@@ -118,9 +113,9 @@ void ToolFTLPanel::UpdateSegmentType() {
         return;
     }
     const int type = path->GetSegmentType(_selectedSegment);
-    if (type == kTypeCurve) {
+    if (type == kLeaderCurve) {
         _curveRadio->SetValue(true);
-    } else if (type == kTypeLine) {
+    } else if (type == kLeaderLine) {
         _lineRadio->SetValue(true);
     }
 }
@@ -158,7 +153,7 @@ void ToolFTLPanel::OnComboSegment(wxCommandEvent&) {
     if (_owner != nullptr && _owner->GetLeaderPath() != nullptr) {
         _owner->GetLeaderPath()->SetSelectedSegment(_selectedSegment);
         _owner->ApplyPath();
-        RefreshViews();
+        RefreshFrameViews();
     }
     UpdateSegmentType();
 }
@@ -169,13 +164,13 @@ void ToolFTLPanel::prv_SetSegmentType(int type) {
     }
     _owner->GetLeaderPath()->SetSegmentTypeAfter(type, _selectedSegment);
     _owner->ApplyPath();
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
-void ToolFTLPanel::OnRadioLine(wxCommandEvent&) { prv_SetSegmentType(kTypeLine); }
+void ToolFTLPanel::OnRadioLine(wxCommandEvent&) { prv_SetSegmentType(kLeaderLine); }
 
-void ToolFTLPanel::OnRadioCurve(wxCommandEvent&) { prv_SetSegmentType(kTypeCurve); }
+void ToolFTLPanel::OnRadioCurve(wxCommandEvent&) { prv_SetSegmentType(kLeaderCurve); }
 
 void ToolFTLPanel::OnSetToAll(wxCommandEvent&) {
     Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
@@ -184,7 +179,7 @@ void ToolFTLPanel::OnSetToAll(wxCommandEvent&) {
     }
     path->SetAllSegmentTypes(path->GetSegmentType(_selectedSegment));
     _owner->ApplyPath();
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -194,7 +189,7 @@ void ToolFTLPanel::OnSplitSegment(wxCommandEvent&) {
         return;
     }
     path->SplitSegment(_selectedSegment);
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -206,7 +201,7 @@ void ToolFTLPanel::OnDeleteSegment(wxCommandEvent&) {
     }
     path->DeleteNode(_selectedSegment + 1);
     _owner->ApplyPath();
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 

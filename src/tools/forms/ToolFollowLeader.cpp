@@ -1,6 +1,7 @@
 #include "tools/forms/ToolFollowLeader.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "foundation/FieldView.h"
 #include "motion/Bezier.h"
 #include "motion/BezierRenderer.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-PanelTimeline* Timeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-const int kSegmentCurve = 3;
+const int kLeaderPathCurve = 3;
 
 }  // namespace
 
@@ -50,14 +40,14 @@ ToolFollowLeader::~ToolFollowLeader() {
         _pendingUndo.reset();
     }
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(true);
     }
 }
 
 ToolPanel* ToolFollowLeader::CreatePanel(wxWindow* parent) {
     DrillSetListSingleton::GetInstance()->SetCountInCurrentSubset(0);
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
     _ftlPanel = new ToolFTLPanel(parent);
@@ -119,6 +109,7 @@ void ToolFollowLeader::CreateNewPath(PerformerGroup* followers) {
     _leaderPath = std::make_unique<Bezier>(false);
     _leaderPath->AddNode(start);
     _leaderPath->SetAutoSmooth(true);
+    prv_RefreshPanel();
 }
 
 bool ToolFollowLeader::OnMouseDown(const VECTOR3& point) {
@@ -127,10 +118,10 @@ bool ToolFollowLeader::OnMouseDown(const VECTOR3& point) {
     }
     const VECTOR3 snapped = FieldView::Get().SnapToGrid(point);
     _leaderPath->AddNode(snapped);
-    _leaderPath->SetSegmentTypeAfter(kSegmentCurve, _leaderPath->GetNodeCount() - 2);
+    _leaderPath->SetSegmentTypeAfter(kLeaderPathCurve, _leaderPath->GetNodeCount() - 2);
     _leaderPath->RecalculateSegments();
     SetPathToPerformers();
-    RefreshViews();
+    RefreshFrameViews();
     prv_RefreshPanel();
     return true;
 }
@@ -187,7 +178,7 @@ void ToolFollowLeader::FinishSettingPoints() {
     }
     prv_RefreshPanel();
     SetPathToPerformers();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolFollowLeader::SetPathToPerformers() {
@@ -274,7 +265,7 @@ void ToolFollowLeader::ReverseStartPositions() {
     if (_leaderPath && _leaderPath->GetNodeCount() > 1) {
         SetPathToPerformers();
     }
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolFollowLeader::AcceptPath() {
@@ -282,6 +273,6 @@ void ToolFollowLeader::AcceptPath() {
     if (_pendingUndo) {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
-    RefreshViews();
+    RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(0);
 }

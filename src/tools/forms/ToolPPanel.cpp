@@ -1,6 +1,7 @@
 #include "tools/forms/ToolPPanel.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "motion/Bezier.h"
 #include "motion/MOBezier.h"
 #include "motion/MotionControl.h"
@@ -40,25 +41,14 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-PanelTimeline* Timeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-const int kTypeLine = 2;
-const int kTypeCurve = 3;
+const int kPathLine = 2;
+const int kPathCurve = 3;
 
 }  // namespace
 
 ToolPPanel::ToolPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _drillSetList = DrillSetListSingleton::GetInstance();
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         // The range stays ordered while the panel smooths over it.
         timeline->GetPlaybackRange().SetUnordered(false);
     }
@@ -105,7 +95,7 @@ ToolPPanel::~ToolPPanel() {
         _path->SetNormalMode();
     }
     _performer.reset();
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->GetPlaybackRange().SetUnordered(true);
     }
     _smoothButton->Unbind(wxEVT_BUTTON, &ToolPPanel::OnButtonSmoothPaths, this);
@@ -196,9 +186,9 @@ void ToolPPanel::prv_UpdateSegmentType() {
         return;
     }
     const int type = _path->GetSegmentType(_segment);
-    if (type == kTypeCurve) {
+    if (type == kPathCurve) {
         _curveRadio->SetValue(true);
-    } else if (type == kTypeLine) {
+    } else if (type == kPathLine) {
         _lineRadio->SetValue(true);
     }
 }
@@ -225,19 +215,19 @@ void ToolPPanel::prv_EditPath(Edit edit) {
         data->GetMotionControl()->RecalculatePaths();
     }
     _performer->UpdateCurrentPosition(_drillSetList->GetCurrentSet(), _drillSetList->GetCurrentCount());
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
 void ToolPPanel::OnRadioCurve(wxCommandEvent&) {
     if (_curveRadio->GetValue()) {
-        prv_EditPath([this](Bezier& path) { path.SetSegmentTypeAfter(kTypeCurve, _segment); });
+        prv_EditPath([this](Bezier& path) { path.SetSegmentTypeAfter(kPathCurve, _segment); });
     }
 }
 
 void ToolPPanel::OnRadioLine(wxCommandEvent&) {
     if (_lineRadio->GetValue()) {
-        prv_EditPath([this](Bezier& path) { path.SetSegmentTypeAfter(kTypeLine, _segment); });
+        prv_EditPath([this](Bezier& path) { path.SetSegmentTypeAfter(kPathLine, _segment); });
     }
 }
 
@@ -278,14 +268,14 @@ void ToolPPanel::OnCheckAutoAdjust(wxCommandEvent&) {
     CreatChangePathUndo();
     _path->SetAutoSmooth(_autoAdjustCheck->GetValue());
     UpdateToolDisplay();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolPPanel::OnComboSegment(wxCommandEvent&) {
     _segment = _segmentCombo->GetSelection();
     if (_path) {
         _path->SetSelectedSegment(_segment);
-        RefreshViews();
+        RefreshFrameViews();
     }
     prv_UpdateSegmentType();
 }
@@ -295,8 +285,8 @@ void ToolPPanel::OnButtonPrevious(wxCommandEvent&) {
     _drillSetList->SetCurrentSetAndSubset(_set, _subset, 0);
     prv_LoadPath();
     UpdateToolDisplay();
-    RefreshViews();
-    if (PanelTimeline* timeline = Timeline()) {
+    RefreshFrameViews();
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->UpdatePlaybackRange();
     }
 }
@@ -306,8 +296,8 @@ void ToolPPanel::OnButtonNext(wxCommandEvent&) {
     _drillSetList->SetCurrentSetAndSubset(_set, _subset, 0);
     prv_LoadPath();
     UpdateToolDisplay();
-    RefreshViews();
-    if (PanelTimeline* timeline = Timeline()) {
+    RefreshFrameViews();
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->UpdatePlaybackRange();
     }
 }
@@ -318,13 +308,13 @@ void ToolPPanel::OnButtonSmoothPaths(wxCommandEvent&) {
     _drillSetList->SetCurrentSetAndCount(set, _drillSetList->GetCurrentCount());
     prv_LoadPath();
     UpdateToolDisplay();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolPPanel::prv_SmoothPaths() {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     PerformerGroup* selection = list->GetSelection(false);
-    PanelTimeline* timeline = Timeline();
+    PanelTimeline* timeline = GetFramePanelTimeline();
     if (selection == nullptr || selection->IsEmpty() || timeline == nullptr) {
         return;
     }

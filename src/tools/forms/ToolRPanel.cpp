@@ -1,6 +1,7 @@
 #include "tools/forms/ToolRPanel.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
@@ -25,21 +26,6 @@ wxBEGIN_EVENT_TABLE(ToolRPanel, ToolPanel)
     EVT_BUTTON(ToolRPanel::ID_NEXT, ToolRPanel::OnButtonNextSubset)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-PanelTimeline* Timeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-}  // namespace
-
 ToolRPanel::ToolRPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _drillSetList = DrillSetListSingleton::GetInstance();
     _performerList = PerformerListSingleton::GetInstance();
@@ -53,7 +39,7 @@ ToolRPanel::ToolRPanel(wxWindow* parent) : ToolPanel(parent, true) {
         range->SetEnd(SetCountPosition(set, subset, _drillSetList->GetSubsetStartCount(set, subset, 0)));
         prv_SetTargetStart();
     }
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->CalculateSetAndCount();
         timeline->UpdatePlaybackRange();
     }
@@ -93,7 +79,7 @@ ToolRPanel::~ToolRPanel() {
 }
 
 SetCountRange* ToolRPanel::prv_Range() const {
-    PanelTimeline* timeline = Timeline();
+    PanelTimeline* timeline = GetFramePanelTimeline();
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
 
@@ -105,7 +91,7 @@ void ToolRPanel::prv_SetTargetStart() {
 }
 
 void ToolRPanel::prv_ValidateRange() {
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->ValidateSelectedRange();
     }
 }
@@ -139,8 +125,8 @@ void ToolRPanel::OnButtonPreviousSubset(wxCommandEvent&) {
     _drillSetList->GetPreviousSubset(_revertSet, _revertSubset, &_revertSet, &_revertSubset);
     prv_SetTargetStart();
     prv_ValidateRange();
-    RefreshViews();
-    if (PanelTimeline* timeline = Timeline()) {
+    RefreshFrameViews();
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->UpdatePlaybackRange();
     }
     UpdateToolDisplay();
@@ -150,7 +136,7 @@ void ToolRPanel::OnButtonNextSubset(wxCommandEvent&) {
     _drillSetList->GetNextSubset(_revertSet, _revertSubset, &_revertSet, &_revertSubset);
     prv_SetTargetStart();
     prv_ValidateRange();
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -168,7 +154,7 @@ void ToolRPanel::OnButtonRevertOk(wxCommandEvent&) {
     const bool step = _stepThroughRadio->GetValue();
     UndoSingleton::Instance()->AddAction(new UARevert(target, current, _performerList->GetSelection(true), step));
     _performerList->RevertSelectionTo(_revertSet, _revertSubset, step);
-    RefreshViews();
+    RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(0);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/forms/ToolRotatePath.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "forms/Extents.h"
 #include "foundation/FieldView.h"
 #include "motion/MORotate.h"
@@ -19,21 +20,6 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-PanelTimeline* Timeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-}  // namespace
-
 ToolRotatePath::ToolRotatePath() : Tool(false) {}
 
 ToolRotatePath::~ToolRotatePath() {
@@ -44,14 +30,14 @@ ToolRotatePath::~ToolRotatePath() {
         _pendingUndo->HandleUndo();
         _pendingUndo.reset();
     }
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(true);
     }
 }
 
 ToolPanel* ToolRotatePath::CreatePanel(wxWindow* parent) {
     DrillSetListSingleton::GetInstance()->SetCountInCurrentSubset(0);
-    if (PanelTimeline* timeline = Timeline()) {
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
     _rotatePanel = new ToolRPPanel(parent);
@@ -143,7 +129,7 @@ void ToolRotatePath::SetAngle(float angle) {
     if (_rotatePanel != nullptr) {
         _rotatePanel->UpdateToolDisplay();
     }
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolRotatePath::OnMouseMotion(const VECTOR3& point) {
@@ -200,6 +186,6 @@ void ToolRotatePath::PerformRotation() {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
     list->UpdateSelectionBounds(true, true);
-    RefreshViews();
+    RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(0);
 }

@@ -1,6 +1,7 @@
 #include "tools/forms/ToolSPPanel.h"
 
 #include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
@@ -41,14 +42,8 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-void RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
-}
-
-const int kCaptionFlags = wxRIGHT | wxTOP | wxBOTTOM;
-const int kInputFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
+const int kSetCaptionFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kSetInputFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 }  // namespace
 
@@ -64,8 +59,8 @@ ToolSPPanel::ToolSPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     auto* setRow = new wxBoxSizer(wxHORIZONTAL);
     _currentSetCaption = new myStaticText(this, wxID_ANY, _("Current Set:"));
     _setLabel = new myStaticText(this, wxID_ANY, "x");
-    setRow->Add(_currentSetCaption, 0, kCaptionFlags, 5);
-    setRow->Add(_setLabel, 0, kCaptionFlags, 5);
+    setRow->Add(_currentSetCaption, 0, kSetCaptionFlags, 5);
+    setRow->Add(_setLabel, 0, kSetCaptionFlags, 5);
     section->Add(setRow, 0, wxLEFT, 5);
 
     auto* arrows = new wxBoxSizer(wxHORIZONTAL);
@@ -76,61 +71,61 @@ ToolSPPanel::ToolSPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     section->Add(arrows, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     _letterCaption = new myStaticText(this, wxID_ANY, _("Rehearsal Mark Starting Letter:"));
-    section->Add(_letterCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_letterCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _letterChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         _letterChoice->Append(wxString(letter));
     }
-    section->Add(_letterChoice, 0, kInputFlags, 5);
+    section->Add(_letterChoice, 0, kSetInputFlags, 5);
 
     _rehearsalMarkCheck = new mySkinCheckBox(this, wxID_ANY, _("Rehearsal Mark: "));
-    section->Add(_rehearsalMarkCheck, 0, kInputFlags, 5);
+    section->Add(_rehearsalMarkCheck, 0, kSetInputFlags, 5);
     _overrideCaption = new myStaticText(this, wxID_ANY, _("Override:"));
-    section->Add(_overrideCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_overrideCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _overrideText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(132, 20));
-    section->Add(_overrideText, 0, kInputFlags, 5);
+    section->Add(_overrideText, 0, kSetInputFlags, 5);
 
     _haltCaption = new myStaticText(
         this, wxID_ANY, _("Halt:") + "\n" + _("Enable this option to") + "\n" + _("keep this subset from printing."));
-    section->Add(_haltCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_haltCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _haltCheck = new mySkinCheckBox(this, wxID_ANY, _("Halt"));
-    section->Add(_haltCheck, 0, kInputFlags, 5);
+    section->Add(_haltCheck, 0, kSetInputFlags, 5);
 
     _countsCaption = new myStaticText(this, wxID_ANY, _("Counts:"));
-    section->Add(_countsCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_countsCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _countsSpin = new mySpinCtrl(this, ID_COUNTS, "1", wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 400, 1);
-    section->Add(_countsSpin, 0, kInputFlags, 5);
+    section->Add(_countsSpin, 0, kSetInputFlags, 5);
     _tempoCaption = new myStaticText(this, wxID_ANY, _("Tempo:"));
-    section->Add(_tempoCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_tempoCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _tempoSpin = new mySpinCtrl(this, ID_TEMPO, "120", wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 40, 500, 120);
-    section->Add(_tempoSpin, 0, kInputFlags, 5);
+    section->Add(_tempoSpin, 0, kSetInputFlags, 5);
 
     _setTypeCaption = new myStaticText(this, wxID_ANY, _("Set Type:"));
-    section->Add(_setTypeCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_setTypeCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _setRadio = new mySkinRadioButton(this, wxID_ANY, _("Set "), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     _subsetRadio = new mySkinRadioButton(this, wxID_ANY, _("Subset"), wxDefaultPosition, wxDefaultSize, 0);
     _setRadio->SetValue(true);
-    section->Add(_setRadio, 0, kInputFlags, 5);
-    section->Add(_subsetRadio, 0, kInputFlags, 5);
+    section->Add(_setRadio, 0, kSetInputFlags, 5);
+    section->Add(_subsetRadio, 0, kSetInputFlags, 5);
 
     auto* primaryRow = new wxBoxSizer(wxVERTICAL);
     _primaryFocusCaption = new myStaticText(this, wxID_ANY, _("Primary Focus:"));
     _primaryFocusChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
-    primaryRow->Add(_primaryFocusCaption, 0, kCaptionFlags | wxLEFT, 5);
-    primaryRow->Add(_primaryFocusChoice, 0, kInputFlags, 5);
+    primaryRow->Add(_primaryFocusCaption, 0, kSetCaptionFlags | wxLEFT, 5);
+    primaryRow->Add(_primaryFocusChoice, 0, kSetInputFlags, 5);
     section->Add(primaryRow, 0, wxEXPAND);
     auto* secondaryRow = new wxBoxSizer(wxVERTICAL);
     _secondaryFocusCaption = new myStaticText(this, wxID_ANY, _("Secondary Focus:"));
     _secondaryFocusChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
-    secondaryRow->Add(_secondaryFocusCaption, 0, kCaptionFlags | wxLEFT, 5);
-    secondaryRow->Add(_secondaryFocusChoice, 0, kInputFlags, 5);
+    secondaryRow->Add(_secondaryFocusCaption, 0, kSetCaptionFlags | wxLEFT, 5);
+    secondaryRow->Add(_secondaryFocusChoice, 0, kSetInputFlags, 5);
     section->Add(secondaryRow, 0, wxEXPAND);
 
     _notesCaption = new myStaticText(this, wxID_ANY, _("Notes:"));
-    section->Add(_notesCaption, 0, kCaptionFlags | wxLEFT, 5);
+    section->Add(_notesCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _notesText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(132, 200),
                                 wxTE_MULTILINE | wxTE_WORDWRAP);
-    section->Add(_notesText, 0, kInputFlags, 5);
+    section->Add(_notesText, 0, kSetInputFlags, 5);
 
     // The button's event travels on to the frame, which deletes the set.
     _deleteButton = new myPropertiesButton(this, ID_DELETE_SET, _("Delete Set"));
@@ -205,7 +200,8 @@ void ToolSPPanel::UpdateToolDisplay() {
 
     if (_productionInfo != nullptr) {
         if (const ProductionSegment* segment = _productionInfo->GetSegmentAt(_segmentIndex)) {
-            _letterChoice->SetSelection(segment->GetStartingRehearsalMarkLetter() - 'A');
+            const int letter = segment->GetStartingRehearsalMarkLetter() - 'A';
+            _letterChoice->SetSelection(letter >= 0 && letter < 26 ? letter : wxNOT_FOUND);
         }
     }
 
@@ -283,7 +279,7 @@ void ToolSPPanel::OnButtonPrevious(wxCommandEvent&) {
     int toSubset = subset;
     _drillSetList->GetPreviousSubset(set, subset, &toSet, &toSubset);
     _drillSetList->SetCurrentSetAndSubset(toSet, toSubset, 0);
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -294,7 +290,7 @@ void ToolSPPanel::OnButtonNext(wxCommandEvent&) {
     int toSubset = subset;
     _drillSetList->GetNextSubset(set, subset, &toSet, &toSubset);
     _drillSetList->SetCurrentSetAndSubset(toSet, toSubset, 0);
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -304,7 +300,7 @@ void ToolSPPanel::OnChoiceRehearsalLetter(wxCommandEvent& event) {
     if (segment != nullptr && !letter.empty()) {
         segment->SetStartingRehearsalMarkLetter(static_cast<char>(letter[0].GetValue()));
     }
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -323,7 +319,7 @@ void ToolSPPanel::OnTextOverride(wxCommandEvent&) {
         const wxString text = _overrideText->GetValue();
         current->SetRehearsalMarkOverride(text.empty() ? std::nullopt : std::optional<wxString>(text));
     }
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -392,7 +388,7 @@ void ToolSPPanel::OnRadioSet(wxCommandEvent&) {
     const bool halt = current != nullptr && current->IsHalt();
     UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set + 1, 0, false, halt, nullptr));
     _drillSetList->ConvertSubsetToSet(set, subset);
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -409,7 +405,7 @@ void ToolSPPanel::OnRadioSubset(wxCommandEvent&) {
     const int subsets = _drillSetList->GetDrillSetAt(set - 1)->GetSubsetCount();
     UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set - 1, subsets, true, false, nullptr));
     _drillSetList->ConvertSetToSubset(set, false);
-    RefreshViews();
+    RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -418,14 +414,14 @@ void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent& event) {
         current->GetFocus().SetFocus(1208, event.GetString());
     }
     _drillSetList->RefreshTimeline();
-    RefreshViews();
+    RefreshFrameViews();
 }
 
 void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent& event) {
     if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
         current->GetFocus().SetFocus(1209, event.GetString());
     }
-    RefreshViews();
+    RefreshFrameViews();
     _drillSetList->RefreshTimeline();
 }
 
