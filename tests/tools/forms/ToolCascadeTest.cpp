@@ -1,5 +1,7 @@
 #include "PathToolsFixture.h"
 
+#include "sets/SetCountRange.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/forms/ToolCascade.h"
 #include "tools/forms/ToolCascadePanel.h"
 #include "tools/myPropertiesButton.h"
@@ -150,6 +152,27 @@ TEST_F(CascadeTool, ASecondCascadeReplacesTheFirst) {
     EXPECT_EQ(Holds(row, true), (std::vector<int>{0, 0, 1, 1}));
     Click(panel->GetClearButton());
     EXPECT_EQ(Holds(row, true), std::vector<int>(4, 0));
+}
+
+// The timeline's tool range is the tool's window: moving its start moves the first step-off.
+TEST_F(CascadeTool, MovingTheRangeOnTheTimelineMovesTheFirstCounts) {
+    auto row = AddRow(4);
+    Select(row);
+    ToolCascadePanel* panel = Open(1, 0);
+    ASSERT_NE(panel, nullptr);
+    SetCountRange& range = _frame->GetPanelTimeline()->GetPlaybackRange();
+    EXPECT_FALSE(range.IsKeepCounts());
+    EXPECT_EQ(range.GetStart().count, 1);
+    EXPECT_EQ(range.GetEnd().count, 5);
+    range.SetStart(SetCountPosition(1, 0, 3));
+    panel->UpdateToolDisplay();
+    EXPECT_EQ(panel->GetSpin(ToolCascade::CHANGE_DEPARTURE_FIRST)->GetValue(), 3);
+    range.SetEnd(SetCountPosition(3, 0, 0));
+    panel->UpdateToolDisplay();
+    EXPECT_EQ(range.GetEnd(), SetCountPosition(2, 0, 0)) << "held inside the subset";
+    EXPECT_EQ(panel->GetSpin(ToolCascade::CHANGE_ARRIVAL_FIRST)->GetValue(), 8);
+    ToolSingleton::Instance()->SetTool(0);
+    EXPECT_TRUE(range.IsKeepCounts()) << "given back when the panel closes";
 }
 
 TEST_F(CascadeTool, TheLastSubsetOffersNothing) {

@@ -141,6 +141,18 @@ TEST_F(SetPropertiesTool, ASubsetBecomesASetAndASetASubsetEachUndoneToTheSameFil
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(SetPropertiesTool, DeleteSetGoesToTheFrameAndIsUndone) {
+    AddRow(2);
+    ToolSPPanel* panel = Open(2, 0);
+    ASSERT_NE(panel, nullptr);
+    const std::string before = Bytes();
+    Click(panel->FindWindow(ToolSPPanel::ID_DELETE_SET));
+    Pump();
+    EXPECT_EQ(Sets()->GetNumberOfSets(), 2);
+    Undo();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(SetPropertiesTool, FocusChoicesListTheGroupsThenNoneAndStoreTheChoice) {
     auto row = AddRow(3);
     Groups& groups = Performers()->GetGroups();
