@@ -36,7 +36,12 @@ ToolFollowLeader::ToolFollowLeader() : ToolForm(false) {}
 ToolFollowLeader::~ToolFollowLeader() {
     if (_pendingUndo) {
         // Not accepted: nothing the tool did stays.
+        // Undoing the paths moves to their set: the user stays where the tool was used.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const int set = sets->GetCurrentSet();
+        const int count = sets->GetCurrentCount();
         _pendingUndo->HandleUndo();
+        sets->SetCurrentSetAndCount(set, count);
         _pendingUndo.reset();
     }
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
@@ -75,6 +80,7 @@ void ToolFollowLeader::CreateNewPath(PerformerGroup* followers) {
     if (_pendingUndo) {
         _pendingUndo->HandleUndo();
         _pendingUndo.reset();
+        sets->SetCurrentSetAndCount(set, count);
     }
     if (_followers == nullptr) {
         return;

@@ -27,7 +27,12 @@ ToolRotatePath::~ToolRotatePath() {
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
     if (_pendingUndo) {
         // Not performed: the preview goes.
+        // Undoing the paths moves to their set: the user stays where the tool was used.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const int set = sets->GetCurrentSet();
+        const int count = sets->GetCurrentCount();
         _pendingUndo->HandleUndo();
+        sets->SetCurrentSetAndCount(set, count);
         _pendingUndo.reset();
     }
     if (PanelTimeline* timeline = GetFramePanelTimeline()) {

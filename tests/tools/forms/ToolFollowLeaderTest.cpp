@@ -85,6 +85,7 @@ TEST_F(FollowLeaderTool, CancellingOrSwitchingAwayLeavesTheDrillUnchanged) {
     Pump();
     EXPECT_NE(ActiveToolId(), 830);
     EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(Sets()->GetCurrentSet(), 3) << "the user stays at the set";
 }
 
 TEST_F(FollowLeaderTool, TheCommandNeedsASelectionAndAnEarlierPicture) {

@@ -72,6 +72,7 @@ TEST_F(RotatePathTool, ClosingWithoutPerformingTakesThePreviewBack) {
     Type(PanelOf(tool)->GetAngleSpin(), "45");
     ToolSingleton::Instance()->SetTool(0);
     EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(Sets()->GetCurrentSet(), 3) << "the user stays at the set";
 }
 
 TEST_F(RotatePathTool, OpensOnlyWithASelectionAfterTheFirstPicture) {
