@@ -105,8 +105,11 @@ ToolSPPanel::ToolSPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _setRadio = new mySkinRadioButton(this, wxID_ANY, _("Set "), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     _subsetRadio = new mySkinRadioButton(this, wxID_ANY, _("Subset"), wxDefaultPosition, wxDefaultSize, 0);
     _setRadio->SetValue(true);
-    section->Add(_setRadio, 0, kSetInputFlags, 5);
-    section->Add(_subsetRadio, 0, kSetInputFlags, 5);
+    // One column, centred as a whole, so that the two buttons line up.
+    auto* setType = new wxBoxSizer(wxVERTICAL);
+    setType->Add(_setRadio, 0, wxBOTTOM, 5);
+    setType->Add(_subsetRadio, 0);
+    section->Add(setType, 0, kSetInputFlags, 5);
 
     auto* primaryRow = new wxBoxSizer(wxVERTICAL);
     _primaryFocusCaption = new myStaticText(this, wxID_ANY, _("Primary Focus:"));
