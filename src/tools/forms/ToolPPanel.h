@@ -63,6 +63,8 @@ public:
     myStaticText* GetPerformerLabel() const { return _performerLabel; }
     myStaticText* GetSetLabel() const { return _setLabel; }
     wxComboBox* GetSegmentCombo() const { return _segmentCombo; }
+    mySkinRadioButton* GetLineRadio() const { return _lineRadio; }
+    mySkinRadioButton* GetCurveRadio() const { return _curveRadio; }
 
 private:
     wxBoxSizer* prv_CreateSegmentSection();

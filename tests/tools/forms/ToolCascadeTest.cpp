@@ -150,8 +150,11 @@ TEST_F(CascadeTool, ASecondCascadeReplacesTheFirst) {
     Type(panel->GetSpin(ToolCascade::CHANGE_DEPARTURE_GROUPS), "2");
     Click(panel->GetCreateButton());
     EXPECT_EQ(Holds(row, true), (std::vector<int>{0, 0, 1, 1}));
+    const std::string cascaded = Bytes();
     Click(panel->GetClearButton());
     EXPECT_EQ(Holds(row, true), std::vector<int>(4, 0));
+    Undo();
+    EXPECT_EQ(Bytes(), cascaded) << "a cleared cascade comes back with undo";
 }
 
 // The timeline's tool range is the tool's window: moving its start moves the first step-off.

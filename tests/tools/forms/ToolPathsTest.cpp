@@ -48,6 +48,30 @@ TEST_F(PathsTool, APressOnAPathOpensItAndSplittingASegmentIsOneUndoStep) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(PathsTool, SegmentTypesFollowTheButtonsOneUndoStepEach) {
+    auto row = AddRow(1);
+    Sets()->SetCurrentSetAndCount(2, 0);
+    Command(1103);
+    Press(row[0]->GetPositionAt(1, 0)[0], 2.0f);
+    Release(row[0]->GetPositionAt(1, 0)[0], 2.0f);
+    ToolPPanel* panel = PathsPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetPath(), nullptr);
+    Click(panel->FindWindow(ToolPPanel::ID_SPLIT));
+    const std::string before = Bytes();
+    const int first = panel->GetPath()->GetSegmentType(0);
+    const int other = first == 3 ? 2 : 3;
+    Choose(other == 3 ? panel->GetCurveRadio() : panel->GetLineRadio());
+    EXPECT_EQ(panel->GetPath()->GetSegmentType(0), other);
+    EXPECT_EQ(panel->GetPath()->GetSegmentType(1), first);
+    Click(panel->FindWindow(ToolPPanel::ID_SET_TO_ALL));
+    EXPECT_EQ(panel->GetPath()->GetSegmentType(1), other);
+    EXPECT_EQ(row[0]->GetPositionAt(2, 0), VECTOR3(-1.0f, 4.0f, 0.0f)) << "the ends stay";
+    Undo();
+    Undo();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(PathsTool, DeletingASegmentKeepsTheEndAtTheNextPicture) {
     auto row = AddRow(1);
     Sets()->SetCurrentSetAndCount(2, 0);
