@@ -4,6 +4,7 @@
 
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
+#include "tools/myStaticText.h"
 #include "tools/wxSkinButton.h"
 #include "tools/wxSkinSlider.h"
 
@@ -201,7 +202,28 @@ TEST_F(ToolPanelFixture, ClosingAPanelThatDragsReleasesTheMouse) {
     EXPECT_TRUE(tool.ClosePanel()) << "a second close has nothing to do";
 }
 
-TEST(ToolBase, WithoutAPanelATookDoesNothingAndClosesAtOnce) {
+TEST_F(ToolPanelFixture, APressOnALabelDragsThePanelFromTheLabelsPlace) {
+    ToolPanel* panel = MakePanel(200, 200, 200);
+    auto* label = new myStaticText(panel, wxID_ANY, "Label", wxPoint(10, 60));
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(3, 4));
+    press.SetEventObject(label);
+    label->ProcessWindowEvent(press);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(panel->IsDragging());
+    // The drag goes on over the panel itself: 25 pixels above the press.
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(13, 60 + 4 - 25));
+    motion.SetLeftDown(true);
+    panel->ProcessWindowEvent(motion);
+    EXPECT_EQ(panel->GetScrollOffset(), -25) << "the label's own place is added to the press";
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    label->ProcessWindowEvent(release);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(panel->IsDragging());
+}
+
+TEST(ToolBase, WithoutAPanelAToolDoesNothingAndClosesAtOnce) {
     PanelTool tool;
     EXPECT_FALSE(tool.CanUndo() || tool.CanRedo() || tool.HandlesUndo() || tool.Undo() || tool.Redo());
     tool.UpdateToolDisplay();
