@@ -59,6 +59,25 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// After finishing, a node of the head's path is dragged on the field and the file follows.
+TEST_F(FollowLeaderTool, DraggingANodeOfThePathReshapesTheTrack) {
+    auto row = AddRow(3);
+    Select(row);
+    ToolFollowLeader* tool = Open(2, 0);
+    ASSERT_NE(tool, nullptr);
+    DrawStraight(tool, {VECTOR2(1.0f, 3.0f), VECTOR2(1.0f, 6.0f)});
+    ExpectAt(row[1], 1.0f, 4.0f);
+    Press(1.0f, 3.0f);
+    DragTo(2.0f, 3.0f);
+    DragTo(3.0f, 3.0f);
+    Release(3.0f, 3.0f);
+    const VECTOR3* node = tool->GetLeaderPath()->GetNodePosition(1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NEAR((*node)[0], 3.0f, 0.05f);
+    ExpectAt(row[2], 1.0f, 6.0f);
+    EXPECT_GT(row[1]->GetPositionAt(2, 0)[0], 1.5f) << "the middle performer now turns along the new corner";
+}
+
 TEST_F(FollowLeaderTool, ReversingMakesTheFirstSelectedTheHead) {
     auto row = AddRow(3);
     Select(row);
