@@ -186,7 +186,7 @@ void DrillFrame::OnRotatePathTool(wxCommandEvent&) {
         return;
     }
     if (auto* tool = SwitchedTo<ToolRotatePath>(_tools, cdz::kToolRotatePath)) {
-        tool->Start(selection);
+        tool->SetPerformers(selection);
     }
     prv_UpdateMainView();
 }

@@ -1001,7 +1001,13 @@ void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThr
         AddSubsetForGroup(set, subset, sets->GetSubsetStartCount(set, subset, 0), &_selection);
         for (int i = 0; i < _selection.GetCount(); ++i) {
             if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
-                performer->Revert(set, subset, currentSet, currentSubset, stepThrough, forward);
+                // Stepping through holds the target's picture from the target on; skipping
+                // over gives the current subset the target's picture.
+                if (stepThrough) {
+                    performer->Revert(set, subset, currentSet, currentSubset, true, forward);
+                } else {
+                    performer->Revert(currentSet, currentSubset, set, subset, false, forward);
+                }
             }
         }
     }

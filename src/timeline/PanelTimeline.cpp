@@ -1,5 +1,6 @@
 #include "timeline/PanelTimeline.h"
 
+#include "foundation/ToolHandOver.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <wx/dcbuffer.h>
@@ -74,4 +75,20 @@ void PanelTimeline::prv_OnPaint(wxPaintEvent&) {
         dc.SetPen(wxPen(wxColour(236, 84, 64), 2));
         dc.DrawLine(cursorX, top - 4, cursorX, top + height + 4);
     }
+}
+
+void PanelTimeline::ValidateSelectedRange() {
+    if (_toolRange.IsKeepCounts()) {
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        auto resolve = [sets](SetCountPosition position) {
+            position.count = sets->SubsetExists(position.set, position.subset)
+                                 ? sets->GetSubsetStartCount(position.set, position.subset, 0)
+                                 : 1;
+            return position;
+        };
+        _toolRange.SetStart(resolve(_toolRange.GetStart()));
+        _toolRange.SetEnd(resolve(_toolRange.GetEnd()));
+    }
+    UpdatePlaybackRange();
+    ToolHandOver::Get().UpdateToolDisplay();
 }

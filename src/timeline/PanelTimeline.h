@@ -32,9 +32,10 @@ public:
     void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
     void PrependSetTime() override {}
     long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
-
-    // The range that open tools work on.
+    // The range the open tool works on; tools set its flags while they are open.
     SetCountRange& GetPlaybackRange() { return _toolRange; }
+    // With keep-counts on, each end goes to the start of its subset; then the tool hears of it.
+    void ValidateSelectedRange();
 
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }

@@ -430,6 +430,13 @@ void ToolSingleton::SetOverGroup(bool over) {
     }
 }
 
+void ToolSingleton::SetPathsPerformer(const std::string& name, int set, int subset) {
+    if (auto* paths = dynamic_cast<ToolPaths*>(prv_CurrentTool(cdz::kToolPaths))) {
+        paths->SetPerformer(PerformerListSingleton::GetInstance()->GetPerformerByName(name));
+        paths->SetSetAndSubset(set, subset);
+    }
+}
+
 void ToolSingleton::TakeForm(int toolId, const std::shared_ptr<Form>& form) {
     SetTool(toolId);
     if (auto* tool = dynamic_cast<ToolForm*>(prv_CurrentTool(toolId))) {

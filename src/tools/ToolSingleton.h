@@ -61,6 +61,8 @@ public:
     void UpdateToolDisplay() override;
     void UpdateToolDisplay(int toolId) override;
     void SetOverGroup(bool over) override;
+    // The paths tool, when current, takes the performer whose path was clicked.
+    void SetPathsPerformer(const std::string& name, int set, int subset) override;
     void TakeForm(int toolId, const std::shared_ptr<Form>& form) override;
     void ReleaseForm(int toolId, const std::string& formName) override;
 

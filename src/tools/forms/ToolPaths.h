@@ -1,13 +1,30 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The paths tool (stand-in: an empty panel).
+#include <memory>
+
+class Performer;
+class ToolPPanel;
+class ToolPanel;
+class wxWindow;
+
+// The paths tool of path mode: a click on a path hands the performer and the
+// move's set and subset over; the panel edits that path's segments and smooths
+// the selection's paths over the timeline's range.
 class ToolPaths : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    enum { TOOL_ID = cdz::kToolPaths };
+
+    ToolPaths();
+    ~ToolPaths() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void SetPerformer(std::shared_ptr<Performer> performer);
+    void SetSetAndSubset(int set, int subset);
+    ToolPPanel* GetPathsPanel() const { return _pathsPanel; }
+
+private:
+    ToolPPanel* _pathsPanel = nullptr;
 };

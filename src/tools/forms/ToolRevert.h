@@ -1,13 +1,18 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The revert tool (stand-in: an empty panel).
+class ToolPanel;
+class wxWindow;
+
+// The revert tool: gives the selected performers, in the current subset, their
+// picture of another subset; the work is in its panel.
 class ToolRevert : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    enum { TOOL_ID = 822 };
+
+    ToolRevert();
+    ~ToolRevert() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
 };

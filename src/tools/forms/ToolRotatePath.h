@@ -1,16 +1,47 @@
 #pragma once
 
+#include "forms/WidgetRotate.h"
+#include "foundation/VECTOR3.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
+#include <memory>
+#include <vector>
+
+class MORotate;
 class PerformerGroup;
+class ToolPanel;
+class ToolRPPanel;
+class UAMultipleUndos;
+class wxWindow;
 
-// The rotate-path tool (stand-in: an empty panel).
+// The rotate-path tool: turns the selected performers' pictures of the previous
+// subset about their common centre into the current subset, as a preview of
+// rotating moves that "Perform Rotation" installs. Closed otherwise, it leaves
+// the drill as it found it.
 class ToolRotatePath : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
-    void Start(PerformerGroup* /*selection*/) {}
+    enum { TOOL_ID = 831, PICK_NAME = 831 };
+
+    ToolRotatePath();
+    ~ToolRotatePath() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+    void OnMouseMotion(const VECTOR3& point) override;
+    bool IsEditingCanvas() const override { return true; }
+
+    void SetPerformers(PerformerGroup* group);
+    void ApplyRotation(float angle);
+    void SetAngle(float angle);
+    void PerformRotation();
+
+    const WidgetRotate& GetRotateWidget() const { return _rotateWidget; }
+    int GetMoveCount() const { return static_cast<int>(_moves.size()); }
+
+private:
+    std::vector<std::shared_ptr<MORotate>> _moves;
+    WidgetRotate _rotateWidget{0.0};
+    PerformerGroup* _performers = nullptr;
+    std::unique_ptr<UAMultipleUndos> _pendingUndo;
+    ToolRPPanel* _rotatePanel = nullptr;
 };

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The set-properties tool (stand-in: an empty panel).
+class ToolPanel;
+class wxWindow;
+
+// The set-properties tool: steps through the sets and subsets and edits the
+// current one's counts, tempo, type, marks, focus and notes in its panel.
 class ToolSetProperties : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    enum { TOOL_ID = 804 };
+
+    ToolSetProperties();
+    ~ToolSetProperties() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
 };

@@ -1,0 +1,71 @@
+#include "tools/forms/ToolRPPanel.h"
+
+#include "tools/forms/ToolRotatePath.h"
+#include "tools/mySpinCtrl.h"
+#include "tools/myPropertiesButton.h"
+#include "tools/myStaticText.h"
+
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/wupdlock.h>
+
+wxBEGIN_EVENT_TABLE(ToolRPPanel, ToolPanel)
+    EVT_BUTTON(ToolRPPanel::ID_PERFORM, ToolRPPanel::OnButtonPerformRotation)
+    EVT_SPINCTRL(ToolRPPanel::ID_ANGLE, ToolRPPanel::OnSpinAngle)
+    EVT_TEXT_ENTER(ToolRPPanel::ID_ANGLE, ToolRPPanel::OnTextEnterAngle)
+wxEND_EVENT_TABLE()
+
+ToolRPPanel::ToolRPPanel(wxWindow* parent) : ToolPanel(parent, true) {
+    CreateSection0(_("Rotate"));
+    wxBoxSizer* section = GetSectionSizer(0);
+    _captionText = new myStaticText(this, wxID_ANY, _("Rotate Selection:"));
+    section->Add(_captionText, 0, wxALL, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    _angleSpin = new mySpinCtrl(this, ID_ANGLE, "0", wxDefaultPosition, wxSize(60, 20),
+                                wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, -1080, 1080, 0);
+    _degreesText = new myStaticText(this, wxID_ANY, _("Degrees"));
+    row->Add(_angleSpin, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(_degreesText, 0, wxALIGN_CENTER_VERTICAL);
+    section->Add(row, 0, wxALL, 5);
+    _performButton = new myPropertiesButton(this, ID_PERFORM, _("Perform Rotation"));
+    section->Add(_performButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    AddSectionsToSizer();
+    Layout();
+}
+
+void ToolRPPanel::UpdateToolDisplay() {
+    wxWindowUpdateLocker lock(this);
+    const bool active = _owner != nullptr && _owner->GetMoveCount() > 0;
+    EnableSection(0, active);
+    if (active) {
+        _angleSpin->SetValue(static_cast<int>(_owner->GetRotateWidget().GetAngle()));
+        Refresh(false);
+        Update();
+    }
+}
+
+void ToolRPPanel::OnButtonPerformRotation(wxCommandEvent&) {
+    if (_owner != nullptr) {
+        _owner->PerformRotation();
+    }
+}
+
+void ToolRPPanel::prv_ApplySpin() {
+    if (_owner != nullptr) {
+        _owner->SetAngle(static_cast<float>(_angleSpin->GetValue()));
+    }
+    UpdateToolDisplay();
+}
+
+void ToolRPPanel::OnSpinAngle(wxSpinEvent&) { prv_ApplySpin(); }
+
+void ToolRPPanel::OnTextEnterAngle(wxCommandEvent& event) {
+    event.StopPropagation();
+    prv_ApplySpin();
+}
+
+void ToolRPPanel::SetTool(ToolRotatePath* tool) {
+    _owner = tool;
+    ToolPanel::SetTool(tool);
+}

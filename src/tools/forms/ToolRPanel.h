@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tools/ToolPanel.h"
+
+#include <wx/event.h>
+
+class DrillSetListSingleton;
+class PerformerListSingleton;
+class SetCountRange;
+class ToolRevert;
+class mySkinRadioButton;
+class myPropertiesButton;
+class myPropertiesButtonHalf;
+class myStaticText;
+
+// The panel of the revert tool. The timeline's tool range shows the revert: its
+// start is the target subset, its locked end the start of the current subset.
+class ToolRPanel : public ToolPanel {
+public:
+    enum { ID_PREVIOUS = 1014, ID_NEXT = 1013, ID_SKIP_OVER = 30, ID_STEP_THROUGH = 31, ID_PERFORM = 5100 };
+
+    explicit ToolRPanel(wxWindow* parent);
+    ~ToolRPanel() override;
+
+    // Keeps the owning tool, typed, besides the base panel's pointer.
+    void SetTool(ToolRevert* tool);
+    void UpdateToolDisplay() override;
+
+    void OnButtonRevertOk(wxCommandEvent& event);
+    void OnButtonPreviousSubset(wxCommandEvent& event);
+    void OnButtonNextSubset(wxCommandEvent& event);
+
+    int GetRevertSet() const { return _revertSet; }
+    int GetRevertSubset() const { return _revertSubset; }
+    myStaticText* GetTargetText() const { return _targetText; }
+    myPropertiesButton* GetPerformButton() const { return _performButton; }
+    mySkinRadioButton* GetStepThroughRadio() const { return _stepThroughRadio; }
+    mySkinRadioButton* GetSkipOverRadio() const { return _skipOverRadio; }
+
+private:
+    // The timeline's tool range, or null without a timeline.
+    SetCountRange* prv_Range() const;
+    void prv_SetTargetStart();
+    void prv_ValidateRange();
+
+    ToolRevert* _owner = nullptr;
+    myStaticText* _captionText = nullptr;
+    myStaticText* _targetText = nullptr;
+    myPropertiesButtonHalf* _previousButton = nullptr;
+    myPropertiesButtonHalf* _nextButton = nullptr;
+    myStaticText* _typeText = nullptr;
+    mySkinRadioButton* _skipOverRadio = nullptr;
+    mySkinRadioButton* _stepThroughRadio = nullptr;
+    myPropertiesButton* _performButton = nullptr;
+    int _revertSet = 1;
+    int _revertSubset = 0;
+    DrillSetListSingleton* _drillSetList = nullptr;
+    PerformerListSingleton* _performerList = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

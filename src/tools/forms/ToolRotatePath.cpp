@@ -1,0 +1,196 @@
+#include "tools/forms/ToolRotatePath.h"
+
+#include "app/DrillFrame.h"
+#include "app/FrameUtilities.h"
+#include "forms/Extents.h"
+#include "foundation/FieldView.h"
+#include "motion/MORotate.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelTimeline.h"
+#include "tools/ToolSingleton.h"
+#include "tools/forms/ToolRPPanel.h"
+#include "undo/UAChangePath.h"
+#include "undo/UAMovePerformer.h"
+#include "undo/UAMultipleUndos.h"
+#include "undo/UARemoveFromSubset.h"
+#include "undo/UndoSingleton.h"
+
+#include <GL/gl.h>
+
+ToolRotatePath::ToolRotatePath() : Tool(false) {}
+
+ToolRotatePath::~ToolRotatePath() {
+    _moves.clear();
+    PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
+    if (_pendingUndo) {
+        // Not performed: the preview goes.
+        // Undoing the paths moves to their set: the user stays where the tool was used.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const int set = sets->GetCurrentSet();
+        const int count = sets->GetCurrentCount();
+        _pendingUndo->HandleUndo();
+        sets->SetCurrentSetAndCount(set, count);
+        _pendingUndo.reset();
+    }
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+        timeline->Enable(true);
+    }
+}
+
+ToolPanel* ToolRotatePath::CreatePanel(wxWindow* parent) {
+    DrillSetListSingleton::GetInstance()->SetCountInCurrentSubset(0);
+    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+        timeline->Enable(false);
+    }
+    _rotatePanel = new ToolRPPanel(parent);
+    _rotatePanel->SetTool(this);
+    _panel = _rotatePanel;
+    PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(false);
+    _rotatePanel->UpdateToolDisplay();
+    return _rotatePanel;
+}
+
+void ToolRotatePath::SetPerformers(PerformerGroup* group) {
+    if (group == nullptr || group->IsEmpty()) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subset = 0;
+    const int set = sets->GetCurrentSet(&subset);
+    const int count = sets->GetCurrentCount();
+    _performers = group;
+    const int n = group->GetCount();
+    PerformerGroup held("", false, false);
+    if (!_pendingUndo) {
+        _pendingUndo = std::make_unique<UAMultipleUndos>();
+        for (int i = 0; i < n; ++i) {
+            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+            if (!performer) {
+                continue;
+            }
+            PerformerGroup only("", false, false);
+            only.Add(performer);
+            if (!performer->HasSubset(set, subset)) {
+                _pendingUndo->AddAction(new UARemoveFromSubset(set, subset, &only, false));
+                performer->AddSubset(set, subset, count);
+            } else {
+                held.Add(performer);
+            }
+            int moveSet = set;
+            int moveSubset = subset;
+            performer->FindMotionObjectAt(set, subset, &moveSet, &moveSubset);
+            _pendingUndo->AddAction(new UAChangePath(moveSet, moveSubset, &only));
+        }
+        _pendingUndo->AddAction(new UAMovePerformer(set, subset, &held));
+    }
+    _moves.clear();
+    Extents box;
+    for (int i = 0; i < n; ++i) {
+        _moves.push_back(std::make_shared<MORotate>());
+        if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+            box.Add(performer->GetPositionAtCount(set, subset));
+        }
+    }
+    _rotateWidget.SetCentre(VECTOR2(box.GetCentre()));
+    ApplyRotation(0.0f);
+    if (_rotatePanel != nullptr) {
+        _rotatePanel->UpdateToolDisplay();
+    }
+}
+
+void ToolRotatePath::ApplyRotation(float angle) {
+    if (_performers == nullptr || _performers->GetCount() == 0) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subset = 0;
+    const int set = sets->GetCurrentSet(&subset);
+    const int count = sets->GetCurrentCount();
+    const VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
+    for (size_t i = 0; i < _moves.size(); ++i) {
+        std::shared_ptr<Performer> performer =
+            static_cast<int>(i) < _performers->GetCount() ? _performers->GetPerformerAt(static_cast<int>(i)) : nullptr;
+        if (!performer) {
+            continue;
+        }
+        const VECTOR3 begin = performer->GetPositionAtCount(set, subset);
+        MORotate& move = *_moves[i];
+        move.SetAngle(angle);
+        move.SetCentres(centre, centre);
+        move.SetBeginPosition(begin);
+        move.Recalculate();
+        const VECTOR3 end = move.GetPointAt(1.0f);
+        performer->SetFieldPosition(end, set, subset);
+        performer->UpdateCurrentPosition(set, count);
+    }
+}
+
+void ToolRotatePath::SetAngle(float angle) {
+    _rotateWidget.SetAngle(angle);
+    ApplyRotation(angle);
+    if (_rotatePanel != nullptr) {
+        _rotatePanel->UpdateToolDisplay();
+    }
+    RefreshFrameViews();
+}
+
+void ToolRotatePath::OnMouseMotion(const VECTOR3& point) {
+    const std::vector<int>& names = GetPickedNames();
+    if (names.empty()) {
+        return;
+    }
+    VECTOR3 target = point;
+    if (names[0] == WidgetRotate::PICK_CENTRE) {
+        target = FieldView::Get().SnapToGrid(point);
+    }
+    _rotateWidget.Drag(target, names[0], nullptr);
+    ApplyRotation(static_cast<float>(_rotateWidget.GetAngle()));
+    if (_rotatePanel != nullptr) {
+        _rotatePanel->UpdateToolDisplay();
+    }
+}
+
+void ToolRotatePath::Draw(unsigned int renderMode) {
+    glPushName(PICK_NAME);
+    if (renderMode == GL_RENDER) {
+        for (const std::shared_ptr<MORotate>& move : _moves) {
+            move->Draw(renderMode, false);
+        }
+    }
+    _rotateWidget.Draw(renderMode, true);
+    glPopName();
+}
+
+void ToolRotatePath::PerformRotation() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subset = 0;
+    const int set = sets->GetCurrentSet(&subset);
+    if ((set <= 1 && subset == 0) || _performers == nullptr) {
+        return;
+    }
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    const int n = _performers->GetCount();
+    list->ReleaseFromBullPen(_performers, set, subset);
+    for (int i = 0; i < n && !_moves.empty(); ++i) {
+        std::shared_ptr<MORotate> move = _moves.front();
+        _moves.erase(_moves.begin());
+        std::shared_ptr<Performer> performer = _performers->GetPerformerAt(i);
+        if (!performer) {
+            continue;
+        }
+        move->SetCentreFollowsStart(true);
+        int moveSet = set;
+        int moveSubset = subset;
+        performer->FindMotionObjectAt(set, subset, &moveSet, &moveSubset);
+        performer->SetMoveForSubset(moveSet, move, moveSubset);
+    }
+    if (_pendingUndo) {
+        UndoSingleton::Instance()->AddAction(_pendingUndo.release());
+    }
+    list->UpdateSelectionBounds(true, true);
+    RefreshFrameViews();
+    ToolSingleton::Instance()->PostSetTool(0);
+}
