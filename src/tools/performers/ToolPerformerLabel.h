@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/Tool.h"
+
+class GL_Window;
+
+// Edits where the selected performers' labels sit at the current set and subset:
+// their direction, their length, their side along the forms, and the label
+// settings every label shares.
+class ToolPerformerLabel : public Tool {
+public:
+    ToolPerformerLabel();
+    ~ToolPerformerLabel() override;
+
+    // Lengthens (or shortens, never below 0) every selected label by a step in
+    // field units, as one undo step.
+    void ChangeLabelLength(float step);
+
+private:
+    GL_Window* _glWindow = nullptr;
+};
