@@ -10,20 +10,32 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "tools/performers/ToolGRPanel.h"
 
 #include <wx/log.h>
 
 #include <algorithm>
 #include <memory>
 
-ToolGroups::ToolGroups() : _performerList(PerformerListSingleton::GetInstance()) {}
+ToolGroups::ToolGroups() : Tool(false), _performerList(PerformerListSingleton::GetInstance()) {}
 
 ToolGroups::~ToolGroups() {
     ReleaseCurrentGroup();
     _splitPoints.clear();
 }
 
-bool ToolGroups::IsSplitMode() const { return _splitModeStandIn; }
+ToolPanel* ToolGroups::CreatePanel(wxWindow* parent) {
+    auto* panel = new ToolGRPanel(parent);
+    _panel = panel;
+    panel->SetTool(this);
+    panel->UpdateToolDisplay();
+    return panel;
+}
+
+bool ToolGroups::IsSplitMode() const {
+    auto* panel = dynamic_cast<ToolGRPanel*>(_panel);
+    return panel ? panel->IsSplitMode() : _splitModeStandIn;
+}
 
 Groups* ToolGroups::GetPermanentGroups() const { return &_performerList->GetGroups(); }
 
@@ -144,6 +156,7 @@ void ToolGroups::AddSplitPoint(int count, const int* names) {
 }
 
 void ToolGroups::SetPickedNames(int count, const int* names) {
+    Tool::SetPickedNames(count, names);
     if (IsSplitMode() && count >= 1) {
         AddSplitPoint(count, names);
     }

@@ -21,12 +21,13 @@ public:
     ToolGroups();
     ~ToolGroups() override;
 
+    ToolPanel* CreatePanel(wxWindow* parent) override;
     void Draw(unsigned int renderMode) override;
     void SetOverGroup(bool over) override { _overGroup = over; }
     // Before new picks are handed out: outside split mode the current group goes.
-    void ClearPick();
+    void ClearPick() override;
     // The tool's own outline answers with the picked segment while splitting.
-    void SetPickedNames(int count, const int* names);
+    void SetPickedNames(int count, const int* names) override;
     // A group outline of the field (registry index, group index, segment index):
     // a segment of the current group becomes a split point.
     virtual void ProcessGroupHit(int count, const int* names);
@@ -54,7 +55,7 @@ public:
     Groups* GetPermanentGroups() const;
     static Groups* GetSetGroups();
 
-    // Stand-in until the panel exists: the field view's split mode flag.
+    // Split mode without a panel (the panel's own flag rules when there is one).
     void SetSplitMode(bool on) { _splitModeStandIn = on; }
 
 private:

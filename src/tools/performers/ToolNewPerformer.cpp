@@ -12,6 +12,7 @@
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/ToolSingleton.h"
+#include "tools/performers/ToolNPPanel.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -49,9 +50,16 @@ void StageAndFocus(PerformerGroup* group) {
 
 }  // namespace
 
-ToolNewPerformer::ToolNewPerformer() = default;
+ToolNewPerformer::ToolNewPerformer() : Tool(false) {}
 
 ToolNewPerformer::~ToolNewPerformer() = default;
+
+ToolPanel* ToolNewPerformer::CreatePanel(wxWindow* parent) {
+    auto* panel = new ToolNPPanel(parent);
+    _panel = panel;
+    panel->SetTool(this);
+    return panel;
+}
 
 void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();

@@ -15,6 +15,8 @@ public:
     ToolNewPerformer();
     ~ToolNewPerformer() override;
 
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+
     // Adds `amount` performers of the entry's kind, tagged after those already
     // playing it, and makes them the selection.
     static void AddPerformers(const EquipmentTexture& entry, int amount);

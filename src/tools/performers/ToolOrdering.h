@@ -8,4 +8,6 @@ class ToolOrdering : public Tool {
 public:
     ToolOrdering();
     ~ToolOrdering() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
 };

@@ -8,13 +8,14 @@
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAPerformerLabel.h"
 #include "timeline/PanelMain.h"
+#include "tools/performers/ToolPLPanel.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 
 #include <algorithm>
 #include <memory>
 
-ToolPerformerLabel::ToolPerformerLabel() {
+ToolPerformerLabel::ToolPerformerLabel() : Tool(false) {
     DrillFrame* frame = GetDrillFrame();
     if (frame && frame->GetPanelMain()) {
         _glWindow = frame->GetPanelMain()->GetGLWindow();
@@ -22,6 +23,17 @@ ToolPerformerLabel::ToolPerformerLabel() {
 }
 
 ToolPerformerLabel::~ToolPerformerLabel() = default;
+
+ToolPanel* ToolPerformerLabel::CreatePanel(wxWindow* parent) {
+    auto* panel = new ToolPLPanel(parent);
+    _panel = panel;
+    panel->SetTool(this);
+    panel->UpdateToolDisplay();
+    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+        frame->RefreshViews();
+    }
+    return panel;
+}
 
 void ToolPerformerLabel::ChangeLabelLength(float step) {
     PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(false);

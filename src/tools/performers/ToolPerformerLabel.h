@@ -12,6 +12,8 @@ public:
     ToolPerformerLabel();
     ~ToolPerformerLabel() override;
 
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+
     // Lengthens (or shortens, never below 0) every selected label by a step in
     // field units, as one undo step.
     void ChangeLabelLength(float step);
