@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kGRBorder = 5;
-const int kGRLabelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kGRLabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
 const int kGRControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 PerformerListSingleton* GRList() { return PerformerListSingleton::GetInstance(); }
@@ -449,6 +449,8 @@ void ToolGRPanel::OnButtonCreateGroup(wxCommandEvent& /*event*/) {
         return;
     }
     Group* created = target->FindGroup(name);
+    // The selection keeps its members untold; a group of the drill lets its members know.
+    created->SetTrackMembership(true);
     created->SetColour(VECTOR4(static_cast<float>(std::rand() % 255) / 255.0f,
                                static_cast<float>(std::rand() % 255) / 255.0f,
                                static_cast<float>(std::rand() % 255) / 255.0f, 1.0f));
@@ -527,7 +529,7 @@ void ToolGRPanel::OnButtonDeleteGroup(wxCommandEvent& /*event*/) {
     if (permanent) {
         Groups& groups = GRList()->GetGroups();
         if (Group* group = groups.FindGroup(name)) {
-            auto action = std::make_unique<UACreateGroup>(&groups, group, true);
+            auto action = std::make_unique<UACreateGroup>(&groups, group, false);
             groups.DeleteGroup(name, false);
             UndoSingleton::GetInstance()->AddAction(action.release());
         }

@@ -1,6 +1,7 @@
 #include "tools/performers/ToolGroups.h"
 
 #include "forms/Form.h"
+#include "foundation/Ids.h"
 #include "foundation/Painter.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
@@ -220,6 +221,8 @@ void ToolGroups::Draw(unsigned int /*renderMode*/) {
     painter.PushMatrix();
     painter.LoadIdentity();
     painter.LineWidth(_overGroup ? 8.0f : 4.0f);
+    // Under the tool's own id, so that a picked segment reaches SetPickedNames.
+    painter.PushName(cdz::kToolGroups);
     painter.PushName(0);
     for (int i = 0; i + 1 < count; ++i) {
         if (std::binary_search(_splitPoints.begin(), _splitPoints.end(), i)) {
@@ -238,6 +241,7 @@ void ToolGroups::Draw(unsigned int /*renderMode*/) {
         painter.Vertex(b[0], b[1], 0.7f);
         painter.End();
     }
+    painter.PopName();
     painter.PopName();
     painter.PopMatrix();
 }

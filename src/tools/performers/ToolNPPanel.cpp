@@ -26,7 +26,7 @@
 ToolNPPanel::ToolNPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     CreateSection0(_("Add Performers"));
     wxBoxSizer* section = GetSectionSizer(0);
-    const int labelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+    const int labelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
     const int controlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
     _labelPerformerType = new myStaticText(this, wxID_ANY, _("Performer Type:"), wxDefaultPosition, wxDefaultSize, 0,

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kOPBorder = 5;
-const int kOPLabelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kOPLabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
 const int kOPControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 }  // namespace

@@ -51,7 +51,7 @@
 namespace {
 
 constexpr int kPDBorder = 5;
-const int kPDLabelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kPDLabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
 const int kPDControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 // Reading order of a compass: angle and arrow image (0 up, 1 down, 2 left, 3 right, 4 plain).

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kPEBorder = 5;
-const int kPELabelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kPELabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
 const int kPEControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 }  // namespace

@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kPLBorder = 5;
-const int kPLLabelFlags = wxRIGHT | wxTOP | wxBOTTOM;
+const int kPLLabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
 const int kPLControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 // Reading order of the pad: angle and arrow image (0 up, 1 down, 2 left, 3 right, 4 plain).

@@ -150,6 +150,11 @@ void ToolPerformanceDetail::Draw(unsigned int renderMode) {
 }
 
 void ToolPerformanceDetail::OnMouseMotion(const VECTOR3& point) {
+    // The events of the previous motion are taken back first, so that the step
+    // recorded at the release remembers what stood there before the drag.
+    if (_pendingUndo) {
+        _pendingUndo->HandleUndo();
+    }
     _pendingUndo = std::make_unique<UAMultipleUndos>();
     _rotateWidget.Drag(point, 904);
     const float angle = static_cast<float>(_rotateWidget.GetAngle());

@@ -24,7 +24,11 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -80,6 +84,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             List()->AddNewPerformer(float(i), 0.0f, guard ? PerformerModels::kFemaleModelName : PerformerModels::kMaleModelName);
         }
+        // Everyone stands where the current count puts them.
+        Sets()->SetCurrentSetAndCount(1, 0);
     }
     static void Select(std::initializer_list<const char*> names) {
         List()->ClearSelection();
@@ -90,9 +96,27 @@ protected:
         const std::string after = Bytes();
         ASSERT_NE(after, before) << "the edit changed nothing";
         for (int i = 0; i < steps; ++i) Stack()->Undo();
-        EXPECT_TRUE(Bytes() == before) << "undo";
+        const std::string undone = Bytes();
+        EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
         for (int i = 0; i < steps; ++i) Stack()->Redo();
-        EXPECT_TRUE(Bytes() == after) << "redo";
+        const std::string redone = Bytes();
+        EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
+    }
+    // Where two drill files part, with a few words around.
+    static std::string FirstDifference(const std::string& actual, const std::string& expected) {
+        std::istringstream a(actual), b(expected);
+        std::vector<std::string> wa{std::istream_iterator<std::string>(a), {}};
+        std::vector<std::string> wb{std::istream_iterator<std::string>(b), {}};
+        size_t i = 0;
+        while (i < wa.size() && i < wb.size() && wa[i] == wb[i]) ++i;
+        auto around = [i](const std::vector<std::string>& words) {
+            std::string text;
+            for (size_t k = i > 8 ? i - 8 : 0; k < std::min(words.size(), i + 8); ++k) {
+                text += (k == i ? "[" : "") + words[k] + (k == i ? "] " : " ");
+            }
+            return text;
+        };
+        return "word " + std::to_string(i) + "\n  actual:   " + around(wa) + "\n  expected: " + around(wb);
     }
 
     // The equipment list the panels offer, made by the test.

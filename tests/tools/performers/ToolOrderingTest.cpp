@@ -148,6 +148,9 @@ TEST_F(OrderingTool, SortByFormTakesFormsInOrderThenTheRest) {
     ASSERT_TRUE(first->PlacePerformerAt("2", 1));
     ASSERT_TRUE(second->PlacePerformerAt("5", 0));
     ASSERT_TRUE(second->PlacePerformerAt("1", 1));
+    // Placing forms hands them to the form tools: the ordering tool is opened again.
+    _panel = Open<ToolOPanel>(809);
+    ASSERT_NE(_panel, nullptr);
     Show({"1", "6", "2", "4", "5"});
     Press(kSortByForm);
     EXPECT_EQ(SelectionOrder(), "dbeaf");
