@@ -74,6 +74,10 @@ ToolGRPanel::ToolGRPanel(wxWindow* parent)
     _permanentGroupsLabel = label(select, _("Permanent Groups:"));
     _groupTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(112, 200),
                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator, "treeCtrl");
+    // The tree in the size of the panel's other texts.
+    wxFont treeFont = _groupTree->GetFont();
+    treeFont.SetPixelSize(wxSize(0, 11));
+    _groupTree->SetFont(treeFont);
     select->Add(_groupTree, 0, kGRControlFlags, kGRBorder);
     auto* checks = new wxBoxSizer(wxVERTICAL);
     _showStaticCheck = new mySkinCheckBox(this, wxID_ANY, _("Show Static Groups"), wxDefaultPosition, wxDefaultSize,

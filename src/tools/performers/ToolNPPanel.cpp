@@ -35,6 +35,10 @@ ToolNPPanel::ToolNPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _treeTypes = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170),
                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE, wxDefaultValidator,
                                 "treeCtrl");
+    // The tree in the size of the panel's other texts.
+    wxFont treeFont = _treeTypes->GetFont();
+    treeFont.SetPixelSize(wxSize(0, 11));
+    _treeTypes->SetFont(treeFont);
     section->Add(_treeTypes, 0, controlFlags, 5);
     _labelAmount =
         new myStaticText(this, wxID_ANY, _("Amount:"), wxDefaultPosition, wxDefaultSize, 0, "staticText");

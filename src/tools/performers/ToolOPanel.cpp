@@ -37,7 +37,7 @@ ToolOPanel::ToolOPanel(wxWindow* parent)
                      kOPLabelFlags, kOPBorder);
     };
     label(_("Group Name:"));
-    _textGroupName = new CdzTextCtrl(this, wxID_ANY, _("if any"), wxDefaultPosition, wxSize(112, -1), wxTE_READONLY,
+    _textGroupName = new CdzTextCtrl(this, wxID_ANY, _("if any"), wxDefaultPosition, wxSize(112, 20), wxTE_READONLY,
                                      wxDefaultValidator, "text");
     section->Add(_textGroupName, 0, kOPControlFlags, kOPBorder);
     label(_("Current Selection:"));

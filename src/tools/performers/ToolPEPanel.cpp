@@ -75,6 +75,10 @@ ToolPEPanel::ToolPEPanel(wxWindow* parent)
     all->Add(_textPrimaryEquipment, 0, kPEControlFlags, kPEBorder);
     _treeEquipment = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(132, 160),
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+    // The tree in the size of the panel's other texts.
+    wxFont treeFont = _treeEquipment->GetFont();
+    treeFont.SetPixelSize(wxSize(0, 11));
+    _treeEquipment->SetFont(treeFont);
     all->Add(_treeEquipment, 0, kPEControlFlags, kPEBorder);
     _buttonChange = new myPropertiesButtonHalf(this, wxID_ANY, _("Change"), wxDefaultPosition, 0, "wxSkinButton");
     all->Add(_buttonChange, 0, kPEControlFlags, kPEBorder);
