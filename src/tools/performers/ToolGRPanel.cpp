@@ -76,7 +76,7 @@ ToolGRPanel::ToolGRPanel(wxWindow* parent)
                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator, "treeCtrl");
     // The tree in the size of the panel's other texts.
     wxFont treeFont = _groupTree->GetFont();
-    treeFont.SetPixelSize(wxSize(0, 11));
+    treeFont.SetPointSize(8);
     _groupTree->SetFont(treeFont);
     select->Add(_groupTree, 0, kGRControlFlags, kGRBorder);
     auto* checks = new wxBoxSizer(wxVERTICAL);

@@ -37,7 +37,7 @@ ToolNPPanel::ToolNPPanel(wxWindow* parent) : ToolPanel(parent, true) {
                                 "treeCtrl");
     // The tree in the size of the panel's other texts.
     wxFont treeFont = _treeTypes->GetFont();
-    treeFont.SetPixelSize(wxSize(0, 11));
+    treeFont.SetPointSize(8);
     _treeTypes->SetFont(treeFont);
     section->Add(_treeTypes, 0, controlFlags, 5);
     _labelAmount =

@@ -77,7 +77,7 @@ ToolPEPanel::ToolPEPanel(wxWindow* parent)
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
     // The tree in the size of the panel's other texts.
     wxFont treeFont = _treeEquipment->GetFont();
-    treeFont.SetPixelSize(wxSize(0, 11));
+    treeFont.SetPointSize(8);
     _treeEquipment->SetFont(treeFont);
     all->Add(_treeEquipment, 0, kPEControlFlags, kPEBorder);
     _buttonChange = new myPropertiesButtonHalf(this, wxID_ANY, _("Change"), wxDefaultPosition, 0, "wxSkinButton");
