@@ -6,6 +6,9 @@
 
 #include <wx/treectrl.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 class NewPerformersTool : public cdz::test::PerformerToolFrame {
@@ -81,6 +84,38 @@ TEST_F(NewPerformersTool, AddNumbersTagsAfterThoseWhoPlayAlreadyAndSelectsTheNew
     Add("Flag", 2);
     EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(List()->GetPerformerByName("9")->GetModelName(), PerformerModels::kFemaleModelName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewPerformersTool, AnEnsembleMakesOneGroupPerInstrumentMusiciansFirstAndKeepsTheSelection) {
+    const std::string path = std::string(getenv("HOME")) + "/ensemble.json";
+    std::ofstream(path) << R"({"performers": [
+        {"type": "guard", "id": "1", "name": "Gia", "tag": "G1", "instrument": "Flag", "chair": "1st", "marker": "O"},
+        {"type": "musician", "id": "2", "name": "Tom", "tag": "T1", "instrument": "Trumpet", "chair": "2nd", "marker": "X3"},
+        {"type": "musician", "id": "3", "name": "Bea", "tag": "B1", "instrument": "Baritone", "chair": "1st", "marker": "X3"},
+        {"type": "musician", "id": "4", "name": "Tim", "tag": "T2", "instrument": "Trumpet", "chair": "3rd", "marker": "X3"}]})";
+    Select({});
+    _prompts->AnswerFile(path);
+    Click(_panel->GetLoadButton());
+    ASSERT_EQ(List()->GetPerformerCount(), 4);
+    // Musicians by instrument in ascending order, then the guard.
+    const char* expected[][3] = {{"1", "Bea", "Baritone"}, {"2", "Tom", "Trumpet"}, {"3", "Tim", "Trumpet"},
+                                 {"4", "Gia", "Flag"}};
+    for (const auto& [number, name, instrument] : expected) {
+        auto performer = List()->GetPerformerByName(number);
+        EXPECT_EQ(performer->GetDisplayName(), name) << number;
+        EXPECT_EQ(performer->GetInstrument(), instrument) << number;
+    }
+    EXPECT_EQ(List()->GetPerformerByName("3")->GetChair(), "3rd");
+    EXPECT_EQ(List()->GetPerformerByName("4")->GetModelName(), PerformerModels::kFemaleModelName);
+    EXPECT_EQ(List()->GetSelection(false), nullptr) << "the selection stays as it was";
+
+    _prompts->AnswerFile("");
+    Click(_panel->GetLoadButton());
+    EXPECT_EQ(List()->GetPerformerCount(), 4) << "a cancelled dialog adds nobody";
 }
 
 }  // namespace
