@@ -3,6 +3,10 @@
 #include "foundation/GlobalSettings.h"
 #include "tools/mySkinCheckBox.h"
 #include "tools/mySpinCtrl.h"
+#include "forms/FormLine.h"
+#include "sets/DrillSet.h"
+#include "support/LogCapture.h"
+#include "tools/mySkinRadioButton.h"
 #include "tools/performers/ToolPLPanel.h"
 
 #include <wx/clrpicker.h>
@@ -82,6 +86,34 @@ TEST_F(LabelTool, TheSharedSettingsAreStoredAsTheUserPicksThem) {
     wxColourPickerEvent red(_panel->GetColourPicker(), _panel->GetColourPicker()->GetId(), wxColour(255, 0, 0));
     _panel->GetColourPicker()->GetEventHandler()->ProcessEvent(red);
     EXPECT_EQ(GlobalSettings::Instance()->GetLabelColour(), VECTOR4(1, 0, 0, 1));
+}
+
+TEST_F(LabelTool, SideTwoRelaysOnlyTheSelectedLabelsOfTheirForm) {
+    auto line = std::make_shared<FormLine>();
+    line->SetEndPoint(VECTOR2(0, 0), 0);
+    line->SetEndPoint(VECTOR2(2, 0), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    Sets()->GetDrillSetAt(1)->AddForm(line);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(line->PlacePerformerAt(std::to_string(i + 1), i));
+    // Placing a form hands it to the form tools: the label tool is opened again.
+    _panel = Open<ToolPLPanel>(821);
+    ASSERT_NE(_panel, nullptr);
+    Select({"1", "2"});
+    _panel->UpdateToolDisplay();
+    const VECTOR2 third = P("3")->GetLabelVector(1, 0);
+    cdz::test::LogCapture log;
+    wxCommandEvent side2(wxEVT_RADIOBUTTON);
+    _panel->OnRadioSide2(side2);
+    EXPECT_FALSE(line->GetLabelSide());
+    EXPECT_NEAR(P("1")->GetLabelLength(1, 0), 30.0f, 1e-4);
+    EXPECT_NEAR(P("2")->GetLabelLength(1, 0), 30.0f, 1e-4);
+    EXPECT_EQ(P("3")->GetLabelVector(1, 0), third) << "not selected";
+    const VECTOR2 sideTwo = P("1")->GetLabelDirection(1, 0);
+    wxCommandEvent side1(wxEVT_RADIOBUTTON);
+    _panel->OnRadioSide1(side1);
+    EXPECT_NEAR(P("1")->GetLabelDirection(1, 0)[1], -sideTwo[1], 1e-4) << "the other side of the line";
+    EXPECT_TRUE(log.Contains("form '" + line->GetName() + "' not added to group."));
 }
 
 }  // namespace
