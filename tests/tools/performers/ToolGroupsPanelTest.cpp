@@ -1,7 +1,9 @@
 #include "PerformerToolFrame.h"
 
 #include "app/CdzTextCtrl.h"
+#include "forms/FormLine.h"
 #include "performers/Group.h"
+#include "sets/DrillSet.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
 #include "tools/mySkinRadioButton.h"
@@ -147,6 +149,33 @@ TEST_F(GroupsPanel, SplitModeCutsTheGroupWherePickedOnTheField) {
     EXPECT_EQ(Permanent("Line"), nullptr);
     EXPECT_EQ(Members(Permanent("Line-1")), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Members(Permanent("Line-2")), (std::vector<std::string>{"4", "5", "6"}));
+}
+
+TEST_F(GroupsPanel, TheSubsetListShowsItsGroupsThenItsFormsNewestFirst) {
+    DrillSet* set = Sets()->GetDrillSetAt(1);
+    std::vector<std::string> forms;
+    for (int i = 0; i < 3; ++i) {
+        auto line = std::make_shared<FormLine>();
+        line->AddFirstDot(VECTOR3(float(i), 3.0f, 0.0f));
+        set->AddForm(line);
+        forms.push_back(line->GetName());
+    }
+    Groups* setGroups = ToolGroups::GetSetGroups();
+    setGroups->AddToPerformerGroup(List()->GetPerformerByName("1"), "G1");
+    setGroups->AddToPerformerGroup(List()->GetPerformerByName("2"), "G2");
+    // Placing forms hands them to the form tools: the groups tool is opened again.
+    _panel = Open<ToolGRPanel>(802);
+    ASSERT_NE(_panel, nullptr);
+    wxListBox* list = _panel->GetSetGroupsList();
+    ASSERT_EQ(list->GetCount(), 5u);
+    const std::vector<std::string> expected = {"G1", "G2", forms[2], forms[1], forms[0]};
+    for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(list->GetString(i).ToStdString(), expected[i]) << i;
+    // A form is picked like a group, but the list's "Delete Group" refuses it.
+    list->SetSelection(3);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    list->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(_panel->GetDeleteSetButton()->IsEnabled());
+    EXPECT_TRUE(_panel->GetSelectSetButton()->IsEnabled());
 }
 
 }  // namespace
