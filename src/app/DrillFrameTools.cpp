@@ -3,6 +3,7 @@
 #include "app/DrillFrame.h"
 
 #include "app/FrameUtilities.h"
+#include "foundation/Ids.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
 #include "performers/PerformerGroup.h"
@@ -26,7 +27,12 @@ wxDEFINE_EVENT(EVT_SET_TOOL_REQUEST, wxCommandEvent);
 
 namespace {
 // Tool commands that only open their tool and refresh the views.
-const int kOpenToolIds[] = {804, 806, 808, 809, 815, 825, 839, 850, 851, 852, 860, 861};
+const int kOpenToolIds[] = {cdz::kToolSetProperties,       cdz::kToolCamera,        cdz::kToolShowManager,
+                            cdz::kToolOrdering,            cdz::kToolFormClone,     cdz::kToolPerformerEditor,
+                            cdz::kToolCanvasUsageMapping,  cdz::kToolUniformEditor, cdz::kToolFlagEditor,
+                            cdz::kToolDrumEditor,          cdz::kToolOptions,       cdz::kToolDisplayOptions};
+// The revert tool's command has an id of its own.
+constexpr int kRevertCommand = 1009;
 
 // The active tool as the given class, when the switch to it succeeded.
 template <typename T>
@@ -41,29 +47,30 @@ void DrillFrame::prv_BindToolCommands() {
         Bind(wxEVT_BUTTON, &DrillFrame::OnOpenTool, this, id);
     }
     const std::pair<int, void (DrillFrame::*)(wxCommandEvent&)> own[] = {
-        {311, &DrillFrame::OnAddPerformerTool},
-        {802, &DrillFrame::OnGroupsTool},
-        {821, &DrillFrame::OnLabelsTool},
-        {820, &DrillFrame::OnPerformanceDetailTool},
-        {832, &DrillFrame::OnCascadeTool},
-        {805, &DrillFrame::OnCanvasEditorTool},
-        {823, &DrillFrame::OnPropsTool},
-        {1009, &DrillFrame::OnRevertTool},
-        {99, &DrillFrame::OnRenderTool},
-        {810, &DrillFrame::OnMultiCurveTool},
-        {811, &DrillFrame::OnLineTool},
-        {812, &DrillFrame::OnCircleTool},
-        {813, &DrillFrame::OnBlockTool},
-        {814, &DrillFrame::OnArcTool},
-        {830, &DrillFrame::OnFollowLeaderTool},
-        {831, &DrillFrame::OnRotatePathTool},
-        {824, &DrillFrame::OnSwitchPerformerTool},
+        {cdz::kToolNewPerformer, &DrillFrame::OnAddPerformerTool},
+        {cdz::kToolGroups, &DrillFrame::OnGroupsTool},
+        {cdz::kToolPerformerLabel, &DrillFrame::OnLabelsTool},
+        {cdz::kToolPerformanceDetail, &DrillFrame::OnPerformanceDetailTool},
+        {cdz::kToolCascade, &DrillFrame::OnCascadeTool},
+        {cdz::kToolCanvasEditor, &DrillFrame::OnCanvasEditorTool},
+        {cdz::kToolProps, &DrillFrame::OnPropsTool},
+        {kRevertCommand, &DrillFrame::OnRevertTool},
+        {cdz::kToolRender, &DrillFrame::OnRenderTool},
+        {cdz::kToolFormBezier, &DrillFrame::OnMultiCurveTool},
+        {cdz::kToolFormLine, &DrillFrame::OnLineTool},
+        {cdz::kToolFormCircle, &DrillFrame::OnCircleTool},
+        {cdz::kToolFormBlock, &DrillFrame::OnBlockTool},
+        {cdz::kToolFormArc, &DrillFrame::OnArcTool},
+        {cdz::kToolFollowLeader, &DrillFrame::OnFollowLeaderTool},
+        {cdz::kToolRotatePath, &DrillFrame::OnRotatePathTool},
+        {cdz::kToolSwitchPerformer, &DrillFrame::OnSwitchPerformerTool},
     };
     for (const auto& [id, handler] : own) {
         Bind(wxEVT_MENU, handler, this, id);
         Bind(wxEVT_BUTTON, handler, this, id);
     }
-    for (int id : {312, 824, 830, 831, 832, 1009}) {
+    for (int id : {312, int(cdz::kToolSwitchPerformer), int(cdz::kToolFollowLeader), int(cdz::kToolRotatePath),
+                   int(cdz::kToolCascade), kRevertCommand}) {
         Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePerformerCommands, this, id);
     }
     Bind(EVT_SET_TOOL_REQUEST, &DrillFrame::OnSetToolRequest, this);
@@ -243,17 +250,17 @@ void DrillFrame::OnUpdatePerformerCommands(wxUpdateUIEvent& event) {
     const int count = selection != nullptr ? int(selection->GetCount()) : 0;
     switch (event.GetId()) {
         case 312:
-        case 1009:
+        case kRevertCommand:
             EnableUpdateUI(event, count > 0);
             break;
-        case 824:
+        case cdz::kToolSwitchPerformer:
             EnableUpdateUI(event, count > 1);
             break;
-        case 830:
-        case 831:
+        case cdz::kToolFollowLeader:
+        case cdz::kToolRotatePath:
             EnableUpdateUI(event, count > 0 && prv_HasPreviousPosition());
             break;
-        case 832:
+        case cdz::kToolCascade:
             EnableUpdateUI(event, _sets->GetCurrentSet() < _sets->GetNumberOfSets());
             break;
         default:

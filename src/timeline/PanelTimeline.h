@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sets/DrillTimeline.h"
+#include "sets/SetCountRange.h"
 
 #include <wx/event.h>
 #include <wx/panel.h>
@@ -32,6 +33,9 @@ public:
     void PrependSetTime() override {}
     long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
 
+    // The range that open tools work on.
+    SetCountRange& GetPlaybackRange() { return _toolRange; }
+
     int GetCursorSet() const { return _cursorSet; }
     int GetCursorCount() const { return _cursorCount; }
     int GetRecalculations() const { return _recalculations; }
@@ -43,4 +47,5 @@ private:
     int _cursorCount = 0;
     int _recalculations = 0;
     bool _showFocusRow[2] = {true, true};
+    SetCountRange _toolRange;
 };

@@ -263,8 +263,8 @@ void ToolPanel::ScrollBy(int delta) {
         ScrollWindow(0, _scrollOffset - old);
     }
     if (_slider != nullptr) {
-        const float step = float(c - h) / 100.0f;
-        _slider->SetValue(step == 0.0f ? 0 : int(-_scrollOffset / step));
+        // In whole numbers: a float step leaves the bottom at 99.
+        _slider->SetValue(c - h <= 0 ? 0 : int(-_scrollOffset * 100L / (c - h)));
         prv_PlaceSlider();
     }
     Update();

@@ -288,6 +288,17 @@ bool ToolSingleton::SetTool(int id) {
             SetToolMode(cdz::kToolModeForms);
         }
         _activeTool = prv_CreateTool(id, chosenAsDefault).release();
+        if (_activeTool == nullptr) {
+            // Never without a tool: the welcome tool stands in.
+            wxLogError("ToolSingleton::SetTool no tool made for id %i", id);
+            _toolId = cdz::kToolWelcome;
+            _activeTool = _welcome.get();
+            if (_auiManager != nullptr && _auiManager->GetPane("Welcome").IsOk()) {
+                _auiManager->GetPane("Welcome").Show();
+                _auiManager->Update();
+            }
+            return false;
+        }
         caption = wxGetTranslation(GetToolCaption(id));
         wxAuiPaneInfo pane;
         pane.DefaultPane()

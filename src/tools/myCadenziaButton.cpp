@@ -28,7 +28,7 @@ void myCadenziaButton::OnPaint(wxPaintEvent&) {
     const wxImage* image = nullptr;
     if (_mouseOver && GetStateImage(kOver).IsOk()) {
         image = &GetStateImage(kOver);
-    } else if (IsThisEnabled() && GetStateImage(kNormal).IsOk()) {
+    } else if (IsEnabled() && GetStateImage(kNormal).IsOk()) {
         image = &GetStateImage(kNormal);
     } else if (GetStateImage(kDisabled).IsOk()) {
         image = &GetStateImage(kDisabled);

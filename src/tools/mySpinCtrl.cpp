@@ -74,7 +74,11 @@ void mySpinCtrl::SetRange(int minValue, int maxValue) {
 
 bool mySpinCtrl::Enable(bool enable) {
     _text->Enable(enable);
-    return wxPanel::Enable(enable);
+    const bool changed = wxPanel::Enable(enable);
+    // The buttons draw their disabled look from the control's state.
+    _up->Refresh(false);
+    _down->Refresh(false);
+    return changed;
 }
 
 void mySpinCtrl::UpdateText() { _text->SetValue(wxString::Format("%d", _value)); }

@@ -65,7 +65,11 @@ void mySpinCtrlFloat::SetValue(float value) {
 
 bool mySpinCtrlFloat::Enable(bool enable) {
     _text->Enable(enable);
-    return wxPanel::Enable(enable);
+    const bool changed = wxPanel::Enable(enable);
+    // The buttons draw their disabled look from the control's state.
+    _up->Refresh(false);
+    _down->Refresh(false);
+    return changed;
 }
 
 void mySpinCtrlFloat::UpdateText() { _text->SetValue(wxString::Format("%4.2f", _value)); }

@@ -87,14 +87,14 @@ void wxSkinSlider::OnPaint(wxPaintEvent&) {
     }
     const bool active = (_over || _dragging) && GetStateImage(kOver).IsOk();
     const wxImage& thumb = active ? GetStateImage(kOver) : GetStateImage(kPressed);
-    if (thumb.IsOk() && IsThisEnabled()) {
+    if (thumb.IsOk() && IsEnabled()) {
         const wxRect at = GetThumbRect();
         dc.DrawBitmap(wxBitmap(thumb), at.x, at.y, true);
     }
 }
 
 void wxSkinSlider::OnSliderMouse(wxMouseEvent& event) {
-    if (!IsThisEnabled()) {
+    if (!IsEnabled()) {
         return;
     }
     const wxEventType type = event.GetEventType();

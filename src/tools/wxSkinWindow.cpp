@@ -75,7 +75,7 @@ bool wxSkinWindow::IsInShape(const wxPoint& point) const {
 }
 
 wxSkinWindow::State wxSkinWindow::prv_ShownState() const {
-    if (!IsThisEnabled()) return kDisabled;
+    if (!IsEnabled()) return kDisabled;
     if (_pressed && _over) return kPressed;
     if (_over) return kOver;
     return kNormal;
@@ -97,8 +97,16 @@ const wxBitmap& wxSkinWindow::prv_Scaled(State state) const {
     if (image.IsOk() && size.x > 0 && size.y > 0) {
         const wxSize wanted = _scaleFill ? size : image.GetSize();
         if (!cached.IsOk() || cached.GetSize() != wanted) {
-            cached = wxBitmap(wanted == image.GetSize() ? image : image.Scale(wanted.x, wanted.y,
-                                                                               wxIMAGE_QUALITY_BILINEAR));
+            if (wanted == image.GetSize()) {
+                cached = wxBitmap(image);
+            } else {
+                // A mask colour would bleed into the edges when blended: scale an alpha channel instead.
+                wxImage source = image.Copy();
+                if (source.HasMask()) {
+                    source.InitAlpha();
+                }
+                cached = wxBitmap(source.Scale(wanted.x, wanted.y, wxIMAGE_QUALITY_BILINEAR));
+            }
         }
     }
     return cached;
@@ -138,7 +146,7 @@ void wxSkinWindow::prv_Paint(wxDC& dc) {
     const wxString label = GetLabel();
     if (!label.empty()) {
         dc.SetFont(GetFont());
-        dc.SetTextForeground(IsThisEnabled() ? GetForegroundColour() : wxColour(150, 150, 150));
+        dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(150, 150, 150));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         wxCoord w = 0, h = 0;
         dc.GetMultiLineTextExtent(label, &w, &h);
@@ -151,7 +159,7 @@ void wxSkinWindow::prv_Paint(wxDC& dc) {
 void wxSkinWindow::OnMouse(wxMouseEvent& event) {
     // Subclasses' own tables see every mouse event too.
     event.Skip();
-    if (!IsThisEnabled()) {
+    if (!IsEnabled()) {
         return;
     }
     const bool inShape = IsInShape(event.GetPosition());
