@@ -86,6 +86,7 @@ public:
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     const wxString& GetDisplayName() const { return _displayName; }
+    void SetDisplayName(const wxString& name) { _displayName = name; }
     const wxString& GetChair() const { return _chair; }
     void SetChair(const wxString& chair) { _chair = chair; }
     short GetAbility() const { return _ability; }

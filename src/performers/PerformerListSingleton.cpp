@@ -164,7 +164,7 @@ std::shared_ptr<Performer> PerformerListSingleton::AddNewPerformer(float x, floa
     performer->SetName(name);
     performer->SetTag(name);
     _performers.push_back(performer);
-    ResetPerformerHashMap();
+    prv_LocateLastPerformer();
     performer->SetModel(modelName);
     for (int type : {cdz::kEventAngleUpperBody, cdz::kEventAngleLowerBody, cdz::kEventAnimation,
                      cdz::kEventEquipmentChange, cdz::kEventInstrumentPose, cdz::kEventMarchingTechnique,
@@ -259,6 +259,26 @@ void PerformerListSingleton::ResetPerformerHashMap() {
         _performerLocations.emplace(number, i);
         _highestLocatedNumber = std::max(_highestLocatedNumber, number);
     }
+}
+
+// The same entry a full rebuild would give the performer just appended, without
+// walking the whole list again: adding an ensemble would otherwise cost n squared.
+void PerformerListSingleton::prv_LocateLastPerformer() {
+    if (_performers.empty()) {
+        return;
+    }
+    const int index = static_cast<int>(_performers.size()) - 1;
+    const std::string& name = _performers[index]->GetName();
+    long number = 0;
+    if (!PerformerListParseNumber(name, number) || number < 0) {
+        wxLogError(
+            "PLS::ResetPerformerHashMap cannot convert performerperformer %s name to long, continuing to "
+            "next performer.",
+            wxString::FromUTF8(name));
+        return;
+    }
+    _performerLocations.emplace(number, index);
+    _highestLocatedNumber = std::max(_highestLocatedNumber, number);
 }
 
 std::shared_ptr<Performer> PerformerListSingleton::GetPerformerByName(const std::string& name) const {

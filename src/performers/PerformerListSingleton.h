@@ -243,6 +243,8 @@ private:
     PerformerListSingleton();
     void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);
     ~PerformerListSingleton();
+    // Enters the last performer of the list into the name index.
+    void prv_LocateLastPerformer();
     void prv_ResolveSetSubset(int& set, int& subset) const;
     void prv_SwitchPerformers(PerformerGroup* group, int k, int set, int subset, int finalSubset, bool copyPath);
     // Gives the dots of (set, subset) the group's rotation by k.

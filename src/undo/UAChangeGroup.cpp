@@ -67,16 +67,18 @@ void UAChangeGroup::State::ApplyTo(Group& group) const {
 UAChangeGroup::UAChangeGroup(Group* group) {
     if (group) {
         _state = State::Of(*group);
+        _liveName = _state.name;
     }
 }
 
 void UAChangeGroup::HandleUndo() {
-    Group* live = PerformerListSingleton::GetInstance()->GetGroups().FindGroup(_state.name);
+    Group* live = PerformerListSingleton::GetInstance()->GetGroups().FindGroup(_liveName);
     if (!live) {
-        wxLogError("UAChangeGroup::HandleUndo group '%s' does not exist", wxString::FromUTF8(_state.name));
+        wxLogError("UAChangeGroup::HandleUndo group '%s' does not exist", wxString::FromUTF8(_liveName));
         return;
     }
     State current = State::Of(*live);
     _state.ApplyTo(*live);
+    _liveName = live->GetName();
     _state = std::move(current);
 }

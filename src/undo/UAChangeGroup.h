@@ -14,6 +14,9 @@ class UAChangeGroup : public UndoAction {
 public:
     explicit UAChangeGroup(Group* group);
     void HandleUndo() override;
+    // The name the group carries after the edit, when the edit renamed it (the
+    // next step finds the group by it).
+    void SetLiveName(std::string name) { _liveName = std::move(name); }
 
     // What a group holds, by value.
     struct State {
@@ -32,4 +35,5 @@ public:
 
 private:
     State _state;
+    std::string _liveName;
 };

@@ -120,6 +120,8 @@ public:
     wxString GetEquipmentName(int id) const override;
     int GetEquipmentId(const wxString& name) const override;
     std::list<EquipmentTexture*> GetEquipmentList(const wxString& modelName) const;
+    // Every entry of the equipment configuration, in file order.
+    const std::vector<EquipmentTexture*>& GetEquipmentTextures() const { return _equipmentTextures; }
     void ClearEquipmentTextures();
     // Appends an entry (the equipment file reader is its only other source).
     void AddEquipmentTexture(EquipmentTexture* entry);

@@ -247,8 +247,11 @@ struct HandleTool : ToolGroups {
     void OnMouseMotion(const VECTOR3& point) override { motion = point; }
     void OnMouseUp(const VECTOR3& point) override { release = point; }
     void SetOverGroup(bool value) override { over = value; }
+    void ProcessGroupHit(int count, const int* names) override { groupHit.assign(names, names + count); }
+    const std::vector<int>& GetGroupHit() const { return groupHit; }
     VECTOR3 motion, release;
     bool over = false;
+    std::vector<int> groupHit;
 };
 }  // namespace
 

@@ -1,21 +1,68 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
+#include <wx/string.h>
+
+#include <string>
 #include <vector>
 
-// The group tool (stand-in: an empty panel; it keeps the names of the group line
-// last picked in group picking mode: registry index, group index, segment index).
+class Group;
+class Groups;
+class PerformerGroup;
+class PerformerListSingleton;
+
+// Names sets of performers so that the user finds them again: permanent groups
+// of the whole drill, set-specific groups of one subset, and the groups it does
+// not store (instruments, forms, branches of the group tree). The current group
+// is either a live registry group or a scratch copy the tool owns.
 class ToolGroups : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
-    virtual void ProcessGroupHit(int count, const int* names) { _groupHit.assign(names, names + count); }
-    const std::vector<int>& GetGroupHit() const { return _groupHit; }
+    ToolGroups();
+    ~ToolGroups() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+    void SetOverGroup(bool over) override { _overGroup = over; }
+    // Before new picks are handed out: outside split mode the current group goes.
+    void ClearPick() override;
+    // The tool's own outline answers with the picked segment while splitting.
+    void SetPickedNames(int count, const int* names) override;
+    // A group outline of the field (registry index, group index, segment index):
+    // a segment of the current group becomes a split point.
+    virtual void ProcessGroupHit(int count, const int* names);
+
+    void SetCurrentGroup(std::string name, bool permanent);
+    void SetCurrentGroupCopy(const Group& source);
+    // A new group owned by the caller: a copy of the group the same lookup as
+    // SetCurrentGroup finds, or an empty group with an empty name.
+    PerformerGroup* GetGroupByName(std::string name, bool permanent);
+    bool IsAForm(const wxString& name);
+    bool HasCurrentGroup() const { return _currentGroup != nullptr; }
+    Group* GetCurrentGroup() const { return _currentGroup; }
+    bool OwnsCurrentGroup() const { return _ownsCurrentGroup; }
+    void ReleaseCurrentGroup();
+    void CreateScratchGroup();
+    void AddSplitPoint(int count, const int* names);
+    const std::vector<int>& GetSplitPoints() const { return _splitPoints; }
+    void ClearSplitPoints() { _splitPoints.clear(); }
+    // Cuts the current group at the split points into permanent groups N-1, N-2, ...
+    // and deletes the permanent group N; no undo is recorded.
+    void SplitCurrentGroup();
+    bool IsSplitMode() const;
+
+    // The two homes of user groups: the whole drill's, and the current subset's (null without a set).
+    Groups* GetPermanentGroups() const;
+    static Groups* GetSetGroups();
+
+    // Split mode without a panel (the panel's own flag rules when there is one).
+    void SetSplitMode(bool on) { _splitModeStandIn = on; }
 
 private:
-    std::vector<int> _groupHit;
+    Group* _currentGroup = nullptr;
+    bool _overGroup = false;
+    bool _ownsCurrentGroup = false;
+    std::vector<int> _splitPoints;
+    PerformerListSingleton* _performerList;
+    bool _splitModeStandIn = false;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The ordering tool (stand-in: an empty panel).
+// Shows and changes the order of the selection, which every operation that walks
+// the selection follows. Nothing of it is recorded for undo.
 class ToolOrdering : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolOrdering();
+    ~ToolOrdering() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
 };

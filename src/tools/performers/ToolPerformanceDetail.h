@@ -1,13 +1,42 @@
 #pragma once
 
+#include "forms/WidgetRotate.h"
+#include "sets/SetCountPosition.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The performance-detail tool (stand-in: an empty panel).
+#include <memory>
+
+class CountEvent;
+class UAMultipleUndos;
+
+// Gives the selected performers count events that change how they look and move,
+// rippled over the timeline's selected range; a handle at the first selected
+// performer turns the whole selection's upper body.
 class ToolPerformanceDetail : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolPerformanceDetail();
+    ~ToolPerformanceDetail() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+    void OnMouseMotion(const VECTOR3& point) override;
+    void OnMouseUp(const VECTOR3& point) override;
+
+    // Adds a copy of the prototype to every selected performer at its place of the
+    // ripple, as one undo step. modelFilter: only performers of the first one's
+    // model; withDelay: the placement's fraction of a count becomes the delay.
+    // False (nothing changed) without a selection.
+    static bool ApplyEvent(const CountEvent& prototype, bool modelFilter, bool withDelay);
+    // The range a ripple spans (the timeline's selected range).
+    static void GetRange(SetCountPosition* start, SetCountPosition* end);
+    static void SetRange(const SetCountPosition& start, const SetCountPosition& end);
+
+    WidgetRotate& GetRotateWidget() { return _rotateWidget; }
+    void PlaceRotateWidget(bool resetAngle) { prv_PlaceRotateWidget(resetAngle); }
+
+private:
+    void prv_PlaceRotateWidget(bool resetAngle);
+
+    WidgetRotate _rotateWidget{0.0};
+    std::unique_ptr<UAMultipleUndos> _pendingUndo;
 };

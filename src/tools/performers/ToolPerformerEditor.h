@@ -1,13 +1,15 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The performer editor (stand-in: an empty panel).
+// Edits what belongs to a performer as a member of the ensemble: name, label,
+// primary equipment, chair, ability, base uniform and marker. The performer the
+// panel shows is highlighted on the field.
 class ToolPerformerEditor : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolPerformerEditor();
+    ~ToolPerformerEditor() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
 };

@@ -1,13 +1,23 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The performer-label tool (stand-in: an empty panel).
+class GL_Window;
+
+// Edits where the selected performers' labels sit at the current set and subset:
+// their direction, their length, their side along the forms, and the label
+// settings every label shares.
 class ToolPerformerLabel : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolPerformerLabel();
+    ~ToolPerformerLabel() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+
+    // Lengthens (or shortens, never below 0) every selected label by a step in
+    // field units, as one undo step.
+    void ChangeLabelLength(float step);
+
+private:
+    GL_Window* _glWindow = nullptr;
 };

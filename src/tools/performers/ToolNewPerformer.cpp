@@ -1,0 +1,123 @@
+#include "tools/performers/ToolNewPerformer.h"
+
+#include "forms/BullPen.h"
+#include "foundation/Ids.h"
+#include "models/Camera.h"
+#include "performers/Groups.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerMetadata.h"
+#include "performers/PerformerMetadataList.h"
+#include "performers/PerformerModels.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/ToolSingleton.h"
+#include "tools/performers/ToolNPPanel.h"
+#include "view/EquipmentTexture.h"
+#include "view/GUI.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A new staging form for the group, and the staging forms laid out again.
+template <class Pen>
+void StageGroup(Pen* pen, PerformerGroup* group) {
+    if constexpr (requires { pen->InsertGroup(group); }) {
+        pen->InsertGroup(group);
+    } else {
+        // The staging area keeps no forms of its own yet: the performers stay where they were made.
+        (void)pen;
+        (void)group;
+    }
+}
+
+void StageAndFocus(PerformerGroup* group) {
+    Gui* gui = Gui::Instance();
+    if (BullPen* pen = gui->GetBullPen()) {
+        StageGroup(pen, group);
+    }
+    if (std::shared_ptr<Performer> last = group->GetLastPerformer()) {
+        if (Camera* camera = gui->GetCamera()) {
+            camera->SetFocus(last->GetPosition());
+        }
+    }
+}
+
+}  // namespace
+
+ToolNewPerformer::ToolNewPerformer() : Tool(false) {}
+
+ToolNewPerformer::~ToolNewPerformer() = default;
+
+ToolPanel* ToolNewPerformer::CreatePanel(wxWindow* parent) {
+    auto* panel = new ToolNPPanel(parent);
+    _panel = panel;
+    panel->SetTool(this);
+    return panel;
+}
+
+void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    const std::string instrument(entry.GetName().utf8_str());
+
+    int existing = 0;
+    {
+        std::unique_ptr<Groups> instruments(list->CreateInstrumentGroups());
+        existing = instruments->GetGroupMemberCount(instrument);
+    }
+    const wxString& model =
+        entry.GetId() >= 2000 ? PerformerModels::kFemaleModelName : PerformerModels::kMaleModelName;
+    const std::string letter(PerformerListSingleton::GetLabelLetters(entry.GetId()).utf8_str());
+
+    list->ClearSelection();
+    PerformerGroup section("section", true, false);
+    for (int i = 0; i < amount; ++i) {
+        // Three to a yard line step, so that a large section does not pile up on one spot.
+        const float x = static_cast<float>(static_cast<int>(0.375f * static_cast<float>(i)));
+        std::shared_ptr<Performer> performer = list->AddNewPerformer(x, 0.0f, model);
+        section.Add(performer);
+        performer->SetTag(letter + std::to_string(existing + 1 + i));
+        performer->SetInstrument(entry.GetName());
+        performer->SetDefaultEventValue(cdz::kEventMarchingTechnique);
+        performer->SetDefaultEventValue(cdz::kEventAngleLowerBody);
+        list->SelectPerformer(performer->GetName(), false);
+    }
+    StageAndFocus(&section);
+    list->UpdateSelectionBounds(true, true);
+    sets->SetCurrentSetAndCount(1, 0);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    wxLogStatus("ToolNPPanel::OnButtonAdd - Successfully Created Performers");
+}
+
+void ToolNewPerformer::AddEnsemble(PerformerMetadataList& ensemble) {
+    const wxString prefix = "ToolNPPanel::OnButtonEnsembleLoad: ";
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    for (bool musicians : {true, false}) {
+        for (auto& [instrument, records] : ensemble.GetGroupMap(musicians)) {
+            if (records.empty()) {
+                wxLogWarning("%sEnsemble group %s has no members; skipping", prefix, instrument);
+                continue;
+            }
+            const wxString& model = records.front().type == "guard" ? PerformerModels::kFemaleModelName
+                                                                     : PerformerModels::kMaleModelName;
+            PerformerGroup section("section", true, false);
+            for (const PerformerMetadata& record : records) {
+                std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, model);
+                section.Add(performer);
+                performer->SetFromMetadata(record);
+            }
+            StageAndFocus(&section);
+        }
+    }
+    list->UpdateSelectionBounds(true, true);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    wxLogStatus("%sSuccessfully Created Performers", prefix);
+}

@@ -1,0 +1,713 @@
+#include "tools/performers/ToolPDPanel.h"
+
+#include "app/Cadenzia.h"
+#include "app/DrillFrame.h"
+#include "foundation/PromptService.h"
+#include "models/DrumSet.h"
+#include "models/DrumSetSingleton.h"
+#include "models/Flag.h"
+#include "models/FlagSingleton.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEAnimation.h"
+#include "motion/CEEquipmentChange.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEInstrumentPose.h"
+#include "motion/CEMarchingTechnique.h"
+#include "motion/CEUniformChange.h"
+#include "motion/CountControl.h"
+#include "motion/CountEventState.h"
+#include "motion/MotionControl.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "performers/PerformerSetData.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/myButtonArrow.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/mySkinRadioButton.h"
+#include "tools/wxSkinRadiobutton.h"
+#include "tools/mySpinCtrl.h"
+#include "tools/mySpinCtrlFloat.h"
+#include "tools/myStaticText.h"
+#include "tools/performers/ToolPerformanceDetail.h"
+#include "view/EquipmentTexture.h"
+#include "view/GUI.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPDBorder = 5;
+const int kPDLabelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
+const int kPDControlFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
+
+// Reading order of a compass: angle and arrow image (0 up, 1 down, 2 left, 3 right, 4 plain).
+struct CompassButton {
+    int angle;
+    int image;
+};
+constexpr CompassButton kCompass[8] = {{225, 4}, {180, 0}, {135, 4}, {270, 2}, {90, 3}, {315, 4}, {0, 1}, {45, 4}};
+
+constexpr float kTimings[5] = {0.5f, 0.75f, 1.0f, 1.5f, 2.0f};
+
+// The values of an action list entry.
+class AnimationInfo : public wxClientData {
+public:
+    AnimationInfo(int poseType, wxString name, bool repeat, float fadeIn)
+        : _poseType(poseType), _animationName(std::move(name)), _repeat(repeat), _fadeInTime(fadeIn) {}
+    int _poseType;
+    wxString _animationName;
+    bool _repeat;
+    float _fadeInTime;
+};
+
+bool CascadeEnabled() {
+    auto* app = dynamic_cast<Cadenzia*>(wxTheApp);
+    return app && app->IsFeatureEnabled("ENABLE_CASCADE_TOOL");
+}
+
+PerformerListSingleton* PDList() { return PerformerListSingleton::GetInstance(); }
+DrillSetListSingleton* PDSets() { return DrillSetListSingleton::GetInstance(); }
+
+}  // namespace
+
+int ToolPDPanel::GetCompassAngle(int id) {
+    if (id >= ID_UPPER_FIRST && id <= ID_UPPER_LAST) return kCompass[id - ID_UPPER_FIRST].angle;
+    if (id >= ID_LOWER_FIRST && id <= ID_LOWER_LAST) return kCompass[id - ID_LOWER_FIRST].angle;
+    return 0;
+}
+
+ToolPDPanel::ToolPDPanel(wxWindow* parent)
+    : ToolPanel(parent, true), _lastPosition(PDSets()->GetCurrentPosition()), _cascade(CascadeEnabled()) {
+    auto label = [this](wxBoxSizer* sizer, const wxString& text) {
+        auto* item = new myStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+        sizer->Add(item, 0, kPDLabelFlags, kPDBorder);
+        return item;
+    };
+    auto choice = [this](wxBoxSizer* sizer) {
+        auto* item = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
+        sizer->Add(item, 0, kPDControlFlags, kPDBorder);
+        return item;
+    };
+    auto compass = [this](wxBoxSizer* sizer, int firstId, void (ToolPDPanel::*handler)(wxCommandEvent&)) {
+        auto* grid = new wxGridSizer(3, 3, 0, 0);
+        for (int i = 0; i < 9; ++i) {
+            if (i == 4) {
+                grid->AddStretchSpacer();
+                continue;
+            }
+            const int slot = i < 4 ? i : i - 1;
+            auto* arrow = new myButtonArrow(this, firstId + slot, wxEmptyString, wxDefaultPosition, wxSize(20, 18), 0,
+                                            kCompass[slot].image, "wxSkinButton");
+            arrow->Bind(wxEVT_BUTTON, handler, this);
+            grid->Add(arrow, 0);
+        }
+        sizer->Add(grid, 0, kPDControlFlags, kPDBorder);
+    };
+    auto spin = [this](wxBoxSizer* sizer, int id, long style, int low, int high) {
+        auto* item = new mySpinCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(66, 20), style, low, high, 0,
+                                    "mySpinCtrl");
+        sizer->Add(item, 0, kPDControlFlags, kPDBorder);
+        return item;
+    };
+    auto radios = [this](wxBoxSizer* sizer, std::initializer_list<std::pair<int, const char*>> items,
+                         void (ToolPDPanel::*handler)(wxCommandEvent&)) {
+        auto* box = new wxBoxSizer(wxVERTICAL);
+        bool first = true;
+        for (const auto& [id, text] : items) {
+            auto* radio = new mySkinRadioButton(this, id, wxGetTranslation(text), wxDefaultPosition, wxDefaultSize,
+                                                first ? wxRB_GROUP : 0, "wxSkinRadioButton");
+            radio->GetRadioButton()->Bind(wxEVT_RADIOBUTTON, handler, this);
+            box->Add(radio, 0, wxALL, 2);
+            _radios.emplace_back(id, radio);
+            _radioHandlers.push_back(handler);
+            first = false;
+        }
+        sizer->Add(box, 0, kPDControlFlags, kPDBorder);
+    };
+    auto apply = [this](wxBoxSizer* sizer, void (ToolPDPanel::*handler)(wxCommandEvent&)) {
+        auto* button = new myPropertiesButtonHalf(this, wxID_ANY, _("Apply"), wxDefaultPosition, 0, "wxSkinButton");
+        button->Bind(wxEVT_BUTTON, handler, this);
+        sizer->Add(button, 0, kPDControlFlags, kPDBorder);
+    };
+
+    CreateSection0(_("Equip and Uniform"));
+    wxBoxSizer* equip = GetSectionSizer(0);
+    label(equip, _("Change Equipment:"));
+    _choiceEquipment = choice(equip);
+    label(equip, _("Change Uniform:"));
+    _choiceUniform = choice(equip);
+    _labelTexture = label(equip, _("Change Drum:"));
+    _choiceTexture = choice(equip);
+
+    CreateSection1(_("Upper Body"));
+    wxBoxSizer* upper = GetSectionSizer(1);
+    label(upper, _("Body Facing:"));
+    compass(upper, ID_UPPER_FIRST, &ToolPDPanel::OnButtonUpperFacing);
+    label(upper, _("Rotation Value:"));
+    _spinUpper = spin(upper, ID_UPPER_ROTATION, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359);
+    label(upper, _("Facing Type:"));
+    radios(upper,
+           {{0, "Directional"}, {1703, "Follow Path Fw"}, {1704, "Follow Path Bk"}, {20, "Perpendicular R"},
+            {21, "Perpendicular L"}},
+           &ToolPDPanel::OnRadioFacingType);
+    label(upper, _("Actions:"));
+    _listUpper = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
+    upper->Add(_listUpper, 0, kPDControlFlags, kPDBorder);
+    apply(upper, &ToolPDPanel::OnApplyUpperAction);
+
+    CreateSection2(_("Lower Body"));
+    wxBoxSizer* lower = GetSectionSizer(2);
+    label(lower, _("Lower Facing:"));
+    compass(lower, ID_LOWER_FIRST, &ToolPDPanel::OnButtonLowerFacing);
+    label(lower, _("Rotation Value:"));
+    _spinLower = spin(lower, ID_LOWER_ROTATION, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359);
+    if (_cascade) {
+        label(lower, _("Stepoff Count"));
+        _spinStepoff = spin(lower, ID_STEPOFF, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 8);
+        label(lower, _("Ending Hold Length"));
+        _spinEndingHold = spin(lower, ID_ENDING_HOLD, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 8);
+    }
+    label(lower, _("Step Timing"));
+    radios(lower,
+           {{1021, "Half Time"}, {1022, "3 over 4"}, {1023, "Normal Time"}, {1024, "3 over 2"}, {1025, "Double Time"},
+            {1026, "Other"}},
+           &ToolPDPanel::OnRadioStepTiming);
+    _spinStepTiming = new mySpinCtrlFloat(this, ID_STEP_TIMING, wxEmptyString, wxDefaultPosition, wxSize(66, 20),
+                                          wxSP_ARROW_KEYS, 0.25f, 3.0f, 1.0f, "mySpinCtrlFloat");
+    lower->Add(_spinStepTiming, 0, kPDControlFlags, kPDBorder);
+    label(lower, _("Marching Style:"));
+    radios(lower, {{1720, "Glide Step"}, {1721, "Crabbing"}}, &ToolPDPanel::OnRadioMarchingTechnique);
+    label(lower, _("Actions:"));
+    _listLower = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
+    lower->Add(_listLower, 0, kPDControlFlags, kPDBorder);
+    apply(lower, &ToolPDPanel::OnApplyLowerAction);
+
+    GetRadio(0)->SetValue(true);
+    GetRadio(1023)->SetValue(true);
+    GetRadio(1720)->SetValue(true);
+
+    AddSectionsToSizer();
+    Layout();
+
+    _choiceEquipment->Bind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceEquipment, this);
+    _choiceUniform->Bind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceUniform, this);
+    _choiceTexture->Bind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceEquipmentTexture, this);
+    _listUpper->Bind(wxEVT_LISTBOX_DCLICK, &ToolPDPanel::OnApplyUpperAction, this);
+    _listLower->Bind(wxEVT_LISTBOX_DCLICK, &ToolPDPanel::OnApplyLowerAction, this);
+    Bind(wxEVT_SPINCTRL, &ToolPDPanel::OnSpinUpperRotation, this, ID_UPPER_ROTATION);
+    Bind(wxEVT_SPINCTRL, &ToolPDPanel::OnSpinLowerRotation, this, ID_LOWER_ROTATION);
+    Bind(wxEVT_SPINCTRL, &ToolPDPanel::OnSpinStepTiming, this, ID_STEP_TIMING);
+    if (_cascade) {
+        Bind(wxEVT_SPINCTRL, &ToolPDPanel::OnSpinStepoffCount, this, ID_STEPOFF);
+        Bind(wxEVT_SPINCTRL, &ToolPDPanel::OnSpinEndingHold, this, ID_ENDING_HOLD);
+    }
+}
+
+ToolPDPanel::~ToolPDPanel() {
+    for (size_t i = 0; i < _radios.size(); ++i) {
+        _radios[i].second->GetRadioButton()->Unbind(wxEVT_RADIOBUTTON, _radioHandlers[i], this);
+    }
+    _choiceEquipment->Unbind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceEquipment, this);
+    _choiceUniform->Unbind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceUniform, this);
+    _choiceTexture->Unbind(wxEVT_CHOICE, &ToolPDPanel::OnChoiceEquipmentTexture, this);
+    _listUpper->Unbind(wxEVT_LISTBOX_DCLICK, &ToolPDPanel::OnApplyUpperAction, this);
+    _listLower->Unbind(wxEVT_LISTBOX_DCLICK, &ToolPDPanel::OnApplyLowerAction, this);
+}
+
+void ToolPDPanel::SetTool(ToolPerformanceDetail* tool) {
+    ToolPanel::SetTool(tool);
+    _detailTool = tool;
+}
+
+mySkinRadioButton* ToolPDPanel::GetRadio(int id) const {
+    for (const auto& [radioId, radio] : _radios) {
+        if (radioId == id) return radio;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Performer> ToolPDPanel::prv_FirstPerformer(PerformerGroup* selection) const {
+    return selection ? selection->GetPerformerAt(0) : nullptr;
+}
+
+void ToolPDPanel::prv_RefreshViews() {
+    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+        frame->RefreshViews();
+    }
+}
+
+// ---- Display ----
+
+void ToolPDPanel::UpdateToolDisplay() {
+    Freeze();
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    int subset = 0;
+    const int set = PDSets()->GetCurrentSet(&subset);
+    const int count = PDSets()->GetCurrentCount();
+    for (int section = 0; section < 3; ++section) {
+        EnableSection(section, selection != nullptr);
+    }
+    float upperAngle = 0.0f;
+    float lowerAngle = 0.0f;
+    if (std::shared_ptr<Performer> first = prv_FirstPerformer(selection)) {
+        if (set >= 1 && set <= first->GetSetDataCount()) {
+            PerformerSetData* data = first->GetSetData(set);
+            if (!data) {
+                wxLogError("ToolPDPanel::UpdateToolDisplay performerSetData doesn't exist!");
+            } else if (CountControl* control = data->GetMotionControl()->GetCountControl()) {
+                upperAngle = control->GetAngleUpperBodyAt(count);
+                lowerAngle = control->GetAngleLowerBodyAt(count);
+            }
+        }
+    }
+    _spinUpper->SetValue(static_cast<int>(std::lround(upperAngle)));
+    _spinLower->SetValue(static_cast<int>(std::lround(lowerAngle)));
+    UpdateRadioStepTiming(set, subset, selection);
+    if (_cascade) {
+        UpdateStepoffSpin(set, subset, selection);
+        UpdateEndingHoldSpin(set, subset, selection);
+    }
+    UpdateRadioFacings(set, count, selection);
+    UpdateRadioMarchingTechnique(set, count, selection);
+    PopulateUpperActionListBox();
+    PopulateLowerActionListBox();
+    PopulateEquipment();
+    PopulateUniforms();
+    PopulateEquipmentTextures();
+    Refresh();
+    if (_detailTool) {
+        _detailTool->PlaceRotateWidget(false);
+    }
+    const SetCountPosition now = PDSets()->GetCurrentPosition();
+    if (!(now == _lastPosition)) {
+        _lastPosition = now;
+        ToolPerformanceDetail::SetRange(now, now);
+    }
+    Thaw();
+}
+
+void ToolPDPanel::UpdateRadioFacings(int set, int count, PerformerGroup* selection) {
+    _facingType = 0;
+    if (selection) {
+        std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+        if (!first) {
+            wxLogError("ToolPDPanel::UpdateRadioFacings Could not get performer in selection.");
+            return;
+        }
+        PerformerSetData* data = set >= 1 && set <= first->GetSetDataCount() ? first->GetSetData(set) : nullptr;
+        if (!data) {
+            wxLogError("ToolPDPanel::UpdateRadioFacings Could not get setData '%d' from performer %s", set,
+                       wxString::FromUTF8(first->GetName()));
+            return;
+        }
+        CountEvent* event = data->GetMotionControl()->GetCountControl()->GetCountEventAt(count, 1700);
+        if (auto* upper = dynamic_cast<CEAngleUpperBody*>(event)) {
+            _facingType = upper->facingType;
+        } else if (data->GetEventState() && data->GetEventState()->GetAngleUpperBody()) {
+            _facingType = data->GetEventState()->GetAngleUpperBody()->facingType;
+        }
+    }
+    const int shown = (_facingType == 1703 || _facingType == 1704 || _facingType == 20 || _facingType == 21) ? _facingType : 0;
+    for (int id : {0, 1703, 1704, 20, 21}) {
+        GetRadio(id)->SetValue(id == shown);
+    }
+}
+
+void ToolPDPanel::UpdateRadioMarchingTechnique(int set, int /*count*/, PerformerGroup* selection) {
+    _marchingTechnique = 1720;
+    if (selection) {
+        std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+        if (!first) {
+            wxLogError("ToolPDPanel::UpdateRadioMarchingTechnique Could not get performer in selection.");
+            return;
+        }
+        PerformerSetData* data = set >= 1 && set <= first->GetSetDataCount() ? first->GetSetData(set) : nullptr;
+        if (!data) {
+            wxLogError("ToolPDPanel::UpdateRadioMarchingTechnique Could not get setData '%d' from performer %s", set,
+                       wxString::FromUTF8(first->GetName()));
+            return;
+        }
+        if (data->GetEventState() && data->GetEventState()->GetMarchingTechnique()) {
+            _marchingTechnique = data->GetEventState()->GetMarchingTechnique()->style;
+        }
+    }
+    GetRadio(1720)->SetValue(_marchingTechnique != 1721);
+    GetRadio(1721)->SetValue(_marchingTechnique == 1721);
+}
+
+void ToolPDPanel::UpdateRadioStepTiming(int set, int subset, PerformerGroup* selection) {
+    float factor = 1.0f;
+    if (std::shared_ptr<Performer> first = prv_FirstPerformer(selection)) {
+        PerformerSetData* data = set >= 1 && set <= first->GetSetDataCount() ? first->GetSetData(set) : nullptr;
+        if (data && data->GetMotionControl()) {
+            factor = data->GetMotionControl()->GetStepTimingOfSubset(subset);
+        }
+    }
+    _spinStepTiming->SetValue(factor);
+    int chosen = ID_TIMING_OTHER;
+    for (int i = 0; i < 5; ++i) {
+        if (kTimings[i] == factor) chosen = ID_TIMING_FIRST + i;
+    }
+    for (int id = ID_TIMING_FIRST; id <= ID_TIMING_OTHER; ++id) {
+        GetRadio(id)->SetValue(id == chosen);
+    }
+}
+
+void ToolPDPanel::UpdateStepoffSpin(int set, int subset, PerformerGroup* selection) {
+    if (!_spinStepoff) return;
+    if (!selection) {
+        _spinStepoff->SetValue(0);
+        _spinStepoff->Enable(false);
+        return;
+    }
+    std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+    const int value = first ? first->GetStartHoldCounts(set, subset) : 0;
+    if (value < 0) {
+        _spinStepoff->SetValue(0);
+        _spinStepoff->Enable(false);
+        return;
+    }
+    _spinStepoff->Enable(true);
+    _spinStepoff->SetValue(value);
+    _spinStepoff->SetMax(PDSets()->GetCountsForSubset(set, subset) - 1);
+}
+
+void ToolPDPanel::UpdateEndingHoldSpin(int set, int subset, PerformerGroup* selection) {
+    if (!_spinEndingHold) return;
+    if (!selection) {
+        _spinEndingHold->SetValue(0);
+        _spinEndingHold->Enable(false);
+        return;
+    }
+    std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+    const int value = first ? first->GetEndHoldCounts(set, subset) : 0;
+    if (value < 0) {
+        _spinEndingHold->SetValue(0);
+        _spinEndingHold->Enable(false);
+        return;
+    }
+    _spinEndingHold->Enable(true);
+    _spinEndingHold->SetValue(value);
+    _spinEndingHold->SetMax(PDSets()->GetCountsForSubset(set, subset) - 1);
+}
+
+void ToolPDPanel::UpdateHoldSpins() {
+    int subset = 0;
+    const int set = PDSets()->GetCurrentSet(&subset);
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    UpdateStepoffSpin(set, subset, selection);
+    UpdateEndingHoldSpin(set, subset, selection);
+}
+
+void ToolPDPanel::PopulateEquipment() {
+    _choiceEquipment->Clear();
+    std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
+    if (!first) return;
+    Gui* gui = Gui::Instance();
+    for (EquipmentTexture* entry : gui->GetEquipmentList(first->GetModelName())) {
+        _choiceEquipment->Append(entry->GetName(), entry);
+    }
+    if (first->GetEventState() && first->GetEventState()->GetEquipmentChange()) {
+        _choiceEquipment->SetStringSelection(gui->GetEquipmentName(first->GetEventState()->GetEquipmentChange()->equipment));
+    }
+}
+
+void ToolPDPanel::PopulateUniforms() {
+    _choiceUniform->Clear();
+    std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
+    if (!first) return;
+    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    if (!group) return;
+    for (const wxString& name : group->GetUniformProfiles()) {
+        _choiceUniform->Append(name);
+    }
+    if (first->GetEventState() && first->GetEventState()->GetUniformChange()) {
+        _choiceUniform->SetStringSelection(wxString::FromUTF8(first->GetEventState()->GetUniformChange()->uniform));
+    }
+}
+
+void ToolPDPanel::PopulateEquipmentTextures() {
+    _choiceTexture->Clear();
+    std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
+    if (!first) return;
+    wxString select;
+    if (first->GetEventState() && first->GetEventState()->GetEquipmentTexture()) {
+        select = first->GetEventState()->GetEquipmentTexture()->name;
+    }
+    if (first->GetModelName() == PerformerModels::kMaleModelName) {
+        PopulateEquipmentTexturesDrumSets(select);
+    } else if (first->GetModelName() == PerformerModels::kFemaleModelName) {
+        PopulateEquipmentTexturesFlags(select);
+    }
+}
+
+void ToolPDPanel::PopulateEquipmentTexturesDrumSets(const wxString& select) {
+    _choiceTexture->Clear();
+    _labelTexture->SetLabel(_("Change Drum:"));
+    DrumSetSingleton* drums = DrumSetSingleton::Instance();
+    for (int i = 0; i < drums->GetDrumSetCount(); ++i) {
+        if (DrumSet* drumSet = drums->GetDrumSetAt(i)) {
+            _choiceTexture->Append(drumSet->GetName());
+        } else {
+            wxLogWarning("ToolPDPanel::PopulateEquipmentTexturesDrumSets drumSetProfile(%i) doesn't exist", i);
+        }
+    }
+    _choiceTexture->SetStringSelection(select);
+}
+
+void ToolPDPanel::PopulateEquipmentTexturesFlags(const wxString& select) {
+    _choiceTexture->Clear();
+    _labelTexture->SetLabel(_("Change Flag:"));
+    FlagSingleton* flags = FlagSingleton::Instance();
+    for (int i = 0; i < flags->GetFlagCount(); ++i) {
+        if (Flag* flag = flags->GetFlagAt(i)) {
+            _choiceTexture->Append(flag->GetName());
+        }
+    }
+    _choiceTexture->SetStringSelection(select);
+}
+
+void ToolPDPanel::PopulateUpperActionListBox() {
+    const wxString remembered = _listUpper->GetStringSelection();
+    _listUpper->Clear();
+    std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
+    if (!first) return;
+    if (first->GetModelName() == PerformerModels::kMaleModelName) {
+        const std::pair<int, const char*> poses[] = {{1710, "Attention"}, {1711, "Playing"}, {1712, "Pop"}};
+        for (const auto& [pose, text] : poses) {
+            _listUpper->Append(wxGetTranslation(text), new AnimationInfo(pose, wxString(), true, 0.5f));
+        }
+    } else if (first->GetModelName() == PerformerModels::kFemaleModelName) {
+        ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+        wxString equipment;
+        if (first->GetEventState() && first->GetEventState()->GetEquipmentChange()) {
+            equipment = Gui::Instance()->GetEquipmentName(first->GetEventState()->GetEquipmentChange()->equipment);
+        }
+        if (const auto* animations = group ? group->GetEquipmentAnimations(equipment) : nullptr) {
+            for (const ModelGroup::Animation& animation : *animations) {
+                _listUpper->Append(animation.name, new AnimationInfo(1713, animation.name, animation.repeat, 0.5f));
+            }
+        }
+    }
+    if (!remembered.empty()) _listUpper->SetStringSelection(remembered);
+}
+
+void ToolPDPanel::PopulateLowerActionListBox() {
+    const wxString remembered = _listLower->GetStringSelection();
+    _listLower->Clear();
+    std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
+    if (!first) return;
+    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    if (!group) {
+        wxLogError("ToolPDPanel::PopulateLowerActionListBox ModelGroup %s does not exist", first->GetModelName());
+        return;
+    }
+    std::vector<ModelGroup::Animation> animations = group->GetLowerBodyAnimations();
+    std::sort(animations.begin(), animations.end(),
+              [](const ModelGroup::Animation& a, const ModelGroup::Animation& b) { return a.name < b.name; });
+    for (const ModelGroup::Animation& animation : animations) {
+        auto* info = new AnimationInfo(1713, animation.name, animation.repeat, animation.fadeInTime);
+        if (animation.name == "None") {
+            _listLower->Insert(animation.name, 0, info);
+        } else {
+            _listLower->Append(animation.name, info);
+        }
+    }
+    if (!remembered.empty()) _listLower->SetStringSelection(remembered);
+}
+
+// ---- Edits ----
+
+void ToolPDPanel::OnChoiceEquipment(wxCommandEvent& /*event*/) {
+    if (!PDList()->GetSelection(false)) {
+        wxLogError("ToolPDPanel::OnChoiceEquipment: No selection.");
+        return;
+    }
+    auto* entry = static_cast<EquipmentTexture*>(_choiceEquipment->GetClientData(_choiceEquipment->GetSelection()));
+    if (!entry) return;
+    ToolPerformanceDetail::ApplyEvent(CEEquipmentChange(entry->GetId()), true, true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::OnChoiceEquipmentTexture(wxCommandEvent& /*event*/) {
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    if (!selection) {
+        wxLogError("ToolPDPanel::OnChoiceEquipmentTexture: No selection.");
+        return;
+    }
+    std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+    const int kind = first && first->GetModelName() == PerformerModels::kMaleModelName ? CEEquipmentTexture::TYPE_DRUMSET
+                                                                                        : CEEquipmentTexture::TYPE_FLAG;
+    ToolPerformanceDetail::ApplyEvent(CEEquipmentTexture(_choiceTexture->GetStringSelection(), kind), true, true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
+    if (!first) return;
+    const wxString name = _choiceUniform->GetStringSelection();
+    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    if (!group || !group->GetUniform(name)) {
+        PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK,
+                                         GetDrillFrame());
+        return;
+    }
+    ToolPerformanceDetail::ApplyEvent(CEUniformChange(std::string(name.utf8_str())), true, true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::prv_AfterAngle() {
+    DrillSetListSingleton* sets = PDSets();
+    PDList()->SetCurrentSetAndCountForAll(sets->GetCurrentSet(), sets->GetCurrentCount());
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::ApplyUpperBodyAngle(float angle) {
+    ToolPerformanceDetail::ApplyEvent(CEAngleUpperBody(angle, _facingType), false, true);
+    if (_detailTool) {
+        _detailTool->GetRotateWidget().SetAngle(angle);
+    }
+    prv_AfterAngle();
+}
+
+void ToolPDPanel::ApplyLowerBodyAngle(float angle) {
+    ToolPerformanceDetail::ApplyEvent(CEAngleLowerBody(angle), false, true);
+    prv_AfterAngle();
+}
+
+void ToolPDPanel::OnButtonUpperFacing(wxCommandEvent& event) {
+    ApplyUpperBodyAngle(static_cast<float>(GetCompassAngle(event.GetId())));
+}
+
+void ToolPDPanel::OnButtonLowerFacing(wxCommandEvent& event) {
+    ApplyLowerBodyAngle(static_cast<float>(GetCompassAngle(event.GetId())));
+}
+
+void ToolPDPanel::OnSpinUpperRotation(wxSpinEvent& /*event*/) {
+    ApplyUpperBodyAngle(static_cast<float>(_spinUpper->GetValue()));
+}
+
+void ToolPDPanel::OnSpinLowerRotation(wxSpinEvent& /*event*/) {
+    ApplyLowerBodyAngle(static_cast<float>(_spinLower->GetValue()));
+}
+
+void ToolPDPanel::OnRadioFacingType(wxCommandEvent& event) {
+    if (event.GetId() == _facingType) {
+        UpdateToolDisplay();
+        return;
+    }
+    _facingType = event.GetId();
+    ApplyUpperBodyAngle(static_cast<float>(_spinUpper->GetValue()));
+}
+
+void ToolPDPanel::OnRadioMarchingTechnique(wxCommandEvent& event) {
+    if (event.GetId() == _marchingTechnique) {
+        GetRadio(event.GetId())->SetValue(true);
+    }
+    _marchingTechnique = event.GetId();
+    ToolPerformanceDetail::ApplyEvent(CEMarchingTechnique(_marchingTechnique), false, false);
+    if (PDList()->GetSelection(false)) {
+        UpdateToolDisplay();
+        prv_RefreshViews();
+    }
+}
+
+void ToolPDPanel::OnApplyUpperAction(wxCommandEvent& /*event*/) {
+    const int index = _listUpper->GetSelection();
+    if (index == wxNOT_FOUND) return;
+    auto* info = static_cast<AnimationInfo*>(_listUpper->GetClientObject(index));
+    ToolPerformanceDetail::ApplyEvent(CEInstrumentPose(info->_poseType, 0.0f, info->_animationName, info->_repeat),
+                                      true, true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::OnApplyLowerAction(wxCommandEvent& /*event*/) {
+    const int index = _listLower->GetSelection();
+    if (index == wxNOT_FOUND) return;
+    auto* info = static_cast<AnimationInfo*>(_listLower->GetClientObject(index));
+    ToolPerformanceDetail::ApplyEvent(CEAnimation(0.0f, info->_animationName, info->_fadeInTime, info->_repeat), false,
+                                      true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::OnRadioStepTiming(wxCommandEvent& event) {
+    const int id = event.GetId();
+    GetRadio(id)->SetValue(true);
+    if (id >= ID_TIMING_FIRST && id < ID_TIMING_OTHER) {
+        ApplyStepTiming(kTimings[id - ID_TIMING_FIRST]);
+    }
+}
+
+void ToolPDPanel::OnSpinStepTiming(wxSpinEvent& /*event*/) { ApplyStepTiming(_spinStepTiming->GetValue()); }
+
+void ToolPDPanel::ApplyStepTiming(float factor) {
+    if (PerformerGroup* selection = PDList()->GetSelection(false)) {
+        int subset = 0;
+        const int set = PDSets()->GetCurrentSet(&subset);
+        for (int i = 0; i < selection->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = selection->GetPerformerAt(i)) {
+                performer->SetStepTiming(set, subset, factor);
+            }
+        }
+        PDSets()->RefreshTimeline();
+    }
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolPDPanel::OnSpinStepoffCount(wxSpinEvent& /*event*/) {
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    if (!_cascade || !_spinStepoff || !selection) return;
+    int subset = 0;
+    const int set = PDSets()->GetCurrentSet(&subset);
+    const int counts = PDSets()->GetCountsForSubset(set, subset);
+    const int value = _spinStepoff->GetValue();
+    for (int i = 0; i < selection->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = selection->GetPerformerAt(i)) {
+            if (counts - value - performer->GetEndHoldCounts(set, subset) <= 0) {
+                performer->SetEndHoldCounts(set, subset, counts - value - 1);
+            }
+            performer->SetStartHoldCounts(set, subset, value);
+        }
+    }
+    UpdateHoldSpins();
+}
+
+void ToolPDPanel::OnSpinEndingHold(wxSpinEvent& /*event*/) {
+    PerformerGroup* selection = PDList()->GetSelection(false);
+    if (!_cascade || !_spinEndingHold || !selection) return;
+    int subset = 0;
+    const int set = PDSets()->GetCurrentSet(&subset);
+    const int counts = PDSets()->GetCountsForSubset(set, subset);
+    const int value = _spinEndingHold->GetValue();
+    for (int i = 0; i < selection->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = selection->GetPerformerAt(i)) {
+            if (counts - value - performer->GetStartHoldCounts(set, subset) <= 0) {
+                performer->SetStartHoldCounts(set, subset, counts - value - 1);
+            }
+            performer->SetEndHoldCounts(set, subset, value);
+        }
+    }
+    UpdateHoldSpins();
+}

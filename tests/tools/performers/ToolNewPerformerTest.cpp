@@ -1,0 +1,121 @@
+#include "PerformerToolFrame.h"
+
+#include "tools/mySpinCtrl.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/performers/ToolNPPanel.h"
+
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class NewPerformersTool : public cdz::test::PerformerToolFrame {
+protected:
+    void SetUp() override {
+        PerformerToolFrame::SetUp();
+        UseEquipment({{1901, "Trumpet", "Brass", "Trumpets"},
+                      {1902, "Mellophone", "Brass", "Horns"},
+                      {1903, "Baritone", "Brass", "Horns"},
+                      {1903, "Baritone", "Brass", "Horns"},
+                      {2001, "Flag", "Guard", "Equipment"}});
+        Sets()->AddNewSet(16, -1, false, true);
+        _panel = Open<ToolNPPanel>(311);
+        ASSERT_NE(_panel, nullptr);
+    }
+    wxTreeItemId Item(const wxString& text) {
+        std::vector<wxTreeItemId> pending{_panel->GetTree()->GetRootItem()};
+        while (!pending.empty()) {
+            wxTreeItemId item = pending.back();
+            pending.pop_back();
+            if (item != _panel->GetTree()->GetRootItem() && _panel->GetTree()->GetItemText(item) == text) return item;
+            wxTreeItemIdValue cookie;
+            for (auto c = _panel->GetTree()->GetFirstChild(item, cookie); c.IsOk();
+                 c = _panel->GetTree()->GetNextChild(item, cookie)) {
+                pending.push_back(c);
+            }
+        }
+        return {};
+    }
+    void Add(const wxString& type, int amount) {
+        _panel->GetTree()->SelectItem(Item(type));
+        _panel->GetAmount()->SetValue(amount);
+        ASSERT_TRUE(_panel->GetAddButton()->IsEnabled());
+        Click(_panel->GetAddButton());
+    }
+    std::vector<std::string> SelectedTags() {
+        std::vector<std::string> tags;
+        PerformerGroup* selection = List()->GetSelection(true);
+        for (int i = 0; i < selection->GetCount(); ++i) tags.push_back(selection->GetPerformerAt(i)->GetTag());
+        return tags;
+    }
+    ToolNPPanel* _panel = nullptr;
+};
+
+TEST_F(NewPerformersTool, TheTreeListsCategoriesSubcategoriesAndOneLeafPerName) {
+    wxTreeCtrl* tree = _panel->GetTree();
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 2u) << "Brass and Guard";
+    EXPECT_EQ(tree->GetChildrenCount(Item("Horns"), false), 2u) << "Mellophone and one Baritone";
+    EXPECT_FALSE(_panel->GetAddButton()->IsEnabled());
+    tree->SelectItem(Item("Trumpet"));
+    EXPECT_TRUE(_panel->GetAddButton()->IsEnabled());
+    tree->SelectItem(Item("Horns"));
+    EXPECT_FALSE(_panel->GetAddButton()->IsEnabled());
+}
+
+TEST_F(NewPerformersTool, AddNumbersTagsAfterThoseWhoPlayAlreadyAndSelectsTheNewOnes) {
+    Add("Trumpet", 3);
+    Sets()->SetCurrentSetAndCount(2, 4);
+    Add("Trumpet", 5);
+    EXPECT_EQ(List()->GetPerformerCount(), 8);
+    EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"T4", "T5", "T6", "T7", "T8"}));
+    for (const char* name : {"4", "8"}) {
+        auto performer = List()->GetPerformerByName(name);
+        EXPECT_EQ(performer->GetInstrument(), "Trumpet");
+        EXPECT_EQ(performer->GetModelName(), PerformerModels::kMaleModelName);
+        EXPECT_EQ(performer->GetSetDataCount(), 2) << "a place in every set";
+    }
+    EXPECT_EQ(Sets()->GetCurrentSet(), 1);
+    EXPECT_EQ(Sets()->GetCurrentCount(), 0);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0) << "adding is not recorded";
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModePerformers);
+
+    Add("Flag", 2);
+    EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"G1", "G2"}));
+    EXPECT_EQ(List()->GetPerformerByName("9")->GetModelName(), PerformerModels::kFemaleModelName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewPerformersTool, AnEnsembleMakesOneGroupPerInstrumentMusiciansFirstAndKeepsTheSelection) {
+    const std::string path = std::string(getenv("HOME")) + "/ensemble.json";
+    std::ofstream(path) << R"({"performers": [
+        {"type": "guard", "id": "1", "name": "Gia", "tag": "G1", "instrument": "Flag", "chair": "1st", "marker": "O"},
+        {"type": "musician", "id": "2", "name": "Tom", "tag": "T1", "instrument": "Trumpet", "chair": "2nd", "marker": "X3"},
+        {"type": "musician", "id": "3", "name": "Bea", "tag": "B1", "instrument": "Baritone", "chair": "1st", "marker": "X3"},
+        {"type": "musician", "id": "4", "name": "Tim", "tag": "T2", "instrument": "Trumpet", "chair": "3rd", "marker": "X3"}]})";
+    Select({});
+    _prompts->AnswerFile(path);
+    Click(_panel->GetLoadButton());
+    ASSERT_EQ(List()->GetPerformerCount(), 4);
+    // Musicians by instrument in ascending order, then the guard.
+    const char* expected[][3] = {{"1", "Bea", "Baritone"}, {"2", "Tom", "Trumpet"}, {"3", "Tim", "Trumpet"},
+                                 {"4", "Gia", "Flag"}};
+    for (const auto& [number, name, instrument] : expected) {
+        auto performer = List()->GetPerformerByName(number);
+        EXPECT_EQ(performer->GetDisplayName(), name) << number;
+        EXPECT_EQ(performer->GetInstrument(), instrument) << number;
+    }
+    EXPECT_EQ(List()->GetPerformerByName("3")->GetChair(), "3rd");
+    EXPECT_EQ(List()->GetPerformerByName("4")->GetModelName(), PerformerModels::kFemaleModelName);
+    EXPECT_EQ(List()->GetSelection(false), nullptr) << "the selection stays as it was";
+
+    _prompts->AnswerFile("");
+    Click(_panel->GetLoadButton());
+    EXPECT_EQ(List()->GetPerformerCount(), 4) << "a cancelled dialog adds nobody";
+}
+
+}  // namespace

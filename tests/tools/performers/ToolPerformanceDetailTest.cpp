@@ -1,0 +1,143 @@
+#include "PerformerToolFrame.h"
+
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEMarchingTechnique.h"
+#include "motion/CountControl.h"
+#include "motion/MotionControl.h"
+#include "performers/PerformerSetData.h"
+#include "tools/mySkinRadioButton.h"
+#include "tools/mySpinCtrlFloat.h"
+#include "tools/performers/ToolPDPanel.h"
+#include "tools/performers/ToolPerformanceDetail.h"
+
+#include <wx/listbox.h>
+
+namespace {
+
+class PerformanceDetail : public cdz::test::PerformerToolFrame {
+protected:
+    void SetUp() override {
+        PerformerToolFrame::SetUp();
+        Sets()->AddNewSet(8, -1, false, true);
+        AddRow(4);
+        _panel = Open<ToolPDPanel>(820);
+        ASSERT_NE(_panel, nullptr);
+        Select({"1", "2", "3", "4"});
+        _panel->UpdateToolDisplay();
+    }
+    std::shared_ptr<Performer> P(const char* name) { return List()->GetPerformerByName(name); }
+    CountEvent* EventAt(const char* name, int set, int count, int type) {
+        CountControl* control = P(name)->GetSetData(set)->GetMotionControl()->GetCountControl();
+        return control->HasCountEvent(type, count) ? control->GetCountEventAt(count, type) : nullptr;
+    }
+    void Radio(int id) {
+        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+        if (id >= 1720) _panel->OnRadioMarchingTechnique(event);
+        else if (id >= 1021 && id <= 1026) _panel->OnRadioStepTiming(event);
+        else _panel->OnRadioFacingType(event);
+    }
+    ToolPDPanel* _panel = nullptr;
+};
+
+TEST_F(PerformanceDetail, ACompassButtonRipplesFacingsOverTheRangeAsOneUndoStep) {
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 1), SetCountPosition(1, 0, 7));
+    // An event already at the first performer's count comes back with undo.
+    P("1")->AddCountEvent(1, 1, new CEAngleUpperBody(45.0f, 0));
+    const std::string before = Bytes();
+    Click(wxWindow::FindWindowById(1004, _panel));  // middle right: 90 degrees
+    const int counts[] = {1, 3, 5, 7};
+    const char* names[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* event = dynamic_cast<CEAngleUpperBody*>(EventAt(names[i], 1, counts[i], 1700));
+        ASSERT_NE(event, nullptr) << names[i];
+        EXPECT_EQ(event->angle, 90.0f);
+        EXPECT_EQ(event->facingType, 0);
+    }
+    EXPECT_EQ(Stack()->GetUndoCount(), 1);
+    ExpectUndoRedo(before);
+}
+
+TEST_F(PerformanceDetail, ThreeOverThreeCountsCarryHalfACountAsDelay) {
+    Select({"1", "2", "3"});
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 2), SetCountPosition(1, 0, 5));
+    Click(wxWindow::FindWindowById(1014, _panel));  // lower bottom middle: 0 degrees
+    ASSERT_NE(EventAt("2", 1, 3, 1701), nullptr);
+    EXPECT_FLOAT_EQ(EventAt("2", 1, 3, 1701)->GetDelay(), 0.5f);
+    EXPECT_NE(EventAt("3", 1, 5, 1701), nullptr);
+}
+
+TEST_F(PerformanceDetail, FacingTypeAndMarchingRadiosWriteOnlyOnAChange) {
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 6));
+    Radio(0);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0) << "the facing type shown already";
+    Radio(1704);
+    EXPECT_EQ(Stack()->GetUndoCount(), 1);
+    auto* facing = dynamic_cast<CEAngleUpperBody*>(EventAt("3", 1, 4, 1700));
+    ASSERT_NE(facing, nullptr);
+    EXPECT_EQ(facing->facingType, 1704);
+    Sets()->SetCurrentSetAndCount(1, 0);
+    Select({"1"});
+    _panel->UpdateToolDisplay();
+    EXPECT_TRUE(_panel->GetRadio(1704)->GetValue());
+
+    Select({"1", "2", "3", "4"});
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 6));
+    const std::string before = Bytes();
+    Radio(1721);
+    auto* style = dynamic_cast<CEMarchingTechnique*>(EventAt("2", 1, 2, 1706));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->style, 1721);
+    EXPECT_EQ(style->GetDelay(), 0.0f);
+    ExpectUndoRedo(before);
+}
+
+TEST_F(PerformanceDetail, StepTimingIsSetWithoutAnUndoRecord) {
+    Radio(1025);
+    EXPECT_EQ(P("2")->GetSetData(1)->GetMotionControl()->GetStepTimingOfSubset(0), 2.0f);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
+    Select({"1"});
+    P("1")->SetStepTiming(1, 0, 1.25f);
+    _panel->UpdateToolDisplay();
+    EXPECT_FLOAT_EQ(_panel->GetStepTimingSpin()->GetValue(), 1.25f);
+    EXPECT_TRUE(_panel->GetRadio(ToolPDPanel::ID_TIMING_OTHER)->GetValue());
+}
+
+TEST_F(PerformanceDetail, AnEmptySelectionDisablesThePanelAndChangesNothing) {
+    Select({});
+    _panel->UpdateToolDisplay();
+    EXPECT_FALSE(_panel->GetUpperActions()->IsEnabled());
+    EXPECT_EQ(_panel->GetFacingType(), 0);
+    EXPECT_EQ(_panel->GetMarchingTechnique(), 1720);
+    const std::string before = Bytes();
+    Click(wxWindow::FindWindowById(1004, _panel));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
+}
+
+TEST_F(PerformanceDetail, MaleSelectionsOfferTheThreePoses) {
+    EXPECT_EQ(_panel->GetUpperActions()->GetCount(), 3u);
+    EXPECT_EQ(_panel->GetUpperActions()->GetString(1), "Playing");
+}
+
+TEST_F(PerformanceDetail, DraggingTheHandleTurnsTheSelectionAndReleasingMakesOneStep) {
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 0));
+    Select({"2", "3"});
+    _panel->UpdateToolDisplay();
+    Canvas()->display();
+    auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    const VECTOR2 handle = tool->GetRotateWidget().GetHandle();
+    const std::string before = Bytes();
+    Press(handle[0], handle[1]);
+    DragTo(1.0f, -3.0f);
+    DragTo(1.0f, -4.0f);
+    Release(1.0f, -4.0f);
+    EXPECT_EQ(Stack()->GetUndoCount(), 1);
+    auto* facing = dynamic_cast<CEAngleUpperBody*>(EventAt("3", 1, 0, 1700));
+    ASSERT_NE(facing, nullptr);
+    EXPECT_EQ(facing->facingType, 0);
+    ExpectUndoRedo(before);
+}
+
+}  // namespace
