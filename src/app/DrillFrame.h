@@ -145,6 +145,13 @@ public:
     void OnZoomOut(wxCommandEvent& event);
     void OnShortcut(wxCommandEvent& event);
     void OnCameraPreset(wxCommandEvent& event);
+    void OnPlayAll(wxCommandEvent& event);
+    void OnPlayRange(wxCommandEvent& event);
+    void OnStopPlayback(wxCommandEvent& event);
+    void OnLoop(wxCommandEvent& event);
+    void OnPlaybackSpeed(wxCommandEvent& event);
+    void OnUpdatePlaybackCommands(wxUpdateUIEvent& event);
+    void OnLoadMedia(wxCommandEvent& event);
     void OnDisplayToggle(wxCommandEvent& event);
     void OnHideSelected(wxCommandEvent& event);
     void OnShowAll(wxCommandEvent& event);
@@ -200,6 +207,8 @@ public:
 private:
     // Binds every command id of the menus, bars and accelerators to its handler.
     void prv_BindCommandTable();
+    void prv_BindPlaybackCommands();
+    void prv_CreateMediaCtrl();
     // Undo (false) or redo (true) one step, offered to the active tool first.
     void prv_StepUndo(bool redo);
     // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.

@@ -18,12 +18,11 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        335,   1011,  1202, 5013, 330,  5010, 331, 808,                       // file
+        335,   1202,  5013, 330,  5010, 331, 808,                       // file
         860,   802,   809,  804,                                                 // options, selection tools, sets
         810,   811,   812,  813,  814, 815,                                      // form tools
         825,   311,   820,  821,  824, 1009, 831, 830, 832,                      // performer tools
         805,   850,   851,  823,  852,                                           // design tools
-        105,   104,   1221, 1219, 1220, 106,                                     // playback
         50,    806,   839,  861,                                                 // view
         5014,  16015, 560,  99,  16000,                                          // help, tool requests
     };
@@ -253,6 +252,7 @@ void DrillFrame::OnUnavailable(wxCommandEvent& event) {
 }
 
 void DrillFrame::prv_BindCommandTable() {
+    prv_BindPlaybackCommands();
     // Menu items, buttons and toggles share their ids; an id whose feature is not built is
     // bound to the stand-in and disabled, so that nothing the user sees does nothing silently.
     for (int id : StandInCommands()) {

@@ -1,46 +1,163 @@
 #pragma once
 
 #include "sets/DrillTimeline.h"
+#include "sets/SetCountPosition.h"
 
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
+#include <wx/string.h>
 
-// The timeline panel (stand-in: the calls that the set list makes, the two
-// focus rows' switches and a painted strip of the sets with the cursor; the
-// music, the count events and the editing come with the timeline itself).
+#include <vector>
+
+class Timeline;
+class TimelineRecord;
+class wxButton;
+class wxSlider;
+class wxToggleButton;
+
+// The timeline pane: lays the sets, subsets and counts out on a line of time
+// (from the tempos, or from set times taken from the music), keeps the stack of
+// playback ranges and the position marker, and holds the playback switches.
 class PanelTimeline : public wxPanel, public DrillTimeline {
 public:
-    // Without a parent no window is made: only the cursor and the switches are kept.
+    // One end of a playback range and its lock.
+    struct RangeEnd {
+        SetCountPosition position;
+        bool locked = false;
+        int markerX = 0;
+    };
+    struct PlaybackRange {
+        RangeEnd start;
+        RangeEnd end;
+    };
+
+    // Without a parent no window is made: the model works alone.
     explicit PanelTimeline(wxWindow* parent = nullptr);
+    ~PanelTimeline() override;
 
-    void SetCurrentPosition(int set, int count) override;
-    void KeepCursorVisible() override {}
-    // Reads the cursor back from the set list after it changed.
+    void Reset();
+
+    // Conversions between timeline x and milliseconds on the current zoom and scroll.
+    int GetPositionAtTime(long ms) const;
+    long GetTimeAtPosition(int x) const;
+    long PixelsToMs(int dx) const;
+
+    // Layout of sets, subsets and counts; the marker and range markers follow.
     void CalculateSetAndCount() override;
-    void UpdatePlaybackRange() override {}
-    // Elapsed show time at the cursor in milliseconds.
-    long GetCurrentTime() const override { return 0; }
-    // Whether the primary (0) or secondary (1) focus row is shown.
-    bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
-    void OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
-    void OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
-    void CalculateAllTempos() override {}
-    void CalculateTempoForSet(int /*set*/) override {}
-    bool IsUsingMusicTempo() const override { return false; }
-    void DeleteSetTime(int /*set*/) override {}
-    void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
-    void PrependSetTime() override {}
-    long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
+    long GetTimeAtSetAndCount(int set, int count) const override;
+    // Snaps x to the nearest count and names it (count within the subset).
+    int FindClosestCountPos(int x, int& set, int& subset, int& count) const;
+    int FindClosestCountIndex(int x) const;
 
-    int GetCursorSet() const { return _cursorSet; }
-    int GetCursorCount() const { return _cursorCount; }
-    int GetRecalculations() const { return _recalculations; }
+    // Set times taken from the music, and the tempos they give.
+    void CalculateTempoForSet(int set) override;
+    void CalculateAllTempos() override;
+    void InsertSetTime(int set, long ms) override;
+    void InsertSetTimeAt(int set, int count) override;
+    void PrependSetTime() override;
+    void DeleteSetTime(int set) override;
+    bool SetSetTime(int set, long ms) override;
+    void ApplySetTimes();
+    bool IsUsingMusicTempo() const override { return _useMusicTempo; }
+    bool HasUnappliedSetTimes() const { return _unappliedSetTimes; }
+    void SetUseMusicTempo(bool on) { _useMusicTempo = on; }
+    void ClearMusic();
+    const std::vector<long>& GetSetTimes() const { return _setTimes; }
+    long GetMusicOffset() const { return _musicOffset; }
+
+    // The current position.
+    void SetCurrentPosition(int set, int count) override { MoveCursorTo(set, count); }
+    void MoveCursorTo(int set, int count);
+    long GetCurrentTime() const override { return _currentTime; }
+    void KeepCursorVisible() override;
+    int GetShowWidth();
+
+    // Playback ranges.
+    void PushPlaybackRange() override;
+    void PopPlaybackRange() override;
+    PlaybackRange& GetPlaybackRangeTop() { return _playbackRanges.back(); }
+    PlaybackRange GetPlaybackRangeCopy() const { return _playbackRanges.back(); }
+    size_t GetPlaybackRangeDepth() const { return _playbackRanges.size(); }
+    SetCountPosition GetPlaybackStart() const override { return _playbackRanges.back().start.position; }
+    SetCountPosition GetPlaybackEnd() const override { return _playbackRanges.back().end.position; }
+    bool GetPlaybackRangeLock(int end) const;
+    void LockPlaybackRange(int end, bool lock);
+    void UpdatePlaybackRange() override;
+    void SetRangeMarkers(PlaybackRange& range) const;
+
+    // Switches read during playback.
+    bool IsLooping() const override { return _loopPlayback; }
+    void SetLoopPlayback(bool on);
+    bool IsMetronomeOn() const override { return _metronomeOn; }
+    void SetMetronomeOn(bool on);
+    void SetSpeedButtons(int speed);
+    bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
+    void OnPrimaryFocusToggle(wxCommandEvent& event);
+    void OnSecondaryFocusToggle(wxCommandEvent& event);
+    void OnPlaybackStarted() override;
+    void OnPlaybackStopped() override;
+
+    // Zoom (pixels per 25 ms, 0.05 to 10) about a timeline x, and scrolling.
+    void ZoomAt(float steps, int anchorX);
+    double GetZoom() const { return _zoom; }
+    int GetScrollOffset() const { return _scrollOffset; }
+    void SetScrollOffset(int x);
+
+    const std::vector<int>& GetSetPositions() const { return _setPositions; }
+    const std::vector<int>& GetSubsetPositions() const { return _subsetPositions; }
+    const std::vector<int>& GetCountPositions() const { return _countPositions; }
+    int GetPositionMarkerX() const { return _positionMarkerX; }
+    // Client width of the time line (the view's, or a width given to the model alone).
+    int GetTimelineWidth() const;
+    void SetTimelineWidth(int width) { _modelWidth = width; }
+
+    // The drill file's record of the timeline.
+    void LoadRecord(const TimelineRecord& record);
+    void SaveRecord(TimelineRecord& record) const;
+
+    DrillTimeline::Layout GetLayout() const override;
+    void SetLayout(const DrillTimeline::Layout& layout) override;
 
 private:
-    void prv_OnPaint(wxPaintEvent& event);
+    void prv_BuildControls();
+    void prv_OnPlay(wxCommandEvent& event);
+    void prv_OnLoop(wxCommandEvent& event);
+    void prv_OnMetronome(wxCommandEvent& event);
+    void prv_OnSpeed(wxCommandEvent& event);
+    void prv_OnZoom(wxCommandEvent& event);
+    void prv_OnVolume(wxCommandEvent& event);
+    void prv_OnCommand(wxCommandEvent& event);
+    void prv_Refocus();
+    void prv_RefreshView();
 
-    int _cursorSet = 1;
-    int _cursorCount = 0;
-    int _recalculations = 0;
+    double _zoom = 0.5;
+    int _scrollOffset = 25;
+    int _positionMarkerX = 35;
+    long _currentTime = 0;
+    long _showLength = 0;
+    long _musicOffset = 0;
+    int _msPerCountSet1 = 0;
+    std::vector<PlaybackRange> _playbackRanges;
+    bool _useMusicTempo = false;
+    bool _unappliedSetTimes = false;
+    bool _metronomeOn = false;
+    bool _loopPlayback = false;
     bool _showFocusRow[2] = {true, true};
+    int _modelWidth = 800;
+    std::vector<int> _setPositions;
+    std::vector<int> _subsetPositions;
+    std::vector<int> _countPositions;
+    std::vector<long> _setTimes;
+    // The drill's music that could not be loaded: kept, so that a save does not drop it.
+    wxString _unloadedMusicPath;
+
+    Timeline* _timeline = nullptr;
+    wxToggleButton* _playButton = nullptr;
+    wxToggleButton* _loopButton = nullptr;
+    wxToggleButton* _metronomeButton = nullptr;
+    wxToggleButton* _tortoiseButton = nullptr;
+    wxToggleButton* _hareButton = nullptr;
+    wxSlider* _volume = nullptr;
+    std::vector<wxWindow*> _editingButtons;
 };

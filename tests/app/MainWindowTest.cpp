@@ -552,7 +552,9 @@ TEST_F(MainWindow, InformationPanelShowsWhatTheSetListWrites) {
         DrillListener::Readout::Set);
     sets->SetLargestStepText("Halt");
     EXPECT_EQ(info->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Step: Halt");
-    EXPECT_EQ(frame->GetPanelTimeline()->GetCursorCount(), 3);
+    PanelTimeline* timeline = frame->GetPanelTimeline();
+    ASSERT_GT(timeline->GetCountPositions().size(), 3u);
+    EXPECT_EQ(timeline->GetPositionMarkerX(), timeline->GetCountPositions()[3] - 5);
 }
 
 TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
