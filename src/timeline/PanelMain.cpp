@@ -100,8 +100,11 @@ void PanelMain::UpdateView() {
                 _playbackTime = Clock::Get().Now();
             }
         }
-        performers->update(_playbackTime, fromMusic);
+        // Beats due before this step (the last of a run among them), then the
+        // count-1 beat of a set this step enters.
         const bool switchOn = _timeline != nullptr && _timeline->IsMetronomeOn();
+        _metronome.Poll(Clock::Get().Now(), switchOn);
+        performers->update(_playbackTime, fromMusic);
         _metronome.Poll(Clock::Get().Now(), switchOn && performers->IsPlaying());
     }
     if (_glWindow != nullptr) {

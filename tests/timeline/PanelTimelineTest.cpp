@@ -187,7 +187,7 @@ TEST_F(TimelineRanges, TheMarkerIsKeptBetweenTwentyAndEightyPercent) {
         int set, count, scroll, markerAfter;
     };
     // Count x = 25 + 10 (count - 1) at the first zoom, marker x 5 left of it.
-    for (const Case& c : {Case{1, 9, 25, 100}, Case{1, 18, 25, 160}, Case{2, 20, -500, 40}}) {
+    for (const Case& c : {Case{1, 9, 25, 100}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
         timeline->SetScrollOffset(c.scroll);
         sets->SetCurrentSetAndCount(c.set, c.count);
         timeline->KeepCursorVisible();

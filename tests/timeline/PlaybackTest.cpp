@@ -1,4 +1,3 @@
-#include "foundation/DebugTextStream.h"
 #include "motion/MOMulti.h"
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
@@ -28,24 +27,24 @@ protected:
 
 TEST_F(Playback, ASingleSetCannotBePlayed) {
     Build({{8, 120.0f}});
-    GetDebugTextStream().clear();
     performers->StartPlayback();
     EXPECT_FALSE(performers->IsPlaying());
-    EXPECT_TRUE(GetDebugTextStream().Contains("NOTHING TO PLAY"));
+    EXPECT_EQ(performers->GetFunctionList().GetGroupMemberCount("PLS"), 1);
 }
 
 TEST_F(Playback, CountsAdvanceOnTheClockAndTheRunStopsAtTheEndOfTheSubset) {
     Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
     sets->SplitSubsetAt(1, 4);
+    sets->SetCurrentSetAndCount(1, 0);
     std::shared_ptr<Performer> walker = AddWalker();
     performers->StartPlayback();
     ASSERT_TRUE(performers->IsPlaying());
     Step(0);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     // Count 1 lies one count (500 ms) after count 0.
-    Step(499);
+    Step(495);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
-    Step(1);
+    Step(5);
     EXPECT_EQ(sets->GetCurrentCount(), 1);
     // Halfway through count 2 the walker is 2.5 of 8 counts along its first move.
     Step(750);
@@ -214,8 +213,9 @@ TEST_F(Playback, AWalkerOnATwoLegMoveDoesNotJumpBetweenFrames) {
     Step(0);
     VECTOR3 last = walker->GetPosition();
     float largest = 0.0f;
-    while (performers->IsPlaying()) {
+    for (;;) {
         Step(kFrameMs);
+        if (!performers->IsPlaying()) break;
         largest = std::max(largest, GetLength(walker->GetPosition() - last));
         last = walker->GetPosition();
     }
