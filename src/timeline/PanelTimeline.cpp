@@ -10,9 +10,16 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 #include "timeline/DrillMediaCtrl.h"
+#include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
+#include "motion/PerformanceEventCount.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "undo/UndoSingleton.h"
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
+#include <wx/toplevel.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -43,6 +50,16 @@ constexpr int kMetronome = 1223;
 constexpr int kZoomIn = 1224;
 constexpr int kZoomOut = 1225;
 constexpr int kVolume = 1226;
+constexpr int kExpand = 1227;
+
+// The event rows from the top: kind key, type id.
+struct EventRow {
+    const char* key;
+    int type;
+};
+constexpr EventRow kEventRows[] = {{"angleUpperBody", 1700},   {"equipmentChange", 1702}, {"equipmentTexture", 1708},
+                                   {"equipmentPose", 1705},    {"marchingTechnique", 1706}, {"uniformChange", 1707},
+                                   {"angleLowerBody", 1701},   {"animationEvent", 1704}};
 }  // namespace
 
 PanelTimeline::PanelTimeline(wxWindow* parent) {
@@ -55,7 +72,7 @@ PanelTimeline::PanelTimeline(wxWindow* parent) {
     prv_BuildControls();
 }
 
-PanelTimeline::~PanelTimeline() = default;
+PanelTimeline::~PanelTimeline() { ClearEventCounts(); }
 
 void PanelTimeline::Reset() {
     _zoom = 0.5;
@@ -73,6 +90,7 @@ void PanelTimeline::Reset() {
     PlaybackRange& top = _playbackRanges.back();
     top = PlaybackRange();
     ClearMusic();
+    ClearEventCounts();
     _setPositions.clear();
     _subsetPositions.clear();
     _countPositions.clear();
@@ -514,9 +532,7 @@ void PanelTimeline::UpdatePlaybackRange() {
         }
         return;
     }
-    if (_timeline != nullptr) {
-        _timeline->SetEventsDirty();
-    }
+    SetEventsStale();
     DrillSetListSingleton* sets = TimelineSets();
     PlaybackRange& range = _playbackRanges.back();
     int cs = 1;
@@ -691,6 +707,210 @@ void PanelTimeline::SetLayout(const DrillTimeline::Layout& layout) {
     CalculateSetAndCount();
 }
 
+// ---- event tallies
+
+int PanelTimeline::GetEventRow(const std::string& key) {
+    for (int row = 0; row < 8; ++row) {
+        if (key == kEventRows[row].key) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void PanelTimeline::ClearSelectedEvents() {
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        rect->SetSelected(false);
+    }
+    _selectedEventRects.clear();
+}
+
+void PanelTimeline::ClearEventCounts() {
+    ClearSelectedEvents();
+    _eventCounts.clear();
+}
+
+void PanelTimeline::RemoveEventsOfSet(int set) {
+    for (size_t i = _selectedEventRects.size(); i-- > 0;) {
+        PerformanceEventRect* rect = _selectedEventRects[i];
+        if (rect->GetParent() != nullptr && rect->GetParent()->GetSet() == set) {
+            rect->SetSelected(false);
+            _selectedEventRects.erase(_selectedEventRects.begin() + static_cast<long>(i));
+        }
+    }
+    for (size_t i = _eventCounts.size(); i-- > 0;) {
+        if (_eventCounts[i]->GetSet() == set) {
+            _eventCounts.erase(_eventCounts.begin() + static_cast<long>(i));
+        }
+    }
+}
+
+void PanelTimeline::CreateEventCountsForSet(int set, bool replace) {
+    DrillSetListSingleton* sets = TimelineSets();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return;
+    }
+    if (replace) {
+        RemoveEventsOfSet(set);
+    }
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const int before = set > 1 ? sets->GetCountsBeforeSet(set) : 0;
+    for (int count = 0; count < sets->GetCountsForSet(set); ++count) {
+        auto tally = std::make_unique<PerformanceEventCount>();
+        if (!performers->TallyPerformanceEvents(set, count, tally.get())) {
+            continue;
+        }
+        tally->SetPlace(set, count, before + count);
+        const bool taken = std::any_of(_eventCounts.begin(), _eventCounts.end(), [&](const auto& other) {
+            return other->GetAbsoluteCount() == before + count;
+        });
+        if (!taken) {
+            _eventCounts.push_back(std::move(tally));
+        }
+    }
+}
+
+void PanelTimeline::RecalculateEventCounts() {
+    if (!_eventsStale) {
+        return;
+    }
+    _eventsStale = false;
+    ClearEventCounts();
+    for (int set = 1; set <= TimelineSets()->GetNumberOfSets(); ++set) {
+        CreateEventCountsForSet(set, false);
+    }
+}
+
+void PanelTimeline::OnIdleRebuild() {
+    if (!_eventEditorExpanded || !_eventsStale) {
+        return;
+    }
+    if (_idleSet > TimelineSets()->GetNumberOfSets()) {
+        _eventsStale = false;
+        _idleSet = 1;
+        return;
+    }
+    CreateEventCountsForSet(_idleSet, true);
+    ++_idleSet;
+    prv_RefreshView();
+}
+
+void PanelTimeline::CalculatePerformanceEventPositions() {
+    const int n = static_cast<int>(_countPositions.size());
+    if (n == 0) {
+        return;
+    }
+    for (const auto& tally : _eventCounts) {
+        const int a = tally->GetAbsoluteCount();
+        int x = 0;
+        int width = 15;
+        if (a < n - 1) {
+            x = _countPositions[a];
+            width = _countPositions[a + 1] - x;
+        } else {
+            x = _countPositions.back();
+            width = n > 1 ? _countPositions[n - 1] - _countPositions[n - 2] : 15;
+        }
+        for (Group* group : tally->GetGroups()->GetGroupList()) {
+            const int row = GetEventRow(group->GetName());
+            if (row < 0) {
+                wxLogError("PanelTimeline::CalculatePerformanceEventPositions() Uncaptured event type=%s.",
+                           wxString::FromUTF8(group->GetName()));
+                continue;
+            }
+            const wxRect rect(x, 74 + 18 * row, width, 10);
+            bool found = false;
+            for (const auto& flag : tally->GetRects()) {
+                if (flag->GetName() == group->GetName()) {
+                    flag->SetRect(rect);
+                    flag->SetParent(tally.get());
+                    found = true;
+                }
+            }
+            if (!found) {
+                tally->GetRects().push_back(
+                    std::make_shared<PerformanceEventRect>(group->GetName(), kEventRows[row].type, rect, tally.get()));
+            }
+        }
+    }
+}
+
+PerformanceEventRect* PanelTimeline::HitTestEventRect(const wxPoint& point) {
+    for (const auto& tally : _eventCounts) {
+        for (const auto& flag : tally->GetRects()) {
+            if (flag->GetRect().Contains(point)) {
+                return flag.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PanelTimeline::SelectEventRect(PerformanceEventRect* rect, bool add, bool toggle) {
+    if (!add && !toggle) {
+        ClearSelectedEvents();
+    }
+    auto found = std::find(_selectedEventRects.begin(), _selectedEventRects.end(), rect);
+    if (found != _selectedEventRects.end()) {
+        if (toggle) {
+            rect->SetSelected(false);
+            _selectedEventRects.erase(found);
+        }
+    } else if (rect != nullptr) {
+        rect->SetSelected(true);
+        _selectedEventRects.push_back(rect);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::DeleteSelectedEvents() {
+    if (_selectedEventRects.empty()) {
+        return;
+    }
+    std::vector<int> touched;
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        PerformanceEventCount* tally = rect->GetParent();
+        auto* group = tally != nullptr ? dynamic_cast<PerformerGroup*>(tally->GetGroups()->FindGroup(rect->GetName()))
+                                       : nullptr;
+        if (group == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+                performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
+            }
+        }
+        touched.push_back(tally->GetSet());
+    }
+    ClearSelectedEvents();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (int set : touched) {
+        CreateEventCountsForSet(set, true);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::SetEventEditorExpanded(bool expanded) {
+    _eventEditorExpanded = expanded;
+    if (_expandButton != nullptr) {
+        _expandButton->SetValue(expanded);
+    }
+    if (_timeline == nullptr) {
+        return;
+    }
+    const int height = expanded ? 220 : 76;
+    _timeline->SetMinSize(wxSize(400, height));
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this))) {
+        if (wxAuiManager* aui = wxAuiManager::GetManager(this)) {
+            aui->GetPane(this).MinSize(wxSize(800, height + 36)).BestSize(wxSize(-1, height + 36));
+            aui->Update();
+        }
+        frame->Layout();
+    }
+    prv_RefreshView();
+}
+
 // ---- controls
 
 void PanelTimeline::prv_BuildControls() {
@@ -724,6 +944,7 @@ void PanelTimeline::prv_BuildControls() {
     _editingButtons.push_back(button(kPrependSet, _("Prepend"), _("Prepend a Set")));
     _editingButtons.push_back(button(kDeleteSet, _("Delete"), _("Delete Set or Subset")));
     row->AddSpacer(8);
+    _expandButton = toggle(kExpand, _("Events"), _("Show the performance events"));
     button(kZoomOut, "-", _("Zoom out"));
     button(kZoomIn, "+", _("Zoom in"));
     _volume = new wxSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(90, -1));
@@ -742,6 +963,8 @@ void PanelTimeline::prv_BuildControls() {
     Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomIn);
     Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomOut);
     Bind(wxEVT_SLIDER, &PanelTimeline::prv_OnVolume, this, kVolume);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
+    Bind(wxEVT_IDLE, &PanelTimeline::prv_OnIdle, this);
     for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
         Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
     }
@@ -790,6 +1013,19 @@ void PanelTimeline::prv_OnCommand(wxCommandEvent& event) {
     // The frame carries these out, as it does for its menu items of the same ids.
     wxCommandEvent command(wxEVT_MENU, event.GetId());
     wxPostEvent(GetParent(), command);
+}
+
+void PanelTimeline::prv_OnExpand(wxCommandEvent& /*event*/) {
+    SetEventEditorExpanded(!_eventEditorExpanded);
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnIdle(wxIdleEvent& event) {
+    OnIdleRebuild();
+    if (_eventEditorExpanded && _eventsStale) {
+        event.RequestMore();
+    }
+    event.Skip();
 }
 
 void PanelTimeline::prv_Refocus() {

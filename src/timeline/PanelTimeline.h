@@ -8,8 +8,11 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
+class PerformanceEventCount;
+class PerformanceEventRect;
 class Timeline;
 class TimelineRecord;
 class wxButton;
@@ -35,6 +38,11 @@ public:
     // Without a parent no window is made: the model works alone.
     explicit PanelTimeline(wxWindow* parent = nullptr);
     ~PanelTimeline() override;
+    // Tallies are stale after any change of position, range or drill.
+    void SetEventsStale() {
+        _eventsStale = true;
+        _idleSet = 1;
+    }
 
     void Reset();
 
@@ -116,6 +124,29 @@ public:
     void LoadRecord(const TimelineRecord& record);
     void SaveRecord(TimelineRecord& record) const;
 
+    // Event tallies behind the event rows: one per count where the selected
+    // performers (or everyone, with none selected) have count events.
+    void ClearSelectedEvents();
+    void ClearEventCounts();
+    void RemoveEventsOfSet(int set);
+    void CreateEventCountsForSet(int set, bool replace);
+    // Rebuilds every tally when they are stale.
+    void RecalculateEventCounts();
+    // Rebuilds one set's tallies per idle event while the event editor is open.
+    void OnIdleRebuild();
+    void CalculatePerformanceEventPositions();
+    const std::vector<std::unique_ptr<PerformanceEventCount>>& GetEventCounts() const { return _eventCounts; }
+    const std::vector<PerformanceEventRect*>& GetSelectedEventRects() const { return _selectedEventRects; }
+    // Selects a flag (adding to the selection, or alone), or with toggle flips it.
+    void SelectEventRect(PerformanceEventRect* rect, bool add, bool toggle);
+    PerformanceEventRect* HitTestEventRect(const wxPoint& point);
+    // The count events of the selected flags are deleted from their performers.
+    void DeleteSelectedEvents();
+    bool IsEventEditorExpanded() const { return _eventEditorExpanded; }
+    void SetEventEditorExpanded(bool expanded);
+    // The row (0 to 7) of an event kind's flags, -1 for an unknown kind.
+    static int GetEventRow(const std::string& key);
+
     DrillTimeline::Layout GetLayout() const override;
     void SetLayout(const DrillTimeline::Layout& layout) override;
 
@@ -128,6 +159,8 @@ private:
     void prv_OnZoom(wxCommandEvent& event);
     void prv_OnVolume(wxCommandEvent& event);
     void prv_OnCommand(wxCommandEvent& event);
+    void prv_OnExpand(wxCommandEvent& event);
+    void prv_OnIdle(wxIdleEvent& event);
     void prv_Refocus();
     void prv_RefreshView();
 
@@ -152,7 +185,14 @@ private:
     // The drill's music that could not be loaded: kept, so that a save does not drop it.
     wxString _unloadedMusicPath;
 
+    std::vector<std::unique_ptr<PerformanceEventCount>> _eventCounts;
+    std::vector<PerformanceEventRect*> _selectedEventRects;
+    bool _eventEditorExpanded = false;
+    bool _eventsStale = true;
+    int _idleSet = 1;
+
     Timeline* _timeline = nullptr;
+    wxToggleButton* _expandButton = nullptr;
     wxToggleButton* _playButton = nullptr;
     wxToggleButton* _loopButton = nullptr;
     wxToggleButton* _metronomeButton = nullptr;

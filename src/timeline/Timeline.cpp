@@ -5,6 +5,9 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
+#include "timeline/PerformanceEventRect.h"
+#include "motion/PerformanceEventCount.h"
+#include "performers/PerformerGroup.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/log.h>
@@ -114,12 +117,18 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         subset = nextSubset;
     }
 
-    // Count ticks.
+    // Count ticks, on the flag row and at the foot of every event row.
     if (zoom >= 0.2) {
         dc.SetPen(*wxBLACK_PEN);
         for (int x : _panel->GetCountPositions()) {
             dc.DrawLine(x, 27, x, 32);
+            for (int y = 87; y <= size.y; y += 18) {
+                dc.DrawLine(x, y, x, y - 5);
+            }
         }
+    }
+    if (!PerformerListSingleton::GetInstance()->IsPlaying() && _panel->IsEventEditorExpanded()) {
+        prv_DrawEvents(dc);
     }
 
     // The playback range, while the time line is locked.
@@ -140,6 +149,38 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawPolygon(3, marker);
     dc.SetPen(wxPen(wxColour(0, 0, 0), 1, wxPENSTYLE_DOT));
     dc.DrawLine(m, 33, m, size.y);
+}
+
+void Timeline::prv_DrawEvents(wxDC& dc) {
+    _panel->CalculatePerformanceEventPositions();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const int selected = performers->GetSelection(false) != nullptr ? performers->GetSelection(false)->GetCount() : 0;
+    auto pennant = [&dc](const wxRect& r) {
+        const wxPoint points[] = {{0, 10}, {0, 0}, {r.width, 0}, {r.width, 7}, {3, 7}};
+        dc.DrawPolygon(5, points, r.x, r.y, wxODDEVEN_RULE);
+    };
+    dc.SetPen(*wxBLACK_PEN);
+    for (const auto& tally : _panel->GetEventCounts()) {
+        for (const auto& flag : tally->GetRects()) {
+            const int members = tally->GetGroups()->GetGroupMemberCount(flag->GetName());
+            if (members == 0) {
+                continue;
+            }
+            // Orange when the whole selection shares the event, paler the fewer do.
+            if (members == selected) {
+                dc.SetBrush(wxBrush(wxColour(238, 67, 17)));
+            } else {
+                const double share = selected != 0 ? double(members) / double(selected) : 0.0;
+                const auto t = static_cast<unsigned char>((1.0 - std::min(share, 1.0)) * 255.0);
+                dc.SetBrush(wxBrush(wxColour(255, t, t)));
+            }
+            pennant(flag->GetRect());
+        }
+    }
+    dc.SetBrush(wxBrush(wxColour(0, 0, 255)));
+    for (PerformanceEventRect* flag : _panel->GetSelectedEventRects()) {
+        pennant(flag->GetRect());
+    }
 }
 
 void Timeline::ScrubTo(int x) {
@@ -169,6 +210,14 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
     if (event.GetY() < 36) {
         _scrubbing = true;
         ScrubTo(event.GetX());
+    } else if (event.GetY() >= 72 && _panel->IsEventEditorExpanded()) {
+        PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
+        if (flag != nullptr) {
+            _panel->SelectEventRect(flag, false, event.ControlDown());
+        } else if (!event.ControlDown()) {
+            _panel->ClearSelectedEvents();
+            Refresh(false);
+        }
     }
 }
 
@@ -191,6 +240,10 @@ void Timeline::prv_OnWheel(wxMouseEvent& event) {
 }
 
 void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_BACK) {
+        _panel->DeleteSelectedEvents();
+        return;
+    }
     if (event.GetKeyCode() == WXK_SPACE) {
         wxCommandEvent play(wxEVT_MENU, 104);
         wxPostEvent(_panel->GetParent(), play);

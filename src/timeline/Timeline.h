@@ -11,8 +11,6 @@ class Timeline : public wxPanel {
 public:
     explicit Timeline(PanelTimeline* panel);
 
-    void SetEventsDirty() { _eventsDirty = true; }
-    bool AreEventsDirty() const { return _eventsDirty; }
     // Moves the current position to the count nearest x and repaints the field.
     void ScrubTo(int x);
 
@@ -24,8 +22,8 @@ private:
     void prv_OnWheel(wxMouseEvent& event);
     void prv_OnKeyDown(wxKeyEvent& event);
     void prv_OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void prv_DrawEvents(wxDC& dc);
 
     PanelTimeline* _panel;
-    bool _eventsDirty = false;
     bool _scrubbing = false;
 };
