@@ -29,7 +29,7 @@ void DrillFrame::prv_BindPlaybackCommands() {
 }
 
 void DrillFrame::prv_CreateMediaCtrl() {
-    DrillMediaCtrl::Instance()->CreateWindow(this);
+    DrillMediaCtrl::Instance()->SetParentWindow(this);
 }
 
 void DrillFrame::OnPlayRange(wxCommandEvent& /*event*/) {

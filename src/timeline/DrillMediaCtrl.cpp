@@ -97,6 +97,9 @@ bool DrillMediaCtrl::Load(const wxString& fileName, wxString* error) {
         }
         return false;
     }
+    if (!_hasWindow && _parentWindow != nullptr) {
+        CreateWindow(_parentWindow);
+    }
     if (!_hasWindow) {
         if (error != nullptr) {
             *error = _("The program cannot play music on this system.");
@@ -104,21 +107,24 @@ bool DrillMediaCtrl::Load(const wxString& fileName, wxString* error) {
         return false;
     }
     _loaded = false;
+    _pending = false;
     if (!wxMediaCtrl::Load(_fileName)) {
         if (error != nullptr) {
             *error = _("The music file cannot be played.");
         }
         return false;
     }
+    _pending = true;
     return true;
 }
 
 void DrillMediaCtrl::UnloadMedia() {
     _delayedPlayAt = -1;
-    if (!_loaded) {
+    if (!_loaded && !_pending) {
         return;
     }
     _loaded = false;
+    _pending = false;
     _fileName.clear();
     if (_hasWindow) {
         Stop();
@@ -145,6 +151,7 @@ bool DrillMediaCtrl::IsPlaying() { return _hasWindow && _loaded && GetState() ==
 
 void DrillMediaCtrl::prv_OnLoaded(wxMediaEvent& event) {
     _loaded = true;
+    _pending = false;
     Stop();
     wxLogStatus("DrillFrame::OnMediaLoaded OnMediaLoaded");
     event.Skip();

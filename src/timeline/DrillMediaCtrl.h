@@ -16,6 +16,9 @@ public:
 
     // Gives the control its window (the frame's child, id 207); false when the back end is missing.
     bool CreateWindow(wxWindow* parent);
+    // The window is made on the first load, under this parent: starting the media
+    // back end waits until music is wanted.
+    void SetParentWindow(wxWindow* parent) { _parentWindow = parent; }
     bool HasWindow() const { return _hasWindow; }
 
     // Loads a music file; false with the reason in error when it is missing,
@@ -32,6 +35,8 @@ public:
     bool IsPlaying();
 
     bool IsLoaded() const { return _loaded; }
+    // Loaded, or accepted by the back end and still loading: the drill has this music.
+    bool HasMusicFile() const { return _loaded || _pending; }
     void SetLoaded(bool loaded) { _loaded = loaded; }
     const wxString& GetFileName() const { return _fileName; }
 
@@ -44,7 +49,9 @@ private:
     void prv_OnLoaded(wxMediaEvent& event);
 
     bool _loaded = false;
+    bool _pending = false;
     bool _hasWindow = false;
+    wxWindow* _parentWindow = nullptr;
     wxString _fileName;
     long long _delayedPlayAt = -1;
 };

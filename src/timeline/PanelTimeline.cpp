@@ -683,7 +683,7 @@ void PanelTimeline::SaveRecord(TimelineRecord& record) const {
     record.useMusicTempo = _useMusicTempo;
     record.countPositions.assign(_setPositions.begin(), _setPositions.end());
     record.setTimes = _setTimes;
-    const bool hasMusic = DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->IsLoaded();
+    const bool hasMusic = DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->HasMusicFile();
     record.hasMusic = hasMusic;
     record.musicPath = hasMusic ? DrillMediaCtrl::Instance()->GetFileName() : wxString();
     if (!hasMusic && !_unloadedMusicPath.empty()) {
