@@ -71,6 +71,16 @@ function(cdz_add_assets target)
     COMMENT "Making the window's pictures")
   list(APPEND outputs ${interface_stamp})
 
+  # The skinned controls of the tool panels, drawn by one script from assets/skin.
+  file(GLOB_RECURSE skin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/skin/*)
+  set(skin_stamp ${CMAKE_BINARY_DIR}/skin-pictures.stamp)
+  add_custom_command(OUTPUT ${skin_stamp}
+    COMMAND ${CMAKE_SOURCE_DIR}/assets/skin/make-skin-pictures.sh ${CMAKE_SOURCE_DIR}/assets/skin ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${skin_stamp}
+    DEPENDS ${skin_sources} ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
+    COMMENT "Making the skinned controls' pictures")
+  list(APPEND outputs ${skin_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

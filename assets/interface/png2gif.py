@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Writes opaque 8-bit PNGs (as rsvg-convert makes them) as GIF files with a palette
-of their own colours: exact when a picture has at most 256, else the fewest
-low bits of each channel are dropped until it fits. Usage: png2gif.py FILE.png..."""
+"""Writes 8-bit PNGs (as rsvg-convert makes them) as GIF files with a palette of
+their own colours: exact when a picture has at most 256, else the fewest low bits
+of each channel are dropped until it fits. Transparent parts are laid on white,
+or, with --transparent, pixels below half opacity become the GIF's transparent
+colour and the rest are laid on the --matte colour (hex RRGGBB, white by default).
+Usage: png2gif.py [--transparent] [--matte RRGGBB] FILE.png..."""
 import struct
 import sys
 import zlib
 
 
-def read_png(path):
+def read_png(path, transparent=False, matte=(255, 255, 255)):
     data = open(path, 'rb').read()
     assert data[:8] == b'\x89PNG\r\n\x1a\n', path
     pos, chunks, idat = 8, {}, b''
@@ -44,23 +47,26 @@ def read_png(path):
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(line)
         previous = line
-    # Transparent parts are laid on white, as a viewer shows them.
+    # Transparent parts are laid on white (or the matte), as a viewer shows them.
     pixels = []
     for line in rows:
         for x in range(width):
             r, g, b = line[x * bpp:x * bpp + 3]
             alpha = line[x * bpp + 3] if bpp == 4 else 255
-            pixels.append(tuple((v * alpha + 255 * (255 - alpha)) // 255 for v in (r, g, b)))
+            if transparent and alpha < 128:
+                pixels.append(None)
+                continue
+            pixels.append(tuple((v * alpha + m * (255 - alpha)) // 255 for v, m in zip((r, g, b), matte)))
     return width, height, pixels
 
 
-def palette_of(pixels):
+def palette_of(pixels, room=256):
     for drop in range(0, 8):
         keep = 255 ^ ((1 << drop) - 1)
         half = (1 << drop) >> 1
-        reduced = [tuple(min(255, (v & keep) + half) for v in p) for p in pixels]
-        colours = sorted(set(reduced))
-        if len(colours) <= 256:
+        reduced = [None if p is None else tuple(min(255, (v & keep) + half) for v in p) for p in pixels]
+        colours = sorted(set(p for p in reduced if p is not None))
+        if len(colours) <= room:
             return colours, reduced
     raise ValueError('too many colours')
 
@@ -107,17 +113,33 @@ def lzw(indices, min_size):
 
 
 def write_gif(path, width, height, pixels):
-    colours, reduced = palette_of(pixels)
-    bits = max(2, (len(colours) - 1).bit_length())
+    clear = any(p is None for p in pixels)
+    colours, reduced = palette_of(pixels, 255 if clear else 256)
     lookup = {c: i for i, c in enumerate(colours)}
+    # One more entry, after the real colours, stands for the transparent pixels.
+    see_through = len(colours)
+    if clear:
+        colours = colours + [(0, 0, 0)]
+    bits = max(2, (len(colours) - 1).bit_length())
     table = b''.join(bytes(c) for c in colours) + b'\0' * (3 * ((1 << bits) - len(colours)))
-    data = lzw([lookup[p] for p in reduced], bits)
+    data = lzw([see_through if p is None else lookup[p] for p in reduced], bits)
     blocks = b''.join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
     with open(path, 'wb') as f:
         f.write(b'GIF89a' + struct.pack('<HHBBB', width, height, 0x80 | (bits - 1) << 4 | (bits - 1), 0, 0))
         f.write(table)
+        if clear:
+            f.write(b'\x21\xf9\x04\x01\x00\x00' + bytes([see_through]) + b'\x00')
         f.write(b',' + struct.pack('<HHHHB', 0, 0, width, height, 0) + bytes([bits]) + blocks + b'\0;')
 
 
-for name in sys.argv[1:]:
-    write_gif(name[:-4] + '.gif', *read_png(name))
+args = sys.argv[1:]
+transparent, matte = False, (255, 255, 255)
+while args and args[0].startswith('--'):
+    option = args.pop(0)
+    if option == '--transparent':
+        transparent = True
+    elif option == '--matte':
+        value = args.pop(0)
+        matte = tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+for name in args:
+    write_gif(name[:-4] + '.gif', *read_png(name, transparent, matte))

@@ -120,7 +120,7 @@ wxEND_EVENT_TABLE()
     });
     _tools = ToolSingleton::Instance();
     _tools->SetAuiManager(&_auiManager);
-    _tools->SetEventTarget(this);
+    _tools->SetFrame(this);
     _tools->SetTool(cdz::kToolWelcome);
     _auiManager.Update();
     // A drill that names a canvas file takes its field from that file. One that
@@ -145,6 +145,12 @@ DrillFrame::~DrillFrame() {
         PerformerListSingleton::GetInstance()->SetTimeline(nullptr);
     }
     _autoSaveTimer.reset();
+    // A frame destroyed without its close handler (tests): its tools go first, their windows with the frame.
+    if (ToolSingleton::HasInstance() && ToolSingleton::Instance()->GetFrame() == this) {
+        ToolSingleton::Instance()->SetFrame(nullptr);
+        ToolSingleton::Instance()->SetAuiManager(nullptr);
+        ToolSingleton::DeleteInstance();
+    }
     // A frame destroyed without its close handler (tests) still lets go of the panes.
     if (!_auiReleased) {
         _auiManager.UnInit();
@@ -281,6 +287,9 @@ void DrillFrame::SetViewMode(int mode, bool checkTool) {
     }
     if (_panelMain != nullptr) {
         _panelMain->SetViewMode(mode);
+    }
+    if (_tools != nullptr) {
+        _tools->SetViewMode(mode == cdz::kViewEditor2D ? cdz::kView2D : mode == cdz::kViewCloseUp ? cdz::kView3D : mode);
     }
     UpdateToggleToolbar();
     RefreshLayout();
@@ -454,12 +463,13 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     if (!_autoSaveFilePath.empty() && wxFileExists(_autoSaveFilePath)) {
         wxRemoveFile(_autoSaveFilePath);
     }
+    // The tools close while the docking manager still holds their panes.
+    ToolSingleton::DeleteInstance();
+    _tools = nullptr;
     _auiManager.UnInit();
     _auiReleased = true;
 
     DrillMediaCtrl::DeleteInstance();
-    ToolSingleton::DeleteInstance();
-    _tools = nullptr;
     UndoSingleton::DeleteInstance();
     if (_performers != nullptr) {
         _performers->Clear();

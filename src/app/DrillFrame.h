@@ -158,6 +158,30 @@ public:
     void OnFlip(wxCommandEvent& event);
     void OnDeleteSelectedPerformers(wxCommandEvent& event);
 
+    // Tool commands: each opens its tool through the dispatcher.
+    void ShowToolMode(int mode);
+    void OnOpenTool(wxCommandEvent& event);
+    void OnAddPerformerTool(wxCommandEvent& event);
+    void OnGroupsTool(wxCommandEvent& event);
+    void OnLabelsTool(wxCommandEvent& event);
+    void OnPerformanceDetailTool(wxCommandEvent& event);
+    void OnCascadeTool(wxCommandEvent& event);
+    void OnCanvasEditorTool(wxCommandEvent& event);
+    void OnPropsTool(wxCommandEvent& event);
+    void OnRevertTool(wxCommandEvent& event);
+    void OnRenderTool(wxCommandEvent& event);
+    void OnMultiCurveTool(wxCommandEvent& event);
+    void OnLineTool(wxCommandEvent& event);
+    void OnCircleTool(wxCommandEvent& event);
+    void OnBlockTool(wxCommandEvent& event);
+    void OnArcTool(wxCommandEvent& event);
+    void OnFollowLeaderTool(wxCommandEvent& event);
+    void OnRotatePathTool(wxCommandEvent& event);
+    void OnSwitchPerformerTool(wxCommandEvent& event);
+    void OnSetToolRequest(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnUpdatePerformerCommands(wxUpdateUIEvent& event);
+
     void OnInit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnWizard(wxCommandEvent& event);
@@ -209,6 +233,12 @@ private:
     void prv_BindCommandTable();
     void prv_BindPlaybackCommands();
     void prv_CreateMediaCtrl();
+    void prv_BindToolCommands();
+    // SetTool with the id, then a redraw (true) or a refresh of the views.
+    void prv_OpenTool(int id, bool redraw);
+    void prv_UpdateMainView();
+    // Whether the current position is past set 1, subset 0 (a path has somewhere to come from).
+    bool prv_HasPreviousPosition() const;
     // Undo (false) or redo (true) one step, offered to the active tool first.
     void prv_StepUndo(bool redo);
     // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
@@ -248,6 +278,9 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The frame's own event: a tool switch posted by the dispatcher, the tool id as the event's id.
+wxDECLARE_EVENT(EVT_SET_TOOL_REQUEST, wxCommandEvent);
 
 // The main frame, or nullptr while none exists (cleared when it is destroyed,
 // so that late callers find no frame rather than a dangling one).

@@ -185,11 +185,6 @@ void DrillFrame::OnLogSetData(wxCommandEvent&) {
 
 void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }
 
-void DrillFrame::OnToolMode(wxCommandEvent& event) {
-    SetToolMode(event.GetId());
-    RefreshViews();
-}
-
 void DrillFrame::OnUpdateToolMode(wxUpdateUIEvent& event) {
     CheckUpdateUI(event, _tools != nullptr && _tools->GetToolMode() == event.GetId());
 }

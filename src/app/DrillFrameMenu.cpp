@@ -18,13 +18,9 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        335,   1202,  5013, 330,  5010, 331, 808,                       // file
-        860,   802,   809,  804,                                                 // options, selection tools, sets
-        810,   811,   812,  813,  814, 815,                                      // form tools
-        825,   311,   820,  821,  824, 1009, 831, 830, 832,                      // performer tools
-        805,   850,   851,  823,  852,                                           // design tools
-        50,    806,   839,  861,                                                 // view
-        5014,  16015, 560,  99,  16000,                                          // help, tool requests
+        335,   1202,  5013, 330,  5010, 331,                                     // file
+        50,                                                                      // view
+        5014,  16015, 560,  16000,                                               // help
     };
     return ids;
 }
@@ -323,6 +319,7 @@ void DrillFrame::prv_BindCommandTable() {
         Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnDisplayToggle, this, id);
     }
 
+    prv_BindToolCommands();
     Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateToolMode, this, 1101, 1103);
     Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateSelectionType, this, 1150, 1152);
     Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateViewMode, this, 700, 702);

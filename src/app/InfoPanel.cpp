@@ -6,7 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/sizer.h>
 
-InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, wxID_ANY, 0) {
+InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
     if (wxFileExists("bitmaps/Interface/TimePanelBKG.bmp")) {
         _timeBackground.LoadFile("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
     }
@@ -39,10 +39,10 @@ InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, wxID_ANY, 0) {
     auto* position = new wxBoxSizer(wxVERTICAL);
     position->Add(horizontal, 0, wxEXPAND);
     position->Add(vertical, 0, wxEXPAND);
-    _mainSizer->Add(selected, 0, wxALL, 1);
-    _mainSizer->Add(largest, 0, wxBOTTOM, 1);
-    _mainSizer->Add(position, 0, wxALIGN_LEFT);
-    _mainSizer->Add(scale, 0, wxALL, 1);
+    _contentSizer->Add(selected, 0, wxALL, 1);
+    _contentSizer->Add(largest, 0, wxBOTTOM, 1);
+    _contentSizer->Add(position, 0, wxALIGN_LEFT);
+    _contentSizer->Add(scale, 0, wxALL, 1);
     AddSectionsToSizer();
     DrillListener::Add(this);
 }
@@ -65,7 +65,7 @@ wxString InfoPanel::GetReadoutText(Readout readout) const {
     return found == _readouts.end() ? wxString() : found->second->GetLabel();
 }
 
-void InfoPanel::RedrawBackground(wxPaintEvent&) {
+void InfoPanel::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
     PaintBackground(dc);
     if (_timeBackground.IsOk()) {

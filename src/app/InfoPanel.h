@@ -17,7 +17,7 @@ public:
     explicit InfoPanel(wxWindow* parent);
     ~InfoPanel() override;
 
-    void RedrawBackground(wxPaintEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
     void OnReadoutChanged(Readout readout, const wxString& text) override;
     // The text of a read-out as shown (tests and the screenshot check it).
     wxString GetReadoutText(Readout readout) const;

@@ -51,12 +51,14 @@ enum PickName : int {
     kPickRotateWidget = 902,
 };
 
-// Tool modes (also the ids of the mode buttons).
+// Tool modes (also the ids of the mode buttons); the dispatcher accepts the whole range.
 enum ToolMode : int {
+    kToolModeFirst = 1100,
     kToolModePerformers = 1101,  // performer selection
     kToolModeForms = 1102,       // form selection
     kToolModePaths = 1103,
     kToolModeGroupPicking = 1104,
+    kToolModeLast = 1148,
 };
 
 // Tool ids that the model names (the command ids of the tool menu).
@@ -74,6 +76,30 @@ enum ToolId : int {
     kToolShowManager = 808,
     kToolWelcome = 899,
     kToolPaths = 1103,
+    // The rest of the tool menu and bars.
+    kToolRender = 99,
+    kToolNewPerformer = 311,
+    kToolPrintMode = 700,
+    kToolSetProperties = 804,
+    kToolCanvasEditor = 805,
+    kToolCamera = 806,
+    kToolPerformanceDetail = 820,
+    kToolPerformerLabel = 821,
+    kToolRevert = 822,
+    kToolProps = 823,
+    kToolSwitchPerformer = 824,
+    kToolPerformerEditor = 825,
+    kToolRotatePath = 831,
+    kToolCascade = 832,
+    kToolCanvasUsageMapping = 839,
+    kToolPrintTxtCtrl = 840,
+    kToolPrintArrow = 841,
+    kToolPrintDotSheet = 842,
+    kToolUniformEditor = 850,
+    kToolFlagEditor = 851,
+    kToolDrumEditor = 852,
+    kToolOptions = 860,
+    kToolDisplayOptions = 861,
 };
 
 }  // namespace cdz

@@ -10,6 +10,8 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 #include "timeline/DrillMediaCtrl.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/mySkinSliderHorz.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
 #include "motion/PerformanceEventCount.h"
@@ -20,12 +22,9 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/toplevel.h>
-#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/slider.h>
-#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +95,8 @@ void PanelTimeline::Reset() {
     _countPositions.clear();
     _setTimes.clear();
     if (_loopButton != nullptr) {
-        _loopButton->SetValue(false);
-        _metronomeButton->SetValue(false);
+        _loopButton->SetHighlight(false);
+        _metronomeButton->SetHighlight(false);
     }
 }
 
@@ -585,21 +584,21 @@ void PanelTimeline::SetRangeMarkers(PlaybackRange& range) const {
 void PanelTimeline::SetLoopPlayback(bool on) {
     _loopPlayback = on;
     if (_loopButton != nullptr) {
-        _loopButton->SetValue(on);
+        _loopButton->SetHighlight(on);
     }
 }
 
 void PanelTimeline::SetMetronomeOn(bool on) {
     _metronomeOn = on;
     if (_metronomeButton != nullptr) {
-        _metronomeButton->SetValue(on);
+        _metronomeButton->SetHighlight(on);
     }
 }
 
 void PanelTimeline::SetSpeedButtons(int speed) {
     if (_tortoiseButton != nullptr) {
-        _tortoiseButton->SetValue(speed == 0);
-        _hareButton->SetValue(speed == 1);
+        _tortoiseButton->SetHighlight(speed == 0);
+        _hareButton->SetHighlight(speed == 1);
     }
 }
 
@@ -609,7 +608,7 @@ void PanelTimeline::OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFoc
 
 void PanelTimeline::OnPlaybackStarted() {
     if (_playButton != nullptr) {
-        _playButton->SetValue(true);
+        _playButton->SetHighlight(true);
     }
     for (wxWindow* button : _editingButtons) {
         button->Disable();
@@ -619,7 +618,7 @@ void PanelTimeline::OnPlaybackStarted() {
 
 void PanelTimeline::OnPlaybackStopped() {
     if (_playButton != nullptr) {
-        _playButton->SetValue(false);
+        _playButton->SetHighlight(false);
     }
     // A whole-show run pushed a range of its own; the user's range comes back.
     PopPlaybackRange();
@@ -894,7 +893,7 @@ void PanelTimeline::DeleteSelectedEvents() {
 void PanelTimeline::SetEventEditorExpanded(bool expanded) {
     _eventEditorExpanded = expanded;
     if (_expandButton != nullptr) {
-        _expandButton->SetValue(expanded);
+        _expandButton->SetHighlight(expanded);
     }
     if (_timeline == nullptr) {
         return;
@@ -916,18 +915,14 @@ void PanelTimeline::SetEventEditorExpanded(bool expanded) {
 void PanelTimeline::prv_BuildControls() {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // Switches are skinned buttons that show their state by their highlight.
     auto button = [&](int id, const wxString& label, const wxString& tip) {
-        auto* b = new wxButton(this, id, label, wxDefaultPosition, wxSize(-1, 24), wxBU_EXACTFIT);
+        auto* b = new myPropertiesButtonHalf(this, id, label);
         b->SetToolTip(tip);
-        row->Add(b, 0, wxRIGHT, 2);
+        row->Add(b, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
         return b;
     };
-    auto toggle = [&](int id, const wxString& label, const wxString& tip) {
-        auto* b = new wxToggleButton(this, id, label, wxDefaultPosition, wxSize(-1, 24), wxBU_EXACTFIT);
-        b->SetToolTip(tip);
-        row->Add(b, 0, wxRIGHT, 2);
-        return b;
-    };
+    auto toggle = button;
     _editingButtons.push_back(button(kGoToStart, "|<", _("Go To Start")));
     _editingButtons.push_back(button(kPreviousSet, "<", _("Previous Set")));
     _playButton = toggle(kPlay, _("Play"), _("Play"));
@@ -947,7 +942,8 @@ void PanelTimeline::prv_BuildControls() {
     _expandButton = toggle(kExpand, _("Events"), _("Show the performance events"));
     button(kZoomOut, "-", _("Zoom out"));
     button(kZoomIn, "+", _("Zoom in"));
-    _volume = new wxSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(90, -1));
+    _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(90, 18));
+    _volume->SetValue(100);
     _volume->SetToolTip(_("Volume"));
     row->Add(_volume, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(row, 0, wxALL, 2);
@@ -955,15 +951,15 @@ void PanelTimeline::prv_BuildControls() {
     column->Add(_timeline, 1, wxEXPAND);
     SetSizer(column);
 
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnMetronome, this, kMetronome);
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnSpeed, this, kTortoise);
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnSpeed, this, kHare);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnMetronome, this, kMetronome);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kTortoise);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kHare);
     Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomIn);
     Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomOut);
     Bind(wxEVT_SLIDER, &PanelTimeline::prv_OnVolume, this, kVolume);
-    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
     Bind(wxEVT_IDLE, &PanelTimeline::prv_OnIdle, this);
     for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
         Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
@@ -972,7 +968,7 @@ void PanelTimeline::prv_BuildControls() {
 
 void PanelTimeline::prv_OnPlay(wxCommandEvent& /*event*/) {
     // The frame's Play command plays the range; the toggle shows what playback does.
-    _playButton->SetValue(PerformerListSingleton::GetInstance()->IsPlaying());
+    _playButton->SetHighlight(PerformerListSingleton::GetInstance()->IsPlaying());
     wxCommandEvent play(wxEVT_MENU, kPlay);
     wxPostEvent(GetParent(), play);
     prv_Refocus();
@@ -990,13 +986,14 @@ void PanelTimeline::prv_OnMetronome(wxCommandEvent& /*event*/) {
 
 void PanelTimeline::prv_OnSpeed(wxCommandEvent& event) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-    const bool on = event.IsChecked();
     if (event.GetId() == kTortoise) {
+        const bool on = !_tortoiseButton->IsHighlighted();
         performers->SetPlaybackSpeed(on ? 1 : 0);
-        _hareButton->SetValue(false);
+        SetSpeedButtons(on ? 0 : 2);
     } else {
+        const bool on = !_hareButton->IsHighlighted();
         performers->SetPlaybackSpeed(on ? 2 : 0);
-        _tortoiseButton->SetValue(false);
+        SetSpeedButtons(on ? 1 : 2);
     }
     prv_Refocus();
 }

@@ -2,6 +2,7 @@
 
 #include "sets/DrillTimeline.h"
 #include "sets/SetCountPosition.h"
+#include "sets/SetCountRange.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -15,9 +16,8 @@ class PerformanceEventCount;
 class PerformanceEventRect;
 class Timeline;
 class TimelineRecord;
-class wxButton;
-class wxSlider;
-class wxToggleButton;
+class myPropertiesButtonHalf;
+class mySkinSliderHorz;
 
 // The timeline pane: lays the sets, subsets and counts out on a line of time
 // (from the tempos, or from set times taken from the music), keeps the stack of
@@ -90,6 +90,8 @@ public:
     SetCountPosition GetPlaybackStart() const override { return _playbackRanges.back().start.position; }
     SetCountPosition GetPlaybackEnd() const override { return _playbackRanges.back().end.position; }
     bool GetPlaybackRangeLock(int end) const;
+    // The range that open tools work on.
+    SetCountRange& GetPlaybackRange() { return _toolRange; }
     void LockPlaybackRange(int end, bool lock);
     void UpdatePlaybackRange() override;
     void SetRangeMarkers(PlaybackRange& range) const;
@@ -172,6 +174,7 @@ private:
     long _musicOffset = 0;
     int _msPerCountSet1 = 0;
     std::vector<PlaybackRange> _playbackRanges;
+    SetCountRange _toolRange;
     bool _useMusicTempo = false;
     bool _unappliedSetTimes = false;
     bool _metronomeOn = false;
@@ -192,12 +195,12 @@ private:
     int _idleSet = 1;
 
     Timeline* _timeline = nullptr;
-    wxToggleButton* _expandButton = nullptr;
-    wxToggleButton* _playButton = nullptr;
-    wxToggleButton* _loopButton = nullptr;
-    wxToggleButton* _metronomeButton = nullptr;
-    wxToggleButton* _tortoiseButton = nullptr;
-    wxToggleButton* _hareButton = nullptr;
-    wxSlider* _volume = nullptr;
+    myPropertiesButtonHalf* _expandButton = nullptr;
+    myPropertiesButtonHalf* _playButton = nullptr;
+    myPropertiesButtonHalf* _loopButton = nullptr;
+    myPropertiesButtonHalf* _metronomeButton = nullptr;
+    myPropertiesButtonHalf* _tortoiseButton = nullptr;
+    myPropertiesButtonHalf* _hareButton = nullptr;
+    mySkinSliderHorz* _volume = nullptr;
     std::vector<wxWindow*> _editingButtons;
 };

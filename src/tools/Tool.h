@@ -2,25 +2,60 @@
 
 #include "foundation/VECTOR3.h"
 
-// A tool with its docked panel (stand-in: the panel refresh the forms ask for, and
-// the share of the field's drawing and mouse that the canvas gives the active tool).
+#include <vector>
+
+class ToolPanel;
+class wxWindow;
+
+// A tool: the one object through which the user edits the drill at a time. It owns
+// a panel docked beside the field view, may draw handles of its own into the field
+// canvas and receives the mouse input the field view passes on. Tools are created,
+// switched and deleted only by the dispatcher (ToolSingleton).
 class Tool {
 public:
-    virtual ~Tool() = default;
-    virtual void UpdateToolDisplay() {}
-    // The tool's handles, in a drawing pass or in picking under the name 800.
+    explicit Tool(bool mouseCapture = false) : _mouseCapture(mouseCapture) {}
+    Tool(const Tool&) = delete;
+    Tool& operator=(const Tool&) = delete;
+    virtual ~Tool();
+
+    // The panel's undo stack, for tools whose panel keeps one of its own (the editors).
+    virtual bool CanUndo() const;
+    virtual bool CanRedo() const;
+    // Creates the tool's panel as a child of parent, keeps it as the tool's panel and returns it.
+    virtual ToolPanel* CreatePanel(wxWindow* parent) = 0;
+    virtual void ClearPick() {}
+    // GL_RENDER while the field is painted, GL_SELECT in the picking pass (below the name 800).
     virtual void Draw(unsigned int /*renderMode*/) {}
-    // A tool that holds the mouse is offered each press before any picking.
-    virtual bool HasMouseCapture() const { return false; }
-    // Returns whether the tool took the press (point snapped to the grid).
+    // A left press (snapped to the grid), offered only while the tool holds the mouse
+    // capture; true when the tool took it.
     virtual bool OnMouseDown(const VECTOR3& /*point*/) { return false; }
-    virtual void OnMouseMotion(double /*x*/, double /*y*/) {}
+    // The mouse while the left button drags one of the tool's objects, and where it ends.
+    virtual void OnMouseMotion(const VECTOR3& /*point*/) {}
     virtual void OnMouseUp(const VECTOR3& /*point*/) {}
+    // The names the tool pushed under its own id for the object just picked.
+    virtual void SetPickedNames(int count, const int* names);
+    // While true the tool holds the field for itself: other picks, set changes,
+    // playback and set deletion are refused.
+    virtual bool IsEditingCanvas() const { return false; }
+    virtual bool HandlesUndo() const;
+    virtual bool Undo();
+    virtual bool Redo();
+    // Refreshes the panel from the document.
+    virtual void UpdateToolDisplay();
+    // The group tool hears whether the mouse is over a group line (group picking mode).
     virtual void SetOverGroup(bool /*over*/) {}
-    // Tools with an undo stack of their own (the editors) answer the frame's Undo and Redo.
-    virtual bool HandlesUndo() const { return false; }
-    virtual bool CanRedo() const { return false; }
-    virtual bool CanUndo() const { return false; }
-    virtual bool Undo() { return false; }
-    virtual bool Redo() { return false; }
+
+    ToolPanel* GetPanel() const { return _panel; }
+    // Asks the panel to close (it may refuse); true when it is gone.
+    bool ClosePanel();
+    void SetMouseCapture(bool capture) { _mouseCapture = capture; }
+    bool HasMouseCapture() const { return _mouseCapture; }
+    const std::vector<int>& GetPickedNames() const { return _pickedNames; }
+
+protected:
+    ToolPanel* _panel = nullptr;
+    std::vector<int> _pickedNames;
+
+private:
+    bool _mouseCapture = false;
 };

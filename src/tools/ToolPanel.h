@@ -1,25 +1,120 @@
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
+class Tool;
 class wxBoxSizer;
 class wxDC;
+class wxSkinButton;
+class wxSkinSlider;
 
-// The panel of a tool (stand-in: the vertical main sizer and the painted
-// background that the information panel builds on; no sections yet).
+// The base of every panel docked beside the field view (and of the timeline and
+// read-out panels): a faded background with a drop shadow under each section
+// header, up to four collapsible sections, and, when scrollable, vertical
+// scrolling by a slim slider on the right, the wheel, or dragging with a button
+// held. Laid out for 155 pixels: a 142-pixel content column and a 13-pixel slider.
 class ToolPanel : public wxPanel {
 public:
-    ToolPanel(wxWindow* parent, wxWindowID id = wxID_ANY, long style = 0);
-    ~ToolPanel() override = default;
+    static constexpr int kWidth = 155;
+    static constexpr int kContentWidth = 142;
+    static constexpr int kSliderWidth = 13;
+    static constexpr int kHeaderHeight = 18;
 
-    virtual void RedrawBackground(wxPaintEvent& event);
-    virtual void UpdateToolDisplay() {}
-    virtual bool CanRedo() const { return false; }
+    ToolPanel(wxWindow* parent, bool scrollable);
+    ~ToolPanel() override;
+
+    // Panels with an undo stack of their own (the editors) answer these.
     virtual bool CanUndo() const { return false; }
-    void PaintBackground(wxDC& dc);
-    void AddSectionsToSizer() {}
+    virtual bool CanRedo() const { return false; }
+    virtual void PaintBackground(wxDC& dc);
+    virtual bool HandlesUndo() const { return false; }
+    virtual void OnPaint(wxPaintEvent& event);
+    virtual bool Undo() { return false; }
+    virtual bool Redo() { return false; }
+    // Refreshes the controls from the document.
+    virtual void UpdateToolDisplay() {}
+
+    void SetFocus() override;
+    // The sizer layout, back at the top of the contents.
+    bool Layout() override;
+
+    // The first call makes the section's header and sizer; later calls do nothing.
+    void CreateSection0(const wxString& caption) { prv_CreateSection(0, caption); }
+    void CreateSection1(const wxString& caption) { prv_CreateSection(1, caption); }
+    void CreateSection2(const wxString& caption) { prv_CreateSection(2, caption); }
+    void CreateSection3(const wxString& caption) { prv_CreateSection(3, caption); }
+    // Puts the created sections (header, then sizer) into the content column and lays out.
+    void AddSectionsToSizer();
+    // Enables or disables every window of a section, nested sizers included; nothing is hidden.
+    void EnableSection(int section, bool enable);
+    // Hides a section's controls; hideHeader also hides its header (and its shadow).
+    void CollapseSection0(bool hideHeader) { prv_Collapse(0, hideHeader); }
+    void CollapseSection1(bool hideHeader) { prv_Collapse(1, hideHeader); }
+    void CollapseSection2(bool hideHeader) { prv_Collapse(2, hideHeader); }
+    void ExpandSection0() { prv_Expand(0); }
+    void ExpandSection1() { prv_Expand(1); }
+    void ExpandSection2() { prv_Expand(2); }
+    // Positive deltas scroll towards the top of the contents; clamped to the contents.
+    void ScrollBy(int delta);
+
+    // Panels that talk back to their tool keep it here.
+    void SetTool(Tool* tool) { _tool = tool; }
+    Tool* GetTool() const { return _tool; }
+
     wxBoxSizer* GetMainSizer() { return _mainSizer; }
+    wxBoxSizer* GetContentSizer() { return _contentSizer; }
+    // A created section's sizer and header, or null.
+    wxBoxSizer* GetSectionSizer(int section) const;
+    wxSkinButton* GetSectionHeader(int section) const;
+    bool IsSectionShown(int section) const;
+    wxSkinSlider* GetSlider() const { return _slider; }
+    int GetScrollOffset() const { return _scrollOffset; }
+    bool IsDragging() const { return _dragging; }
 
 protected:
+    void OnHeaderButton(wxCommandEvent& event);
+    void OnMouseRightDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnSlider(wxCommandEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+
+    wxBoxSizer* _contentSizer = nullptr;
     wxBoxSizer* _mainSizer = nullptr;
+    wxBoxSizer* _sections[4] = {};
+    wxSkinButton* _headers[4] = {};
+    wxSkinSlider* _slider = nullptr;
+    bool _headerHidden[4] = {};
+    int _lastMouseY = 0;
+    int _scrollOffset = 0;
+    int _lastSliderValue = 0;
+    bool _dragging = false;
+    Tool* _tool = nullptr;
+
+private:
+    void prv_CreateSlider();
+    void prv_CreateSection(int section, const wxString& caption);
+    wxSkinButton* prv_CreateSectionHeader(int section, const wxString& caption);
+    void prv_SetHeaderState(int section, bool open);
+    void prv_Collapse(int section, bool hideHeader);
+    void prv_Expand(int section);
+    void prv_EnableSizerItems(wxSizer* sizer, bool enable);
+    void prv_ReleaseCapture();
+    // The slider back in its column: scrolling the window moves every child.
+    void prv_PlaceSlider();
+
+    // Shared by every panel: the faded background and the header's drop shadow.
+    static const wxBitmap& prv_Background();
+    static const wxBitmap& prv_DropShadow();
+    static const wxFont& prv_HeaderFont(const wxFont& panelFont);
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,15 +1,71 @@
 #include "tools/ToolSingleton.h"
 
+#include "app/DrillFrame.h"
+#include "forms/Form.h"
+#include "foundation/DebugTextStream.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "performers/PerformerListSingleton.h"
+#include "printing/ToolPrintArrow.h"
+#include "printing/ToolPrintDotSheet.h"
+#include "printing/ToolPrintMode.h"
+#include "printing/ToolPrintTxtCtrl.h"
+#include "printing/ToolRender.h"
+#include "timeline/PanelMain.h"
+#include "tools/Tool.h"
 #include "tools/ToolForm.h"
+#include "tools/ToolOptions.h"
 #include "tools/ToolPanel.h"
-#include "tools/myStaticText.h"
+#include "tools/ToolShowManager.h"
+#include "tools/ToolSwitchPerformer.h"
+#include "tools/ToolWelcome.h"
+#include "tools/forms/ToolCascade.h"
+#include "tools/forms/ToolFollowLeader.h"
+#include "tools/forms/ToolFormArc.h"
+#include "tools/forms/ToolFormBezier.h"
+#include "tools/forms/ToolFormBlock.h"
+#include "tools/forms/ToolFormCircle.h"
+#include "tools/forms/ToolFormClone.h"
+#include "tools/forms/ToolFormLine.h"
+#include "tools/forms/ToolPaths.h"
+#include "tools/forms/ToolRevert.h"
+#include "tools/forms/ToolRotatePath.h"
+#include "tools/forms/ToolSetProperties.h"
+#include "tools/performers/ToolGroups.h"
+#include "tools/performers/ToolNewPerformer.h"
+#include "tools/performers/ToolOrdering.h"
+#include "tools/performers/ToolPerformanceDetail.h"
+#include "tools/performers/ToolPerformerEditor.h"
+#include "tools/performers/ToolPerformerLabel.h"
+#include "tools/view/ToolCamera.h"
+#include "tools/view/ToolCanvasEditor.h"
+#include "tools/view/ToolCanvasUsageMapping.h"
+#include "tools/view/ToolDisplayOptions.h"
+#include "tools/view/ToolDrumEditor.h"
+#include "tools/view/ToolFlagEditor.h"
+#include "tools/view/ToolProps.h"
+#include "uniforms/ToolUniformEditor.h"
 
 #include <wx/aui/framemanager.h>
-#include <wx/sizer.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 namespace {
 ToolSingleton* gToolSingleton = nullptr;
+
+// Clears the busy flag on every way out of a switch.
+struct BusyGuard {
+    explicit BusyGuard(bool& flag) : _flag(flag) { _flag = true; }
+    ~BusyGuard() { _flag = false; }
+    bool& _flag;
+};
+
+bool IsFormToolId(int id) { return id >= cdz::kToolFormBezier && id <= cdz::kToolFormClone; }
+
+DrillPanel* PrintPage(DrillFrame* frame) {
+    return frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetDrillPanel() : nullptr;
 }
+}  // namespace
 
 ToolSingleton* ToolSingleton::Instance() {
     if (gToolSingleton == nullptr) {
@@ -23,78 +79,343 @@ void ToolSingleton::DeleteInstance() {
     gToolSingleton = nullptr;
 }
 
-bool ToolSingleton::SetTool(int id) {
-    // 0 and 899 both open the welcome tool, the default of the field views.
-    _toolId = id == cdz::kToolDefault ? cdz::kToolWelcome : id;
-    if (_toolId == cdz::kToolWelcome) {
-        prv_DockWelcomePanel();
+bool ToolSingleton::HasInstance() { return gToolSingleton != nullptr; }
+
+ToolSingleton::ToolSingleton() { ToolHandOver::Set(this); }
+
+ToolSingleton::~ToolSingleton() {
+    SetTool(cdz::kToolDefault);
+    // A tool that would not close goes with the dispatcher; its panel stays with the window tree.
+    if (_activeTool != nullptr && _activeTool != _welcome.get()) {
+        delete _activeTool;
     }
-    return true;
+    _activeTool = nullptr;
+    _welcome.reset();
+    if (&ToolHandOver::Get() == this) {
+        ToolHandOver::Set(nullptr);
+    }
 }
 
-void ToolSingleton::prv_DockWelcomePanel() {
-    auto* frame = dynamic_cast<wxWindow*>(_eventTarget);
-    if (_auiManager == nullptr || frame == nullptr || _auiManager->GetPane("Welcome").IsOk()) {
+const char* ToolSingleton::GetToolCaption(int id) {
+    switch (id) {
+        case cdz::kToolRender: return wxTRANSLATE("Render to Video");
+        case cdz::kToolNewPerformer: return wxTRANSLATE("New Performers");
+        case cdz::kToolPrintMode: return wxTRANSLATE("Print Mode");
+        case cdz::kToolGroups: return wxTRANSLATE("Groups");
+        case cdz::kToolSetProperties: return wxTRANSLATE("Set Properties");
+        case cdz::kToolCanvasEditor: return wxTRANSLATE("Canvas Editor");
+        case cdz::kToolCamera: return wxTRANSLATE("Camera");
+        case cdz::kToolShowManager: return wxTRANSLATE("Show Manager");
+        case cdz::kToolOrdering: return wxTRANSLATE("Ordering");
+        case cdz::kToolFormBezier: return wxTRANSLATE("Curve Tool");
+        case cdz::kToolFormLine: return wxTRANSLATE("Line Tool");
+        case cdz::kToolFormCircle: return wxTRANSLATE("Circle Tool");
+        case cdz::kToolFormBlock: return wxTRANSLATE("Block Tool");
+        case cdz::kToolFormArc: return wxTRANSLATE("Arc Tool");
+        case cdz::kToolFormClone: return wxTRANSLATE("Clone Tool");
+        case cdz::kToolPerformanceDetail: return wxTRANSLATE("Performance Detail");
+        case cdz::kToolPerformerLabel: return wxTRANSLATE("Performer Label");
+        case cdz::kToolRevert: return wxTRANSLATE("Revert To...");
+        case cdz::kToolProps: return wxTRANSLATE("Create & Edit Props");
+        case cdz::kToolSwitchPerformer: return wxTRANSLATE("Switch Performers");
+        case cdz::kToolPerformerEditor: return wxTRANSLATE("Performer Editor");
+        case cdz::kToolFollowLeader: return wxTRANSLATE("Follow the Leader");
+        case cdz::kToolRotatePath: return wxTRANSLATE("Rotate Path");
+        case cdz::kToolCascade: return wxTRANSLATE("Cascade Stepoff/Halt");
+        case cdz::kToolCanvasUsageMapping: return wxTRANSLATE("Canvas Usage Mapping");
+        case cdz::kToolPrintTxtCtrl: return wxTRANSLATE("Text Boxes");
+        case cdz::kToolPrintArrow: return wxTRANSLATE("Arrows");
+        case cdz::kToolPrintDotSheet: return wxTRANSLATE("Dot Sheets");
+        case cdz::kToolUniformEditor: return wxTRANSLATE("Uniform Editor");
+        case cdz::kToolFlagEditor: return wxTRANSLATE("Flag Editor");
+        case cdz::kToolDrumEditor: return wxTRANSLATE("Drum Editor");
+        case cdz::kToolOptions: return wxTRANSLATE("Options");
+        case cdz::kToolDisplayOptions: return wxTRANSLATE("Display Options");
+        case cdz::kToolPaths: return wxTRANSLATE("Paths");
+        default: return "";
+    }
+}
+
+void ToolSingleton::SetToolMaker(int id, ToolMaker maker) {
+    if (maker) {
+        _makers[id] = std::move(maker);
+    } else {
+        _makers.erase(id);
+    }
+}
+
+std::unique_ptr<Tool> ToolSingleton::prv_CreateTool(int id, bool chosenAsDefault) {
+    auto made = _makers.find(id);
+    if (made != _makers.end()) {
+        return made->second();
+    }
+    switch (id) {
+        case cdz::kToolRender: return std::make_unique<ToolRender>();
+        case cdz::kToolNewPerformer: return std::make_unique<ToolNewPerformer>();
+        case cdz::kToolPrintMode: return std::make_unique<ToolPrintMode>(chosenAsDefault);
+        case cdz::kToolGroups: return std::make_unique<ToolGroups>();
+        case cdz::kToolSetProperties: return std::make_unique<ToolSetProperties>();
+        case cdz::kToolCanvasEditor: return std::make_unique<ToolCanvasEditor>();
+        case cdz::kToolCamera: return std::make_unique<ToolCamera>();
+        case cdz::kToolShowManager: return std::make_unique<ToolShowManager>();
+        case cdz::kToolOrdering: return std::make_unique<ToolOrdering>();
+        case cdz::kToolFormBezier: return std::make_unique<ToolFormBezier>();
+        case cdz::kToolFormLine: return std::make_unique<ToolFormLine>();
+        case cdz::kToolFormCircle: return std::make_unique<ToolFormCircle>();
+        case cdz::kToolFormBlock: return std::make_unique<ToolFormBlock>();
+        case cdz::kToolFormArc: return std::make_unique<ToolFormArc>();
+        case cdz::kToolFormClone: return std::make_unique<ToolFormClone>();
+        case cdz::kToolPerformanceDetail: return std::make_unique<ToolPerformanceDetail>();
+        case cdz::kToolPerformerLabel: return std::make_unique<ToolPerformerLabel>();
+        case cdz::kToolRevert: return std::make_unique<ToolRevert>();
+        case cdz::kToolProps: return std::make_unique<ToolProps>();
+        case cdz::kToolSwitchPerformer: return std::make_unique<ToolSwitchPerformer>();
+        case cdz::kToolPerformerEditor: return std::make_unique<ToolPerformerEditor>();
+        case cdz::kToolFollowLeader: return std::make_unique<ToolFollowLeader>();
+        case cdz::kToolRotatePath: return std::make_unique<ToolRotatePath>();
+        case cdz::kToolCascade: return std::make_unique<ToolCascade>();
+        case cdz::kToolCanvasUsageMapping: return std::make_unique<ToolCanvasUsageMapping>();
+        case cdz::kToolPrintTxtCtrl: return std::make_unique<ToolPrintTxtCtrl>(PrintPage(_frame));
+        case cdz::kToolPrintArrow: return std::make_unique<ToolPrintArrow>(PrintPage(_frame));
+        case cdz::kToolPrintDotSheet: return std::make_unique<ToolPrintDotSheet>(PrintPage(_frame));
+        case cdz::kToolUniformEditor: return std::make_unique<ToolUniformEditor>();
+        case cdz::kToolFlagEditor: return std::make_unique<ToolFlagEditor>();
+        case cdz::kToolDrumEditor: return std::make_unique<ToolDrumEditor>();
+        case cdz::kToolOptions: return std::make_unique<ToolOptions>();
+        case cdz::kToolDisplayOptions: return std::make_unique<ToolDisplayOptions>();
+        case cdz::kToolPaths: return std::make_unique<ToolPaths>();
+        default: return nullptr;
+    }
+}
+
+void ToolSingleton::prv_EnsureWelcome() {
+    if (_welcome != nullptr) {
         return;
     }
-    auto* panel = new ToolPanel(frame);
-    const wxString lines[] = {_("Welcome to Cadenzia"), wxEmptyString, _("Choose a tool from the tool bar"),
-                              _("or the menus to design your drill."), wxEmptyString,
-                              _("Drill > Add (Ctrl+N) adds a set;"), _("File > Open (Ctrl+O) opens a drill.")};
-    for (const wxString& line : lines) {
-        auto* text = new myStaticText(panel, wxID_ANY, line);
-        if (&line == &lines[0]) {
-            wxFont font = text->GetFont();
-            font.SetWeight(wxFONTWEIGHT_BOLD);
-            text->SetFont(font);
-        }
-        panel->GetMainSizer()->Add(text, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    _welcome = std::make_unique<ToolWelcome>();
+    if (_frame == nullptr || _auiManager == nullptr) {
+        return;
     }
+    ToolPanel* panel = _welcome->CreatePanel(_frame);
     _auiManager->AddPane(panel, wxAuiPaneInfo()
                                     .Name("Welcome")
                                     .Caption(_("Welcome"))
                                     .Left()
-                                    .Row(0)
-                                    .Position(2)
-                                    .BestSize(150, 300)
-                                    .MinSize(150, 120));
+                                    .Position(0)
+                                    .MinSize(ToolPanel::kWidth, 150)
+                                    .DestroyOnClose(true)
+                                    .Floatable(false)
+                                    .Resizable(false)
+                                    .CloseButton(false));
+    _auiManager->GetPane("Welcome").Show();
 }
 
-void ToolSingleton::SetToolMode(int mode) {
-    if (mode >= 1100 && mode <= 1148) {
-        _toolMode = mode;
+bool ToolSingleton::SetTool(int id) {
+    wxLogStatus("ToolSingleton::SetTool: %i", id);
+    if (_busy) {
+        return false;
+    }
+    const int oldId = _toolId;
+    BusyGuard busy(_busy);
+
+    bool chosenAsDefault = false;
+    if (id == cdz::kToolDefault || id == cdz::kToolWelcome) {
+        if (_viewMode == cdz::kViewPrintLayout) {
+            id = cdz::kToolPrintMode;
+            chosenAsDefault = true;
+        } else if (_toolMode == cdz::kToolModePaths) {
+            id = cdz::kToolPaths;
+        } else {
+            id = cdz::kToolWelcome;
+        }
+    }
+    // An id outside the table would leave the dispatcher without a tool.
+    if (id != cdz::kToolWelcome && GetToolCaption(id)[0] == '\0' && _makers.count(id) == 0) {
+        wxLogError("ToolSingleton::SetTool unknown tool id %i", id);
+        return false;
+    }
+
+    prv_EnsureWelcome();
+    if (_auiManager != nullptr && _frame != nullptr) {
+        wxAuiPaneInfo& information = _auiManager->GetPane("Information");
+        if (information.IsOk() && !information.IsShown()) {
+            _frame->TogglePanes(16);
+        }
+    }
+    if (_toolId == cdz::kToolWelcome) {
+        if (id == cdz::kToolWelcome) {
+            return true;
+        }
+        if (_auiManager != nullptr) {
+            wxAuiPaneInfo& welcome = _auiManager->GetPane("Welcome");
+            if (welcome.IsOk()) {
+                welcome.Hide();
+            }
+        }
+    }
+    if (_activeTool != nullptr) {
+        if (id == _toolId) {
+            wxLogStatus("ToolSingleton::SetTool: New tool is same as old tool.");
+            if (!PerformerListSingleton::GetInstance()->IsPlaying()) {
+                _activeTool->UpdateToolDisplay();
+            }
+            prv_ApplyReselectMode(id);
+            return true;
+        }
+        if (_toolId != cdz::kToolWelcome) {
+            ToolPanel* panel = _activeTool->GetPanel();
+            if (!_activeTool->ClosePanel()) {
+                wxLogStatus("ToolSingleton::SetTool: Closing old tool failed. %i", _toolId);
+                return false;
+            }
+            if (_auiManager != nullptr && panel != nullptr) {
+                _auiManager->DetachPane(panel);
+            }
+            delete _activeTool;
+        }
+        _activeTool = nullptr;
+    }
+
+    _toolId = id;
+    wxString caption;
+    if (id == cdz::kToolWelcome) {
+        _activeTool = _welcome.get();
+        if (_auiManager != nullptr && _auiManager->GetPane("Welcome").IsOk()) {
+            _auiManager->GetPane("Welcome").Show();
+        }
+    } else {
+        if (IsFormToolId(id)) {
+            SetToolMode(cdz::kToolModeForms);
+        }
+        _activeTool = prv_CreateTool(id, chosenAsDefault).release();
+        caption = wxGetTranslation(GetToolCaption(id));
+        wxAuiPaneInfo pane;
+        pane.DefaultPane()
+            .Name("ToolPane")
+            .Left()
+            .Position(0)
+            .MinSize(ToolPanel::kWidth, 150)
+            .Floatable(false)
+            .Resizable(false)
+            .CloseButton(id != cdz::kToolPrintMode)
+            .Caption(caption);
+        if (_frame != nullptr && _auiManager != nullptr) {
+            ToolPanel* panel = _activeTool->CreatePanel(_frame);
+            if (panel != nullptr) {
+                _auiManager->AddPane(panel, pane);
+            }
+        }
+    }
+
+    wxLogStatus("ToolSingleton::SetTool: %s", caption);
+    if (_frame != nullptr) {
+        _frame->HighlightTool(oldId, false);
+        _frame->HighlightTool(id, true);
+    }
+    if (_auiManager != nullptr) {
+        _auiManager->Update();
+    }
+    if (_frame != nullptr) {
+        _frame->RefreshViews();
+    }
+    return true;
+}
+
+void ToolSingleton::prv_ApplyReselectMode(int id) {
+    if (IsFormToolId(id)) {
+        SetToolMode(cdz::kToolModeForms);
+    } else if (id == cdz::kToolFollowLeader || id == cdz::kToolRotatePath || id == cdz::kToolCascade ||
+               id == cdz::kToolPaths) {
+        SetToolMode(cdz::kToolModePaths);
     }
 }
 
-ToolSingleton::ToolSingleton() { ToolHandOver::Set(this); }
+void ToolSingleton::PostSetTool(int id) {
+    if (_frame == nullptr) {
+        return;
+    }
+    auto* event = new wxCommandEvent(EVT_SET_TOOL_REQUEST, id);
+    _frame->GetEventHandler()->QueueEvent(event);
+}
 
-ToolSingleton::~ToolSingleton() { ToolHandOver::Set(nullptr); }
+void ToolSingleton::SetToolMode(int mode) {
+    if (mode < cdz::kToolModeFirst || mode > cdz::kToolModeLast) {
+        GetDebugTextStream() << "\nToolSingleton::SetToolMode mode is out of range\n";
+        return;
+    }
+    const int oldMode = _toolMode;
+    _toolMode = mode;
+    if (_frame != nullptr) {
+        _frame->ShowToolMode(mode);
+    }
+    if (oldMode == cdz::kToolModePaths && _toolId == cdz::kToolPaths && mode != cdz::kToolModePaths) {
+        SetTool(cdz::kToolDefault);
+    }
+    if (mode == cdz::kToolModePerformers) {
+        PerformerListSingleton::GetInstance()->UpdateSelectionBounds(true, true);
+    } else if (mode == cdz::kToolModeForms) {
+        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowForms(true);
+        if (_frame != nullptr) {
+            _frame->UpdateToggleToolbar();
+        }
+    }
+}
 
 void ToolSingleton::Draw(unsigned int renderMode) {
-    if (_activeTool != nullptr) {
+    if (IsToolActive() && _activeTool != nullptr) {
         _activeTool->Draw(renderMode);
     }
 }
 
-bool ToolSingleton::ToolHasMouseCapture() const { return _activeTool != nullptr && _activeTool->HasMouseCapture(); }
-
 void ToolSingleton::OnMouseMotion(double x, double y) {
-    if (_activeTool != nullptr) {
-        _activeTool->OnMouseMotion(x, y);
+    if (IsToolActive() && _activeTool != nullptr) {
+        _activeTool->OnMouseMotion(VECTOR3(float(x), float(y), 0.0f));
+    }
+}
+
+bool ToolSingleton::ToolHasMouseCapture() const {
+    return IsToolActive() && _activeTool != nullptr && _activeTool->HasMouseCapture();
+}
+
+bool ToolSingleton::IsToolEditingCanvas() const {
+    return IsToolActive() && _activeTool != nullptr && _activeTool->IsEditingCanvas();
+}
+
+void ToolSingleton::ClearPickedNames() {
+    _pickedNames.clear();
+    if (IsToolActive() && _activeTool != nullptr) {
+        _activeTool->ClearPick();
+    }
+}
+
+void ToolSingleton::SetPickedNames(int count, const int* names) {
+    ClearPickedNames();
+    if (count <= 0 || names == nullptr) {
+        return;
+    }
+    _pickedNames.assign(names, names + count);
+    if (IsToolActive() && _activeTool != nullptr) {
+        _activeTool->SetPickedNames(count - 1, names + 1);
+    }
+}
+
+void ToolSingleton::UpdateToolDisplay() {
+    if (IsToolActive() && _activeTool != nullptr && !PerformerListSingleton::GetInstance()->IsPlaying()) {
+        _activeTool->UpdateToolDisplay();
+    }
+}
+
+Tool* ToolSingleton::prv_CurrentTool(int toolId) const { return IsCurrentTool(toolId) ? _activeTool : nullptr; }
+
+void ToolSingleton::UpdateToolDisplay(int toolId) {
+    if (prv_CurrentTool(toolId) != nullptr) {
+        UpdateToolDisplay();
     }
 }
 
 void ToolSingleton::SetOverGroup(bool over) {
-    if (_activeTool != nullptr) {
+    if (IsToolActive() && _activeTool != nullptr) {
         _activeTool->SetOverGroup(over);
-    }
-}
-
-Tool* ToolSingleton::prv_CurrentTool(int toolId) const { return _toolId == toolId ? GetActiveTool() : nullptr; }
-
-void ToolSingleton::UpdateToolDisplay(int toolId) {
-    if (Tool* tool = prv_CurrentTool(toolId)) {
-        tool->UpdateToolDisplay();
     }
 }
 

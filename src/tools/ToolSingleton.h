@@ -3,63 +3,91 @@
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
+class DrillFrame;
 class Tool;
+class ToolWelcome;
 class wxAuiManager;
-class wxEvtHandler;
 
-// The tool dispatcher (stand-in: the welcome tool is the only tool the frame
-// opens, a docked pane of a few lines that never refuses to close; a tool object,
-// when one is handed in, receives the canvas's drawing, its picks and its mouse).
-// It is the model's tool hand-over while it exists.
+// The tool dispatcher: knows the one active tool, creates a tool from its id, docks
+// its panel as the pane "ToolPane" beside the field view, closes and deletes the
+// previous tool, and keeps the tool mode that the field view and the toggle bar
+// follow. The field view reaches the active tool only through it. The welcome tool
+// is made once and kept; its pane "Welcome" is hidden while another tool is open.
+// It is the model's tool hand-over while it exists. GUI thread only.
 class ToolSingleton : public ToolHandOver {
 public:
     static ToolSingleton* Instance();
     static ToolSingleton* GetInstance() { return Instance(); }
     static void DeleteInstance();
+    static bool HasInstance();
 
     void SetAuiManager(wxAuiManager* manager) { _auiManager = manager; }
-    void SetEventTarget(wxEvtHandler* target) { _eventTarget = target; }
+    void SetFrame(DrillFrame* frame) { _frame = frame; }
+    DrillFrame* GetFrame() const { return _frame; }
+    // The main view last shown (700 print layout, 701 3D, 702 2D).
+    void SetViewMode(int mode) { _viewMode = mode; }
+    int GetViewMode() const { return _viewMode; }
 
+    // Makes the tool id active (0 and 899: the default tool). False while a switch is
+    // under way, when the old tool's panel refuses to close, or for an unknown id.
     bool SetTool(int id) override;
-    int GetToolId() const { return _toolId; }
-    int GetCurrentToolId() const override { return _toolId; }
-    bool IsToolActive() const { return _toolId != 0; }
-    bool IsCurrentTool(int id) const { return _toolId == id; }
-    Tool* GetActiveTool() const { return _activeTool; }
-    // The tool object of the current tool (not owned; null: none).
-    void SetActiveTool(Tool* tool) { _activeTool = tool; }
+    // Switches later, from the frame's event queue: for tools that close themselves.
+    void PostSetTool(int id);
     int GetToolMode() const override { return _toolMode; }
+    // Accepts 1100 to 1148.
     void SetToolMode(int mode);
+    Tool* GetActiveTool() const { return _activeTool; }
+    int GetCurrentToolId() const override { return _toolId; }
+    int GetToolId() const { return _toolId; }
+    bool IsToolActive() const { return _toolId != 0 && !_busy; }
+    bool IsCurrentTool(int id) const { return _toolId == id && !_busy; }
+    bool IsBusy() const { return _busy; }
+
+    // Forwarded to the active tool while one is active.
     void Draw(unsigned int renderMode);
-    bool ToolHasMouseCapture() const;
-    // The names below 800 of the tool handle hit by the last press.
-    void SetPickedNames(int count, const int* names) { _pickedNames.assign(names, names + count); }
-    void ClearPickedNames() { _pickedNames.clear(); }
-    const std::vector<int>& GetPickedNames() const { return _pickedNames; }
     void OnMouseMotion(double x, double y);
-    void SetOverGroup(bool over) override;
-    bool IsToolEditingCanvas() const override { return _editingCanvas; }
-    void SetEditingCanvas(bool editing) { _editingCanvas = editing; }
-    void UpdateToolDisplay() override {}
+    bool ToolHasMouseCapture() const;
+    bool IsToolEditingCanvas() const override;
+    void ClearPickedNames();
+    // names[0] is the tool's own id; the tool hears the rest.
+    void SetPickedNames(int count, const int* names);
+    const std::vector<int>& GetPickedNames() const { return _pickedNames; }
+    // Refreshes the active tool's panel, unless the show is playing.
+    void UpdateToolDisplay() override;
     void UpdateToolDisplay(int toolId) override;
+    void SetOverGroup(bool over) override;
     void TakeForm(int toolId, const std::shared_ptr<Form>& form) override;
     void ReleaseForm(int toolId, const std::string& formName) override;
+
+    // Tests put a tool of their own in place of an id's tool (an empty maker restores it).
+    using ToolMaker = std::function<std::unique_ptr<Tool>()>;
+    void SetToolMaker(int id, ToolMaker maker);
+    // The pane caption of a tool id, untranslated; empty for ids the dispatcher does not know.
+    static const char* GetToolCaption(int id);
 
 private:
     ToolSingleton();
     ~ToolSingleton() override;
-    // The welcome tool's pane, docked once below the information panel.
-    void prv_DockWelcomePanel();
-    // The active tool, when it is toolId.
+    // The tool of an id as the table makes it, or null for an unknown id.
+    std::unique_ptr<Tool> prv_CreateTool(int id, bool chosenAsDefault);
+    void prv_EnsureWelcome();
+    // The reselected tool's mode: form tools form mode, the path tools path mode.
+    void prv_ApplyReselectMode(int id);
     Tool* prv_CurrentTool(int toolId) const;
 
     wxAuiManager* _auiManager = nullptr;
-    wxEvtHandler* _eventTarget = nullptr;
-    Tool* _activeTool = nullptr;
-    std::vector<int> _pickedNames;
+    DrillFrame* _frame = nullptr;
     int _toolId = 0;
+    Tool* _activeTool = nullptr;  // owned unless it is the welcome tool
+    std::unique_ptr<ToolWelcome> _welcome;
     int _toolMode = cdz::kToolModePerformers;
-    bool _editingCanvas = false;
+    int _viewMode = 0;
+    bool _busy = false;
+    std::vector<int> _pickedNames;
+    std::map<int, ToolMaker> _makers;
 };

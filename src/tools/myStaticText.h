@@ -2,10 +2,28 @@
 
 #include <wx/stattext.h>
 
-// The static text of the tool panels: see-through, at the window font's 10-pixel
-// height, black unless told otherwise (stand-in for the skinned control).
+// The see-through label of the skinned panels: drawn by itself at a 10-pixel font
+// over the panel's background, grey when disabled, lines split at "\n" and aligned
+// by the style; its mouse events go on to the parent so that dragging the panel
+// works across labels.
 class myStaticText : public wxStaticText {
 public:
     myStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxStaticTextNameStr);
+                 const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "staticText");
+    ~myStaticText() override = default;
+
+    // Sets the label and has the parent repaint behind it without erasing.
+    void SetLabel(const wxString& label) override;
+    bool HasTransparentBackground() override { return true; }
+
+    // The label's lines as they are drawn (an empty line is a single blank) and each line's x.
+    static wxArrayString SplitLines(const wxString& label);
+    static int LineX(long style, int clientWidth, int lineWidth);
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnErase(wxEraseEvent&) {}
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -130,15 +130,12 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
 
 // Commands whose feature is not built are in the menus and bars but disabled.
 TEST_F(MainWindow, CommandsWithoutTheirFeatureAreDisabled) {
-    for (int id : {811, 335, 5013, 5014, 105}) {
+    for (int id : {335, 5013, 5014, 105}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
     }
-    for (int id : {5002, 5000, 5003, 5004, 5012, 16016, 16017, 300, 301, 304, 5037}) {
+    for (int id : {5002, 5000, 5003, 5004, 5012, 16016, 16017, 300, 301, 304, 5037, 811}) {
         EXPECT_TRUE(MenuEnabled(id)) << id;
     }
-    wxWindow* lineButton = frame->GetMainToolbar()->FindWindow(811);
-    ASSERT_NE(lineButton, nullptr);
-    EXPECT_FALSE(lineButton->IsEnabled());
     // Nothing to undo yet: the Edit items and the bar's buttons agree.
     EXPECT_FALSE(MenuEnabled(5007));
     frame->UpdateUndoButtons();

@@ -83,6 +83,8 @@ protected:
         line->Initialize(true);
         line->SetDotCount(3);
         DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->AddForm(line);
+        // Adding the form opened its tool in form mode; the performers are dragged in performer mode.
+        ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
         return line;
     }
 
@@ -242,7 +244,7 @@ struct HandleTool : ToolGroups {
         glEnd();
         glPopName();
     }
-    void OnMouseMotion(double x, double y) override { motion = VECTOR3(float(x), float(y), 0); }
+    void OnMouseMotion(const VECTOR3& point) override { motion = point; }
     void OnMouseUp(const VECTOR3& point) override { release = point; }
     void SetOverGroup(bool value) override { over = value; }
     VECTOR3 motion, release;
@@ -251,10 +253,6 @@ struct HandleTool : ToolGroups {
 }  // namespace
 
 TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
-    HandleTool tool;
-    ToolSingleton* tools = ToolSingleton::Instance();
-    tools->SetTool(cdz::kToolGroups);
-    tools->SetActiveTool(&tool);
     _list->GetGroups().AddToPerformerGroup(_left, "Line");
     _list->GetGroups().AddToPerformerGroup(_right, "Line");
     auto line = std::make_shared<FormLine>();
@@ -265,6 +263,11 @@ TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
     line->SetDotCount(3);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->GetDrillSetAt(-1)->AddForm(line);
+    ToolSingleton* tools = ToolSingleton::Instance();
+    tools->SetToolMaker(cdz::kToolGroups, [] { return std::make_unique<HandleTool>(); });
+    ASSERT_TRUE(tools->SetTool(cdz::kToolGroups));
+    tools->SetToolMode(cdz::kToolModePerformers);
+    auto& tool = dynamic_cast<HandleTool&>(*tools->GetActiveTool());
     _canvas->display();
 
     // The tool's handle (800) wins over everything; its drag and release go to the tool.
@@ -309,8 +312,8 @@ TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
     EXPECT_NEAR(sets->GetFormSelectBox().GetSecondCorner()[1], 1.0f, 0.05f);
     Release(1, 1);
     EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 1);
-    tools->SetActiveTool(nullptr);
     tools->SetTool(cdz::kToolDefault);
+    tools->SetToolMaker(cdz::kToolGroups, nullptr);
 }
 
 TEST_F(CanvasMouse, PerformersLetGoOverASelectedFormJoinItAndTheMouseIsReadOut) {
@@ -321,6 +324,7 @@ TEST_F(CanvasMouse, PerformersLetGoOverASelectedFormJoinItAndTheMouseIsReadOut) 
     line->Initialize(true);
     line->SetDotCount(3);
     DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->AddForm(line);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
     cdz::test::RecordingDrillListener readouts;
     DragTo(1, 1);
     EXPECT_FALSE(readouts.readouts[DrillListener::Readout::PositionX].empty());

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tools/Tool.h"
+#include "tools/ToolPanel.h"
+
+// The set-properties tool (stand-in: an empty panel).
+class ToolSetProperties : public Tool {
+public:
+    ToolPanel* CreatePanel(wxWindow* parent) override {
+        _panel = new ToolPanel(parent, true);
+        return _panel;
+    }
+};
