@@ -718,6 +718,7 @@ int PanelTimeline::GetEventRow(const std::string& key) {
 }
 
 void PanelTimeline::ClearSelectedEvents() {
+    _draggedEventCopies.clear();
     for (PerformanceEventRect* rect : _selectedEventRects) {
         rect->SetSelected(false);
     }
@@ -881,6 +882,61 @@ void PanelTimeline::DeleteSelectedEvents() {
         }
         touched.push_back(tally->GetSet());
     }
+    ClearSelectedEvents();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (int set : touched) {
+        CreateEventCountsForSet(set, true);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::StartDraggingEvents(int x) {
+    _draggedEventCopies.clear();
+    _dragStartCountIndex = FindClosestCountIndex(x);
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        _draggedEventCopies.push_back(*rect);
+    }
+}
+
+void PanelTimeline::MoveDraggedEvents(int x) {
+    const int n = static_cast<int>(_countPositions.size());
+    if (n < 2) {
+        return;
+    }
+    const int at = FindClosestCountIndex(x);
+    for (PerformanceEventRect& copy : _draggedEventCopies) {
+        const int source = copy.GetParent() != nullptr ? copy.GetParent()->GetAbsoluteCount() : 0;
+        const int d = std::clamp(at + source - _dragStartCountIndex, 0, n - 2);
+        wxRect rect = copy.GetRect();
+        rect.x = _countPositions[d];
+        copy.SetRect(rect);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::DropDraggedEvents() {
+    std::vector<int> touched;
+    DrillSetListSingleton* sets = TimelineSets();
+    for (const PerformanceEventRect& copy : _draggedEventCopies) {
+        PerformanceEventCount* source = copy.GetParent();
+        auto* group = source != nullptr ? dynamic_cast<PerformerGroup*>(source->GetGroups()->FindGroup(copy.GetName()))
+                                        : nullptr;
+        if (group == nullptr) {
+            continue;
+        }
+        int set = 1, subset = 0, count = 0;
+        FindClosestCountPos(copy.GetRect().x, set, subset, count);
+        const int toCount = sets->GetSubsetStartCount(set, subset, count);
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+                performer->MoveCountEvent(copy.GetType(), set, toCount, source->GetSet(), source->GetCount());
+            }
+        }
+        touched.push_back(set);
+        touched.push_back(source->GetSet());
+    }
+    _draggedEventCopies.clear();
     ClearSelectedEvents();
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());

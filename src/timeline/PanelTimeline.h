@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sets/DrillTimeline.h"
+#include "timeline/PerformanceEventRect.h"
 #include "sets/SetCountPosition.h"
 #include "sets/SetCountRange.h"
 
@@ -144,6 +145,14 @@ public:
     PerformanceEventRect* HitTestEventRect(const wxPoint& point);
     // The count events of the selected flags are deleted from their performers.
     void DeleteSelectedEvents();
+    // Dragging the selected flags to other counts: copies follow the mouse, the
+    // drop moves the events of their performers.
+    void StartDraggingEvents(int x);
+    void MoveDraggedEvents(int x);
+    void DropDraggedEvents();
+    void CancelDraggedEvents() { _draggedEventCopies.clear(); }
+    bool IsDraggingEvents() const { return !_draggedEventCopies.empty(); }
+    const std::vector<PerformanceEventRect>& GetDraggedEventCopies() const { return _draggedEventCopies; }
     bool IsEventEditorExpanded() const { return _eventEditorExpanded; }
     void SetEventEditorExpanded(bool expanded);
     // The row (0 to 7) of an event kind's flags, -1 for an unknown kind.
@@ -190,6 +199,8 @@ private:
 
     std::vector<std::unique_ptr<PerformanceEventCount>> _eventCounts;
     std::vector<PerformanceEventRect*> _selectedEventRects;
+    std::vector<PerformanceEventRect> _draggedEventCopies;
+    int _dragStartCountIndex = 0;
     bool _eventEditorExpanded = false;
     bool _eventsStale = true;
     int _idleSet = 1;

@@ -181,6 +181,12 @@ void Timeline::prv_DrawEvents(wxDC& dc) {
     for (PerformanceEventRect* flag : _panel->GetSelectedEventRects()) {
         pennant(flag->GetRect());
     }
+    // The dragged copies darken what lies beneath them.
+    dc.SetLogicalFunction(wxAND);
+    for (const PerformanceEventRect& copy : _panel->GetDraggedEventCopies()) {
+        pennant(copy.GetRect());
+    }
+    dc.SetLogicalFunction(wxCOPY);
 }
 
 void Timeline::ScrubTo(int x) {
@@ -212,8 +218,13 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
         ScrubTo(event.GetX());
     } else if (event.GetY() >= 72 && _panel->IsEventEditorExpanded()) {
         PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
-        if (flag != nullptr) {
+        if (flag != nullptr && flag->IsSelected() && !event.ControlDown()) {
+            _panel->StartDraggingEvents(event.GetX());
+        } else if (flag != nullptr) {
             _panel->SelectEventRect(flag, false, event.ControlDown());
+            if (flag->IsSelected()) {
+                _panel->StartDraggingEvents(event.GetX());
+            }
         } else if (!event.ControlDown()) {
             _panel->ClearSelectedEvents();
             Refresh(false);
@@ -223,6 +234,9 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
 
 void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
     _scrubbing = false;
+    if (_panel->IsDraggingEvents()) {
+        _panel->DropDraggedEvents();
+    }
     if (HasCapture()) {
         ReleaseMouse();
     }
@@ -231,6 +245,8 @@ void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
 void Timeline::prv_OnMotion(wxMouseEvent& event) {
     if (_scrubbing && event.LeftIsDown()) {
         ScrubTo(event.GetX());
+    } else if (_panel->IsDraggingEvents() && event.LeftIsDown()) {
+        _panel->MoveDraggedEvents(event.GetX());
     }
 }
 
@@ -252,4 +268,8 @@ void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
     event.Skip();
 }
 
-void Timeline::prv_OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) { _scrubbing = false; }
+void Timeline::prv_OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+    _scrubbing = false;
+    _panel->CancelDraggedEvents();
+    Refresh(false);
+}

@@ -76,6 +76,26 @@ TEST_F(EventTallies, SelectingAFlagMarksItsPerformersOnceAndDeletingRemovesTheir
     EXPECT_NE(TallyAt(8), nullptr) << "other events stay";
 }
 
+TEST_F(EventTallies, DraggedFlagsMoveTheirEventsAndStopAtTheEnds) {
+    timeline->RecalculateEventCounts();
+    timeline->CalculatePerformanceEventPositions();
+    const std::vector<int>& x = timeline->GetCountPositions();
+    timeline->SelectEventRect(TallyAt(2)->GetRects()[0].get(), false, false);
+    timeline->StartDraggingEvents(x[2]);
+    // Far left snaps to the first count position, far right to the one before the last.
+    timeline->MoveDraggedEvents(-1000);
+    EXPECT_EQ(timeline->GetDraggedEventCopies()[0].GetRect().x, x[0]);
+    timeline->MoveDraggedEvents(100000);
+    EXPECT_EQ(timeline->GetDraggedEventCopies()[0].GetRect().x, x[x.size() - 2]);
+    // Two counts later: set 1 count 4.
+    timeline->MoveDraggedEvents(x[4]);
+    timeline->DropDraggedEvents();
+    EXPECT_FALSE(timeline->IsDraggingEvents());
+    EXPECT_EQ(TallyAt(2), nullptr);
+    ASSERT_NE(TallyAt(4), nullptr);
+    EXPECT_EQ(TallyAt(4)->GetGroups()->GetGroupMemberCount("angleLowerBody"), 2);
+}
+
 TEST_F(EventTallies, WithASelectionOnlyItsPerformersAreTallied) {
     ASSERT_TRUE(performers->SelectPerformer(b->GetName(), true));
     timeline->SetEventsStale();
