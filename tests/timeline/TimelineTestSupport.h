@@ -20,7 +20,7 @@ namespace cdz::test {
 // the playback step attached, on a clock the test moves.
 class TimelineFixture : public ::testing::Test {
 protected:
-    struct SetSpec {
+    struct SetShape {
         int counts;
         float tempo;
     };
@@ -45,10 +45,10 @@ protected:
         DrillSetListSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
     }
-    void Build(const std::vector<SetSpec>& specs) {
-        for (const SetSpec& spec : specs) {
-            sets->AddNewSet(spec.counts, -1, false, true);
-            sets->SetTempo(spec.tempo, sets->GetNumberOfSets());
+    void Build(const std::vector<SetShape>& shapes) {
+        for (const SetShape& shape : shapes) {
+            sets->AddNewSet(shape.counts, -1, false, true);
+            sets->SetTempo(shape.tempo, sets->GetNumberOfSets());
         }
         sets->SetCurrentSetAndCount(1, 0);
     }
