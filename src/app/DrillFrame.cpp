@@ -175,7 +175,7 @@ void DrillFrame::CreatePanes() {
     _auiManager.AddPane(CreatePanelTimeline(), wxAuiPaneInfo()
                                                    .Name("PanelTimeline")
                                                    .Bottom()
-                                                   .MinSize(800, 76)
+                                                   .MinSize(800, 112)
                                                    .CloseButton(false)
                                                    .CaptionVisible(false)
                                                    .PaneBorder(false)
@@ -217,6 +217,7 @@ void DrillFrame::CreatePanes() {
     for (const char* name : {"PanelTimeline", "panelMain", "Information", "tb", "tbt"}) {
         _auiManager.GetPane(name).Show();
     }
+    prv_CreateMediaCtrl();
 }
 
 void DrillFrame::CreatePageSetupData() {
@@ -250,6 +251,9 @@ void DrillFrame::NewDrill() {
     sets->ClearFormSelection();
     sets->Clear();
     _timelineRecord.Reset();
+    if (_panelTimeline != nullptr) {
+        _panelTimeline->Reset();
+    }
     sets->AddNewSet(8, -1, false, true);
     sets->SetCurrentSetAndCount(1, 0);
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
@@ -631,6 +635,9 @@ bool DrillFrame::LoadDrl(const wxString& path) {
     wxString error;
     long code = -1;
     if (_document.ReadFile(path, error, code)) {
+        if (_panelTimeline != nullptr) {
+            _panelTimeline->LoadRecord(_timelineRecord);
+        }
         RecordRecentDrill(path);
         return true;
     }
@@ -687,6 +694,9 @@ bool DrillFrame::Save(const wxString& chosen) {
 bool DrillFrame::SaveDrl(const wxString& path) {
     wxLogStatus("DrillFrame::SaveDrl(%s)", path);
     wxString error;
+    if (_panelTimeline != nullptr) {
+        _panelTimeline->SaveRecord(_timelineRecord);
+    }
     if (_document.WriteFile(path, error)) {
         return true;
     }
@@ -1195,7 +1205,11 @@ void DrillFrame::prv_ResetForNewDocument(bool closeToolAndProduction) {
     }
     DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
     UndoSingleton::Instance()->Clear();
+    PerformerListSingleton::GetInstance()->StopPlayback();
     PerformerListSingleton::GetInstance()->ClearSelection();
+    if (_panelTimeline != nullptr) {
+        _panelTimeline->Reset();
+    }
 }
 
 void DrillFrame::prv_ShowNewDocument() {

@@ -147,6 +147,13 @@ public:
     void OnZoomOut(wxCommandEvent& event);
     void OnShortcut(wxCommandEvent& event);
     void OnCameraPreset(wxCommandEvent& event);
+    void OnPlayAll(wxCommandEvent& event);
+    void OnPlayRange(wxCommandEvent& event);
+    void OnStopPlayback(wxCommandEvent& event);
+    void OnLoop(wxCommandEvent& event);
+    void OnPlaybackSpeed(wxCommandEvent& event);
+    void OnUpdatePlaybackCommands(wxUpdateUIEvent& event);
+    void OnLoadMedia(wxCommandEvent& event);
     void OnDisplayToggle(wxCommandEvent& event);
     void OnHideSelected(wxCommandEvent& event);
     void OnShowAll(wxCommandEvent& event);
@@ -227,6 +234,8 @@ public:
 private:
     // Binds every command id of the menus, bars and accelerators to its handler.
     void prv_BindCommandTable();
+    void prv_BindPlaybackCommands();
+    void prv_CreateMediaCtrl();
     void prv_BindToolCommands();
     // SetTool with the id, then a redraw (true) or a refresh of the views.
     void prv_OpenTool(int id, bool redraw);

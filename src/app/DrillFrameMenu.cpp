@@ -18,8 +18,7 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        335,   1011,  1202, 5013, 330,  5010, 331,                            // file
-        105,   104,   1221, 1219, 1220, 106,                                     // playback
+        335,   1202,  5013, 330,  5010, 331,                                     // file
         50,                                                                      // view
         5014,  16015, 560,  16000,                                               // help
     };
@@ -249,6 +248,7 @@ void DrillFrame::OnUnavailable(wxCommandEvent& event) {
 }
 
 void DrillFrame::prv_BindCommandTable() {
+    prv_BindPlaybackCommands();
     // Menu items, buttons and toggles share their ids; an id whose feature is not built is
     // bound to the stand-in and disabled, so that nothing the user sees does nothing silently.
     for (int id : StandInCommands()) {

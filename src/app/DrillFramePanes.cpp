@@ -23,6 +23,9 @@ PanelTimeline* DrillFrame::CreatePanelTimeline() {
     _panelTimeline = new PanelTimeline(this);
     PerformerListSingleton::GetInstance()->SetTimeline(_panelTimeline);
     DrillSetListSingleton::GetInstance()->SetTimeline(_panelTimeline);
+    if (_panelMain != nullptr) {
+        _panelMain->SetTimeline(_panelTimeline);
+    }
     return _panelTimeline;
 }
 

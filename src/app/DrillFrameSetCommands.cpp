@@ -198,6 +198,12 @@ void DrillFrame::OnPrependSet(wxCommandEvent&) {
 }
 
 void DrillFrame::OnUpdateSetCommands(wxUpdateUIEvent& event) {
+    // Before the main panel's first set exists (the timeline's buttons ask early),
+    // asking the empty list would make a set of its own.
+    if (_sets == nullptr || _sets->GetNumberOfSets() == 0) {
+        event.Enable(false);
+        return;
+    }
     int subset = 0;
     const int set = _sets->GetCurrentSet(&subset);
     const int countInSubset = _sets->GetCountInCurrentSubset();

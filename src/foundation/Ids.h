@@ -14,6 +14,10 @@ enum ViewMode : int {
     kViewCloseUp = 704,      // the locked perspective of the equipment and uniform editors
 };
 
+// Window ids other windows find by: the main panel and the music control.
+constexpr int kPanelMainId = 208;
+constexpr int kMediaCtrlId = 207;
+
 // Type ids of the count-event kinds, as written in drill files (1703 is unassigned).
 enum CountEventType : int {
     kEventAngleUpperBody = 1700,

@@ -232,6 +232,12 @@ void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useT
     }
 }
 
+void CountControl::GetStatusUpTo(int count, CountEventState& state) const {
+    for (auto it = _countObjects.lower_bound(0); it != _countObjects.end() && it->first <= count; ++it) {
+        it->second->GetCurrentStatus(state, false);
+    }
+}
+
 void CountControl::ConvertJson(const JsonValue& array) {
     if (!array.is_array()) {
         return;

@@ -62,6 +62,9 @@ public:
     bool TallyEventsAt(int count, PerformanceEventCount* tally) const;
     // Applies the events stored at exactly that count; earlier counts are not applied.
     void GetCurrentStatus(int count, CountEventState& state, bool useThreads) const;
+    // The state at a count outside playback: the events of every count from 0 up to it,
+    // in order, visiting only the counts that have events.
+    void GetStatusUpTo(int count, CountEventState& state) const;
 
     // Adds what the array holds to the present entries.
     void ConvertJson(const JsonValue& array);

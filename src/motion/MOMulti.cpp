@@ -6,6 +6,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 BOOST_CLASS_EXPORT_IMPLEMENT(MOMulti)
 
 MOMulti::MOMulti() : MotionObject(MO_MULTI) {}
@@ -75,12 +77,19 @@ void MOMulti::Draw(unsigned int renderMode, bool showHandles) {
     painter.PopName();
 }
 
-const MotionObject* MOMulti::prv_FindMoveAt(float fraction) const {
+const MotionObject* MOMulti::prv_FindMoveAt(float fraction, float& legFraction) const {
+    // Each leg ends at its own share of the whole move; it is walked from the end of
+    // the leg before, so that the performer passes from leg to leg without a jump.
+    float begin = 0.0f;
     for (const auto& move : _moves) {
-        if (move->GetPercentOfSet() >= fraction) {
+        const float end = move->GetPercentOfSet();
+        if (end >= fraction) {
+            legFraction = end > begin ? std::clamp((fraction - begin) / (end - begin), 0.0f, 1.0f) : 1.0f;
             return move.get();
         }
+        begin = end;
     }
+    legFraction = 0.0f;
     return nullptr;
 }
 
@@ -95,22 +104,24 @@ float MOMulti::GetAngleAt(float fraction) const {
     if (fraction == 1.0f) {
         return _moves.back()->GetAngleAt(1.0f);
     }
-    const MotionObject* move = prv_FindMoveAt(fraction);
+    float legFraction = 0.0f;
+    const MotionObject* move = prv_FindMoveAt(fraction, legFraction);
     if (move == nullptr) {
         wxLogError("MOMulti::GetAngleAt: Could not find requested percent: %f", fraction);
         return 0.0f;
     }
-    return move->GetAngleAt(fraction);
+    return move->GetAngleAt(legFraction);
 }
 
 void MOMulti::GetPointAt(VECTOR3& point, float fraction) const {
-    const MotionObject* move = prv_FindMoveAt(fraction);
+    float legFraction = 0.0f;
+    const MotionObject* move = prv_FindMoveAt(fraction, legFraction);
     if (move == nullptr) {
         wxLogError("MOMulti::GetPointAt: Could not find requested percent: %f", fraction);
         point = VECTOR3();
         return;
     }
-    move->GetPointAt(point, fraction);
+    move->GetPointAt(point, legFraction);
 }
 
 std::shared_ptr<MotionObject> MOMulti::Clone() const {

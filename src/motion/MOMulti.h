@@ -45,7 +45,8 @@ public:
     const std::vector<std::shared_ptr<MotionObject>>& GetMoves() const { return _moves; }
 
 private:
-    const MotionObject* prv_FindMoveAt(float fraction) const;
+    // The leg in force at a fraction of the whole move, and how far along that leg it is.
+    const MotionObject* prv_FindMoveAt(float fraction, float& legFraction) const;
 
     friend class boost::serialization::access;
     template <class Archive>

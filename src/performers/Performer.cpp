@@ -480,12 +480,8 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     } else {
         *_currentState = *current->GetEventState();
         *_nextState = *next->GetEventState();
-        for (int c = 0; c <= count; ++c) {
-            currentEvents->GetCurrentStatus(c, *_currentState, false);
-        }
-        for (int c = 0; c <= nextCount; ++c) {
-            nextEvents->GetCurrentStatus(c, *_nextState, false);
-        }
+        currentEvents->GetStatusUpTo(count, *_currentState);
+        nextEvents->GetStatusUpTo(nextCount, *_nextState);
     }
 
     PerformerModels& models = PerformerModels::Get();

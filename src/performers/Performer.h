@@ -80,7 +80,7 @@ public:
     const wxString& GetUniform() const { return _uniform; }
     void SetUniform(const wxString& uniform);
     void SetModel(const wxString& name);
-    wxString GetModelName() const { return _model; }
+    const wxString& GetModelName() const { return _model; }
     int GetModelIndex() const { return _modelIndex; }
     void SetModelIndex(int index) { _modelIndex = index; }
     const std::string& GetTag() const { return _tag; }

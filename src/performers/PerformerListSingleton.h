@@ -34,6 +34,7 @@ class DrillTimeline;
 class PerformanceEventCount;
 class Performer;
 class PerformerMetadataList;
+class PlaybackOutput;
 class wxWindow;
 
 // Position, label direction and label length of one performer at one set and subset.
@@ -51,6 +52,7 @@ public:
     static PerformerListSingleton* GetInstance();
     static std::vector<std::shared_ptr<Performer>>& GetPerformerList();
     static void DestroyInstance();
+    static bool HasInstance();
     void Clear();
     void Reset();
     void Initialize();
@@ -207,10 +209,25 @@ public:
 
     // Playback state read by other threads and the field view.
     bool IsPlaying() const { return _isPlaying; }
-    // Stand-in of the playback state for callers that set it directly.
+    // Marks playback running without starting it (tests of what playback changes).
     void SetPlaying(bool playing) { _isPlaying = playing; }
+    // Starts playback of the timeline's range, or stops it when it runs.
     void StartPlayback();
+    // Stops and returns to the start of the subset where playback stopped.
     void StopPlayback();
+    // One playback step: now is the clock in ms, or the music position when
+    // fromMusic; a change of source keeps the show position continuous.
+    void update(long long now, bool fromMusic = false);
+    // Draws every displayed performer at the playback position (the "update" callback).
+    void RefreshDisplayedPerformers(int arg);
+    void SetPlaybackSpeed(int speed) { _playbackSpeed = speed; }
+    int GetPlaybackSpeed() const { return _playbackSpeed; }
+    double GetSetPercent() const { return _setPercent; }
+    bool HasCountAdvanced() const { return _countAdvanced; }
+    void ClearCountAdvanced() { _countAdvanced = false; }
+    // The show time in ms reached by the last playback step.
+    long long GetPlaybackPosition() const { return _playbackPosition; }
+    void SetPlaybackOutput(PlaybackOutput* output) { _playbackOutput = output; }
     long long GetTimePerCount() const { return _timePerCount; }
     void SetTimePerCount(long long ms) { _timePerCount = ms; }
     // The field point of the last left press on the field.
@@ -288,6 +305,9 @@ private:
     int _playbackSpeed = 0;
     bool _firstUpdate = false;
     bool _countAdvanced = false;
+    bool _lastFromMusic = false;
+    long long _playbackPosition = 0;
+    PlaybackOutput* _playbackOutput = nullptr;
     double _setPercent = 0.0;
     DrillTimeline* _timeline = nullptr;
     wxFont _labelFont;

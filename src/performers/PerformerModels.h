@@ -33,6 +33,9 @@ public:
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
     virtual void SetUniformByName(const wxString& /*model*/, int /*instance*/, const wxString& /*uniform*/) {}
     virtual void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    // Playback restarts the current instance's walk (time in seconds) at its rate (1.0 normal).
+    virtual void SetAnimationTime(float /*time*/) {}
+    virtual void SetAnimationTimeFactor(float /*factor*/) {}
     // The current instance's equipment, its equipment profile (drum set or flag)
     // and its lower body's animation.
     virtual void SetEquipment(const wxString& /*model*/, int /*instance*/, int /*equipmentId*/) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sets/SetCountPosition.h"
+
 #include <vector>
 
 // The timeline as the drill model sees it: the cursor, the playback range and
@@ -40,4 +42,15 @@ public:
     virtual bool SetSetTime(int /*set*/, long /*ms*/) { return false; }
     // Inserts a set time at an index of the list of set times.
     virtual void InsertSetTime(int /*index*/, long /*ms*/) {}
+
+    // Playback plays the top of a stack of ranges, so that a run can move the
+    // current position without disturbing the user's range.
+    virtual void PushPlaybackRange() {}
+    virtual void PopPlaybackRange() {}
+    virtual SetCountPosition GetPlaybackStart() const { return SetCountPosition(); }
+    virtual SetCountPosition GetPlaybackEnd() const { return SetCountPosition(); }
+    virtual bool IsLooping() const { return false; }
+    virtual bool IsMetronomeOn() const { return false; }
+    virtual void OnPlaybackStarted() {}
+    virtual void OnPlaybackStopped() {}
 };

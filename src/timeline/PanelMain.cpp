@@ -1,30 +1,43 @@
 #include "timeline/PanelMain.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Ids.h"
-
+#include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/DrillTimeline.h"
+#include "timeline/DrillMediaCtrl.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 
 PanelMain::PanelMain(wxWindow* parent) {
+    PerformerListSingleton::GetInstance()->SetPlaybackOutput(this);
     if (parent == nullptr) {
         return;
     }
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panelMain");
+    Create(parent, cdz::kPanelMainId, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel");
     _glWindow = new GL_Window(this, GL_Window::DefaultAttributes(), -1, wxPoint(0, 0), wxSize(800, 600),
                               wxCLIP_CHILDREN | wxBORDER_NONE, "myGLCanvas");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(_glWindow, 1, wxEXPAND);
-    SetSizer(sizer);
     _drillPanel = new DrillPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "drillPanel");
     _drillPanel->Hide();
+    sizer->Add(_drillPanel, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+PanelMain::~PanelMain() {
+    if (PerformerListSingleton::HasInstance()) {
+        PerformerListSingleton::GetInstance()->SetPlaybackOutput(nullptr);
+    }
 }
 
 void PanelMain::Initialize() {
+    wxLogStatus("PanelMain::Initialize");
     if (_glWindow == nullptr) {
         return;
     }
@@ -40,6 +53,7 @@ void PanelMain::Initialize() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->AddNewSet(8, -1, false, true);
     sets->SetCurrentSetAndCount(1, 0);
+    wxLogStatus("PanelMain::Initialize Done.");
 }
 
 void PanelMain::SetViewMode(int mode) {
@@ -51,9 +65,55 @@ void PanelMain::SetViewMode(int mode) {
     Gui::Instance()->CreateField();
 }
 
+void PanelMain::SwitchView(int mode) {
+    if (_glWindow != nullptr) {
+        if (mode == cdz::kViewPrintLayout) {
+            _glWindow->Hide();
+            _drillPanel->Show();
+        } else if (mode >= cdz::kView3D && mode <= cdz::kViewCloseUp) {
+            _drillPanel->Hide();
+            _glWindow->Show();
+        }
+    }
+    SetViewMode(mode);
+    if (GetSizer() != nullptr) {
+        Layout();
+    }
+    UpdateView();
+}
+
 void PanelMain::UpdateView() {
-    if (_glWindow != nullptr && _viewMode != cdz::kViewPrintLayout) {
-        _glWindow->Refresh(false);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    if (performers->IsPlaying()) {
+        bool fromMusic = false;
+        if (_viewMode == cdz::kViewRender) {
+            _playbackTime += 33;
+        } else {
+            DrillMediaCtrl* music = DrillMediaCtrl::HasInstance() ? DrillMediaCtrl::Instance() : nullptr;
+            if (music != nullptr) {
+                music->PollDelayedPlay();
+            }
+            if (music != nullptr && music->IsPlaying()) {
+                _playbackTime = music->Tell();
+                fromMusic = true;
+            } else {
+                _playbackTime = Clock::Get().Now();
+            }
+        }
+        // Beats due before this step (the last of a run among them), then the
+        // count-1 beat of a set this step enters.
+        const bool switchOn = _timeline != nullptr && _timeline->IsMetronomeOn();
+        _metronome.Poll(Clock::Get().Now(), switchOn);
+        performers->update(_playbackTime, fromMusic);
+        _metronome.Poll(Clock::Get().Now(), switchOn && performers->IsPlaying());
+    }
+    if (_glWindow != nullptr) {
+        if (_viewMode == cdz::kViewPrintLayout) {
+            performers->RefreshDrillPanel();
+        } else {
+            _glWindow->Refresh(false);
+            _glWindow->Update();
+        }
     }
 }
 
@@ -62,4 +122,32 @@ void PanelMain::Zoom(float step) {
         (_viewMode == cdz::kView3D || _viewMode == cdz::kView2D || _viewMode == cdz::kViewRender)) {
         _glWindow->Zoom(step);
     }
+}
+
+bool PanelMain::HasMusic() const { return DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->IsLoaded(); }
+
+void PanelMain::StartMusic(long long showMs) {
+    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+    if (showMs >= 0) {
+        music->Seek(showMs, wxFromStart);
+        music->Play();
+    } else {
+        music->DelayedPlay(-showMs);
+    }
+}
+
+void PanelMain::StopMusic() {
+    _metronome.Stop();
+    if (DrillMediaCtrl::HasInstance()) {
+        DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+        music->CancelDelayedPlay();
+        if (music->HasWindow()) {
+            music->Stop();
+        }
+    }
+}
+
+void PanelMain::OnSetStarted(float tempo, int counts, long long lateMs) {
+    // The beats are laid on the clock from the count's own time, not from the late step that saw it.
+    _metronome.Start(Clock::Get().Now() - lateMs, tempo, counts);
 }

@@ -1,79 +1,1096 @@
 #include "timeline/PanelTimeline.h"
 
 #include "foundation/ToolHandOver.h"
+#include "files/TimelineRecord.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/PerformerFocus.h"
+#include "sets/Subset.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/mySkinSliderHorz.h"
+#include "timeline/PerformanceEventRect.h"
+#include "timeline/Timeline.h"
+#include "motion/PerformanceEventCount.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "undo/UndoSingleton.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/app.h>
+#include <wx/aui/framemanager.h>
+#include <wx/toplevel.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
-constexpr int kCountWidth = 14;  // pixels per count on the strip
-constexpr int kLeftMargin = 8;
+DrillSetListSingleton* TimelineSets() { return DrillSetListSingleton::GetInstance(); }
+
+// Command ids the panel's buttons share with the frame's menus.
+constexpr int kNextSet = 100;
+constexpr int kPreviousSet = 101;
+constexpr int kGoToStart = 102;
+constexpr int kGoToEnd = 103;
+constexpr int kPlay = 104;
+constexpr int kAddSet = 300;
+constexpr int kDeleteSet = 301;
+constexpr int kCreateSubset = 304;
+constexpr int kPrependSet = 1214;
+constexpr int kLoop = 1221;
+constexpr int kTortoise = 1219;
+constexpr int kHare = 1220;
+constexpr int kMetronome = 1223;
+constexpr int kZoomIn = 1224;
+constexpr int kZoomOut = 1225;
+constexpr int kVolume = 1226;
+constexpr int kExpand = 1227;
+
+// The event rows from the top: kind key, type id.
+struct EventRow {
+    const char* key;
+    int type;
+};
+constexpr EventRow kEventRows[] = {{"angleUpperBody", 1700},   {"equipmentChange", 1702}, {"equipmentTexture", 1708},
+                                   {"equipmentPose", 1705},    {"marchingTechnique", 1706}, {"uniformChange", 1707},
+                                   {"angleLowerBody", 1701},   {"animationEvent", 1704}};
 }  // namespace
 
 PanelTimeline::PanelTimeline(wxWindow* parent) {
+    _playbackRanges.emplace_back();
+    Reset();
     if (parent == nullptr) {
         return;
     }
-    Create(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 76), wxTAB_TRAVERSAL | wxBORDER_NONE, "PanelTimeline");
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &PanelTimeline::prv_OnPaint, this);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 110), wxTAB_TRAVERSAL | wxBORDER_NONE, "PanelTimeline");
+    prv_BuildControls();
 }
 
-void PanelTimeline::SetCurrentPosition(int set, int count) {
-    _cursorSet = set;
-    _cursorCount = count;
-    if (GetHandle() != nullptr) {
-        Refresh(false);
+PanelTimeline::~PanelTimeline() { ClearEventCounts(); }
+
+void PanelTimeline::Reset() {
+    _zoom = 0.5;
+    _scrollOffset = 25;
+    _musicOffset = 0;
+    _showLength = 0;
+    _currentTime = 0;
+    _msPerCountSet1 = 0;
+    _positionMarkerX = _scrollOffset + 15;
+    _useMusicTempo = false;
+    _unappliedSetTimes = false;
+    _metronomeOn = false;
+    _loopPlayback = false;
+    _showFocusRow[0] = _showFocusRow[1] = true;
+    PlaybackRange& top = _playbackRanges.back();
+    top = PlaybackRange();
+    ClearMusic();
+    ClearEventCounts();
+    _setPositions.clear();
+    _subsetPositions.clear();
+    _countPositions.clear();
+    _setTimes.clear();
+    if (_loopButton != nullptr) {
+        _loopButton->SetHighlight(false);
+        _metronomeButton->SetHighlight(false);
     }
 }
+
+// ---- conversions
+
+int PanelTimeline::GetPositionAtTime(long ms) const {
+    return static_cast<int>(static_cast<float>(_scrollOffset) +
+                            static_cast<float>(static_cast<double>(static_cast<float>(ms) / 25.0f) * _zoom));
+}
+
+long PanelTimeline::GetTimeAtPosition(int x) const {
+    return _zoom == 0.0 ? 0 : static_cast<long>(static_cast<double>(x - _scrollOffset) / _zoom * 25.0);
+}
+
+long PanelTimeline::PixelsToMs(int dx) const {
+    return _zoom == 0.0 ? 0 : static_cast<long>(static_cast<double>(dx) / _zoom * 25.0);
+}
+
+// ---- layout
 
 void PanelTimeline::CalculateSetAndCount() {
-    ++_recalculations;
-    if (GetHandle() == nullptr) {
-        return;
+    DrillSetListSingleton* sets = TimelineSets();
+    const int n = sets->GetNumberOfSets();
+    _setPositions.clear();
+    _subsetPositions.clear();
+    _countPositions.clear();
+    const double s = _scrollOffset;
+    int p1 = _useMusicTempo ? static_cast<int>(static_cast<double>(_msPerCountSet1) * _zoom / 25.0) : 0;
+    auto widthOfCounts = [&](int set) {
+        const float tempo = sets->GetTempo(set);
+        const float msPerCount = tempo != 0.0f ? 60.0f / tempo * 1000.0f : 1.0f;
+        return static_cast<double>(static_cast<float>(sets->GetCountsForSet(set)) * (msPerCount / 25.0f)) * _zoom;
+    };
+    for (int set = 1; set <= n; ++set) {
+        int position = 0;
+        if (_useMusicTempo && set <= static_cast<int>(_setTimes.size())) {
+            position = static_cast<int>(static_cast<double>(_setTimes[set - 1]) * _zoom / 25.0 + s);
+        } else if (set == 1) {
+            position = _scrollOffset;
+            if (_useMusicTempo) {
+                _setTimes.push_back(GetTimeAtPosition(position));
+            }
+        } else {
+            position = static_cast<int>(static_cast<double>(_setPositions.back()) + widthOfCounts(set - 1));
+            if (_useMusicTempo) {
+                _setTimes.push_back(GetTimeAtPosition(position));
+            }
+        }
+        _setPositions.push_back(position);
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    SetCurrentPosition(sets->GetCurrentSet(), sets->GetCurrentCount());
+    if (n >= 2) {
+        const int c1 = sets->GetCountsForSet(1);
+        if (p1 == 0) {
+            p1 = c1 != 0 ? static_cast<int>(static_cast<float>(_setPositions[1] - _setPositions[0]) /
+                                             static_cast<float>(c1))
+                         : 0;
+        }
+        _countPositions.push_back(_setPositions[0] - p1);
+        for (int j = 1; j < n; ++j) {
+            const int counts = sets->GetCountsForSet(j);
+            const float step = counts != 0 ? static_cast<float>(_setPositions[j] - _setPositions[j - 1]) /
+                                                 static_cast<float>(counts)
+                                           : 0.0f;
+            for (int k = 0; k < counts; ++k) {
+                _countPositions.push_back(_setPositions[j - 1] + static_cast<int>(static_cast<float>(k) * step));
+            }
+            const int base = static_cast<int>(_countPositions.size()) - counts - 1;
+            DrillSet* drillSet = sets->GetDrillSetAt(j);
+            const int subsets = drillSet != nullptr ? drillSet->GetSubsetCount() : 1;
+            int offset = 0;
+            for (int l = 0; l < subsets; ++l) {
+                if (l > 0) {
+                    offset += sets->GetCountsForSubset(j, l - 1);
+                }
+                const int index = base + offset;
+                if (index < 0 || index >= static_cast<int>(_countPositions.size())) {
+                    wxLogError(l == 0 ? "PanelTimeline::CalculateSetAndCount: 1: countLoc < 0"
+                                      : "PanelTimeline::CalculateSetAndCount: 2: countLoc < 0");
+                    continue;
+                }
+                _subsetPositions.push_back(_countPositions[index]);
+            }
+        }
+        _subsetPositions.push_back(_countPositions.back());
+    } else if (n == 1) {
+        _subsetPositions.push_back(_setPositions[0]);
+        _countPositions.push_back(_setPositions[0]);
+    }
+    _subsetPositions.resize(sets->GetTotalSubsetCount(), 0);
+    MoveCursorTo(sets->GetCurrentSet(), sets->GetCurrentCount());
+    // Focus cells of every subset but the last span to the next subset's flag.
+    for (int i = 0; i + 1 < static_cast<int>(_subsetPositions.size()); ++i) {
+        int set = 0;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        if (Subset* record = sets->GetSubset(set, subset)) {
+            record->GetFocus().SetPlacement(_subsetPositions[i], _subsetPositions[i + 1]);
+        }
+    }
+    SetRangeMarkers(_playbackRanges.back());
+    prv_RefreshView();
 }
 
-void PanelTimeline::prv_OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    dc.GradientFillLinear(wxRect(0, 0, size.x, size.y), wxColour(58, 63, 72), wxColour(36, 40, 47), wxSOUTH);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    wxFont font = GetFont();
-    font.SetPixelSize(wxSize(0, 11));
-    dc.SetFont(font);
-
-    // One block per set across the strip, its counts ticked below its label.
-    const int top = 16;
-    const int height = size.y - top - 14;
-    int x = kLeftMargin;
-    int cursorX = -1;
-    for (int set = 1; set <= sets->GetNumberOfSets(); ++set) {
+long PanelTimeline::GetTimeAtSetAndCount(int set, int count) const {
+    DrillSetListSingleton* sets = TimelineSets();
+    if (_useMusicTempo && !_setTimes.empty()) {
+        const int times = static_cast<int>(_setTimes.size());
+        auto at = [&](int s) { return _setTimes[std::clamp(s, 1, times) - 1]; };
+        if (count == 1) {
+            return at(set);
+        }
+        if (set == 1 && count == 0) {
+            const int c1 = sets->GetCountsForSet(1);
+            const long difference = times > 1 ? at(2) - at(1) : 0;
+            return at(1) - (c1 != 0 ? static_cast<long>(static_cast<double>(difference) / c1) : 0);
+        }
+        if (count == 0) {
+            --set;
+            count = sets->GetCountsForSet(set);
+        }
         const int counts = sets->GetCountsForSet(set);
-        const int width = counts * kCountWidth;
-        const bool current = set == _cursorSet;
-        dc.SetPen(wxPen(wxColour(20, 22, 26)));
-        dc.SetBrush(wxBrush(current ? wxColour(86, 132, 196) : wxColour(92, 100, 114)));
-        dc.DrawRoundedRectangle(x, top, width - 2, height, 3);
-        dc.SetTextForeground(wxColour(236, 240, 246));
-        dc.DrawText(wxString::Format(_("Set %s"), sets->GetSetSubsetLabel(set, 0)), x + 5, top + 3);
-        dc.SetPen(wxPen(wxColour(200, 208, 220, 120)));
-        for (int count = 1; count < counts; ++count) {
-            const int tick = x + count * kCountWidth;
-            dc.DrawLine(tick, top + height - 6, tick, top + height - 1);
+        if (counts == 0) {
+            return at(set);
         }
-        if (current) {
-            cursorX = x + _cursorCount * kCountWidth;
+        // Past the last timed set the previous set's span carries on.
+        long span = 0;
+        if (set < times) {
+            span = at(set + 1) - at(set);
+        } else if (times >= 2) {
+            const int previousCounts = std::max(1, sets->GetCountsForSet(times - 1));
+            span = static_cast<long>(static_cast<double>(at(times) - at(times - 1)) / previousCounts * counts);
         }
-        x += width;
+        return at(set) + static_cast<long>(static_cast<float>(span) * static_cast<float>(count - 1) /
+                                           static_cast<float>(counts));
     }
-    dc.SetTextForeground(wxColour(170, 178, 190));
-    dc.DrawText(_("Counts"), kLeftMargin, 1);
-    if (cursorX >= 0) {
-        dc.SetPen(wxPen(wxColour(236, 84, 64), 2));
-        dc.DrawLine(cursorX, top - 4, cursorX, top + height + 4);
+    // Tempo mode: from the tempos themselves, so that the time of a count does not
+    // depend on how far the time line is zoomed.
+    const int n = sets->GetNumberOfSets();
+    if (n == 0) {
+        return 0;
+    }
+    auto msPerCount = [&](int s) {
+        const float tempo = sets->GetTempo(s);
+        return tempo != 0.0f ? 60.0 / static_cast<double>(tempo) * 1000.0 : 1.0;
+    };
+    if (n == 1) {
+        return 0;
+    }
+    if (set >= n) {
+        // The last set has no counts of its own: it is reached at the last count of the set before.
+        set = n - 1;
+        count = sets->GetCountsForSet(set);
+    } else if (set < 1) {
+        set = 1;
+    }
+    double start = 0.0;
+    for (int s = 1; s < set; ++s) {
+        start += sets->GetCountsForSet(s) * msPerCount(s);
+    }
+    if (count == 0) {
+        return static_cast<long>(std::floor(start - (set > 1 ? msPerCount(set - 1) : msPerCount(1)) + 0.5));
+    }
+    return static_cast<long>(std::floor(start + (count - 1) * msPerCount(set) + 0.5));
+}
+
+int PanelTimeline::FindClosestCountPos(int x, int& set, int& subset, int& count) const {
+    set = 1;
+    subset = 0;
+    count = 0;
+    if (_countPositions.empty() || _subsetPositions.empty()) {
+        wxLogError("PanelTimeline::FindClosestCountPos countPositions or subsetPositions are empty");
+        return 0;
+    }
+    if (x <= _subsetPositions.front()) {
+        return _countPositions.front();
+    }
+    DrillSetListSingleton* sets = TimelineSets();
+    const int positions = static_cast<int>(_countPositions.size());
+    int i = 0;
+    int s = 1;
+    int u = 0;
+    for (int n = 0; n < static_cast<int>(_subsetPositions.size()); ++n) {
+        const int counts = s < sets->GetNumberOfSets() ? sets->GetCountsForSubset(s, u) : 0;
+        for (int j = 0; j < counts && i + 1 < positions; ++j) {
+            const int half = (_countPositions[i + 1] - _countPositions[i]) / 2;
+            if (x < _countPositions[i] + half) {
+                set = s;
+                subset = u;
+                count = j;
+                return _countPositions[i];
+            }
+            ++i;
+        }
+        int nextSet = s;
+        int nextSubset = u;
+        sets->GetNextSubset(s, u, &nextSet, &nextSubset);
+        s = nextSet;
+        u = nextSubset;
+    }
+    set = sets->GetNumberOfSets();
+    subset = 0;
+    count = 0;
+    return _subsetPositions.back();
+}
+
+int PanelTimeline::FindClosestCountIndex(int x) const {
+    if (_countPositions.empty() || _subsetPositions.empty() || x < _subsetPositions.front()) {
+        return 0;
+    }
+    for (size_t i = 0; i + 1 < _countPositions.size(); ++i) {
+        if (x < _countPositions[i] + (_countPositions[i + 1] - _countPositions[i]) / 2) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(_countPositions.size()) - 1;
+}
+
+// ---- set times
+
+void PanelTimeline::CalculateTempoForSet(int set) {
+    const int n = static_cast<int>(_setTimes.size());
+    if (set < 1) {
+        wxLogError("PanelTimeline::CalculateTempoForSet(set=%i) set is too low.", set);
+        return;
+    }
+    if (set > n || n <= 1) {
+        wxLogWarning("PanelTimeline::CalculateTempoForSet(set=%i) set is out of bounds", set);
+        return;
+    }
+    DrillSetListSingleton* sets = TimelineSets();
+    long span = 0;
+    int counts = 0;
+    if (set < n) {
+        span = _setTimes[set] - _setTimes[set - 1];
+        counts = sets->GetCountsForSet(set);
+    } else {
+        span = _setTimes[set - 1] - _setTimes[set - 2];
+        counts = sets->GetCountsForSet(set - 1);
+    }
+    float tempo = 160.0f;
+    if (span != 0 && counts != 0) {
+        const int msPerCount = static_cast<int>(static_cast<float>(span) / static_cast<float>(counts));
+        // A span shorter than its counts gives no whole millisecond: the fastest tempo.
+        tempo = msPerCount != 0 ? 60.0f / static_cast<float>(msPerCount) * 1000.0f : 300.0f;
+    }
+    sets->SetTempo(tempo, set);
+}
+
+void PanelTimeline::CalculateAllTempos() {
+    if (!_useMusicTempo) {
+        return;
+    }
+    for (int set = 1; set <= static_cast<int>(_setPositions.size()); ++set) {
+        CalculateTempoForSet(set);
+    }
+}
+
+void PanelTimeline::InsertSetTime(int set, long ms) {
+    if (!_useMusicTempo) {
+        wxLogError("PanelTimeline::InsertSetTime Not using music tempo.");
+        return;
+    }
+    if (set < 1) {
+        _setTimes.insert(_setTimes.begin(), ms);
+        return;
+    }
+    const int n = static_cast<int>(_setTimes.size());
+    long previous = 0;
+    if (n > 0) {
+        previous = set - 1 >= n ? _setTimes.back() : _setTimes[set - 1];
+    }
+    if (ms <= previous) {
+        ms = previous + 100;
+    }
+    if (set >= n) {
+        _setTimes.push_back(ms);
+    } else {
+        _setTimes.insert(_setTimes.begin() + set, ms);
+    }
+}
+
+void PanelTimeline::InsertSetTimeAt(int set, int count) {
+    if (_useMusicTempo) {
+        InsertSetTime(set, GetTimeAtSetAndCount(set, count));
+    }
+}
+
+void PanelTimeline::PrependSetTime() {
+    if (_setTimes.empty()) {
+        _setTimes.push_back(0);
+    } else if (_setTimes.size() == 1) {
+        _setTimes.insert(_setTimes.begin(), -3000);
+    } else {
+        _setTimes.insert(_setTimes.begin(), _setTimes[0] - (_setTimes[1] - _setTimes[0]));
+    }
+}
+
+void PanelTimeline::DeleteSetTime(int set) {
+    if (set >= 1 && set <= static_cast<int>(_setTimes.size())) {
+        _setTimes.erase(_setTimes.begin() + set - 1);
+        CalculateAllTempos();
+    }
+}
+
+bool PanelTimeline::SetSetTime(int set, long ms) {
+    if (set < 1 || set > static_cast<int>(_setTimes.size())) {
+        return false;
+    }
+    _setTimes[set - 1] = ms;
+    return true;
+}
+
+void PanelTimeline::ApplySetTimes() {
+    _unappliedSetTimes = false;
+    if (_setTimes.empty()) {
+        _useMusicTempo = false;
+        return;
+    }
+    _useMusicTempo = true;
+    const int c1 = TimelineSets()->GetCountsForSet(1);
+    if (_setTimes.size() >= 2 && c1 != 0) {
+        _msPerCountSet1 = static_cast<int>((_setTimes[1] - _setTimes[0]) / c1);
+    }
+    _musicOffset = 0;
+    CalculateAllTempos();
+}
+
+void PanelTimeline::ClearMusic() {
+    _useMusicTempo = false;
+    _unloadedMusicPath.clear();
+    if (DrillMediaCtrl::HasInstance()) {
+        DrillMediaCtrl::Instance()->UnloadMedia();
+    }
+}
+
+// ---- position
+
+void PanelTimeline::MoveCursorTo(int set, int count) {
+    DrillSetListSingleton* sets = TimelineSets();
+    const int index = (set > 1 ? sets->GetCountsBeforeSet(set) : 0) + count;
+    int x = 25;
+    if (!_countPositions.empty()) {
+        x = index >= 0 && index < static_cast<int>(_countPositions.size()) ? _countPositions[index]
+                                                                            : _countPositions.back();
+    }
+    _positionMarkerX = x - 5;
+    _currentTime = GetTimeAtSetAndCount(set, count);
+    UpdatePlaybackRange();
+}
+
+int PanelTimeline::GetTimelineWidth() const { return _timeline != nullptr ? _timeline->GetClientSize().x : _modelWidth; }
+
+void PanelTimeline::KeepCursorVisible() {
+    if (_timeline != nullptr && _timeline->HasCapture() && wxGetMouseState().LeftIsDown()) {
+        return;
+    }
+    const int width = GetTimelineWidth();
+    if (width == 0) {
+        return;
+    }
+    const float ratio = static_cast<float>(_positionMarkerX) / static_cast<float>(width);
+    int shift = 0;
+    if (ratio > 0.8f) {
+        shift = -static_cast<int>(_positionMarkerX - static_cast<int>(0.8 * width));
+    } else if (ratio < 0.0f) {
+        shift = static_cast<int>(static_cast<int>(0.2 * width) - _positionMarkerX);
+    }
+    if (shift != 0) {
+        _scrollOffset += shift;
+        CalculateSetAndCount();
+    }
+}
+
+int PanelTimeline::GetShowWidth() {
+    DrillSetListSingleton* sets = TimelineSets();
+    _showLength = 0;
+    const int times = static_cast<int>(_setTimes.size());
+    if (_useMusicTempo && times > 0) {
+        _showLength += _setTimes.back();
+    }
+    const int subsets = sets->GetTotalSubsetCount();
+    if (times < subsets) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(times, &set, &subset);
+        for (int i = times + 1; i <= subsets - 1; ++i) {
+            int nextSet = set;
+            int nextSubset = subset;
+            sets->GetNextSubset(set, subset, &nextSet, &nextSubset);
+            set = nextSet;
+            subset = nextSubset;
+            const float tempo = sets->GetTempo(set);
+            const long msPerCount = tempo > 0.0f ? static_cast<long>(60.0f / tempo * 1000.0f) : 0;
+            _showLength += sets->GetCountsForSubset(set, subset) * msPerCount;
+        }
+    }
+    return static_cast<int>(static_cast<double>(_showLength / 25) * _zoom);
+}
+
+// ---- playback ranges
+
+void PanelTimeline::PushPlaybackRange() { _playbackRanges.push_back(_playbackRanges.back()); }
+
+void PanelTimeline::PopPlaybackRange() {
+    if (_playbackRanges.size() > 1) {
+        _playbackRanges.pop_back();
+    }
+}
+
+bool PanelTimeline::GetPlaybackRangeLock(int end) const {
+    if (end != 0 && end != 1) {
+        wxLogError("PanelTimeline::GetPlaybackRangeLock loc=%i not in range", end);
+        return false;
+    }
+    const PlaybackRange& top = _playbackRanges.back();
+    return end == 0 ? top.start.locked : top.end.locked;
+}
+
+void PanelTimeline::LockPlaybackRange(int end, bool lock) {
+    if (end != 0 && end != 1) {
+        wxLogError("PanelTimeline::LockPlaybackRange loc=%i not in range", end);
+        return;
+    }
+    PlaybackRange& top = _playbackRanges.back();
+    (end == 0 ? top.start : top.end).locked = lock;
+}
+
+void PanelTimeline::UpdatePlaybackRange() {
+    if (PerformerListSingleton::GetInstance()->IsPlaying()) {
+        if (_timeline != nullptr) {
+            _timeline->RefreshRect(wxRect(0, 18, _timeline->GetClientSize().x, 18), false);
+        }
+        return;
+    }
+    SetEventsStale();
+    DrillSetListSingleton* sets = TimelineSets();
+    PlaybackRange& range = _playbackRanges.back();
+    int cs = 1;
+    int csub = 0;
+    cs = sets->GetCurrentSet(&csub);
+    int ns = cs;
+    int nsub = csub;
+    sets->GetNextSubset(cs, csub, &ns, &nsub);
+    auto before = [](const SetCountPosition& a, const SetCountPosition& b) {
+        return a.set < b.set || (a.set == b.set && (a.count < b.count || (a.count == b.count && a.subset < b.subset)));
+    };
+    // An end stands at the first count of its subset.
+    auto startOf = [sets](int set, int subset) {
+        return SetCountPosition(set, subset, sets->GetSubsetStartCount(set, subset, 0));
+    };
+    if (range.end.locked && !range.start.locked && before(range.end.position, startOf(ns, nsub))) {
+        ns = range.end.position.set;
+        nsub = range.end.position.subset;
+        sets->GetPreviousSubset(ns, nsub, &cs, &csub);
+    }
+    if (!range.start.locked) {
+        range.start.position = startOf(cs, csub);
+    } else if (!range.end.locked && before(startOf(cs, csub), range.start.position)) {
+        cs = range.start.position.set;
+        csub = range.start.position.subset;
+        sets->GetNextSubset(cs, csub, &ns, &nsub);
+    }
+    if (!range.end.locked) {
+        range.end.position = startOf(ns, nsub);
+    }
+    SetRangeMarkers(range);
+    prv_RefreshView();
+}
+
+void PanelTimeline::SetRangeMarkers(PlaybackRange& range) const {
+    DrillSetListSingleton* sets = TimelineSets();
+    auto x = [&](const SetCountPosition& p) {
+        if (_countPositions.empty()) {
+            return 0;
+        }
+        const int index = (p.set > 1 ? sets->GetCountsBeforeSet(p.set) : 0) + p.count;
+        return _countPositions[std::clamp(index, 0, static_cast<int>(_countPositions.size()) - 1)];
+    };
+    range.start.markerX = x(range.start.position) - 16;
+    range.end.markerX = x(range.end.position);
+}
+
+// ---- switches
+
+void PanelTimeline::SetLoopPlayback(bool on) {
+    _loopPlayback = on;
+    if (_loopButton != nullptr) {
+        _loopButton->SetHighlight(on);
+    }
+}
+
+void PanelTimeline::SetMetronomeOn(bool on) {
+    _metronomeOn = on;
+    if (_metronomeButton != nullptr) {
+        _metronomeButton->SetHighlight(on);
+    }
+}
+
+void PanelTimeline::SetSpeedButtons(int speed) {
+    if (_tortoiseButton != nullptr) {
+        _tortoiseButton->SetHighlight(speed == 0);
+        _hareButton->SetHighlight(speed == 1);
+    }
+}
+
+void PanelTimeline::OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
+
+void PanelTimeline::OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
+
+void PanelTimeline::OnPlaybackStarted() {
+    if (_playButton != nullptr) {
+        _playButton->SetHighlight(true);
+    }
+    for (wxWindow* button : _editingButtons) {
+        button->Disable();
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::OnPlaybackStopped() {
+    if (_playButton != nullptr) {
+        _playButton->SetHighlight(false);
+    }
+    // A whole-show run pushed a range of its own; the user's range comes back.
+    PopPlaybackRange();
+    for (wxWindow* button : _editingButtons) {
+        button->Enable();
+    }
+    prv_RefreshView();
+}
+
+// ---- zoom and scroll
+
+void PanelTimeline::ZoomAt(float steps, int anchorX) {
+    const long anchorMs = GetTimeAtPosition(anchorX);
+    _zoom = std::clamp(_zoom * std::pow(1.05, static_cast<double>(steps)), 0.05, 10.0);
+    // The time under the anchor stays under it.
+    _scrollOffset = anchorX - static_cast<int>(static_cast<double>(anchorMs) / 25.0 * _zoom);
+    SetScrollOffset(_scrollOffset);
+}
+
+void PanelTimeline::SetScrollOffset(int x) {
+    _scrollOffset = std::min(x, 25);
+    CalculateSetAndCount();
+}
+
+// ---- file record
+
+void PanelTimeline::LoadRecord(const TimelineRecord& record) {
+    _useMusicTempo = record.useMusicTempo;
+    _setTimes = record.setTimes;
+    _showLength = record.showLength;
+    _musicOffset = record.musicStart;
+    if (record.hasMusic && !record.musicPath.empty()) {
+        wxString path = record.musicPath;
+        if (!wxFileExists(path)) {
+            const wxString inMusic = cdz::misc::GetMusicDir(true) +
+                                     wxFileName(path).GetFullName();
+            if (wxFileExists(inMusic)) {
+                path = inMusic;
+            }
+        }
+        wxString error;
+        _unloadedMusicPath.clear();
+        if (!DrillMediaCtrl::Instance()->Load(path, &error)) {
+            _unloadedMusicPath = record.musicPath;
+            const wxString message = _("Warning: the file ") + "\"" + wxFileName(path).GetFullName() + "\"\n" +
+                                     _("Cannot be opened.") + "\n" + error;
+            wxLogError("PanelTimeline::Load: %s", message);
+            PromptService::Get().ShowMessage(message, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : "",
+                                             wxOK | wxICON_ERROR, this);
+        }
+    } else {
+        _scrollOffset = 25;
+    }
+    PlaybackRange& top = _playbackRanges.back();
+    top.end.position = SetCountPosition(std::max(1, TimelineSets()->GetNumberOfSets()), 0, 0);
+    top.end.locked = true;
+    CalculateSetAndCount();
+}
+
+void PanelTimeline::SaveRecord(TimelineRecord& record) const {
+    record.useMusicTempo = _useMusicTempo;
+    record.countPositions.assign(_setPositions.begin(), _setPositions.end());
+    record.setTimes = _setTimes;
+    const bool hasMusic = DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->HasMusicFile();
+    record.hasMusic = hasMusic;
+    record.musicPath = hasMusic ? DrillMediaCtrl::Instance()->GetFileName() : wxString();
+    if (!hasMusic && !_unloadedMusicPath.empty()) {
+        record.hasMusic = true;
+        record.musicPath = _unloadedMusicPath;
+    }
+    record.showLength = static_cast<int>(_showLength);
+    record.musicStart = static_cast<int>(_musicOffset);
+}
+
+DrillTimeline::Layout PanelTimeline::GetLayout() const {
+    DrillTimeline::Layout layout;
+    layout.scale[0] = _zoom;
+    layout.countPositions.assign(_countPositions.begin(), _countPositions.end());
+    layout.setTimes = _setTimes;
+    return layout;
+}
+
+void PanelTimeline::SetLayout(const DrillTimeline::Layout& layout) {
+    _setTimes = layout.setTimes;
+    CalculateSetAndCount();
+}
+
+// ---- event tallies
+
+int PanelTimeline::GetEventRow(const std::string& key) {
+    for (int row = 0; row < 8; ++row) {
+        if (key == kEventRows[row].key) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void PanelTimeline::ClearSelectedEvents() {
+    _draggedEventCopies.clear();
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        rect->SetSelected(false);
+    }
+    _selectedEventRects.clear();
+}
+
+void PanelTimeline::ClearEventCounts() {
+    ClearSelectedEvents();
+    _eventCounts.clear();
+}
+
+void PanelTimeline::RemoveEventsOfSet(int set) {
+    for (size_t i = _selectedEventRects.size(); i-- > 0;) {
+        PerformanceEventRect* rect = _selectedEventRects[i];
+        if (rect->GetParent() != nullptr && rect->GetParent()->GetSet() == set) {
+            rect->SetSelected(false);
+            _selectedEventRects.erase(_selectedEventRects.begin() + static_cast<long>(i));
+        }
+    }
+    for (size_t i = _eventCounts.size(); i-- > 0;) {
+        if (_eventCounts[i]->GetSet() == set) {
+            _eventCounts.erase(_eventCounts.begin() + static_cast<long>(i));
+        }
+    }
+}
+
+void PanelTimeline::CreateEventCountsForSet(int set, bool replace) {
+    DrillSetListSingleton* sets = TimelineSets();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return;
+    }
+    if (replace) {
+        RemoveEventsOfSet(set);
+    }
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const int before = set > 1 ? sets->GetCountsBeforeSet(set) : 0;
+    for (int count = 0; count < sets->GetCountsForSet(set); ++count) {
+        auto tally = std::make_unique<PerformanceEventCount>();
+        if (!performers->TallyPerformanceEvents(set, count, tally.get())) {
+            continue;
+        }
+        tally->SetPlace(set, count, before + count);
+        const bool taken = std::any_of(_eventCounts.begin(), _eventCounts.end(), [&](const auto& other) {
+            return other->GetAbsoluteCount() == before + count;
+        });
+        if (!taken) {
+            _eventCounts.push_back(std::move(tally));
+        }
+    }
+}
+
+void PanelTimeline::RecalculateEventCounts() {
+    if (!_eventsStale) {
+        return;
+    }
+    _eventsStale = false;
+    ClearEventCounts();
+    for (int set = 1; set <= TimelineSets()->GetNumberOfSets(); ++set) {
+        CreateEventCountsForSet(set, false);
+    }
+}
+
+void PanelTimeline::OnIdleRebuild() {
+    if (!_eventEditorExpanded || !_eventsStale) {
+        return;
+    }
+    if (_idleSet > TimelineSets()->GetNumberOfSets()) {
+        _eventsStale = false;
+        _idleSet = 1;
+        return;
+    }
+    CreateEventCountsForSet(_idleSet, true);
+    ++_idleSet;
+    prv_RefreshView();
+}
+
+void PanelTimeline::CalculatePerformanceEventPositions() {
+    const int n = static_cast<int>(_countPositions.size());
+    if (n == 0) {
+        return;
+    }
+    for (const auto& tally : _eventCounts) {
+        const int a = tally->GetAbsoluteCount();
+        int x = 0;
+        int width = 15;
+        if (a < n - 1) {
+            x = _countPositions[a];
+            width = _countPositions[a + 1] - x;
+        } else {
+            x = _countPositions.back();
+            width = n > 1 ? _countPositions[n - 1] - _countPositions[n - 2] : 15;
+        }
+        for (Group* group : tally->GetGroups()->GetGroupList()) {
+            const int row = GetEventRow(group->GetName());
+            if (row < 0) {
+                wxLogError("PanelTimeline::CalculatePerformanceEventPositions() Uncaptured event type=%s.",
+                           wxString::FromUTF8(group->GetName()));
+                continue;
+            }
+            const wxRect rect(x, 74 + 18 * row, width, 10);
+            bool found = false;
+            for (const auto& flag : tally->GetRects()) {
+                if (flag->GetName() == group->GetName()) {
+                    flag->SetRect(rect);
+                    flag->SetParent(tally.get());
+                    found = true;
+                }
+            }
+            if (!found) {
+                tally->GetRects().push_back(
+                    std::make_shared<PerformanceEventRect>(group->GetName(), kEventRows[row].type, rect, tally.get()));
+            }
+        }
+    }
+}
+
+PerformanceEventRect* PanelTimeline::HitTestEventRect(const wxPoint& point) {
+    for (const auto& tally : _eventCounts) {
+        for (const auto& flag : tally->GetRects()) {
+            if (flag->GetRect().Contains(point)) {
+                return flag.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PanelTimeline::SelectEventRect(PerformanceEventRect* rect, bool add, bool toggle) {
+    if (!add && !toggle) {
+        ClearSelectedEvents();
+    }
+    auto found = std::find(_selectedEventRects.begin(), _selectedEventRects.end(), rect);
+    if (found != _selectedEventRects.end()) {
+        if (toggle) {
+            rect->SetSelected(false);
+            _selectedEventRects.erase(found);
+        }
+    } else if (rect != nullptr) {
+        rect->SetSelected(true);
+        _selectedEventRects.push_back(rect);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::DeleteSelectedEvents() {
+    if (_selectedEventRects.empty()) {
+        return;
+    }
+    std::vector<int> touched;
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        PerformanceEventCount* tally = rect->GetParent();
+        auto* group = tally != nullptr ? dynamic_cast<PerformerGroup*>(tally->GetGroups()->FindGroup(rect->GetName()))
+                                       : nullptr;
+        if (group == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+                performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
+            }
+        }
+        touched.push_back(tally->GetSet());
+    }
+    ClearSelectedEvents();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (int set : touched) {
+        CreateEventCountsForSet(set, true);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::StartDraggingEvents(int x) {
+    _draggedEventCopies.clear();
+    _dragStartCountIndex = FindClosestCountIndex(x);
+    for (PerformanceEventRect* rect : _selectedEventRects) {
+        _draggedEventCopies.push_back(*rect);
+    }
+}
+
+void PanelTimeline::MoveDraggedEvents(int x) {
+    const int n = static_cast<int>(_countPositions.size());
+    if (n < 2) {
+        return;
+    }
+    const int at = FindClosestCountIndex(x);
+    for (PerformanceEventRect& copy : _draggedEventCopies) {
+        const int source = copy.GetParent() != nullptr ? copy.GetParent()->GetAbsoluteCount() : 0;
+        const int d = std::clamp(at + source - _dragStartCountIndex, 0, n - 2);
+        wxRect rect = copy.GetRect();
+        rect.x = _countPositions[d];
+        copy.SetRect(rect);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::DropDraggedEvents() {
+    std::vector<int> touched;
+    DrillSetListSingleton* sets = TimelineSets();
+    for (const PerformanceEventRect& copy : _draggedEventCopies) {
+        PerformanceEventCount* source = copy.GetParent();
+        auto* group = source != nullptr ? dynamic_cast<PerformerGroup*>(source->GetGroups()->FindGroup(copy.GetName()))
+                                        : nullptr;
+        if (group == nullptr) {
+            continue;
+        }
+        int set = 1, subset = 0, count = 0;
+        FindClosestCountPos(copy.GetRect().x, set, subset, count);
+        const int toCount = sets->GetSubsetStartCount(set, subset, count);
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+                performer->MoveCountEvent(copy.GetType(), set, toCount, source->GetSet(), source->GetCount());
+            }
+        }
+        touched.push_back(set);
+        touched.push_back(source->GetSet());
+    }
+    _draggedEventCopies.clear();
+    ClearSelectedEvents();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (int set : touched) {
+        CreateEventCountsForSet(set, true);
+    }
+    prv_RefreshView();
+}
+
+void PanelTimeline::SetEventEditorExpanded(bool expanded) {
+    _eventEditorExpanded = expanded;
+    if (_expandButton != nullptr) {
+        _expandButton->SetHighlight(expanded);
+    }
+    if (_timeline == nullptr) {
+        return;
+    }
+    const int height = expanded ? 220 : 76;
+    _timeline->SetMinSize(wxSize(400, height));
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this))) {
+        if (wxAuiManager* aui = wxAuiManager::GetManager(this)) {
+            aui->GetPane(this).MinSize(wxSize(800, height + 36)).BestSize(wxSize(-1, height + 36));
+            aui->Update();
+        }
+        frame->Layout();
+    }
+    prv_RefreshView();
+}
+
+// ---- controls
+
+void PanelTimeline::prv_BuildControls() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // Switches are skinned buttons that show their state by their highlight.
+    auto button = [&](int id, const wxString& label, const wxString& tip) {
+        auto* b = new myPropertiesButtonHalf(this, id, label);
+        b->SetToolTip(tip);
+        row->Add(b, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
+        return b;
+    };
+    auto toggle = button;
+    _editingButtons.push_back(button(kGoToStart, "|<", _("Go To Start")));
+    _editingButtons.push_back(button(kPreviousSet, "<", _("Previous Set")));
+    _playButton = toggle(kPlay, _("Play"), _("Play"));
+    _editingButtons.push_back(button(kNextSet, ">", _("Next Set")));
+    _editingButtons.push_back(button(kGoToEnd, ">|", _("Go To End")));
+    row->AddSpacer(8);
+    _loopButton = toggle(kLoop, _("Loop"), _("Loop Playback"));
+    _metronomeButton = toggle(kMetronome, _("Metronome"), _("Enable Metronome"));
+    _tortoiseButton = toggle(kTortoise, _("Slow"), _("Quarter speed"));
+    _hareButton = toggle(kHare, _("Fast"), _("Four times as fast"));
+    row->AddSpacer(8);
+    _editingButtons.push_back(button(kAddSet, _("Add Set"), _("Add a New Set")));
+    _editingButtons.push_back(button(kCreateSubset, _("Subset"), _("Create a Subset")));
+    _editingButtons.push_back(button(kPrependSet, _("Prepend"), _("Prepend a Set")));
+    _editingButtons.push_back(button(kDeleteSet, _("Delete"), _("Delete Set or Subset")));
+    row->AddSpacer(8);
+    _expandButton = toggle(kExpand, _("Events"), _("Show the performance events"));
+    button(kZoomOut, "-", _("Zoom out"));
+    button(kZoomIn, "+", _("Zoom in"));
+    _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(90, 18));
+    _volume->SetValue(100);
+    _volume->SetToolTip(_("Volume"));
+    row->Add(_volume, 0, wxALIGN_CENTER_VERTICAL);
+    column->Add(row, 0, wxALL, 2);
+    _timeline = new Timeline(this);
+    column->Add(_timeline, 1, wxEXPAND);
+    SetSizer(column);
+
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnMetronome, this, kMetronome);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kTortoise);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kHare);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomIn);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomOut);
+    Bind(wxEVT_SLIDER, &PanelTimeline::prv_OnVolume, this, kVolume);
+    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
+    Bind(wxEVT_IDLE, &PanelTimeline::prv_OnIdle, this);
+    for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
+        Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
+    }
+}
+
+void PanelTimeline::prv_OnPlay(wxCommandEvent& /*event*/) {
+    // The frame's Play command plays the range; the toggle shows what playback does.
+    _playButton->SetHighlight(PerformerListSingleton::GetInstance()->IsPlaying());
+    wxCommandEvent play(wxEVT_MENU, kPlay);
+    wxPostEvent(GetParent(), play);
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnLoop(wxCommandEvent& /*event*/) {
+    SetLoopPlayback(!_loopPlayback);
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnMetronome(wxCommandEvent& /*event*/) {
+    SetMetronomeOn(!_metronomeOn);
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnSpeed(wxCommandEvent& event) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    if (event.GetId() == kTortoise) {
+        const bool on = !_tortoiseButton->IsHighlighted();
+        performers->SetPlaybackSpeed(on ? 1 : 0);
+        SetSpeedButtons(on ? 0 : 2);
+    } else {
+        const bool on = !_hareButton->IsHighlighted();
+        performers->SetPlaybackSpeed(on ? 2 : 0);
+        SetSpeedButtons(on ? 1 : 2);
+    }
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnZoom(wxCommandEvent& event) {
+    ZoomAt(event.GetId() == kZoomIn ? 6.0f : -6.0f, GetTimelineWidth() / 2);
+}
+
+void PanelTimeline::prv_OnVolume(wxCommandEvent& /*event*/) {
+    DrillMediaCtrl::Instance()->SetVolume(_volume->GetValue() / 100.0);
+}
+
+void PanelTimeline::prv_OnCommand(wxCommandEvent& event) {
+    // The frame carries these out, as it does for its menu items of the same ids.
+    wxCommandEvent command(wxEVT_MENU, event.GetId());
+    wxPostEvent(GetParent(), command);
+}
+
+void PanelTimeline::prv_OnExpand(wxCommandEvent& /*event*/) {
+    SetEventEditorExpanded(!_eventEditorExpanded);
+    prv_Refocus();
+}
+
+void PanelTimeline::prv_OnIdle(wxIdleEvent& event) {
+    OnIdleRebuild();
+    if (_eventEditorExpanded && _eventsStale) {
+        event.RequestMore();
+    }
+    event.Skip();
+}
+
+void PanelTimeline::prv_Refocus() {
+    if (GetParent() != nullptr) {
+        GetParent()->SetFocus();
+    }
+}
+
+void PanelTimeline::prv_RefreshView() {
+    if (_timeline != nullptr) {
+        _timeline->Refresh(false);
     }
 }
 

@@ -1,52 +1,219 @@
 #pragma once
 
 #include "sets/DrillTimeline.h"
+#include "timeline/PerformanceEventRect.h"
+#include "sets/SetCountPosition.h"
 #include "sets/SetCountRange.h"
 
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
+#include <wx/string.h>
 
-// The timeline panel (stand-in: the calls that the set list makes, the two
-// focus rows' switches and a painted strip of the sets with the cursor; the
-// music, the count events and the editing come with the timeline itself).
+#include <memory>
+#include <vector>
+
+class PerformanceEventCount;
+class PerformanceEventRect;
+class Timeline;
+class TimelineRecord;
+class myPropertiesButtonHalf;
+class mySkinSliderHorz;
+
+// The timeline pane: lays the sets, subsets and counts out on a line of time
+// (from the tempos, or from set times taken from the music), keeps the stack of
+// playback ranges and the position marker, and holds the playback switches.
 class PanelTimeline : public wxPanel, public DrillTimeline {
 public:
-    // Without a parent no window is made: only the cursor and the switches are kept.
-    explicit PanelTimeline(wxWindow* parent = nullptr);
+    // One end of a playback range and its lock.
+    struct RangeEnd {
+        SetCountPosition position;
+        bool locked = false;
+        int markerX = 0;
+    };
+    struct PlaybackRange {
+        RangeEnd start;
+        RangeEnd end;
+    };
 
-    void SetCurrentPosition(int set, int count) override;
-    void KeepCursorVisible() override {}
-    // Reads the cursor back from the set list after it changed.
+    // Without a parent no window is made: the model works alone.
+    explicit PanelTimeline(wxWindow* parent = nullptr);
+    ~PanelTimeline() override;
+    // Tallies are stale after any change of position, range or drill.
+    void SetEventsStale() {
+        _eventsStale = true;
+        _idleSet = 1;
+    }
+
+    void Reset();
+
+    // Conversions between timeline x and milliseconds on the current zoom and scroll.
+    int GetPositionAtTime(long ms) const;
+    long GetTimeAtPosition(int x) const;
+    long PixelsToMs(int dx) const;
+
+    // Layout of sets, subsets and counts; the marker and range markers follow.
     void CalculateSetAndCount() override;
-    void UpdatePlaybackRange() override {}
-    // Elapsed show time at the cursor in milliseconds.
-    long GetCurrentTime() const override { return 0; }
-    // Whether the primary (0) or secondary (1) focus row is shown.
-    bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
-    void OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
-    void OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
-    void CalculateAllTempos() override {}
-    void CalculateTempoForSet(int /*set*/) override {}
-    bool IsUsingMusicTempo() const override { return false; }
-    void DeleteSetTime(int /*set*/) override {}
-    void InsertSetTimeAt(int /*set*/, int /*count*/) override {}
-    void PrependSetTime() override {}
-    long GetTimeAtSetAndCount(int /*set*/, int /*count*/) const { return 0; }
-    // The range the open tool works on; tools set its flags while they are open.
+    long GetTimeAtSetAndCount(int set, int count) const override;
+    // Snaps x to the nearest count and names it (count within the subset).
+    int FindClosestCountPos(int x, int& set, int& subset, int& count) const;
+    int FindClosestCountIndex(int x) const;
+
+    // Set times taken from the music, and the tempos they give.
+    void CalculateTempoForSet(int set) override;
+    void CalculateAllTempos() override;
+    void InsertSetTime(int set, long ms) override;
+    void InsertSetTimeAt(int set, int count) override;
+    void PrependSetTime() override;
+    void DeleteSetTime(int set) override;
+    bool SetSetTime(int set, long ms) override;
+    void ApplySetTimes();
+    bool IsUsingMusicTempo() const override { return _useMusicTempo; }
+    bool HasUnappliedSetTimes() const { return _unappliedSetTimes; }
+    void SetUseMusicTempo(bool on) { _useMusicTempo = on; }
+    void ClearMusic();
+    const std::vector<long>& GetSetTimes() const { return _setTimes; }
+    long GetMusicOffset() const { return _musicOffset; }
+
+    // The current position.
+    void SetCurrentPosition(int set, int count) override { MoveCursorTo(set, count); }
+    void MoveCursorTo(int set, int count);
+    long GetCurrentTime() const override { return _currentTime; }
+    void KeepCursorVisible() override;
+    int GetShowWidth();
+
+    // Playback ranges.
+    void PushPlaybackRange() override;
+    void PopPlaybackRange() override;
+    PlaybackRange& GetPlaybackRangeTop() { return _playbackRanges.back(); }
+    PlaybackRange GetPlaybackRangeCopy() const { return _playbackRanges.back(); }
+    size_t GetPlaybackRangeDepth() const { return _playbackRanges.size(); }
+    SetCountPosition GetPlaybackStart() const override { return _playbackRanges.back().start.position; }
+    SetCountPosition GetPlaybackEnd() const override { return _playbackRanges.back().end.position; }
+    bool GetPlaybackRangeLock(int end) const;
+    // The range that open tools work on.
     SetCountRange& GetPlaybackRange() { return _toolRange; }
-    // With keep-counts on, each end goes to the start of its subset; then the tool hears of it.
+    void LockPlaybackRange(int end, bool lock);
+    void UpdatePlaybackRange() override;
+    void SetRangeMarkers(PlaybackRange& range) const;
+    // With keep-counts on, each end of the tool range goes to the start of its subset; then the tool hears of it.
     void ValidateSelectedRange();
 
-    int GetCursorSet() const { return _cursorSet; }
-    int GetCursorCount() const { return _cursorCount; }
-    int GetRecalculations() const { return _recalculations; }
+    // Switches read during playback.
+    bool IsLooping() const override { return _loopPlayback; }
+    void SetLoopPlayback(bool on);
+    bool IsMetronomeOn() const override { return _metronomeOn; }
+    void SetMetronomeOn(bool on);
+    void SetSpeedButtons(int speed);
+    bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
+    void OnPrimaryFocusToggle(wxCommandEvent& event);
+    void OnSecondaryFocusToggle(wxCommandEvent& event);
+    void OnPlaybackStarted() override;
+    void OnPlaybackStopped() override;
+
+    // Zoom (pixels per 25 ms, 0.05 to 10) about a timeline x, and scrolling.
+    void ZoomAt(float steps, int anchorX);
+    double GetZoom() const { return _zoom; }
+    int GetScrollOffset() const { return _scrollOffset; }
+    void SetScrollOffset(int x);
+
+    const std::vector<int>& GetSetPositions() const { return _setPositions; }
+    const std::vector<int>& GetSubsetPositions() const { return _subsetPositions; }
+    const std::vector<int>& GetCountPositions() const { return _countPositions; }
+    int GetPositionMarkerX() const { return _positionMarkerX; }
+    // Client width of the time line (the view's, or a width given to the model alone).
+    int GetTimelineWidth() const;
+    void SetTimelineWidth(int width) { _modelWidth = width; }
+
+    // The drill file's record of the timeline.
+    void LoadRecord(const TimelineRecord& record);
+    void SaveRecord(TimelineRecord& record) const;
+
+    // Event tallies behind the event rows: one per count where the selected
+    // performers (or everyone, with none selected) have count events.
+    void ClearSelectedEvents();
+    void ClearEventCounts();
+    void RemoveEventsOfSet(int set);
+    void CreateEventCountsForSet(int set, bool replace);
+    // Rebuilds every tally when they are stale.
+    void RecalculateEventCounts();
+    // Rebuilds one set's tallies per idle event while the event editor is open.
+    void OnIdleRebuild();
+    void CalculatePerformanceEventPositions();
+    const std::vector<std::unique_ptr<PerformanceEventCount>>& GetEventCounts() const { return _eventCounts; }
+    const std::vector<PerformanceEventRect*>& GetSelectedEventRects() const { return _selectedEventRects; }
+    // Selects a flag (adding to the selection, or alone), or with toggle flips it.
+    void SelectEventRect(PerformanceEventRect* rect, bool add, bool toggle);
+    PerformanceEventRect* HitTestEventRect(const wxPoint& point);
+    // The count events of the selected flags are deleted from their performers.
+    void DeleteSelectedEvents();
+    // Dragging the selected flags to other counts: copies follow the mouse, the
+    // drop moves the events of their performers.
+    void StartDraggingEvents(int x);
+    void MoveDraggedEvents(int x);
+    void DropDraggedEvents();
+    void CancelDraggedEvents() { _draggedEventCopies.clear(); }
+    bool IsDraggingEvents() const { return !_draggedEventCopies.empty(); }
+    const std::vector<PerformanceEventRect>& GetDraggedEventCopies() const { return _draggedEventCopies; }
+    bool IsEventEditorExpanded() const { return _eventEditorExpanded; }
+    void SetEventEditorExpanded(bool expanded);
+    // The row (0 to 7) of an event kind's flags, -1 for an unknown kind.
+    static int GetEventRow(const std::string& key);
+
+    DrillTimeline::Layout GetLayout() const override;
+    void SetLayout(const DrillTimeline::Layout& layout) override;
 
 private:
-    void prv_OnPaint(wxPaintEvent& event);
+    void prv_BuildControls();
+    void prv_OnPlay(wxCommandEvent& event);
+    void prv_OnLoop(wxCommandEvent& event);
+    void prv_OnMetronome(wxCommandEvent& event);
+    void prv_OnSpeed(wxCommandEvent& event);
+    void prv_OnZoom(wxCommandEvent& event);
+    void prv_OnVolume(wxCommandEvent& event);
+    void prv_OnCommand(wxCommandEvent& event);
+    void prv_OnExpand(wxCommandEvent& event);
+    void prv_OnIdle(wxIdleEvent& event);
+    void prv_Refocus();
+    void prv_RefreshView();
 
-    int _cursorSet = 1;
-    int _cursorCount = 0;
-    int _recalculations = 0;
-    bool _showFocusRow[2] = {true, true};
+    double _zoom = 0.5;
+    int _scrollOffset = 25;
+    int _positionMarkerX = 35;
+    long _currentTime = 0;
+    long _showLength = 0;
+    long _musicOffset = 0;
+    int _msPerCountSet1 = 0;
+    std::vector<PlaybackRange> _playbackRanges;
     SetCountRange _toolRange;
+    bool _useMusicTempo = false;
+    bool _unappliedSetTimes = false;
+    bool _metronomeOn = false;
+    bool _loopPlayback = false;
+    bool _showFocusRow[2] = {true, true};
+    int _modelWidth = 800;
+    std::vector<int> _setPositions;
+    std::vector<int> _subsetPositions;
+    std::vector<int> _countPositions;
+    std::vector<long> _setTimes;
+    // The drill's music that could not be loaded: kept, so that a save does not drop it.
+    wxString _unloadedMusicPath;
+
+    std::vector<std::unique_ptr<PerformanceEventCount>> _eventCounts;
+    std::vector<PerformanceEventRect*> _selectedEventRects;
+    std::vector<PerformanceEventRect> _draggedEventCopies;
+    int _dragStartCountIndex = 0;
+    bool _eventEditorExpanded = false;
+    bool _eventsStale = true;
+    int _idleSet = 1;
+
+    Timeline* _timeline = nullptr;
+    myPropertiesButtonHalf* _expandButton = nullptr;
+    myPropertiesButtonHalf* _playButton = nullptr;
+    myPropertiesButtonHalf* _loopButton = nullptr;
+    myPropertiesButtonHalf* _metronomeButton = nullptr;
+    myPropertiesButtonHalf* _tortoiseButton = nullptr;
+    myPropertiesButtonHalf* _hareButton = nullptr;
+    mySkinSliderHorz* _volume = nullptr;
+    std::vector<wxWindow*> _editingButtons;
 };

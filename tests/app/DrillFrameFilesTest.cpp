@@ -8,6 +8,8 @@
 #include "ManualClock.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
+#include "files/TimelineRecord.h"
+#include "timeline/PanelTimeline.h"
 #include "motion/CEEquipmentTexture.h"
 #include "models/ModelControl.h"
 #include "motion/MotionControl.h"
@@ -426,8 +428,11 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     stage->AddProp(new Prop, 0, VECTOR3(0, 0, 0));
     stage->AddProp(banner, 0, VECTOR3(0, 2, 0));
     performers[1]->SetProp(stage);
-    frame->GetTimelineRecord().hasMusic = true;
-    frame->GetTimelineRecord().musicPath = docs + "Music/show.mp3";
+    // The drill's music, as a drill file with music brings it in.
+    TimelineRecord withMusic;
+    withMusic.hasMusic = true;
+    withMusic.musicPath = docs + "Music/show.mp3";
+    frame->GetPanelTimeline()->LoadRecord(withMusic);
     SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
     const std::string savedDrill = ReadAll(Drills("One.drl"));
 

@@ -16,6 +16,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
@@ -549,7 +552,9 @@ TEST_F(MainWindow, InformationPanelShowsWhatTheSetListWrites) {
         DrillListener::Readout::Set);
     sets->SetLargestStepText("Halt");
     EXPECT_EQ(info->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Step: Halt");
-    EXPECT_EQ(frame->GetPanelTimeline()->GetCursorCount(), 3);
+    PanelTimeline* timeline = frame->GetPanelTimeline();
+    ASSERT_GT(timeline->GetCountPositions().size(), 3u);
+    EXPECT_EQ(timeline->GetPositionMarkerX(), timeline->GetCountPositions()[3] - 5);
 }
 
 TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
@@ -562,6 +567,68 @@ TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
         warnings += line.find("DrillFrame::OnUpdateMenuFile recent opened file doesn't exist") != std::string::npos;
     }
     EXPECT_LE(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, PlaybackCommandsPlayStopAndSetSpeedAndLoop) {
+    EXPECT_FALSE(MenuEnabled(105)) << "one set: nothing to play";
+    Command(300);
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 0);
+    EXPECT_TRUE(MenuEnabled(104));
+    auto checked = [this](int id, bool on) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(on ? 1 : 0);
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    checked(1219, true);
+    EXPECT_EQ(performers->GetPlaybackSpeed(), 1);
+    checked(1220, true);
+    EXPECT_EQ(performers->GetPlaybackSpeed(), 2);
+    EXPECT_FALSE(MenuChecked(1219));
+    EXPECT_TRUE(MenuChecked(1220));
+    checked(1220, false);
+    EXPECT_EQ(performers->GetPlaybackSpeed(), 0);
+    checked(1221, true);
+    EXPECT_TRUE(frame->GetPanelTimeline()->IsLooping());
+    checked(1221, false);
+
+    // Play All plays a range of its own, from set 1 to the last set; stopping gives the user's back.
+    PanelTimeline* timeline = frame->GetPanelTimeline();
+    Command(105);
+    ASSERT_TRUE(performers->IsPlaying());
+    EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(3, 0, 0));
+    EXPECT_TRUE(timeline->GetPlaybackRangeLock(0));
+    Command(106);
+    EXPECT_FALSE(performers->IsPlaying());
+    EXPECT_EQ(timeline->GetPlaybackRangeDepth(), 1u);
+    EXPECT_FALSE(timeline->GetPlaybackRangeLock(0));
+}
+
+TEST_F(MainWindow, LoadMusicRefusesAFileThatIsNotMusicAndTheDrillStillPlays) {
+    const wxString notes = wxString::FromUTF8(cdz::test::CurrentHome()) + "/notes.mp3";
+    wxFFile(notes, "w").Write(wxString("a shopping list"));
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.AnswerFile(notes);
+    prompts.AnswerMessage(wxOK);
+    const wxString before = frame->GetProductionInfo().GetSegment(-1) != nullptr
+                                ? frame->GetProductionInfo().GetSegment(-1)->GetMusicPath()
+                                : wxString();
+    Command(1011);
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_TRUE(prompts.Asked()[1].message.Contains("not music")) << prompts.Asked()[1].message;
+    EXPECT_TRUE(prompts.Asked()[1].message.Contains("notes.mp3"));
+    if (frame->GetProductionInfo().GetSegment(-1) != nullptr) {
+        EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetMusicPath(), before);
+    }
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(104);
+    EXPECT_TRUE(performers->IsPlaying());
+    Command(106);
 }
 
 }  // namespace

@@ -141,9 +141,13 @@ TEST(MotionObject, MultiMoveAnswersBySubMoveAndCopiesCarryThem) {
     multi->SetCounts(12);
     multi->SetSubset(2);
     EXPECT_NEAR(multi->GetLength(), 8.0f, 1e-4);
-    // The first sub-move whose percent reaches the fraction answers with the fraction itself.
-    ExpectMovePoint(multi->GetPointAt(0.25f), 1, 0);
-    ExpectMovePoint(multi->GetPointAt(0.75f), 4, 3);
+    // Each leg is walked over its own share of the move: halfway through each half.
+    ExpectMovePoint(multi->GetPointAt(0.25f), 2, 0);
+    ExpectMovePoint(multi->GetPointAt(0.75f), 4, 2);
+    // Across the boundary between the legs the performer moves on, it does not jump.
+    ExpectMovePoint(multi->GetPointAt(0.49f), 3.92f, 0, 1e-3f);
+    ExpectMovePoint(multi->GetPointAt(0.5f), 4, 0);
+    ExpectMovePoint(multi->GetPointAt(0.51f), 4, 0.08f, 1e-3f);
     EXPECT_NEAR(multi->GetAngleAt(1.0f), 180.0f, 1e-3);
 
     auto copy = std::dynamic_pointer_cast<MOMulti>(multi->Clone());
@@ -152,7 +156,7 @@ TEST(MotionObject, MultiMoveAnswersBySubMoveAndCopiesCarryThem) {
     EXPECT_NE(copy->GetMoves()[0], first) << "sub-moves are cloned, not shared";
     EXPECT_EQ(copy->GetCounts(), 12);
     EXPECT_EQ(copy->GetSubset(), 2);
-    ExpectMovePoint(copy->GetPointAt(0.75f), 4, 3);
+    ExpectMovePoint(copy->GetPointAt(0.75f), 4, 2);
 
     MOMulti empty;
     EXPECT_EQ(empty.GetAngleAt(0.5f), 0.0f);

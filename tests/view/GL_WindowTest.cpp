@@ -219,6 +219,8 @@ TEST_F(FieldCanvasWithPerformers, DrawingCallbacksRunInEveryFrameExceptInTheEdit
 }
 
 TEST_F(FieldCanvasWithPerformers, SpaceStartsAndStopsPlayback) {
+    // A drill plays from its second set on.
+    DrillSetListSingleton::GetInstance()->AddNewSet(8, -1, false, true);
     ASSERT_FALSE(_list->IsPlaying());
     PressKey(WXK_SPACE);
     EXPECT_TRUE(_list->IsPlaying());

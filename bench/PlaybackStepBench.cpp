@@ -1,0 +1,147 @@
+// One playback step of the band of PlaybackBand.h on the real canvas of a main
+// panel at 1280x800: the performers move to the clock (positions and the count
+// events in force when a count passes) and the frame is drawn. Needs a display:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_PlaybackStepBench
+// with LIBGL_ALWAYS_SOFTWARE=1 (llvmpipe).
+#include "foundation/Clock.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Utf8Locale.h"
+#include "view/GLPainter.h"
+#include "view/GL_Window.h"
+#include "MainPanelFrame.h"
+#include "PlaybackBand.h"
+#include "timeline/PanelTimeline.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <GL/gl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// Counts the allocations of the measured code.
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+class PlaybackStepBenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// A clock that moves one 60 Hz frame each time the bench asks.
+class FrameClock : public Clock {
+public:
+    long long Now() const override { return _now; }
+    void Advance(long long ms) { _now += ms; }
+
+private:
+    long long _now = 1'000'000;
+};
+
+struct PlaybackStepField {
+    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
+    PanelTimeline timeline;
+    FrameClock clock;
+
+    PlaybackStepField() {
+        Clock::Install(&clock);
+        window.panel->SetTimeline(&timeline);
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        sets->Clear();
+        sets->SetTimeline(&timeline);
+        PerformerListSingleton::GetInstance()->SetTimeline(&timeline);
+        cdz::bench::BuildBand();
+        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetPerformerStyle(42);
+        sets->SetCurrentSetAndCount(1, 0);
+        // The whole show, as Play All plays it.
+        timeline.GetPlaybackRangeTop().end.position = SetCountPosition(sets->GetNumberOfSets(), 0, 0);
+        timeline.LockPlaybackRange(1, true);
+        timeline.SetLoopPlayback(true);
+    }
+};
+
+PlaybackStepField* gField = nullptr;
+
+// Steps of 16.7 ms (60 frames a second); counts pass about every 22nd step.
+void BM_PlaybackStep358Performers(benchmark::State& state) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    GL_Window* canvas = gField->window.canvas;
+    performers->StartPlayback();
+    long long allocations = 0;
+    long long frame = 0;
+    for (auto _ : state) {
+        gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
+        ++frame;
+        const long long before = gAllocations;
+        performers->update(Clock::Get().Now(), false);
+        allocations += gAllocations - before;
+        canvas->display();
+        glFinish();
+    }
+    performers->StopPlayback();
+    state.counters["model allocs/step"] = double(allocations) / double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlaybackStep358Performers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The model's part of the step alone: positions and, as counts pass, the count events.
+void BM_PlaybackStepModel358Performers(benchmark::State& state) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    performers->StartPlayback();
+    long long plain = 0, plainSteps = 0, counted = 0, countSteps = 0;
+    long long frame = 0;
+    for (auto _ : state) {
+        gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
+        ++frame;
+        const long long before = gAllocations;
+        performers->update(Clock::Get().Now(), false);
+        const long long made = gAllocations - before;
+        // Steps that pass a count also bring every performer's count events up to date.
+        if (performers->HasCountAdvanced()) {
+            counted += made;
+            ++countSteps;
+        } else {
+            plain += made;
+            ++plainSteps;
+        }
+    }
+    performers->StopPlayback();
+    state.counters["allocs/plain step"] = plainSteps ? double(plain) / double(plainSteps) : 0.0;
+    state.counters["allocs/count step"] = countSteps ? double(counted) / double(countSteps) : 0.0;
+}
+BENCHMARK(BM_PlaybackStepModel358Performers)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    cdz::misc::EnsureUtf8Locale();
+    wxApp::SetInstance(new PlaybackStepBenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+        return 2;
+    }
+    wxInitAllImageHandlers();
+    GLPainter::Install();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Error);
+    gField = new PlaybackStepField;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/PanelMain.h"
+#include "timeline/PanelTimeline.h"
+
+#include "MusicTestSupport.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+namespace {
+
+wxString HomeFile(const wxString& name) {
+    return wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + name;
+}
+
+TEST(MusicFile, OnlyReadableAudioFilesAreMusic) {
+    const wxString wav = HomeFile("tone.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 200));
+    const wxString notes = HomeFile("notes.mp3");
+    wxFFile(notes, "w").Write(wxString("these are not sounds"));
+    const wxString empty = HomeFile("empty.wav");
+    wxFFile(empty, "w").Close();
+    struct Case {
+        wxString path;
+        const char* problem;  // nullptr: music
+    };
+    for (const Case& c : {Case{wav, nullptr}, Case{HomeFile("missing.mp3"), "does not exist"},
+                          Case{notes, "not music"}, Case{empty, "not music"},
+                          Case{wxString::FromUTF8(cdz::test::CurrentHome()), "does not exist"}}) {
+        const wxString problem = DrillMediaCtrl::CheckMusicFile(c.path);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(problem.empty()) << c.path << ": " << problem;
+        } else {
+            EXPECT_TRUE(problem.Contains(c.problem)) << c.path << ": " << problem;
+        }
+    }
+}
+
+// The music control in a shown frame, with a drill and the playback step, on the real clock.
+class MusicPlayback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+        frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia");
+        frame->Show();
+        music = DrillMediaCtrl::Instance();
+        ASSERT_TRUE(music->CreateWindow(frame));
+        sets = DrillSetListSingleton::GetInstance();
+        performers = PerformerListSingleton::GetInstance();
+        timeline = std::make_unique<PanelTimeline>();
+        main = std::make_unique<PanelMain>();
+        main->SetTimeline(timeline.get());
+        sets->SetTimeline(timeline.get());
+        performers->SetTimeline(timeline.get());
+        for (int i = 0; i < 3; ++i) sets->AddNewSet(8, -1, false, true);
+        sets->SetCurrentSetAndCount(1, 0);
+    }
+    void TearDown() override {
+        performers->StopPlayback();
+        sets->SetTimeline(nullptr);
+        performers->SetTimeline(nullptr);
+        main.reset();
+        timeline.reset();
+        DrillMediaCtrl::DeleteInstance();
+        frame->Destroy();
+        wxTheApp->Yield();
+        DrillSetListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
+    }
+    // Runs the event loop until the condition holds or the time is up.
+    template <class Condition>
+    bool PumpUntil(Condition condition, long ms) {
+        wxStopWatch watch;
+        while (!condition() && watch.Time() < ms) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    wxFrame* frame = nullptr;
+    DrillMediaCtrl* music = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    PerformerListSingleton* performers = nullptr;
+    std::unique_ptr<PanelTimeline> timeline;
+    std::unique_ptr<PanelMain> main;
+};
+
+TEST_F(MusicPlayback, AMissingFileIsRefusedBeforeTheBackEndSeesIt) {
+    wxString error;
+    EXPECT_FALSE(music->Load(HomeFile("gone.mp3"), &error));
+    EXPECT_TRUE(error.Contains("does not exist"));
+    EXPECT_FALSE(music->IsLoaded());
+    // The drill plays on without music.
+    performers->StartPlayback();
+    EXPECT_TRUE(performers->IsPlaying());
+    main->UpdateView();
+    EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(MusicPlayback, WhileTheMusicPlaysItsPositionIsThePlaybackClock) {
+    const wxString wav = HomeFile("show.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 8000));
+    wxString error;
+    ASSERT_TRUE(music->Load(wav, &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return music->IsLoaded(); }, 10000)) << "the back end never reported the music loaded";
+    EXPECT_TRUE(music->GetFileName().EndsWith("show.wav"));
+
+    // Playback starts one count before set 1: the music follows 375 ms later, from its start.
+    performers->StartPlayback();
+    ASSERT_TRUE(music->HasDelayedPlay());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            main->UpdateView();
+            return music->IsPlaying() && music->Tell() > 300;
+        },
+        10000))
+        << "the music never started";
+    long long lastPosition = -1;
+    for (int frames = 0; frames < 20; ++frames) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(16);
+        main->UpdateView();
+        if (!music->IsPlaying()) continue;
+        // The step read the music's position and the performers stand there.
+        EXPECT_EQ(performers->GetPlaybackPosition(), main->GetPlaybackTime());
+        EXPECT_GE(main->GetPlaybackTime(), lastPosition);
+        lastPosition = main->GetPlaybackTime();
+    }
+    EXPECT_GT(lastPosition, 300);
+    performers->StopPlayback();
+    EXPECT_TRUE(PumpUntil([&] { return !music->IsPlaying(); }, 5000));
+}
+
+TEST_F(MusicPlayback, StoppingDuringTheDelayKeepsTheMusicSilent) {
+    const wxString wav = HomeFile("late.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 2000));
+    ASSERT_TRUE(music->Load(wav));
+    ASSERT_TRUE(PumpUntil([&] { return music->IsLoaded(); }, 10000));
+    performers->StartPlayback();
+    ASSERT_TRUE(music->HasDelayedPlay());
+    performers->StopPlayback();
+    EXPECT_FALSE(music->HasDelayedPlay());
+    wxMilliSleep(450);
+    main->UpdateView();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(music->IsPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "files/TimelineRecord.h"
+#include "timeline/DrillMediaCtrl.h"
+
+#include "LogCapture.h"
+#include "ScriptedPrompts.h"
+#include "TestHome.h"
+#include "TimelineTestSupport.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+namespace {
+
+using cdz::test::TimelineFixture;
+
+class TimelineLayout : public TimelineFixture {};
+
+TEST_F(TimelineLayout, TempoModePlacesSetsAndCountsByTheirTempos) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    EXPECT_EQ(timeline->GetSetPositions(), (std::vector<int>{25, 105}));
+    EXPECT_EQ(timeline->GetCountPositions(), (std::vector<int>{15, 25, 35, 45, 55, 65, 75, 85, 95}));
+    EXPECT_EQ(timeline->GetSubsetPositions(), (std::vector<int>{15, 95}));
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 1), 0);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 2), 500);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 0), -500);
+    // The last set has no counts of its own: it is reached at set 1's last count.
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 0), 3500);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 5), 3500);
+}
+
+TEST_F(TimelineLayout, TimesOfCountsDoNotDependOnTheZoom) {
+    // 375 ms a count is 7.5 pixels at the first zoom: pixel positions must not bend the times.
+    Build({{8, 160.0f}, {8, 160.0f}, {8, 160.0f}});
+    std::vector<long> before;
+    for (int count = 0; count < 8; ++count) before.push_back(timeline->GetTimeAtSetAndCount(2, count));
+    timeline->ZoomAt(-7.0f, 100);
+    for (int count = 0; count < 8; ++count) {
+        EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, count), before[count]) << "count " << count;
+        EXPECT_EQ(before[count], 3000 + (count - 1) * 375) << "count " << count;
+    }
+}
+
+TEST_F(TimelineLayout, OneSetHasOnePositionForEverything) {
+    Build({{8, 120.0f}});
+    EXPECT_EQ(timeline->GetCountPositions(), (std::vector<int>{25}));
+    EXPECT_EQ(timeline->GetSubsetPositions(), (std::vector<int>{25}));
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 3), 0);
+}
+
+TEST_F(TimelineLayout, NearestCountSnapsAndNamesSetSubsetAndCount) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(1, 4);
+    int set = 0, subset = 0, count = 0;
+    EXPECT_EQ(timeline->FindClosestCountPos(0, set, subset, count), 15);
+    EXPECT_EQ(timeline->FindClosestCountPos(44, set, subset, count), 45);
+    EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(1, 0, 3));
+    EXPECT_EQ(timeline->FindClosestCountPos(66, set, subset, count), 65);
+    EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(1, 1, 1));
+    EXPECT_EQ(timeline->FindClosestCountPos(500, set, subset, count), 95);
+    EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(2, 0, 0));
+    EXPECT_EQ(timeline->FindClosestCountIndex(44), 3);
+    EXPECT_EQ(timeline->FindClosestCountIndex(-40), 0);
+}
+
+class TimelineMusic : public TimelineFixture {
+protected:
+    void UseTimes(const std::vector<long>& times) {
+        timeline->SetUseMusicTempo(true);
+        for (size_t i = 0; i < times.size(); ++i) {
+            if (!timeline->SetSetTime(static_cast<int>(i) + 1, times[i])) {
+                timeline->InsertSetTime(static_cast<int>(i) + 1, times[i]);
+            }
+        }
+    }
+};
+
+TEST_F(TimelineMusic, SetTimesGiveTheTimesOfCounts) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    timeline->SetUseMusicTempo(true);
+    timeline->InsertSetTime(0, 1000);
+    timeline->InsertSetTime(1, 5000);
+    timeline->InsertSetTime(2, 9000);
+    ASSERT_EQ(timeline->GetSetTimes(), (std::vector<long>{1000, 5000, 9000}));
+    struct Case {
+        int set, count;
+        long ms;
+    };
+    for (const Case& c : {Case{2, 1, 5000}, Case{1, 0, 500}, Case{2, 3, 6000}, Case{2, 0, 4500}, Case{1, 1, 1000},
+                          Case{3, 1, 9000}, Case{3, 2, 9500}}) {
+        EXPECT_EQ(timeline->GetTimeAtSetAndCount(c.set, c.count), c.ms) << c.set << ":" << c.count;
+    }
+}
+
+TEST_F(TimelineMusic, TemposFollowTheSetTimes) {
+    Build({{8, 160.0f}, {8, 160.0f}, {8, 160.0f}});
+    timeline->SetUseMusicTempo(true);
+    timeline->InsertSetTime(0, 0);
+    timeline->InsertSetTime(1, 4000);
+    timeline->InsertSetTime(2, 7000);
+    timeline->CalculateAllTempos();
+    EXPECT_FLOAT_EQ(sets->GetTempo(1), 120.0f);
+    EXPECT_FLOAT_EQ(sets->GetTempo(2), 160.0f);
+    // The last timed set takes the span of the set before it.
+    EXPECT_FLOAT_EQ(sets->GetTempo(3), 160.0f);
+    timeline->SetSetTime(3, 4000);
+    timeline->CalculateTempoForSet(3);
+    EXPECT_FLOAT_EQ(sets->GetTempo(3), 160.0f) << "equal times give the default tempo";
+    cdz::test::LogCapture log;
+    timeline->CalculateTempoForSet(4);
+    EXPECT_TRUE(log.Contains("PanelTimeline::CalculateTempoForSet(set=4) set is out of bounds"));
+}
+
+TEST_F(TimelineMusic, RecordingSetTimesKeepsThemInOrder) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    cdz::test::LogCapture log;
+    timeline->InsertSetTime(1, 100);
+    EXPECT_TRUE(timeline->GetSetTimes().empty());
+    EXPECT_TRUE(log.Contains("PanelTimeline::InsertSetTime Not using music tempo."));
+    timeline->SetUseMusicTempo(true);
+    timeline->InsertSetTime(0, 2000);
+    timeline->InsertSetTime(1, 1500);  // not after set 1: set 1's time + 100
+    EXPECT_EQ(timeline->GetSetTimes(), (std::vector<long>{2000, 2100}));
+    EXPECT_FALSE(timeline->SetSetTime(3, 10));
+    timeline->DeleteSetTime(5);
+    EXPECT_EQ(timeline->GetSetTimes().size(), 2u);
+}
+
+TEST_F(TimelineMusic, PrependingATimeExtendsTheFirstSpanBackwards) {
+    struct Case {
+        std::vector<long> before, after;
+    };
+    for (const Case& c : {Case{{}, {0}}, Case{{5000}, {-3000, 5000}}, Case{{1000, 3000}, {-1000, 1000, 3000}}}) {
+        TearDown();
+        SetUp();
+        Build({{8, 120.0f}, {8, 120.0f}});
+        timeline->SetUseMusicTempo(true);
+        for (long t : c.before) timeline->InsertSetTime(static_cast<int>(timeline->GetSetTimes().size()), t);
+        timeline->PrependSetTime();
+        EXPECT_EQ(timeline->GetSetTimes(), c.after);
+    }
+}
+
+TEST_F(TimelineMusic, ApplyingNoTimesLeavesMusicModeAndClearsThePendingFlag) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    timeline->SetUseMusicTempo(true);
+    timeline->ApplySetTimes();
+    EXPECT_FALSE(timeline->IsUsingMusicTempo());
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+}
+
+class TimelineRanges : public TimelineFixture {};
+
+TEST_F(TimelineRanges, AnUnlockedRangeCoversTheCurrentSubset) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(2, 4);
+    sets->SetCurrentSetAndCount(2, 5);
+    // Each end stands at the first count of its subset.
+    EXPECT_EQ(timeline->GetPlaybackStart(), SetCountPosition(2, 1, 4));
+    EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(3, 0, 0));
+    // With the end locked before the current subset, the start moves to the subset before the end.
+    sets->SetCurrentSetAndCount(3, 0);
+    timeline->GetPlaybackRangeTop().end.position = SetCountPosition(2, 1, 4);
+    timeline->LockPlaybackRange(1, true);
+    timeline->UpdatePlaybackRange();
+    EXPECT_EQ(timeline->GetPlaybackStart(), SetCountPosition(2, 0, 0));
+    EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(2, 1, 4));
+}
+
+TEST_F(TimelineRanges, TheStackNeverEmptiesAndBadEndsAreRefused) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    timeline->PopPlaybackRange();
+    EXPECT_EQ(timeline->GetPlaybackRangeDepth(), 1u);
+    timeline->PushPlaybackRange();
+    timeline->LockPlaybackRange(0, true);
+    timeline->PopPlaybackRange();
+    EXPECT_FALSE(timeline->GetPlaybackRangeLock(0)) << "the pushed copy took the lock away with it";
+    cdz::test::LogCapture log;
+    timeline->LockPlaybackRange(2, true);
+    EXPECT_FALSE(timeline->GetPlaybackRangeLock(2));
+    EXPECT_TRUE(log.Contains("PanelTimeline::LockPlaybackRange loc=2 not in range"));
+}
+
+TEST_F(TimelineRanges, TheMarkerIsKeptBetweenTwentyAndEightyPercent) {
+    Build({{32, 120.0f}, {32, 120.0f}, {8, 120.0f}});
+    timeline->SetTimelineWidth(200);
+    struct Case {
+        int set, count, scroll, markerAfter;
+    };
+    // Count x = 25 + 10 (count - 1) at the first zoom, marker x 5 left of it.
+    for (const Case& c : {Case{1, 9, 25, 100}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
+        timeline->SetScrollOffset(c.scroll);
+        sets->SetCurrentSetAndCount(c.set, c.count);
+        timeline->KeepCursorVisible();
+        EXPECT_EQ(timeline->GetPositionMarkerX(), c.markerAfter) << c.set << ":" << c.count;
+    }
+}
+
+class TimelineFile : public TimelineFixture {};
+
+TEST_F(TimelineFile, AMissingMusicFileIsReportedAndItsPathIsKeptForTheNextSave) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.AnswerMessage(wxOK);
+    Build({{8, 120.0f}, {8, 120.0f}});
+    TimelineRecord record;
+    record.useMusicTempo = true;
+    record.setTimes = {0, 4000};
+    record.hasMusic = true;
+    record.musicPath = "/nowhere/show.mp3";
+    record.showLength = 9000;
+    timeline->LoadRecord(record);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_TRUE(prompts.Asked()[0].message.Contains("show.mp3"));
+    EXPECT_FALSE(DrillMediaCtrl::Instance()->IsLoaded());
+    EXPECT_TRUE(timeline->IsUsingMusicTempo());
+    EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(2, 0, 0));
+    EXPECT_TRUE(timeline->GetPlaybackRangeLock(1));
+
+    TimelineRecord saved;
+    timeline->SaveRecord(saved);
+    EXPECT_TRUE(saved.hasMusic);
+    EXPECT_EQ(saved.musicPath, record.musicPath);
+    EXPECT_EQ(saved.setTimes, record.setTimes);
+    EXPECT_EQ(saved.showLength, 9000);
+    cdz::test::ScriptedPrompts::Uninstall();
+}
+
+}  // namespace
