@@ -4,6 +4,58 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <vector>
+
+namespace {
+
+// Pixels that cannot be seen keep a colour of their own (a GIF's mask colour, or
+// black), which a stretch blends into the visible edge. Before stretching they take
+// the colour of their visible neighbours, as far as the stretch reaches.
+wxImage PreparedForScaling(const wxImage& image) {
+    wxImage source = image.Copy();
+    if (source.HasMask()) {
+        source.InitAlpha();
+    }
+    if (!source.HasAlpha()) {
+        return source;
+    }
+    const int width = source.GetWidth();
+    const int height = source.GetHeight();
+    unsigned char* rgb = source.GetData();
+    const unsigned char* alpha = source.GetAlpha();
+    std::vector<char> known(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < known.size(); ++i) known[i] = alpha[i] != 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<char> next = known;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const size_t at = static_cast<size_t>(y) * width + x;
+                if (known[at]) continue;
+                int sum[3] = {0, 0, 0};
+                int found = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        const size_t near = static_cast<size_t>(ny) * width + nx;
+                        if (!known[near]) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += rgb[3 * near + c];
+                        ++found;
+                    }
+                }
+                if (found > 0) {
+                    for (int c = 0; c < 3; ++c) rgb[3 * at + c] = static_cast<unsigned char>(sum[c] / found);
+                    next[at] = 1;
+                }
+            }
+        }
+        known.swap(next);
+    }
+    return source;
+}
+
+}  // namespace
+
 wxSkinWindow::wxSkinWindow(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& name)
     : wxControl(parent, id, pos, size, style | wxBORDER_NONE | wxTRANSPARENT_WINDOW, wxDefaultValidator, name) {
@@ -101,11 +153,7 @@ const wxBitmap& wxSkinWindow::prv_Scaled(State state) const {
                 cached = wxBitmap(image);
             } else {
                 // A mask colour would bleed into the edges when blended: scale an alpha channel instead.
-                wxImage source = image.Copy();
-                if (source.HasMask()) {
-                    source.InitAlpha();
-                }
-                cached = wxBitmap(source.Scale(wanted.x, wanted.y, wxIMAGE_QUALITY_BILINEAR));
+                cached = wxBitmap(PreparedForScaling(image).Scale(wanted.x, wanted.y, wxIMAGE_QUALITY_BILINEAR));
             }
         }
     }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -279,6 +281,33 @@ TEST_F(SkinnedControls, SpinButtonsStopOrWrapAtTheirBounds) {
     EXPECT_FLOAT_EQ(spinFloat->GetValue(), 3.0f);
     EXPECT_EQ(spinFloat->GetTextCtrl()->GetValue(), "3.00");
     EXPECT_EQ(Take().size(), 1u) << "the float control's event reaches the parent";
+}
+
+TEST_F(SkinnedControls, NoControlShowsTheMaskColourOfItsPictures) {
+    // Pressed and disabled looks as well as the normal ones.
+    check->SetValue(true);
+    half->Disable();
+    spinFloat->Enable(false);
+    Settle(10);
+    const wxRect rect = panel->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    int magenta = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y) {
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            const int r = shown.GetRed(x, y), g = shown.GetGreen(x, y), b = shown.GetBlue(x, y);
+            // Red and blue above green, even faintly on the panel's colour: no colour of the skin is.
+            if (r - g > 12 && b - g > 12) ++magenta;
+        }
+    }
+    EXPECT_EQ(magenta, 0);
+    half->Enable();
+    spinFloat->Enable(true);
 }
 
 TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
