@@ -12,6 +12,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/ToolShowManager.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/myPropertiesButtonHalf.h"
@@ -337,6 +339,16 @@ void ToolSMPanel::prv_CreateProductionFromLoaded() {
     // The steps recorded on the loaded drill do not apply to the new one.
     UndoSingleton::Instance()->Clear();
     _production->SetCurrentSegment(_selectedIndex);
+    if (PanelTimeline* timeline = frame->GetPanelTimeline()) {
+        timeline->Reset();
+    }
+    if (const ProductionSegment* segment = _production->GetSegment(-1);
+        segment != nullptr && !segment->GetMusicPath().empty() && wxFileName::FileExists(segment->GetMusicPath())) {
+        wxString error;
+        if (!DrillMediaCtrl::Instance()->Load(segment->GetMusicPath(), &error)) {
+            wxLogWarning("ToolSMPanel::LoadSelectedProduction music not loaded: %s", error);
+        }
+    }
     frame->SetHasFile(false);
     if (const ProductionSegment* segment = _production->GetSegment(-1)) {
         frame->SetTitle("Cadenzia ~ " + segment->GetTitle());
@@ -462,12 +474,25 @@ void ToolSMPanel::OnButtonMusicLoad(wxCommandEvent&) {
         this, _("Choose a file to open"), cdz::misc::GetMusicDir(true), wxEmptyString,
         "MP3 (*.mp3)|*.mp3|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
-        _production->SetMusicPath(path);
+        wxString error;
+        if (DrillMediaCtrl::Instance()->Load(path, &error)) {
+            _production->SetMusicPath(path);
+        } else {
+            // The production keeps the music it had; the user learns why the file was refused.
+            wxLogStatus("ToolSMPanel::OnButtonMusicLoad music not loaded: %s", error);
+            PromptService::Get().ShowMessage(wxString(_("The music could not be loaded:")) + "\n" + path + "\n" + error,
+                                             _("Load Music"), wxOK | wxICON_ERROR, this);
+        }
     }
     UpdateToolDisplay();
 }
 
 void ToolSMPanel::OnButtonMusicClear(wxCommandEvent&) {
+    if (PanelTimeline* timeline = prv_Frame() != nullptr ? prv_Frame()->GetPanelTimeline() : nullptr) {
+        timeline->ClearMusic();
+    } else if (DrillMediaCtrl::HasInstance()) {
+        DrillMediaCtrl::Instance()->UnloadMedia();
+    }
     if (ProductionSegment* segment = _production->GetSegmentAt(_selectedIndex)) {
         segment->SetMusicPath(wxEmptyString);
     }

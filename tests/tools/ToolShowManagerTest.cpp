@@ -2,6 +2,9 @@
 #include "forms/BullPen.h"
 #include "foundation/FieldView.h"
 #include "sets/ProductionInfo.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/MusicTestSupport.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/ToolSMPanel.h"
 
 #include <wx/listbox.h>
@@ -247,5 +250,67 @@ TEST_F(ShowManager, RefreshShowsNeverForAnUnsavedShowAndOnlyTheMusicFileName) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->GetValue(), "opener.mp3");
 }
+
+TEST_F(ShowManager, MusicLoadAndClearReachTheMusicControlAndAFileThatIsNoMusicChangesNothing) {
+    const wxString wav = Drills("opener.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 500));
+    ASSERT_NE(Open<ToolSMPanel>(kShowManager), nullptr);
+    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+
+    prompts->AnswerFile(wav);
+    ClickId(ToolSMPanel::ID_MUSIC_LOAD);
+    EXPECT_TRUE(music->HasMusicFile());
+    EXPECT_EQ(Show().GetSegment(-1)->GetMusicPath(), wav);
+
+    const wxString notMusic = Drills("notes.txt");
+    std::ofstream(notMusic.ToStdString()) << "not music";
+    prompts->AnswerFile(notMusic);
+    prompts->AnswerMessage(wxOK);  // "The music could not be loaded"
+    ClickId(ToolSMPanel::ID_MUSIC_LOAD);
+    EXPECT_EQ(Show().GetSegment(-1)->GetMusicPath(), wav);
+
+    ClickId(ToolSMPanel::ID_MUSIC_CLEAR);
+    EXPECT_FALSE(music->HasMusicFile());
+    EXPECT_EQ(Show().GetSegment(-1)->GetMusicPath(), "");
+}
+
+// A new production starts on a fresh timeline, with its own music or none.
+class NewProductionMusic : public ShowManager, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewProductionMusic, ResetsTheTimelineAndLoadsOnlyItsOwnMusic) {
+    const bool hasMusic = GetParam();
+    MakeShow(2);
+    const wxString oldSong = Drills("old.wav");
+    const wxString newSong = Drills("new.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(oldSong, 500));
+    ASSERT_TRUE(cdz::test::WriteToneWav(newSong, 500));
+    ASSERT_NE(Open<ToolSMPanel>(kShowManager), nullptr);
+    prompts->AnswerFile(oldSong);
+    ClickId(ToolSMPanel::ID_MUSIC_LOAD);
+    ASSERT_TRUE(DrillMediaCtrl::Instance()->HasMusicFile());
+    // A production listed without a drill of its own yet.
+    prompts->AnswerMessage(wxCANCEL);
+    ClickId(ToolSMPanel::ID_ADD_PRODUCTION);
+    ASSERT_EQ(Show().GetSegmentCount(), 2);
+    if (hasMusic) Show().GetSegmentAt(1)->SetMusicPath(newSong);
+    PanelTimeline* timeline = frame->GetPanelTimeline();
+    timeline->SetLoopPlayback(true);
+    timeline->SetUseMusicTempo(true);
+
+    Select(1);
+    prompts->AnswerMessage(wxNO);
+    prompts->AnswerFile(Drills("Second.drl"));
+    ClickId(ToolSMPanel::ID_LOAD_PRODUCTION);
+
+    ASSERT_EQ(Show().GetCurrentSegment(), 1);
+    EXPECT_FALSE(timeline->IsLooping());
+    EXPECT_FALSE(timeline->IsUsingMusicTempo());
+    EXPECT_EQ(DrillMediaCtrl::Instance()->HasMusicFile(), hasMusic);
+    if (hasMusic) {
+        EXPECT_TRUE(DrillMediaCtrl::Instance()->GetFileName().EndsWith("new.wav"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, NewProductionMusic, ::testing::Bool());
 
 }  // namespace
