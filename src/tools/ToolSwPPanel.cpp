@@ -91,6 +91,7 @@ wxString ToolSwPPanel::prv_PositionLabel(int set, int subset) const {
 }
 
 void ToolSwPPanel::UpdateToolDisplay() {
+    ++_displayUpdates;
     {
         wxWindowUpdateLocker freeze(this);
         int subset = 0;
@@ -99,6 +100,10 @@ void ToolSwPPanel::UpdateToolDisplay() {
             const SetCountPosition from(set, subset, _sets->GetSubsetStartCount(set, subset, 0));
             if (!(range->GetStart() == from)) {
                 range->SetStart(from);
+                // The timeline refreshes this panel once the range is valid.
+                if (prv_ValidateRange()) {
+                    return;
+                }
             } else {
                 // An end moved on the timeline becomes the until position.
                 _untilSet = range->GetEnd().set;
@@ -128,10 +133,24 @@ void ToolSwPPanel::prv_SetRangeEnd() {
     }
 }
 
+bool ToolSwPPanel::prv_ValidateRange() {
+    DrillFrame* frame = GetDrillFrame();
+    PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
+    if (timeline == nullptr) {
+        return false;
+    }
+    const int before = _displayUpdates;
+    timeline->ValidateSelectedRange();
+    // The timeline reaches only the active tool's panel; this one may not be it yet.
+    return _displayUpdates != before;
+}
+
 void ToolSwPPanel::OnNextSubset(wxCommandEvent&) {
     _sets->GetNextSubset(_untilSet, _untilSubset, &_untilSet, &_untilSubset);
     prv_SetRangeEnd();
-    UpdateToolDisplay();
+    if (!prv_ValidateRange()) {
+        UpdateToolDisplay();
+    }
     if (DrillFrame* frame = GetDrillFrame()) {
         frame->RefreshViews();
     }
@@ -140,7 +159,9 @@ void ToolSwPPanel::OnNextSubset(wxCommandEvent&) {
 void ToolSwPPanel::OnPreviousSubset(wxCommandEvent&) {
     _sets->GetPreviousSubset(_untilSet, _untilSubset, &_untilSet, &_untilSubset);
     prv_SetRangeEnd();
-    UpdateToolDisplay();
+    if (!prv_ValidateRange()) {
+        UpdateToolDisplay();
+    }
     if (DrillFrame* frame = GetDrillFrame()) {
         frame->RefreshViews();
     }

@@ -34,11 +34,14 @@ private:
     // The timeline's tool range, which shows the stretch; null without a timeline.
     SetCountRange* prv_ToolRange() const;
     void prv_SetRangeEnd();
+    // Lets the timeline validate the tool range; true when that refreshed this panel.
+    bool prv_ValidateRange();
 
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
     int _untilSet = 1;
     int _untilSubset = 0;
+    int _displayUpdates = 0;
     myStaticText* _from = nullptr;
     myStaticText* _until = nullptr;
     myPropertiesButtonHalf* _previous = nullptr;

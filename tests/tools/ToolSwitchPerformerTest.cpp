@@ -67,12 +67,16 @@ TEST_F(SwitchPerformers, EachSelectedPerformerTakesTheDrillOfTheNextOverTheStret
 
 TEST_F(SwitchPerformers, TheTimelinesToolRangeShowsTheStretchWithItsStartLockedWhileOpen) {
     SelectFirst(2);
+    ASSERT_TRUE(frame->InsertSubset(2, 0, 4));
     DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, 0);
     ToolSwPPanel* panel = Open<ToolSwPPanel>(kSwitch);
     ASSERT_NE(panel, nullptr);
     SetCountRange& range = frame->GetPanelTimeline()->GetPlaybackRange();
     EXPECT_TRUE(range.IsStartLocked());
     EXPECT_EQ(range.GetStart(), SetCountPosition(2, 0, 0));
+    // The timeline holds each end to the start of its subset.
+    Click(panel->FindWindow(ToolSwPPanel::ID_NEXT_SUBSET));
+    EXPECT_EQ(range.GetEnd(), SetCountPosition(2, 1, 4));
     Click(panel->FindWindow(ToolSwPPanel::ID_NEXT_SUBSET));
     EXPECT_EQ(range.GetEnd(), SetCountPosition(3, 0, 0));
     // An end moved on the timeline becomes the until position.
