@@ -1,5 +1,6 @@
 #include "tools/performers/ToolPerformanceDetail.h"
 
+#include "app/DrillFrame.h"
 #include "foundation/Painter.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CountControl.h"
@@ -10,6 +11,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/SetCountRange.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/performers/EventStagger.h"
 #include "tools/performers/ToolPDPanel.h"
 #include "undo/UACreatePerformerEvent.h"
@@ -20,9 +23,12 @@
 
 namespace {
 
-// The timeline's selected range, kept here until the timeline keeps one.
-SetCountPosition gRangeStart;
-SetCountPosition gRangeEnd;
+// The timeline's selected range, or none without a timeline.
+SetCountRange* TimelineRange() {
+    DrillFrame* frame = GetDrillFrame();
+    PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
+    return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
+}
 
 SetCountPosition DetailCurrentPosition() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
@@ -82,14 +88,24 @@ void AddRipple(PerformerGroup* selection, const CountEvent& prototype, bool mode
 
 ToolPerformanceDetail::ToolPerformanceDetail() : Tool(false) {
     prv_PlaceRotateWidget(true);
-    // A ripple starts from where the user stands until a range is marked again.
-    SetRange(DetailCurrentPosition(), DetailCurrentPosition());
+    // A ripple starts from where the user stands until a range is marked again; the
+    // range holds the counts it is given, in order.
+    if (SetCountRange* range = TimelineRange()) {
+        range->SetKeepCounts(false);
+        range->SetStart(DetailCurrentPosition());
+        range->SetEnd(DetailCurrentPosition());
+        range->SetUnordered(false);
+    }
     DrillSetListSingleton::GetInstance()->RefreshTimeline();
 }
 
 ToolPerformanceDetail::~ToolPerformanceDetail() {
     _pendingUndo.reset();
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
+    if (SetCountRange* range = TimelineRange()) {
+        range->SetKeepCounts(true);
+        range->SetUnordered(true);
+    }
 }
 
 ToolPanel* ToolPerformanceDetail::CreatePanel(wxWindow* parent) {
@@ -103,16 +119,22 @@ ToolPanel* ToolPerformanceDetail::CreatePanel(wxWindow* parent) {
 }
 
 void ToolPerformanceDetail::GetRange(SetCountPosition* start, SetCountPosition* end) {
-    *start = gRangeStart;
-    *end = gRangeEnd;
+    if (const SetCountRange* range = TimelineRange()) {
+        *start = range->GetStart();
+        *end = range->GetEnd();
+    } else {
+        *start = *end = DetailCurrentPosition();
+    }
 }
 
 void ToolPerformanceDetail::SetRange(const SetCountPosition& start, const SetCountPosition& end) {
-    gRangeStart = start;
-    gRangeEnd = end;
-    if (gRangeEnd.IsBefore(gRangeStart)) {
-        std::swap(gRangeStart, gRangeEnd);
+    SetCountRange* range = TimelineRange();
+    if (range == nullptr) {
+        return;
     }
+    const bool ordered = !end.IsBefore(start);
+    range->SetStart(ordered ? start : end);
+    range->SetEnd(ordered ? end : start);
 }
 
 bool ToolPerformanceDetail::ApplyEvent(const CountEvent& prototype, bool modelFilter, bool withDelay) {

@@ -27,7 +27,7 @@ public:
     // model; withDelay: the placement's fraction of a count becomes the delay.
     // False (nothing changed) without a selection.
     static bool ApplyEvent(const CountEvent& prototype, bool modelFilter, bool withDelay);
-    // The range a ripple spans (the timeline's selected range).
+    // The range a ripple spans: the timeline's selected range (the current position without a timeline).
     static void GetRange(SetCountPosition* start, SetCountPosition* end);
     static void SetRange(const SetCountPosition& start, const SetCountPosition& end);
 

@@ -6,6 +6,7 @@
 #include "motion/CountControl.h"
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
+#include "timeline/PanelTimeline.h"
 #include "tools/mySkinRadioButton.h"
 #include "tools/mySpinCtrlFloat.h"
 #include "tools/performers/ToolPDPanel.h"
@@ -56,6 +57,27 @@ TEST_F(PerformanceDetail, ACompassButtonRipplesFacingsOverTheRangeAsOneUndoStep)
     }
     EXPECT_EQ(Stack()->GetUndoCount(), 1);
     ExpectUndoRedo(before);
+}
+
+TEST_F(PerformanceDetail, TheRippleSpansTheTimelinesRangeWhichHoldsItsCountsWhileTheToolIsOpen) {
+    SetCountRange& range = _frame->GetPanelTimeline()->GetPlaybackRange();
+    // Opening collapsed the range onto the current position.
+    EXPECT_EQ(range.GetStart(), SetCountPosition(1, 0, 0));
+    EXPECT_EQ(range.GetEnd(), SetCountPosition(1, 0, 0));
+    EXPECT_FALSE(range.IsKeepCounts());
+    EXPECT_FALSE(range.IsUnordered());
+
+    // Marked on the timeline, end first.
+    range.SetActiveEnd(1);
+    range.SetActivePosition(1, 6, 0);
+    range.SetActiveEnd(0);
+    range.SetActivePosition(1, 0, 0);
+    Click(wxWindow::FindWindowById(1004, _panel));
+    const char* names[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) EXPECT_NE(EventAt(names[i], 1, 2 * i, 1700), nullptr) << names[i];
+
+    ToolSingleton::Instance()->SetTool(0);
+    EXPECT_TRUE(range.IsKeepCounts());
 }
 
 TEST_F(PerformanceDetail, ThreeOverThreeCountsCarryHalfACountAsDelay) {
