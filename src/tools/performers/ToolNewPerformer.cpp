@@ -24,22 +24,10 @@
 
 namespace {
 
-// A new staging form for the group, and the staging forms laid out again.
-template <class Pen>
-void StageGroup(Pen* pen, PerformerGroup* group) {
-    if constexpr (requires { pen->InsertGroup(group); }) {
-        pen->InsertGroup(group);
-    } else {
-        // The staging area keeps no forms of its own yet: the performers stay where they were made.
-        (void)pen;
-        (void)group;
-    }
-}
-
 void StageAndFocus(PerformerGroup* group) {
     Gui* gui = Gui::Instance();
     if (BullPen* pen = gui->GetBullPen()) {
-        StageGroup(pen, group);
+        pen->InsertGroup(group);
     }
     if (std::shared_ptr<Performer> last = group->GetLastPerformer()) {
         if (Camera* camera = gui->GetCamera()) {

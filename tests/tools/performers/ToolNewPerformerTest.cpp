@@ -1,5 +1,9 @@
 #include "PerformerToolFrame.h"
 
+#include "forms/BullPen.h"
+#include "forms/Dot.h"
+#include "forms/FormLine.h"
+#include "foundation/FieldView.h"
 #include "tools/mySpinCtrl.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
@@ -84,6 +88,27 @@ TEST_F(NewPerformersTool, AddNumbersTagsAfterThoseWhoPlayAlreadyAndSelectsTheNew
     Add("Flag", 2);
     EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(List()->GetPerformerByName("9")->GetModelName(), PerformerModels::kFemaleModelName);
+}
+
+TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) {
+    Add("Trumpet", 3);
+    Add("Flag", 2);
+    const BullPen* pen = FieldView::Get().GetBullPen();
+    ASSERT_NE(pen, nullptr);
+    std::vector<std::vector<wxString>> rows;
+    for (const auto& form : pen->GetForms()) {
+        rows.emplace_back();
+        for (Dot* dot : form->GetDotList()) rows.back().push_back(dot->GetPerformerName());
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<wxString>>{{"1", "2", "3"}, {"4", "5"}}));
+    // The rows lie one behind the other, and every performer keeps its spot in the later set.
+    const float row0 = List()->GetPerformerByName("1")->GetPositionAt(1, 0)[1];
+    const float row1 = List()->GetPerformerByName("4")->GetPositionAt(1, 0)[1];
+    EXPECT_NEAR(row1 - row0, BullPen::kRowSpacing, 1e-4);
+    for (const char* name : {"1", "3", "5"}) {
+        auto performer = List()->GetPerformerByName(name);
+        EXPECT_EQ(performer->GetPositionAt(2, 0), performer->GetPositionAt(1, 0)) << name;
+    }
 }
 
 }  // namespace
