@@ -57,11 +57,7 @@ protected:
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id, wxEventType type = wxEVT_MENU) {
-        wxCommandEvent event(type, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
     // The state the toolkit's update-UI pass gives a menu item.
     bool MenuEnabled(int id) {
         frame->UpdateWindowUI();

@@ -51,11 +51,7 @@ protected:
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id, wxEventType type = wxEVT_MENU) {
-        wxCommandEvent event(type, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
     // Two sets, the second current, and two selected performers: every guarded command opens.
     void PrepareSelection() {
         auto a = performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);

@@ -13,6 +13,8 @@
 
 #include <wx/app.h>
 
+#include <string>
+
 namespace cdz::test {
 
 // What a start-up frame begins without, besides the settings, the look, the sets and the undo stack.
@@ -20,8 +22,12 @@ enum StartupReset { kKeepPerformersAndTools = 0, kFreshPerformers = 1, kFreshToo
 
 // The main frame as at start-up in a fresh home: what an earlier test left in the
 // program's singletons is dropped first, then the frame is shown and its field initialised.
-inline DrillFrame* OpenStartupFrame(const wxSize& size, int reset) {
-    FreshHome();
+// The fresh home's folder goes to home when asked for.
+inline DrillFrame* OpenStartupFrame(const wxSize& size, int reset, std::string* home = nullptr) {
+    const std::string fresh = FreshHome();
+    if (home != nullptr) {
+        *home = fresh;
+    }
     cdz::misc::ForgetCdzDocumentsDir();
     GlobalSettings::DeleteInstance();
     Gui::DeleteInstance();
@@ -37,6 +43,13 @@ inline DrillFrame* OpenStartupFrame(const wxSize& size, int reset) {
     frame->Show();
     frame->GetPanelMain()->Initialize();
     return frame;
+}
+
+// A menu command to the frame, as its menu or accelerator sends it.
+inline void SendFrameCommand(wxFrame* frame, int id, wxEventType type = wxEVT_MENU) {
+    wxCommandEvent event(type, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
 }
 
 // Destroys the frame unless the test already closed it, and lets the toolkit finish with it.

@@ -56,11 +56,7 @@ protected:
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(_frame);
-        _frame->GetEventHandler()->ProcessEvent(command);
-    }
+    void Command(int id) { SendFrameCommand(_frame, id); }
     template <class Kind>
     Kind* ActiveTool() const {
         return dynamic_cast<Kind*>(ToolSingleton::Instance()->GetActiveTool());

@@ -86,9 +86,7 @@ protected:
     }
 
     void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(_frame);
-        _frame->GetEventHandler()->ProcessEvent(event);
+        SendFrameCommand(_frame, id);
         _canvas->display();
     }
     void Undo() { Command(5007); }
