@@ -10,6 +10,7 @@
 #include "view/GLPainter.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
+#include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -18,11 +19,6 @@
 #include <cstdio>
 
 namespace {
-class NewPerformersBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 cdz::test::MainPanelFrame* gWindow = nullptr;
 
 void BM_Add358PerformersInFourAdds(benchmark::State& state) {
@@ -52,16 +48,9 @@ BENCHMARK(BM_Add358PerformersInFourAdds)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    cdz::misc::EnsureUtf8Locale();
-    wxApp::SetInstance(new NewPerformersBenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+    if (!cdz::bench::StartWindowBench(argc, argv, wxLOG_Warning)) {
         return 2;
     }
-    wxInitAllImageHandlers();
-    GLPainter::Install();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Warning);
     gWindow = new cdz::test::MainPanelFrame(wxSize(1280, 800));
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     while (sets->GetNumberOfSets() < 24) {

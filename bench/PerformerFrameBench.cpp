@@ -14,6 +14,7 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
+#include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -28,11 +29,6 @@
 #include <cstdio>
 
 namespace {
-class PerformerFrameBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 // 358 performers in a block of 18 ranks across the field, each moving two units
 // from set 1 to set 2; the view stands at set 2 with its paths in and labels on.
 struct PerformerFrameBenchField {
@@ -100,16 +96,9 @@ BENCHMARK(BM_PickAmong358Performers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    cdz::misc::EnsureUtf8Locale();
-    wxApp::SetInstance(new PerformerFrameBenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+    if (!cdz::bench::StartWindowBench(argc, argv, wxLOG_Warning)) {
         return 2;
     }
-    wxInitAllImageHandlers();
-    GLPainter::Install();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Warning);
     gPerformerFrameBenchField = new PerformerFrameBenchField;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

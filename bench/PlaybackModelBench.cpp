@@ -3,6 +3,7 @@
 //   BM_StepToAnyCount     the set list jumps to a count: every performer's count
 //                         events in force there, outside playback
 //   BM_PlaybackPositions  one playback frame's placing of every performer
+#include "CountedAllocations.h"
 #include "PlaybackBand.h"
 
 #include <benchmark/benchmark.h>
@@ -15,19 +16,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counts the allocations of the measured code.
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace cdz::bench;

@@ -10,6 +10,8 @@
 #include "view/GLPainter.h"
 #include "view/GL_Window.h"
 #include "MainPanelFrame.h"
+#include "WindowBench.h"
+#include "CountedAllocations.h"
 #include "PlaybackBand.h"
 #include "timeline/PanelTimeline.h"
 
@@ -26,23 +28,7 @@
 #include <new>
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counts the allocations of the measured code.
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-class PlaybackStepBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
+using cdz::bench::gAllocations;
 
 // A clock that moves one 60 Hz frame each time the bench asks.
 class FrameClock : public Clock {
@@ -130,16 +116,9 @@ BENCHMARK(BM_PlaybackStepModel358Performers)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    cdz::misc::EnsureUtf8Locale();
-    wxApp::SetInstance(new PlaybackStepBenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot initialise the toolkit (is there a display?)\n");
+    if (!cdz::bench::StartWindowBench(argc, argv, wxLOG_Error)) {
         return 2;
     }
-    wxInitAllImageHandlers();
-    GLPainter::Install();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Error);
     gField = new PlaybackStepField;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "ManualClock.h"
 #include "ScriptedPrompts.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "files/TimelineRecord.h"
 #include "timeline/PanelTimeline.h"
@@ -52,24 +53,13 @@ std::string ReadAll(const wxString& path) {
 class FrameFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = cdz::test::FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
-        frame->Show();
-        frame->GetPanelMain()->Initialize();
+        frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools, &home);
         wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
         prompts = &cdz::test::ScriptedPrompts::Install();
     }
     void TearDown() override {
         cdz::test::ScriptedPrompts::Uninstall();
-        if (GetDrillFrame() == frame) {
-            frame->Destroy();
-        }
-        wxTheApp->Yield();
+        cdz::test::CloseStartupFrame(frame);
         GlobalSettings::DeleteInstance();
     }
     wxString Drills(const wxString& name) const { return cdz::misc::GetDrillsDir(true) + name; }

@@ -3,6 +3,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "ScriptedPrompts.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -25,21 +26,10 @@
 class MainFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        cdz::test::FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
-        _frame->Show();
-        _frame->GetPanelMain()->Initialize();
+        _frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools);
     }
     void TearDown() override {
-        if (GetDrillFrame() == _frame) {
-            _frame->Destroy();
-        }
-        wxTheApp->Yield();
+        cdz::test::CloseStartupFrame(_frame);
         GlobalSettings::DeleteInstance();
         cdz::test::ScriptedPrompts::Uninstall();
     }

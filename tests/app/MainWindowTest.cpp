@@ -12,6 +12,7 @@
 #include "LogCapture.h"
 #include "ScriptedPrompts.h"
 #include "OwnDisplay.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -45,34 +46,18 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        cdz::test::FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        ToolSingleton::DeleteInstance();
-        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1280, 800));
-        frame->Show();
-        frame->GetPanelMain()->Initialize();
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools);
         wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
         sets = DrillSetListSingleton::GetInstance();
         performers = PerformerListSingleton::GetInstance();
     }
     void TearDown() override {
         cdz::test::ScriptedPrompts::Uninstall();
-        if (GetDrillFrame() == frame) {
-            frame->Destroy();
-        }
-        wxTheApp->Yield();
+        cdz::test::CloseStartupFrame(frame);
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id, wxEventType type = wxEVT_MENU) {
-        wxCommandEvent event(type, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
     // The state the toolkit's update-UI pass gives a menu item.
     bool MenuEnabled(int id) {
         frame->UpdateWindowUI();

@@ -7,6 +7,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "OwnDisplay.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -65,16 +66,7 @@ TEST(WindowPicture, WholeWindowWithASmallDrillMatchesTheReference) {
             << "see the child's output above";
         return;
     }
-    cdz::test::FreshHome();
-    cdz::misc::ForgetCdzDocumentsDir();
-    GlobalSettings::DeleteInstance();
-    Gui::DeleteInstance();
-    DrillSetListSingleton::DeleteInstance();
-    UndoSingleton::DeleteInstance();
-    ToolSingleton::DeleteInstance();
-    auto* frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(kWidth, kHeight));
-    frame->Show();
-    frame->GetPanelMain()->Initialize();
+    DrillFrame* frame = cdz::test::OpenStartupFrame(wxSize(kWidth, kHeight), cdz::test::kFreshTools);
     frame->SetTitle("Cadenzia ~ Opener.drl");
 
     // A small drill: a block of twelve performers, three sets, the second set current.

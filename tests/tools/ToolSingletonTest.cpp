@@ -8,6 +8,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "LogCapture.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -38,16 +39,7 @@ namespace {
 class ToolDispatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        cdz::test::FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        ToolSingleton::DeleteInstance();
-        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1280, 800));
-        frame->Show();
-        frame->GetPanelMain()->Initialize();
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools);
         tools = ToolSingleton::Instance();
         aui = frame->GetAuiManager();
         sets = DrillSetListSingleton::GetInstance();
@@ -55,18 +47,11 @@ protected:
     }
     void TearDown() override {
         performers->Reset();
-        if (GetDrillFrame() == frame) {
-            frame->Destroy();
-        }
-        wxTheApp->Yield();
+        cdz::test::CloseStartupFrame(frame);
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id, wxEventType type = wxEVT_MENU) {
-        wxCommandEvent event(type, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
     // Two sets, the second current, and two selected performers: every guarded command opens.
     void PrepareSelection() {
         auto a = performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);

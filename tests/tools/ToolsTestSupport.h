@@ -4,6 +4,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "ScriptedPrompts.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -31,25 +32,13 @@ namespace cdz::test {
 class ToolFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
-        frame->Show();
-        frame->GetPanelMain()->Initialize();
+        frame = OpenStartupFrame(wxSize(980, 750), kFreshPerformers, &home);
         wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
         prompts = &ScriptedPrompts::Install();
     }
     void TearDown() override {
         ScriptedPrompts::Uninstall();
-        if (GetDrillFrame() == frame) {
-            frame->Destroy();
-        }
-        wxTheApp->Yield();
+        CloseStartupFrame(frame);
         GlobalSettings::DeleteInstance();
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/Form.h"
+
 #include <memory>
 #include <string>
-
-class Form;
 
 // What every form-drawing tool does to the drill the same way.
 namespace cdz::misc {
@@ -30,6 +30,41 @@ struct FormLocks {
 // interval trade their lock while the length is free; the length lock holds all three.
 // False when the click changes nothing (a count or interval click while the length is locked).
 bool ToggleFormLock(FormLocks& locks, int lockId);
+
+// A new dot count for a line or circle: with count and interval both locked the panel's
+// interval is kept with it.
+template <class Kind>
+void SetFormDotCount(Kind& form, int count, float panelInterval) {
+    if (form.GetLock() && form.GetIntervalLock()) {
+        form.SetDotCountAndInterval(count, panelInterval);
+    } else {
+        form.SetDotCount(count);
+    }
+}
+
+// A new interval for a line or circle: with count and interval both locked the panel's
+// dot count is kept with it.
+template <class Kind>
+void SetFormInterval(Kind& form, int panelCount, float interval) {
+    if (form.GetLock() && form.GetIntervalLock()) {
+        form.SetDotCountAndInterval(panelCount, interval);
+    } else {
+        form.SetInterval(interval);
+    }
+}
+
+// A click on one lock box of a line or circle: record(), then the new locks, when the click
+// changes them.
+template <class Kind, class Record>
+void ClickFormLock(Kind& form, int lockId, Record record) {
+    FormLocks locks{form.GetLock(), form.GetIntervalLock(), form.GetLengthLock()};
+    if (ToggleFormLock(locks, lockId)) {
+        record();
+        form.SetLock(Form::LOCK_COUNT, locks.count);
+        form.SetLock(Form::LOCK_INTERVAL, locks.interval);
+        form.SetLock(Form::LOCK_LENGTH, locks.length);
+    }
+}
 
 // Takes an unfinished form out of the current set without an undo step.
 void RemoveFormFromCurrentSet(const std::string& name);

@@ -28,36 +28,23 @@ ToolBezPanel::ToolBezPanel(wxWindow* parent, ToolFormBezier* tool) : ToolFormPan
     CreateSection1(_("Segment Properties"));
     CreateSection2(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
-    auto addRow = [this, global](const wxString& label, wxWindow* spin, myLockCheck* lock) {
-        prv_AddText(global, label);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(spin, 0, wxLEFT | wxRIGHT, 5);
-        row->Add(lock, 0, wxALIGN_CENTER_VERTICAL);
-        global->Add(row, 0, wxTOP | wxBOTTOM, 2);
-    };
     _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 1000, 1);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    addRow(_("Number of Dots:"), _dotsSpin, _dotsLock);
+    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
     _intervalSpin =
         new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0, 1.0f, 1000.0f, 1.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    addRow(_("Interval Paces:"), _intervalSpin, _intervalLock);
+    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
     _autoAdjustCheck = new mySkinCheckBox(this, 543, _("Auto Adjust"));
     _autoAdjustCheck->SetValue(true);
     global->Add(_autoAdjustCheck, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
-    _createButton = prv_AddButton(global, 1073, _("Finish Setting Points"));
+    prv_AddFormButtons(global, _("Finish Setting Points"), 3003, 3004);
     _createButton->SetHighlight(true);
-    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
-    prv_AddFlipButtons(global, 3003, 3004);
 
     GetSectionSizer(1)->Add(BuildSegmentControls(), 0, wxEXPAND);
 
-    wxSizer* ordering = GetSectionSizer(2);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
-    prv_AddButton(ordering, 1008, _("Expand to Fit"));
-    prv_AddSlideOrder(ordering);
+    prv_AddOrderingControls(GetSectionSizer(2));
 
     prv_BindSharedHandlers();
     Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinDots, this, 535);

@@ -18,40 +18,25 @@ ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool) : ToolFormPanel(pa
     CreateSection1(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
 
-    prv_AddText(global, _("Number of Dots:"));
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
     _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 1000, 1);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    row->Add(_dotsSpin, 0, wxLEFT | wxRIGHT, 5);
-    row->Add(_dotsLock, 0, wxALIGN_CENTER_VERTICAL);
-    global->Add(row, 0, wxTOP | wxBOTTOM, 2);
-
-    prv_AddText(global, _("Interval Paces:"));
-    row = new wxBoxSizer(wxHORIZONTAL);
+    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
     _intervalSpin =
         new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    row->Add(_intervalSpin, 0, wxLEFT | wxRIGHT, 5);
-    row->Add(_intervalLock, 0, wxALIGN_CENTER_VERTICAL);
-    global->Add(row, 0, wxTOP | wxBOTTOM, 2);
+    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
 
     prv_AddText(global, _("Number of Sides:"));
-    row = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
     _sidesSpin = new mySpinCtrl(this, 538, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 2, 80, 45);
     row->Add(_sidesSpin, 0, wxLEFT | wxRIGHT, 5);
     row->AddStretchSpacer();
     row->Add(23, 0);
     global->Add(row, 0, wxTOP | wxBOTTOM, 2);
 
-    _createButton = prv_AddButton(global, 1073, _("Create New Form"));
-    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
-    prv_AddFlipButtons(global, 3004, 3005);
+    prv_AddFormButtons(global, _("Create New Form"), 3004, 3005);
 
-    wxSizer* ordering = GetSectionSizer(1);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
-    prv_AddButton(ordering, 1008, _("Expand to Fit"));
-    prv_AddSlideOrder(ordering);
+    prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinDots, this, 535);
@@ -66,12 +51,7 @@ ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool) : ToolFormPanel(pa
 
 ToolFAPanel::~ToolFAPanel() = default;
 
-void ToolFAPanel::EnableSections(bool enable) {
-    EnableSection(0, enable);
-    EnableSection(1, enable);
-    _createButton->Enable(true);
-    Refresh();
-}
+void ToolFAPanel::EnableSections(bool enable) { prv_EnableFormSections(2, enable); }
 
 void ToolFAPanel::SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
 

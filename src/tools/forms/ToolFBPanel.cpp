@@ -60,15 +60,12 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, ToolFormBlock* tool) : ToolFormPanel(
     addRadioRow({{kLeft, _("Left")}, {kRight, _("Right")}}, {&_leftRadio, &_rightRadio});
     addRadioRow({{kTop, _("Top")}, {kBottom, _("Bottom")}}, {&_topRadio, &_bottomRadio});
 
-    _createButton = prv_AddButton(global, 1073, _("Create New Form"));
-    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
-    prv_AddFlipButtons(global, 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
 
     GetSectionSizer(1)->Add(BuildSegmentControls(), 0, wxEXPAND);
 
     wxSizer* ordering = GetSectionSizer(2);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
+    prv_AddReverseButtons(ordering);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     _zigZagRadio = new mySkinRadioButton(this, kZigZag, _("Zig Zag"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     _weaveRadio = new mySkinRadioButton(this, kWeave, _("Weave"));
@@ -104,13 +101,7 @@ wxBoxSizer* ToolFBPanel::BuildSegmentControls() {
     return sizer;
 }
 
-void ToolFBPanel::EnableSections(bool enable) {
-    for (int i = 0; i < 3; ++i) {
-        EnableSection(i, enable);
-    }
-    _createButton->Enable(true);
-    Refresh();
-}
+void ToolFBPanel::EnableSections(bool enable) { prv_EnableFormSections(3, enable); }
 
 void ToolFBPanel::UpdateChoiceButtons() {
     const std::shared_ptr<FormBlock> block = _tool->GetCurrentForm();

@@ -17,38 +17,23 @@ ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool) : ToolFormPanel
     CreateSection0(_("Global Properties"));
     CreateSection1(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
-    auto addRow = [this, global](const wxString& label, wxWindow* spin, myLockCheck* lock) {
-        prv_AddText(global, label);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(spin, 0, wxLEFT | wxRIGHT, 5);
-        if (lock != nullptr) {
-            row->Add(lock, 0, wxALIGN_CENTER_VERTICAL);
-        }
-        global->Add(row, 0, wxTOP | wxBOTTOM, 2);
-    };
     _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0, 1000, 1);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    addRow(_("Number of Dots:"), _dotsSpin, _dotsLock);
+    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
     _intervalSpin =
         new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    addRow(_("Interval Paces:"), _intervalSpin, _intervalLock);
+    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
     _radiusSpin =
         new mySpinCtrlFloat(this, 537, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
     _radiusLock = new myLockCheck(this, Form::LOCK_LENGTH);
-    addRow(_("Rudius (feet):"), _radiusSpin, _radiusLock);
+    prv_AddSpinRow(global, _("Rudius (feet):"), _radiusSpin, _radiusLock);
     _sidesSpin = new mySpinCtrl(this, 538, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 3, 80, 45);
-    addRow(_("Number of Sides:"), _sidesSpin, nullptr);
+    prv_AddSpinRow(global, _("Number of Sides:"), _sidesSpin, nullptr);
 
-    _createButton = prv_AddButton(global, 1073, _("Create New Form"));
-    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
-    prv_AddFlipButtons(global, 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
 
-    wxSizer* ordering = GetSectionSizer(1);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
-    prv_AddButton(ordering, 1008, _("Expand to Fit"));
-    prv_AddSlideOrder(ordering);
+    prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinDots, this, 535);
@@ -76,24 +61,17 @@ myLockCheck* ToolFCPanel::GetLock(int lockId) const {
     }
 }
 
-void ToolFCPanel::prv_EnableFormControls(bool enable) {
-    EnableSection(0, enable);
-    EnableSection(1, enable);
-    _createButton->Enable(true);
-    Refresh();
-}
-
 void ToolFCPanel::prv_SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
 
 void ToolFCPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
     const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
     if (!_tool->HasEditableForm()) {
-        prv_EnableFormControls(false);
+        prv_EnableFormSections(2, false);
         return;
     }
     if (!_deleteButton->IsEnabled()) {
-        prv_EnableFormControls(true);
+        prv_EnableFormSections(2, true);
     }
     _intervalSpin->SetValue(circle->GetInterval());
     _dotsSpin->SetValue(circle->GetDotCount());
@@ -108,30 +86,12 @@ void ToolFCPanel::UpdateToolDisplay() {
     Update();
 }
 
-void ToolFCPanel::prv_ApplyDotCount(int count) {
-    const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
-    if (circle->GetLock() && circle->GetIntervalLock()) {
-        circle->SetDotCountAndInterval(count, _intervalSpin->GetValue());
-    } else {
-        circle->SetDotCount(count);
-    }
-}
-
-void ToolFCPanel::prv_ApplyInterval(float interval) {
-    const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
-    if (circle->GetLock() && circle->GetIntervalLock()) {
-        circle->SetDotCountAndInterval(_dotsSpin->GetValue(), interval);
-    } else {
-        circle->SetInterval(interval);
-    }
-}
-
 void ToolFCPanel::OnSpinDots(wxSpinEvent& /*event*/) {
     if (!_tool->HasEditableForm()) {
         return;
     }
     _tool->RecordFormChange();
-    prv_ApplyDotCount(_dotsSpin->GetValue());
+    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
     _tool->GetCurrentForm()->MoveAllPerformers();
     _tool->GetCurrentForm()->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
@@ -143,7 +103,7 @@ void ToolFCPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
         return;
     }
     _tool->RecordFormChange();
-    prv_ApplyInterval(_intervalSpin->GetValue());
+    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
     _tool->GetCurrentForm()->MoveAllPerformers();
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
@@ -181,13 +141,7 @@ void ToolFCPanel::OnCheckLock(wxCommandEvent& event) {
         return;
     }
     const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
-    cdz::misc::FormLocks locks{circle->GetLock(), circle->GetIntervalLock(), circle->GetLengthLock()};
-    if (cdz::misc::ToggleFormLock(locks, event.GetId())) {
-        _tool->RecordFormChange();
-        circle->SetLock(Form::LOCK_COUNT, locks.count);
-        circle->SetLock(Form::LOCK_INTERVAL, locks.interval);
-        circle->SetLock(Form::LOCK_LENGTH, locks.length);
-    }
+    cdz::misc::ClickFormLock(*circle, event.GetId(), [this] { _tool->RecordFormChange(); });
     prv_SetLockCheck(_dotsLock, circle->GetLock());
     prv_SetLockCheck(_intervalLock, circle->GetIntervalLock());
     prv_SetLockCheck(_radiusLock, circle->GetLengthLock());

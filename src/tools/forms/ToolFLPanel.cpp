@@ -17,34 +17,21 @@ ToolFLPanel::ToolFLPanel(wxWindow* parent, ToolFormLine* tool) : ToolFormPanel(p
     CreateSection0(_("Global Properties"));
     CreateSection1(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
-    auto addRow = [this, global](const wxString& label, wxWindow* spin, myLockCheck* lock) {
-        prv_AddText(global, label);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(spin, 0, wxLEFT | wxRIGHT, 5);
-        row->Add(lock, 0, wxALIGN_CENTER_VERTICAL);
-        global->Add(row, 0, wxTOP | wxBOTTOM, 2);
-    };
     _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0, 1000, 0);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    addRow(_("Number of Dots:"), _dotsSpin, _dotsLock);
+    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
     _intervalSpin =
         new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    addRow(_("Interval Paces:"), _intervalSpin, _intervalLock);
+    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
     _lengthSpin =
         new mySpinCtrlFloat(this, 537, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
     _lengthLock = new myLockCheck(this, Form::LOCK_LENGTH);
-    addRow(_("Length in Feet:"), _lengthSpin, _lengthLock);
+    prv_AddSpinRow(global, _("Length in Feet:"), _lengthSpin, _lengthLock);
 
-    _createButton = prv_AddButton(global, 1073, _("Create New Form"));
-    _deleteButton = prv_AddButton(global, 3001, _("Delete Form"));
-    prv_AddFlipButtons(global, 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
 
-    wxSizer* ordering = GetSectionSizer(1);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
-    prv_AddButton(ordering, 1008, _("Expand to Fit"));
-    prv_AddSlideOrder(ordering);
+    prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     Bind(wxEVT_SPINCTRL, &ToolFLPanel::OnSpinDots, this, 535);
@@ -71,24 +58,17 @@ myLockCheck* ToolFLPanel::GetLock(int lockId) const {
     }
 }
 
-void ToolFLPanel::prv_EnableFormControls(bool enable) {
-    EnableSection(0, enable);
-    EnableSection(1, enable);
-    _createButton->Enable(true);
-    Refresh();
-}
-
 void ToolFLPanel::prv_SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
 
 void ToolFLPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
     const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
     if (!_tool->HasEditableForm()) {
-        prv_EnableFormControls(false);
+        prv_EnableFormSections(2, false);
         return;
     }
     if (!_deleteButton->IsEnabled()) {
-        prv_EnableFormControls(true);
+        prv_EnableFormSections(2, true);
         _reverseLastSelectionButton->Enable(line->AreGroupIndicesValid());
     }
     _intervalSpin->SetValue(line->GetInterval());
@@ -102,30 +82,12 @@ void ToolFLPanel::UpdateToolDisplay() {
     Update();
 }
 
-void ToolFLPanel::prv_ApplyDotCount(int count) {
-    const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
-    if (line->GetLock() && line->GetIntervalLock()) {
-        line->SetDotCountAndInterval(count, _intervalSpin->GetValue());
-    } else {
-        line->SetDotCount(count);
-    }
-}
-
-void ToolFLPanel::prv_ApplyInterval(float interval) {
-    const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
-    if (line->GetLock() && line->GetIntervalLock()) {
-        line->SetDotCountAndInterval(_dotsSpin->GetValue(), interval);
-    } else {
-        line->SetInterval(interval);
-    }
-}
-
 void ToolFLPanel::OnSpinDots(wxSpinEvent& /*event*/) {
     if (!_tool->HasEditableForm()) {
         return;
     }
     _tool->RecordFormChange();
-    prv_ApplyDotCount(_dotsSpin->GetValue());
+    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
     _tool->GetCurrentForm()->MoveAllPerformers();
     _tool->GetCurrentForm()->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
@@ -137,7 +99,7 @@ void ToolFLPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
         return;
     }
     _tool->RecordFormChange();
-    prv_ApplyInterval(_intervalSpin->GetValue());
+    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
     _tool->GetCurrentForm()->MoveAllPerformers();
     _tool->GetCurrentForm()->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
@@ -160,13 +122,7 @@ void ToolFLPanel::OnCheckLock(wxCommandEvent& event) {
         return;
     }
     const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
-    cdz::misc::FormLocks locks{line->GetLock(), line->GetIntervalLock(), line->GetLengthLock()};
-    if (cdz::misc::ToggleFormLock(locks, event.GetId())) {
-        _tool->RecordFormChange();
-        line->SetLock(Form::LOCK_COUNT, locks.count);
-        line->SetLock(Form::LOCK_INTERVAL, locks.interval);
-        line->SetLock(Form::LOCK_LENGTH, locks.length);
-    }
+    cdz::misc::ClickFormLock(*line, event.GetId(), [this] { _tool->RecordFormChange(); });
     // The boxes show the locks in force, also when the click was refused.
     prv_SetLockCheck(_dotsLock, line->GetLock());
     prv_SetLockCheck(_intervalLock, line->GetIntervalLock());

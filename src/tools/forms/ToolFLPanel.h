@@ -23,10 +23,7 @@ public:
     myLockCheck* GetLock(int lockId) const;
 
 private:
-    void prv_EnableFormControls(bool enable);
     void prv_SetLockCheck(myLockCheck* box, bool checked);
-    void prv_ApplyDotCount(int count);
-    void prv_ApplyInterval(float interval);
     void OnSpinDots(wxSpinEvent& event);
     void OnSpinInterval(wxSpinEvent& event);
     void OnSpinLength(wxSpinEvent& event);

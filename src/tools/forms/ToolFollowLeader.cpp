@@ -11,11 +11,9 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
+#include "tools/forms/PathToolSupport.h"
 #include "tools/forms/ToolFTLPanel.h"
-#include "undo/UAChangePath.h"
-#include "undo/UAMovePerformer.h"
 #include "undo/UAMultipleUndos.h"
-#include "undo/UARemoveFromSubset.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
@@ -34,16 +32,8 @@ const int kLeaderPathCurve = 3;
 ToolFollowLeader::ToolFollowLeader() : ToolForm(false) {}
 
 ToolFollowLeader::~ToolFollowLeader() {
-    if (_pendingUndo) {
-        // Not accepted: nothing the tool did stays.
-        // Undoing the paths moves to their set: the user stays where the tool was used.
-        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-        const int set = sets->GetCurrentSet();
-        const int count = sets->GetCurrentCount();
-        _pendingUndo->HandleUndo();
-        sets->SetCurrentSetAndCount(set, count);
-        _pendingUndo.reset();
-    }
+    // Not accepted: nothing the tool did stays.
+    cdz::misc::DiscardPathChange(_pendingUndo);
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
     if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(true);
@@ -85,27 +75,7 @@ void ToolFollowLeader::CreateNewPath(PerformerGroup* followers) {
     if (_followers == nullptr) {
         return;
     }
-    _pendingUndo = std::make_unique<UAMultipleUndos>();
-    PerformerGroup moved("", false, false);
-    for (int i = 0; i < _followers->GetCount(); ++i) {
-        std::shared_ptr<Performer> performer = _followers->GetPerformerAt(i);
-        if (!performer) {
-            continue;
-        }
-        PerformerGroup only("", false, false);
-        only.Add(performer);
-        if (!performer->HasSubset(set, subset)) {
-            _pendingUndo->AddAction(new UARemoveFromSubset(set, subset, &only, false));
-            performer->AddSubset(set, subset, count);
-        } else {
-            moved.Add(performer);
-        }
-        int moveSet = set;
-        int moveSubset = subset;
-        performer->FindMotionObjectAt(set, subset, &moveSet, &moveSubset);
-        _pendingUndo->AddAction(new UAChangePath(moveSet, moveSubset, &only));
-    }
-    _pendingUndo->AddAction(new UAMovePerformer(set, subset, &moved));
+    _pendingUndo = cdz::misc::BeginPathChange(*_followers, set, subset, count);
     VECTOR3 start;
     if (std::shared_ptr<Performer> head = _followers->GetLastPerformer()) {
         start = head->GetPositionAtCount(set, subset);

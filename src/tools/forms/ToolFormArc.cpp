@@ -7,7 +7,7 @@
 
 #include <wx/log.h>
 
-ToolFormArc::ToolFormArc() : ToolForm(false) { BeginNewForm(); }
+ToolFormArc::ToolFormArc() : ToolFormOf(false) { BeginNewForm(); }
 
 ToolFormArc::~ToolFormArc() { SetCurrentForm(nullptr); }
 
@@ -56,47 +56,5 @@ void ToolFormArc::OnMouseUp(const VECTOR3& /*point*/) {
     if (_currentForm && IsPlacing()) {
         _currentForm->SetOption(false);
         StopPlacing();
-    }
-}
-
-void ToolFormArc::ResetCurrentForm() { SetCurrentForm(nullptr); }
-
-void ToolFormArc::SetCurrentForm(std::shared_ptr<FormArc> form) {
-    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
-    if (form && form == _currentForm) {
-        UpdateToolDisplay();
-        return;
-    }
-    if (form != _currentForm && HasEditableForm() && IsPlacing()) {
-        cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
-    }
-    _currentForm = std::move(form);
-    StopPlacing();
-    if (_currentForm) {
-        UpdateToolDisplay();
-    }
-}
-
-void ToolFormArc::ReleaseFormIfNamed(const std::string& name) {
-    if (_currentForm && _currentForm->GetName() == name) {
-        SetCurrentForm(nullptr);
-    }
-}
-
-bool ToolFormArc::HasEditableForm() {
-    if (_currentForm && _currentForm->IsEditMode()) {
-        return true;
-    }
-    _currentForm.reset();
-    return false;
-}
-
-std::shared_ptr<Form> ToolFormArc::GetEditableForm() {
-    return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
-}
-
-void ToolFormArc::RecordFormChange() {
-    if (HasEditableForm()) {
-        cdz::misc::RecordFormChange(_currentForm);
     }
 }

@@ -5,7 +5,7 @@
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFCPanel.h"
 
-ToolFormCircle::ToolFormCircle() : ToolForm(false) { StartNewForm(); }
+ToolFormCircle::ToolFormCircle() : ToolFormOf(false) { StartNewForm(); }
 
 ToolFormCircle::~ToolFormCircle() { SetCurrentForm(nullptr); }
 
@@ -34,46 +34,4 @@ bool ToolFormCircle::OnMouseDown(const VECTOR3& point) {
     // The radius point is grabbed: the drag that follows sets the radius about the press.
     cdz::misc::GrabPointOfNewestForm(FormCircle::POINT_RADIUS);
     return true;
-}
-
-void ToolFormCircle::ResetCurrentForm() { SetCurrentForm(nullptr); }
-
-void ToolFormCircle::SetCurrentForm(std::shared_ptr<FormCircle> form) {
-    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
-    if (form && form == _currentForm) {
-        UpdateToolDisplay();
-        return;
-    }
-    if (form != _currentForm && HasEditableForm() && IsPlacing()) {
-        cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
-    }
-    _currentForm = std::move(form);
-    StopPlacing();
-    if (_currentForm) {
-        UpdateToolDisplay();
-    }
-}
-
-void ToolFormCircle::ReleaseFormNamed(const std::string& name) {
-    if (_currentForm && _currentForm->GetName() == name) {
-        SetCurrentForm(nullptr);
-    }
-}
-
-bool ToolFormCircle::HasEditableForm() {
-    if (_currentForm && _currentForm->IsEditMode()) {
-        return true;
-    }
-    _currentForm.reset();
-    return false;
-}
-
-std::shared_ptr<Form> ToolFormCircle::GetEditableForm() {
-    return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
-}
-
-void ToolFormCircle::prv_RecordFormChange() {
-    if (HasEditableForm()) {
-        cdz::misc::RecordFormChange(_currentForm);
-    }
 }

@@ -9,7 +9,7 @@
 #include "tools/forms/ToolFClPanel.h"
 #include "tools/myPropertiesButton.h"
 
-ToolFormClone::ToolFormClone() : ToolForm(false) { StopPlacing(); }
+ToolFormClone::ToolFormClone() : ToolFormOf(false) { StopPlacing(); }
 
 ToolFormClone::~ToolFormClone() { SetCurrentForm(nullptr); }
 
@@ -46,7 +46,7 @@ void ToolFormClone::AddNewDots() {
     if (!HasEditableForm()) {
         return;
     }
-    prv_RecordFormChange();
+    RecordFormChange();
     prv_SetFinishButton(true, false);
     StartPlacing();
 }
@@ -87,8 +87,6 @@ void ToolFormClone::FinishSettingPoints() {
     cdz::misc::RefreshFormViews();
 }
 
-void ToolFormClone::ResetCurrentForm() { SetCurrentForm(nullptr); }
-
 void ToolFormClone::SetCurrentForm(std::shared_ptr<FormClone> form) {
     // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
     if (form && form == _currentForm) {
@@ -107,29 +105,5 @@ void ToolFormClone::SetCurrentForm(std::shared_ptr<FormClone> form) {
     if (_currentForm) {
         prv_SetFinishButton(false, false);
         UpdateToolDisplay();
-    }
-}
-
-void ToolFormClone::ReleaseFormNamed(const std::string& name) {
-    if (_currentForm && _currentForm->GetName() == name) {
-        SetCurrentForm(nullptr);
-    }
-}
-
-bool ToolFormClone::HasEditableForm() {
-    if (_currentForm && _currentForm->IsEditMode()) {
-        return true;
-    }
-    _currentForm.reset();
-    return false;
-}
-
-std::shared_ptr<Form> ToolFormClone::GetEditableForm() {
-    return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
-}
-
-void ToolFormClone::prv_RecordFormChange() {
-    if (HasEditableForm()) {
-        cdz::misc::RecordFormChange(_currentForm);
     }
 }

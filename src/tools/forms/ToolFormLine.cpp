@@ -5,7 +5,7 @@
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFLPanel.h"
 
-ToolFormLine::ToolFormLine() : ToolForm(false) { StartNewForm(); }
+ToolFormLine::ToolFormLine() : ToolFormOf(false) { StartNewForm(); }
 
 ToolFormLine::~ToolFormLine() { SetCurrentForm(nullptr); }
 
@@ -34,46 +34,4 @@ bool ToolFormLine::OnMouseDown(const VECTOR3& point) {
     // The second end is grabbed: the drag that follows pulls the line out.
     cdz::misc::GrabPointOfNewestForm(1);
     return true;
-}
-
-void ToolFormLine::ResetCurrentForm() { SetCurrentForm(nullptr); }
-
-void ToolFormLine::SetCurrentForm(std::shared_ptr<FormLine> form) {
-    // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
-    if (form && form == _currentForm) {
-        UpdateToolDisplay();
-        return;
-    }
-    if (form != _currentForm && HasEditableForm() && IsPlacing()) {
-        cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
-    }
-    _currentForm = std::move(form);
-    StopPlacing();
-    if (_currentForm) {
-        UpdateToolDisplay();
-    }
-}
-
-void ToolFormLine::ReleaseFormNamed(const std::string& name) {
-    if (_currentForm && _currentForm->GetName() == name) {
-        SetCurrentForm(nullptr);
-    }
-}
-
-bool ToolFormLine::HasEditableForm() {
-    if (_currentForm && _currentForm->IsEditMode()) {
-        return true;
-    }
-    _currentForm.reset();
-    return false;
-}
-
-std::shared_ptr<Form> ToolFormLine::GetEditableForm() {
-    return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
-}
-
-void ToolFormLine::prv_RecordFormChange() {
-    if (HasEditableForm()) {
-        cdz::misc::RecordFormChange(_currentForm);
-    }
 }

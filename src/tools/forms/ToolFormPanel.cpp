@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/forms/FormToolSupport.h"
+#include "tools/myLockCheck.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/mySkinSliderHorz.h"
 #include "tools/myStaticText.h"
@@ -21,6 +22,42 @@ myPropertiesButton* ToolFormPanel::prv_AddButton(wxSizer* sizer, int id, const w
 
 void ToolFormPanel::prv_AddText(wxSizer* sizer, const wxString& label) {
     sizer->Add(new myStaticText(this, wxID_ANY, label), 0, wxLEFT | wxTOP, 5);
+}
+
+void ToolFormPanel::prv_AddSpinRow(wxSizer* sizer, const wxString& label, wxWindow* spin, myLockCheck* lock) {
+    prv_AddText(sizer, label);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(spin, 0, wxLEFT | wxRIGHT, 5);
+    if (lock != nullptr) {
+        row->Add(lock, 0, wxALIGN_CENTER_VERTICAL);
+    }
+    sizer->Add(row, 0, wxTOP | wxBOTTOM, 2);
+}
+
+void ToolFormPanel::prv_AddFormButtons(wxSizer* sizer, const wxString& createLabel, int flipHorizontalId,
+                                       int flipVerticalId) {
+    _createButton = prv_AddButton(sizer, 1073, createLabel);
+    _deleteButton = prv_AddButton(sizer, 3001, _("Delete Form"));
+    prv_AddFlipButtons(sizer, flipHorizontalId, flipVerticalId);
+}
+
+void ToolFormPanel::prv_AddReverseButtons(wxSizer* sizer) {
+    prv_AddButton(sizer, 534, _("Reverse All"));
+    _reverseLastSelectionButton = prv_AddButton(sizer, 533, _("Reverse Last Selection"));
+}
+
+void ToolFormPanel::prv_AddOrderingControls(wxSizer* sizer) {
+    prv_AddReverseButtons(sizer);
+    prv_AddButton(sizer, 1008, _("Expand to Fit"));
+    prv_AddSlideOrder(sizer);
+}
+
+void ToolFormPanel::prv_EnableFormSections(int sectionCount, bool enable) {
+    for (int i = 0; i < sectionCount; ++i) {
+        EnableSection(i, enable);
+    }
+    _createButton->Enable(true);
+    Refresh();
 }
 
 void ToolFormPanel::prv_AddFlipButtons(wxSizer* sizer, int horizontalId, int verticalId) {

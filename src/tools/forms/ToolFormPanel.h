@@ -5,6 +5,7 @@
 #include <memory>
 
 class Form;
+class myLockCheck;
 class myPropertiesButton;
 class mySkinSliderHorz;
 class wxSizer;
@@ -33,6 +34,16 @@ public:
 protected:
     myPropertiesButton* prv_AddButton(wxSizer* sizer, int id, const wxString& label);
     void prv_AddText(wxSizer* sizer, const wxString& label);
+    // A label over a spin control with its lock box (none where lock is null) beside it.
+    void prv_AddSpinRow(wxSizer* sizer, const wxString& label, wxWindow* spin, myLockCheck* lock);
+    // The create (labelled createLabel) and delete buttons, then the flip buttons.
+    void prv_AddFormButtons(wxSizer* sizer, const wxString& createLabel, int flipHorizontalId, int flipVerticalId);
+    // The two reverse buttons of the ordering section.
+    void prv_AddReverseButtons(wxSizer* sizer);
+    // The whole ordering section of most kinds: reverse, expand to fit and the slide order.
+    void prv_AddOrderingControls(wxSizer* sizer);
+    // Enables or disables the first sectionCount sections; the create button stays usable.
+    void prv_EnableFormSections(int sectionCount, bool enable);
     // "Flip:" and its two buttons, bound to the flip handler.
     void prv_AddFlipButtons(wxSizer* sizer, int horizontalId, int verticalId);
     // "Slide Order:" and its slider.

@@ -280,8 +280,8 @@ void ToolPPanel::OnComboSegment(wxCommandEvent&) {
     prv_UpdateSegmentType();
 }
 
-void ToolPPanel::OnButtonPrevious(wxCommandEvent&) {
-    _drillSetList->GetPreviousSubset(_set, _subset, &_set, &_subset);
+// Makes the subset just stepped to the current one and shows its paths.
+void ToolPPanel::prv_GoToSubset() {
     _drillSetList->SetCurrentSetAndSubset(_set, _subset, 0);
     prv_LoadPath();
     UpdateToolDisplay();
@@ -291,15 +291,14 @@ void ToolPPanel::OnButtonPrevious(wxCommandEvent&) {
     }
 }
 
+void ToolPPanel::OnButtonPrevious(wxCommandEvent&) {
+    _drillSetList->GetPreviousSubset(_set, _subset, &_set, &_subset);
+    prv_GoToSubset();
+}
+
 void ToolPPanel::OnButtonNext(wxCommandEvent&) {
     _drillSetList->GetNextSubset(_set, _subset, &_set, &_subset);
-    _drillSetList->SetCurrentSetAndSubset(_set, _subset, 0);
-    prv_LoadPath();
-    UpdateToolDisplay();
-    RefreshFrameViews();
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
-        timeline->UpdatePlaybackRange();
-    }
+    prv_GoToSubset();
 }
 
 void ToolPPanel::OnButtonSmoothPaths(wxCommandEvent&) {

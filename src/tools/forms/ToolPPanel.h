@@ -69,6 +69,7 @@ public:
 private:
     wxBoxSizer* prv_CreateSegmentSection();
     void prv_LoadPath();
+    void prv_GoToSubset();
     void prv_UpdateSegmentType();
     void prv_SmoothPaths();
     // Runs a segment edit: records the path for undo, edits, redraws.

@@ -11,11 +11,9 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
+#include "tools/forms/PathToolSupport.h"
 #include "tools/forms/ToolRPPanel.h"
-#include "undo/UAChangePath.h"
-#include "undo/UAMovePerformer.h"
 #include "undo/UAMultipleUndos.h"
-#include "undo/UARemoveFromSubset.h"
 #include "undo/UndoSingleton.h"
 
 #include <GL/gl.h>
@@ -25,16 +23,8 @@ ToolRotatePath::ToolRotatePath() : Tool(false) {}
 ToolRotatePath::~ToolRotatePath() {
     _moves.clear();
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
-    if (_pendingUndo) {
-        // Not performed: the preview goes.
-        // Undoing the paths moves to their set: the user stays where the tool was used.
-        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-        const int set = sets->GetCurrentSet();
-        const int count = sets->GetCurrentCount();
-        _pendingUndo->HandleUndo();
-        sets->SetCurrentSetAndCount(set, count);
-        _pendingUndo.reset();
-    }
+    // Not performed: the preview goes.
+    cdz::misc::DiscardPathChange(_pendingUndo);
     if (PanelTimeline* timeline = GetFramePanelTimeline()) {
         timeline->Enable(true);
     }
@@ -63,28 +53,8 @@ void ToolRotatePath::SetPerformers(PerformerGroup* group) {
     const int count = sets->GetCurrentCount();
     _performers = group;
     const int n = group->GetCount();
-    PerformerGroup held("", false, false);
     if (!_pendingUndo) {
-        _pendingUndo = std::make_unique<UAMultipleUndos>();
-        for (int i = 0; i < n; ++i) {
-            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
-            if (!performer) {
-                continue;
-            }
-            PerformerGroup only("", false, false);
-            only.Add(performer);
-            if (!performer->HasSubset(set, subset)) {
-                _pendingUndo->AddAction(new UARemoveFromSubset(set, subset, &only, false));
-                performer->AddSubset(set, subset, count);
-            } else {
-                held.Add(performer);
-            }
-            int moveSet = set;
-            int moveSubset = subset;
-            performer->FindMotionObjectAt(set, subset, &moveSet, &moveSubset);
-            _pendingUndo->AddAction(new UAChangePath(moveSet, moveSubset, &only));
-        }
-        _pendingUndo->AddAction(new UAMovePerformer(set, subset, &held));
+        _pendingUndo = cdz::misc::BeginPathChange(*group, set, subset, count);
     }
     _moves.clear();
     Extents box;

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "FieldMouse.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 namespace cdz::test {
 
@@ -27,18 +25,7 @@ struct MainPanelFrame {
     }
 
     // The window point (counted from the top) that shows a field point, as the last frame drew it.
-    wxPoint WindowPoint(float x, float y) const {
-        canvas->SetCurrentContext();
-        GLdouble model[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
-        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
-    }
+    wxPoint WindowPoint(float x, float y) const { return FieldWindowPoint(canvas, x, y); }
 
     wxFrame* frame = nullptr;
     PanelMain* panel = nullptr;

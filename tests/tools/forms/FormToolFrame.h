@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DrillFileBytes.h"
+#include "FieldMouse.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
@@ -43,34 +45,18 @@ namespace cdz::test {
 class FormToolFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-        DrillSetListSingleton::DeleteInstance();
-        _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(980, 750));
-        _frame->Show();
-        _frame->GetPanelMain()->Initialize();
+        _frame = OpenStartupFrame(wxSize(980, 750), kFreshPerformers);
         _canvas = _frame->GetPanelMain()->GetGLWindow();
         Gui::Instance()->SetSnapEnabled(false);
         _canvas->display();
         _before = DrillFileBytes();
     }
     void TearDown() override {
-        if (GetDrillFrame() == _frame) {
-            _frame->Destroy();
-        }
-        wxTheApp->Yield();
+        CloseStartupFrame(_frame);
         GlobalSettings::DeleteInstance();
     }
 
-    void Command(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(_frame);
-        _frame->GetEventHandler()->ProcessEvent(command);
-    }
+    void Command(int id) { SendFrameCommand(_frame, id); }
     template <class Kind>
     Kind* ActiveTool() const {
         return dynamic_cast<Kind*>(ToolSingleton::Instance()->GetActiveTool());
@@ -82,24 +68,9 @@ protected:
     }
 
     // The window point that shows a field point, as the last frame drew it.
-    wxPoint WindowPoint(float x, float y) const {
-        _canvas->SetCurrentContext();
-        GLdouble model[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
-        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
-    }
+    wxPoint WindowPoint(float x, float y) const { return FieldWindowPoint(_canvas, x, y); }
     void SendMouse(wxEventType type, float x, float y, bool leftDown) {
-        wxMouseEvent event(type);
-        event.SetEventObject(_canvas);
-        event.SetPosition(WindowPoint(x, y));
-        event.m_leftDown = leftDown;
-        _canvas->GetEventHandler()->ProcessEvent(event);
+        SendCanvasMouse(_canvas, type, WindowPoint(x, y), leftDown);
     }
     void Press(float x, float y) { SendMouse(wxEVT_LEFT_DOWN, x, y, true); }
     void DragTo(float x, float y) { SendMouse(wxEVT_MOTION, x, y, true); }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DrillFileBytes.h"
+#include "FieldMouse.h"
 #include "ScriptedPrompts.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
@@ -41,16 +43,7 @@ namespace cdz::test {
 class PathToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-        DrillSetListSingleton::DeleteInstance();
-        _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1200, 900));
-        _frame->Show();
-        _frame->GetPanelMain()->Initialize();
+        _frame = OpenStartupFrame(wxSize(1200, 900), kFreshPerformers);
         Gui::Instance()->SetSnapEnabled(false);
         _canvas = _frame->GetPanelMain()->GetGLWindow();
         for (int i = 0; i < 2; ++i) {
@@ -61,10 +54,7 @@ protected:
     void TearDown() override {
         ToolSingleton::Instance()->SetTool(0);
         Pump();
-        if (GetDrillFrame() == _frame) {
-            _frame->Destroy();
-        }
-        wxTheApp->Yield();
+        CloseStartupFrame(_frame);
         PerformerListSingleton::GetInstance()->Reset();
         GlobalSettings::DeleteInstance();
         ScriptedPrompts::Uninstall();
@@ -96,9 +86,7 @@ protected:
     }
 
     void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(_frame);
-        _frame->GetEventHandler()->ProcessEvent(event);
+        SendFrameCommand(_frame, id);
         _canvas->display();
     }
     void Undo() { Command(5007); }
@@ -145,23 +133,10 @@ protected:
     // The field canvas's mouse, at field points.
     wxPoint WindowPoint(float x, float y) {
         _canvas->display();
-        _canvas->SetCurrentContext();
-        GLdouble model[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
-        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
+        return FieldWindowPoint(_canvas, x, y);
     }
     void Mouse(wxEventType type, float x, float y, bool leftDown) {
-        wxMouseEvent event(type);
-        event.SetEventObject(_canvas);
-        event.SetPosition(WindowPoint(x, y));
-        event.m_leftDown = leftDown;
-        _canvas->GetEventHandler()->ProcessEvent(event);
+        SendCanvasMouse(_canvas, type, WindowPoint(x, y), leftDown);
     }
     void Press(float x, float y) { Mouse(wxEVT_LEFT_DOWN, x, y, true); }
     void DragTo(float x, float y) { Mouse(wxEVT_MOTION, x, y, true); }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DrillFileBytes.h"
+#include "FieldMouse.h"
 #include "ScriptedPrompts.h"
+#include "StartupFrame.h"
 #include "TestHome.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
@@ -39,24 +41,12 @@ namespace cdz::test {
 class PerformerToolFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshHome();
-        cdz::misc::ForgetCdzDocumentsDir();
-        GlobalSettings::DeleteInstance();
-        Gui::DeleteInstance();
-        UndoSingleton::DeleteInstance();
-        PerformerListSingleton::DestroyInstance();
-        DrillSetListSingleton::DeleteInstance();
-        _frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1280, 900));
-        _frame->Show();
-        _frame->GetPanelMain()->Initialize();
+        _frame = OpenStartupFrame(wxSize(1280, 900), kFreshPerformers);
         _prompts = &ScriptedPrompts::Install();
     }
     void TearDown() override {
         ToolSingleton::Instance()->SetTool(0);
-        if (GetDrillFrame() == _frame) {
-            _frame->Destroy();
-        }
-        wxTheApp->Yield();
+        CloseStartupFrame(_frame);
         ScriptedPrompts::Uninstall();
         GlobalSettings::DeleteInstance();
     }
@@ -135,23 +125,9 @@ protected:
 
     // The mouse on the frame's field canvas, at field points.
     GL_Window* Canvas() const { return _frame->GetPanelMain()->GetGLWindow(); }
-    wxPoint WindowPoint(float x, float y) const {
-        Canvas()->SetCurrentContext();
-        GLdouble model[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, 0.0, model, projection, viewport, &wx, &wy, &wz);
-        return wxPoint(int(wx + 0.5), int(viewport[3] - wy + 0.5));
-    }
+    wxPoint WindowPoint(float x, float y) const { return FieldWindowPoint(Canvas(), x, y); }
     void Mouse(wxEventType type, float x, float y, bool leftDown) const {
-        wxMouseEvent event(type);
-        event.SetEventObject(Canvas());
-        event.SetPosition(WindowPoint(x, y));
-        event.m_leftDown = leftDown;
-        Canvas()->GetEventHandler()->ProcessEvent(event);
+        SendCanvasMouse(Canvas(), type, WindowPoint(x, y), leftDown);
     }
     void Press(float x, float y) const { Mouse(wxEVT_LEFT_DOWN, x, y, true); }
     void DragTo(float x, float y) const { Mouse(wxEVT_MOTION, x, y, true); }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tools/ToolForm.h"
+#include "tools/forms/FormToolSupport.h"
+#include "tools/forms/ToolFormPanel.h"
+
+#include <memory>
+#include <string>
+
+// A form tool that works on one form of the kind Kind at a time: holding it while it
+// is in edit mode, handing it over and letting it go, and recording its changes.
+template <class Kind>
+class ToolFormOf : public ToolForm, public ToolFormPanel::Link {
+public:
+    explicit ToolFormOf(bool placing = false) : ToolForm(placing) {}
+
+    void ResetCurrentForm() override { SetCurrentForm(nullptr); }
+    // A form of this kind that enters edit mode is handed over here; one that leaves it is let go.
+    void SetForm(std::shared_ptr<Form> form) override { SetCurrentForm(std::dynamic_pointer_cast<Kind>(form)); }
+    void ReleaseForm(const std::string& formName) override { ReleaseFormNamed(formName); }
+
+    virtual void SetCurrentForm(std::shared_ptr<Kind> form) {
+        // The form it holds coming back (a new form selected in its set) changes nothing: placing goes on.
+        if (form && form == _currentForm) {
+            UpdateToolDisplay();
+            return;
+        }
+        if (form != _currentForm && HasEditableForm() && IsPlacing()) {
+            cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
+        }
+        _currentForm = std::move(form);
+        StopPlacing();
+        if (_currentForm) {
+            UpdateToolDisplay();
+        }
+    }
+
+    void ReleaseFormNamed(const std::string& name) {
+        if (_currentForm && _currentForm->GetName() == name) {
+            SetCurrentForm(nullptr);
+        }
+    }
+
+    bool HasEditableForm() {
+        if (_currentForm && _currentForm->IsEditMode()) {
+            return true;
+        }
+        _currentForm.reset();
+        return false;
+    }
+
+    std::shared_ptr<Kind> GetCurrentForm() const { return _currentForm; }
+
+    std::shared_ptr<Form> GetEditableForm() override {
+        return HasEditableForm() ? std::shared_ptr<Form>(_currentForm) : nullptr;
+    }
+    void RecordFormChange() override {
+        if (HasEditableForm()) {
+            cdz::misc::RecordFormChange(_currentForm);
+        }
+    }
+    void DropCurrentForm() override { SetCurrentForm(nullptr); }
+
+protected:
+    std::shared_ptr<Kind> _currentForm;
+};
