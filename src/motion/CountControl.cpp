@@ -12,6 +12,7 @@
 #include <wx/log.h>
 
 #include <cstdint>
+#include <limits>
 
 CountControl::CountControl() { _countObjects[0] = new CountObject(0); }
 
@@ -234,6 +235,16 @@ void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useT
 
 void CountControl::GetStatusUpTo(int count, CountEventState& state) const {
     for (auto it = _countObjects.lower_bound(0); it != _countObjects.end() && it->first <= count; ++it) {
+        it->second->GetCurrentStatus(state, false);
+    }
+}
+
+void CountControl::GetStatusBetween(int after, int upTo, CountEventState& state) const {
+    if (after >= std::numeric_limits<short>::max()) {
+        return;
+    }
+    auto it = after < 0 ? _countObjects.lower_bound(0) : _countObjects.upper_bound(prv_ToCount(after));
+    for (; it != _countObjects.end() && it->first <= upTo; ++it) {
         it->second->GetCurrentStatus(state, false);
     }
 }

@@ -65,6 +65,8 @@ public:
     // The state at a count outside playback: the events of every count from 0 up to it,
     // in order, visiting only the counts that have events.
     void GetStatusUpTo(int count, CountEventState& state) const;
+    // The events of the counts after `after` up to `upTo`, in order.
+    void GetStatusBetween(int after, int upTo, CountEventState& state) const;
 
     // Adds what the array holds to the present entries.
     void ConvertJson(const JsonValue& array);

@@ -3,9 +3,15 @@
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEInstrumentPose.h"
+#include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "motion/CountEventState.h"
@@ -19,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -451,4 +458,60 @@ TEST_F(PerformerTest, PropCarriersWriteTheirPropsToJsonAndReadOneOrAGroup) {
     grouped->ConvertJson(two, JsonValue::object());
     ASSERT_TRUE(grouped->GetProp() && grouped->GetProp()->IsMulti());
     EXPECT_EQ(static_cast<PropMulti*>(grouped->GetProp())->GetPropCount(), 2);
+}
+
+// Stepping to a count (outside playback) must leave exactly the events that the
+// set's start and the set's events up to that count give, for this count and the
+// next, also after the events are edited.
+TEST_F(PerformerTest, EventsInForceAtEveryCountMatchTheSetStartAndItsEvents) {
+    Build({{4, 4}, {8}, {3, 5}, {4}});
+    auto p = Add(1, 1);
+    struct Placed {
+        int set;
+        int count;
+        CountEvent* event;
+    };
+    const std::vector<Placed> placed = {
+        {1, 0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG)},
+        {1, 2, new CEAngleUpperBody(90.0f)},
+        {1, 2, new CEAngleLowerBody(45.0f)},
+        {1, 7, new CEEquipmentChange(3)},
+        {2, 0, new CEAnimation(0.0f, "Wave")},
+        {2, 3, new CEInstrumentPose(CEInstrumentPose::POSE_ATTENTION)},
+        {2, 7, new CEUniformChange("Blue")},
+        {3, 1, new CEEquipmentTexture("Stripes")},
+        {3, 4, new CEAngleLowerBody(180.0f)},
+        {3, 7, new CEUniformChange("Green")},
+    };
+    for (const Placed& at : placed) {
+        at.event->SetPropagate(true);
+        p->AddCountEvent(at.set, at.count, at.event);
+    }
+    const auto text = [](const CountEventState& state) {
+        JsonValue json = JsonValue::object();
+        state.EmitJson(json);
+        return json.dump();
+    };
+    const auto plain = [&](int set, int count) {
+        CountEventState state = *p->GetSetData(set)->GetEventState();
+        Events(p, set)->GetStatusUpTo(count, state);
+        return text(state);
+    };
+    const auto expectEveryCount = [&](const char* stage) {
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            for (int count = 0; count < dls->GetCountsForSet(set); ++count) {
+                dls->SetCurrentSetAndCount(set, count);
+                const int nextSet = std::clamp(dls->GetNextSet(), 1, dls->GetNumberOfSets());
+                EXPECT_EQ(text(*p->GetEventState()), plain(set, dls->GetCurrentCount()))
+                    << stage << " set " << set << " count " << count;
+                EXPECT_EQ(text(*p->GetNextEventState()), plain(nextSet, dls->GetNextCount()))
+                    << stage << " next of set " << set << " count " << count;
+            }
+        }
+    };
+    expectEveryCount("as built");
+
+    p->AddCountEvent(2, 4, new CEUniformChange("Red"));
+    p->DeleteCountEvent(1, 2, cdz::kEventAngleLowerBody);
+    expectEveryCount("after an edit");
 }
