@@ -14,6 +14,7 @@
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
+#include "motion/CountObject.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
@@ -494,7 +495,11 @@ TEST_F(PerformerTest, EventsInForceAtEveryCountMatchTheSetStartAndItsEvents) {
     };
     const auto plain = [&](int set, int count) {
         CountEventState state = *p->GetSetData(set)->GetEventState();
-        Events(p, set)->GetStatusUpTo(count, state);
+        for (const auto& [at, object] : Events(p, set)->GetCountObjects()) {
+            if (at >= 0 && at <= count) {
+                object->GetCurrentStatus(state, false);
+            }
+        }
         return text(state);
     };
     const auto expectEveryCount = [&](const char* stage) {
