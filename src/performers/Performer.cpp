@@ -445,10 +445,11 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     if (!current) {
         return;
     }
-    MotionControl* motion = current->GetMotionControl();
+    const MotionControl* motion = current->GetMotionControl();
     // One walk of the moves: the count lies in the set when a move ends after it.
     int endCount = 0;
-    int index = count >= 0 ? motion->GetMOIndexAtCount(count, endCount) : -1;
+    int subset = 0;
+    int index = count >= 0 ? motion->GetMOIndexAtCount(count, endCount, &subset) : -1;
     if (count >= endCount) {
         index = -1;
     }
@@ -456,7 +457,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
         _currentSubset = 0;
     } else {
-        _currentSubset = motion->GetMoveList()[index]->GetSubset();
+        _currentSubset = subset;
     }
 
     const CEInstrumentPose previousPose = *_currentState->GetEquipmentPose();

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 class PerformerTest : public PerformerFixture {
 protected:
@@ -463,8 +464,8 @@ TEST_F(PerformerTest, PropCarriersWriteTheirPropsToJsonAndReadOneOrAGroup) {
 
 // Stepping to a count (outside playback) must leave exactly the events that the
 // set's start and the set's events up to that count give, for this count and the
-// next, also after the events are edited.
-TEST_F(PerformerTest, EventsInForceAtEveryCountMatchTheSetStartAndItsEvents) {
+// next, and the subset of the move under way, also after events and moves are edited.
+TEST_F(PerformerTest, SteppingToEveryCountMatchesTheSetsMovesAndEvents) {
     Build({{4, 4}, {8}, {3, 5}, {4}});
     auto p = Add(1, 1);
     struct Placed {
@@ -502,12 +503,24 @@ TEST_F(PerformerTest, EventsInForceAtEveryCountMatchTheSetStartAndItsEvents) {
         }
         return text(state);
     };
+    const auto plainSubset = [&](int set, int count) {
+        int end = 0;
+        for (const auto& move : std::as_const(*p->GetSetData(set)->GetMotionControl()).GetMoveList()) {
+            end += move->GetCounts();
+            if (end > count) {
+                return move->GetSubset();
+            }
+        }
+        return 0;
+    };
     const auto expectEveryCount = [&](const char* stage) {
         for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
             for (int count = 0; count < dls->GetCountsForSet(set); ++count) {
                 dls->SetCurrentSetAndCount(set, count);
                 const int nextSet = std::clamp(dls->GetNextSet(), 1, dls->GetNumberOfSets());
                 EXPECT_EQ(text(*p->GetEventState()), plain(set, dls->GetCurrentCount()))
+                    << stage << " set " << set << " count " << count;
+                EXPECT_EQ(p->GetCurrentSubset(), plainSubset(set, dls->GetCurrentCount()))
                     << stage << " set " << set << " count " << count;
                 EXPECT_EQ(text(*p->GetNextEventState()), plain(nextSet, dls->GetNextCount()))
                     << stage << " next of set " << set << " count " << count;
@@ -518,5 +531,7 @@ TEST_F(PerformerTest, EventsInForceAtEveryCountMatchTheSetStartAndItsEvents) {
 
     p->AddCountEvent(2, 4, new CEUniformChange("Red"));
     p->DeleteCountEvent(1, 2, cdz::kEventAngleLowerBody);
+    dls->MoveSubsetStart(2, 1, 1);
+    ASSERT_EQ(dls->GetSubsetStartCount(1, 1, 0), 2);
     expectEveryCount("after an edit");
 }
