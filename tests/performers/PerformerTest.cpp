@@ -466,8 +466,13 @@ TEST_F(PerformerTest, PropCarriersWriteTheirPropsToJsonAndReadOneOrAGroup) {
 // set's start and the set's events up to that count give, for this count and the
 // next, and the subset of the move under way, also after events and moves are edited.
 TEST_F(PerformerTest, SteppingToEveryCountMatchesTheSetsMovesAndEvents) {
-    Build({{4, 4}, {8}, {3, 5}, {4}});
+    Build({{8}, {8}, {8}, {4}});
     auto p = Add(1, 1);
+    dls->SplitSubsetAt(1, 4);
+    p->AddSubset(1, 1, 4);
+    dls->SplitSubsetAt(3, 3);
+    p->AddSubset(3, 1, 3);
+    ASSERT_EQ(p->GetSetData(1)->GetMotionControl()->GetSubsetCount(), 2);
     struct Placed {
         int set;
         int count;
@@ -532,6 +537,7 @@ TEST_F(PerformerTest, SteppingToEveryCountMatchesTheSetsMovesAndEvents) {
     p->AddCountEvent(2, 4, new CEUniformChange("Red"));
     p->DeleteCountEvent(1, 2, cdz::kEventAngleLowerBody);
     dls->MoveSubsetStart(2, 1, 1);
-    ASSERT_EQ(dls->GetSubsetStartCount(1, 1, 0), 2);
+    list->UpdateAllForSetAndCount(2, 1, 1);
+    ASSERT_EQ(plainSubset(1, 2), 1);
     expectEveryCount("after an edit");
 }
