@@ -8,10 +8,12 @@
 #include "motion/CEInstrumentPose.h"
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
+#include "motion/CountEventState.h"
 
 #include <wx/log.h>
 
 #include <cstdint>
+#include <utility>
 
 CountControl::CountControl() { _countObjects[0] = new CountObject(0); }
 
@@ -23,6 +25,7 @@ CountControl& CountControl::operator=(const CountControl& other) {
     }
     DeleteAll();
     prv_CopyEntriesFrom(other);
+    _orderedAt = 0;
     return *this;
 }
 
@@ -32,11 +35,13 @@ void CountControl::prv_CopyEntriesFrom(const CountControl& other) {
     for (const auto& entry : other._countObjects) {
         _countObjects[entry.first] = new CountObject(*entry.second);
     }
+    CountObject::NoteChange();
 }
 
 void CountControl::DeleteAll() {
     for (auto& entry : _countObjects) delete entry.second;
     _countObjects.clear();
+    CountObject::NoteChange();
 }
 
 void CountControl::CopyRange(int from, int to, const CountControl& source) {
@@ -50,6 +55,7 @@ void CountControl::CopyRange(int from, int to, const CountControl& source) {
             _countObjects[count] = new CountObject(*object);
         }
     }
+    CountObject::NoteChange();
 }
 
 void CountControl::AppendFrom(const CountControl& source, int offset) {
@@ -63,6 +69,7 @@ void CountControl::AppendFrom(const CountControl& source, int offset) {
         DeleteCount(count);
         _countObjects[count] = copy;
     }
+    CountObject::NoteChange();
 }
 
 void CountControl::AddCountEvent(int count, CountEvent* event) {
@@ -100,6 +107,7 @@ void CountControl::DeleteCount(int count) {
         delete found->second;
         _countObjects.erase(found);
     }
+    CountObject::NoteChange();
 }
 
 void CountControl::SetEquipmentAt(int count, int equipment) { GetOrCreateCountObject(count)->SetEquipment(equipment); }
@@ -112,6 +120,7 @@ CountObject* CountControl::GetOrCreateCountObject(int count) {
     }
     auto* object = new CountObject(key);
     _countObjects[key] = object;
+    CountObject::NoteChange();
     return object;
 }
 
@@ -232,9 +241,37 @@ void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useT
     }
 }
 
+const std::vector<CountControl::OrderedEvent>& CountControl::prv_OrderedEvents() const {
+    const unsigned long long changes = CountObject::GetChangeCount();
+    if (_orderedAt != changes) {
+        _ordered.clear();
+        for (auto it = _countObjects.lower_bound(0); it != _countObjects.end(); ++it) {
+            for (const CountEvent* event : std::as_const(*it->second).GetCountEvents()) {
+                _ordered.push_back({it->first, event});
+            }
+        }
+        _orderedAt = changes;
+    }
+    return _ordered;
+}
+
 void CountControl::GetStatusUpTo(int count, CountEventState& state) const {
-    for (auto it = _countObjects.lower_bound(0); it != _countObjects.end() && it->first <= count; ++it) {
-        it->second->GetCurrentStatus(state, false);
+    for (const OrderedEvent& entry : prv_OrderedEvents()) {
+        if (entry.count > count) {
+            break;
+        }
+        state.ApplyEvent(*entry.event);
+    }
+}
+
+void CountControl::GetStatusBetween(int after, int upTo, CountEventState& state) const {
+    for (const OrderedEvent& entry : prv_OrderedEvents()) {
+        if (entry.count > upTo) {
+            break;
+        }
+        if (entry.count > after) {
+            state.ApplyEvent(*entry.event);
+        }
     }
 }
 

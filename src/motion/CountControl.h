@@ -65,6 +65,8 @@ public:
     // The state at a count outside playback: the events of every count from 0 up to it,
     // in order, visiting only the counts that have events.
     void GetStatusUpTo(int count, CountEventState& state) const;
+    // The events of the counts after `after` up to `upTo`, in order.
+    void GetStatusBetween(int after, int upTo, CountEventState& state) const;
 
     // Adds what the array holds to the present entries.
     void ConvertJson(const JsonValue& array);
@@ -73,6 +75,13 @@ public:
 private:
     static short prv_ToCount(int count) { return static_cast<short>(count); }
     void prv_CopyEntriesFrom(const CountControl& other);
+    // The events of count 0 and on in the order they are applied, kept in one array:
+    // stepping to a count reads it instead of the tree of count objects.
+    struct OrderedEvent {
+        short count;
+        const CountEvent* event;
+    };
+    const std::vector<OrderedEvent>& prv_OrderedEvents() const;
 
     friend class boost::serialization::access;
     template <class Archive>
@@ -119,10 +128,14 @@ private:
             entry.second->SetCount(entry.first);
             _countObjects[entry.first] = entry.second;
         }
+        CountObject::NoteChange();
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     std::map<short, CountObject*> _countObjects;
+    mutable std::vector<OrderedEvent> _ordered;
+    // The change count the array was built at; 0: never built.
+    mutable unsigned long long _orderedAt = 0;
 };
 
 BOOST_CLASS_VERSION(CountControl, 1)

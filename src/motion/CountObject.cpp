@@ -14,9 +14,10 @@
 
 #include <wx/log.h>
 
-CountObject::CountObject(short count) : _count(count) {}
+CountObject::CountObject(short count) : _count(count) { NoteChange(); }
 
 CountObject::CountObject(const CountObject& other) : _count(other._count) {
+    NoteChange();
     _events.reserve(other._events.size());
     for (const CountEvent* event : other._events) {
         _events.push_back(event->Clone());
@@ -28,6 +29,7 @@ CountObject& CountObject::operator=(const CountObject& other) {
         return *this;
     }
     DeleteAllEvents();
+    NoteChange();
     _count = other._count;
     for (const CountEvent* event : other._events) {
         _events.push_back(event->Clone());
@@ -41,6 +43,7 @@ void CountObject::AddCountEvent(CountEvent* event) {
     if (event == nullptr) {
         return;
     }
+    NoteChange();
     const int index = FindEventIndex(event->GetType());
     if (index >= 0) {
         if (_events[index] != event) {
@@ -53,6 +56,7 @@ void CountObject::AddCountEvent(CountEvent* event) {
 }
 
 void CountObject::DeleteEvent(int type) {
+    NoteChange();
     const int index = FindEventIndex(type);
     if (index >= 0) {
         delete _events[index];
@@ -61,11 +65,13 @@ void CountObject::DeleteEvent(int type) {
 }
 
 void CountObject::DeleteAllEvents() {
+    NoteChange();
     for (CountEvent* event : _events) delete event;
     _events.clear();
 }
 
 void CountObject::SetEquipment(int equipment) {
+    NoteChange();
     if (auto* change = static_cast<CEEquipmentChange*>(GetCountEvent(cdz::kEventEquipmentChange))) {
         change->equipment = equipment;
         return;

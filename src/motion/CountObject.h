@@ -38,8 +38,15 @@ public:
     float GetAngleUpperBody() const;
     int GetEquipment() const;
     short GetCount() const { return _count; }
-    void SetCount(short count) { _count = count; }
-    std::vector<CountEvent*>& GetCountEvents() { return _events; }
+    void SetCount(short count) {
+        _count = count;
+        NoteChange();
+    }
+    // The caller may change the list: it counts as a change.
+    std::vector<CountEvent*>& GetCountEvents() {
+        NoteChange();
+        return _events;
+    }
     const std::vector<CountEvent*>& GetCountEvents() const { return _events; }
 
     // Adds the tallied performer to the group of each event's type key.
@@ -47,6 +54,11 @@ public:
     // Applies the events to the state: at once, or (delayed events while useThreads) after their delay.
     void GetCurrentStatus(CountEventState& state, bool useThreads) const;
     void EmitJson(JsonValue& array) const;
+
+    // Goes up with every change of any object's events (and of the controls that hold
+    // the objects): what was built from them is stale once it differs.
+    static unsigned long long GetChangeCount() { return _changes; }
+    static void NoteChange() { ++_changes; }
 
 private:
     friend class boost::serialization::access;
@@ -76,6 +88,7 @@ private:
 
     short _count;
     std::vector<CountEvent*> _events;
+    static inline unsigned long long _changes = 1;
 };
 
 BOOST_CLASS_VERSION(CountObject, 0)

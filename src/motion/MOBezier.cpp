@@ -83,6 +83,7 @@ void MOBezier::LoadOldArchive(boost::archive::text_iarchive& ar) {
     _bezier = curve;
     ar& _subset;
     ar& _counts;
+    NoteChange();
     ar& _percentOfSet;
 }
 

@@ -209,6 +209,7 @@ void MORotate::LoadOldArchive(boost::archive::text_iarchive& ar) {
     ar& _angle;
     ar& _subset;
     ar& _counts;
+    NoteChange();
     ar& _percentOfSet;
     Recalculate();
 }

@@ -23,6 +23,7 @@ MotionControl& MotionControl::operator=(const MotionControl& other) {
     *_countControl = *other._countControl;
     _moves.clear();
     for (const auto& move : other._moves) _moves.push_back(move->Clone());
+    MotionObject::NoteChange();
     return *this;
 }
 
@@ -190,17 +191,36 @@ bool MotionControl::HasSubhold(int subset) const {
     return false;
 }
 
-int MotionControl::GetMOIndexAtCount(int count, int& endCount) const {
-    int sum = 0;
-    for (size_t i = 0; i < _moves.size(); ++i) {
-        sum += _moves[i]->GetCounts();
-        if (sum > count) {
-            endCount = sum;
+const std::vector<MotionControl::MoveSpan>& MotionControl::prv_Spans() const {
+    const unsigned long long changes = MotionObject::GetChangeCount();
+    if (_spansAt != changes) {
+        _spans.clear();
+        int sum = 0;
+        for (const auto& move : _moves) {
+            sum += move->GetCounts();
+            _spans.push_back({sum, move->GetSubset()});
+        }
+        _spansAt = changes;
+    }
+    return _spans;
+}
+
+int MotionControl::GetMOIndexAtCount(int count, int& endCount, int* subset) const {
+    const std::vector<MoveSpan>& spans = prv_Spans();
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].endCount > count) {
+            endCount = spans[i].endCount;
+            if (subset != nullptr) {
+                *subset = spans[i].subset;
+            }
             return static_cast<int>(i);
         }
     }
-    endCount = sum;
-    return static_cast<int>(_moves.size()) - 1;
+    endCount = spans.empty() ? 0 : spans.back().endCount;
+    if (subset != nullptr && !spans.empty()) {
+        *subset = spans.back().subset;
+    }
+    return static_cast<int>(spans.size()) - 1;
 }
 
 int MotionControl::GetMOIndexAndFractionAtCount(int count, float& fraction) const {
@@ -425,16 +445,19 @@ void MotionControl::prv_DeletePathList(int fromSubset, int toSubset) {
         return;
     }
     _moves.erase(_moves.begin() + first, _moves.begin() + last + 1);
+    MotionObject::NoteChange();
 }
 
 void MotionControl::prv_InsertMove(int index, std::shared_ptr<MotionObject> move) {
     index = std::clamp(index, 0, static_cast<int>(_moves.size()));
     _moves.insert(_moves.begin() + index, std::move(move));
+    MotionObject::NoteChange();
 }
 
 void MotionControl::prv_RemoveMove(int index) {
     if (IsValidMOIndex(index)) {
         _moves.erase(_moves.begin() + index);
+        MotionObject::NoteChange();
     }
 }
 
@@ -492,6 +515,7 @@ void MotionControl::HandlePickClick(int nameCount, const std::vector<unsigned in
 
 void MotionControl::ConvertJson(const JsonValue& setJson) {
     _moves.clear();
+    MotionObject::NoteChange();
     const auto moves = setJson.find("moves");
     std::vector<int> startCounts;
     if (moves != setJson.end() && moves->is_array()) {
@@ -503,11 +527,13 @@ void MotionControl::ConvertJson(const JsonValue& setJson) {
             const auto count = record.find("count");
             startCounts.push_back(count != record.end() && count->is_number() ? count->get<int>() : 0);
             _moves.push_back(move);
+            MotionObject::NoteChange();
         }
     }
     if (_moves.empty()) {
         wxLogError("MotionControl::ConvertJson: No moves found; a default move is used");
         _moves.push_back(MotionObject::CreateMO(MotionObject::MO_BEZIER));
+        MotionObject::NoteChange();
         startCounts.push_back(0);
     }
 
@@ -564,10 +590,12 @@ void MotionControl::load(boost::archive::text_iarchive& ar, const unsigned int v
     if (count <= 0) {
         wxLogError("MotionControl::load: No MOs found to be loaded");
         _moves.push_back(MotionObject::CreateMO(MotionObject::MO_BEZIER));
+        MotionObject::NoteChange();
         return;
     }
     for (int i = 0; i < count; ++i) {
         _moves.push_back(MotionObject::LoadThisMO(ar, version));
+        MotionObject::NoteChange();
     }
 }
 
@@ -634,6 +662,7 @@ void MotionControl::DeleteDuplicates() {
     while (i < _moves.size()) {
         if (_moves[i]->GetSubset() < 0) {
             _moves.erase(_moves.begin() + i);
+            MotionObject::NoteChange();
             continue;
         }
         while (i + 1 < _moves.size()) {
@@ -645,6 +674,7 @@ void MotionControl::DeleteDuplicates() {
             }
             wxLogWarning("MotionControl::DeleteDuplicates: Deleting a duplicate with subset=%d", next.GetSubset());
             _moves.erase(_moves.begin() + i + 1);
+            MotionObject::NoteChange();
         }
         ++i;
     }
@@ -832,6 +862,7 @@ void MotionControl::SetMOForSubset(std::shared_ptr<MotionObject> move, int subse
     move->SetSubset(current->GetSubset());
     move->SetStepTiming(current->GetStepTiming());
     _moves[index] = std::move(move);
+    MotionObject::NoteChange();
 }
 
 void MotionControl::StraightenMO(int index) {
@@ -958,6 +989,7 @@ void MotionControl::CopyFrom(int /*unused*/, int fromSubset, int fromCount, cons
             prv_InsertMove(m, source._moves[m]->Clone());
         } else {
             _moves.push_back(source._moves[m]->Clone());
+            MotionObject::NoteChange();
         }
     }
 }
@@ -971,6 +1003,7 @@ void MotionControl::AppendFrom(const MotionControl& source, int subsetOffset) {
         std::shared_ptr<MotionObject> copy = move->Clone();
         copy->SetSubset(copy->GetSubset() + subsetOffset + 1);
         _moves.push_back(copy);
+        MotionObject::NoteChange();
     }
     CalculatePercentOfSet(GetTotalCounts());
 }
@@ -980,4 +1013,5 @@ void MotionControl::ShareMovesFrom(const MotionControl& source) {
         return;
     }
     _moves = source._moves;
+    MotionObject::NoteChange();
 }

@@ -28,7 +28,11 @@ public:
     MotionControl& operator=(const MotionControl& other);
     ~MotionControl();
 
-    MoveList& GetMoveList() { return _moves; }
+    // The caller may change the list: it counts as a change of the moves.
+    MoveList& GetMoveList() {
+        MotionObject::NoteChange();
+        return _moves;
+    }
     const MoveList& GetMoveList() const { return _moves; }
     CountControl* GetCountControl() const { return _countControl.get(); }
 
@@ -49,8 +53,8 @@ public:
     bool HasLeadingSubhold(int subset) const;
     bool HasTrailingSubhold(int subset) const;
     bool HasSubhold(int subset) const;
-    // The first move whose end count is above the count, and that end count.
-    int GetMOIndexAtCount(int count, int& endCount) const;
+    // The first move whose end count is above the count, that end count, and the move's subset.
+    int GetMOIndexAtCount(int count, int& endCount, int* subset = nullptr) const;
     int GetMOIndexAndFractionAtCount(int count, float& fraction) const;
     int GetMOIndexAtPercent(float percent) const;
     bool FindMOStartingAtCount(int count, short& index) const;
@@ -125,8 +129,19 @@ private:
     void load(boost::archive::text_iarchive& ar, const unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
+    // Each move's end count and subset in one array: stepping to a count reads it
+    // instead of every move; built again after any change of moves.
+    struct MoveSpan {
+        int endCount;
+        int subset;
+    };
+    const std::vector<MoveSpan>& prv_Spans() const;
+
     MoveList _moves;
     std::shared_ptr<CountControl> _countControl;
+    mutable std::vector<MoveSpan> _spans;
+    // The change count the array was built at; 0: never built.
+    mutable unsigned long long _spansAt = 0;
 };
 
 BOOST_CLASS_VERSION(MotionControl, 0)

@@ -10,9 +10,9 @@
 
 #include <wx/log.h>
 
-MotionObject::MotionObject(int type) : _type(type) {}
+MotionObject::MotionObject(int type) : _type(type) { NoteChange(); }
 
-MotionObject::~MotionObject() {}
+MotionObject::~MotionObject() { NoteChange(); }
 
 void MotionObject::ConvertJson(const JsonValue& /*path*/) {}
 
@@ -81,6 +81,7 @@ void MotionObject::prv_CopyBaseFields(const MotionObject& rhs) {
     if (this == &rhs) {
         return;
     }
+    NoteChange();
     _subset = rhs._subset;
     _counts = rhs._counts;
     _percentOfSet = rhs._percentOfSet;

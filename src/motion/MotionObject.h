@@ -62,9 +62,15 @@ public:
 
     int GetType() const { return _type; }
     int GetSubset() const { return _subset; }
-    void SetSubset(int subset) { _subset = subset; }
+    void SetSubset(int subset) {
+        _subset = subset;
+        NoteChange();
+    }
     int GetCounts() const { return _counts; }
-    void SetCounts(int counts) { _counts = counts; }
+    void SetCounts(int counts) {
+        _counts = counts;
+        NoteChange();
+    }
     float GetPercentOfSet() const { return _percentOfSet; }
     void SetPercentOfSet(float percent) { _percentOfSet = percent; }
     float GetStepTiming() const { return _stepTiming; }
@@ -77,6 +83,11 @@ public:
         return point;
     }
 
+    // Goes up with every change of any move's counts or subset, and of any list of
+    // moves: what was built from them is stale once it differs.
+    static unsigned long long GetChangeCount() { return _changes; }
+    static void NoteChange() { ++_changes; }
+
 protected:
     void prv_CopyBaseFields(const MotionObject& rhs);
     // Records of older versions kept labels with the move; they go to the set data being read.
@@ -88,6 +99,7 @@ protected:
     float _percentOfSet = 0.0f;
     float _stepTiming = 1.0f;
     bool _isSubhold = false;
+    static inline unsigned long long _changes = 1;
 
 private:
     friend class boost::serialization::access;
@@ -118,4 +130,5 @@ void MotionObject::serialize(Archive& ar, const unsigned int version) {
     if (version >= 4) {
         ar& _isSubhold;
     }
+    NoteChange();
 }

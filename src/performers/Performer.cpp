@@ -445,14 +445,19 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     if (!current) {
         return;
     }
-    MotionControl* motion = current->GetMotionControl();
+    const MotionControl* motion = current->GetMotionControl();
+    // One walk of the moves: the count lies in the set when a move ends after it.
     int endCount = 0;
-    const int index = count >= 0 && count < motion->GetTotalCounts() ? motion->GetMOIndexAtCount(count, endCount) : -1;
+    int subset = 0;
+    int index = count >= 0 ? motion->GetMOIndexAtCount(count, endCount, &subset) : -1;
+    if (count >= endCount) {
+        index = -1;
+    }
     if (index < 0) {
         wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
         _currentSubset = 0;
     } else {
-        _currentSubset = motion->GetMoveList()[index]->GetSubset();
+        _currentSubset = subset;
     }
 
     const CEInstrumentPose previousPose = *_currentState->GetEquipmentPose();
@@ -479,9 +484,15 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         nextEvents->GetCurrentStatus(nextCount, *_nextState, true);
     } else {
         *_currentState = *current->GetEventState();
-        *_nextState = *next->GetEventState();
         currentEvents->GetStatusUpTo(count, *_currentState);
-        nextEvents->GetStatusUpTo(nextCount, *_nextState);
+        if (next == current && count >= 0 && nextCount > count) {
+            // The next count of the same set only adds the events after this one.
+            *_nextState = *_currentState;
+            currentEvents->GetStatusBetween(count, nextCount, *_nextState);
+        } else {
+            *_nextState = *next->GetEventState();
+            nextEvents->GetStatusUpTo(nextCount, *_nextState);
+        }
     }
 
     PerformerModels& models = PerformerModels::Get();

@@ -3,11 +3,18 @@
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
+#include "motion/CEAngleUpperBody.h"
+#include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
+#include "motion/CEEquipmentTexture.h"
+#include "motion/CEInstrumentPose.h"
+#include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
+#include "motion/CountObject.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
@@ -19,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 class PerformerTest : public PerformerFixture {
 protected:
@@ -451,4 +460,84 @@ TEST_F(PerformerTest, PropCarriersWriteTheirPropsToJsonAndReadOneOrAGroup) {
     grouped->ConvertJson(two, JsonValue::object());
     ASSERT_TRUE(grouped->GetProp() && grouped->GetProp()->IsMulti());
     EXPECT_EQ(static_cast<PropMulti*>(grouped->GetProp())->GetPropCount(), 2);
+}
+
+// Stepping to a count (outside playback) must leave exactly the events that the
+// set's start and the set's events up to that count give, for this count and the
+// next, and the subset of the move under way, also after events and moves are edited.
+TEST_F(PerformerTest, SteppingToEveryCountMatchesTheSetsMovesAndEvents) {
+    Build({{8}, {8}, {8}, {4}});
+    auto p = Add(1, 1);
+    dls->SplitSubsetAt(1, 4);
+    p->AddSubset(1, 1, 4);
+    dls->SplitSubsetAt(3, 3);
+    p->AddSubset(3, 1, 3);
+    ASSERT_EQ(p->GetSetData(1)->GetMotionControl()->GetSubsetCount(), 2);
+    struct Placed {
+        int set;
+        int count;
+        CountEvent* event;
+    };
+    const std::vector<Placed> placed = {
+        {1, 0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG)},
+        {1, 2, new CEAngleUpperBody(90.0f)},
+        {1, 2, new CEAngleLowerBody(45.0f)},
+        {1, 7, new CEEquipmentChange(3)},
+        {2, 0, new CEAnimation(0.0f, "Wave")},
+        {2, 3, new CEInstrumentPose(CEInstrumentPose::POSE_ATTENTION)},
+        {2, 7, new CEUniformChange("Blue")},
+        {3, 1, new CEEquipmentTexture("Stripes")},
+        {3, 4, new CEAngleLowerBody(180.0f)},
+        {3, 7, new CEUniformChange("Green")},
+    };
+    for (const Placed& at : placed) {
+        at.event->SetPropagate(true);
+        p->AddCountEvent(at.set, at.count, at.event);
+    }
+    const auto text = [](const CountEventState& state) {
+        JsonValue json = JsonValue::object();
+        state.EmitJson(json);
+        return json.dump();
+    };
+    const auto plain = [&](int set, int count) {
+        CountEventState state = *p->GetSetData(set)->GetEventState();
+        for (const auto& [at, object] : Events(p, set)->GetCountObjects()) {
+            if (at >= 0 && at <= count) {
+                object->GetCurrentStatus(state, false);
+            }
+        }
+        return text(state);
+    };
+    const auto plainSubset = [&](int set, int count) {
+        int end = 0;
+        for (const auto& move : std::as_const(*p->GetSetData(set)->GetMotionControl()).GetMoveList()) {
+            end += move->GetCounts();
+            if (end > count) {
+                return move->GetSubset();
+            }
+        }
+        return 0;
+    };
+    const auto expectEveryCount = [&](const char* stage) {
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            for (int count = 0; count < dls->GetCountsForSet(set); ++count) {
+                dls->SetCurrentSetAndCount(set, count);
+                const int nextSet = std::clamp(dls->GetNextSet(), 1, dls->GetNumberOfSets());
+                EXPECT_EQ(text(*p->GetEventState()), plain(set, dls->GetCurrentCount()))
+                    << stage << " set " << set << " count " << count;
+                EXPECT_EQ(p->GetCurrentSubset(), plainSubset(set, dls->GetCurrentCount()))
+                    << stage << " set " << set << " count " << count;
+                EXPECT_EQ(text(*p->GetNextEventState()), plain(nextSet, dls->GetNextCount()))
+                    << stage << " next of set " << set << " count " << count;
+            }
+        }
+    };
+    expectEveryCount("as built");
+
+    p->AddCountEvent(2, 4, new CEUniformChange("Red"));
+    p->DeleteCountEvent(1, 2, cdz::kEventAngleLowerBody);
+    dls->MoveSubsetStart(2, 1, 1);
+    list->UpdateAllForSetAndCount(2, 1, 1);
+    ASSERT_EQ(plainSubset(1, 2), 1);
+    expectEveryCount("after an edit");
 }
