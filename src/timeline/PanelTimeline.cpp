@@ -14,6 +14,9 @@
 #include "tools/myToggleButton.h"
 #include "tools/myToggleButton2State.h"
 #include "timeline/ZoomButton.h"
+#include "timeline/MyListBox.h"
+#include "performers/Groups.h"
+#include "performers/Group.h"
 #include "tools/mySkinSliderHorz.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
@@ -28,6 +31,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/minifram.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -200,15 +204,7 @@ void PanelTimeline::CalculateSetAndCount() {
     }
     _subsetPositions.resize(sets->GetTotalSubsetCount(), 0);
     MoveCursorTo(sets->GetCurrentSet(), sets->GetCurrentCount());
-    // Focus cells of every subset but the last span to the next subset's flag.
-    for (int i = 0; i + 1 < static_cast<int>(_subsetPositions.size()); ++i) {
-        int set = 0;
-        int subset = 0;
-        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
-        if (Subset* record = sets->GetSubset(set, subset)) {
-            record->GetFocus().SetPlacement(_subsetPositions[i], _subsetPositions[i + 1]);
-        }
-    }
+    MoveSectionHighlighters();
     SetRangeMarkers(_playbackRanges.back());
     prv_RefreshView();
 }
@@ -607,6 +603,74 @@ void PanelTimeline::SetMetronomeOn(bool on) {
 void PanelTimeline::SetSpeedButtons(int speed) {
     prv_SetSwitch(_tortoiseButton, speed == 0);
     prv_SetSwitch(_hareButton, speed == 1);
+}
+
+void PanelTimeline::MoveSectionHighlighters() {
+    DrillSetListSingleton* sets = TimelineSets();
+    const int n = sets->GetTotalSubsetCount();
+    if (static_cast<int>(_subsetPositions.size()) < n) {
+        wxLogError("PanelTimeline::MoveSectionHighlighters subsetPositions are not the same size as total subsets.");
+        _subsetPositions.resize(n, 0);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        if (Subset* s = sets->GetSubset(set, subset)) {
+            s->GetFocus().SetPlacement(_subsetPositions[i], _subsetPositions[i + 1]);
+        }
+    }
+}
+
+void PanelTimeline::OnFocus1(wxCommandEvent& event) {
+    auto* focus = static_cast<PerformerFocus*>(event.GetClientData());
+    if (focus == nullptr || _timeline == nullptr) {
+        return;
+    }
+    wxPoint at = _timeline->ClientToScreen(wxPoint(focus->GetPlacement(0), 54));
+    at.y -= 200;
+    auto* frame = new wxMiniFrame(this, wxID_ANY, wxEmptyString, at, wxSize(150, 200),
+                                  wxCAPTION | wxSTAY_ON_TOP, "frame");
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* list = new MyListBox(frame, event.GetId(), wxDefaultPosition, wxSize(148, 198), "listBox");
+    list->SetClientData(focus->GetOwner());
+    // "None", one group per instrument, then the current set's groups.
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    list->Append(_("None"));
+    std::unique_ptr<Groups> instruments(performers->CreateInstrumentGroups());
+    for (Group* group : instruments->GetGroupList()) {
+        list->Append(wxString::FromUTF8(group->GetName()));
+    }
+    performers->LoadSetGroups();
+    for (Group* group : performers->GetGroups().GetGroupList()) {
+        if (group->GetName() != "COPY") {
+            list->Append(wxString::FromUTF8(group->GetName()));
+        }
+    }
+    performers->RemoveSetGroups();
+    sizer->Add(list, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    wxLogStatus("PanelTimeline::OnFocus1 SetFocus()");
+    list->SetFocus();
+    list->SetSelection(wxNOT_FOUND);
+    list->CallAfter([list] { list->Arm(); });
+}
+
+void PanelTimeline::OnListBoxFocus(wxCommandEvent& event) {
+    auto* list = dynamic_cast<wxListBox*>(event.GetEventObject());
+    if (list == nullptr) {
+        return;
+    }
+    if (auto* subset = static_cast<Subset*>(list->GetClientData())) {
+        subset->GetFocus().SetFocus(list->GetId(), list->GetStringSelection());
+    }
+    wxLogStatus("PanelTimeline::OnListBoxFocus SetFocus()");
+    SetFocus();
+    if (list->GetParent() != nullptr) {
+        list->GetParent()->Close(false);
+    }
+    UpdatePlaybackRange();
 }
 
 void PanelTimeline::OnPrimaryFocusToggle(wxCommandEvent& /*event*/) {
@@ -1240,6 +1304,8 @@ void PanelTimeline::prv_BuildControls() {
     }, kLock);
     Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
     Bind(wxEVT_IDLE, &PanelTimeline::prv_OnIdle, this);
+    Bind(wxEVT_BUTTON, &PanelTimeline::OnFocus1, this, PerformerFocus::ID_PRIMARY);
+    Bind(wxEVT_BUTTON, &PanelTimeline::OnFocus1, this, PerformerFocus::ID_SECONDARY);
     for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
         Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
     }

@@ -110,6 +110,13 @@ public:
     void SetMetronomeOn(bool on);
     void SetSpeedButtons(int speed);
     bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
+    // Gives each subset's focus cells their extent between its flag and the next.
+    void MoveSectionHighlighters();
+    // A click on a focus cell (id 1208 primary, 1209 secondary; the cell's focus
+    // record as client data) opens the chooser of group names beside it.
+    void OnFocus1(wxCommandEvent& event);
+    // A name chosen in the chooser becomes that focus.
+    void OnListBoxFocus(wxCommandEvent& event);
     void OnPrimaryFocusToggle(wxCommandEvent& event);
     void OnSecondaryFocusToggle(wxCommandEvent& event);
     void OnPlaybackStarted() override;

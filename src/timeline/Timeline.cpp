@@ -12,6 +12,8 @@
 #include "undo/UAMoveSetFlag.h"
 #include "undo/UAMoveSubset.h"
 #include "undo/UndoSingleton.h"
+#include "sets/PerformerFocus.h"
+#include "sets/Subset.h"
 
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
@@ -157,6 +159,7 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
                 dc.SetTextForeground(*wxBLACK);
                 const int middle = (x + subsetPositions[i + 1]) / 2 - 2 - (zoom >= 0.2 ? 1 : 0);
                 dc.DrawText(wxString::Format("%d", sets->GetCountsForSubset(set, subset)), middle, 24);
+                prv_DrawFocusCells(dc, sets->GetSubset(set, subset));
             }
         }
         if (nextSet == set && nextSubset == subset) {
@@ -209,6 +212,31 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawPolygon(3, marker);
     dc.SetPen(wxPen(wxColour(0, 0, 0), 1, wxPENSTYLE_DOT));
     dc.DrawLine(m, 33, m, size.y);
+}
+
+void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
+    if (subset == nullptr) {
+        return;
+    }
+    const PerformerFocus& focus = subset->GetFocus();
+    const int x0 = focus.GetPlacement(0);
+    const int x1 = focus.GetPlacement(1);
+    for (int row = 0; row < 2; ++row) {
+        if (!_panel->IsFocusRowShown(row) || x1 <= x0) {
+            continue;
+        }
+        const int y = row == 0 ? 38 : 56;
+        {
+            wxDCClipper clip(dc, wxRect(x0, y, x1 - x0, 14));
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText(focus.GetFocusName(row), x0, y);
+        }
+        // The chooser's handle at the cell's end.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(90, 98, 112)));
+        const wxPoint handle[] = {{x1 + 1, y + 4}, {x1 + 9, y + 4}, {x1 + 5, y + 9}};
+        dc.DrawPolygon(3, handle);
+    }
 }
 
 void Timeline::prv_DrawEvents(wxDC& dc) {
@@ -370,6 +398,28 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
         return;
     }
     if (y >= 36) {
+        // A focus cell: the panel opens its chooser.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const std::vector<int>& positions = _panel->GetSubsetPositions();
+        for (int i = 0; i + 1 < static_cast<int>(positions.size()); ++i) {
+            if (event.GetX() <= positions[i] || event.GetX() >= positions[i + 1]) {
+                continue;
+            }
+            int set = 1;
+            int subset = 0;
+            sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+            Subset* record = sets->GetSubset(set, subset);
+            if (record == nullptr) {
+                break;
+            }
+            wxCommandEvent open(wxEVT_BUTTON, y < 54 ? PerformerFocus::ID_PRIMARY : PerformerFocus::ID_SECONDARY);
+            open.SetClientData(&record->GetFocus());
+            wxPostEvent(_panel, open);
+            if (HasCapture()) {
+                ReleaseMouse();
+            }
+            break;
+        }
         return;
     }
     bool grabbed = false;

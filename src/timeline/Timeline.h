@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 class PanelTimeline;
+class Subset;
 
 // The drawing surface of the timeline pane: the time ruler, the set and subset
 // flags with their counts, the count ticks, the playback range and the position
@@ -48,6 +49,7 @@ private:
     void prv_OnRightUp(wxMouseEvent& event);
     void prv_OnDoubleClick(wxMouseEvent& event);
     void prv_DrawEvents(wxDC& dc);
+    void prv_DrawFocusCells(wxDC& dc, Subset* subset);
     // Grabs a set or subset flag under the press; false when none is there.
     bool prv_GrabFlag(const wxPoint& point);
     void prv_MoveSetFlag(const wxPoint& point);

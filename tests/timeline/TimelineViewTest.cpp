@@ -1,4 +1,8 @@
+#include "performers/Groups.h"
+#include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "sets/Subset.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/Timeline.h"
@@ -8,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
@@ -285,6 +290,49 @@ TEST_F(TimelineView, ScrubbingShowsWhereThePositionIs) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "Set: 1, Count: 4");
     Mouse(wxEVT_LEFT_UP, 56, 30, false);
+}
+
+TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(1, 4);
+    panel->CalculateSetAndCount();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    std::vector<std::shared_ptr<Performer>> band;
+    for (const char* instrument : {"Flute", "Tuba"}) {
+        band.push_back(performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
+        band.back()->SetInstrument(instrument);
+    }
+    performers->GetGroups().AddToPerformerGroup(band[0], "Front");
+    performers->GetGroups().AddToPerformerGroup(band[1], "COPY");
+    struct Case {
+        int y;
+        int row;
+    };
+    // The upper row edits the primary focus, the lower one the secondary.
+    for (const Case& c : {Case{53, 0}, Case{54, 1}}) {
+        SCOPED_TRACE(c.y);
+        const int x = (panel->GetSubsetPositions()[1] + panel->GetSubsetPositions()[2]) / 2;
+        Mouse(wxEVT_LEFT_DOWN, x, c.y, true);
+        Mouse(wxEVT_LEFT_UP, x, c.y, false);
+        wxListBox* list = nullptr;
+        for (int i = 0; i < 50 && list == nullptr; ++i) {
+            wxTheApp->Yield();
+            list = dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("listBox"));
+        }
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+        std::vector<wxString> names;
+        for (const wxString& name : list->GetStrings()) names.push_back(name);
+        EXPECT_EQ(names, (std::vector<wxString>{"None", "Flute", "Tuba", "Front"}));
+        list->SetSelection(2);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(2);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(c.row), "Tuba");
+        EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(1 - c.row), c.row == 0 ? "None" : "Tuba");
+        for (int i = 0; i < 10; ++i) wxTheApp->Yield();
+    }
 }
 
 }  // namespace
