@@ -24,6 +24,13 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "undo/UndoSingleton.h"
+#include "undo/UACreatePerformerEvent.h"
+#include "undo/UAMultipleUndos.h"
+#include "motion/CountControl.h"
+#include "motion/CountEvent.h"
+#include "motion/MotionControl.h"
+#include "performers/PerformerSetData.h"
+#include <wx/utils.h>
 
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
@@ -1032,7 +1039,10 @@ void PanelTimeline::DeleteSelectedEvents() {
     if (_selectedEventRects.empty()) {
         return;
     }
+    wxBusyCursor busy;
     std::vector<int> touched;
+    // One step undoes the whole deletion.
+    auto* undo = new UAMultipleUndos();
     for (PerformanceEventRect* rect : _selectedEventRects) {
         PerformanceEventCount* tally = rect->GetParent();
         auto* group = tally != nullptr ? dynamic_cast<PerformerGroup*>(tally->GetGroups()->FindGroup(rect->GetName()))
@@ -1041,12 +1051,23 @@ void PanelTimeline::DeleteSelectedEvents() {
             continue;
         }
         for (int i = 0; i < group->GetCount(); ++i) {
-            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
-                performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
+            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+            if (!performer) {
+                wxLogError("Timeline::prv_DeleteSelectedEvents - performer doesn't exist at %i", i);
+                continue;
             }
+            if (PerformerSetData* data = performer->GetSetData(tally->GetSet())) {
+                const CountControl* control = data->GetMotionControl()->GetCountControl();
+                if (const CountEvent* event = control->GetCountEventAt(tally->GetCount(), rect->GetType())) {
+                    undo->AddAction(
+                        new UACreatePerformerEvent(tally->GetSet(), tally->GetCount(), performer, event, false));
+                }
+            }
+            performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
         }
         touched.push_back(tally->GetSet());
     }
+    UndoSingleton::GetInstance()->AddAction(undo);
     ClearSelectedEvents();
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());

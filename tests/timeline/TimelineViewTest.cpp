@@ -31,9 +31,9 @@ protected:
     };
 
     void SetUp() override {
+        UndoSingleton::DeleteInstance();
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
-        UndoSingleton::DeleteInstance();
         sets = DrillSetListSingleton::GetInstance();
         frame = new wxFrame(nullptr, wxID_ANY, "timeline", wxDefaultPosition, wxSize(1000, 260));
         panel = new PanelTimeline(frame);
