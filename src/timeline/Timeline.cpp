@@ -15,6 +15,7 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 
+#include <wx/menu.h>
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -674,6 +675,41 @@ void Timeline::prv_OnRightDown(wxMouseEvent& event) {
         CaptureMouse();
     }
     _mouseDownPoint = event.GetPosition();
+    // On a selected event: what can be done with the selection.
+    if (_panel->IsEventEditorExpanded()) {
+        PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
+        if (flag != nullptr && flag->IsSelected()) {
+            _contextRect = flag;
+            if (HasCapture()) {
+                ReleaseMouse();
+            }
+            PopupMenu(prv_ContextMenu(), event.GetPosition());
+        }
+    }
+}
+
+wxMenu* Timeline::prv_ContextMenu() {
+    if (_contextMenu == nullptr) {
+        _contextMenu = std::make_unique<wxMenu>();
+        _contextMenu->Append(kSelectPerformers, _("Select Performers\tCtrl-z"),
+                             _("Select the Performers Affected by this event"));
+        _contextMenu->Append(kOpenTool, _("Open Tool\tCtrl-y"), _("Open this Tool at this Count"));
+        _contextMenu->Append(kDeleteEvents, _("Delete Events\tCtrl-d"), _("Delete selected events."));
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+            PerformerListSingleton::GetInstance()->SelectPerformersWithSelectedEvents();
+            Refresh(false);
+            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+                main->UpdateView();
+            }
+        }, kSelectPerformers);
+        // What this should open is not settled yet.
+        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, kOpenTool);
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+            _panel->DeleteSelectedEvents();
+            Refresh(false);
+        }, kDeleteEvents);
+    }
+    return _contextMenu.get();
 }
 
 void Timeline::prv_OnRightUp(wxMouseEvent& /*event*/) {

@@ -3,6 +3,11 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <memory>
+
+class wxMenu;
+class PerformanceEventRect;
+
 class PanelTimeline;
 class Subset;
 
@@ -14,6 +19,9 @@ public:
     explicit Timeline(PanelTimeline* panel);
 
     ~Timeline() override;
+
+    // The context menu of selected events.
+    enum { kSelectPerformers = 1071, kOpenTool = 1074, kDeleteEvents = 1075 };
 
     // Gestures of the left button held down.
     enum MouseMode {
@@ -55,6 +63,7 @@ private:
     void prv_MoveSetFlag(const wxPoint& point);
     void prv_MoveSubsetFlag(const wxPoint& point);
     void prv_MoveRangeEnd(int x);
+    wxMenu* prv_ContextMenu();
 
     PanelTimeline* _panel;
     MouseMode _mode = kNone;
@@ -65,4 +74,6 @@ private:
     long _draggedSetTime = 0;
     wxWindow* _tipWindow = nullptr;
     wxTimer* _tipTimer = nullptr;
+    std::unique_ptr<wxMenu> _contextMenu;
+    PerformanceEventRect* _contextRect = nullptr;
 };
