@@ -1,6 +1,7 @@
 #include "timeline/Timeline.h"
 
 #include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
@@ -481,7 +482,43 @@ void Timeline::prv_OnDoubleClick(wxMouseEvent& event) {
             return;
         }
     }
-    event.Skip();
+    // On a flag: its set's properties at the flag's subset.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const std::vector<int>& setPositions = _panel->GetSetPositions();
+    const std::vector<int>& subsetPositions = _panel->GetSubsetPositions();
+    const bool unlocked = _panel->IsTimelineUnlocked();
+    const int total = std::min<int>(sets->GetTotalSubsetCount(), static_cast<int>(subsetPositions.size()));
+    for (int i = 0; i < total; ++i) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        const bool isSet = subset == 0;
+        const int x = unlocked && isSet && set - 1 < static_cast<int>(setPositions.size()) ? setPositions[set - 1]
+                                                                                          : subsetPositions[i];
+        if (_panel->GetSetFlagRect(isSet, x, 0).Contains(event.GetPosition())) {
+            sets->SetCurrentSetAndSubset(set, subset, 0);
+            ToolHandOver::Get().SetTool(cdz::kToolSetProperties);
+            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+                main->UpdateView();
+            }
+            Refresh(false);
+            return;
+        }
+    }
+    // Elsewhere: the playback range starts at the subset of the count there.
+    ScrubTo(event.GetX());
+    int current = 0;
+    const int set = sets->GetCurrentSet(&current);
+    PanelTimeline::PlaybackRange& range = _panel->GetPlaybackRangeTop();
+    range.start.position = SetCountPosition(set, current, sets->GetSubsetStartCount(set, current, 0));
+    const SetCountPosition& a = range.start.position;
+    const SetCountPosition& b = range.end.position;
+    if (b.set < a.set || (b.set == a.set && (b.count < a.count || (b.count == a.count && b.subset < a.subset)))) {
+        range.end.position = SetCountPosition(std::min(set + 1, sets->GetNumberOfSets()), 0, 0);
+    }
+    _panel->SnapPlaybackRange();
+    ShowPositionTip();
+    Refresh(false);
 }
 
 void Timeline::prv_MoveRangeEnd(int x) {

@@ -3,6 +3,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "sets/Subset.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/Timeline.h"
@@ -267,6 +269,28 @@ TEST_F(TimelineView, DraggingARangeEndLocksItAtTheStartOfASubset) {
     // An end dragged past the other one swaps with it.
     dragMarker(1, 30);
     EXPECT_EQ(ends(), std::make_tuple(1, 0, true, 2, 0, true));
+}
+
+TEST_F(TimelineView, DoubleClicksOpenASetsPropertiesOrStartTheRangeThere) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    struct Tools : ToolHandOver {
+        bool SetTool(int id) override {
+            opened.push_back(id);
+            return true;
+        }
+        std::vector<int> opened;
+    } tools;
+    ToolHandOver::Set(&tools);
+    Mouse(wxEVT_LEFT_DCLICK, 110, kFlagY, true);
+    EXPECT_EQ(tools.opened, std::vector<int>{cdz::kToolSetProperties});
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    // Over count 5 of set 3, past the range's end: the range moves on to set 3 to 4.
+    Mouse(wxEVT_LEFT_DCLICK, 226, 30, true);
+    Mouse(wxEVT_LEFT_UP, 226, 30, false);
+    ToolHandOver::Set(nullptr);
+    EXPECT_EQ(panel->GetPlaybackStart(), SetCountPosition(3, 0, 0));
+    EXPECT_EQ(panel->GetPlaybackEnd(), SetCountPosition(4, 0, 0));
+    EXPECT_EQ(sets->GetCurrentCount(), 5);
 }
 
 TEST_F(TimelineView, TheRightButtonPansButNotPastTheStart) {
