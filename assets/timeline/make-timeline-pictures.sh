@@ -52,9 +52,11 @@ looks() {  # name width glyph
   at() { printf '<svg x="%s" y="1" width="16" height="16" viewBox="0 0 24 24" color="%s" opacity="%s">%s</svg>' "$gx" "$1" "$2" "$g"; }
   local plate="<rect x=\"0.5\" y=\"0.5\" width=\"$((w - 1))\" height=\"16\" rx=\"3\""
   svg "$w" 18 "$bg$(at '#39424f' 1)" > "$work/${name}_off.svg"
-  svg "$w" 18 "$bg$plate fill=\"#ffffff\" fill-opacity=\"0.7\" stroke=\"#8f9aab\"/>$(at '#1f2630' 1)" > "$work/${name}_over.svg"
-  svg "$w" 18 "$bg$plate fill=\"#1d4f9c\" stroke=\"#163d78\"/>$(at '#ffffff' 1)" > "$work/${name}_click.svg"
-  svg "$w" 18 "$bg$plate fill=\"#2f6fd0\" stroke=\"#1d4f9c\"/>$(at '#ffffff' 1)" > "$work/${name}_on.svg"
+  # A button shows "_over" while pressed (a switch while it is on) and "_click"
+  # (or "_on") while the mouse is over it.
+  svg "$w" 18 "$bg$plate fill=\"#2f6fd0\" stroke=\"#1d4f9c\"/>$(at '#ffffff' 1)" > "$work/${name}_over.svg"
+  svg "$w" 18 "$bg$plate fill=\"#ffffff\" fill-opacity=\"0.7\" stroke=\"#8f9aab\"/>$(at '#1f2630' 1)" > "$work/${name}_click.svg"
+  svg "$w" 18 "$bg$plate fill=\"#ffffff\" fill-opacity=\"0.7\" stroke=\"#8f9aab\"/>$(at '#1f2630' 1)" > "$work/${name}_on.svg"
   svg "$w" 18 "$bg$(at '#39424f' 0.3)" > "$work/${name}_disabled.svg"
 }
 for entry in "${glyphs[@]}"; do
