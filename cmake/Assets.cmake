@@ -93,6 +93,16 @@ function(cdz_add_assets target)
     COMMENT "Making the skinned controls' pictures")
   list(APPEND outputs ${skin_stamp})
 
+  # The timeline pane's buttons and volume slider, drawn by one script.
+  file(GLOB_RECURSE timeline_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/timeline/*)
+  set(timeline_stamp ${CMAKE_BINARY_DIR}/timeline-pictures.stamp)
+  add_custom_command(OUTPUT ${timeline_stamp}
+    COMMAND ${CMAKE_SOURCE_DIR}/assets/timeline/make-timeline-pictures.sh ${CMAKE_SOURCE_DIR}/assets/timeline ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${timeline_stamp}
+    DEPENDS ${timeline_sources} ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
+    COMMENT "Making the timeline's pictures")
+  list(APPEND outputs ${timeline_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

@@ -11,7 +11,12 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 #include "timeline/DrillMediaCtrl.h"
-#include "tools/myPropertiesButtonHalf.h"
+#include "tools/myToggleButton.h"
+#include "tools/myToggleButton2State.h"
+#include "timeline/ZoomButton.h"
+#include "timeline/MyListBox.h"
+#include "performers/Groups.h"
+#include "performers/Group.h"
 #include "tools/mySkinSliderHorz.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
@@ -19,6 +24,13 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "undo/UndoSingleton.h"
+#include "undo/UACreatePerformerEvent.h"
+#include "undo/UAMultipleUndos.h"
+#include "motion/CountControl.h"
+#include "motion/CountEvent.h"
+#include "motion/MotionControl.h"
+#include "performers/PerformerSetData.h"
+#include <wx/utils.h>
 
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
@@ -26,6 +38,9 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/minifram.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +61,14 @@ constexpr int kPrependSet = 1214;
 constexpr int kLoop = 1221;
 constexpr int kTortoise = 1219;
 constexpr int kHare = 1220;
-constexpr int kMetronome = 1223;
-constexpr int kZoomIn = 1224;
-constexpr int kZoomOut = 1225;
+constexpr int kMetronome = 1212;
+constexpr int kAdjustFollowing = 1222;
+constexpr int kSnap = 1205;
+constexpr int kLock = 1223;
 constexpr int kVolume = 1226;
-constexpr int kExpand = 1227;
+constexpr int kExpand = 1201;
+constexpr int kPrimaryFocus = 1210;
+constexpr int kSecondaryFocus = 1211;
 
 // The event rows from the top: kind key, type id.
 struct EventRow {
@@ -86,6 +104,9 @@ void PanelTimeline::Reset() {
     _unappliedSetTimes = false;
     _metronomeOn = false;
     _loopPlayback = false;
+    _snapToCount = false;
+    _timelineUnlocked = false;
+    _musicBarRect = wxRect();
     _showFocusRow[0] = _showFocusRow[1] = true;
     PlaybackRange& top = _playbackRanges.back();
     top = PlaybackRange();
@@ -95,10 +116,8 @@ void PanelTimeline::Reset() {
     _subsetPositions.clear();
     _countPositions.clear();
     _setTimes.clear();
-    if (_loopButton != nullptr) {
-        _loopButton->SetHighlight(false);
-        _metronomeButton->SetHighlight(false);
-    }
+    prv_SetSwitch(_loopButton, false);
+    prv_SetSwitch(_metronomeButton, false);
 }
 
 // ---- conversions
@@ -114,6 +133,10 @@ long PanelTimeline::GetTimeAtPosition(int x) const {
 
 long PanelTimeline::PixelsToMs(int dx) const {
     return _zoom == 0.0 ? 0 : static_cast<long>(static_cast<double>(dx) / _zoom * 25.0);
+}
+
+int PanelTimeline::PositionToZoomUnits(int x) const {
+    return _zoom == 0.0 ? 0 : static_cast<int>(static_cast<double>(x - _scrollOffset) / _zoom);
 }
 
 // ---- layout
@@ -188,15 +211,7 @@ void PanelTimeline::CalculateSetAndCount() {
     }
     _subsetPositions.resize(sets->GetTotalSubsetCount(), 0);
     MoveCursorTo(sets->GetCurrentSet(), sets->GetCurrentCount());
-    // Focus cells of every subset but the last span to the next subset's flag.
-    for (int i = 0; i + 1 < static_cast<int>(_subsetPositions.size()); ++i) {
-        int set = 0;
-        int subset = 0;
-        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
-        if (Subset* record = sets->GetSubset(set, subset)) {
-            record->GetFocus().SetPlacement(_subsetPositions[i], _subsetPositions[i + 1]);
-        }
-    }
+    MoveSectionHighlighters();
     SetRangeMarkers(_playbackRanges.back());
     prv_RefreshView();
 }
@@ -584,33 +599,105 @@ void PanelTimeline::SetRangeMarkers(PlaybackRange& range) const {
 
 void PanelTimeline::SetLoopPlayback(bool on) {
     _loopPlayback = on;
-    if (_loopButton != nullptr) {
-        _loopButton->SetHighlight(on);
-    }
+    prv_SetSwitch(_loopButton, on);
 }
 
 void PanelTimeline::SetMetronomeOn(bool on) {
     _metronomeOn = on;
-    if (_metronomeButton != nullptr) {
-        _metronomeButton->SetHighlight(on);
-    }
+    prv_SetSwitch(_metronomeButton, on);
 }
 
 void PanelTimeline::SetSpeedButtons(int speed) {
-    if (_tortoiseButton != nullptr) {
-        _tortoiseButton->SetHighlight(speed == 0);
-        _hareButton->SetHighlight(speed == 1);
+    prv_SetSwitch(_tortoiseButton, speed == 0);
+    prv_SetSwitch(_hareButton, speed == 1);
+}
+
+void PanelTimeline::MoveSectionHighlighters() {
+    DrillSetListSingleton* sets = TimelineSets();
+    const int n = sets->GetTotalSubsetCount();
+    if (static_cast<int>(_subsetPositions.size()) < n) {
+        wxLogError("PanelTimeline::MoveSectionHighlighters subsetPositions are not the same size as total subsets.");
+        _subsetPositions.resize(n, 0);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        if (Subset* s = sets->GetSubset(set, subset)) {
+            s->GetFocus().SetPlacement(_subsetPositions[i], _subsetPositions[i + 1]);
+        }
     }
 }
 
-void PanelTimeline::OnPrimaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[0] = !_showFocusRow[0]; }
+void PanelTimeline::OnFocus1(wxCommandEvent& event) {
+    auto* focus = static_cast<PerformerFocus*>(event.GetClientData());
+    if (focus == nullptr || _timeline == nullptr) {
+        return;
+    }
+    wxPoint at = _timeline->ClientToScreen(wxPoint(focus->GetPlacement(0), 54));
+    at.y -= 200;
+    auto* frame = new wxMiniFrame(this, wxID_ANY, wxEmptyString, at, wxSize(150, 200),
+                                  wxCAPTION | wxSTAY_ON_TOP, "frame");
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* list = new MyListBox(frame, event.GetId(), wxDefaultPosition, wxSize(148, 198), "listBox");
+    list->SetClientData(focus->GetOwner());
+    // "None", one group per instrument, then the current set's groups.
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    list->Append(_("None"));
+    std::unique_ptr<Groups> instruments(performers->CreateInstrumentGroups());
+    for (Group* group : instruments->GetGroupList()) {
+        list->Append(wxString::FromUTF8(group->GetName()));
+    }
+    performers->LoadSetGroups();
+    for (Group* group : performers->GetGroups().GetGroupList()) {
+        if (group->GetName() != "COPY") {
+            list->Append(wxString::FromUTF8(group->GetName()));
+        }
+    }
+    performers->RemoveSetGroups();
+    sizer->Add(list, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    wxLogStatus("PanelTimeline::OnFocus1 SetFocus()");
+    list->SetFocus();
+    list->SetSelection(wxNOT_FOUND);
+    list->CallAfter([list] { list->Arm(); });
+}
 
-void PanelTimeline::OnSecondaryFocusToggle(wxCommandEvent& /*event*/) { _showFocusRow[1] = !_showFocusRow[1]; }
+void PanelTimeline::OnListBoxFocus(wxCommandEvent& event) {
+    auto* list = dynamic_cast<wxListBox*>(event.GetEventObject());
+    if (list == nullptr) {
+        return;
+    }
+    if (auto* subset = static_cast<Subset*>(list->GetClientData())) {
+        subset->GetFocus().SetFocus(list->GetId(), list->GetStringSelection());
+    }
+    wxLogStatus("PanelTimeline::OnListBoxFocus SetFocus()");
+    SetFocus();
+    if (list->GetParent() != nullptr) {
+        list->GetParent()->Close(false);
+    }
+    UpdatePlaybackRange();
+}
+
+void PanelTimeline::OnPrimaryFocusToggle(wxCommandEvent& /*event*/) {
+    _showFocusRow[0] = !_showFocusRow[0];
+    prv_Refocus();
+    prv_RefreshView();
+}
+
+void PanelTimeline::OnSecondaryFocusToggle(wxCommandEvent& /*event*/) {
+    _showFocusRow[1] = !_showFocusRow[1];
+    prv_Refocus();
+    prv_RefreshView();
+}
 
 void PanelTimeline::OnPlaybackStarted() {
     if (_playButton != nullptr) {
-        _playButton->SetHighlight(true);
+        _playButton->SetValue(false);
     }
+    // Set flags must not move under a running show.
+    LockTimeline(true);
     for (wxWindow* button : _editingButtons) {
         button->Disable();
     }
@@ -619,7 +706,7 @@ void PanelTimeline::OnPlaybackStarted() {
 
 void PanelTimeline::OnPlaybackStopped() {
     if (_playButton != nullptr) {
-        _playButton->SetHighlight(false);
+        _playButton->SetValue(true);
     }
     // A whole-show run pushed a range of its own; the user's range comes back.
     PopPlaybackRange();
@@ -632,16 +719,100 @@ void PanelTimeline::OnPlaybackStopped() {
 // ---- zoom and scroll
 
 void PanelTimeline::ZoomAt(float steps, int anchorX) {
-    const long anchorMs = GetTimeAtPosition(anchorX);
-    _zoom = std::clamp(_zoom * std::pow(1.05, static_cast<double>(steps)), 0.05, 10.0);
-    // The time under the anchor stays under it.
-    _scrollOffset = anchorX - static_cast<int>(static_cast<double>(anchorMs) / 25.0 * _zoom);
-    SetScrollOffset(_scrollOffset);
+    const wxMouseState state = wxGetMouseState();
+    const bool onlyCtrl = state.ControlDown() && !state.ShiftDown() && !state.AltDown();
+    const double factor = static_cast<double>(steps) * 0.05 * (onlyCtrl ? 2.0 : 1.0) + 1.0;
+    const int units = PositionToZoomUnits(anchorX);
+    const int limit = GetScrollLimit();
+    _zoom = std::clamp(_zoom * factor, 0.05, 10.0);
+    if (_scrollOffset < limit) {
+        ScrollTo(units, anchorX);
+    } else if (_useMusicTempo) {
+        CalculateSetAndCount();
+        _scrollOffset = GetScrollLimit();
+    }
+    CalculateSetAndCount();
+    if (_timeline != nullptr) {
+        _timeline->Refresh(false);
+        _timeline->Update();
+    }
 }
 
 void PanelTimeline::SetScrollOffset(int x) {
-    _scrollOffset = std::min(x, 25);
+    _scrollOffset = std::min(x, GetScrollLimit());
     CalculateSetAndCount();
+}
+
+void PanelTimeline::ScrollTo(double u, int x) {
+    const int offset =
+        static_cast<int>(static_cast<float>(x) - static_cast<float>(static_cast<int>(u * _zoom)));
+    _scrollOffset = std::min(offset, GetScrollLimit());
+}
+
+int PanelTimeline::GetScrollLimit() const {
+    if (_useMusicTempo && !_subsetPositions.empty() && _subsetPositions.front() < _scrollOffset) {
+        return _scrollOffset - _subsetPositions.front() + 25;
+    }
+    return 25;
+}
+
+void PanelTimeline::ShiftSetTimesFrom(int index, long ms, bool shift) {
+    if (shift) {
+        for (size_t i = static_cast<size_t>(std::max(index, 0)); i < _setTimes.size(); ++i) {
+            _setTimes[i] -= ms;
+        }
+    }
+    CalculateSetAndCount();
+    prv_RefreshView();
+}
+
+void PanelTimeline::SnapPlaybackRange() {
+    DrillSetListSingleton* sets = TimelineSets();
+    PlaybackRange& range = _playbackRanges.back();
+    for (RangeEnd* end : {&range.start, &range.end}) {
+        end->position.count = sets->GetSubsetStartCount(end->position.set, end->position.subset, 0);
+    }
+    // An end dragged past the other one swaps with it, so the range is never empty.
+    const SetCountPosition& a = range.start.position;
+    const SetCountPosition& b = range.end.position;
+    if (b.set < a.set || (b.set == a.set && (b.count < a.count || (b.count == a.count && b.subset < a.subset)))) {
+        std::swap(range.start, range.end);
+    }
+    SetRangeMarkers(range);
+    UpdatePlaybackRange();
+}
+
+long PanelTimeline::GetMusicLength() const {
+    if (DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->IsLoaded()) {
+        return static_cast<long>(DrillMediaCtrl::Instance()->Length());
+    }
+    return _showLength;
+}
+
+void PanelTimeline::LockTimeline(bool lock) {
+    _timelineUnlocked = !lock;
+    prv_SetSwitch(_lockButton, lock);
+    if (_lockButton != nullptr) {
+        _lockButton->Update();
+    }
+    CalculateSetAndCount();
+    UpdatePlaybackRange();
+}
+
+void PanelTimeline::SetSnapToCount(bool on) {
+    _snapToCount = on;
+    if (on) {
+        SetAdjustFollowing(true);
+    }
+    prv_SetSwitch(_snapButton, on);
+    if (_adjustButton != nullptr) {
+        _adjustButton->Enable(!on);
+    }
+}
+
+void PanelTimeline::SetAdjustFollowing(bool on) {
+    _adjustFollowing = on;
+    prv_SetSwitch(_adjustButton, on);
 }
 
 // ---- file record
@@ -868,7 +1039,10 @@ void PanelTimeline::DeleteSelectedEvents() {
     if (_selectedEventRects.empty()) {
         return;
     }
+    wxBusyCursor busy;
     std::vector<int> touched;
+    // One step undoes the whole deletion.
+    auto* undo = new UAMultipleUndos();
     for (PerformanceEventRect* rect : _selectedEventRects) {
         PerformanceEventCount* tally = rect->GetParent();
         auto* group = tally != nullptr ? dynamic_cast<PerformerGroup*>(tally->GetGroups()->FindGroup(rect->GetName()))
@@ -877,12 +1051,23 @@ void PanelTimeline::DeleteSelectedEvents() {
             continue;
         }
         for (int i = 0; i < group->GetCount(); ++i) {
-            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
-                performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
+            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+            if (!performer) {
+                wxLogError("Timeline::prv_DeleteSelectedEvents - performer doesn't exist at %i", i);
+                continue;
             }
+            if (PerformerSetData* data = performer->GetSetData(tally->GetSet())) {
+                const CountControl* control = data->GetMotionControl()->GetCountControl();
+                if (const CountEvent* event = control->GetCountEventAt(tally->GetCount(), rect->GetType())) {
+                    undo->AddAction(
+                        new UACreatePerformerEvent(tally->GetSet(), tally->GetCount(), performer, event, false));
+                }
+            }
+            performer->DeleteCountEvent(tally->GetSet(), tally->GetCount(), rect->GetType());
         }
         touched.push_back(tally->GetSet());
     }
+    UndoSingleton::GetInstance()->AddAction(undo);
     ClearSelectedEvents();
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
@@ -950,7 +1135,7 @@ void PanelTimeline::DropDraggedEvents() {
 void PanelTimeline::SetEventEditorExpanded(bool expanded) {
     _eventEditorExpanded = expanded;
     if (_expandButton != nullptr) {
-        _expandButton->SetHighlight(expanded);
+        _expandButton->SetValue(!expanded);
     }
     if (_timeline == nullptr) {
         return;
@@ -969,55 +1154,179 @@ void PanelTimeline::SetEventEditorExpanded(bool expanded) {
 
 // ---- controls
 
-void PanelTimeline::prv_BuildControls() {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    // Switches are skinned buttons that show their state by their highlight.
-    auto button = [&](int id, const wxString& label, const wxString& tip) {
-        auto* b = new myPropertiesButtonHalf(this, id, label);
-        b->SetToolTip(tip);
-        row->Add(b, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 2);
-        return b;
-    };
-    auto toggle = button;
-    _editingButtons.push_back(button(kGoToStart, "|<", _("Go To Start")));
-    _editingButtons.push_back(button(kPreviousSet, "<", _("Previous Set")));
-    _playButton = toggle(kPlay, _("Play"), _("Play"));
-    _editingButtons.push_back(button(kNextSet, ">", _("Next Set")));
-    _editingButtons.push_back(button(kGoToEnd, ">|", _("Go To End")));
-    row->AddSpacer(8);
-    _loopButton = toggle(kLoop, _("Loop"), _("Loop Playback"));
-    _metronomeButton = toggle(kMetronome, _("Metronome"), _("Enable Metronome"));
-    _tortoiseButton = toggle(kTortoise, _("Slow"), _("Quarter speed"));
-    _hareButton = toggle(kHare, _("Fast"), _("Four times as fast"));
-    row->AddSpacer(8);
-    _editingButtons.push_back(button(kAddSet, _("Add Set"), _("Add a New Set")));
-    _editingButtons.push_back(button(kCreateSubset, _("Subset"), _("Create a Subset")));
-    _editingButtons.push_back(button(kPrependSet, _("Prepend"), _("Prepend a Set")));
-    _editingButtons.push_back(button(kDeleteSet, _("Delete"), _("Delete Set or Subset")));
-    row->AddSpacer(8);
-    _expandButton = toggle(kExpand, _("Events"), _("Show the performance events"));
-    button(kZoomOut, "-", _("Zoom out"));
-    button(kZoomIn, "+", _("Zoom in"));
-    _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(90, 18));
-    _volume->SetValue(100);
-    _volume->SetToolTip(_("Volume"));
-    row->Add(_volume, 0, wxALIGN_CENTER_VERTICAL);
-    column->Add(row, 0, wxALL, 2);
-    _timeline = new Timeline(this);
-    column->Add(_timeline, 1, wxEXPAND);
-    SetSizer(column);
+wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix,
+                                          const wxString& tip) {
+    wxLogNull quiet;  // a missing picture leaves the button plain
+    const wxBitmap off(base + "_off.gif", wxBITMAP_TYPE_GIF);
+    wxBitmapButton* button = nullptr;
+    if (base.EndsWith("Zoom")) {
+        button = new ZoomButton(this, id, off, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE, "button");
+    } else {
+        button = new wxBitmapButton(this, id, off, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE,
+                                    wxDefaultValidator, "button");
+    }
+    button->SetBitmapPressed(wxBitmap(base + "_over.gif", wxBITMAP_TYPE_GIF));
+    button->SetBitmapCurrent(wxBitmap(base + hoverSuffix, wxBITMAP_TYPE_GIF));
+    button->SetBitmapDisabled(off);
+    button->SetToolTip(tip);
+    return button;
+}
 
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnMetronome, this, kMetronome);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kTortoise);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnSpeed, this, kHare);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomIn);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnZoom, this, kZoomOut);
+myToggleButton* PanelTimeline::prv_CreateEventButton(int id, const wxString& tip, const wxString& base) {
+    wxLogNull quiet;
+    auto* button = new myToggleButton(this, id, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
+    auto load = [&base](const char* suffix) {
+        const wxString file = base + suffix;
+        return wxFileExists(file) ? wxBitmap(file, wxBITMAP_TYPE_GIF) : wxBitmap();
+    };
+    const wxBitmap off = load("_off.gif");
+    if (off.IsOk()) {
+        button->SetBitmap(off);
+        button->SetBitmapPressed(load("_over.gif"));
+        button->SetBitmapCurrent(load("_on.gif"));
+    }
+    const wxBitmap disabled = load("_disabled.gif");
+    if (disabled.IsOk()) {
+        button->SetBitmapDisabled(disabled);
+    }
+    button->SetToolTip(tip);
+    return button;
+}
+
+void PanelTimeline::prv_SetSwitch(myToggleButton* button, bool on) {
+    if (button != nullptr) {
+        button->SetValue(on);
+        button->Refresh();
+    }
+}
+
+void PanelTimeline::prv_BuildControls() {
+    _timeline = new Timeline(this);
+    const wxString playback = "bitmaps/Playback/";
+    const wxString tools = "bitmaps/EventTools/";
+
+    // The playback row.
+    auto* playRow = new wxBoxSizer(wxHORIZONTAL);
+    auto plain = [&](wxSizer* row, int id, const wxString& base, const wxString& hover, const wxString& tip) {
+        wxWindow* button = prv_CreateButton(id, base, hover, tip);
+        row->Add(button, 0);
+        return button;
+    };
+    _editingButtons.push_back(plain(playRow, kGoToStart, playback + "FristSet", "_click.gif", _("Go To Start")));
+    _editingButtons.push_back(plain(playRow, kPreviousSet, playback + "PrevSet", "_click.gif", _("Previous Set")));
+    {
+        wxLogNull quiet;
+        _playButton = new myToggleButton2State(this, kPlay, wxBitmap(playback + "PlayOff_off.gif", wxBITMAP_TYPE_GIF),
+                                               wxDefaultPosition, wxSize(50, 18), wxBORDER_NONE, wxDefaultValidator,
+                                               "toggleButton2State");
+    }
+    _playButton->LoadBitmaps(playback + "PlayOff", playback + "PlayOn");
+    _playButton->SetValue(true);
+    _playButton->SetToolTip(_("Play"));
+    playRow->Add(_playButton, 0);
+    _editingButtons.push_back(plain(playRow, kNextSet, playback + "NextSet", "_click.gif", _("Next Set")));
+    _editingButtons.push_back(plain(playRow, kGoToEnd, playback + "LastSet", "_click.gif", _("Go To End")));
+
+    // The tool rows.
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    auto* row2 = new wxBoxSizer(wxHORIZONTAL);
+    auto* row3 = new wxBoxSizer(wxHORIZONTAL);
+    auto toggle = [&](wxSizer* row, int id, const wxString& tip, const wxString& base, bool on) {
+        myToggleButton* button = prv_CreateEventButton(id, tip, tools + base);
+        button->SetValue(on);
+        row->Add(button, 0);
+        return button;
+    };
+    _tortoiseButton = toggle(row1, kTortoise, _("Tortoise Speed"), "Turtle", false);
+    _hareButton = toggle(row1, kHare, _("Hare Speed"), "Bunny", false);
+    _loopButton = toggle(row1, kLoop, _("Loop Playback"), "Loop", _loopPlayback);
+    _adjustButton = toggle(row1, kAdjustFollowing, _("Adjust all Following Sets"), "AllignFollowing", _adjustFollowing);
+    _snapButton = toggle(row1, kSnap, _("Snap to Count Toggle"), "Snap", _snapToCount);
+    _lockButton = toggle(row1, kLock, _("Lock Timeline"), "LockSets", !_timelineUnlocked);
+    _adjustButton->Enable(!_snapToCount);
+    for (wxWindow* button : {static_cast<wxWindow*>(_tortoiseButton), static_cast<wxWindow*>(_hareButton),
+                             static_cast<wxWindow*>(_adjustButton), static_cast<wxWindow*>(_snapButton),
+                             static_cast<wxWindow*>(_lockButton)}) {
+        _editingButtons.push_back(button);
+    }
+    _editingButtons.push_back(plain(row2, kPrependSet, tools + "Prepend", "_on.gif", _("Prepend a Set")));
+    _editingButtons.push_back(plain(row2, kCreateSubset, tools + "InsertSub", "_click.gif", _("Create a Subset")));
+    _editingButtons.push_back(plain(row2, kAddSet, tools + "AddSet", "_on.gif", _("Add a New Set")));
+    _editingButtons.push_back(plain(row2, kDeleteSet, tools + "DeleteSet", "_click.gif", _("Delete Set or Subset")));
+    plain(row2, wxID_ANY, tools + "Zoom", "_click.gif", _("L Zoom in, R Zoom out"));
+    toggle(row2, kPrimaryFocus, _("Primary Focus Toggle"), "Primary", _showFocusRow[0]);
+    {
+        wxLogNull quiet;
+        _expandButton = new myToggleButton2State(this, kExpand, wxBitmap(tools + "EventClose_off.gif", wxBITMAP_TYPE_GIF),
+                                                 wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE, wxDefaultValidator,
+                                                 "toggleButton2State");
+    }
+    _expandButton->LoadBitmaps(tools + "EventClose", tools + "EventOpen");
+    _expandButton->SetValue(!_eventEditorExpanded);
+    _expandButton->SetToolTip(_("Expand for Event Editor"));
+    row3->Add(_expandButton, 0);
+    _metronomeButton = toggle(row3, kMetronome, _("Enable Metronome"), "Metro", _metronomeOn);
+    {
+        wxLogNull quiet;
+        row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
+        _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(69, 18));
+        _volume->SetValue(100);
+        _volume->SetToolTip(_("Volume"));
+        row3->Add(_volume, 0);
+        row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolRight.gif", wxBITMAP_TYPE_GIF)), 0);
+    }
+    toggle(row3, kSecondaryFocus, _("Secondary Focus Toggle"), "Secondary", _showFocusRow[1]);
+    rows->Add(row1, 0);
+    rows->Add(row2, 0);
+    rows->Add(row3, 0);
+
+    // The left column, the labels of the event rows beside the time line's rows.
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(playRow, 0, wxEXPAND);
+    left->Add(rows, 0, wxEXPAND);
+    left->AddSpacer(4);
+    const wxString labels[] = {_("Upper Body Facings"), _("Equipment Change"),   _("Equipment Texture"),
+                               _("Instrument Events"),  _("Marching Technique"), _("Uniform Change"),
+                               _("Lower Body Facing"),  _("Lower Body Pose")};
+    for (const wxString& label : labels) {
+        auto* text = new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
+        text->SetFont(text->GetFont().Smaller());
+        left->Add(text, 0, wxALIGN_RIGHT);
+    }
+    _timelineSizer = new wxBoxSizer(wxVERTICAL);
+    _timelineSizer->Add(_timeline, 1, wxEXPAND);
+    auto* main = new wxBoxSizer(wxHORIZONTAL);
+    main->Add(left, 0);
+    main->Add(_timelineSizer, 1, wxEXPAND);
+    SetSizer(main);
+    wxWindow::Layout();
+
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnMetronome, this, kMetronome);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnSpeed, this, kTortoise);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnSpeed, this, kHare);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::OnPrimaryFocusToggle, this, kPrimaryFocus);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::OnSecondaryFocusToggle, this, kSecondaryFocus);
     Bind(wxEVT_SLIDER, &PanelTimeline::prv_OnVolume, this, kVolume);
-    Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        SetAdjustFollowing(!_adjustFollowing);
+        prv_Refocus();
+    }, kAdjustFollowing);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        SetSnapToCount(!_snapToCount);
+        prv_Refocus();
+    }, kSnap);
+    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        LockTimeline(_timelineUnlocked);
+        prv_Refocus();
+    }, kLock);
+    Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnExpand, this, kExpand);
     Bind(wxEVT_IDLE, &PanelTimeline::prv_OnIdle, this);
+    Bind(wxEVT_BUTTON, &PanelTimeline::OnFocus1, this, PerformerFocus::ID_PRIMARY);
+    Bind(wxEVT_BUTTON, &PanelTimeline::OnFocus1, this, PerformerFocus::ID_SECONDARY);
     for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
         Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
     }
@@ -1025,7 +1334,7 @@ void PanelTimeline::prv_BuildControls() {
 
 void PanelTimeline::prv_OnPlay(wxCommandEvent& /*event*/) {
     // The frame's Play command plays the range; the toggle shows what playback does.
-    _playButton->SetHighlight(PerformerListSingleton::GetInstance()->IsPlaying());
+    _playButton->SetValue(!PerformerListSingleton::GetInstance()->IsPlaying());
     wxCommandEvent play(wxEVT_MENU, kPlay);
     wxPostEvent(GetParent(), play);
     prv_Refocus();
@@ -1044,19 +1353,15 @@ void PanelTimeline::prv_OnMetronome(wxCommandEvent& /*event*/) {
 void PanelTimeline::prv_OnSpeed(wxCommandEvent& event) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     if (event.GetId() == kTortoise) {
-        const bool on = !_tortoiseButton->IsHighlighted();
+        const bool on = _tortoiseButton->GetValue();
         performers->SetPlaybackSpeed(on ? 1 : 0);
         SetSpeedButtons(on ? 0 : 2);
     } else {
-        const bool on = !_hareButton->IsHighlighted();
+        const bool on = _hareButton->GetValue();
         performers->SetPlaybackSpeed(on ? 2 : 0);
         SetSpeedButtons(on ? 1 : 2);
     }
     prv_Refocus();
-}
-
-void PanelTimeline::prv_OnZoom(wxCommandEvent& event) {
-    ZoomAt(event.GetId() == kZoomIn ? 6.0f : -6.0f, GetTimelineWidth() / 2);
 }
 
 void PanelTimeline::prv_OnVolume(wxCommandEvent& /*event*/) {

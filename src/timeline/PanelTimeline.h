@@ -16,8 +16,10 @@
 class PerformanceEventCount;
 class PerformanceEventRect;
 class Timeline;
+class wxBoxSizer;
 class TimelineRecord;
-class myPropertiesButtonHalf;
+class myToggleButton;
+class myToggleButton2State;
 class mySkinSliderHorz;
 
 // The timeline pane: lays the sets, subsets and counts out on a line of time
@@ -51,6 +53,8 @@ public:
     int GetPositionAtTime(long ms) const;
     long GetTimeAtPosition(int x) const;
     long PixelsToMs(int dx) const;
+    // Zoom-1 units from time 0 to x.
+    int PositionToZoomUnits(int x) const;
 
     // Layout of sets, subsets and counts; the marker and range markers follow.
     void CalculateSetAndCount() override;
@@ -106,16 +110,51 @@ public:
     void SetMetronomeOn(bool on);
     void SetSpeedButtons(int speed);
     bool IsFocusRowShown(int row) const override { return _showFocusRow[row == 0 ? 0 : 1]; }
+    // Gives each subset's focus cells their extent between its flag and the next.
+    void MoveSectionHighlighters();
+    // A click on a focus cell (id 1208 primary, 1209 secondary; the cell's focus
+    // record as client data) opens the chooser of group names beside it.
+    void OnFocus1(wxCommandEvent& event);
+    // A name chosen in the chooser becomes that focus.
+    void OnListBoxFocus(wxCommandEvent& event);
     void OnPrimaryFocusToggle(wxCommandEvent& event);
     void OnSecondaryFocusToggle(wxCommandEvent& event);
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
 
     // Zoom (pixels per 25 ms, 0.05 to 10) about a timeline x, and scrolling.
+    // Steps of 5 % (10 % with Ctrl held); the time under the anchor stays under it.
     void ZoomAt(float steps, int anchorX);
     double GetZoom() const { return _zoom; }
     int GetScrollOffset() const { return _scrollOffset; }
     void SetScrollOffset(int x);
+    // Places zoom-1 unit u at window x, not beyond the scroll limit.
+    void ScrollTo(double u, int x);
+    // The largest scroll offset: time 0 stays near the left edge, unless music
+    // set times put the first set left of it, which must stay reachable.
+    int GetScrollLimit() const;
+    // With shift, ms is taken off every set time from index (0-based) on; the layout follows.
+    void ShiftSetTimesFrom(int index, long ms, bool shift);
+    // Both ends of the playback range go to the starts of their subsets.
+    void SnapPlaybackRange();
+
+    // Set flags may be dragged only while the time line is unlocked.
+    void LockTimeline(bool lock);
+    bool IsTimelineUnlocked() const { return _timelineUnlocked; }
+    bool IsSnapToCount() const { return _snapToCount; }
+    void SetSnapToCount(bool on);
+    bool IsAdjustFollowing() const { return _adjustFollowing; }
+    void SetAdjustFollowing(bool on);
+    // The label of a set or subset flag at x.
+    static wxRect GetSetFlagRect(bool isSet, int x, int rowOffset) {
+        return wxRect(x, (isSet ? 14 : 16) + rowOffset, 24, 11);
+    }
+    // The music's length in ms (the show's when no music is loaded), and where its bar was drawn.
+    long GetMusicLength() const;
+    void SetMusicBarRect(const wxRect& rect) { _musicBarRect = rect; }
+    const wxRect& GetMusicBarRect() const { return _musicBarRect; }
+    int GetHalfWidth() const { return GetTimelineWidth() / 2; }
+    Timeline* GetTimelineView() const { return _timeline; }
 
     const std::vector<int>& GetSetPositions() const { return _setPositions; }
     const std::vector<int>& GetSubsetPositions() const { return _subsetPositions; }
@@ -165,11 +204,14 @@ public:
 
 private:
     void prv_BuildControls();
+    // A picture button of the playback row or the tool rows, or a switch of the tool rows.
+    wxWindow* prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix, const wxString& tip);
+    myToggleButton* prv_CreateEventButton(int id, const wxString& tip, const wxString& base);
+    void prv_SetSwitch(myToggleButton* button, bool on);
     void prv_OnPlay(wxCommandEvent& event);
     void prv_OnLoop(wxCommandEvent& event);
     void prv_OnMetronome(wxCommandEvent& event);
     void prv_OnSpeed(wxCommandEvent& event);
-    void prv_OnZoom(wxCommandEvent& event);
     void prv_OnVolume(wxCommandEvent& event);
     void prv_OnCommand(wxCommandEvent& event);
     void prv_OnExpand(wxCommandEvent& event);
@@ -190,6 +232,10 @@ private:
     bool _unappliedSetTimes = false;
     bool _metronomeOn = false;
     bool _loopPlayback = false;
+    bool _snapToCount = false;
+    bool _timelineUnlocked = false;
+    bool _adjustFollowing = true;
+    wxRect _musicBarRect;
     bool _showFocusRow[2] = {true, true};
     int _modelWidth = 800;
     std::vector<int> _setPositions;
@@ -208,12 +254,16 @@ private:
     int _idleSet = 1;
 
     Timeline* _timeline = nullptr;
-    myPropertiesButtonHalf* _expandButton = nullptr;
-    myPropertiesButtonHalf* _playButton = nullptr;
-    myPropertiesButtonHalf* _loopButton = nullptr;
-    myPropertiesButtonHalf* _metronomeButton = nullptr;
-    myPropertiesButtonHalf* _tortoiseButton = nullptr;
-    myPropertiesButtonHalf* _hareButton = nullptr;
+    wxBoxSizer* _timelineSizer = nullptr;
+    myToggleButton2State* _expandButton = nullptr;
+    myToggleButton2State* _playButton = nullptr;
+    myToggleButton* _loopButton = nullptr;
+    myToggleButton* _metronomeButton = nullptr;
+    myToggleButton* _tortoiseButton = nullptr;
+    myToggleButton* _hareButton = nullptr;
+    myToggleButton* _adjustButton = nullptr;
+    myToggleButton* _snapButton = nullptr;
+    myToggleButton* _lockButton = nullptr;
     mySkinSliderHorz* _volume = nullptr;
     std::vector<wxWindow*> _editingButtons;
 };

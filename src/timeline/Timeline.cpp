@@ -1,6 +1,7 @@
 #include "timeline/Timeline.h"
 
 #include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
@@ -8,10 +9,24 @@
 #include "timeline/PerformanceEventRect.h"
 #include "motion/PerformanceEventCount.h"
 #include "performers/PerformerGroup.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "undo/UAMoveSetFlag.h"
+#include "undo/UAMoveSubset.h"
+#include "undo/UndoSingleton.h"
+#include "sets/PerformerFocus.h"
+#include "sets/Subset.h"
+
+#include <wx/menu.h>
+#include <wx/popupwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <wx/dcbuffer.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 const wxColour kSetFlag(179, 0, 0);
@@ -34,10 +49,33 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
     Bind(wxEVT_MOUSEWHEEL, &Timeline::prv_OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &Timeline::prv_OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &Timeline::prv_OnCaptureLost, this);
+    Bind(wxEVT_RIGHT_DOWN, &Timeline::prv_OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &Timeline::prv_OnRightUp, this);
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_LEFT_DCLICK, &Timeline::prv_OnDoubleClick, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        if (HasCapture()) {
+            ReleaseMouse();
+        }
+        if (_tipWindow != nullptr) {
+            _tipWindow->Hide();
+        }
+        event.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         Refresh(false);
         event.Skip();
     });
+}
+
+Timeline::~Timeline() {
+    delete _tipTimer;
+}
+
+wxRect Timeline::GetRangeMarkerRect(int end) const {
+    const PanelTimeline::PlaybackRange range = _panel->GetPlaybackRangeCopy();
+    // The start marker sits just left of its count, the end marker just right.
+    return end == 0 ? wxRect(range.start.markerX + 7, 17, 10, 18) : wxRect(range.end.markerX - 1, 17, 10, 18);
 }
 
 void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
@@ -82,12 +120,27 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         }
     }
 
+    // The music, when the set times come from it.
+    if (_panel->IsUsingMusicTempo()) {
+        long length = _panel->GetMusicLength();
+        const int x0 = _panel->GetPositionAtTime(_panel->GetMusicOffset());
+        const int x1 = _panel->GetPositionAtTime(_panel->GetMusicOffset() + length);
+        const wxRect bar(x0, 7, std::max(0, x1 - x0), 8);
+        _panel->SetMusicBarRect(bar);
+        dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
+    }
+
     // Flags of sets and subsets, with the counts of each subset between flags.
     const std::vector<int>& subsetPositions = _panel->GetSubsetPositions();
     int set = 1;
     int subset = 0;
+    const std::vector<int>& setPositions = _panel->GetSetPositions();
+    const bool unlocked = _panel->IsTimelineUnlocked();
     for (size_t i = 0; i < subsetPositions.size() && set <= sets->GetNumberOfSets(); ++i) {
-        const int x = subsetPositions[i];
+        // Unlocked, a set's flag stands where its time puts it, ready to be dragged.
+        const int x = unlocked && subset == 0 && set - 1 < static_cast<int>(setPositions.size())
+                          ? setPositions[set - 1]
+                          : subsetPositions[i];
         int nextSet = set;
         int nextSubset = subset;
         sets->GetNextSubset(set, subset, &nextSet, &nextSubset);
@@ -108,6 +161,7 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
                 dc.SetTextForeground(*wxBLACK);
                 const int middle = (x + subsetPositions[i + 1]) / 2 - 2 - (zoom >= 0.2 ? 1 : 0);
                 dc.DrawText(wxString::Format("%d", sets->GetCountsForSubset(set, subset)), middle, 24);
+                prv_DrawFocusCells(dc, sets->GetSubset(set, subset));
             }
         }
         if (nextSet == set && nextSubset == subset) {
@@ -133,6 +187,7 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
 
     // The playback range, while the time line is locked.
     const PanelTimeline::PlaybackRange range = _panel->GetPlaybackRangeCopy();
+    if (!unlocked) {
     dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
     dc.SetPen(*wxTRANSPARENT_PEN);
     const int startX = range.start.markerX + 16;
@@ -141,6 +196,16 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
     dc.DrawPolygon(3, startMarker);
     dc.DrawPolygon(3, endMarker);
+    // A locked end is outlined.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
+    if (range.start.locked) {
+        dc.DrawPolygon(3, startMarker);
+    }
+    if (range.end.locked) {
+        dc.DrawPolygon(3, endMarker);
+    }
+    }
 
     // The position marker.
     const int m = _panel->GetPositionMarkerX() + 5;
@@ -149,6 +214,31 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawPolygon(3, marker);
     dc.SetPen(wxPen(wxColour(0, 0, 0), 1, wxPENSTYLE_DOT));
     dc.DrawLine(m, 33, m, size.y);
+}
+
+void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
+    if (subset == nullptr) {
+        return;
+    }
+    const PerformerFocus& focus = subset->GetFocus();
+    const int x0 = focus.GetPlacement(0);
+    const int x1 = focus.GetPlacement(1);
+    for (int row = 0; row < 2; ++row) {
+        if (!_panel->IsFocusRowShown(row) || x1 <= x0) {
+            continue;
+        }
+        const int y = row == 0 ? 38 : 56;
+        {
+            wxDCClipper clip(dc, wxRect(x0, y, x1 - x0, 14));
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText(focus.GetFocusName(row), x0, y);
+        }
+        // The chooser's handle at the cell's end.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(90, 98, 112)));
+        const wxPoint handle[] = {{x1 + 1, y + 4}, {x1 + 9, y + 4}, {x1 + 5, y + 9}};
+        dc.DrawPolygon(3, handle);
+    }
 }
 
 void Timeline::prv_DrawEvents(wxDC& dc) {
@@ -204,6 +294,80 @@ void Timeline::ScrubTo(int x) {
     }
 }
 
+void Timeline::ZoomAtCentre(float steps) { _panel->ZoomAt(steps, _panel->GetHalfWidth()); }
+
+void Timeline::ShowPositionTip() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const wxString text = wxString::Format("Set: %d, Count: %d", sets->GetCurrentSet(), sets->GetCurrentCount());
+    if (_tipWindow == nullptr) {
+        _tipWindow = new wxPopupWindow(this, wxBORDER_NONE);
+        _tipWindow->SetBackgroundColour(wxColour(255, 255, 225));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* label = new wxStaticText(_tipWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+        label->SetFont(wxFont(wxFontInfo(wxSize(0, 16)).Bold()));
+        sizer->Add(label, 1, wxEXPAND | wxALL, 5);
+        _tipWindow->SetSizer(sizer);
+        _tipTimer = new wxTimer(this, 0);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (_tipWindow != nullptr) {
+                _tipWindow->Hide();
+            }
+        }, 0);
+    }
+    if (auto* label = dynamic_cast<wxStaticText*>(_tipWindow->FindWindow("staticText"))) {
+        label->SetLabel(text);
+    }
+    _tipWindow->GetSizer()->Fit(_tipWindow);
+    const wxSize size = _tipWindow->GetSize();
+    wxPoint at = ClientToScreen(wxPoint(_panel->GetPositionMarkerX() + 5, 0));
+    at.x -= size.x / 2;
+    at.y -= size.y;
+    const wxRect screen = wxGetClientDisplayRect();
+    at.x = std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() - size.x));
+    at.y = std::max(at.y, screen.y);
+    _tipWindow->Move(at);
+    _tipWindow->Show();
+    _tipTimer->StartOnce(500);
+}
+
+bool Timeline::IsTipShown() const { return _tipWindow != nullptr && _tipWindow->IsShown(); }
+
+bool Timeline::prv_GrabFlag(const wxPoint& point) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const std::vector<int>& setPositions = _panel->GetSetPositions();
+    const std::vector<int>& subsetPositions = _panel->GetSubsetPositions();
+    const int total = std::min<int>(sets->GetTotalSubsetCount(), static_cast<int>(subsetPositions.size()));
+    for (int i = 0; i < total; ++i) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        const bool isSet = subset == 0;
+        const int x = isSet && set - 1 < static_cast<int>(setPositions.size()) ? setPositions[set - 1]
+                                                                              : subsetPositions[i];
+        if (!_panel->GetSetFlagRect(isSet, x, 0).Contains(point)) {
+            continue;
+        }
+        _dragOffset = point.x - x;
+        _mouseDownPoint = wxPoint(x, point.y);
+        if (isSet) {
+            _dragStartScroll = _panel->GetScrollOffset();
+            const std::vector<long>& times = _panel->GetSetTimes();
+            _draggedSetTime = set - 1 < static_cast<int>(times.size()) ? times[set - 1] : 0;
+            _draggedSetFlag = set;
+            _mode = kSetFlag;
+            // Recorded before anything moves: a press alone still leaves a step.
+            UndoSingleton::GetInstance()->AddAction(new UAMoveSetFlag(_panel, std::max(1, set - 1)));
+        } else {
+            _mode = kSubsetFlag;
+            sets->SetCurrentSetAndSubset(set, subset, 0);
+            UndoSingleton::GetInstance()->AddAction(
+                new UAMoveSubset(_panel, set, subset, sets->GetSubsetStartCount(set, subset, 0)));
+        }
+        return true;
+    }
+    return false;
+}
+
 void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
     if (PerformerListSingleton::GetInstance()->IsPlaying()) {
         return;
@@ -213,40 +377,381 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
     if (!HasCapture()) {
         CaptureMouse();
     }
-    if (event.GetY() < 36) {
-        _scrubbing = true;
-        ScrubTo(event.GetX());
-    } else if (event.GetY() >= 72 && _panel->IsEventEditorExpanded()) {
+    _mouseDownPoint = event.GetPosition();
+    const int y = event.GetY();
+    if (y >= 72) {
+        if (!_panel->IsEventEditorExpanded()) {
+            return;
+        }
         PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
         if (flag != nullptr && flag->IsSelected() && !event.ControlDown()) {
             _panel->StartDraggingEvents(event.GetX());
+            _mode = kEvents;
         } else if (flag != nullptr) {
             _panel->SelectEventRect(flag, false, event.ControlDown());
-            if (flag->IsSelected()) {
+            if (flag->IsSelected() && !event.ControlDown()) {
                 _panel->StartDraggingEvents(event.GetX());
+                _mode = kEvents;
             }
         } else if (!event.ControlDown()) {
             _panel->ClearSelectedEvents();
+        }
+        Refresh(false);
+        return;
+    }
+    if (y >= 36) {
+        // A focus cell: the panel opens its chooser.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const std::vector<int>& positions = _panel->GetSubsetPositions();
+        for (int i = 0; i + 1 < static_cast<int>(positions.size()); ++i) {
+            if (event.GetX() <= positions[i] || event.GetX() >= positions[i + 1]) {
+                continue;
+            }
+            int set = 1;
+            int subset = 0;
+            sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+            Subset* record = sets->GetSubset(set, subset);
+            if (record == nullptr) {
+                break;
+            }
+            wxCommandEvent open(wxEVT_BUTTON, y < 54 ? PerformerFocus::ID_PRIMARY : PerformerFocus::ID_SECONDARY);
+            open.SetClientData(&record->GetFocus());
+            wxPostEvent(_panel, open);
+            if (HasCapture()) {
+                ReleaseMouse();
+            }
+            break;
+        }
+        return;
+    }
+    bool grabbed = false;
+    if (_panel->IsTimelineUnlocked()) {
+        grabbed = prv_GrabFlag(event.GetPosition());
+    } else {
+        for (int end = 0; end < 2 && !grabbed; ++end) {
+            if (GetRangeMarkerRect(end).Contains(event.GetPosition())) {
+                _mode = end == 0 ? kRangeStart : kRangeEnd;
+                _panel->LockPlaybackRange(end, true);
+                grabbed = true;
+            }
+        }
+    }
+    if (!grabbed) {
+        _mode = kScrub;
+        ScrubTo(event.GetX());
+        ShowPositionTip();
+    }
+    Refresh(false);
+}
+
+void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    if (PerformerListSingleton::GetInstance()->IsPlaying()) {
+        return;
+    }
+    switch (_mode) {
+        case kRangeStart:
+        case kRangeEnd:
+            _panel->SnapPlaybackRange();
+            break;
+        case kEvents:
+            _panel->DropDraggedEvents();
+            break;
+        case kSetFlag:
+        case kSubsetFlag:
+            _panel->CalculateSetAndCount();
+            break;
+        default:
+            break;
+    }
+    _mode = kNone;
+    Refresh(false);
+}
+
+void Timeline::prv_OnDoubleClick(wxMouseEvent& event) {
+    if (PerformerListSingleton::GetInstance()->IsPlaying() || event.GetY() >= 36) {
+        return;
+    }
+    // The press before the double click locked the end; the double click frees it again.
+    for (int end = 0; end < 2; ++end) {
+        if (!_panel->IsTimelineUnlocked() && GetRangeMarkerRect(end).Contains(event.GetPosition())) {
+            _panel->LockPlaybackRange(end, !_panel->GetPlaybackRangeLock(end));
+            _panel->UpdatePlaybackRange();
+            return;
+        }
+    }
+    // On a flag: its set's properties at the flag's subset.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const std::vector<int>& setPositions = _panel->GetSetPositions();
+    const std::vector<int>& subsetPositions = _panel->GetSubsetPositions();
+    const bool unlocked = _panel->IsTimelineUnlocked();
+    const int total = std::min<int>(sets->GetTotalSubsetCount(), static_cast<int>(subsetPositions.size()));
+    for (int i = 0; i < total; ++i) {
+        int set = 1;
+        int subset = 0;
+        sets->GetSetAndSubsetFromIndex(i, &set, &subset);
+        const bool isSet = subset == 0;
+        const int x = unlocked && isSet && set - 1 < static_cast<int>(setPositions.size()) ? setPositions[set - 1]
+                                                                                          : subsetPositions[i];
+        if (_panel->GetSetFlagRect(isSet, x, 0).Contains(event.GetPosition())) {
+            sets->SetCurrentSetAndSubset(set, subset, 0);
+            ToolHandOver::Get().SetTool(cdz::kToolSetProperties);
+            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+                main->UpdateView();
+            }
             Refresh(false);
+            return;
+        }
+    }
+    // Elsewhere: the playback range starts at the subset of the count there.
+    ScrubTo(event.GetX());
+    int current = 0;
+    const int set = sets->GetCurrentSet(&current);
+    PanelTimeline::PlaybackRange& range = _panel->GetPlaybackRangeTop();
+    range.start.position = SetCountPosition(set, current, sets->GetSubsetStartCount(set, current, 0));
+    const SetCountPosition& a = range.start.position;
+    const SetCountPosition& b = range.end.position;
+    if (b.set < a.set || (b.set == a.set && (b.count < a.count || (b.count == a.count && b.subset < a.subset)))) {
+        range.end.position = SetCountPosition(std::min(set + 1, sets->GetNumberOfSets()), 0, 0);
+    }
+    _panel->SnapPlaybackRange();
+    ShowPositionTip();
+    Refresh(false);
+}
+
+void Timeline::prv_MoveRangeEnd(int x) {
+    int set = 1;
+    int subset = 0;
+    int count = 0;
+    _panel->FindClosestCountPos(x, set, subset, count);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return;
+    }
+    PanelTimeline::PlaybackRange& range = _panel->GetPlaybackRangeTop();
+    PanelTimeline::RangeEnd& end = _mode == kRangeStart ? range.start : range.end;
+    end.position = SetCountPosition(set, subset, sets->GetSubsetStartCount(set, subset, count));
+    _panel->SetRangeMarkers(range);
+}
+
+void Timeline::prv_MoveSubsetFlag(const wxPoint& point) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int current = 0;
+    const int set = sets->GetCurrentSet(&current);
+    if (current < 1) {
+        return;
+    }
+    int s = 1;
+    int u = 0;
+    int c = 0;
+    _panel->FindClosestCountPos(point.x - _dragOffset, s, u, c);
+    const int start = sets->GetSubsetStartCount(set, current, 0);
+    // The boundary stays inside its set, at least a count from its neighbours.
+    const int low = sets->GetSubsetStartCount(set, current - 1, 0) + 1;
+    const int high = (sets->SubsetExists(set, current + 1) ? sets->GetSubsetStartCount(set, current + 1, 0)
+                                                          : sets->GetCountsForSet(set)) - 1;
+    if (low > high) {
+        return;
+    }
+    int target = sets->GetSubsetStartCount(s, u, c);
+    if (s < set) {
+        target = low;
+    } else if (s > set) {
+        target = high;
+    }
+    target = std::clamp(target, low, high);
+    if (target == start) {
+        return;
+    }
+    sets->MoveSubsetStart(target, set, current);
+    PerformerListSingleton::GetInstance()->UpdateAllForSetAndCount(target, set, current);
+    _panel->CalculateSetAndCount();
+}
+
+void Timeline::prv_MoveSetFlag(const wxPoint& point) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const int x = point.x - _dragOffset;
+    _mouseDownPoint = wxPoint(x, point.y);
+    const bool follow = _panel->IsAdjustFollowing();
+    const bool snap = _panel->IsSnapToCount();
+    const int k = _draggedSetFlag;
+    const std::vector<long>& times = _panel->GetSetTimes();
+    const int timed = static_cast<int>(times.size());
+    const bool music = _panel->IsUsingMusicTempo() && k <= timed;
+    // A copy: changing a tempo lays the flags out again.
+    const std::vector<int> positions = _panel->GetSetPositions();
+    const int n = static_cast<int>(positions.size());
+    if (k > n) {
+        return;
+    }
+    // Limits a dragged time to keep 500 ms from the previous set (that wins) and,
+    // unless the following sets move along, from the next one.
+    auto limited = [&](long t) {
+        if (!follow) {
+            const long next = k < timed ? times[k] : t + 501;
+            t = std::min(t, next - 500);
+        }
+        if (k > 1) {
+            t = std::max(t, times[k - 2] + 500);
+        }
+        return t;
+    };
+    auto moveTime = [&](long t) {
+        const long old = _draggedSetTime;
+        _panel->SetSetTime(k, t);
+        _panel->ShiftSetTimesFrom(k, old - t, follow);
+        if (k > 1) {
+            _panel->CalculateTempoForSet(k - 1);
+        }
+        if (!follow) {
+            _panel->CalculateTempoForSet(k);
+        }
+        _draggedSetTime = t;
+    };
+
+    if (k == 1) {
+        if (!music) {
+            wxLogStatus("Timeline::prv_MoveSetFlag attempting to move first set flag when no music is loaded");
+        } else if (!snap) {
+            moveTime(limited(_panel->GetTimeAtPosition(x)));
+        }
+    } else if (music && snap) {
+        if (!follow) {
+            return;
+        }
+        const int counts = sets->GetCountsForSet(k - 1);
+        const long countLength = counts != 0 ? (times[k - 1] - times[k - 2]) / counts : 0;
+        const long whole = countLength != 0 ? (_panel->GetTimeAtPosition(x) - times[k - 2]) / countLength : 1;
+        const int wanted = static_cast<int>(std::max(1L, whole));
+        if (wanted != counts && countLength != 0) {
+            const long t = wanted * countLength + times[k - 2];
+            const long old = times[k - 1];
+            _panel->SetSetTime(k, t);
+            _panel->ShiftSetTimesFrom(k, old - t, follow);
+            sets->SetCountsForSet(k - 1, wanted);
+            _panel->CalculateTempoForSet(k - 1);
+            _draggedSetTime = t;
+        }
+    } else if (music) {
+        moveTime(limited(_panel->GetTimeAtPosition(x)));
+    } else if (snap) {
+        // The flag lands on whole counts of the set before it.
+        const int counts = sets->GetCountsForSet(k - 1);
+        const double step = counts != 0 ? double(positions[k - 1] - positions[k - 2]) / counts : 0.0;
+        if (step <= 0.0) {
+            return;
+        }
+        const int wanted = static_cast<int>(std::lround(double(x - positions[k - 2]) / step));
+        if (wanted >= 1 && wanted != counts) {
+            sets->SetCountsForSet(k - 1, wanted);
+        }
+    } else {
+        // A tempo drag: set k-1 gets the tempo that brings flag k under the mouse.
+        if (x <= positions[k - 2] || (k < n && x >= positions[k])) {
+            return;
+        }
+        const double zoom = _panel->GetZoom();
+        auto tempoFor = [zoom](int span, int counts) {
+            const double length = std::max(500.0, std::abs(span) / zoom * 25.0);
+            return counts != 0 ? static_cast<float>(60.0 * 1000.0 / (length / counts)) : 1.0f;
+        };
+        sets->SetTempo(tempoFor(x - positions[k - 2], sets->GetCountsForSet(k - 1)), k - 1);
+        // Without "Adjust following" the later flags stay where they are.
+        if (!follow && k < n) {
+            sets->SetTempo(tempoFor(positions[k] - x, sets->GetCountsForSet(k)), k);
+        }
+    }
+    _panel->CalculateSetAndCount();
+}
+
+void Timeline::prv_OnMotion(wxMouseEvent& event) {
+    if (event.RightIsDown()) {
+        // Panning: the time line follows the mouse, never past its left limit.
+        _panel->SetScrollOffset(_panel->GetScrollOffset() + event.GetX() - _mouseDownPoint.x);
+        _mouseDownPoint = event.GetPosition();
+        Refresh(false);
+        Update();
+        return;
+    }
+    if (!event.LeftIsDown() || PerformerListSingleton::GetInstance()->IsPlaying()) {
+        return;
+    }
+    switch (_mode) {
+        case kScrub:
+            _mouseDownPoint = event.GetPosition();
+            ScrubTo(event.GetX());
+            ShowPositionTip();
+            break;
+        case kSetFlag:
+            prv_MoveSetFlag(event.GetPosition());
+            break;
+        case kSubsetFlag:
+            prv_MoveSubsetFlag(event.GetPosition());
+            break;
+        case kEvents:
+            _mouseDownPoint = event.GetPosition();
+            _panel->MoveDraggedEvents(event.GetX());
+            break;
+        case kRangeStart:
+        case kRangeEnd:
+            prv_MoveRangeEnd(event.GetX());
+            break;
+        default:
+            return;
+    }
+    Refresh(false);
+    Update();
+}
+
+void Timeline::prv_OnRightDown(wxMouseEvent& event) {
+    wxLogStatus("Timeline::RightMouseDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _mouseDownPoint = event.GetPosition();
+    // On a selected event: what can be done with the selection.
+    if (_panel->IsEventEditorExpanded()) {
+        PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
+        if (flag != nullptr && flag->IsSelected()) {
+            _contextRect = flag;
+            if (HasCapture()) {
+                ReleaseMouse();
+            }
+            PopupMenu(prv_ContextMenu(), event.GetPosition());
         }
     }
 }
 
-void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
-    _scrubbing = false;
-    if (_panel->IsDraggingEvents()) {
-        _panel->DropDraggedEvents();
+wxMenu* Timeline::prv_ContextMenu() {
+    if (_contextMenu == nullptr) {
+        _contextMenu = std::make_unique<wxMenu>();
+        _contextMenu->Append(kSelectPerformers, _("Select Performers\tCtrl-z"),
+                             _("Select the Performers Affected by this event"));
+        _contextMenu->Append(kOpenTool, _("Open Tool\tCtrl-y"), _("Open this Tool at this Count"));
+        _contextMenu->Append(kDeleteEvents, _("Delete Events\tCtrl-d"), _("Delete selected events."));
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+            PerformerListSingleton::GetInstance()->SelectPerformersWithSelectedEvents();
+            Refresh(false);
+            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+                main->UpdateView();
+            }
+        }, kSelectPerformers);
+        // What this should open is not settled yet.
+        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, kOpenTool);
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+            _panel->DeleteSelectedEvents();
+            Refresh(false);
+        }, kDeleteEvents);
     }
-    if (HasCapture()) {
-        ReleaseMouse();
-    }
+    return _contextMenu.get();
 }
 
-void Timeline::prv_OnMotion(wxMouseEvent& event) {
-    if (_scrubbing && event.LeftIsDown()) {
-        ScrubTo(event.GetX());
-    } else if (_panel->IsDraggingEvents() && event.LeftIsDown()) {
-        _panel->MoveDraggedEvents(event.GetX());
+void Timeline::prv_OnRightUp(wxMouseEvent& /*event*/) {
+    if (HasCapture()) {
+        ReleaseMouse();
     }
 }
 
@@ -269,7 +774,7 @@ void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
 }
 
 void Timeline::prv_OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
-    _scrubbing = false;
+    _mode = kNone;
     _panel->CancelDraggedEvents();
     Refresh(false);
 }

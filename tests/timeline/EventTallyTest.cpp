@@ -2,6 +2,7 @@
 #include "motion/CEUniformChange.h"
 #include "motion/PerformanceEventCount.h"
 #include "timeline/PerformanceEventRect.h"
+#include "undo/UndoSingleton.h"
 
 #include "TimelineTestSupport.h"
 
@@ -74,6 +75,12 @@ TEST_F(EventTallies, SelectingAFlagMarksItsPerformersOnceAndDeletingRemovesTheir
     EXPECT_TRUE(timeline->GetSelectedEventRects().empty());
     EXPECT_EQ(TallyAt(2), nullptr) << "the turn is gone from both performers";
     EXPECT_NE(TallyAt(8), nullptr) << "other events stay";
+    // One undo brings the turn back to both.
+    UndoSingleton::GetInstance()->Undo();
+    timeline->SetEventsStale();
+    timeline->RecalculateEventCounts();
+    ASSERT_NE(TallyAt(2), nullptr);
+    EXPECT_EQ(TallyAt(2)->GetGroups()->GetGroupMemberCount("angleLowerBody"), 2);
 }
 
 TEST_F(EventTallies, DraggedFlagsMoveTheirEventsAndStopAtTheEnds) {

@@ -64,6 +64,10 @@ TEST_F(TimelineLayout, NearestCountSnapsAndNamesSetSubsetAndCount) {
 
 class TimelineMusic : public TimelineFixture {
 protected:
+    void UseLayoutTimes(const std::vector<long>& times) {
+        timeline->SetUseMusicTempo(true);
+        timeline->SetLayout({{1.0, 1.0}, {}, times});
+    }
     void UseTimes(const std::vector<long>& times) {
         timeline->SetUseMusicTempo(true);
         for (size_t i = 0; i < times.size(); ++i) {
@@ -148,7 +152,75 @@ TEST_F(TimelineMusic, ApplyingNoTimesLeavesMusicModeAndClearsThePendingFlag) {
     EXPECT_FALSE(timeline->HasUnappliedSetTimes());
 }
 
+TEST_F(TimelineMusic, ShiftingSetTimesMovesOnlyTheLaterSets) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    UseLayoutTimes({0, 4000, 8000});
+    timeline->ShiftSetTimesFrom(1, -1000, true);
+    EXPECT_EQ(timeline->GetSetTimes(), (std::vector<long>{0, 5000, 9000}));
+    EXPECT_EQ(timeline->GetSetPositions(), (std::vector<int>{25, 125, 205}));
+    timeline->ShiftSetTimesFrom(0, 500, false);
+    EXPECT_EQ(timeline->GetSetTimes(), (std::vector<long>{0, 5000, 9000}));
+}
+
+TEST_F(TimelineMusic, SetsBeforeTheMusicStartStayReachableByScrolling) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    EXPECT_EQ(timeline->GetScrollLimit(), 25);
+    timeline->SetScrollOffset(300);
+    EXPECT_EQ(timeline->GetScrollOffset(), 25) << "time 0 never leaves the left edge in tempo mode";
+    // Set 1 at -3000 ms lies 60 pixels left of time 0.
+    UseLayoutTimes({-3000, 1000});
+    EXPECT_EQ(timeline->GetScrollLimit(), 25 - (25 - 60 - 10) + 25);
+    timeline->SetScrollOffset(300);
+    EXPECT_EQ(timeline->GetScrollOffset(), timeline->GetScrollLimit());
+}
+
+class TimelineZoom : public TimelineFixture {};
+
+TEST_F(TimelineZoom, ZoomKeepsTheTimeUnderTheAnchorAndStaysInItsBounds) {
+    Build({{64, 120.0f}, {8, 120.0f}});
+    struct Case {
+        float steps;
+        double zoom;
+        bool keepsAnchor;
+    };
+    // A zoom button step is 30 %, a wheel notch 5 %; far out, the start of the show stops the scroll.
+    for (const Case& c : {Case{6.0f, 0.65, true}, Case{-6.0f, 0.35, true}, Case{1.0f, 0.525, true},
+                          Case{-100.0f, 0.05, false}, Case{1000.0f, 10.0, true}}) {
+        timeline->Reset();
+        timeline->CalculateSetAndCount();
+        timeline->SetScrollOffset(-400);
+        const long before = timeline->GetTimeAtPosition(300);
+        timeline->ZoomAt(c.steps, 300);
+        EXPECT_DOUBLE_EQ(timeline->GetZoom(), c.zoom) << c.steps;
+        if (c.keepsAnchor) {
+            EXPECT_NEAR(timeline->GetTimeAtPosition(300), before, 25.0 / c.zoom + 1) << c.steps;
+        } else {
+            EXPECT_EQ(timeline->GetScrollOffset(), 25);
+        }
+    }
+    // At the left limit the start of the show stays put.
+    timeline->Reset();
+    timeline->CalculateSetAndCount();
+    timeline->ZoomAt(6.0f, 300);
+    EXPECT_EQ(timeline->GetScrollOffset(), 25);
+}
+
 class TimelineRanges : public TimelineFixture {};
+
+TEST_F(TimelineRanges, SnappingPutsBothEndsAtTheirSubsetStartsInOrder) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(2, 4);
+    timeline->LockPlaybackRange(0, true);
+    timeline->LockPlaybackRange(1, true);
+    PanelTimeline::PlaybackRange& range = timeline->GetPlaybackRangeTop();
+    range.start.position = SetCountPosition(3, 0, 5);
+    range.end.position = SetCountPosition(2, 1, 6);
+    timeline->SnapPlaybackRange();
+    EXPECT_EQ(timeline->GetPlaybackStart(), SetCountPosition(2, 1, 4));
+    EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(3, 0, 0));
+    EXPECT_EQ(timeline->GetPlaybackRangeTop().end.markerX, timeline->GetCountPositions()[16]);
+}
+
 
 TEST_F(TimelineRanges, AnUnlockedRangeCoversTheCurrentSubset) {
     Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});

@@ -6,6 +6,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
+#include "undo/UndoSingleton.h"
 
 #include "ManualClock.h"
 
@@ -38,6 +39,7 @@ protected:
     }
     void TearDown() override {
         performers->StopPlayback();
+        UndoSingleton::DeleteInstance();
         sets->SetTimeline(nullptr);
         performers->SetTimeline(nullptr);
         main.reset();

@@ -1,0 +1,362 @@
+#include "performers/Groups.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "sets/Subset.h"
+#include "foundation/Ids.h"
+#include "foundation/ToolHandOver.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelTimeline.h"
+#include "timeline/Timeline.h"
+#include "undo/UndoSingleton.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// The timeline pane in a shown frame; the mouse is driven on its time line.
+class TimelineView : public ::testing::Test {
+protected:
+    struct SetShape {
+        int counts;
+        float tempo;
+    };
+
+    void SetUp() override {
+        UndoSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+        sets = DrillSetListSingleton::GetInstance();
+        frame = new wxFrame(nullptr, wxID_ANY, "timeline", wxDefaultPosition, wxSize(1000, 260));
+        panel = new PanelTimeline(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        sets->SetTimeline(panel);
+        PerformerListSingleton::GetInstance()->SetTimeline(panel);
+        view = panel->GetTimelineView();
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+    }
+    void TearDown() override {
+        sets->SetTimeline(nullptr);
+        PerformerListSingleton::GetInstance()->SetTimeline(nullptr);
+        frame->Destroy();
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+        UndoSingleton::DeleteInstance();
+        DrillSetListSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
+    }
+    void Build(const std::vector<SetShape>& shapes) {
+        for (const SetShape& shape : shapes) {
+            sets->AddNewSet(shape.counts, -1, false, true);
+            sets->SetTempo(shape.tempo, sets->GetNumberOfSets());
+        }
+        sets->SetCurrentSetAndCount(1, 0);
+        panel->CalculateSetAndCount();
+    }
+    void Mouse(wxEventType type, int x, int y, bool left, bool right = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = left;
+        event.m_rightDown = right;
+        event.SetEventObject(view);
+        event.SetId(view->GetId());
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    // A left-button drag in a few steps, as a hand would make it.
+    void Drag(int x0, int y0, int x1, int y1) {
+        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+        for (int step = 1; step <= 4; ++step) {
+            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, true);
+        }
+        Mouse(wxEVT_LEFT_UP, x1, y1, false);
+    }
+    // Clicks one of the panel's buttons.
+    void Click(int id) {
+        wxWindow* button = panel->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        // A switch flips before its owner hears of it, as under the mouse.
+        auto* toggle = dynamic_cast<wxToggleButton*>(button);
+        if (toggle != nullptr) toggle->SetValue(!toggle->GetValue());
+        wxCommandEvent event(toggle != nullptr ? wxEVT_TOGGLEBUTTON : wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        if (toggle != nullptr) event.SetInt(toggle->GetValue());
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    std::vector<float> Tempos() const {
+        std::vector<float> tempos;
+        for (int set = 1; set <= sets->GetNumberOfSets(); ++set) tempos.push_back(sets->GetTempo(set));
+        return tempos;
+    }
+    void UseSetTimes(const std::vector<long>& times) {
+        panel->SetLayout({{1.0, 1.0}, {}, times});
+        panel->ApplySetTimes();
+        panel->CalculateSetAndCount();
+    }
+
+    DrillSetListSingleton* sets = nullptr;
+    wxFrame* frame = nullptr;
+    PanelTimeline* panel = nullptr;
+    Timeline* view = nullptr;
+};
+
+constexpr int kFlagY = 19;  // inside a set flag's label
+constexpr int kSnap = 1205;
+constexpr int kAdjustFollowing = 1222;
+constexpr int kLock = 1223;
+
+TEST_F(TimelineView, TheLockToggleDecidesWhetherAPressOnAFlagDragsItOrScrubs) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    ASSERT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105, 185}));
+    // Locked (the first state): the press moves the current position only.
+    Drag(110, kFlagY, 79, kFlagY);
+    EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f, 120.0f}));
+    EXPECT_EQ(sets->GetCurrentSet(), 1);
+    EXPECT_EQ(sets->GetCurrentCount(), 6);
+    EXPECT_EQ(UndoSingleton::GetInstance()->GetUndoCount(), 0);
+    Click(kLock);
+    EXPECT_TRUE(panel->IsTimelineUnlocked());
+    Drag(110, kFlagY, 150, kFlagY);
+    EXPECT_NE(Tempos()[0], 120.0f);
+    // Playback locks it again.
+    panel->OnPlaybackStarted();
+    EXPECT_FALSE(panel->IsTimelineUnlocked());
+    panel->OnPlaybackStopped();
+    EXPECT_FALSE(panel->IsTimelineUnlocked());
+}
+
+TEST_F(TimelineView, DraggingASetFlagChangesTheTempoBeforeItAndUndoRestoresIt) {
+    struct Case {
+        bool follow;
+        std::vector<float> tempos;
+        std::vector<int> positions;
+    };
+    // 120 pixels for the 8 counts of set 1 are 6000 ms: tempo 80; without
+    // "Adjust following" set 2 takes up the rest, so flag 3 stays.
+    const Case cases[] = {{false, {80.0f, 240.0f, 120.0f}, {25, 145, 185}},
+                          {true, {80.0f, 120.0f, 120.0f}, {25, 145, 225}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.follow);
+        TearDown();
+        SetUp();
+        Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+        Click(kLock);
+        if (panel->IsAdjustFollowing() != c.follow) Click(kAdjustFollowing);
+        Drag(110, kFlagY, 150, kFlagY);
+        EXPECT_EQ(Tempos(), c.tempos);
+        EXPECT_EQ(panel->GetSetPositions(), c.positions);
+        ASSERT_EQ(UndoSingleton::GetInstance()->GetUndoCount(), 1);
+        UndoSingleton::GetInstance()->Undo();
+        EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f, 120.0f}));
+        EXPECT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105, 185}));
+    }
+}
+
+TEST_F(TimelineView, WithSnapASetFlagLandsOnWholeCounts) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    Click(kLock);
+    Click(kSnap);
+    Drag(110, kFlagY, 147, kFlagY);
+    EXPECT_EQ(sets->GetCountsForSet(1), 12);
+    EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f}));
+    EXPECT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 145}));
+    UndoSingleton::GetInstance()->Undo();
+    EXPECT_EQ(sets->GetCountsForSet(1), 8);
+}
+
+TEST_F(TimelineView, SnapTurnsAdjustFollowingOnAndHoldsIt) {
+    Click(kAdjustFollowing);
+    ASSERT_FALSE(panel->IsAdjustFollowing());
+    Click(kSnap);
+    EXPECT_TRUE(panel->IsSnapToCount());
+    EXPECT_TRUE(panel->IsAdjustFollowing());
+    EXPECT_FALSE(panel->FindWindow(kAdjustFollowing)->IsEnabled());
+    Click(kSnap);
+    EXPECT_TRUE(panel->IsAdjustFollowing());
+    EXPECT_TRUE(panel->FindWindow(kAdjustFollowing)->IsEnabled());
+}
+
+TEST_F(TimelineView, MusicSetFlagsKeepHalfASecondFromTheirNeighbours) {
+    struct Case {
+        int toX;
+        bool follow;
+        std::vector<long> times;
+    };
+    // Set times 0, 4000, 8000 ms lie at x 25, 105, 185 (20 ms a pixel).
+    const Case cases[] = {
+        {65, false, {0, 2000, 8000}},   // free between its neighbours
+        {20, false, {0, 500, 8000}},    // not within 500 ms of set 1
+        {300, false, {0, 7500, 8000}},  // nor of set 3
+        {145, true, {0, 6000, 10000}},  // following sets move along
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toX);
+        TearDown();
+        SetUp();
+        Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+        UseSetTimes({0, 4000, 8000});
+        ASSERT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105, 185}));
+        Click(kLock);
+        if (panel->IsAdjustFollowing() != c.follow) Click(kAdjustFollowing);
+        Drag(110, kFlagY, c.toX + 5, kFlagY);
+        EXPECT_EQ(panel->GetSetTimes(), c.times);
+        UndoSingleton::GetInstance()->Undo();
+        EXPECT_EQ(panel->GetSetTimes(), (std::vector<long>{0, 4000, 8000}));
+    }
+}
+
+TEST_F(TimelineView, TheFirstFlagStaysWithoutMusic) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    Click(kLock);
+    Drag(30, kFlagY, 90, kFlagY);
+    EXPECT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105}));
+    EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f}));
+}
+
+TEST_F(TimelineView, ASubsetFlagStaysInsideItsSet) {
+    struct Case {
+        int dx;
+        int start;
+    };
+    // Set 1's counts lie 10 pixels apart; the subset begins at count 4.
+    const Case cases[] = {{20, 6}, {400, 7}, {-200, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        TearDown();
+        SetUp();
+        Build({{8, 120.0f}, {8, 120.0f}});
+        sets->SplitSubsetAt(1, 4);
+        panel->CalculateSetAndCount();
+        ASSERT_EQ(sets->GetSubsetStartCount(1, 1, 0), 4);
+        const int x = panel->GetSubsetPositions()[1] + 5;
+        Click(kLock);
+        Drag(x, 20, x + c.dx, 20);
+        EXPECT_EQ(sets->GetSubsetStartCount(1, 1, 0), c.start);
+        EXPECT_EQ(sets->GetCountsForSet(1), 8);
+        UndoSingleton::GetInstance()->Undo();
+        EXPECT_EQ(sets->GetSubsetStartCount(1, 1, 0), 4);
+    }
+}
+
+TEST_F(TimelineView, DraggingARangeEndLocksItAtTheStartOfASubset) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    auto ends = [this] {
+        const PanelTimeline::PlaybackRange range = panel->GetPlaybackRangeCopy();
+        return std::make_tuple(range.start.position.set, range.start.position.count, range.start.locked,
+                               range.end.position.set, range.end.position.count, range.end.locked);
+    };
+    ASSERT_EQ(ends(), std::make_tuple(1, 0, false, 2, 0, false));
+    auto dragMarker = [this](int end, int toX) {
+        const wxRect marker = view->GetRangeMarkerRect(end);
+        Drag(marker.x + (end == 0 ? 3 : 6), marker.y + 4, toX, marker.y + 4);
+    };
+    dragMarker(1, 230);  // over count 6 of set 3
+    EXPECT_EQ(ends(), std::make_tuple(1, 0, false, 3, 0, true));
+    dragMarker(0, 150);  // over count 5 of set 2
+    EXPECT_EQ(ends(), std::make_tuple(2, 0, true, 3, 0, true));
+    // An end dragged past the other one swaps with it.
+    dragMarker(1, 30);
+    EXPECT_EQ(ends(), std::make_tuple(1, 0, true, 2, 0, true));
+}
+
+TEST_F(TimelineView, DoubleClicksOpenASetsPropertiesOrStartTheRangeThere) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    struct Tools : ToolHandOver {
+        bool SetTool(int id) override {
+            opened.push_back(id);
+            return true;
+        }
+        std::vector<int> opened;
+    } tools;
+    ToolHandOver::Set(&tools);
+    Mouse(wxEVT_LEFT_DCLICK, 110, kFlagY, true);
+    EXPECT_EQ(tools.opened, std::vector<int>{cdz::kToolSetProperties});
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    // Over count 5 of set 3, past the range's end: the range moves on to set 3 to 4.
+    Mouse(wxEVT_LEFT_DCLICK, 226, 30, true);
+    Mouse(wxEVT_LEFT_UP, 226, 30, false);
+    ToolHandOver::Set(nullptr);
+    EXPECT_EQ(panel->GetPlaybackStart(), SetCountPosition(3, 0, 0));
+    EXPECT_EQ(panel->GetPlaybackEnd(), SetCountPosition(4, 0, 0));
+    EXPECT_EQ(sets->GetCurrentCount(), 5);
+}
+
+TEST_F(TimelineView, TheRightButtonPansButNotPastTheStart) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    Mouse(wxEVT_RIGHT_DOWN, 300, 50, false, true);
+    Mouse(wxEVT_MOTION, 200, 50, false, true);
+    Mouse(wxEVT_RIGHT_UP, 200, 50, false);
+    EXPECT_EQ(panel->GetScrollOffset(), -75);
+    EXPECT_EQ(panel->GetSetPositions().front(), -75);
+    Mouse(wxEVT_RIGHT_DOWN, 200, 50, false, true);
+    Mouse(wxEVT_MOTION, 600, 50, false, true);
+    Mouse(wxEVT_RIGHT_UP, 600, 50, false);
+    EXPECT_EQ(panel->GetScrollOffset(), 25);
+}
+
+TEST_F(TimelineView, ScrubbingShowsWhereThePositionIs) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    Mouse(wxEVT_LEFT_DOWN, 56, 30, true);
+    EXPECT_TRUE(view->IsTipShown());
+    auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("staticText", view));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLabel(), "Set: 1, Count: 4");
+    Mouse(wxEVT_LEFT_UP, 56, 30, false);
+}
+
+TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(1, 4);
+    panel->CalculateSetAndCount();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    std::vector<std::shared_ptr<Performer>> band;
+    for (const char* instrument : {"Flute", "Tuba"}) {
+        band.push_back(performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
+        band.back()->SetInstrument(instrument);
+    }
+    performers->GetGroups().AddToPerformerGroup(band[0], "Front");
+    performers->GetGroups().AddToPerformerGroup(band[1], "COPY");
+    struct Case {
+        int y;
+        int row;
+    };
+    // The upper row edits the primary focus, the lower one the secondary.
+    for (const Case& c : {Case{53, 0}, Case{54, 1}}) {
+        SCOPED_TRACE(c.y);
+        const int x = (panel->GetSubsetPositions()[1] + panel->GetSubsetPositions()[2]) / 2;
+        Mouse(wxEVT_LEFT_DOWN, x, c.y, true);
+        Mouse(wxEVT_LEFT_UP, x, c.y, false);
+        wxListBox* list = nullptr;
+        for (int i = 0; i < 50 && list == nullptr; ++i) {
+            wxTheApp->Yield();
+            list = dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("listBox"));
+        }
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+        std::vector<wxString> names;
+        for (const wxString& name : list->GetStrings()) names.push_back(name);
+        EXPECT_EQ(names, (std::vector<wxString>{"None", "Flute", "Tuba", "Front"}));
+        list->SetSelection(2);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(2);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(c.row), "Tuba");
+        EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(1 - c.row), c.row == 0 ? "None" : "Tuba");
+        for (int i = 0; i < 10; ++i) wxTheApp->Yield();
+    }
+}
+
+}  // namespace
