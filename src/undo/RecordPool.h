@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/ArchiveNumbers.h"
+
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
@@ -39,6 +41,7 @@ private:
 template <class T>
 std::string RecordPool::RecordOf(const T& value) {
     std::ostringstream out;
+    cdz::files::ArchiveNumbers::Imbue(out);
     {
         boost::archive::text_oarchive archive(out, boost::archive::no_header);
         archive << value;
@@ -50,6 +53,7 @@ template <class T>
 bool RecordPool::ReadRecord(const std::string& record, T& value) {
     try {
         std::istringstream in(record);
+        cdz::files::ArchiveNumbers::Imbue(in);
         boost::archive::text_iarchive archive(in, boost::archive::no_header);
         archive >> value;
     } catch (const std::exception& error) {

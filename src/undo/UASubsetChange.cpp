@@ -1,5 +1,6 @@
 #include "undo/UASubsetChange.h"
 
+#include "files/ArchiveNumbers.h"
 #include "forms/Form.h"
 #include "foundation/DrillListener.h"
 #include "sets/DrillSet.h"
@@ -25,6 +26,7 @@ UASubsetChange::~UASubsetChange() = default;
 
 std::string UASubsetChange::RecordOf(const Subset& subset) {
     std::ostringstream out;
+    cdz::files::ArchiveNumbers::Imbue(out);
     {
         boost::archive::text_oarchive archive(out, boost::archive::no_header);
         archive << subset;
@@ -36,6 +38,7 @@ Subset* UASubsetChange::SubsetFrom(const std::string& record) {
     auto subset = std::make_unique<Subset>();
     try {
         std::istringstream in(record);
+        cdz::files::ArchiveNumbers::Imbue(in);
         boost::archive::text_iarchive archive(in, boost::archive::no_header);
         archive >> *subset;
     } catch (const std::exception& error) {
