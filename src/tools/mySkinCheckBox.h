@@ -1,34 +1,14 @@
 #pragma once
 
-#include <wx/event.h>
-#include <wx/sizer.h>
+#include "tools/mySkinLabelledBox.h"
+#include "tools/wxSkinCheckBox.h"
 
-class myStaticText;
-class wxSkinCheckBox;
-
-// A skinned check box with its label: a sizer holding the box, a 5-pixel gap and a
-// see-through label, both children of the parent. Panels add the sizer to their
-// layout and connect wxEVT_CHECKBOX through it.
-class mySkinCheckBox : public wxBoxSizer {
+// A skinned check box with its label; connect wxEVT_CHECKBOX through it.
+class mySkinCheckBox : public mySkinLabelledBox<wxSkinCheckBox> {
 public:
     mySkinCheckBox(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "wxSkinCheckBox");
     ~mySkinCheckBox() override = default;
 
-    bool GetValue() const;
-    // No event.
-    void SetValue(bool value);
-    void SetLabel(const wxString& label);
-    void Enable(bool enable = true);
-    void Connect(wxEventType eventType, wxObjectEventFunction function, wxObject* userData = nullptr,
-                 wxEvtHandler* eventSink = nullptr);
-    bool Disconnect(wxEventType eventType, wxObjectEventFunction function, wxObject* userData = nullptr,
-                    wxEvtHandler* eventSink = nullptr);
-
     wxSkinCheckBox* GetCheckBox() const { return _box; }
-    myStaticText* GetLabelText() const { return _label; }
-
-private:
-    wxSkinCheckBox* _box = nullptr;
-    myStaticText* _label = nullptr;
 };
