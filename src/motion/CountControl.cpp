@@ -319,7 +319,7 @@ void CountControl::EmitJson(JsonValue& array) const {
         array = JsonValue::array();
     }
     for (const auto& entry : _countObjects) {
-        if (entry.second->GetCountEvents().empty()) {
+        if (std::as_const(*entry.second).GetCountEvents().empty()) {
             continue;
         }
         JsonValue object = JsonValue::object();

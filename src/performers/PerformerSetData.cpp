@@ -16,6 +16,8 @@
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
+#include <utility>
+
 namespace {
 PerformerSetData* gPerformerSetDataBeingRead = nullptr;
 
@@ -288,7 +290,7 @@ void PerformerSetData::EmitJson(JsonValue& sets, int setId) const {
     JsonValue moves;
     int count = 0;
     int greatestSubset = -1;
-    for (const auto& move : _motion->GetMoveList()) {
+    for (const auto& move : std::as_const(*_motion).GetMoveList()) {
         JsonValue record = JsonValue::object();
         record["subset"] = move->GetSubset();
         record["count"] = count;

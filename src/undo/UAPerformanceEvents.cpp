@@ -27,7 +27,7 @@ UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const Se
             if (!data) continue;
             for (const auto& [count, object] : data->GetMotionControl()->GetCountControl()->GetCountObjects()) {
                 if (object && !(set == _start.set && count < _start.count) && !(set == _end.set && count > _end.count)) {
-                    _eventCount += static_cast<int>(object->GetCountEvents().size());
+                    _eventCount += static_cast<int>(std::as_const(*object).GetCountEvents().size());
                 }
             }
         }
