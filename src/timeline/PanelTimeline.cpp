@@ -17,7 +17,8 @@
 #include "timeline/MyListBox.h"
 #include "performers/Groups.h"
 #include "performers/Group.h"
-#include "tools/mySkinSliderHorz.h"
+#include "tools/myStaticText.h"
+#include "tools/wxSkinSlider.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
 #include "motion/PerformanceEventCount.h"
@@ -1366,7 +1367,17 @@ void PanelTimeline::prv_BuildControls() {
     {
         wxLogNull quiet;
         row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
-        _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(69, 18));
+        _volume = new wxSkinSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(69, 18),
+                                   wxSL_HORIZONTAL | wxBORDER_NONE, "SliderVolume");
+        // Its own track and thumb, drawn to sit between the two speaker pictures.
+        wxImage track(tools + "VolBG.gif", wxBITMAP_TYPE_GIF);
+        wxImage thumb(tools + "VolSlider_off.png", wxBITMAP_TYPE_PNG);
+        wxImage pressed(tools + "VolSlider_click.png", wxBITMAP_TYPE_PNG);
+        if (track.IsOk() && thumb.IsOk()) {
+            _volume->SetNormalState(track);
+            _volume->SetPressedState(thumb);
+            _volume->SetOverState(pressed.IsOk() ? pressed : thumb);
+        }
         _volume->SetValue(100);
         _volume->SetToolTip(_("Volume"));
         row3->Add(_volume, 0);
@@ -1386,9 +1397,8 @@ void PanelTimeline::prv_BuildControls() {
                                _("Instrument Events"),  _("Marching Technique"), _("Uniform Change"),
                                _("Lower Body Facing"),  _("Lower Body Pose")};
     for (const wxString& label : labels) {
-        auto* text = new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18),
-                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
-        text->SetFont(text->GetFont().Smaller());
+        const long style = wxALIGN_RIGHT | (label == labels[0] ? wxST_NO_AUTORESIZE : 0);
+        auto* text = new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18), style, "staticText");
         left->Add(text, 0, wxALIGN_RIGHT);
     }
     _timelineSizer = new wxBoxSizer(wxVERTICAL);

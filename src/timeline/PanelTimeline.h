@@ -21,7 +21,7 @@ class wxBoxSizer;
 class TimelineRecord;
 class myToggleButton;
 class myToggleButton2State;
-class mySkinSliderHorz;
+class wxSkinSlider;
 
 // The timeline pane: lays the sets, subsets and counts out on a line of time
 // (from the tempos, or from set times taken from the music), keeps the stack of
@@ -272,6 +272,6 @@ private:
     myToggleButton* _adjustButton = nullptr;
     myToggleButton* _snapButton = nullptr;
     myToggleButton* _lockButton = nullptr;
-    mySkinSliderHorz* _volume = nullptr;
+    wxSkinSlider* _volume = nullptr;
     std::vector<wxWindow*> _editingButtons;
 };

@@ -54,7 +54,21 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &Timeline::prv_OnCaptureLost, this);
     Bind(wxEVT_RIGHT_DOWN, &Timeline::prv_OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &Timeline::prv_OnRightUp, this);
-    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& event) {
+        wxLogStatus("Timeline::MiddleMouseDown SetFocus()");
+        SetFocus();
+        if (!HasCapture()) {
+            CaptureMouse();
+        }
+        _mouseDownPoint = event.GetPosition();
+        wxLogStatus("Timeline::MiddleMouseDown 2 SetFocus()");
+        _panel->SetFocus();
+    });
+    Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent&) {
+        if (HasCapture()) {
+            ReleaseMouse();
+        }
+    });
     Bind(wxEVT_LEFT_DCLICK, &Timeline::prv_OnDoubleClick, this);
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         if (HasCapture()) {
@@ -901,6 +915,8 @@ void Timeline::prv_OnRightDown(wxMouseEvent& event) {
         CaptureMouse();
     }
     _mouseDownPoint = event.GetPosition();
+    wxLogStatus("Timeline::RightMouseDown 2 SetFocus()");
+    _panel->SetFocus();
     // On a selected event: what can be done with the selection.
     if (_panel->IsEventEditorExpanded()) {
         PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
