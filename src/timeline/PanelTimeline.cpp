@@ -589,6 +589,8 @@ void PanelTimeline::UpdatePlaybackRange() {
         range.end.position = startOf(ns, nsub);
     }
     SetRangeMarkers(range);
+    // Tools set their range and then ask for this: its markers follow too.
+    SetRangeMarkers(_toolRange);
     prv_RefreshView();
 }
 

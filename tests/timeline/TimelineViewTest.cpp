@@ -376,7 +376,7 @@ TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHe
     range.SetUnordered(false);
     range.SetStart(SetCountPosition(1, 0, 1));
     range.SetEnd(SetCountPosition(2, 0, 1));
-    panel->CalculateSetAndCount();
+    panel->UpdatePlaybackRange();  // as a tool does after setting the range
     const std::vector<int>& x = panel->GetCountPositions();
     EXPECT_EQ(view->GetToolRangeMarkerRect(0), wxRect(x[1] - 16, 8, 16, 8));
     EXPECT_EQ(view->GetToolRangeMarkerRect(1), wxRect(x[9], 8, 16, 8));
