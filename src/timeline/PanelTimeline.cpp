@@ -1370,7 +1370,7 @@ void PanelTimeline::prv_BuildControls() {
         wxLogNull quiet;
         row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
         _volume = new wxSkinSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(69, 18),
-                                   wxSL_HORIZONTAL | wxBORDER_NONE, "SliderVolume");
+                                   long(wxSL_HORIZONTAL) | wxBORDER_NONE, "SliderVolume");
         // Its own track and thumb, drawn to sit between the two speaker pictures.
         wxImage track(tools + "VolBG.gif", wxBITMAP_TYPE_GIF);
         wxImage thumb(tools + "VolSlider_off.png", wxBITMAP_TYPE_PNG);

@@ -284,39 +284,39 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     // The playback and tool ranges, while the time line is locked.
     const PanelTimeline::PlaybackRange range = _panel->GetPlaybackRangeCopy();
     if (!unlocked) {
-    InterfaceBitmaps* pictures = InterfaceBitmaps::Instance();
-    const int startX = range.start.markerX + 16;
-    const int endX = range.end.markerX;
-    const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
-    const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
-    if (pictures->playbackRangeMarkers[0].IsOk() && pictures->playbackRangeMarkers[1].IsOk()) {
-        dc.DrawBitmap(pictures->playbackRangeMarkers[0], range.start.markerX, 18, true);
-        dc.DrawBitmap(pictures->playbackRangeMarkers[1], range.end.markerX, 18, true);
-    } else {
-        dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawPolygon(3, startMarker);
-        dc.DrawPolygon(3, endMarker);
-    }
-    for (int end = 0; end < 2; ++end) {
-        const wxRect marker = GetToolRangeMarkerRect(end);
-        if (pictures->multiRangeMarkers[end].IsOk()) {
-            dc.DrawBitmap(pictures->multiRangeMarkers[end], marker.x, marker.y, true);
+        InterfaceBitmaps* pictures = InterfaceBitmaps::Instance();
+        const int startX = range.start.markerX + 16;
+        const int endX = range.end.markerX;
+        const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
+        const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
+        if (pictures->playbackRangeMarkers[0].IsOk() && pictures->playbackRangeMarkers[1].IsOk()) {
+            dc.DrawBitmap(pictures->playbackRangeMarkers[0], range.start.markerX, 18, true);
+            dc.DrawBitmap(pictures->playbackRangeMarkers[1], range.end.markerX, 18, true);
         } else {
-            dc.SetBrush(wxBrush(wxColour(230, 130, 20)));
+            dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.DrawRectangle(marker);
+            dc.DrawPolygon(3, startMarker);
+            dc.DrawPolygon(3, endMarker);
         }
-    }
-    // A locked end is outlined.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
-    if (range.start.locked) {
-        dc.DrawPolygon(3, startMarker);
-    }
-    if (range.end.locked) {
-        dc.DrawPolygon(3, endMarker);
-    }
+        for (int end = 0; end < 2; ++end) {
+            const wxRect marker = GetToolRangeMarkerRect(end);
+            if (pictures->multiRangeMarkers[end].IsOk()) {
+                dc.DrawBitmap(pictures->multiRangeMarkers[end], marker.x, marker.y, true);
+            } else {
+                dc.SetBrush(wxBrush(wxColour(230, 130, 20)));
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.DrawRectangle(marker);
+            }
+        }
+        // A locked end is outlined.
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
+        if (range.start.locked) {
+            dc.DrawPolygon(3, startMarker);
+        }
+        if (range.end.locked) {
+            dc.DrawPolygon(3, endMarker);
+        }
     }
 
     // The position marker.
