@@ -18,11 +18,13 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -494,6 +496,40 @@ TEST_F(TimelineView, PlaybackDisablesOnlyTheNavigationAndEditingButtons) {
     panel->SetSnapToCount(true);
     panel->EnableControls(true);
     for (int id : disabled) EXPECT_EQ(panel->FindWindow(id)->IsEnabled(), id != 1222) << id;
+}
+
+// The pictures the time line draws come with the program: a broken picture script
+// would leave the view in its plain fallback colours without a word.
+TEST(TimelinePictures, RowsMusicTileAndRangeMarkersComeWithTheProgram) {
+    struct Picture {
+        const char* file;
+        wxBitmapType type;
+        wxSize size;
+        bool whiteCorner;  // white is the markers' mask colour
+    };
+    const Picture pictures[] = {
+        {"bitmaps/Timeline/TimeRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/DarkRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/LightRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/MediaFade.gif", wxBITMAP_TYPE_GIF, {2, 8}, false},
+        {"bitmaps/Timeline/FlowSelector.gif", wxBITMAP_TYPE_GIF, {12, 12}, false},
+        {"bitmaps/Timeline/PlaybackRangeBegin.bmp", wxBITMAP_TYPE_BMP, {16, 17}, true},
+        {"bitmaps/Timeline/PlaybackRangeEnd.bmp", wxBITMAP_TYPE_BMP, {16, 17}, true},
+        {"bitmaps/Timeline/MultiRangeBegin.bmp", wxBITMAP_TYPE_BMP, {16, 8}, true},
+        {"bitmaps/Timeline/MultiRangeEnd.bmp", wxBITMAP_TYPE_BMP, {16, 8}, true},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(picture.file, picture.type));
+        EXPECT_EQ(image.GetSize(), picture.size);
+        if (picture.whiteCorner) {
+            const int x = std::string(picture.file).find("Begin") != std::string::npos ? 0 : picture.size.x - 1;
+            EXPECT_EQ(wxColour(image.GetRed(x, picture.size.y - 1), image.GetGreen(x, picture.size.y - 1),
+                               image.GetBlue(x, picture.size.y - 1)),
+                      *wxWHITE);
+        }
+    }
 }
 
 }  // namespace
