@@ -4,7 +4,8 @@ their own colours: exact when a picture has at most 256, else the fewest low bit
 of each channel are dropped until it fits. Transparent parts are laid on white,
 or, with --transparent, pixels below half opacity become the GIF's transparent
 colour and the rest are laid on the --matte colour (hex RRGGBB, white by default).
-Usage: png2gif.py [--transparent] [--matte RRGGBB] FILE.png..."""
+With --bmp the pictures are written as 24-bit BMP files instead, laid on the matte.
+Usage: png2gif.py [--transparent] [--matte RRGGBB] [--bmp] FILE.png..."""
 import struct
 import sys
 import zlib
@@ -132,8 +133,24 @@ def write_gif(path, width, height, pixels):
         f.write(b',' + struct.pack('<HHHHB', 0, 0, width, height, 0) + bytes([bits]) + blocks + b'\0;')
 
 
+def write_bmp(path, width, height, pixels, matte):
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for p in pixels[y * width:(y + 1) * width]:
+            r, g, b = matte if p is None else p
+            line += bytes((b, g, r))
+        rows.append(bytes(line) + b'\0' * (stride - len(line)))
+    body = b''.join(rows)
+    with open(path, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', 54 + len(body), 0, 0, 54))
+        f.write(struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0))
+        f.write(body)
+
+
 args = sys.argv[1:]
-transparent, matte = False, (255, 255, 255)
+transparent, matte, bmp = False, (255, 255, 255), False
 while args and args[0].startswith('--'):
     option = args.pop(0)
     if option == '--transparent':
@@ -141,5 +158,10 @@ while args and args[0].startswith('--'):
     elif option == '--matte':
         value = args.pop(0)
         matte = tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+    elif option == '--bmp':
+        bmp = True
 for name in args:
-    write_gif(name[:-4] + '.gif', *read_png(name, transparent, matte))
+    if bmp:
+        write_bmp(name[:-4] + '.bmp', *read_png(name, transparent, matte), matte)
+    else:
+        write_gif(name[:-4] + '.gif', *read_png(name, transparent, matte))

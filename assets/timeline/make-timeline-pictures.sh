@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the timeline pane's button pictures in the program folder: the playback
 # row (bitmaps/Playback) and the tool rows (bitmaps/EventTools), each button in
-# its looks (off, over, click, on, disabled), and the volume slider's parts.
+# its looks (off, over, click, on, disabled), and the volume slider's parts; the
+# time line's rows, the music bar's tile and the range markers (bitmaps/Timeline).
 # The glyphs are drawn here on a 24 by 24 grid and rendered by rsvg-convert; the
 # toolkit reads the pictures as GIF (the slider's thumb as PNG).
 # Usage: make-timeline-pictures.sh SOURCE_DIR PROGRAM_DIR
@@ -11,7 +12,7 @@ out=${2:?program dir}/bitmaps
 png2gif=$src/../interface/png2gif.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out/Playback" "$out/EventTools"
+mkdir -p "$out/Playback" "$out/EventTools" "$out/Timeline"
 
 svg() { printf '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s">%s</svg>\n' "$1" "$2" "$3"; }
 render_all() {
@@ -84,3 +85,30 @@ svg 8 18 '<rect x="0.5" y="2.5" width="7" height="13" rx="2" fill="#f4f6f9" stro
 svg 8 18 '<rect x="0.5" y="2.5" width="7" height="13" rx="2" fill="#2f6fd0" stroke="#1d4f9c"/>' > "$work/VolSlider_click.svg"
 render_all
 mv "$work"/VolSlider_off.png "$work"/VolSlider_click.png "$out/EventTools/"
+rm -f "$work"/*
+
+# The time line's rows (every column alike; the view stretches the first one) and
+# the music bar's tile.
+row() {  # name top bottom
+  svg 4 18 "<defs><linearGradient id=\"r\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"$2\"/><stop offset=\"1\" stop-color=\"$3\"/></linearGradient></defs><rect width=\"4\" height=\"18\" fill=\"url(#r)\"/>" > "$work/$1.svg"
+}
+row TimeRow '#e4e8ee' '#c3cad5'
+row DarkRow '#d3d8e0' '#cbd1da'
+row LightRow '#eceff3' '#e4e8ed'
+svg 2 8 '<defs><linearGradient id="m" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8fb4ea"/><stop offset="1" stop-color="#2f6fd0"/></linearGradient></defs><rect width="2" height="8" fill="url(#m)"/>' > "$work/MediaFade.svg"
+render_all
+"$png2gif" "$work"/*.png
+mv "$work"/*.gif "$out/Timeline/"
+rm -f "$work"/*
+
+# Range markers, white where the time line shows through: the playback range's
+# pennants hang below the flag labels (16 by 17, the point at the count), the tool
+# range's brackets sit on the ruler (16 by 8). Hard edges: no pixel near white.
+crisp='shape-rendering="crispEdges"'
+svg 16 17 "<rect width=\"16\" height=\"17\" fill=\"#ffffff\"/><polygon points=\"16,0 16,17 8,0\" fill=\"#28a028\" $crisp/>" > "$work/PlaybackRangeBegin.svg"
+svg 16 17 "<rect width=\"16\" height=\"17\" fill=\"#ffffff\"/><polygon points=\"0,0 0,17 8,0\" fill=\"#28a028\" $crisp/>" > "$work/PlaybackRangeEnd.svg"
+svg 16 8 "<rect width=\"16\" height=\"8\" fill=\"#ffffff\"/><rect x=\"13\" y=\"0\" width=\"3\" height=\"8\" fill=\"#d2691e\"/><rect x=\"4\" y=\"0\" width=\"12\" height=\"3\" fill=\"#d2691e\"/>" > "$work/MultiRangeBegin.svg"
+svg 16 8 "<rect width=\"16\" height=\"8\" fill=\"#ffffff\"/><rect x=\"0\" y=\"0\" width=\"3\" height=\"8\" fill=\"#d2691e\"/><rect x=\"0\" y=\"0\" width=\"12\" height=\"3\" fill=\"#d2691e\"/>" > "$work/MultiRangeEnd.svg"
+render_all
+"$png2gif" --bmp "$work"/*.png
+mv "$work"/*.bmp "$out/Timeline/"

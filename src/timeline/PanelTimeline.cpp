@@ -17,7 +17,8 @@
 #include "timeline/MyListBox.h"
 #include "performers/Groups.h"
 #include "performers/Group.h"
-#include "tools/mySkinSliderHorz.h"
+#include "tools/myStaticText.h"
+#include "tools/wxSkinSlider.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
 #include "motion/PerformanceEventCount.h"
@@ -26,6 +27,7 @@
 #include "undo/UndoSingleton.h"
 #include "undo/UACreatePerformerEvent.h"
 #include "undo/UAMultipleUndos.h"
+#include "undo/UAPerformanceEvents.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/MotionControl.h"
@@ -33,6 +35,8 @@
 #include <wx/utils.h>
 
 #include <wx/app.h>
+#include <wx/dc.h>
+#include <wx/image.h>
 #include <wx/aui/framemanager.h>
 #include <wx/toplevel.h>
 #include <wx/filename.h>
@@ -44,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 DrillSetListSingleton* TimelineSets() { return DrillSetListSingleton::GetInstance(); }
@@ -86,7 +91,7 @@ PanelTimeline::PanelTimeline(wxWindow* parent) {
     if (parent == nullptr) {
         return;
     }
-    Create(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 110), wxTAB_TRAVERSAL | wxBORDER_NONE, "PanelTimeline");
+    CreatePanel(parent, false, wxSize(800, 110), wxTAB_TRAVERSAL | wxBORDER_NONE, "PanelTimeline");
     prv_BuildControls();
 }
 
@@ -110,6 +115,10 @@ void PanelTimeline::Reset() {
     _showFocusRow[0] = _showFocusRow[1] = true;
     PlaybackRange& top = _playbackRanges.back();
     top = PlaybackRange();
+    // The tool range's flags belong to the open tool; only its ends start again.
+    _toolRange.SetStart(SetCountPosition(1, 0, 0));
+    _toolRange.SetEnd(SetCountPosition(1, 0, 0));
+    _toolRange.SetUnordered(true);
     ClearMusic();
     ClearEventCounts();
     _setPositions.clear();
@@ -213,6 +222,7 @@ void PanelTimeline::CalculateSetAndCount() {
     MoveCursorTo(sets->GetCurrentSet(), sets->GetCurrentCount());
     MoveSectionHighlighters();
     SetRangeMarkers(_playbackRanges.back());
+    SetRangeMarkers(_toolRange);
     prv_RefreshView();
 }
 
@@ -579,6 +589,8 @@ void PanelTimeline::UpdatePlaybackRange() {
         range.end.position = startOf(ns, nsub);
     }
     SetRangeMarkers(range);
+    // Tools set their range and then ask for this: its markers follow too.
+    SetRangeMarkers(_toolRange);
     prv_RefreshView();
 }
 
@@ -593,6 +605,23 @@ void PanelTimeline::SetRangeMarkers(PlaybackRange& range) const {
     };
     range.start.markerX = x(range.start.position) - 16;
     range.end.markerX = x(range.end.position);
+}
+
+void PanelTimeline::SetRangeMarkers(SetCountRange& range) const {
+    DrillSetListSingleton* sets = TimelineSets();
+    auto x = [&](const SetCountPosition& p) {
+        if (_countPositions.empty()) {
+            return 0;
+        }
+        const int index = (p.set > 1 ? sets->GetCountsBeforeSet(p.set) : 0) + p.count;
+        return _countPositions[std::clamp(index, 0, static_cast<int>(_countPositions.size()) - 1)];
+    };
+    SetCountPosition start = range.GetStart();
+    SetCountPosition end = range.GetEnd();
+    start.rect.x = x(start) - 16;
+    end.rect.x = x(end);
+    range.SetStart(start);
+    range.SetEnd(end);
 }
 
 // ---- switches
@@ -698,10 +727,42 @@ void PanelTimeline::OnPlaybackStarted() {
     }
     // Set flags must not move under a running show.
     LockTimeline(true);
-    for (wxWindow* button : _editingButtons) {
-        button->Disable();
+    if (_timeline != nullptr) {
+        _timeline->Refresh(false);
+        _timeline->Update();
     }
-    prv_RefreshView();
+    EnableControls(false);
+}
+
+void PanelTimeline::EnableControls(bool enable) {
+    for (wxWindow* button : _editingButtons) {
+        button->Enable(enable);
+    }
+    // Snap to count holds "Adjust all Following Sets" on and greyed out.
+    if (enable && _adjustButton != nullptr) {
+        _adjustButton->Enable(!_snapToCount);
+    }
+}
+
+void PanelTimeline::PaintBackground(wxDC& dc) {
+    const wxBitmap& fade = prv_Background();
+    const wxSize size = GetClientSize();
+    if (!fade.IsOk()) {
+        dc.SetBackground(wxBrush(wxColour(236, 238, 242)));
+        dc.Clear();
+        return;
+    }
+    // The controls' column may be wider than the fade: its right edge carries on.
+    static const wxColour edge = [&fade] {
+        const wxImage image = fade.ConvertToImage();
+        const int x = image.GetWidth() - 1;
+        return wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0));
+    }();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(edge));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    // Every row of the shared background is the fade's top line.
+    dc.DrawBitmap(fade, 0, 0, false);
 }
 
 void PanelTimeline::OnPlaybackStopped() {
@@ -710,9 +771,7 @@ void PanelTimeline::OnPlaybackStopped() {
     }
     // A whole-show run pushed a range of its own; the user's range comes back.
     PopPlaybackRange();
-    for (wxWindow* button : _editingButtons) {
-        button->Enable();
-    }
+    EnableControls(true);
     prv_RefreshView();
 }
 
@@ -898,11 +957,18 @@ void PanelTimeline::ClearSelectedEvents() {
 }
 
 void PanelTimeline::ClearEventCounts() {
+    if (_timeline != nullptr) {
+        _timeline->ClearRubberBandSelection();
+    }
     ClearSelectedEvents();
     _eventCounts.clear();
 }
 
 void PanelTimeline::RemoveEventsOfSet(int set) {
+    // The rubber band must not keep flags whose tallies go.
+    if (_timeline != nullptr) {
+        _timeline->ClearRubberBandSelection();
+    }
     for (size_t i = _selectedEventRects.size(); i-- > 0;) {
         PerformanceEventRect* rect = _selectedEventRects[i];
         if (rect->GetParent() != nullptr && rect->GetParent()->GetSet() == set) {
@@ -954,7 +1020,8 @@ void PanelTimeline::RecalculateEventCounts() {
 }
 
 void PanelTimeline::OnIdleRebuild() {
-    if (!_eventEditorExpanded || !_eventsStale) {
+    // A rubber band holds flags of the tallies: they stay until it is released.
+    if (!_eventEditorExpanded || !_eventsStale || (_timeline != nullptr && _timeline->IsSelecting())) {
         return;
     }
     if (_idleSet > TimelineSets()->GetNumberOfSets()) {
@@ -1102,8 +1169,19 @@ void PanelTimeline::MoveDraggedEvents(int x) {
 }
 
 void PanelTimeline::DropDraggedEvents() {
-    std::vector<int> touched;
     DrillSetListSingleton* sets = TimelineSets();
+    // Where each copy lands, worked out before anything moves so that the undo
+    // record can hold the performers' data of before the drop.
+    struct Drop {
+        const PerformanceEventRect* copy;
+        PerformerGroup* group;
+        int set;
+        int count;
+    };
+    std::vector<Drop> drops;
+    std::vector<int> touched;
+    PerformerGroup movers("", false, false);
+    int firstSet = std::numeric_limits<int>::max();
     for (const PerformanceEventRect& copy : _draggedEventCopies) {
         PerformanceEventCount* source = copy.GetParent();
         auto* group = source != nullptr ? dynamic_cast<PerformerGroup*>(source->GetGroups()->FindGroup(copy.GetName()))
@@ -1114,13 +1192,34 @@ void PanelTimeline::DropDraggedEvents() {
         int set = 1, subset = 0, count = 0;
         FindClosestCountPos(copy.GetRect().x, set, subset, count);
         const int toCount = sets->GetSubsetStartCount(set, subset, count);
-        for (int i = 0; i < group->GetCount(); ++i) {
-            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
-                performer->MoveCountEvent(copy.GetType(), set, toCount, source->GetSet(), source->GetCount());
-            }
-        }
+        drops.push_back({&copy, group, set, toCount});
         touched.push_back(set);
         touched.push_back(source->GetSet());
+        if (set == source->GetSet() && toCount == source->GetCount()) {
+            continue;
+        }
+        firstSet = std::min({firstSet, set, source->GetSet()});
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
+                if (!movers.Contains(performer->GetName())) {
+                    movers.Add(performer);
+                }
+            }
+        }
+    }
+    // One step undoes the whole drop; a drop where it started changes nothing to undo.
+    if (!movers.IsEmpty()) {
+        UndoSingleton::GetInstance()->AddAction(new UAPerformanceEvents(
+            SetCountPosition(firstSet, 0, 0), SetCountPosition(sets->GetNumberOfSets(), 0, 0), &movers));
+    }
+    for (const Drop& drop : drops) {
+        PerformanceEventCount* source = drop.copy->GetParent();
+        for (int i = 0; i < drop.group->GetCount(); ++i) {
+            if (std::shared_ptr<Performer> performer = drop.group->GetPerformerAt(i)) {
+                performer->MoveCountEvent(drop.copy->GetType(), drop.set, drop.count, source->GetSet(),
+                                          source->GetCount());
+            }
+        }
     }
     _draggedEventCopies.clear();
     ClearSelectedEvents();
@@ -1270,7 +1369,17 @@ void PanelTimeline::prv_BuildControls() {
     {
         wxLogNull quiet;
         row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
-        _volume = new mySkinSliderHorz(this, kVolume, 100, 100, wxDefaultPosition, wxSize(69, 18));
+        _volume = new wxSkinSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(69, 18),
+                                   long(wxSL_HORIZONTAL) | wxBORDER_NONE, "SliderVolume");
+        // Its own track and thumb, drawn to sit between the two speaker pictures.
+        wxImage track(tools + "VolBG.gif", wxBITMAP_TYPE_GIF);
+        wxImage thumb(tools + "VolSlider_off.png", wxBITMAP_TYPE_PNG);
+        wxImage pressed(tools + "VolSlider_click.png", wxBITMAP_TYPE_PNG);
+        if (track.IsOk() && thumb.IsOk()) {
+            _volume->SetNormalState(track);
+            _volume->SetPressedState(thumb);
+            _volume->SetOverState(pressed.IsOk() ? pressed : thumb);
+        }
         _volume->SetValue(100);
         _volume->SetToolTip(_("Volume"));
         row3->Add(_volume, 0);
@@ -1290,9 +1399,8 @@ void PanelTimeline::prv_BuildControls() {
                                _("Instrument Events"),  _("Marching Technique"), _("Uniform Change"),
                                _("Lower Body Facing"),  _("Lower Body Pose")};
     for (const wxString& label : labels) {
-        auto* text = new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18),
-                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
-        text->SetFont(text->GetFont().Smaller());
+        const long style = wxALIGN_RIGHT | (label == labels[0] ? wxST_NO_AUTORESIZE : 0);
+        auto* text = new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18), style, "staticText");
         left->Add(text, 0, wxALIGN_RIGHT);
     }
     _timelineSizer = new wxBoxSizer(wxVERTICAL);
@@ -1300,8 +1408,14 @@ void PanelTimeline::prv_BuildControls() {
     auto* main = new wxBoxSizer(wxHORIZONTAL);
     main->Add(left, 0);
     main->Add(_timelineSizer, 1, wxEXPAND);
-    SetSizer(main);
+    GetContentSizer()->Add(main, 1, wxEXPAND);
     wxWindow::Layout();
+    // The pane's own background takes no drags or wheel: it does not scroll.
+    auto still = [](wxMouseEvent&) {};
+    Bind(wxEVT_LEFT_DOWN, still);
+    Bind(wxEVT_RIGHT_DOWN, still);
+    Bind(wxEVT_MOTION, still);
+    Bind(wxEVT_MOUSEWHEEL, still);
 
     Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnPlay, this, kPlay);
     Bind(wxEVT_TOGGLEBUTTON, &PanelTimeline::prv_OnLoop, this, kLoop);

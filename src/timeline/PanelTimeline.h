@@ -4,6 +4,7 @@
 #include "timeline/PerformanceEventRect.h"
 #include "sets/SetCountPosition.h"
 #include "sets/SetCountRange.h"
+#include "tools/ToolPanel.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -20,12 +21,12 @@ class wxBoxSizer;
 class TimelineRecord;
 class myToggleButton;
 class myToggleButton2State;
-class mySkinSliderHorz;
+class wxSkinSlider;
 
 // The timeline pane: lays the sets, subsets and counts out on a line of time
 // (from the tempos, or from set times taken from the music), keeps the stack of
 // playback ranges and the position marker, and holds the playback switches.
-class PanelTimeline : public wxPanel, public DrillTimeline {
+class PanelTimeline : public ToolPanel, public DrillTimeline {
 public:
     // One end of a playback range and its lock.
     struct RangeEnd {
@@ -100,6 +101,8 @@ public:
     void LockPlaybackRange(int end, bool lock);
     void UpdatePlaybackRange() override;
     void SetRangeMarkers(PlaybackRange& range) const;
+    // The tool range's markers: the start's just left of its count, the end's at it.
+    void SetRangeMarkers(SetCountRange& range) const;
     // With keep-counts on, each end of the tool range goes to the start of its subset; then the tool hears of it.
     void ValidateSelectedRange();
 
@@ -121,6 +124,11 @@ public:
     void OnSecondaryFocusToggle(wxCommandEvent& event);
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
+    // The navigation and editing buttons; Play, Loop, Expand, Zoom, the focus
+    // switches, the metronome and the volume stay usable during playback.
+    void EnableControls(bool enable);
+    // Every line of the pane shows the top line of the tool panels' fade.
+    void PaintBackground(wxDC& dc) override;
 
     // Zoom (pixels per 25 ms, 0.05 to 10) about a timeline x, and scrolling.
     // Steps of 5 % (10 % with Ctrl held); the time under the anchor stays under it.
@@ -264,6 +272,6 @@ private:
     myToggleButton* _adjustButton = nullptr;
     myToggleButton* _snapButton = nullptr;
     myToggleButton* _lockButton = nullptr;
-    mySkinSliderHorz* _volume = nullptr;
+    wxSkinSlider* _volume = nullptr;
     std::vector<wxWindow*> _editingButtons;
 };

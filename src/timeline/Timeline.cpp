@@ -13,6 +13,7 @@
 #include "undo/UAMoveSetFlag.h"
 #include "undo/UAMoveSubset.h"
 #include "undo/UndoSingleton.h"
+#include "view/InterfaceBitmaps.h"
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 
@@ -22,6 +23,8 @@
 #include <wx/stattext.h>
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
@@ -51,7 +54,21 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &Timeline::prv_OnCaptureLost, this);
     Bind(wxEVT_RIGHT_DOWN, &Timeline::prv_OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &Timeline::prv_OnRightUp, this);
-    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) { SetFocus(); });
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& event) {
+        wxLogStatus("Timeline::MiddleMouseDown SetFocus()");
+        SetFocus();
+        if (!HasCapture()) {
+            CaptureMouse();
+        }
+        _mouseDownPoint = event.GetPosition();
+        wxLogStatus("Timeline::MiddleMouseDown 2 SetFocus()");
+        _panel->SetFocus();
+    });
+    Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent&) {
+        if (HasCapture()) {
+            ReleaseMouse();
+        }
+    });
     Bind(wxEVT_LEFT_DCLICK, &Timeline::prv_OnDoubleClick, this);
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         if (HasCapture()) {
@@ -63,13 +80,80 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
         event.Skip();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        prv_RebuildBackground();
         Refresh(false);
         event.Skip();
     });
+    // A missing picture leaves its layer in plain colours.
+    wxLogNull quiet;
+    auto load = [](wxBitmap& bitmap, const char* file) {
+        wxImage image;
+        if (image.LoadFile(file, wxBITMAP_TYPE_GIF)) {
+            bitmap = wxBitmap(image);
+        }
+    };
+    load(_lightRowBitmap, "bitmaps/Timeline/LightRow.gif");
+    load(_darkRowBitmap, "bitmaps/Timeline/DarkRow.gif");
+    load(_timeRowBitmap, "bitmaps/Timeline/TimeRow.gif");
+    load(_musicFadeBitmap, "bitmaps/Timeline/MediaFade.gif");
 }
 
 Timeline::~Timeline() {
+    ClearRubberBandSelection();
     delete _tipTimer;
+}
+
+void Timeline::prv_RebuildBackground() {
+    const wxSize size = GetClientSize();
+    _backgroundBitmap.reset();
+    _musicStripBitmap.reset();
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    if (_timeRowBitmap.IsOk() && _darkRowBitmap.IsOk() && _lightRowBitmap.IsOk()) {
+        _backgroundBitmap = std::make_unique<wxBitmap>(size.x, size.y);
+        wxMemoryDC dc(*_backgroundBitmap);
+        dc.SetBackground(wxBrush(kLightRow));
+        dc.Clear();
+        // Every column shows the row pictures' first column: stretched once, not drawn per pixel.
+        auto across = [&size](const wxBitmap& bitmap) {
+            const wxImage column = bitmap.ConvertToImage().GetSubImage(wxRect(0, 0, 1, bitmap.GetHeight()));
+            return wxBitmap(column.Scale(size.x, column.GetHeight()));
+        };
+        const wxBitmap timeRow = across(_timeRowBitmap);
+        const wxBitmap darkRow = across(_darkRowBitmap);
+        const wxBitmap lightRow = across(_lightRowBitmap);
+        dc.DrawBitmap(timeRow, 0, 0, false);
+        for (int y = 18; y < size.y; y += 36) {
+            dc.DrawBitmap(darkRow, 0, y, false);
+            dc.DrawBitmap(lightRow, 0, y + 18, false);
+        }
+        for (int y = 0; y < size.y; y += 18) {
+            dc.SetPen(*wxMEDIUM_GREY_PEN);
+            dc.DrawLine(0, y + 16, size.x, y + 16);
+            dc.SetPen(*wxGREY_PEN);
+            dc.DrawLine(0, y + 17, size.x, y + 17);
+        }
+    }
+    if (_musicFadeBitmap.IsOk()) {
+        _musicStripBitmap = std::make_unique<wxBitmap>(size.x, 8);
+        wxMemoryDC dc(*_musicStripBitmap);
+        for (int x = 0; x < size.x; x += 2) {
+            dc.DrawBitmap(_musicFadeBitmap, x, 0, false);
+        }
+    }
+}
+
+wxRect Timeline::GetToolRangeMarkerRect(int end) const {
+    const SetCountRange& range = _panel->GetPlaybackRange();
+    return end == 0 ? range.GetStart().rect : range.GetEnd().rect;
+}
+
+void Timeline::ClearRubberBandSelection() {
+    for (PerformanceEventRect* rect : _rubberBandRects) {
+        rect->SetSelected(false);
+    }
+    _rubberBandRects.clear();
 }
 
 wxRect Timeline::GetRangeMarkerRect(int end) const {
@@ -84,17 +168,24 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
 
     // Rows: the time row, then dark and light rows of 18 pixels.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(kTimeRow));
-    dc.DrawRectangle(0, 0, size.x, 18);
-    for (int y = 18; y < size.y; y += 18) {
-        dc.SetBrush(wxBrush(((y / 18) % 2) == 1 ? kDarkRow : kLightRow));
-        dc.DrawRectangle(0, y, size.x, 18);
+    if (_backgroundBitmap == nullptr || _backgroundBitmap->GetSize() != size) {
+        prv_RebuildBackground();
     }
-    dc.SetPen(*wxMEDIUM_GREY_PEN);
-    dc.DrawLine(0, 16, size.x, 16);
-    dc.SetPen(*wxGREY_PEN);
-    dc.DrawLine(0, 17, size.x, 17);
+    if (_backgroundBitmap != nullptr) {
+        dc.DrawBitmap(*_backgroundBitmap, 0, 0, false);
+    } else {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(kTimeRow));
+        dc.DrawRectangle(0, 0, size.x, 18);
+        for (int y = 18; y < size.y; y += 18) {
+            dc.SetBrush(wxBrush(((y / 18) % 2) == 1 ? kDarkRow : kLightRow));
+            dc.DrawRectangle(0, y, size.x, 18);
+        }
+        dc.SetPen(*wxMEDIUM_GREY_PEN);
+        dc.DrawLine(0, 16, size.x, 16);
+        dc.SetPen(*wxGREY_PEN);
+        dc.DrawLine(0, 17, size.x, 17);
+    }
 
     wxFont font(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
     dc.SetFont(font);
@@ -127,7 +218,12 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         const int x1 = _panel->GetPositionAtTime(_panel->GetMusicOffset() + length);
         const wxRect bar(x0, 7, std::max(0, x1 - x0), 8);
         _panel->SetMusicBarRect(bar);
-        dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
+        if (_musicStripBitmap != nullptr) {
+            wxDCClipper clip(dc, bar);
+            dc.DrawBitmap(*_musicStripBitmap, 0, 7, false);
+        } else {
+            dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
+        }
     }
 
     // Flags of sets and subsets, with the counts of each subset between flags.
@@ -185,26 +281,42 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         prv_DrawEvents(dc);
     }
 
-    // The playback range, while the time line is locked.
+    // The playback and tool ranges, while the time line is locked.
     const PanelTimeline::PlaybackRange range = _panel->GetPlaybackRangeCopy();
     if (!unlocked) {
-    dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    const int startX = range.start.markerX + 16;
-    const int endX = range.end.markerX;
-    const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
-    const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
-    dc.DrawPolygon(3, startMarker);
-    dc.DrawPolygon(3, endMarker);
-    // A locked end is outlined.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
-    if (range.start.locked) {
-        dc.DrawPolygon(3, startMarker);
-    }
-    if (range.end.locked) {
-        dc.DrawPolygon(3, endMarker);
-    }
+        InterfaceBitmaps* pictures = InterfaceBitmaps::Instance();
+        const int startX = range.start.markerX + 16;
+        const int endX = range.end.markerX;
+        const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
+        const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
+        if (pictures->playbackRangeMarkers[0].IsOk() && pictures->playbackRangeMarkers[1].IsOk()) {
+            dc.DrawBitmap(pictures->playbackRangeMarkers[0], range.start.markerX, 18, true);
+            dc.DrawBitmap(pictures->playbackRangeMarkers[1], range.end.markerX, 18, true);
+        } else {
+            dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawPolygon(3, startMarker);
+            dc.DrawPolygon(3, endMarker);
+        }
+        for (int end = 0; end < 2; ++end) {
+            const wxRect marker = GetToolRangeMarkerRect(end);
+            if (pictures->multiRangeMarkers[end].IsOk()) {
+                dc.DrawBitmap(pictures->multiRangeMarkers[end], marker.x, marker.y, true);
+            } else {
+                dc.SetBrush(wxBrush(wxColour(230, 130, 20)));
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.DrawRectangle(marker);
+            }
+        }
+        // A locked end is outlined.
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
+        if (range.start.locked) {
+            dc.DrawPolygon(3, startMarker);
+        }
+        if (range.end.locked) {
+            dc.DrawPolygon(3, endMarker);
+        }
     }
 
     // The position marker.
@@ -214,6 +326,14 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawPolygon(3, marker);
     dc.SetPen(wxPen(wxColour(0, 0, 0), 1, wxPENSTYLE_DOT));
     dc.DrawLine(m, 33, m, size.y);
+
+    if (_selecting && !PerformerListSingleton::GetInstance()->IsPlaying()) {
+        wxPen band(wxColour(255, 165, 0), 2, wxPENSTYLE_SHORT_DASH);
+        band.SetCap(wxCAP_BUTT);
+        dc.SetPen(band);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(_selectionRect);
+    }
 }
 
 void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
@@ -233,11 +353,17 @@ void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
             dc.SetTextForeground(*wxBLACK);
             dc.DrawText(focus.GetFocusName(row), x0, y);
         }
-        // The chooser's handle at the cell's end.
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(90, 98, 112)));
-        const wxPoint handle[] = {{x1 + 1, y + 4}, {x1 + 9, y + 4}, {x1 + 5, y + 9}};
-        dc.DrawPolygon(3, handle);
+        // The chooser's knob at the cell's end.
+        const wxBitmap& knob = InterfaceBitmaps::Instance()->flowSelectorBitmaps[0];
+        if (knob.IsOk()) {
+            wxDCClipper clip(dc, wxRect(x0, y, 600, 140));
+            dc.DrawBitmap(knob, x1, y + 1, true);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(90, 98, 112)));
+            const wxPoint handle[] = {{x1 + 1, y + 4}, {x1 + 9, y + 4}, {x1 + 5, y + 9}};
+            dc.DrawPolygon(3, handle);
+        }
     }
 }
 
@@ -269,6 +395,9 @@ void Timeline::prv_DrawEvents(wxDC& dc) {
     }
     dc.SetBrush(wxBrush(wxColour(0, 0, 255)));
     for (PerformanceEventRect* flag : _panel->GetSelectedEventRects()) {
+        pennant(flag->GetRect());
+    }
+    for (PerformanceEventRect* flag : _rubberBandRects) {
         pennant(flag->GetRect());
     }
     // The dragged copies darken what lies beneath them.
@@ -378,6 +507,7 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
         CaptureMouse();
     }
     _mouseDownPoint = event.GetPosition();
+    _selectionRect = wxRect(event.GetPosition(), wxSize(1, 1));
     const int y = event.GetY();
     if (y >= 72) {
         if (!_panel->IsEventEditorExpanded()) {
@@ -393,8 +523,13 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
                 _panel->StartDraggingEvents(event.GetX());
                 _mode = kEvents;
             }
-        } else if (!event.ControlDown()) {
-            _panel->ClearSelectedEvents();
+        } else {
+            // Empty rows: a rubber band, adding to the selection with Ctrl.
+            ClearRubberBandSelection();
+            _selecting = true;
+            if (!event.ControlDown()) {
+                _panel->ClearSelectedEvents();
+            }
         }
         Refresh(false);
         return;
@@ -435,6 +570,17 @@ void Timeline::prv_OnLeftDown(wxMouseEvent& event) {
                 grabbed = true;
             }
         }
+        // The tool range's markers lie above the playback range's; a locked end stays put.
+        SetCountRange& tools = _panel->GetPlaybackRange();
+        const bool locked[] = {tools.IsStartLocked(), tools.IsEndLocked()};
+        for (int end = 0; end < 2; ++end) {
+            if (!locked[end] && GetToolRangeMarkerRect(end).Contains(event.GetPosition())) {
+                tools.SetActiveEnd(end);
+                _mode = end == 0 ? kToolRangeStart : kToolRangeEnd;
+                grabbed = true;
+                break;
+            }
+        }
     }
     if (!grabbed) {
         _mode = kScrub;
@@ -456,6 +602,10 @@ void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
         case kRangeEnd:
             _panel->SnapPlaybackRange();
             break;
+        case kToolRangeStart:
+        case kToolRangeEnd:
+            _panel->ValidateSelectedRange();
+            break;
         case kEvents:
             _panel->DropDraggedEvents();
             break;
@@ -467,7 +617,47 @@ void Timeline::prv_OnLeftUp(wxMouseEvent& /*event*/) {
             break;
     }
     _mode = kNone;
+    prv_EndRubberBand();
     Refresh(false);
+}
+
+void Timeline::prv_EndRubberBand() {
+    if (!_selecting) {
+        return;
+    }
+    _selecting = false;
+    for (PerformanceEventRect* rect : _rubberBandRects) {
+        _panel->SelectEventRect(rect, true, false);
+    }
+    _rubberBandRects.clear();
+}
+
+void Timeline::prv_DragRubberBand(const wxPoint& point) {
+    _selectionRect = wxRect(std::min(_mouseDownPoint.x, point.x), std::min(_mouseDownPoint.y, point.y),
+                            std::abs(point.x - _mouseDownPoint.x), std::abs(point.y - _mouseDownPoint.y));
+    ClearRubberBandSelection();
+    for (const auto& tally : _panel->GetEventCounts()) {
+        for (const auto& flag : tally->GetRects()) {
+            if (!flag->IsSelected() && _selectionRect.Contains(flag->GetRect().GetTopLeft())) {
+                flag->SetSelected(true);
+                _rubberBandRects.push_back(flag.get());
+            }
+        }
+    }
+}
+
+void Timeline::prv_MoveToolRangeEnd(int x) {
+    int set = 1;
+    int subset = 0;
+    int count = 0;
+    _panel->FindClosestCountPos(x, set, subset, count);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return;
+    }
+    SetCountRange& range = _panel->GetPlaybackRange();
+    range.SetActivePosition(set, sets->GetSubsetStartCount(set, subset, count), subset);
+    _panel->SetRangeMarkers(range);
 }
 
 void Timeline::prv_OnDoubleClick(wxMouseEvent& event) {
@@ -678,6 +868,15 @@ void Timeline::prv_OnMotion(wxMouseEvent& event) {
     if (!event.LeftIsDown() || PerformerListSingleton::GetInstance()->IsPlaying()) {
         return;
     }
+    if (_selecting) {
+        prv_DragRubberBand(event.GetPosition());
+        Refresh(false);
+        Update();
+        if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+            main->Refresh(false);
+        }
+        return;
+    }
     switch (_mode) {
         case kScrub:
             _mouseDownPoint = event.GetPosition();
@@ -698,6 +897,10 @@ void Timeline::prv_OnMotion(wxMouseEvent& event) {
         case kRangeEnd:
             prv_MoveRangeEnd(event.GetX());
             break;
+        case kToolRangeStart:
+        case kToolRangeEnd:
+            prv_MoveToolRangeEnd(event.GetX());
+            break;
         default:
             return;
     }
@@ -712,6 +915,8 @@ void Timeline::prv_OnRightDown(wxMouseEvent& event) {
         CaptureMouse();
     }
     _mouseDownPoint = event.GetPosition();
+    wxLogStatus("Timeline::RightMouseDown 2 SetFocus()");
+    _panel->SetFocus();
     // On a selected event: what can be done with the selection.
     if (_panel->IsEventEditorExpanded()) {
         PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());
@@ -775,6 +980,8 @@ void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
 
 void Timeline::prv_OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
     _mode = kNone;
+    _selecting = false;
+    ClearRubberBandSelection();
     _panel->CancelDraggedEvents();
     Refresh(false);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <memory>
+#include <vector>
 
 class wxMenu;
 class PerformanceEventRect;
@@ -12,8 +14,10 @@ class PanelTimeline;
 class Subset;
 
 // The drawing surface of the timeline pane: the time ruler, the set and subset
-// flags with their counts, the count ticks, the playback range and the position
-// marker. A press in the flag rows scrubs the current position; the wheel zooms.
+// flags with their counts, the count ticks, the playback and tool ranges, the
+// position marker and the event rows. A press in the flag rows scrubs the current
+// position or grabs a flag or range end; in the event rows it selects flags,
+// drags them, or draws a rubber band; the wheel zooms.
 class Timeline : public wxPanel {
 public:
     explicit Timeline(PanelTimeline* panel);
@@ -32,6 +36,8 @@ public:
         kEvents = 1207,
         kRangeStart = 1215,
         kRangeEnd = 1216,
+        kToolRangeStart = 1217,
+        kToolRangeEnd = 1218,
     };
     MouseMode GetMouseMode() const { return _mode; }
 
@@ -44,6 +50,15 @@ public:
     bool IsTipShown() const;
     // Where the playback range's end markers are grabbed.
     wxRect GetRangeMarkerRect(int end) const;
+    // Where the tool range's end markers are grabbed.
+    wxRect GetToolRangeMarkerRect(int end) const;
+
+    // The rubber band over the event rows: flags whose top-left corner it holds
+    // are selected while it is drawn and join the selection on release.
+    bool IsSelecting() const { return _selecting; }
+    const wxRect& GetSelectionRect() const { return _selectionRect; }
+    const std::vector<PerformanceEventRect*>& GetRubberBandRects() const { return _rubberBandRects; }
+    void ClearRubberBandSelection();
 
 private:
     void prv_OnPaint(wxPaintEvent& event);
@@ -63,6 +78,11 @@ private:
     void prv_MoveSetFlag(const wxPoint& point);
     void prv_MoveSubsetFlag(const wxPoint& point);
     void prv_MoveRangeEnd(int x);
+    void prv_MoveToolRangeEnd(int x);
+    void prv_DragRubberBand(const wxPoint& point);
+    void prv_EndRubberBand();
+    // The rows and the music bar's tiles for the client size.
+    void prv_RebuildBackground();
     wxMenu* prv_ContextMenu();
 
     PanelTimeline* _panel;
@@ -76,4 +96,13 @@ private:
     wxTimer* _tipTimer = nullptr;
     std::unique_ptr<wxMenu> _contextMenu;
     PerformanceEventRect* _contextRect = nullptr;
+    bool _selecting = false;
+    wxRect _selectionRect;
+    std::vector<PerformanceEventRect*> _rubberBandRects;
+    wxBitmap _lightRowBitmap;
+    wxBitmap _darkRowBitmap;
+    wxBitmap _timeRowBitmap;
+    wxBitmap _musicFadeBitmap;
+    std::unique_ptr<wxBitmap> _musicStripBitmap;
+    std::unique_ptr<wxBitmap> _backgroundBitmap;
 };

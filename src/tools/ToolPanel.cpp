@@ -36,6 +36,19 @@ wxEND_EVENT_TABLE()
 
 ToolPanel::ToolPanel(wxWindow* parent, bool scrollable)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(0, 0), 0, "panel") {
+    prv_Init(scrollable);
+}
+
+bool ToolPanel::CreatePanel(wxWindow* parent, bool scrollable, const wxSize& size, long style,
+                            const wxString& name) {
+    if (!wxPanel::Create(parent, wxID_ANY, wxPoint(0, 0), size, style, name)) {
+        return false;
+    }
+    prv_Init(scrollable);
+    return true;
+}
+
+void ToolPanel::prv_Init(bool scrollable) {
     // Every pixel is painted by the panel; nothing is erased before.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     _contentSizer = new wxBoxSizer(wxVERTICAL);

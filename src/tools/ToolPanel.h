@@ -73,6 +73,12 @@ public:
     bool IsDragging() const { return _dragging; }
 
 protected:
+    // Two-step creation, for a panel that may also live without a window.
+    ToolPanel() = default;
+    bool CreatePanel(wxWindow* parent, bool scrollable, const wxSize& size, long style, const wxString& name);
+    // Shared by every panel: the faded background and the header's drop shadow.
+    static const wxBitmap& prv_Background();
+
     void OnHeaderButton(wxCommandEvent& event);
     void OnMouseRightDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
@@ -100,6 +106,7 @@ protected:
     Tool* _tool = nullptr;
 
 private:
+    void prv_Init(bool scrollable);
     void prv_CreateSlider();
     void prv_CreateSection(int section, const wxString& caption);
     wxSkinButton* prv_CreateSectionHeader(int section, const wxString& caption);
@@ -111,8 +118,6 @@ private:
     // The slider back in its column: scrolling the window moves every child.
     void prv_PlaceSlider();
 
-    // Shared by every panel: the faded background and the header's drop shadow.
-    static const wxBitmap& prv_Background();
     static const wxBitmap& prv_DropShadow();
     static const wxFont& prv_HeaderFont(const wxFont& panelFont);
 

@@ -4,6 +4,7 @@
 #include "timeline/PerformanceEventRect.h"
 #include "undo/UndoSingleton.h"
 
+#include "DrillFileBytes.h"
 #include "TimelineTestSupport.h"
 
 namespace {
@@ -101,6 +102,40 @@ TEST_F(EventTallies, DraggedFlagsMoveTheirEventsAndStopAtTheEnds) {
     EXPECT_EQ(TallyAt(2), nullptr);
     ASSERT_NE(TallyAt(4), nullptr);
     EXPECT_EQ(TallyAt(4)->GetGroups()->GetGroupMemberCount("angleLowerBody"), 2);
+}
+
+TEST_F(EventTallies, ADropIsOneUndoStepAndADropInPlaceIsNone) {
+    timeline->RecalculateEventCounts();
+    timeline->CalculatePerformanceEventPositions();
+    const std::vector<int>& x = timeline->GetCountPositions();
+    UndoSingleton* undo = UndoSingleton::GetInstance();
+    const std::string before = cdz::test::DrillFileBytes();
+    // The turn of both (set 1) and a's uniform change (set 2) go on together into set 2.
+    timeline->SelectEventRect(TallyAt(2)->GetRects()[0].get(), false, false);
+    timeline->SelectEventRect(TallyAt(8)->GetRects()[0].get(), true, false);
+    timeline->StartDraggingEvents(x[2]);
+    timeline->MoveDraggedEvents(x[12]);
+    timeline->DropDraggedEvents();
+    const std::string after = cdz::test::DrillFileBytes();
+    ASSERT_NE(after, before);
+    ASSERT_NE(TallyAt(12), nullptr);
+    EXPECT_EQ(TallyAt(12)->GetGroups()->GetGroupMemberCount("angleLowerBody"), 2);
+    EXPECT_EQ(undo->GetUndoCount(), 1);
+    undo->Undo();
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == before) << "undo gives back the drill of before the drop";
+    undo->Redo();
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == after) << "redo gives the drill of after it";
+
+    // Let go where they were taken: nothing moves and no step is recorded.
+    timeline->SetEventsStale();
+    timeline->RecalculateEventCounts();
+    timeline->CalculatePerformanceEventPositions();
+    timeline->SelectEventRect(TallyAt(12)->GetRects()[0].get(), false, false);
+    timeline->StartDraggingEvents(x[12]);
+    timeline->MoveDraggedEvents(x[12]);
+    timeline->DropDraggedEvents();
+    EXPECT_EQ(undo->GetUndoCount(), 1);
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == after);
 }
 
 TEST_F(EventTallies, WithASelectionOnlyItsPerformersAreTallied) {

@@ -9,16 +9,22 @@
 #include "timeline/PanelTimeline.h"
 #include "timeline/Timeline.h"
 #include "undo/UndoSingleton.h"
+#include "motion/CEAngleLowerBody.h"
+#include "motion/CEUniformChange.h"
+#include "motion/PerformanceEventCount.h"
+#include "timeline/PerformanceEventRect.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -66,22 +72,23 @@ protected:
         sets->SetCurrentSetAndCount(1, 0);
         panel->CalculateSetAndCount();
     }
-    void Mouse(wxEventType type, int x, int y, bool left, bool right = false) {
+    void Mouse(wxEventType type, int x, int y, bool left, bool right = false, bool ctrl = false) {
         wxMouseEvent event(type);
         event.SetPosition(wxPoint(x, y));
         event.m_leftDown = left;
         event.m_rightDown = right;
+        event.m_controlDown = ctrl;
         event.SetEventObject(view);
         event.SetId(view->GetId());
         view->GetEventHandler()->ProcessEvent(event);
     }
     // A left-button drag in a few steps, as a hand would make it.
-    void Drag(int x0, int y0, int x1, int y1) {
-        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+    void Drag(int x0, int y0, int x1, int y1, bool ctrl = false) {
+        Mouse(wxEVT_LEFT_DOWN, x0, y0, true, false, ctrl);
         for (int step = 1; step <= 4; ++step) {
-            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, true);
+            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, true, false, ctrl);
         }
-        Mouse(wxEVT_LEFT_UP, x1, y1, false);
+        Mouse(wxEVT_LEFT_UP, x1, y1, false, false, ctrl);
     }
     // Clicks one of the panel's buttons.
     void Click(int id) {
@@ -356,6 +363,172 @@ TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
         EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(c.row), "Tuba");
         EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(1 - c.row), c.row == 0 ? "None" : "Tuba");
         for (int i = 0; i < 10; ++i) wxTheApp->Yield();
+    }
+}
+
+TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHears) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    struct Tools : ToolHandOver {
+        void UpdateToolDisplay() override { ++updates; }
+        int updates = 0;
+    } tools;
+    ToolHandOver::Set(&tools);
+    SetCountRange& range = panel->GetPlaybackRange();
+    range.SetKeepCounts(false);
+    range.SetUnordered(false);
+    range.SetStart(SetCountPosition(1, 0, 1));
+    range.SetEnd(SetCountPosition(2, 0, 1));
+    panel->UpdatePlaybackRange();  // as a tool does after setting the range
+    const std::vector<int>& x = panel->GetCountPositions();
+    EXPECT_EQ(view->GetToolRangeMarkerRect(0), wxRect(x[1] - 16, 8, 16, 8));
+    EXPECT_EQ(view->GetToolRangeMarkerRect(1), wxRect(x[9], 8, 16, 8));
+    auto dragMarker = [this](int end, int toX) {
+        const wxRect marker = view->GetToolRangeMarkerRect(end);
+        Drag(marker.x + 8, marker.y + 4, toX, marker.y + 4);
+    };
+    auto ends = [&range] { return std::make_pair(range.GetStart(), range.GetEnd()); };
+
+    dragMarker(1, 230);  // over count 6 of set 3
+    EXPECT_EQ(ends(), std::make_pair(SetCountPosition(1, 0, 1), SetCountPosition(3, 0, 6)));
+    EXPECT_EQ(view->GetToolRangeMarkerRect(1).x, x[16 + 6]);
+    EXPECT_EQ(tools.updates, 1) << "the open tool hears of the new range on release";
+    EXPECT_EQ(sets->GetCurrentSet(), 1) << "a grabbed end does not scrub";
+    // The start dragged past the end swaps with it and is still the end being dragged.
+    dragMarker(0, 300);
+    EXPECT_EQ(ends(), std::make_pair(SetCountPosition(3, 0, 6), SetCountPosition(4, 0, 0)));
+    EXPECT_EQ(range.GetActiveEnd(), 1);
+    // A locked end stays; the press scrubs instead.
+    range.SetStartLocked(true);
+    dragMarker(0, 150);
+    EXPECT_EQ(range.GetStart(), SetCountPosition(3, 0, 6));
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    // With keep counts the released end goes to the start of its subset.
+    range.SetKeepCounts(true);
+    dragMarker(1, 150);
+    EXPECT_EQ(ends(), std::make_pair(SetCountPosition(2, 0, 0), SetCountPosition(3, 0, 0)));
+    ToolHandOver::Set(nullptr);
+}
+
+// Flags in the event rows: a and b turn at set 1 counts 2 and 6 (a only at 6), a
+// changes uniform at set 2 count 0.
+class TimelineEvents : public TimelineView {
+protected:
+    void SetUp() override {
+        TimelineView::SetUp();
+        Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+        PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+        a = performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+        b = performers->AddNewPerformer(2.0f, 0.0f, PerformerModels::kMaleModelName);
+        a->AddCountEvent(1, 2, new CEAngleLowerBody(90.0f));
+        b->AddCountEvent(1, 2, new CEAngleLowerBody(90.0f));
+        a->AddCountEvent(1, 6, new CEAngleLowerBody(180.0f));
+        a->AddCountEvent(2, 0, new CEUniformChange("Parade"));
+        panel->SetEventEditorExpanded(true);
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+        panel->SetEventsStale();
+        panel->RecalculateEventCounts();
+        panel->CalculatePerformanceEventPositions();
+    }
+    PerformanceEventRect* FlagAt(int absolute) {
+        for (const auto& tally : panel->GetEventCounts()) {
+            if (tally->GetAbsoluteCount() == absolute) return tally->GetRects().front().get();
+        }
+        return nullptr;
+    }
+    std::shared_ptr<Performer> a;
+    std::shared_ptr<Performer> b;
+};
+
+TEST_F(TimelineEvents, ARubberBandSelectsTheFlagsWhoseCornerItHoldsInEitherDirection) {
+    const wxRect turn = FlagAt(2)->GetRect();
+    const wxRect lateTurn = FlagAt(6)->GetRect();
+    const wxRect uniform = FlagAt(8)->GetRect();
+    ASSERT_EQ(turn.y, lateTurn.y);
+    ASSERT_LT(uniform.y, turn.y);
+    // Around both turns, below the uniform change's row.
+    const wxPoint from(turn.x - 3, turn.y - 2);
+    const wxPoint to(lateTurn.x + 3, turn.y + 12);
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        const wxPoint p0 = backwards ? to : from;
+        const wxPoint p1 = backwards ? from : to;
+        Mouse(wxEVT_LEFT_DOWN, p0.x, p0.y, true);
+        EXPECT_TRUE(view->IsSelecting());
+        EXPECT_TRUE(panel->GetSelectedEventRects().empty()) << "a plain press on empty rows clears the selection";
+        Mouse(wxEVT_MOTION, p1.x, p1.y, true);
+        EXPECT_EQ(view->GetSelectionRect(), wxRect(from, wxSize(to.x - from.x, to.y - from.y)));
+        EXPECT_EQ(view->GetRubberBandRects().size(), 2u);
+        EXPECT_EQ(a->GetSelectedEventCount(), 2);
+        EXPECT_EQ(b->GetSelectedEventCount(), 1);
+        // The idle rebuild waits for the release: the band's flags stay alive.
+        panel->SetEventsStale();
+        for (int i = 0; i < 5; ++i) panel->OnIdleRebuild();
+        EXPECT_EQ(FlagAt(2), view->GetRubberBandRects()[0]);
+        Mouse(wxEVT_LEFT_UP, p1.x, p1.y, false);
+        EXPECT_FALSE(view->IsSelecting());
+        EXPECT_TRUE(view->GetRubberBandRects().empty());
+        EXPECT_EQ(panel->GetSelectedEventRects(), (std::vector<PerformanceEventRect*>{FlagAt(2), FlagAt(6)}));
+        EXPECT_EQ(a->GetSelectedEventCount(), 2) << "joining the selection selects nothing twice";
+    }
+    // With Ctrl a band adds to the selection; shrinking it lets flags go again.
+    const wxPoint corner(uniform.GetRight() + 3, turn.y + 12);
+    Mouse(wxEVT_LEFT_DOWN, corner.x, corner.y, true, false, true);
+    Mouse(wxEVT_MOTION, turn.x - 3, uniform.y - 2, true, false, true);
+    EXPECT_EQ(view->GetRubberBandRects().size(), 1u) << "flags already selected are not taken twice";
+    Mouse(wxEVT_MOTION, uniform.x + 1, uniform.y + 1, true, false, true);
+    EXPECT_TRUE(view->GetRubberBandRects().empty());
+    Mouse(wxEVT_MOTION, uniform.x - 1, uniform.y - 1, true, false, true);
+    Mouse(wxEVT_LEFT_UP, uniform.x - 1, uniform.y - 1, false, false, true);
+    EXPECT_EQ(panel->GetSelectedEventRects().size(), 3u);
+    EXPECT_EQ(a->GetSelectedEventCount(), 3);
+}
+
+TEST_F(TimelineView, PlaybackDisablesOnlyTheNavigationAndEditingButtons) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    const int disabled[] = {102, 103, 100, 101, 1219, 1220, 1222, 1205, 1223, 300, 304, 1214, 301};
+    const int kept[] = {104, 1221, 1201, 1210, 1211, 1212};
+    panel->EnableControls(false);
+    for (int id : disabled) EXPECT_FALSE(panel->FindWindow(id)->IsEnabled()) << id;
+    for (int id : kept) EXPECT_TRUE(panel->FindWindow(id)->IsEnabled()) << id;
+    EXPECT_TRUE(wxWindow::FindWindowByName("SliderVolume", panel) == nullptr ||
+                wxWindow::FindWindowByName("SliderVolume", panel)->IsEnabled());
+    // Snap to count keeps "Adjust all Following Sets" greyed out when the buttons return.
+    panel->SetSnapToCount(true);
+    panel->EnableControls(true);
+    for (int id : disabled) EXPECT_EQ(panel->FindWindow(id)->IsEnabled(), id != 1222) << id;
+}
+
+// The pictures the time line draws come with the program: a broken picture script
+// would leave the view in its plain fallback colours without a word.
+TEST(TimelinePictures, RowsMusicTileAndRangeMarkersComeWithTheProgram) {
+    struct Picture {
+        const char* file;
+        wxBitmapType type;
+        wxSize size;
+        bool whiteCorner;  // white is the markers' mask colour
+    };
+    const Picture pictures[] = {
+        {"bitmaps/Timeline/TimeRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/DarkRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/LightRow.gif", wxBITMAP_TYPE_GIF, {4, 18}, false},
+        {"bitmaps/Timeline/MediaFade.gif", wxBITMAP_TYPE_GIF, {2, 8}, false},
+        {"bitmaps/Timeline/FlowSelector.gif", wxBITMAP_TYPE_GIF, {12, 12}, false},
+        {"bitmaps/Timeline/PlaybackRangeBegin.bmp", wxBITMAP_TYPE_BMP, {16, 17}, true},
+        {"bitmaps/Timeline/PlaybackRangeEnd.bmp", wxBITMAP_TYPE_BMP, {16, 17}, true},
+        {"bitmaps/Timeline/MultiRangeBegin.bmp", wxBITMAP_TYPE_BMP, {16, 8}, true},
+        {"bitmaps/Timeline/MultiRangeEnd.bmp", wxBITMAP_TYPE_BMP, {16, 8}, true},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(picture.file, picture.type));
+        EXPECT_EQ(image.GetSize(), picture.size);
+        if (picture.whiteCorner) {
+            const int x = std::string(picture.file).find("Begin") != std::string::npos ? 0 : picture.size.x - 1;
+            EXPECT_EQ(wxColour(image.GetRed(x, picture.size.y - 1), image.GetGreen(x, picture.size.y - 1),
+                               image.GetBlue(x, picture.size.y - 1)),
+                      *wxWHITE);
+        }
     }
 }
 
