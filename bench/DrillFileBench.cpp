@@ -1,6 +1,7 @@
 // Saving and loading a drill file of 358 performers over 35 sets of two subsets,
 // with moves of every kind and every kind of count event, as the model builds it.
 #include "../tests/files/DrillBuilder.h"
+#include "CountedAllocations.h"
 #include "files/DrillDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -37,9 +38,12 @@ DrillFileBenchDocument& DrillFileBenchFixture() {
 void BM_SaveDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
+    const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.document.WriteFile(fixture.path, error));
     }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(wxFileName::GetSize(fixture.path).GetValue());
 }
 BENCHMARK(BM_SaveDrill)->Unit(benchmark::kMillisecond);
@@ -49,9 +53,13 @@ void BM_LoadDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
     long code = 0;
+    const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
     }
+    // The parent's own allocations: the probe's child counts in a copy of the counter.
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDrill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
