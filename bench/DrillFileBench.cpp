@@ -19,14 +19,21 @@ struct DrillFileBenchDocument {
     ProductionInfo production;
     TimelineRecord timeline;
     DrillDocument document{production, timeline};
+    std::string folder;
     std::string path;
 
     DrillFileBenchDocument() {
-        char folder[] = "/tmp/cdz-drill-bench-XXXXXX";
-        path = std::string(mkdtemp(folder)) + "/bench.drl";
+        char pattern[] = "/tmp/cdz-drill-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        path = folder + "/bench.drl";
         cdz::test::BuildDrill(35, 358);
         wxString error;
         document.WriteFile(path, error);
+    }
+    // Each run's drill is some 11 MB: none is left behind.
+    ~DrillFileBenchDocument() {
+        wxRemoveFile(path);
+        wxRmdir(folder);
     }
 };
 
