@@ -1,6 +1,7 @@
 // Saving and loading a drill file of 358 performers over 35 sets of two subsets,
 // with moves of every kind and every kind of count event, as the model builds it.
 #include "../tests/files/DrillBuilder.h"
+#include "CountedAllocations.h"
 #include "files/DrillDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -18,14 +19,21 @@ struct DrillFileBenchDocument {
     ProductionInfo production;
     TimelineRecord timeline;
     DrillDocument document{production, timeline};
+    std::string folder;
     std::string path;
 
     DrillFileBenchDocument() {
-        char folder[] = "/tmp/cdz-drill-bench-XXXXXX";
-        path = std::string(mkdtemp(folder)) + "/bench.drl";
+        char pattern[] = "/tmp/cdz-drill-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        path = folder + "/bench.drl";
         cdz::test::BuildDrill(35, 358);
         wxString error;
         document.WriteFile(path, error);
+    }
+    // Each run's drill is some 11 MB: none is left behind.
+    ~DrillFileBenchDocument() {
+        wxRemoveFile(path);
+        wxRmdir(folder);
     }
 };
 
@@ -37,9 +45,12 @@ DrillFileBenchDocument& DrillFileBenchFixture() {
 void BM_SaveDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
+    const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.document.WriteFile(fixture.path, error));
     }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(wxFileName::GetSize(fixture.path).GetValue());
 }
 BENCHMARK(BM_SaveDrill)->Unit(benchmark::kMillisecond);
@@ -49,9 +60,13 @@ void BM_LoadDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
     long code = 0;
+    const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
     }
+    // The parent's own allocations: the probe's child counts in a copy of the counter.
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDrill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

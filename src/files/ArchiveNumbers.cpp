@@ -191,6 +191,15 @@ int prv_StreamSlot() {
     return slot;
 }
 
+// The slot that marks a stream whose spaces before a number the facets skip.
+int prv_SpacesSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+// The characters the classic locale counts as space.
+bool prv_IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::streambuf* prv_BufferOf(std::ios_base& io) {
     void* stream = io.pword(prv_StreamSlot());
     if (stream == nullptr || static_cast<std::ios_base*>(static_cast<std::ios*>(stream)) != &io) {
@@ -233,7 +242,25 @@ template <class Shape, class T, class Parse>
 InIter prv_Get(InIter in, InIter end, std::ios_base& io, std::ios_base::iostate& err, T& value, Parse parse) {
     // The archive reads only through the stream itself, whose iterator has not
     // looked ahead yet: the buffer's read position is the iterator's.
-    if (std::streambuf* buffer = prv_BufferOf(io)) {
+    std::streambuf* const buffer = prv_BufferOf(io);
+    if (io.iword(prv_SpacesSlot()) != 0) {
+        bool pastBlock = true;
+        if (buffer != nullptr && BufferWindow::Next(*buffer) != nullptr) {
+            const char* const first = BufferWindow::Next(*buffer);
+            const char* const last = BufferWindow::End(*buffer);
+            const char* p = first;
+            while (p != last && prv_IsSpace(*p)) {
+                ++p;
+            }
+            BufferWindow::Skip(*buffer, static_cast<int>(p - first));
+            pastBlock = p == last;
+        }
+        // Spaces that run past the block.
+        while (pastBlock && in != end && prv_IsSpace(*in)) {
+            ++in;
+        }
+    }
+    if (buffer != nullptr) {
         const char* const first = BufferWindow::Next(*buffer);
         const char* const last = BufferWindow::End(*buffer);
         if constexpr (std::is_floating_point_v<T>) {
@@ -536,6 +563,12 @@ void ArchiveNumbers::Imbue(std::ios& stream) {
     static const std::locale locale(std::locale(std::locale::classic(), new NumberReader), new NumberWriter);
     stream.imbue(locale);
     stream.pword(prv_StreamSlot()) = &stream;
+}
+
+void ArchiveNumbers::ImbueForArchiveReading(std::istream& stream) {
+    Imbue(stream);
+    stream.iword(prv_SpacesSlot()) = 1;
+    stream.unsetf(std::ios_base::skipws);
 }
 
 }  // namespace cdz::files

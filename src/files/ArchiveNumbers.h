@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ios>
+#include <istream>
 
 namespace cdz::files {
 
@@ -18,6 +19,11 @@ namespace cdz::files {
 class ArchiveNumbers {
 public:
     static void Imbue(std::ios& stream);
+    // For a stream that a text input archive alone reads (it reads nothing but
+    // numbers, and texts by their length): the number facets skip the spaces
+    // before a number themselves, which spares the stream's own skipping on
+    // every number. Other formatted reads from the stream would no longer skip.
+    static void ImbueForArchiveReading(std::istream& stream);
 };
 
 }  // namespace cdz::files

@@ -10,7 +10,7 @@ namespace {
 
 // The archive takes the stream's number facets when it is made.
 std::istream& prv_WithArchiveNumbers(std::istream& in) {
-    ArchiveNumbers::Imbue(in);
+    ArchiveNumbers::ImbueForArchiveReading(in);
     return in;
 }
 

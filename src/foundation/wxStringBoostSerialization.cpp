@@ -10,11 +10,26 @@
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
+#include <iterator>
+#include <type_traits>
+
 BOOST_CLASS_EXPORT_GUID(wxFont, "wxFont")
 
 namespace cdz::archive {
 
-std::string ToArchiveText(const wxString& text) { return text.utf8_string(); }
+std::string ToArchiveText(const wxString& text) {
+    // Plain ASCII narrows as it stands, without the converter's buffers.
+    const wxStringCharType* wide = text.wx_str();
+    const size_t length = text.length();
+    std::string narrow(length, '\0');
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<std::make_unsigned_t<wxStringCharType>>(wide[i]) >= 0x80) {
+            return text.utf8_string();
+        }
+        narrow[i] = static_cast<char>(wide[i]);
+    }
+    return narrow;
+}
 
 void CheckArchiveText(const std::string& bytes) {
     if (bytes.find('\0') != std::string::npos) {
@@ -26,6 +41,18 @@ void CheckArchiveText(const std::string& bytes) {
 wxString FromArchiveText(const std::string& bytes) {
     if (bytes.empty()) {
         return wxString();
+    }
+    // Plain ASCII (nearly every stored name) widens as it stands, without the
+    // converter's buffers: a drill holds tens of thousands of such texts.
+    wchar_t wide[64];
+    if (bytes.size() <= std::size(wide)) {
+        size_t i = 0;
+        for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
+            wide[i] = static_cast<wchar_t>(bytes[i]);
+        }
+        if (i == bytes.size()) {
+            return wxString(wide, bytes.size());
+        }
     }
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (!text.empty()) {

@@ -47,7 +47,9 @@ void load(Archive& ar, wxString& text, const unsigned int /*version*/) {
     std::string narrow;
     ar& narrow;
     cdz::archive::CheckArchiveText(narrow);
-    text = cdz::archive::FromArchiveText(narrow);
+    // The text has no move assignment: a swap spares a copy of every text read.
+    wxString read = cdz::archive::FromArchiveText(narrow);
+    text.swap(read);
 }
 
 template <class Archive>

@@ -1022,6 +1022,8 @@ void Bezier::load(Archive& ar, const unsigned int /*version*/) {
     }
     // Read into a list of our own, so that a damaged record leaves this curve untouched.
     PartList parts;
+    // A damaged count must not reserve the memory before the records prove it.
+    parts.reserve(static_cast<std::size_t>(std::min(count, 64)));
     for (int i = 0; i < count; ++i) {
         int type = 0;
         ar >> type;

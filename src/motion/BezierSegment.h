@@ -78,6 +78,7 @@ public:
                                      std::to_string(points.size()));
         }
         _controlPoints.clear();
+        _controlPoints.reserve(points.size());
         for (const VECTOR3* p : points) {
             if (p == nullptr) {
                 throw std::runtime_error("BezierSegment::load: missing control point");

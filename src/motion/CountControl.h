@@ -121,13 +121,16 @@ private:
             for (auto& entry : objects) delete entry.second;
             throw;
         }
-        for (auto& entry : objects) {
-            if (entry.second == nullptr) {
+        for (auto entry = objects.begin(); entry != objects.end();) {
+            if (entry->second == nullptr) {
+                entry = objects.erase(entry);
                 continue;
             }
-            entry.second->SetCount(entry.first);
-            _countObjects[entry.first] = entry.second;
+            entry->second->SetCount(entry->first);
+            ++entry;
         }
+        // DeleteAll left the table empty: the read one takes its place whole.
+        _countObjects.swap(objects);
         CountObject::NoteChange();
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()

@@ -13,6 +13,10 @@ class MOBezier : public MotionObject {
 public:
     MOBezier();
     explicit MOBezier(std::shared_ptr<Bezier> bezier);
+    // A move whose archive record is read next: the record brings the curve, so
+    // none is built here (its load always sets one).
+    struct ForReading {};
+    explicit MOBezier(ForReading) : MotionObject(MO_BEZIER) {}
 
     void Recalculate() override;
     void ConvertJson(const JsonValue& path) override;
@@ -76,3 +80,13 @@ private:
 BOOST_CLASS_VERSION(MOBezier, 1)
 BOOST_CLASS_TRACKING(MOBezier, boost::serialization::track_never)
 BOOST_CLASS_EXPORT_KEY2(MOBezier, "MOBezier")
+
+namespace boost::serialization {
+
+// Moves read through a pointer (the parts of a multi-move) start without a curve.
+template <class Archive>
+void load_construct_data(Archive& /*ar*/, MOBezier* move, const unsigned int /*version*/) {
+    ::new (move) MOBezier(MOBezier::ForReading{});
+}
+
+}  // namespace boost::serialization

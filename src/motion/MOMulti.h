@@ -66,6 +66,7 @@ private:
             throw;
         }
         _moves.clear();
+        _moves.reserve(moves.size());
         for (MotionObject* move : moves) {
             if (move != nullptr) {
                 _moves.emplace_back(move);

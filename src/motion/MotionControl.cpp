@@ -11,6 +11,8 @@
 MotionControl::MotionControl()
     : _moves{MotionObject::CreateMO(MotionObject::MO_BEZIER)}, _countControl(std::make_shared<CountControl>()) {}
 
+MotionControl::MotionControl(ForReading) : _countControl(std::make_shared<CountControl>()) {}
+
 MotionControl::MotionControl(const MotionControl& other)
     : _countControl(std::make_shared<CountControl>(*other._countControl)) {
     for (const auto& move : other._moves) _moves.push_back(move->Clone());
@@ -593,6 +595,8 @@ void MotionControl::load(boost::archive::text_iarchive& ar, const unsigned int v
         MotionObject::NoteChange();
         return;
     }
+    // A damaged count must not reserve the memory before the records prove it.
+    _moves.reserve(static_cast<size_t>(std::min(count, 256)));
     for (int i = 0; i < count; ++i) {
         _moves.push_back(MotionObject::LoadThisMO(ar, version));
         MotionObject::NoteChange();

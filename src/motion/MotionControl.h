@@ -23,6 +23,9 @@ public:
     using MoveList = std::vector<std::shared_ptr<MotionObject>>;
 
     MotionControl();
+    // An empty control for a record about to be read: the record brings its moves.
+    struct ForReading {};
+    explicit MotionControl(ForReading);
     // Clones of the moves and a copy of the count events.
     MotionControl(const MotionControl& other);
     MotionControl& operator=(const MotionControl& other);

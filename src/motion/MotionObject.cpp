@@ -122,7 +122,7 @@ std::shared_ptr<MotionObject> MotionObject::LoadThisMO(boost::archive::text_iarc
     switch (type) {
         case MO_BEZIER:
             // The record brings its own curve: no default one to build and drop.
-            move = std::make_shared<MOBezier>(std::make_shared<Bezier>());
+            move = std::make_shared<MOBezier>(MOBezier::ForReading{});
             break;
         case MO_ROTATE:
             move = std::make_shared<MORotate>();

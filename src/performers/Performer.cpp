@@ -1955,8 +1955,10 @@ void Performer::load(boost::archive::text_iarchive& ar, unsigned int version) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                     "negative set count");
         }
+        // A damaged count must not reserve the memory before the records prove it.
+        _setData.reserve(_setData.size() + static_cast<size_t>(std::min(sets, 1024)));
         for (int k = 0; k < sets; ++k) {
-            auto data = std::make_unique<PerformerSetData>();
+            auto data = std::make_unique<PerformerSetData>(PerformerSetData::ForReading{});
             ar >> *data;
             _setData.push_back(data.release());
         }

@@ -23,6 +23,7 @@
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/CountEventState.h"
+#include "motion/CountObject.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 #include "motion/DelayedCountEvents.h"
@@ -54,6 +55,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <map>
 #include <cstdlib>
 #include <tuple>
 
@@ -2137,14 +2140,23 @@ std::shared_ptr<PerformerListSingleton::UsedUniforms> PerformerListSingleton::Fi
         insert(performer.GetUniform());
         for (int s = 1; s <= sets->GetNumberOfSets() && s <= performer.GetSetDataCount(); ++s) {
             const CountControl* control = performer.GetSetData(s)->GetMotionControl()->GetCountControl();
-            const CountEvent* last = nullptr;
-            for (int c = 0; c < sets->GetCountsForSet(s); ++c) {
-                const CountEvent* event = control->GetCountEventAt(c, cdz::kEventUniformChange);
-                // An event in force over many counts is looked up once.
-                if (event != nullptr && event != last) {
+            const int counts = std::min(sets->GetCountsForSet(s), static_cast<int>(std::numeric_limits<short>::max()));
+            if (counts <= 0) {
+                continue;
+            }
+            // The entries the set's counts find: the one in force at count 0, then
+            // each one up to the last count (no need to ask count by count).
+            const std::map<short, CountObject*>& entries = control->GetCountObjects();
+            auto entry = entries.upper_bound(0);
+            if (entry != entries.begin()) {
+                --entry;
+            }
+            for (; entry != entries.end() && entry->first < counts; ++entry) {
+                const CountEvent* event =
+                    entry->second != nullptr ? entry->second->GetCountEvent(cdz::kEventUniformChange) : nullptr;
+                if (event != nullptr) {
                     insert(wxString::FromUTF8(static_cast<const CEUniformChange*>(event)->uniform));
                 }
-                last = event;
             }
         }
     }
@@ -2229,8 +2241,29 @@ void PerformerListSingleton::LoadUniforms(boost::archive::text_iarchive& ar, uns
 
 void PerformerListSingleton::WriteToArchive(boost::archive::text_oarchive& ar) const { ar << *this; }
 
+namespace {
+
+// The performers of the drill being replaced while a new one is read (null otherwise).
+std::vector<std::shared_ptr<Performer>>* gRetiringPerformers = nullptr;
+
+struct RetiringPerformersScope {
+    explicit RetiringPerformersScope(std::vector<std::shared_ptr<Performer>>* performers) {
+        gRetiringPerformers = performers;
+    }
+    ~RetiringPerformersScope() { gRetiringPerformers = nullptr; }
+};
+
+}  // namespace
+
 void PerformerListSingleton::ReadFromArchive(boost::archive::text_iarchive& ar) {
+    // The drill going out is let go one performer for each performer read: the
+    // new record then takes the small blocks the old one freed, where freeing the
+    // whole drill first would leave the allocator hundreds of thousands of them to
+    // sort at the read's first large block.
+    std::vector<std::shared_ptr<Performer>> retiring;
+    retiring.swap(_performers);
     Reset();
+    const RetiringPerformersScope scope(&retiring);
     ar >> *this;
 }
 
@@ -2297,6 +2330,9 @@ void PerformerListSingleton::load(boost::archive::text_iarchive& ar, unsigned in
                                                         "null performer");
             }
             std::shared_ptr<Performer> performer(record);
+            if (gRetiringPerformers != nullptr && !gRetiringPerformers->empty()) {
+                gRetiringPerformers->pop_back();
+            }
             const int number = std::atoi(performer->GetName().c_str());
             if (number == 0) {
                 wxLogError("PLS::Load unable to convert performer name \"%s\" to int",

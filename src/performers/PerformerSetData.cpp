@@ -36,6 +36,10 @@ PerformerSetData::PerformerSetData()
       _motion(std::make_unique<MotionControl>()),
       _eventState(std::make_unique<CountEventState>()) {}
 
+PerformerSetData::PerformerSetData(ForReading)
+    : _motion(std::make_unique<MotionControl>(MotionControl::ForReading{})),
+      _eventState(std::make_unique<CountEventState>()) {}
+
 PerformerSetData::~PerformerSetData() = default;
 
 PerformerSetData& PerformerSetData::operator=(const PerformerSetData& other) {
@@ -401,6 +405,8 @@ void PerformerSetData::load(boost::archive::text_iarchive& ar, const unsigned in
     }
     if (version >= 2) {
         ar& _subsetList;
+    } else if (_subsetList.empty()) {
+        _subsetList.emplace_back();
     }
     if (version >= 3) {
         ar& * _eventState->GetEquipmentTexture();

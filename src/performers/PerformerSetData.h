@@ -25,6 +25,10 @@ class MotionControl;
 class PerformerSetData {
 public:
     PerformerSetData();
+    // A set data whose archive record is read next: no default move or subset
+    // record to build only for the record to replace it.
+    struct ForReading {};
+    explicit PerformerSetData(ForReading);
     PerformerSetData(const PerformerSetData&) = delete;
     ~PerformerSetData();
     // Copies the event state and the subset records only.

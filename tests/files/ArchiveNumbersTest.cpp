@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every case is checked against the standard facets: the same text out, and in
@@ -62,12 +63,15 @@ private:
     size_t _at = 0;
 };
 
-// block 0: the whole text in one block.
+// block 0: the whole text in one block. spaces: the facets skip the spaces
+// before a number, as for a stream that an archive alone reads.
 template <class T>
-Reading<T> Read(const std::string& text, bool fast, size_t block) {
+Reading<T> Read(const std::string& text, bool fast, size_t block, bool spaces = false) {
     BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
     std::istream in(&buffer);
-    if (fast) {
+    if (fast && spaces) {
+        cdz::files::ArchiveNumbers::ImbueForArchiveReading(in);
+    } else if (fast) {
         cdz::files::ArchiveNumbers::Imbue(in);
     }
     Reading<T> reading;
@@ -82,9 +86,11 @@ Reading<T> Read(const std::string& text, bool fast, size_t block) {
 template <class T>
 void ExpectSameReading(const std::string& text) {
     const Reading<T> standard = Read<T>(text, false, 0);
-    for (const size_t block : {0, 1, 3}) {
-        const Reading<T> fast = Read<T>(text, true, block);
-        SCOPED_TRACE("'" + text + "' as " + typeid(T).name() + " in blocks of " + std::to_string(block));
+    for (const auto [block, spaces] : {std::pair<size_t, bool>{0, false}, {1, false}, {3, false}, {0, true},
+                                        {1, true}, {3, true}}) {
+        const Reading<T> fast = Read<T>(text, true, block, spaces);
+        SCOPED_TRACE("'" + text + "' as " + typeid(T).name() + " in blocks of " + std::to_string(block) +
+                     (spaces ? ", spaces skipped by the facets" : ""));
         EXPECT_EQ(fast.fail, standard.fail);
         EXPECT_EQ(fast.eof, standard.eof);
         EXPECT_EQ(fast.rest, standard.rest);
@@ -109,7 +115,8 @@ TEST(ArchiveNumbers, ReadsEveryTextAsTheStandardReaderDoes) {
         "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
         "18446744073709551615", "18446744073709551616", "-18446744073709551615", "99999999999999999999999999999999999",
         "00000000000000000000000000000000000000000000000000000000000000000000000001", "65535", "65536", "32768",
-        "-32769", "1 2", "3\n4", "2", "01", "1e5 ", "+1.5 ", "+-1 ", "-1.5e+07\n", "1.5e ", ".5 "};
+        "-32769", "1 2", "3\n4", "2", "01", "1e5 ", "+1.5 ", "+-1 ", "-1.5e+07\n", "1.5e ", ".5 ", "\n\t 5 ",
+        "   ", " \r\n", "\v\f-2.5e-01 x", " \n 1 2", "  - 1", " x", "  +.5e1"};
     for (const std::string& text : texts) {
         ExpectSameReading<bool>(text);
         ExpectSameReading<short>(text);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <csignal>
@@ -190,6 +191,24 @@ TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions)
     }
     ASSERT_TRUE(Save(Path("second.drl")));
     ExpectSameText(ReadAll(Path("second.drl")), ReadAll(Path("first.drl")));
+}
+
+// The drill in memory goes while the file's is read: none of it may stay behind,
+// whether it had more performers than the file or fewer.
+TEST_F(DrillDocumentTest, LoadingOverADrillInMemoryLeavesOnlyTheFilesDrill) {
+    cdz::test::BuildDrill(2, 3);
+    ASSERT_TRUE(Save(Path("three.drl")));
+    for (const int inMemory : {1, 6}) {
+        Fresh();
+        cdz::test::BuildDrill(2, inMemory);
+        std::vector<std::weak_ptr<Performer>> old;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) old.push_back(performer);
+        ASSERT_TRUE(Load(Path("three.drl"))) << inMemory;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << inMemory;
+        for (const auto& performer : old) EXPECT_TRUE(performer.expired()) << inMemory;
+        ASSERT_TRUE(Save(Path("again.drl")));
+        ExpectSameText(ReadAll(Path("again.drl")), ReadAll(Path("three.drl")));
+    }
 }
 
 TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) {
