@@ -2347,13 +2347,13 @@ void PerformerListSingleton::load(boost::archive::text_iarchive& ar, unsigned in
                 renamed.push_back(performer);
             }
         }
-        if (!numbers.empty()) {
-            _lastPerformerNumber = *numbers.rbegin();
-            for (const auto& performer : renamed) {
-                ++_lastPerformerNumber;
-                performer->SetName(std::to_string(_lastPerformerNumber));
-                _performers.push_back(performer);
-            }
+        // Performers without a number of their own (or with a taken one) follow the highest;
+        // in a file with no numbered performer at all they are numbered from 1, never dropped.
+        _lastPerformerNumber = numbers.empty() ? 0 : *numbers.rbegin();
+        for (const auto& performer : renamed) {
+            ++_lastPerformerNumber;
+            performer->SetName(std::to_string(_lastPerformerNumber));
+            _performers.push_back(performer);
         }
         ResetPerformerHashMap();
 

@@ -453,17 +453,29 @@ TEST_F(DrillDocumentTest, RootsBeforeTheInlineFieldKeepTheFieldForThePathNone) {
 }
 
 TEST_F(DrillDocumentTest, DuplicateAndNonNumericNamesAreRenumberedAfterTheHighest) {
-    cdz::test::BuildDrill(1, 4);
-    auto& performers = PerformerListSingleton::GetPerformerList();
-    performers[2]->SetName("2");
-    performers[3]->SetName("x");
-    ASSERT_TRUE(Save(Path("names.drl")));
-    Fresh();
-    ASSERT_TRUE(Load(Path("names.drl")));
-    std::vector<std::string> names;
-    for (const auto& performer : PerformerListSingleton::GetPerformerList()) names.push_back(performer->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastPerformerNumber(), 4);
+    struct Case {
+        std::vector<std::string> saved;
+        std::vector<std::string> loaded;
+        int last;
+    };
+    // Without one numeric name among them, every performer is still kept, numbered from 1.
+    const Case cases[] = {
+        {{"1", "2", "2", "x"}, {"1", "2", "3", "4"}, 4},
+        {{"a", "b", "c"}, {"1", "2", "3"}, 3},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        cdz::test::BuildDrill(1, static_cast<int>(c.saved.size()));
+        auto& performers = PerformerListSingleton::GetPerformerList();
+        for (size_t i = 0; i < c.saved.size(); ++i) performers[i]->SetName(c.saved[i]);
+        ASSERT_TRUE(Save(Path("names.drl")));
+        Fresh();
+        ASSERT_TRUE(Load(Path("names.drl")));
+        std::vector<std::string> names;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) names.push_back(performer->GetName());
+        EXPECT_EQ(names, c.loaded);
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastPerformerNumber(), c.last);
+    }
 }
 
 TEST_F(DrillDocumentTest, FailedSaveKeepsTheOldFile) {
