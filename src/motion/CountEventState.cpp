@@ -21,9 +21,15 @@ CountEventState& CountEventState::operator=(const CountEventState& other) {
     if (this == &other) {
         return *this;
     }
-    for (int i = 0; i < kEventCount; ++i) {
-        *_events[i] = *other._events[i];
-    }
+    // Each slot holds one kind for good: the kinds' own assignments, without a dispatch per slot.
+    *GetAngleUpperBody() = *other.GetAngleUpperBody();
+    *GetAngleLowerBody() = *other.GetAngleLowerBody();
+    *GetEquipmentChange() = *other.GetEquipmentChange();
+    *GetAnimation() = *other.GetAnimation();
+    *GetInstrumentPose() = *other.GetInstrumentPose();
+    *GetMarchingTechnique() = *other.GetMarchingTechnique();
+    *GetUniformChange() = *other.GetUniformChange();
+    *GetEquipmentTexture() = *other.GetEquipmentTexture();
     _eventCounter = other._eventCounter;
     return *this;
 }
