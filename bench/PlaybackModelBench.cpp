@@ -87,15 +87,16 @@ void BM_StepToAnyCount(benchmark::State& state) {
 BENCHMARK(BM_StepToAnyCount)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaybackPositions(benchmark::State& state) {
-    std::vector<std::shared_ptr<Performer>>& performers = PerformerListSingleton::GetPerformerList();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    for (int set = 1; set < kSets; ++set) {
+        list->PlaceAllAtPercent(set, 0.5);
+    }
     double percent = 0.0;
     int set = 1;
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = gAllocations;
-        for (const auto& performer : performers) {
-            performer->SetPositionAtPercent(set, percent);
-        }
+        list->PlaceAllAtPercent(set, percent);
         allocations += gAllocations - before;
         percent += 0.01;
         if (percent > 1.0) {

@@ -501,6 +501,17 @@ int PerformerListSingleton::UpdateAllPositions() {
     return GetPerformerCount();
 }
 
+void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
+    const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
+    for (std::size_t i = 0; i < _performers.size(); ++i) {
+        if (points != nullptr) {
+            _performers[i]->UpdateCurrentPosition(points[i]);
+        } else {
+            _performers[i]->SetPositionAtPercent(set, percent);
+        }
+    }
+}
+
 const VECTOR3* PerformerListSingleton::GetPositionsAtCount(int set, int count) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     if (set < 1 || set > sets->GetNumberOfSets()) {
@@ -1380,8 +1391,8 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
             models.SetAnimationTimeFactor(performer->GetStepRate(set, subset) * static_cast<float>(_tempoRatio));
         }
         models.UpdateModelAnimation(step, 15);
-        performer->SetPositionAtPercent(set, _setPercent);
     }
+    PlaceAllAtPercent(set, _setPercent);
     _lastUpdateTime = now;
     _firstUpdate = false;
 }

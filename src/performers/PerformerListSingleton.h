@@ -94,6 +94,8 @@ public:
     // performer's ComputePositionAt gives it; null where the list must ask each
     // performer (see PerformerPositionTable). Valid until the next call.
     const VECTOR3* GetPositionsAtCount(int set, int count);
+    // Places every performer at a percent of a set, as each one's SetPositionAtPercent does.
+    void PlaceAllAtPercent(int set, double percent);
     int SetCurrentSetAndCountForAll(int set, int count);
     int UpdateAllForSetAndCount(int startCount, int set, int subset);
     int RepairMovesForAll(int set, int counts);

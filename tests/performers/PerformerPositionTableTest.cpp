@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 std::shared_ptr<MotionObject> Straight(const VECTOR3& a, const VECTOR3& b, int counts) {
@@ -113,6 +114,28 @@ protected:
             EXPECT_EQ(list->GetPositionsAtCount(set, -1), nullptr);
         }
         EXPECT_EQ(list->GetPositionsAtCount(dls->GetNumberOfSets() + 1, 0), nullptr);
+        ExpectEveryPercent(stage);
+    }
+    // Playback places everyone at fractions of the set, move ends and the set's ends among them.
+    void ExpectEveryPercent(const std::string& stage) {
+        const auto& performers = list->GetPerformerList();
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            for (int k = 0; k <= 40; ++k) {
+                const double percent = k == 40 ? 0.5 : double(k) / 39.0;
+                std::vector<VECTOR3> plain;
+                for (const auto& performer : performers) {
+                    performer->SetPositionAtPercent(set, percent);
+                    plain.push_back(performer->GetPosition());
+                    performer->UpdateCurrentPosition(VECTOR3(-99.0f, -99.0f, 0.0f));
+                }
+                list->PlaceAllAtPercent(set, percent);
+                for (std::size_t i = 0; i < performers.size(); ++i) {
+                    const VECTOR3 placed = performers[i]->GetPosition();
+                    EXPECT_TRUE(placed[0] == plain[i][0] && placed[1] == plain[i][1] && placed[2] == plain[i][2])
+                        << stage << " set " << set << " percent " << percent << " performer " << i;
+                }
+            }
+        }
     }
 };
 
