@@ -9,11 +9,29 @@
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 
-CountEventState::CountEventState()
-    : _events{std::make_shared<CEAngleUpperBody>(),  std::make_shared<CEAngleLowerBody>(),
-              std::make_shared<CEEquipmentChange>(), std::make_shared<CEAnimation>(),
-              std::make_shared<CEInstrumentPose>(),  std::make_shared<CEMarchingTechnique>(),
-              std::make_shared<CEUniformChange>(),   std::make_shared<CEEquipmentTexture>()} {}
+namespace {
+// The eight events of a state in one allocation: stepping copies whole states for every
+// performer, and one block reads and writes far fewer cache lines than eight apart.
+struct CountEventStateBlock {
+    CEAngleUpperBody upper;
+    CEAngleLowerBody lower;
+    CEEquipmentChange equipment;
+    CEAnimation animation;
+    CEInstrumentPose pose;
+    CEMarchingTechnique technique;
+    CEUniformChange uniform;
+    CEEquipmentTexture texture;
+};
+}  // namespace
+
+CountEventState::CountEventState() {
+    // Each slot shares the block's ownership, so a handle to one event lives as long as the state.
+    const auto block = std::make_shared<CountEventStateBlock>();
+    _events = {std::shared_ptr<CountEvent>(block, &block->upper),     std::shared_ptr<CountEvent>(block, &block->lower),
+               std::shared_ptr<CountEvent>(block, &block->equipment), std::shared_ptr<CountEvent>(block, &block->animation),
+               std::shared_ptr<CountEvent>(block, &block->pose),      std::shared_ptr<CountEvent>(block, &block->technique),
+               std::shared_ptr<CountEvent>(block, &block->uniform),   std::shared_ptr<CountEvent>(block, &block->texture)};
+}
 
 CountEventState::CountEventState(const CountEventState& other) : CountEventState() { *this = other; }
 
