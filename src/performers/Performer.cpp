@@ -540,16 +540,24 @@ void Performer::PrefetchStepping(int set, int stage) const {
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         return;
     }
+    if (stage == 0) {
+        __builtin_prefetch(&_setData[set - 1]);
+        return;
+    }
     const PerformerSetData* data = _setData[set - 1];
     switch (stage) {
-        case 0:
-            __builtin_prefetch(data);
-            break;
         case 1:
-            __builtin_prefetch(data->GetMotionControl());
-            __builtin_prefetch(data->GetEventState());
+            __builtin_prefetch(data);
+            __builtin_prefetch(_currentState.get());
+            __builtin_prefetch(_nextState.get());
             break;
         case 2:
+            __builtin_prefetch(data->GetMotionControl());
+            __builtin_prefetch(data->GetEventState());
+            _currentState->Prefetch();
+            _nextState->Prefetch();
+            break;
+        case 3:
             data->GetMotionControl()->PrefetchStepping();
             data->GetEventState()->Prefetch();
             break;

@@ -126,7 +126,7 @@ public:
     // Position and timing.
     void SetCurrentSetAndCount(int set, int count, bool playing);
     // Asks the memory for what stepping to a count of the set reads, one link of the
-    // chain per stage (0 to 3): a caller stepping a list runs the stages ahead of it.
+    // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;
     void UpdateCurrentPosition(int set, int count);
     // The same with the point already worked out (ComputePositionAt's, or a table of them).

@@ -527,9 +527,13 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     const int prefetchSet = set > 0 ? set : DrillSetListSingleton::GetInstance()->GetCurrentSet();
     const std::size_t size = _performers.size();
     constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kStages = 5;
     for (std::size_t i = 0; i < size; ++i) {
-        for (std::size_t stage = 0; stage < 4; ++stage) {
-            const std::size_t ahead = i + (4 - stage) * kAhead;
+        if (i + (kStages + 1) * kAhead < size) {
+            __builtin_prefetch(_performers[i + (kStages + 1) * kAhead].get());
+        }
+        for (std::size_t stage = 0; stage < kStages; ++stage) {
+            const std::size_t ahead = i + (kStages - stage) * kAhead;
             if (ahead < size) {
                 _performers[ahead]->PrefetchStepping(prefetchSet, static_cast<int>(stage));
             }
