@@ -1,5 +1,6 @@
 // Playback of a drill: 500 performers over 40 sets of 16 counts, half of the
-// moves curved, placed at the time of each frame (33 ms apart) as playback does.
+// moves curved, placed at the time of each frame (33 ms apart) as playback does,
+// and everyone's position at a count as stepping asks the list for it.
 #include "motion/Bezier.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -62,14 +63,13 @@ void PerformerPlaybackAt(double ms, int& set, double& percent) {
 
 void BM_PerformerPlaybackFrame(benchmark::State& state) {
     std::vector<std::shared_ptr<Performer>>& performers = PerformerListSingleton::GetPerformerList();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     double ms = 0.0;
     for (auto _ : state) {
         int set = 1;
         double percent = 0.0;
         PerformerPlaybackAt(ms, set, percent);
-        for (const auto& performer : performers) {
-            performer->SetPositionAtPercent(set, percent);
-        }
+        list->PlaceAllAtPercent(set, percent);
         benchmark::DoNotOptimize(performers.front()->GetPosition());
         ms += 33.0;
     }
@@ -79,13 +79,12 @@ BENCHMARK(BM_PerformerPlaybackFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PerformerPositionAtCount(benchmark::State& state) {
     std::vector<std::shared_ptr<Performer>>& performers = PerformerListSingleton::GetPerformerList();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     int tick = 0;
     for (auto _ : state) {
         const int set = 1 + (tick / kPerformerPlaybackCounts) % kPerformerPlaybackSets;
         const int count = tick % kPerformerPlaybackCounts;
-        for (const auto& performer : performers) {
-            benchmark::DoNotOptimize(performer->ComputePositionAt(set, count));
-        }
+        benchmark::DoNotOptimize(list->GetPositionsAtCount(set, count));
         ++tick;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(performers.size()));

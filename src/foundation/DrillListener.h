@@ -2,6 +2,9 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class DrillTextCtrlObj;
@@ -45,8 +48,19 @@ private:
 
 template <class Call>
 void DrillListener::Notify(Call call) {
-    // A copy, so that a listener may add or remove listeners while being called.
-    const std::vector<DrillListener*> listeners = prv_Listeners();
+    // A copy, so that a listener may add or remove listeners while being called; a
+    // short list is copied on the stack, since playback notifies at every count.
+    const std::vector<DrillListener*>& live = prv_Listeners();
+    if (live.size() <= 16) {
+        std::array<DrillListener*, 16> listeners;
+        const std::size_t size = live.size();
+        std::copy(live.begin(), live.end(), listeners.begin());
+        for (std::size_t i = 0; i < size; ++i) {
+            call(*listeners[i]);
+        }
+        return;
+    }
+    const std::vector<DrillListener*> listeners = live;
     for (DrillListener* listener : listeners) {
         call(*listener);
     }

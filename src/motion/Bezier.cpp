@@ -33,6 +33,7 @@ Bezier::Bezier(int count, const std::vector<VECTOR3>& points) {
 Bezier::Bezier(const Bezier& other) { *this = other; }
 
 Bezier& Bezier::operator=(const Bezier& other) {
+    MoveChanges::Note();
     if (&other == this) {
         return *this;
     }
@@ -57,6 +58,7 @@ Bezier& Bezier::operator=(const Bezier& other) {
 Bezier::~Bezier() = default;
 
 void Bezier::SetDefaults() {
+    MoveChanges::Note();
     _segmentColour = VECTOR4(1.0f, 1.0f, 1.0f, 1.0f);
     _secondColour = VECTOR4(0.5f, 0.5f, 0.8f, 1.0f);
     _lineWidth = 1.0f;
@@ -67,6 +69,7 @@ void Bezier::SetDefaults() {
 }
 
 void Bezier::AddDefaultNodes() {
+    MoveChanges::Note();
     if (!_parts.empty()) {
         return;
     }
@@ -489,6 +492,7 @@ std::shared_ptr<std::vector<float>> Bezier::GetIntersections(int axis, float val
 // ---- editing
 
 void Bezier::AddNode(const VECTOR3& position, int afterNode) {
+    MoveChanges::Note();
     if (_parts.empty()) {
         if (afterNode == -1) {
             _parts.push_back(std::make_unique<BezierNode>(position));
@@ -510,6 +514,7 @@ void Bezier::AddNode(const VECTOR3& position, int afterNode) {
 }
 
 void Bezier::AddNodeAt(float percent) {
+    MoveChanges::Note();
     int s = 0;
     const float t = GetLocalPercent(percent, s);
     BezierSegment* segment = GetSegment(s);
@@ -553,6 +558,7 @@ void Bezier::AddNodeAt(float percent) {
 }
 
 bool Bezier::SplitSegment(int node) {
+    MoveChanges::Note();
     if (GetNode(node) != nullptr && GetNode(node + 1) != nullptr) {
         AddNodeAt((GetNodePercent(node) + GetNodePercent(node + 1)) / 2.0f);
         _selectedSegment = node;
@@ -563,6 +569,7 @@ bool Bezier::SplitSegment(int node) {
 }
 
 std::shared_ptr<Bezier> Bezier::SplitAt(float percent) {
+    MoveChanges::Note();
     auto first = std::make_shared<Bezier>(true);
     if (percent >= 1.0f) {
         *first = *this;
@@ -586,6 +593,7 @@ std::shared_ptr<Bezier> Bezier::SplitAt(float percent) {
 }
 
 void Bezier::DeleteNode(int i) {
+    MoveChanges::Note();
     if (GetNode(i) == nullptr || _nodeCount <= 2) {
         return;
     }
@@ -602,6 +610,7 @@ void Bezier::DeleteNode(int i) {
 }
 
 void Bezier::MoveNode(float x, float y, int i, int recalculate) {
+    MoveChanges::Note();
     if (GetNode(i) == nullptr) {
         if (i != 0 && i != 1) {
             wxLogError("Bezier::MoveNode node at position %i can't be found, leaving.", i);
@@ -629,6 +638,7 @@ void Bezier::MoveNode(float x, float y, int i, int recalculate) {
 void Bezier::MoveNode(float x, float y, int i, bool recalculate) { MoveNode(x, y, i, recalculate ? 1 : 0); }
 
 void Bezier::MoveControlPoint(const VECTOR2& position, int s, int c) {
+    MoveChanges::Note();
     BezierSegment* segment = GetSegment(s);
     if (segment == nullptr || (c != 0 && c != 1) || c >= segment->GetControlPointCount()) {
         return;
@@ -648,6 +658,7 @@ void Bezier::MoveControlPoint(const VECTOR2& position, int s, int c) {
 }
 
 void Bezier::SetSegmentTypeAfter(int type, int a) {
+    MoveChanges::Note();
     if (a == -1) {
         a = _selectedSegment;
     }
@@ -672,11 +683,13 @@ void Bezier::SetSegmentTypeAfter(int type, int a) {
 }
 
 void Bezier::SetAllSegmentTypes(int type) {
+    MoveChanges::Note();
     for (int i = 0; i < _nodeCount - 1; ++i) SetSegmentTypeAfter(type, i);
     RecalculateSegments();
 }
 
 void Bezier::Flip(int axis, std::optional<VECTOR3> centre) {
+    MoveChanges::Note();
     if (axis < 0 || axis > 2) {
         return;
     }
@@ -702,6 +715,7 @@ void Bezier::Flip(int axis, std::optional<VECTOR3> centre) {
 }
 
 void Bezier::SetNodes(int count, const std::vector<VECTOR3>& points) {
+    MoveChanges::Note();
     DeleteAll();
     count = std::clamp(count, 0, static_cast<int>(points.size()));
     for (int i = 0; i < count; ++i) {
@@ -715,6 +729,7 @@ void Bezier::SetNodes(int count, const std::vector<VECTOR3>& points) {
 }
 
 void Bezier::SetParts(PartList parts) {
+    MoveChanges::Note();
     if (!prv_HasNodeSegmentShape(parts)) {
         wxLogError("Bezier::SetParts: the parts are not nodes and segments in turn; the curve is left as it was.");
         return;
@@ -725,11 +740,13 @@ void Bezier::SetParts(PartList parts) {
 }
 
 void Bezier::DeleteAll() {
+    MoveChanges::Note();
     _parts.clear();
     _nodeCount = 0;
 }
 
 void Bezier::RecalculateSegments() {
+    MoveChanges::Note();
     if (_nodeCount < 2) {
         return;
     }
@@ -741,6 +758,7 @@ void Bezier::RecalculateSegments() {
 }
 
 void Bezier::UpdateNodePercents() {
+    MoveChanges::Note();
     if (_nodeCount < 1) {
         return;
     }
@@ -759,6 +777,7 @@ void Bezier::UpdateNodePercents() {
 }
 
 void Bezier::AutoSmooth() {
+    MoveChanges::Note();
     if (_nodeCount < 3) {
         return;
     }
@@ -795,6 +814,7 @@ void Bezier::AutoSmooth() {
 }
 
 void Bezier::BezierMathForSegmentAfterNode(int i) {
+    MoveChanges::Note();
     BezierSegment* segment = GetSegment(i);
     if (segment == nullptr) {
         wxLogDebug("Bezier::BezierMathForSegmentAfterNode() SEGMENT NULL");
@@ -836,6 +856,7 @@ void Bezier::BezierMathForSegmentAfterNode(int i) {
 
 void Bezier::MovePickedPoint(int /*nameCount*/, const std::vector<unsigned int>& names, const VECTOR3& point,
                              bool recalculate) {
+    MoveChanges::Note();
     if (names.size() >= 2 && names[0] == 0) {
         MoveNode(point[0], point[1], static_cast<int>(names[1]), recalculate);
     } else if (names.size() >= 3 && names[0] == 1) {
@@ -852,6 +873,7 @@ void Bezier::HandlePickClick(int /*nameCount*/, const std::vector<unsigned int>&
 }
 
 void Bezier::HandlePickClick(const std::vector<unsigned int>& names, const VECTOR3& point, int modifiers) {
+    MoveChanges::Note();
     if (names.size() >= 2 && names[0] == 3) {
         if ((modifiers & wxMOD_ALT) != 0) {
             AddNodeAt(GetNearestPercent(point));

@@ -7,6 +7,7 @@
 #include "motion/BezierNode.h"
 #include "motion/BezierPart.h"
 #include "motion/BezierSegment.h"
+#include "motion/MoveChanges.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

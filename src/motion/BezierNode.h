@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "motion/BezierPart.h"
+#include "motion/MoveChanges.h"
 
 #include <boost/serialization/base_object.hpp>
 
@@ -18,13 +19,26 @@ public:
     BezierNode* AsNode() override { return this; }
     const BezierNode* AsNode() const override { return this; }
 
-    VECTOR3& GetPosition() { return _position; }
+    // The caller may change the place through it: it counts as a change.
+    VECTOR3& GetPosition() {
+        MoveChanges::Note();
+        return _position;
+    }
     const VECTOR3& GetPosition() const { return _position; }
-    void SetPosition(const VECTOR3& position) { _position = position; }
+    void SetPosition(const VECTOR3& position) {
+        _position = position;
+        MoveChanges::Note();
+    }
     float GetPercent() const { return _percent; }
-    void SetPercent(float percent) { _percent = percent; }
+    void SetPercent(float percent) {
+        _percent = percent;
+        MoveChanges::Note();
+    }
     bool IsSmooth() const { return _smooth; }
-    void SetSmooth(bool smooth) { _smooth = smooth; }
+    void SetSmooth(bool smooth) {
+        _smooth = smooth;
+        MoveChanges::Note();
+    }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {

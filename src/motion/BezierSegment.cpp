@@ -1,10 +1,13 @@
 #include "motion/BezierSegment.h"
 
+#include "motion/MoveChanges.h"
+
 #include "foundation/DebugTextStream.h"
 
 #include <algorithm>
 
 BezierPart& BezierSegment::operator=(const BezierPart& other) {
+    MoveChanges::Note();
     if (const BezierSegment* segment = other.AsSegment()) {
         *this = *segment;
     }
@@ -12,12 +15,14 @@ BezierPart& BezierSegment::operator=(const BezierPart& other) {
 }
 
 void BezierSegment::SetType(int type) {
+    MoveChanges::Note();
     if (type == 2 || type == 3) {
         _type = type;
     }
 }
 
 void BezierSegment::SetControlPoints(const VECTOR3& first, const VECTOR3& second) {
+    MoveChanges::Note();
     _controlPoints.assign({first, second});
 }
 
@@ -30,6 +35,7 @@ VECTOR3 BezierSegment::GetControlPointAt(int i) const {
 }
 
 void BezierSegment::FlipControlPoints(int axis, float centre) {
+    MoveChanges::Note();
     if (axis < 0 || axis > 2) {
         return;
     }
@@ -53,11 +59,13 @@ float BezierSegment::GetLengthToSample(int i) const {
 }
 
 void BezierSegment::ClearSamples() {
+    MoveChanges::Note();
     _samples.clear();
     _lengths.clear();
 }
 
 void BezierSegment::SetSamples(const std::vector<VECTOR3>& samples) {
+    MoveChanges::Note();
     _samples = samples;
     _lengths.assign(_samples.size(), 0.0f);
     float sum = 0.0f;

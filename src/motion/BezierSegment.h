@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "motion/BezierPart.h"
+#include "motion/MoveChanges.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_member.hpp>
@@ -30,10 +31,17 @@ public:
     bool IsCurved() const { return _type == 3; }
 
     const std::vector<VECTOR3>& GetControlPoints() const { return _controlPoints; }
-    std::vector<VECTOR3>& GetControlPoints() { return _controlPoints; }
+    // The caller may change the points through it: it counts as a change.
+    std::vector<VECTOR3>& GetControlPoints() {
+        MoveChanges::Note();
+        return _controlPoints;
+    }
     int GetControlPointCount() const { return static_cast<int>(_controlPoints.size()); }
     void SetControlPoints(const VECTOR3& first, const VECTOR3& second);
-    void ClearControlPoints() { _controlPoints.clear(); }
+    void ClearControlPoints() {
+        _controlPoints.clear();
+        MoveChanges::Note();
+    }
     VECTOR3 GetControlPointAt(int i) const;
     void FlipControlPoints(int axis, float centre);
 
@@ -46,7 +54,10 @@ public:
     void SetSamples(const std::vector<VECTOR3>& samples);
 
     float GetLength() const { return _length; }
-    void SetLength(float length) { _length = length; }
+    void SetLength(float length) {
+        _length = length;
+        MoveChanges::Note();
+    }
 
     // The point at a fraction t of this segment's length, found on the samples;
     // the curve parameter of that point goes to curveParameter when given.

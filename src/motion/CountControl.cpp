@@ -255,6 +255,14 @@ const std::vector<CountControl::OrderedEvent>& CountControl::prv_OrderedEvents()
     return _ordered;
 }
 
+void CountControl::PrefetchStepping() const {
+    const std::size_t size = _ordered.size();
+    __builtin_prefetch(_ordered.data());
+    for (std::size_t i = 0; i < size && i < 4; ++i) {
+        __builtin_prefetch(_ordered[i].event);
+    }
+}
+
 void CountControl::GetStatusUpTo(int count, CountEventState& state) const {
     for (const OrderedEvent& entry : prv_OrderedEvents()) {
         if (entry.count > count) {

@@ -67,6 +67,8 @@ public:
     void GetStatusUpTo(int count, CountEventState& state) const;
     // The events of the counts after `after` up to `upTo`, in order.
     void GetStatusBetween(int after, int upTo, CountEventState& state) const;
+    // Asks the memory for the ordered events and the first of them, ahead of a step to a count.
+    void PrefetchStepping() const;
 
     // Adds what the array holds to the present entries.
     void ConvertJson(const JsonValue& array);

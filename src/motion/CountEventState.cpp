@@ -10,10 +10,9 @@
 #include "motion/CEUniformChange.h"
 
 namespace {
-
-// The eight events of a state live and die together: one block holds them all,
-// and each handle shares the block's count (every performer's every set has a state).
-struct CountEventBlock {
+// The eight events of a state in one allocation: stepping copies whole states for every
+// performer, and one block reads and writes far fewer cache lines than eight apart.
+struct CountEventStateBlock {
     CEAngleUpperBody upper;
     CEAngleLowerBody lower;
     CEEquipmentChange equipment;
@@ -23,11 +22,11 @@ struct CountEventBlock {
     CEUniformChange uniform;
     CEEquipmentTexture texture;
 };
-
 }  // namespace
 
 CountEventState::CountEventState() {
-    const auto block = std::make_shared<CountEventBlock>();
+    // Each slot shares the block's ownership, so a handle to one event lives as long as the state.
+    const auto block = std::make_shared<CountEventStateBlock>();
     _events = {std::shared_ptr<CountEvent>(block, &block->upper),     std::shared_ptr<CountEvent>(block, &block->lower),
                std::shared_ptr<CountEvent>(block, &block->equipment), std::shared_ptr<CountEvent>(block, &block->animation),
                std::shared_ptr<CountEvent>(block, &block->pose),      std::shared_ptr<CountEvent>(block, &block->technique),
@@ -40,9 +39,15 @@ CountEventState& CountEventState::operator=(const CountEventState& other) {
     if (this == &other) {
         return *this;
     }
-    for (int i = 0; i < kEventCount; ++i) {
-        *_events[i] = *other._events[i];
-    }
+    // Each slot holds one kind for good: the kinds' own assignments, without a dispatch per slot.
+    *GetAngleUpperBody() = *other.GetAngleUpperBody();
+    *GetAngleLowerBody() = *other.GetAngleLowerBody();
+    *GetEquipmentChange() = *other.GetEquipmentChange();
+    *GetAnimation() = *other.GetAnimation();
+    *GetInstrumentPose() = *other.GetInstrumentPose();
+    *GetMarchingTechnique() = *other.GetMarchingTechnique();
+    *GetUniformChange() = *other.GetUniformChange();
+    *GetEquipmentTexture() = *other.GetEquipmentTexture();
     _eventCounter = other._eventCounter;
     return *this;
 }

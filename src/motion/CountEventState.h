@@ -32,6 +32,10 @@ public:
     std::weak_ptr<CountEvent> GetEventHandle(int type) const;
     // Index of a type id in the list, -1 for an id that no kind has.
     static int GetEventIndex(int type);
+    // Asks the memory for the eight events, ahead of a copy of the state.
+    void Prefetch() const {
+        for (const auto& event : _events) __builtin_prefetch(event.get());
+    }
 
     CEAngleUpperBody* GetAngleUpperBody() const;
     CEAngleLowerBody* GetAngleLowerBody() const;

@@ -17,7 +17,10 @@ MOBezier::MOBezier(std::shared_ptr<Bezier> bezier) : MotionObject(MO_BEZIER), _b
     }
 }
 
-void MOBezier::Recalculate() { _bezier->RecalculateSegments(); }
+void MOBezier::Recalculate() {
+    MoveChanges::Note();
+    _bezier->RecalculateSegments();
+}
 
 void MOBezier::ConvertJson(const JsonValue& path) { _bezier->ConvertJson(path); }
 
@@ -46,6 +49,7 @@ std::shared_ptr<MotionObject> MOBezier::Clone() const {
 float MOBezier::GetLength() const { return _bezier->GetLength(); }
 
 std::shared_ptr<MotionObject> MOBezier::SplitAt(float fraction) {
+    MoveChanges::Note();
     return std::make_shared<MOBezier>(_bezier->SplitAt(fraction));
 }
 
@@ -53,10 +57,12 @@ void MOBezier::GetPointAt(VECTOR3& point, float fraction) const { point = _bezie
 
 void MOBezier::MovePickedPoint(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point,
                                bool recalculate) {
+    MoveChanges::Note();
     _bezier->MovePickedPoint(nameCount, names, point, recalculate);
 }
 
 void MOBezier::HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point) {
+    MoveChanges::Note();
     _bezier->HandlePickClick(nameCount, names, point);
 }
 
@@ -68,9 +74,13 @@ void MOBezier::SaveArchive(boost::archive::text_oarchive& ar, const unsigned int
 
 void MOBezier::SetColour(const VECTOR4& colour) { _bezier->SetColour(colour); }
 
-void MOBezier::SetBeginPosition(const VECTOR3& position) { _bezier->MovePickedPoint(2, {0, 0}, position, true); }
+void MOBezier::SetBeginPosition(const VECTOR3& position) {
+    MoveChanges::Note();
+    _bezier->MovePickedPoint(2, {0, 0}, position, true);
+}
 
 void MOBezier::SetEndPosition(const VECTOR3& position) {
+    MoveChanges::Note();
     const unsigned int last = static_cast<unsigned int>(std::max(0, _bezier->GetNodeCount() - 1));
     _bezier->MovePickedPoint(2, {0, last}, position, true);
 }
@@ -88,6 +98,7 @@ void MOBezier::LoadOldArchive(boost::archive::text_iarchive& ar) {
 }
 
 MotionObject& MOBezier::operator=(const MotionObject& rhs) {
+    MoveChanges::Note();
     try {
         CopyFrom(dynamic_cast<const MOBezier&>(rhs));
     } catch (const std::bad_cast& e) {
@@ -97,6 +108,7 @@ MotionObject& MOBezier::operator=(const MotionObject& rhs) {
 }
 
 void MOBezier::CopyFrom(const MOBezier& rhs) {
+    MoveChanges::Note();
     if (this == &rhs) {
         return;
     }
@@ -108,6 +120,7 @@ void MOBezier::CopyFrom(const MOBezier& rhs) {
 }
 
 void MOBezier::SetBezier(std::shared_ptr<Bezier> bezier) {
+    MoveChanges::Note();
     if (!bezier) {
         wxLogError("MOBezier::SetBezier New path is NULL");
         return;

@@ -13,6 +13,7 @@ BOOST_CLASS_EXPORT_IMPLEMENT(MOMulti)
 MOMulti::MOMulti() : MotionObject(MO_MULTI) {}
 
 void MOMulti::Recalculate() {
+    MoveChanges::Note();
     for (const auto& move : _moves) move->Recalculate();
 }
 
@@ -149,6 +150,7 @@ void MOMulti::LoadArchive(boost::archive::text_iarchive& ar) { ar&* this; }
 void MOMulti::LoadOldArchive(boost::archive::text_iarchive& ar) { ar&* this; }
 
 MotionObject& MOMulti::operator=(const MotionObject& rhs) {
+    MoveChanges::Note();
     const auto* other = dynamic_cast<const MOMulti*>(&rhs);
     if (other == nullptr || other == this) {
         return *this;

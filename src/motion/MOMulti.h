@@ -41,7 +41,10 @@ public:
         return *this;
     }
 
-    void AddMove(std::shared_ptr<MotionObject> move) { _moves.push_back(std::move(move)); }
+    void AddMove(std::shared_ptr<MotionObject> move) {
+        _moves.push_back(std::move(move));
+        NoteChange();
+    }
     const std::vector<std::shared_ptr<MotionObject>>& GetMoves() const { return _moves; }
 
 private:

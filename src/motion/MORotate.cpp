@@ -11,6 +11,7 @@ BOOST_CLASS_EXPORT_IMPLEMENT(MORotate)
 MORotate::MORotate() : MotionObject(MO_ROTATE) {}
 
 void MORotate::Recalculate() {
+    MoveChanges::Note();
     _points.clear();
     _points.reserve(kSteps + 1);
     const VECTOR2 slide = _centre2 - _centre1;
@@ -79,6 +80,7 @@ float MORotate::GetAngleAt(float fraction) const {
 }
 
 std::shared_ptr<MotionObject> MORotate::SplitAt(float t) {
+    MoveChanges::Note();
     const VECTOR2 middle = _centre1 + (_centre2 - _centre1) * t;
     const VECTOR3 splitPoint = GetPointAt(t);
 
@@ -100,12 +102,14 @@ std::shared_ptr<MotionObject> MORotate::SplitAt(float t) {
 }
 
 void MORotate::SetCentres(const VECTOR3& centre1, const VECTOR3& centre2) {
+    MoveChanges::Note();
     _centre1 = VECTOR2(centre1);
     _centre2 = VECTOR2(centre2);
     Recalculate();
 }
 
 void MORotate::SetBeginPosition(const VECTOR3& position) {
+    MoveChanges::Note();
     const VECTOR2 p(position);
     if (_centreFollowsStart) {
         if (p == _start) {
@@ -128,6 +132,7 @@ void MORotate::SetBeginPosition(const VECTOR3& position) {
 }
 
 void MORotate::SetEndPosition(const VECTOR3& position) {
+    MoveChanges::Note();
     const VECTOR2 p(position);
     if (p == _end) {
         return;
@@ -215,6 +220,7 @@ void MORotate::LoadOldArchive(boost::archive::text_iarchive& ar) {
 }
 
 MotionObject& MORotate::operator=(const MotionObject& rhs) {
+    MoveChanges::Note();
     const auto* other = dynamic_cast<const MORotate*>(&rhs);
     if (other == nullptr || other == this) {
         return *this;

@@ -39,8 +39,14 @@ public:
     }
 
     void SetCentres(const VECTOR3& centre1, const VECTOR3& centre2);
-    void SetAngle(float degrees) { _angle = degrees; }
-    void SetCentreFollowsStart(bool follows) { _centreFollowsStart = follows; }
+    void SetAngle(float degrees) {
+        _angle = degrees;
+        NoteChange();
+    }
+    void SetCentreFollowsStart(bool follows) {
+        _centreFollowsStart = follows;
+        NoteChange();
+    }
     float GetAngle() const { return _angle; }
     VECTOR2 GetCentre1() const { return _centre1; }
     VECTOR2 GetCentre2() const { return _centre2; }

@@ -22,6 +22,7 @@ MotionControl& MotionControl::operator=(const MotionControl& other) {
     if (this == &other) {
         return *this;
     }
+    MoveChanges::Note();
     *_countControl = *other._countControl;
     _moves.clear();
     for (const auto& move : other._moves) _moves.push_back(move->Clone());
@@ -29,7 +30,11 @@ MotionControl& MotionControl::operator=(const MotionControl& other) {
     return *this;
 }
 
-MotionControl::~MotionControl() { _moves.clear(); }
+MotionControl::~MotionControl() {
+    // What was computed from these moves must not be taken for a later control's at the same address.
+    MoveChanges::Note();
+    _moves.clear();
+}
 
 // ---- lookups
 
@@ -205,6 +210,11 @@ const std::vector<MotionControl::MoveSpan>& MotionControl::prv_Spans() const {
         _spansAt = changes;
     }
     return _spans;
+}
+
+void MotionControl::PrefetchStepping() const {
+    __builtin_prefetch(_spans.data());
+    __builtin_prefetch(_countControl.get());
 }
 
 int MotionControl::GetMOIndexAtCount(int count, int& endCount, int* subset) const {

@@ -58,6 +58,8 @@ public:
     bool HasSubhold(int subset) const;
     // The first move whose end count is above the count, that end count, and the move's subset.
     int GetMOIndexAtCount(int count, int& endCount, int* subset = nullptr) const;
+    // Asks the memory for the end counts and the count events, ahead of a step to a count.
+    void PrefetchStepping() const;
     int GetMOIndexAndFractionAtCount(int count, float& fraction) const;
     int GetMOIndexAtPercent(float percent) const;
     bool FindMOStartingAtCount(int count, short& index) const;

@@ -73,6 +73,7 @@ void MotionObject::HandlePickClick(int /*nameCount*/, const std::vector<unsigned
                                    const VECTOR3& /*point*/) {}
 
 MotionObject& MotionObject::operator=(const MotionObject& rhs) {
+    MoveChanges::Note();
     prv_CopyBaseFields(rhs);
     return *this;
 }

@@ -3,6 +3,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
+#include "motion/MoveChanges.h"
 
 #include "foundation/Painter.h"
 #include <boost/archive/text_iarchive.hpp>
@@ -72,7 +73,10 @@ public:
         NoteChange();
     }
     float GetPercentOfSet() const { return _percentOfSet; }
-    void SetPercentOfSet(float percent) { _percentOfSet = percent; }
+    void SetPercentOfSet(float percent) {
+        _percentOfSet = percent;
+        NoteChange();
+    }
     float GetStepTiming() const { return _stepTiming; }
     void SetStepTiming(float timing) { _stepTiming = timing; }
     bool IsSubhold() const { return _isSubhold; }
@@ -83,10 +87,9 @@ public:
         return point;
     }
 
-    // Goes up with every change of any move's counts or subset, and of any list of
-    // moves: what was built from them is stale once it differs.
-    static unsigned long long GetChangeCount() { return _changes; }
-    static void NoteChange() { ++_changes; }
+    // The count of MoveChanges: any change of a move, a list of moves or a curve.
+    static unsigned long long GetChangeCount() { return MoveChanges::Get(); }
+    static void NoteChange() { MoveChanges::Note(); }
 
 protected:
     void prv_CopyBaseFields(const MotionObject& rhs);
@@ -99,7 +102,6 @@ protected:
     float _percentOfSet = 0.0f;
     float _stepTiming = 1.0f;
     bool _isSubhold = false;
-    static inline unsigned long long _changes = 1;
 
 private:
     friend class boost::serialization::access;

@@ -49,6 +49,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 DrillSetListSingleton* PerformerSets() { return DrillSetListSingleton::GetInstance(); }
@@ -460,8 +461,16 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         _currentSubset = subset;
     }
 
-    const CEInstrumentPose previousPose = *_currentState->GetEquipmentPose();
-    const CEUniformChange previousUniform = *_currentState->GetUniformChange();
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    const bool posed = models.HasModel(_model);
+    // What the model wore before, kept in place: stepping happens at every count and must not allocate.
+    static CEInstrumentPose previousPose;
+    static CEUniformChange previousUniform;
+    if (posed) {
+        previousPose = *_currentState->GetEquipmentPose();
+        previousUniform = *_currentState->GetUniformChange();
+    }
 
     int nextSet = sets->GetNextSet();
     const int nextCount = sets->GetNextCount();
@@ -495,9 +504,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         }
     }
 
-    PerformerModels& models = PerformerModels::Get();
-    models.SetCurrentModel(_model, _modelIndex);
-    if (!models.HasModel(_model)) {
+    if (!posed) {
         return;
     }
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
@@ -515,7 +522,48 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     }
     const CEUniformChange* uniform = _currentState->GetUniformChange();
     if (*uniform != previousUniform) {
-        models.SetUniformByName(_model, GetModelIndex(), wxString::FromUTF8(uniform->uniform));
+        // Converted into a kept string, for the same reason.
+        static wxString uniformName;
+        wchar_t text[256];
+        const size_t length =
+            wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.data(), uniform->uniform.size());
+        if (length != wxCONV_FAILED) {
+            uniformName.assign(text, length);
+        } else {
+            uniformName = wxString::FromUTF8(uniform->uniform);
+        }
+        models.SetUniformByName(_model, GetModelIndex(), uniformName);
+    }
+}
+
+void Performer::PrefetchStepping(int set, int stage) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return;
+    }
+    if (stage == 0) {
+        __builtin_prefetch(&_setData[set - 1]);
+        return;
+    }
+    const PerformerSetData* data = _setData[set - 1];
+    switch (stage) {
+        case 1:
+            __builtin_prefetch(data);
+            __builtin_prefetch(_currentState.get());
+            __builtin_prefetch(_nextState.get());
+            break;
+        case 2:
+            __builtin_prefetch(data->GetMotionControl());
+            __builtin_prefetch(data->GetEventState());
+            _currentState->Prefetch();
+            _nextState->Prefetch();
+            break;
+        case 3:
+            data->GetMotionControl()->PrefetchStepping();
+            data->GetEventState()->Prefetch();
+            break;
+        default:
+            data->GetMotionControl()->GetCountControl()->PrefetchStepping();
+            break;
     }
 }
 
@@ -584,6 +632,7 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         auto* data = new PerformerSetData;
         data->SetPosition(point);
         _setData.push_back(data);
+        MotionObject::NoteChange();  // the records of the sets moved
         // A lone set's moves stand still at its picture, over the set's own counts when the set list has it.
         data->GetMotionControl()->SetBeginPosition(point);
         data->GetMotionControl()->SetEndPosition(point);
@@ -599,6 +648,7 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         data->GetMotionControl()->SetBeginPosition(point);
         data->GetMotionControl()->SetEndPosition(point);
         _setData.push_back(data);
+        MotionObject::NoteChange();  // the records of the sets moved
         RelinkSet(n);
         // The moves of the set before end where the new set begins.
         _setData[n - 1]->GetMotionControl()->SetEndPosition(point);
@@ -966,6 +1016,7 @@ void Performer::InsertSetData(int n) {
     data->GetMotionControl()->SetBeginPosition(p);
     data->GetMotionControl()->SetEndPosition(p);
     _setData.insert(_setData.begin() + (n - 1), data);
+    MotionObject::NoteChange();  // the records of the sets moved
     SetFieldPosition(p, n, 0);
     CopySetStartState(n + 1, n);
     SetFieldPosition(p, n, 0);
@@ -996,6 +1047,7 @@ void Performer::DeletePosition(int k) {
     }
     delete data;
     _setData.erase(_setData.begin() + (k - 1));
+    MotionObject::NoteChange();  // the records of the sets moved
     // The set list still numbers the sets as before: the moves keep their own lengths.
     _ownCounts = true;
     struct OwnCountsReset {
@@ -1047,6 +1099,7 @@ void Performer::ConvertSetToSubset(int n, int offset) {
     previous->AppendFrom(*data, offset);
     delete data;
     _setData.erase(_setData.begin() + (n - 1));
+    MotionObject::NoteChange();  // the records of the sets moved
 }
 
 void Performer::ConvertSubsetToSet(int set, int subset, int startCount) {
@@ -1112,6 +1165,7 @@ void Performer::DeleteOrphanedSetsAndSubsets() {
             wxLogStatus("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set %i", k);
             delete _setData[k - 1];
             _setData.erase(_setData.begin() + (k - 1));
+            MotionObject::NoteChange();  // the records of the sets moved
         } else {
             DeleteOrphanedSubsets(k);
         }

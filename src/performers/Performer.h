@@ -125,7 +125,12 @@ public:
 
     // Position and timing.
     void SetCurrentSetAndCount(int set, int count, bool playing);
+    // Asks the memory for what stepping to a count of the set reads, one link of the
+    // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
+    void PrefetchStepping(int set, int stage) const;
     void UpdateCurrentPosition(int set, int count);
+    // The same with the point already worked out (ComputePositionAt's, or a table of them).
+    void UpdateCurrentPosition(const VECTOR3& point) { prv_StoreCurrentPosition(point); }
     void SetPositionAtPercent(int set, double percent);
     void MoveToSubsetStart(int set, int subset);
     VECTOR3 ComputePositionAt(int set, int count) const;

@@ -493,16 +493,55 @@ int PerformerListSingleton::UpdateAllPositions() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     const int set = sets->GetCurrentSet();
     const int count = sets->GetCurrentCount();
-    for (const auto& performer : _performers) {
-        performer->UpdateCurrentPosition(set, count);
+    const VECTOR3* points = GetPositionsAtCount(set, count);
+    for (std::size_t i = 0; i < _performers.size(); ++i) {
+        if (points != nullptr) {
+            _performers[i]->UpdateCurrentPosition(points[i]);
+        } else {
+            _performers[i]->UpdateCurrentPosition(set, count);
+        }
     }
     return GetPerformerCount();
 }
 
+void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
+    const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
+    for (std::size_t i = 0; i < _performers.size(); ++i) {
+        if (points != nullptr) {
+            _performers[i]->UpdateCurrentPosition(points[i]);
+        } else {
+            _performers[i]->SetPositionAtPercent(set, percent);
+        }
+    }
+}
+
+const VECTOR3* PerformerListSingleton::GetPositionsAtCount(int set, int count) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return nullptr;
+    }
+    return _positionTable.GetPositionsAt(_performers, set, count, sets->GetCountsForSet(set));
+}
+
 int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     const bool playing = IsPlaying();
-    for (const auto& performer : _performers) {
-        performer->SetCurrentSetAndCount(set, count, playing);
+    // Each performer's records lie apart in memory: asking for the next performers' records
+    // a few steps ahead lets their loads overlap instead of waiting on one another.
+    const int prefetchSet = set > 0 ? set : DrillSetListSingleton::GetInstance()->GetCurrentSet();
+    const std::size_t size = _performers.size();
+    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kStages = 5;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i + (kStages + 1) * kAhead < size) {
+            __builtin_prefetch(_performers[i + (kStages + 1) * kAhead].get());
+        }
+        for (std::size_t stage = 0; stage < kStages; ++stage) {
+            const std::size_t ahead = i + (kStages - stage) * kAhead;
+            if (ahead < size) {
+                _performers[ahead]->PrefetchStepping(prefetchSet, static_cast<int>(stage));
+            }
+        }
+        _performers[i]->SetCurrentSetAndCount(set, count, playing);
     }
     return GetPerformerCount();
 }
@@ -1359,8 +1398,8 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
             models.SetAnimationTimeFactor(performer->GetStepRate(set, subset) * static_cast<float>(_tempoRatio));
         }
         models.UpdateModelAnimation(step, 15);
-        performer->SetPositionAtPercent(set, _setPercent);
     }
+    PlaceAllAtPercent(set, _setPercent);
     _lastUpdateTime = now;
     _firstUpdate = false;
 }

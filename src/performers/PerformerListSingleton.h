@@ -6,6 +6,7 @@
 #include "foundation/VECTOR4.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
+#include "performers/PerformerPositionTable.h"
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 #include "forms/WidgetSlant.h"
@@ -89,6 +90,12 @@ public:
     void ConvertSetToSubsetForAll(int set, int lastSubset);
     void ConvertSubsetToSetForAll(int set, int subset, int startCount);
     int UpdateAllPositions();
+    // Every performer's position at a whole count of a set, in list order, as each
+    // performer's ComputePositionAt gives it; null where the list must ask each
+    // performer (see PerformerPositionTable). Valid until the next call.
+    const VECTOR3* GetPositionsAtCount(int set, int count);
+    // Places every performer at a percent of a set, as each one's SetPositionAtPercent does.
+    void PlaceAllAtPercent(int set, double percent);
     int SetCurrentSetAndCountForAll(int set, int count);
     int UpdateAllForSetAndCount(int startCount, int set, int subset);
     int RepairMovesForAll(int set, int counts);
@@ -287,6 +294,7 @@ private:
     wxLongLong _referenceTime = 0;
     wxLongLong _startTime = 0;
     std::vector<std::shared_ptr<Performer>> _performers;
+    PerformerPositionTable _positionTable;
     // Performer number to index in _performers; a map keeps it small whatever the numbers.
     std::unordered_map<long, int> _performerLocations;
     long _highestLocatedNumber = 0;

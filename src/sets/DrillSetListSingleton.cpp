@@ -29,6 +29,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 
 namespace {
 DrillSetListSingleton* gDrillSetList = nullptr;
@@ -401,14 +403,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
     }
     RefreshTimeline();
 
-    SetSetText("Set: " + GetSetSubsetLabel(set, subset) + "         Count: " + wxString::Format("%i", _currentCount) +
-               "/" + wxString::Format("%i", setCounts));
-    if (_timeline) {
-        const wxString time = wxTimeSpan::Milliseconds(_timeline->GetCurrentTime()).Format("%M:%S:%l");
-        SetTempoText(time + "   " + "Tempo:" + " " + wxString::Format("%3.1f", drillSet->GetTempo()));
-    } else {
-        SetTempoText(wxString("00:00:00") + "   " + "Tempo:" + " 0");
-    }
+    prv_ShowPlaceReadouts(set, subset, setCounts, *drillSet);
 
     if (!playing) {
         ToolHandOver::Get().UpdateToolDisplay();
@@ -1258,6 +1253,45 @@ void DrillSetListSingleton::SetTempoText(const wxString& text) { prv_ShowReadout
 
 void DrillSetListSingleton::SetLargestStepText(const std::string& text) {
     prv_ShowReadout(DrillListener::Readout::LargestStep, "Largest Step: " + wxString::FromUTF8(text));
+}
+
+int DrillSetListSingleton::FormatShowTime(long long milliseconds, wchar_t* text, int size) {
+    // As wxTimeSpan formats "%M:%S:%l": whole minutes, then seconds and milliseconds within them.
+    const bool negative = milliseconds < 0;
+    const long long span = negative ? -milliseconds : milliseconds;
+    return std::swprintf(text, static_cast<size_t>(size), L"%ls%02lld:%02lld:%03lld", negative ? L"-" : L"",
+                         span / 60000, span / 1000 % 60, span % 1000);
+}
+
+void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCounts, const DrillSet& drillSet) {
+    // Written in place into kept strings: playback rewrites them at every count and must not allocate.
+    wchar_t label[16] = L"";
+    if (subset != 0) {
+        const Subset* found = drillSet.GetSubset(subset);
+        if (found->IsHalt()) {
+            std::wcscpy(label, L"Halt");
+        } else {
+            label[0] = static_cast<wchar_t>(L'A' - 1 + drillSet.GetNonHaltSubsetsUpTo(subset));
+            label[1] = L'\0';
+        }
+    }
+    wchar_t text[160];
+    int length = std::swprintf(text, std::size(text), L"Set: %d%ls         Count: %d/%d", _startingSet + set - 1,
+                               label, _currentCount, setCounts);
+    _setReadout.assign(text, static_cast<size_t>(std::max(length, 0)));
+    prv_ShowReadout(DrillListener::Readout::Set, _setReadout);
+
+    if (_timeline) {
+        length = FormatShowTime(_timeline->GetCurrentTime(), text, static_cast<int>(std::size(text)));
+        if (length > 0) {
+            length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   Tempo: %3.1f",
+                                    static_cast<double>(drillSet.GetTempo()));
+        }
+    } else {
+        length = std::swprintf(text, std::size(text), L"00:00:00   Tempo: 0");
+    }
+    _tempoReadout.assign(text, static_cast<size_t>(std::max(length, 0)));
+    prv_ShowReadout(DrillListener::Readout::Tempo, _tempoReadout);
 }
 
 void DrillSetListSingleton::prv_ShowReadout(DrillListener::Readout readout, const wxString& text) {

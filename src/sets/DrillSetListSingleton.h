@@ -166,6 +166,9 @@ public:
     void SetSelectedCountText(const wxString& text);
     void SetSetText(const wxString& text);
     void SetTempoText(const wxString& text);
+    // The show time as the tempo read-out gives it ("MM:SS:mmm", whole minutes first);
+    // the length written, as swprintf gives it.
+    static int FormatShowTime(long long milliseconds, wchar_t* text, int size);
     void SetLargestStepText(const std::string& text);
 
     void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
@@ -199,10 +202,14 @@ private:
     bool prv_IsMergeSubsetHalts() const;
     void prv_DeleteSets();
     void prv_ShowReadout(DrillListener::Readout readout, const wxString& text);
+    // The set and count, and the show time and tempo, of the place just stepped to.
+    void prv_ShowPlaceReadouts(int set, int subset, int setCounts, const DrillSet& drillSet);
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
 
     std::vector<DrillSet*> _setList;
+    wxString _setReadout;
+    wxString _tempoReadout;
     int _startingSet = 1;
     int _currentSet = 1;
     int _currentCount = 0;

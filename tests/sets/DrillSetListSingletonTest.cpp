@@ -9,6 +9,8 @@
 
 #include <boost/archive/archive_exception.hpp>
 
+#include <wx/datetime.h>
+
 #include <memory>
 #include <sstream>
 
@@ -287,6 +289,16 @@ TEST_F(SetListStepping, SetList_LabelsNameHaltsAndLettersAfterTheFirstSubset) {
     EXPECT_EQ(dls->GetSetSubsetLabel(1, 3), "1B");
     EXPECT_EQ(dls->GetSubsetLabel(1, 3, true), " Subset B");
     EXPECT_EQ(dls->GetSubsetLabel(1, 0, true), "");
+}
+
+TEST(SetListReadouts, SetList_ShowTimeReadsAsTheTimeSpanFormatOfMinutesSecondsAndMilliseconds) {
+    for (long long ms : {0LL, 7LL, 999LL, 1000LL, 59'999LL, 60'000LL, 61'234LL, 3'599'999LL, 3'600'000LL,
+                         6'000'000LL, 100LL * 60'000LL + 5, -1LL, -61'234LL}) {
+        wchar_t text[64];
+        const int length = DrillSetListSingleton::FormatShowTime(ms, text, 64);
+        EXPECT_EQ(wxString(text, static_cast<size_t>(length)), wxTimeSpan::Milliseconds(ms).Format("%M:%S:%l"))
+            << ms;
+    }
 }
 
 class SetListFiles : public SetListFixture {
