@@ -198,14 +198,32 @@ TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions)
 TEST_F(DrillDocumentTest, LoadingOverADrillInMemoryLeavesOnlyTheFilesDrill) {
     cdz::test::BuildDrill(2, 3);
     ASSERT_TRUE(Save(Path("three.drl")));
-    for (const int inMemory : {1, 6}) {
+    for (const int inMemory : {1, 3, 6}) {
         Fresh();
+        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         cdz::test::BuildDrill(2, inMemory);
+        // The drill in memory stands elsewhere, and its positions by count are already kept:
+        // the file's performers may take the very blocks the old ones freed.
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            performer->SetFieldPosition(performer->GetPositionAt(2, 0) + VECTOR3(3, 3, 0), 2, 0);
+        }
+        ASSERT_NE(list->GetPositionsAtCount(1, 1), nullptr);
         std::vector<std::weak_ptr<Performer>> old;
         for (const auto& performer : PerformerListSingleton::GetPerformerList()) old.push_back(performer);
         ASSERT_TRUE(Load(Path("three.drl"))) << inMemory;
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << inMemory;
+        EXPECT_EQ(list->GetPerformerCount(), 3) << inMemory;
         for (const auto& performer : old) EXPECT_TRUE(performer.expired()) << inMemory;
+        for (int set = 1; set <= sets->GetNumberOfSets(); ++set) {
+            for (int count = 0; count < sets->GetCountsForSet(set); ++count) {
+                const VECTOR3* kept = list->GetPositionsAtCount(set, count);
+                ASSERT_NE(kept, nullptr) << inMemory << " " << set << " " << count;
+                const auto& loaded = PerformerListSingleton::GetPerformerList();
+                for (std::size_t i = 0; i < loaded.size(); ++i) {
+                    EXPECT_EQ(kept[i], loaded[i]->ComputePositionAt(set, count)) << inMemory << " " << set << " " << count;
+                }
+            }
+        }
         ASSERT_TRUE(Save(Path("again.drl")));
         ExpectSameText(ReadAll(Path("again.drl")), ReadAll(Path("three.drl")));
     }
