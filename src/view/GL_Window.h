@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "models/Camera.h"
+#include "view/FieldFrameCache.h"
 
 #include <wx/glcanvas.h>
 
@@ -83,6 +84,7 @@ private:
 
     Gui* _gui;
     Camera _camera;
+    FieldFrameCache _fieldCache;
     PanelMain* _panelMain = nullptr;
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;
