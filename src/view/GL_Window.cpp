@@ -204,7 +204,10 @@ void GL_Window::display() {
     DrawTool(GL_RENDER);
 
     if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {
+        // Runs of performers with one marker picture go out in one draw each, in their order.
+        _gui->GetSpriteBatch().Open(SpriteBatch::Order::Kept);
         prv_RunDrawingCallbacks();
+        _gui->GetSpriteBatch().Close();
         _gui->DrawScenery(GL_RENDER);
     }
 

@@ -1981,6 +1981,9 @@ void Gui::DrawGLChars(const wxString& text) {
         }
         const GLBitmapFont* font = _bitmapFont != nullptr ? _bitmapFont : _labelGlyphs.get();
         if (font != nullptr) {
+            if (_spriteBatch.IsOpen()) {
+                _spriteBatch.Flush();
+            }
             const wxScopedCharBuffer narrow = text.Upper().utf8_str();
             glRasterPos3f(0.0f, 0.0f, 0.0f);
             glBitmap(0, 0, 0.0f, 0.0f, -5.0f * float(text.length()), -5.0f, nullptr);
