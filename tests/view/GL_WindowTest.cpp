@@ -1,4 +1,6 @@
 #include "forms/FieldPosition.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -70,6 +72,37 @@ TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
     EXPECT_EQ(Gui::Instance()->GetColour(409), wxColour(114, 127, 30));
     EXPECT_EQ(Gui::Instance()->GetColour(403), wxColour(14, 73, 10));
     EXPECT_EQ(Gui::Instance()->GetColour(411), wxColour(110, 110, 110));
+}
+
+// The kept background must be the field as drawn afresh, and be drawn afresh
+// whenever the field or the view changes.
+TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndViewChanges) {
+    auto frame = [this] {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        const wxSize size = _canvas->GetClientSize();
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const auto grass = frame();
+    EXPECT_EQ(frame(), grass);
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    const int type = display.GetCanvasTextureType();
+    display.SetCanvasTextureType(type == 40 ? 41 : 40);
+    const auto paper = frame();
+    EXPECT_NE(paper, grass);
+    EXPECT_EQ(frame(), paper);
+    _canvas->Zoom(1.0f);
+    const auto zoomed = frame();
+    EXPECT_NE(zoomed, paper);
+    EXPECT_EQ(frame(), zoomed);
+    display.SetCanvasTextureType(type);
 }
 
 TEST_F(FieldCanvas, PrintLayoutModeDrawsNothing) {
