@@ -47,6 +47,12 @@ void FieldFrameCache::Capture(const Key& key) {
     const int width = key.viewport[2];
     const int height = key.viewport[3];
     _valid = false;
+    const bool still = _missedBefore && key == _lastMissed;
+    _lastMissed = key;
+    _missedBefore = true;
+    if (!still) {
+        return;
+    }
     if (width <= 0 || height <= 0) {
         return;
     }

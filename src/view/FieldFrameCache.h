@@ -25,14 +25,21 @@ public:
 
     // Lays the kept background when it was captured under the same key.
     bool Draw(const Key& key) const;
-    // Takes the background just drawn from the back buffer, for the key it was drawn under.
+    // Takes the background just drawn from the back buffer, for the key it was drawn
+    // under, once the view has stood still for a frame: copying waits for the
+    // renderer, which a view that moves every frame would pay for each time.
     void Capture(const Key& key);
     void Invalidate() { _valid = false; }
+    // Whether a background is kept, and under which key.
+    bool IsKept() const { return _valid; }
+    const Key& GetKey() const { return _key; }
     // Gives the texture back; the canvas's context must be current.
     void Release();
 
 private:
     Key _key;
+    Key _lastMissed;
+    bool _missedBefore = false;
     unsigned int _texture = 0;
     int _width = 0;
     int _height = 0;

@@ -170,7 +170,7 @@ void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
 }
 
 // The body halves belong to the 3D models, not built yet.
-void GLPainter::RenderModel(int) {}
+void GLPainter::RenderModel(int) { GLPainterFlushSprites(); }
 
 void GLPainter::PrepareTextureImage(wxImage& image, VECTOR2& scale) { Gui::SizeImageForGL(image, scale); }
 
@@ -233,6 +233,7 @@ void GLPainter::AlphaTest(bool on, float reference) {
 }
 
 void GLPainter::Lighting(bool on) {
+    GLPainterFlushSprites();
     if (on) {
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);

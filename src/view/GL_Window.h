@@ -62,6 +62,8 @@ public:
     bool HasContext() const { return _context != nullptr; }
     // Counts the frames drawn, for whoever waits for the first one.
     unsigned long GetFrameCount() const { return _frameCount; }
+    // The background kept from the frames drawn.
+    const FieldFrameCache& GetFieldCache() const { return _fieldCache; }
     static int GetPendingRedraws();
     static void AddPendingRedraw();
 

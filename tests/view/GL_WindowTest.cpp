@@ -75,7 +75,7 @@ TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
 }
 
 // The kept background must be the field as drawn afresh, and be drawn afresh
-// whenever the field or the view changes.
+// whenever the field or the view changes; it is kept once the view stands still.
 TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndViewChanges) {
     auto frame = [this] {
         EXPECT_TRUE(_canvas->SetCurrentContext());
@@ -90,18 +90,26 @@ TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndView
         glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     };
-    const auto grass = frame();
-    EXPECT_EQ(frame(), grass);
+    const FieldFrameCache& cache = _canvas->GetFieldCache();
+    // Drawn afresh, drawn afresh and kept, then laid from the cache.
+    auto expectKeptAsDrawn = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto fresh = frame();
+        EXPECT_EQ(frame(), fresh);
+        const FieldFrameCache::Key kept = cache.GetKey();
+        EXPECT_TRUE(cache.IsKept());
+        EXPECT_TRUE(frame() == fresh);
+        EXPECT_TRUE(cache.GetKey() == kept);
+        return fresh;
+    };
+    const auto grass = expectKeptAsDrawn("grass");
     DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
     const int type = display.GetCanvasTextureType();
     display.SetCanvasTextureType(type == 40 ? 41 : 40);
-    const auto paper = frame();
-    EXPECT_NE(paper, grass);
-    EXPECT_EQ(frame(), paper);
+    const auto paper = expectKeptAsDrawn("paper");
+    EXPECT_TRUE(paper != grass);
     _canvas->Zoom(1.0f);
-    const auto zoomed = frame();
-    EXPECT_NE(zoomed, paper);
-    EXPECT_EQ(frame(), zoomed);
+    EXPECT_TRUE(expectKeptAsDrawn("zoomed") != paper);
     display.SetCanvasTextureType(type);
 }
 
