@@ -147,10 +147,7 @@ void GLPainter::DrawTriangleHighlight() {
     GLPainterFlushSprites();
     Gui::Instance()->DrawTriangleHighlight();
 }
-void GLPainter::DrawEquipment(int equipmentId) {
-    GLPainterFlushSprites();
-    Gui::Instance()->DrawEquipment(equipmentId);
-}
+void GLPainter::DrawEquipment(int equipmentId) { Gui::Instance()->DrawEquipment(equipmentId); }
 
 void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
     GLPainterFlushSprites();

@@ -2163,6 +2163,10 @@ void Gui::DrawEquipment(int equipmentId) {
     if (entry == nullptr || entry->GetList() == 0) {
         return;
     }
+    // Drawn at once, over the markers gathered before it.
+    if (_spriteBatch.IsOpen()) {
+        _spriteBatch.Flush();
+    }
     glAlphaFunc(GL_GEQUAL, 0.1f);
     glEnable(GL_ALPHA_TEST);
     glPushMatrix();
