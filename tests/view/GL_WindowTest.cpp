@@ -83,11 +83,12 @@ TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndView
         glClear(GL_COLOR_BUFFER_BIT);
         _canvas->display();
         glFinish();
-        const wxSize size = _canvas->GetClientSize();
-        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 4);
+        // Inside the edge strips, which follow the pointer that other programs on the display may move.
+        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     };
     const FieldFrameCache& cache = _canvas->GetFieldCache();
@@ -95,7 +96,7 @@ TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndView
     auto expectKeptAsDrawn = [&](const char* what) {
         SCOPED_TRACE(what);
         const auto fresh = frame();
-        EXPECT_EQ(frame(), fresh);
+        EXPECT_TRUE(frame() == fresh);
         const FieldFrameCache::Key kept = cache.GetKey();
         EXPECT_TRUE(cache.IsKept());
         EXPECT_TRUE(frame() == fresh);
