@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 
@@ -26,6 +27,14 @@ inline bool StartWindowBench(int& argc, char** argv, wxLogLevel logLevel) {
         return false;
     }
     wxInitAllImageHandlers();
+#ifdef CDZ_PROGRAM_DIR
+    // The pictures are read relative to the program folder: without them markers and
+    // names would be drawn by the stand-ins for missing pictures, not as the program draws them.
+    if (!wxSetWorkingDirectory(CDZ_PROGRAM_DIR)) {
+        std::fprintf(stderr, "no program folder at %s\n", CDZ_PROGRAM_DIR);
+        return false;
+    }
+#endif
     GLPainter::Install();
     wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(logLevel);

@@ -1741,19 +1741,27 @@ void PerformerListSingleton::DrawLabels(int) {
     const VECTOR4 text = GlobalSettings::Instance()->GetLabelColour();
     Painter& painter = Painter::Get();
     painter.DepthTest(false);
+    // Every leader line in one primitive, then the names over them: a draw per
+    // label costs a software renderer far more than its pixels.
+    painter.Colour(1.0f, 1.0f, 1.0f);
+    painter.LineWidth(1.0f);
+    painter.Begin(Painter::Shape::Lines);
+    for (const auto& performer : _performers) {
+        if (performer && performer->IsDisplayed()) {
+            const VECTOR3 p = performer->GetPosition();
+            const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
+            painter.Vertex(p);
+            painter.Vertex(p[0] - 0.85f * d[0], p[1] - 0.85f * d[1], 0.0f);
+        }
+    }
+    painter.End();
+    painter.Colour(text[0], text[1], text[2], text[3]);
     for (const auto& performer : _performers) {
         if (!performer || !performer->IsDisplayed()) {
             continue;
         }
         const VECTOR3 p = performer->GetPosition();
         const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
-        painter.Colour(1.0f, 1.0f, 1.0f);
-        painter.LineWidth(1.0f);
-        painter.Begin(Painter::Shape::Lines);
-        painter.Vertex(p);
-        painter.Vertex(p[0] - 0.85f * d[0], p[1] - 0.85f * d[1], 0.0f);
-        painter.End();
-        painter.Colour(text[0], text[1], text[2], text[3]);
         painter.PushMatrix();
         painter.Translate(p[0] - d[0], p[1] - d[1], 0.0f);
         painter.DrawGLChars(wxString::FromUTF8(performer->GetName()));

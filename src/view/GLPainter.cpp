@@ -33,6 +33,18 @@ GLenum GLShape(Painter::Shape shape) {
 
 static_assert(Painter::kRender == GL_RENDER && Painter::kSelect == GL_SELECT);
 
+namespace {
+// Markers gathered for one batched draw go out before anything drawn at once, which must lie over them.
+void GLPainterFlushSprites() {
+    if (Gui::HasInstance()) {
+        SpriteBatch& batch = Gui::Instance()->GetSpriteBatch();
+        if (batch.IsOpen()) {
+            batch.Flush();
+        }
+    }
+}
+}  // namespace
+
 void GLPainter::Install() { Painter::Set(&gGLPainter); }
 
 void GLPainter::Uninstall() {
@@ -41,7 +53,10 @@ void GLPainter::Uninstall() {
     }
 }
 
-void GLPainter::Begin(Shape shape) { glBegin(GLShape(shape)); }
+void GLPainter::Begin(Shape shape) {
+    GLPainterFlushSprites();
+    glBegin(GLShape(shape));
+}
 void GLPainter::End() { glEnd(); }
 void GLPainter::Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 void GLPainter::Colour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
@@ -75,10 +90,22 @@ void GLPainter::PushName(unsigned int name) { glPushName(name); }
 void GLPainter::PopName() { glPopName(); }
 void GLPainter::LoadName(unsigned int name) { glLoadName(name); }
 
-void GLPainter::DrawDot() { Gui::Instance()->DrawDot(); }
-void GLPainter::DrawRedMarble(const VECTOR3& point) { Gui::Instance()->DrawRedMarble(point); }
-void GLPainter::DrawYellowMarble(const VECTOR3& point) { Gui::Instance()->DrawYellowMarble(point); }
-void GLPainter::DrawFocusMarker() { Gui::Instance()->DrawFocusMarker(); }
+void GLPainter::DrawDot() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawDot();
+}
+void GLPainter::DrawRedMarble(const VECTOR3& point) {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawRedMarble(point);
+}
+void GLPainter::DrawYellowMarble(const VECTOR3& point) {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawYellowMarble(point);
+}
+void GLPainter::DrawFocusMarker() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawFocusMarker();
+}
 
 void GLPainter::LoadIdentity() { glLoadIdentity(); }
 
@@ -90,18 +117,40 @@ void GLPainter::DepthTest(bool on) {
     }
 }
 
-void GLPainter::DrawBlueMarble(const VECTOR3& point) { Gui::Instance()->DrawBlueMarble(point); }
-void GLPainter::DrawGreenMarble(const VECTOR3& point) { Gui::Instance()->DrawGreenMarble(point); }
-void GLPainter::DrawOrangeMarble(const VECTOR3& point) { Gui::Instance()->DrawOrangeMarble(point); }
+void GLPainter::DrawBlueMarble(const VECTOR3& point) {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawBlueMarble(point);
+}
+void GLPainter::DrawGreenMarble(const VECTOR3& point) {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawGreenMarble(point);
+}
+void GLPainter::DrawOrangeMarble(const VECTOR3& point) {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawOrangeMarble(point);
+}
 void GLPainter::DrawPerformerMarker(const wxString& markerName) { Gui::Instance()->DrawPerformerMarker(markerName); }
 void GLPainter::DrawGLChars(const wxString& text) { Gui::Instance()->DrawGLChars(text); }
-void GLPainter::DrawHighlight() { Gui::Instance()->DrawHighlight(); }
-void GLPainter::DrawCircleHighlight() { Gui::Instance()->DrawCircleHighlight(); }
-void GLPainter::DrawSelectionHighlight() { Gui::Instance()->DrawSelectionHighlight(); }
-void GLPainter::DrawTriangleHighlight() { Gui::Instance()->DrawTriangleHighlight(); }
+void GLPainter::DrawHighlight() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawHighlight();
+}
+void GLPainter::DrawCircleHighlight() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawCircleHighlight();
+}
+void GLPainter::DrawSelectionHighlight() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawSelectionHighlight();
+}
+void GLPainter::DrawTriangleHighlight() {
+    GLPainterFlushSprites();
+    Gui::Instance()->DrawTriangleHighlight();
+}
 void GLPainter::DrawEquipment(int equipmentId) { Gui::Instance()->DrawEquipment(equipmentId); }
 
 void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
+    GLPainterFlushSprites();
     // Stand-in for the simple figure until the 3D models land: an upright post in its colour.
     glColor4ub(rgb[0], rgb[1], rgb[2], 255);
     const float h = 0.1f;
@@ -118,7 +167,7 @@ void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
 }
 
 // The body halves belong to the 3D models, not built yet.
-void GLPainter::RenderModel(int) {}
+void GLPainter::RenderModel(int) { GLPainterFlushSprites(); }
 
 void GLPainter::PrepareTextureImage(wxImage& image, VECTOR2& scale) { Gui::SizeImageForGL(image, scale); }
 
@@ -181,6 +230,7 @@ void GLPainter::AlphaTest(bool on, float reference) {
 }
 
 void GLPainter::Lighting(bool on) {
+    GLPainterFlushSprites();
     if (on) {
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);

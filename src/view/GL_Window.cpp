@@ -112,6 +112,8 @@ void GL_Window::InitGL() {
         _context = std::make_unique<wxGLContext>(this);
     }
     SetCurrent(*_context);
+    // A fresh context holds none of the old one's textures.
+    _fieldCache = FieldFrameCache();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -167,8 +169,14 @@ void GL_Window::display() {
     const int mode = _camera.GetMode();
     glDisable(GL_DEPTH_TEST);
     if (mode != cdz::kViewCloseUp) {
-        _gui->DrawSkybox(GL_RENDER);
-        _gui->DrawField(GL_RENDER);
+        // The background changes only with the view or the field: most frames lay it from the cache.
+        const FieldFrameCache::Key key = _gui->GetFieldFrameKey();
+        if (!_fieldCache.Draw(key)) {
+            _gui->DrawSkybox(GL_RENDER);
+            _gui->DrawFieldSurface();
+            _fieldCache.Capture(key);
+        }
+        _gui->DrawBullPen();
     }
     glEnable(GL_DEPTH_TEST);
 
@@ -180,7 +188,10 @@ void GL_Window::display() {
             wxLogError("GL_Window::display GUI Selection doesn't exist!");
         }
         glEnable(GL_DEPTH_TEST);
+        // The names go out together, over every leader line.
+        _gui->GetSpriteBatch().Open(SpriteBatch::Order::ByPicture);
         _performers->DrawLabels(GL_RENDER);
+        _gui->GetSpriteBatch().Close();
         if (!_performers->IsPlaying()) {
             _performers->DrawHighlights(GL_RENDER);
             _performers->DrawSelectionGroup(GL_RENDER);
@@ -193,7 +204,10 @@ void GL_Window::display() {
     DrawTool(GL_RENDER);
 
     if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {
+        // Runs of performers with one marker picture go out in one draw each, in their order.
+        _gui->GetSpriteBatch().Open(SpriteBatch::Order::Kept);
         prv_RunDrawingCallbacks();
+        _gui->GetSpriteBatch().Close();
         _gui->DrawScenery(GL_RENDER);
     }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "models/Camera.h"
+#include "view/FieldFrameCache.h"
 
 #include <wx/glcanvas.h>
 
@@ -61,6 +62,8 @@ public:
     bool HasContext() const { return _context != nullptr; }
     // Counts the frames drawn, for whoever waits for the first one.
     unsigned long GetFrameCount() const { return _frameCount; }
+    // The background kept from the frames drawn.
+    const FieldFrameCache& GetFieldCache() const { return _fieldCache; }
     static int GetPendingRedraws();
     static void AddPendingRedraw();
 
@@ -83,6 +86,7 @@ private:
 
     Gui* _gui;
     Camera _camera;
+    FieldFrameCache _fieldCache;
     PanelMain* _panelMain = nullptr;
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;

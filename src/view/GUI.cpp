@@ -114,6 +114,7 @@ Gui::~Gui() {
 }
 
 void Gui::InitGL() {
+    ++_fieldGeneration;
     GLExtensions::LookUpMultitexture();
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
@@ -363,6 +364,7 @@ void Gui::CreatePerformerMarkerList() {
 }
 
 void Gui::ResetGL() {
+    ++_fieldGeneration;
     if (_glReady) {
         for (unsigned int* list : {&_fieldList, &_gridList, &_yardTickList}) {
             if (*list != 0) {
@@ -377,6 +379,7 @@ void Gui::ResetGL() {
 }
 
 void Gui::CreateSkyboxTextures() {
+    ++_fieldGeneration;
     if (!Camera::HasCurrentContext()) {
         return;
     }
@@ -529,6 +532,7 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
 }
 
 void Gui::CreateGrassTextures() {
+    ++_fieldGeneration;
     // Each overlay on its own: a missing grass overlay must not keep the paper one from loading.
     if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA)) {
         wxLogError("Diffuse field texture did not load");
@@ -564,6 +568,7 @@ void Gui::CreateGrassTextures() {
 }
 
 void Gui::CreateFieldNumbersTextures() {
+    ++_fieldGeneration;
     GLuint textures[12] = {};
     glGenTextures(6, textures);
     wxLogTrace("GL", "glGenTextures %d", int(textures[0]));
@@ -721,6 +726,7 @@ void Gui::CreateEquipmentTextures() {
 }
 
 void Gui::ClearFloorTexture() {
+    ++_fieldGeneration;
     GetFieldSettings().SetFloorTextureName(wxString());
     prv_DeleteTexture(_fieldTextures[26]);
 }
@@ -797,6 +803,7 @@ wxString Gui::GetCharacterMarkerName(const wxString& text) {
 }
 
 bool Gui::LoadFloorTexture(wxString path) {
+    ++_fieldGeneration;
     if (!prv_FindMovedFile(path)) {
         return false;
     }
@@ -1122,6 +1129,7 @@ void prv_Quad(const float (&corners)[4][4]) {
 }  // namespace
 
 void Gui::CreateField() {
+    ++_fieldGeneration;
     if (!_glReady || _fieldList == 0) {
         return;
     }
@@ -1381,6 +1389,7 @@ void Gui::prv_DrawMarkings(const VECTOR4* colours, unsigned int lineTexture, int
 }
 
 void Gui::CreateGrid() {
+    ++_fieldGeneration;
     if (!_glReady) {
         return;
     }
@@ -1631,7 +1640,12 @@ bool Gui::prv_OpaqueFieldOnView(const float* projection, float* hole) const {
     return hole[0] < hole[2] && hole[1] < hole[3];
 }
 
-void Gui::DrawField(unsigned int renderMode) {
+void Gui::DrawField(unsigned int) {
+    DrawFieldSurface();
+    DrawBullPen();
+}
+
+void Gui::DrawFieldSurface() {
     if (!_glReady) {
         return;
     }
@@ -1639,10 +1653,35 @@ void Gui::DrawField(unsigned int renderMode) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glCallList(_fieldList);
-    (void)renderMode;
+}
+
+void Gui::DrawBullPen() {
+    if (!_glReady) {
+        return;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     if (BullPen* pen = GetBullPen()) {
         pen->Draw(GL_RENDER);
     }
+}
+
+FieldFrameCache::Key Gui::GetFieldFrameKey() const {
+    FieldFrameCache::Key key;
+    glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
+    glGetIntegerv(GL_VIEWPORT, key.viewport.data());
+    if (_camera != nullptr) {
+        const VECTOR3 eye = _camera->GetLocation();
+        key.eye = {eye[0], eye[1], eye[2]};
+        key.mode = _camera->GetMode();
+    }
+    const FieldSettings& settings = GetFieldSettings();
+    key.field = {settings.GetHalfWidth(), settings.GetHalfDepth(), settings.GetScale()};
+    key.textureType = GetCanvasTextureType();
+    key.floor = settings.IsUseFloorTexture();
+    key.textured = GlobalSettings::Instance()->IsCanvasTexturesEnabled();
+    key.generation = _glReady ? _fieldGeneration : 0;
+    return key;
 }
 
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }
@@ -1844,6 +1883,16 @@ void Gui::prv_WarnMissingMarkerOnce(const wxString& name) {
 
 void Gui::DrawPerformerMarker(const wxString& name) {
     PerformerMarker* marker = GetPerformerMarker(name);
+    const float offset =
+        marker != nullptr && marker->GetBitmap().GetHeight() > 64 ? -kGuiMarkerUnitsPerPixel * 150.0f : 0.0f;
+    if (_spriteBatch.IsOpen()) {
+        if (marker != nullptr && marker->GetList() != 0 && marker->GetTexture() != 0 && !glIsEnabled(GL_LIGHTING)) {
+            _spriteBatch.Add(marker->GetTexture(), marker->GetHalfWidth(), marker->GetHalfHeight(), offset);
+            return;
+        }
+        // What is drawn at once lies over what was gathered before it.
+        _spriteBatch.Flush();
+    }
     if (marker == nullptr) {
         // Missing pictures are told once, and the performer still shows as a plain square.
         prv_WarnMissingMarkerOnce(name);
@@ -1855,7 +1904,6 @@ void Gui::DrawPerformerMarker(const wxString& name) {
         glEnd();
         return;
     }
-    const float offset = marker->GetBitmap().GetHeight() > 64 ? -kGuiMarkerUnitsPerPixel * 150.0f : 0.0f;
     glPushMatrix();
     glTranslatef(0.0f, offset, 0.0f);
     glCallList(marker->GetList());
@@ -1933,6 +1981,9 @@ void Gui::DrawGLChars(const wxString& text) {
         }
         const GLBitmapFont* font = _bitmapFont != nullptr ? _bitmapFont : _labelGlyphs.get();
         if (font != nullptr) {
+            if (_spriteBatch.IsOpen()) {
+                _spriteBatch.Flush();
+            }
             const wxScopedCharBuffer narrow = text.Upper().utf8_str();
             glRasterPos3f(0.0f, 0.0f, 0.0f);
             glBitmap(0, 0, 0.0f, 0.0f, -5.0f * float(text.length()), -5.0f, nullptr);
@@ -2111,6 +2162,10 @@ void Gui::DrawEquipment(int equipmentId) {
     const EquipmentTexture* entry = GetEquipmentTexture(equipmentId);
     if (entry == nullptr || entry->GetList() == 0) {
         return;
+    }
+    // Drawn at once, over the markers gathered before it.
+    if (_spriteBatch.IsOpen()) {
+        _spriteBatch.Flush();
     }
     glAlphaFunc(GL_GEQUAL, 0.1f);
     glEnable(GL_ALPHA_TEST);

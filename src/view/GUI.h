@@ -10,6 +10,8 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
+#include "view/FieldFrameCache.h"
+#include "view/SpriteBatch.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -101,7 +103,12 @@ public:
     int GetViewMode() const override;
 
     void DrawSkybox(unsigned int renderMode);
+    // The field's surface, then the staging pen on it.
     void DrawField(unsigned int renderMode);
+    void DrawFieldSurface();
+    void DrawBullPen();
+    // What the skybox and the field surface are drawn from, for a canvas that keeps them.
+    FieldFrameCache::Key GetFieldFrameKey() const;
     void DrawGrid();
     // The surroundings, when the view's display settings show scenery.
     void DrawScenery(unsigned int renderMode);
@@ -276,6 +283,9 @@ private:
     unsigned int _marbleTextures[30] = {};
     int _lightingType = 40;
     bool _glReady = false;
+    SpriteBatch _spriteBatch;
+    // Changes whenever the field's lists or pictures are made again.
+    unsigned int _fieldGeneration = 0;
     // Until the canvas hands over its camera, callers get this detached one.
     Camera _detachedCamera;
     BezierRenderer _bezierRenderer;
@@ -293,6 +303,8 @@ public:
     PerformerMarker* GetCharacterMarker(const wxString& text);
     bool LoadPerformerMarker(const wxString& name);
     void DrawPerformerMarker(const wxString& name);
+    // While open, markers and the characters of labels are gathered and drawn together at its close.
+    SpriteBatch& GetSpriteBatch() { return _spriteBatch; }
     wxBitmap CreatePerformerMarkerBitmap(const wxString& name, const wxColour& colour);
     void DrawGLChars(const wxString& text);
     void DrawMarble(const VECTOR3& point, unsigned int texture, float factor);

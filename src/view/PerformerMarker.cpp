@@ -114,6 +114,8 @@ bool PerformerMarker::prv_MakeTexture(const unsigned char* alpha, int width, int
     PerformerMarkerCheckList();
     const float halfWidth = kPerformerMarkerHalfPer64 * float(width) / 64.0f;
     const float halfHeight = kPerformerMarkerHalfPer64 * float(height) / 64.0f;
+    _halfWidth = halfWidth;
+    _halfHeight = halfHeight;
     list = glGenLists(1);
     PerformerMarkerCheckList();
     Gui::CompileTexturedRect(list, name, halfWidth, halfHeight, true);

@@ -26,6 +26,9 @@ public:
     const wxImage& GetImage() const { return _image; }
     const wxBitmap& GetBitmap() const { return _bitmap; }
     unsigned int GetTexture() const { return _texture; }
+    // The half sizes of the square the list draws, in field units.
+    float GetHalfWidth() const { return _halfWidth; }
+    float GetHalfHeight() const { return _halfHeight; }
     // The list, made first when the marker was created without a GL context.
     unsigned int GetList();
 
@@ -39,6 +42,8 @@ private:
     wxBitmap _bitmap;
     unsigned int _texture = 0;
     unsigned int _list = 0;
+    float _halfWidth = 0.0f;
+    float _halfHeight = 0.0f;
     // The picture's alpha, kept until the texture can be made.
     std::vector<unsigned char> _pendingAlpha;
 };

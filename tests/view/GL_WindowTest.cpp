@@ -1,4 +1,6 @@
 #include "forms/FieldPosition.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -70,6 +72,46 @@ TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
     EXPECT_EQ(Gui::Instance()->GetColour(409), wxColour(114, 127, 30));
     EXPECT_EQ(Gui::Instance()->GetColour(403), wxColour(14, 73, 10));
     EXPECT_EQ(Gui::Instance()->GetColour(411), wxColour(110, 110, 110));
+}
+
+// The kept background must be the field as drawn afresh, and be drawn afresh
+// whenever the field or the view changes; it is kept once the view stands still.
+TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndViewChanges) {
+    auto frame = [this] {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        // Inside the edge strips, which follow the pointer that other programs on the display may move.
+        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const FieldFrameCache& cache = _canvas->GetFieldCache();
+    // Drawn afresh, drawn afresh and kept, then laid from the cache.
+    auto expectKeptAsDrawn = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto fresh = frame();
+        EXPECT_TRUE(frame() == fresh);
+        const FieldFrameCache::Key kept = cache.GetKey();
+        EXPECT_TRUE(cache.IsKept());
+        EXPECT_TRUE(frame() == fresh);
+        EXPECT_TRUE(cache.GetKey() == kept);
+        return fresh;
+    };
+    const auto grass = expectKeptAsDrawn("grass");
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    const int type = display.GetCanvasTextureType();
+    display.SetCanvasTextureType(type == 40 ? 41 : 40);
+    const auto paper = expectKeptAsDrawn("paper");
+    EXPECT_TRUE(paper != grass);
+    _canvas->Zoom(1.0f);
+    EXPECT_TRUE(expectKeptAsDrawn("zoomed") != paper);
+    display.SetCanvasTextureType(type);
 }
 
 TEST_F(FieldCanvas, PrintLayoutModeDrawsNothing) {

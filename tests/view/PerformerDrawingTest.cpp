@@ -10,6 +10,7 @@
 #include "performers/PerformerTestSupport.h"
 #include "tools/ToolSingleton.h"
 #include "view/GUI.h"
+#include "view/SpriteBatch.h"
 
 #include <GL/gl.h>
 
@@ -271,6 +272,62 @@ TEST_F(PerformerDrawing, ALetteredMarkerIsDrawnFromTheInstalledPicture) {
     EXPECT_GT(clear, 100);
     EXPECT_EQ(wrong, 0);
     EXPECT_FALSE(log.Contains("Marker does not exist"));
+}
+
+TEST_F(PerformerDrawing, BatchedMarkersAndNamesGiveThePictureDrawnOneByOne) {
+    Build({{8}});
+    // Overlapping performers of several colours and pictures, one without a picture
+    // (drawn at once, so that what was gathered before it must go out first), and
+    // names of several characters.
+    struct Spec {
+        float x, y;
+        const char* marker;
+        wxColour colour;
+    };
+    const Spec specs[] = {{0.0f, 0.0f, "A.png", wxColour(255, 0, 0)},     {0.1f, 0.05f, "A.png", wxColour(0, 0, 255)},
+                          {0.15f, 0.0f, "B.png", wxColour(0, 200, 0)},    {0.2f, 0.1f, "NoSuchMarker.png", *wxWHITE},
+                          {0.25f, 0.05f, "A.png", wxColour(255, 255, 0)}, {1.0f, 1.0f, "0.png", wxColour(0, 255, 255)}};
+    for (const Spec& spec : specs) {
+        auto performer = Add(spec.x, spec.y);
+        performer->SetMarkerImage(spec.marker);
+        performer->SetMarkerColour(spec.colour);
+    }
+    dls->SetCurrentSetAndCount(1, 0);
+    GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowLabels(true);
+    SpriteBatch& batch = Gui::Instance()->GetSpriteBatch();
+    auto picture = [&](bool batched) {
+        Frame([&] {
+            // The canvas's state when it draws the performers.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            if (batched) {
+                batch.Open(SpriteBatch::Order::Kept);
+            }
+            list->DrawAllPerformers(GL_RENDER, -1, -1);
+            if (batched) {
+                batch.Close();
+                batch.Open(SpriteBatch::Order::ByPicture);
+            }
+            list->DrawLabels(0);
+            batch.Close();
+        });
+        std::vector<unsigned char> frame(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+        return frame;
+    };
+    const std::vector<unsigned char> single = picture(false);
+    const std::vector<unsigned char> batched = picture(true);
+    int drawn = 0, differing = 0;
+    for (size_t i = 0; i < single.size(); ++i) {
+        drawn += single[i] != 0;
+        differing += single[i] != batched[i];
+    }
+    EXPECT_GT(drawn, 500);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(batch.IsOpen());
 }
 
 TEST_F(PerformerDrawing, GroupLinesJoinTheMembersInTheGroupsColourAndTheHighlightedOneIsWider) {

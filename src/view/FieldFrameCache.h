@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+
+// The background of a canvas frame (skybox and field) kept as a texture of the
+// viewport's size. A frame whose background is what was captured lays it with
+// one quad: a software renderer redraws the field's passes and markings far
+// more slowly. Belongs to the canvas's context.
+class FieldFrameCache {
+public:
+    // What the background depends on: the projection, the viewport, the camera's
+    // place and mode, and the renderer's field generation and settings.
+    struct Key {
+        std::array<float, 16> projection{};
+        std::array<int, 4> viewport{};
+        std::array<float, 3> eye{};
+        std::array<float, 3> field{};
+        int mode = 0;
+        int textureType = 0;
+        bool floor = false;
+        bool textured = false;
+        unsigned int generation = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    // Lays the kept background when it was captured under the same key.
+    bool Draw(const Key& key) const;
+    // Takes the background just drawn from the back buffer, for the key it was drawn
+    // under, once the view has stood still for a frame: copying waits for the
+    // renderer, which a view that moves every frame would pay for each time.
+    void Capture(const Key& key);
+    void Invalidate() { _valid = false; }
+    // Whether a background is kept, and under which key.
+    bool IsKept() const { return _valid; }
+    const Key& GetKey() const { return _key; }
+    // Gives the texture back; the canvas's context must be current.
+    void Release();
+
+private:
+    Key _key;
+    Key _lastMissed;
+    bool _missedBefore = false;
+    unsigned int _texture = 0;
+    int _width = 0;
+    int _height = 0;
+    bool _valid = false;
+};
