@@ -5,6 +5,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Utf8Locale.h"
+#include "motion/MoveChanges.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
@@ -68,10 +69,14 @@ void BM_FrameWith358Performers(benchmark::State& state) {
     display.SetShowLabels((state.range(0) & 1) != 0);
     display.SetShowPathsFrom(paths);
     display.SetShowPathsTo(paths);
+    // Drawing only reads the moves: a change noted while drawing would throw away the
+    // positions kept by count on every frame.
+    const unsigned long long changesBefore = MoveChanges::Get();
     for (auto _ : state) {
         canvas->display();
         glFinish();
     }
+    state.counters["move changes/frame"] = double(MoveChanges::Get() - changesBefore) / double(state.iterations());
     display.SetShowLabels(true);
     display.SetShowPathsFrom(true);
     display.SetShowPathsTo(true);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The smallest interval a block accepts: a spacing of zero would never end a fill.
@@ -126,7 +127,7 @@ std::vector<VECTOR3> FormBlock::ComputeBlockPoints(float h, float v) {
     TurnOutline(-angle);
     Extents box;
     for (int i = 0; i < _curve->GetNodeCount(); ++i) {
-        box.Add(_curve->GetNode(i)->GetPosition());
+        box.Add(std::as_const(*_curve).GetNode(i)->GetPosition());
     }
     const float left = box.GetLeft()[0];
     const float right = box.GetRight()[0];
@@ -206,7 +207,7 @@ void FormBlock::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_
 void FormBlock::FlipAxis(int axis, const VECTOR3* centre) {
     Extents box;
     for (int i = 0; i < _curve->GetNodeCount(); ++i) {
-        box.Add(_curve->GetNode(i)->GetPosition());
+        box.Add(std::as_const(*_curve).GetNode(i)->GetPosition());
     }
     const VECTOR3 c = centre ? *centre : box.GetCentre();
     if (axis == 0) {
@@ -293,7 +294,7 @@ void FormBlock::DragExpandWidget(const VECTOR2& point, int pickName) {
     const int nodes = _curve->GetNodeCount();
     std::vector<VECTOR3> copies;
     for (int i = 0; i < nodes; ++i) {
-        copies.push_back(_curve->GetNode(i)->GetPosition());
+        copies.push_back(std::as_const(*_curve).GetNode(i)->GetPosition());
     }
     const double angle = _widgetRotate.GetAngle();
     const VECTOR2 turned = RotateDegrees(VECTOR2(_intervals[0], _intervals[1]), angle);
@@ -330,7 +331,7 @@ void FormBlock::DragExpandWidget(const VECTOR2& point, int pickName) {
 void FormBlock::UpdateWidgets(bool recentre) {
     Extents box;
     for (int i = 0; i < _curve->GetNodeCount(); ++i) {
-        box.Add(_curve->GetNode(i)->GetPosition());
+        box.Add(std::as_const(*_curve).GetNode(i)->GetPosition());
     }
     prv_PlaceWidgetsAround(box, recentre, false);
 }
