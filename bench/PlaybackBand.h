@@ -17,6 +17,7 @@
 #include "performers/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSetListSingleton.h"
+#include "../tests/support/MoveKinds.h"
 
 #include <cmath>
 #include <memory>
@@ -29,14 +30,6 @@ constexpr int kPerformers = 358;
 inline VECTOR3 Spot(int performer, int set) {
     return VECTOR3(-13.0f + float(performer % 20) * 1.3f + 0.5f * std::sin(set * 0.7f + performer),
                    -6.0f + float(performer / 20) * 0.7f + 0.3f * float(set % 3), 0.0f);
-}
-
-inline std::shared_ptr<MotionObject> Straight(const VECTOR3& a, const VECTOR3& b, int counts) {
-    auto move = MotionObject::CreateMO(MotionObject::MO_BEZIER);
-    move->SetBeginPosition(a);
-    move->SetEndPosition(b);
-    move->SetCounts(counts);
-    return move;
 }
 
 inline void BuildBand() {
@@ -59,50 +52,7 @@ inline void BuildBand() {
         std::shared_ptr<Performer> performer = list->GetPerformerList()[i];
         for (int set = 1; set < kSets; ++set) {
             MotionControl* motion = performer->GetSetData(set)->GetMotionControl();
-            const VECTOR3 a = Spot(i, set);
-            const VECTOR3 b = Spot(i, set + 1);
-            const VECTOR3 middle = (a + b) * 0.5f + VECTOR3(0.0f, 0.8f, 0.0f);
-            std::shared_ptr<MotionObject> first;
-            std::shared_ptr<MotionObject> second;
-            switch ((i + set) % 4) {
-                case 0:
-                    first = Straight(a, middle, 8);
-                    second = Straight(middle, b, 8);
-                    break;
-                case 1: {
-                    auto curve = std::static_pointer_cast<MOBezier>(Straight(a, middle, 8));
-                    curve->GetBezier()->AddNode((a + middle) * 0.5f + VECTOR3(0.5f, 0.5f, 0.0f), 0);
-                    curve->GetBezier()->SetAllSegmentTypes(3);
-                    first = curve;
-                    second = Straight(middle, b, 8);
-                    break;
-                }
-                case 2: {
-                    auto turn = std::make_shared<MORotate>();
-                    turn->SetAngle(90.0f);
-                    turn->SetCentres(middle, middle);
-                    turn->SetBeginPosition(a);
-                    turn->SetCounts(8);
-                    first = turn;
-                    second = Straight(turn->GetPointAt(1.0f), b, 8);
-                    break;
-                }
-                default: {
-                    auto multi = std::make_shared<MOMulti>();
-                    auto leg1 = Straight(a, middle, 4);
-                    leg1->SetPercentOfSet(0.5f);
-                    auto leg2 = Straight(middle, b, 4);
-                    leg2->SetPercentOfSet(1.0f);
-                    multi->AddMove(leg1);
-                    multi->AddMove(leg2);
-                    multi->SetCounts(8);
-                    first = Straight(a, a, 8);
-                    second = multi;
-                    break;
-                }
-            }
-            first->SetSubset(0);
-            second->SetSubset(1);
+            const auto [first, second] = cdz::test::MoveKindPair((i + set) % 4, Spot(i, set), Spot(i, set + 1));
             motion->GetMoveList() = {first, second};
             motion->CalculatePercentOfSet(kCounts);
             CountControl* events = motion->GetCountControl();

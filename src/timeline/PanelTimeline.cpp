@@ -594,32 +594,24 @@ void PanelTimeline::UpdatePlaybackRange() {
     prv_RefreshView();
 }
 
+int PanelTimeline::prv_MarkerX(const SetCountPosition& position) const {
+    if (_countPositions.empty()) {
+        return 0;
+    }
+    const int index = (position.set > 1 ? TimelineSets()->GetCountsBeforeSet(position.set) : 0) + position.count;
+    return _countPositions[std::clamp(index, 0, static_cast<int>(_countPositions.size()) - 1)];
+}
+
 void PanelTimeline::SetRangeMarkers(PlaybackRange& range) const {
-    DrillSetListSingleton* sets = TimelineSets();
-    auto x = [&](const SetCountPosition& p) {
-        if (_countPositions.empty()) {
-            return 0;
-        }
-        const int index = (p.set > 1 ? sets->GetCountsBeforeSet(p.set) : 0) + p.count;
-        return _countPositions[std::clamp(index, 0, static_cast<int>(_countPositions.size()) - 1)];
-    };
-    range.start.markerX = x(range.start.position) - 16;
-    range.end.markerX = x(range.end.position);
+    range.start.markerX = prv_MarkerX(range.start.position) - 16;
+    range.end.markerX = prv_MarkerX(range.end.position);
 }
 
 void PanelTimeline::SetRangeMarkers(SetCountRange& range) const {
-    DrillSetListSingleton* sets = TimelineSets();
-    auto x = [&](const SetCountPosition& p) {
-        if (_countPositions.empty()) {
-            return 0;
-        }
-        const int index = (p.set > 1 ? sets->GetCountsBeforeSet(p.set) : 0) + p.count;
-        return _countPositions[std::clamp(index, 0, static_cast<int>(_countPositions.size()) - 1)];
-    };
     SetCountPosition start = range.GetStart();
     SetCountPosition end = range.GetEnd();
-    start.rect.x = x(start) - 16;
-    end.rect.x = x(end);
+    start.rect.x = prv_MarkerX(start) - 16;
+    end.rect.x = prv_MarkerX(end);
     range.SetStart(start);
     range.SetEnd(end);
 }

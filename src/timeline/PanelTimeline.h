@@ -226,6 +226,8 @@ private:
     void prv_OnIdle(wxIdleEvent& event);
     void prv_Refocus();
     void prv_RefreshView();
+    // Where a count sits along the timeline, for the range markers.
+    int prv_MarkerX(const SetCountPosition& position) const;
 
     double _zoom = 0.5;
     int _scrollOffset = 25;

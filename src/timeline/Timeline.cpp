@@ -54,16 +54,7 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &Timeline::prv_OnCaptureLost, this);
     Bind(wxEVT_RIGHT_DOWN, &Timeline::prv_OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &Timeline::prv_OnRightUp, this);
-    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& event) {
-        wxLogStatus("Timeline::MiddleMouseDown SetFocus()");
-        SetFocus();
-        if (!HasCapture()) {
-            CaptureMouse();
-        }
-        _mouseDownPoint = event.GetPosition();
-        wxLogStatus("Timeline::MiddleMouseDown 2 SetFocus()");
-        _panel->SetFocus();
-    });
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& event) { prv_PressOtherButton(event, "MiddleMouseDown"); });
     Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent&) {
         if (HasCapture()) {
             ReleaseMouse();
@@ -908,15 +899,20 @@ void Timeline::prv_OnMotion(wxMouseEvent& event) {
     Update();
 }
 
-void Timeline::prv_OnRightDown(wxMouseEvent& event) {
-    wxLogStatus("Timeline::RightMouseDown SetFocus()");
+// The right and middle buttons hold the mouse and hand the keyboard to the pane.
+void Timeline::prv_PressOtherButton(const wxMouseEvent& event, const char* name) {
+    wxLogStatus("Timeline::%s SetFocus()", name);
     SetFocus();
     if (!HasCapture()) {
         CaptureMouse();
     }
     _mouseDownPoint = event.GetPosition();
-    wxLogStatus("Timeline::RightMouseDown 2 SetFocus()");
+    wxLogStatus("Timeline::%s 2 SetFocus()", name);
     _panel->SetFocus();
+}
+
+void Timeline::prv_OnRightDown(wxMouseEvent& event) {
+    prv_PressOtherButton(event, "RightMouseDown");
     // On a selected event: what can be done with the selection.
     if (_panel->IsEventEditorExpanded()) {
         PerformanceEventRect* flag = _panel->HitTestEventRect(event.GetPosition());

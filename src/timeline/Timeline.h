@@ -69,6 +69,7 @@ private:
     void prv_OnKeyDown(wxKeyEvent& event);
     void prv_OnCaptureLost(wxMouseCaptureLostEvent& event);
     void prv_OnRightDown(wxMouseEvent& event);
+    void prv_PressOtherButton(const wxMouseEvent& event, const char* name);
     void prv_OnRightUp(wxMouseEvent& event);
     void prv_OnDoubleClick(wxMouseEvent& event);
     void prv_DrawEvents(wxDC& dc);

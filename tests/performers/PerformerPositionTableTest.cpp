@@ -1,5 +1,6 @@
 #include "performers/PerformerPositionTable.h"
 
+#include "MoveKinds.h"
 #include "PerformerTestSupport.h"
 #include "motion/Bezier.h"
 #include "motion/BezierNode.h"
@@ -15,15 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-std::shared_ptr<MotionObject> Straight(const VECTOR3& a, const VECTOR3& b, int counts) {
-    auto move = MotionObject::CreateMO(MotionObject::MO_BEZIER);
-    move->SetBeginPosition(a);
-    move->SetEndPosition(b);
-    move->SetCounts(counts);
-    return move;
-}
-}  // namespace
+using cdz::test::Straight;
 
 // The list's table of positions must give, at every whole count of every set, exactly
 // what each performer computes itself, for every kind of move and after every kind of
@@ -42,48 +35,8 @@ protected:
         for (int i = 0; i < performers; ++i) {
             auto performer = list->GetPerformerList()[static_cast<std::size_t>(i)];
             for (int set = 1; set < dls->GetNumberOfSets(); ++set) {
-                const VECTOR3 a = performer->GetPositionAt(set, 0);
-                const VECTOR3 b = performer->GetPositionAt(set + 1, 0);
-                const VECTOR3 middle = (a + b) * 0.5f + VECTOR3(0.0f, 0.8f, 0.0f);
-                std::shared_ptr<MotionObject> first;
-                std::shared_ptr<MotionObject> second = Straight(middle, b, 8);
-                switch (i % 4) {
-                    case 0:
-                        first = Straight(a, middle, 8);
-                        break;
-                    case 1: {
-                        auto curve = std::static_pointer_cast<MOBezier>(Straight(a, middle, 8));
-                        curve->GetBezier()->AddNode((a + middle) * 0.5f + VECTOR3(0.5f, 0.5f, 0.0f), 0);
-                        curve->GetBezier()->SetAllSegmentTypes(3);
-                        first = curve;
-                        break;
-                    }
-                    case 2: {
-                        auto turn = std::make_shared<MORotate>();
-                        turn->SetAngle(90.0f);
-                        turn->SetCentres(middle, middle);
-                        turn->SetBeginPosition(a);
-                        turn->SetCounts(8);
-                        first = turn;
-                        second = Straight(turn->GetPointAt(1.0f), b, 8);
-                        break;
-                    }
-                    default: {
-                        auto multi = std::make_shared<MOMulti>();
-                        auto leg1 = Straight(a, middle, 4);
-                        leg1->SetPercentOfSet(0.5f);
-                        auto leg2 = Straight(middle, b, 4);
-                        leg2->SetPercentOfSet(1.0f);
-                        multi->AddMove(leg1);
-                        multi->AddMove(leg2);
-                        multi->SetCounts(8);
-                        first = Straight(a, a, 8);
-                        second = multi;
-                        break;
-                    }
-                }
-                first->SetSubset(0);
-                second->SetSubset(1);
+                const auto [first, second] =
+                    cdz::test::MoveKindPair(i, performer->GetPositionAt(set, 0), performer->GetPositionAt(set + 1, 0));
                 MotionControl* motion = performer->GetSetData(set)->GetMotionControl();
                 motion->GetMoveList() = {first, second};
                 motion->CalculatePercentOfSet(16);
