@@ -399,15 +399,20 @@ void Timeline::prv_DrawEvents(wxDC& dc) {
     dc.SetLogicalFunction(wxCOPY);
 }
 
+// The count nearest to x; false when x lies beyond every set.
+bool Timeline::prv_CountNearest(int x, int& set, int& subset, int& count) const {
+    _panel->FindClosestCountPos(x, set, subset, count);
+    return set >= 1 && set <= DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+}
+
 void Timeline::ScrubTo(int x) {
     int set = 1;
     int subset = 0;
     int count = 0;
-    _panel->FindClosestCountPos(x, set, subset, count);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set < 1 || set > sets->GetNumberOfSets()) {
+    if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->SetCurrentSetAndCount(set, sets->GetSubsetStartCount(set, subset, count));
     if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
         main->UpdateView();
@@ -641,11 +646,10 @@ void Timeline::prv_MoveToolRangeEnd(int x) {
     int set = 1;
     int subset = 0;
     int count = 0;
-    _panel->FindClosestCountPos(x, set, subset, count);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set < 1 || set > sets->GetNumberOfSets()) {
+    if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     SetCountRange& range = _panel->GetPlaybackRange();
     range.SetActivePosition(set, sets->GetSubsetStartCount(set, subset, count), subset);
     _panel->SetRangeMarkers(range);
@@ -706,11 +710,10 @@ void Timeline::prv_MoveRangeEnd(int x) {
     int set = 1;
     int subset = 0;
     int count = 0;
-    _panel->FindClosestCountPos(x, set, subset, count);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set < 1 || set > sets->GetNumberOfSets()) {
+    if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PanelTimeline::PlaybackRange& range = _panel->GetPlaybackRangeTop();
     PanelTimeline::RangeEnd& end = _mode == kRangeStart ? range.start : range.end;
     end.position = SetCountPosition(set, subset, sets->GetSubsetStartCount(set, subset, count));

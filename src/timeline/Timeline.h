@@ -80,6 +80,7 @@ private:
     void prv_MoveSubsetFlag(const wxPoint& point);
     void prv_MoveRangeEnd(int x);
     void prv_MoveToolRangeEnd(int x);
+    bool prv_CountNearest(int x, int& set, int& subset, int& count) const;
     void prv_DragRubberBand(const wxPoint& point);
     void prv_EndRubberBand();
     // The rows and the music bar's tiles for the client size.
