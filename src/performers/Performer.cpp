@@ -20,6 +20,7 @@
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
+#include "motion/CountEventChanges.h"
 #include "motion/CountEventState.h"
 #include "motion/MOBezier.h"
 #include "motion/MotionControl.h"
@@ -435,6 +436,16 @@ void Performer::prv_RecalculateMoves(int set, int counts) {
 }
 
 void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
+    prv_StepTo(set, count, playing, nullptr, nullptr);
+}
+
+void Performer::SetCurrentSetAndCount(int set, int count, const CountEventTable::State& current,
+                                      const CountEventTable::State& next) {
+    prv_StepTo(set, count, false, &current, &next);
+}
+
+void Performer::prv_StepTo(int set, int count, bool playing, const CountEventTable::State* kept,
+                           const CountEventTable::State* keptNext) {
     DrillSetListSingleton* sets = PerformerSets();
     if (set > 0) {
         _currentSet = set;
@@ -491,6 +502,9 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         }
         currentEvents->GetCurrentStatus(count, *_currentState, true);
         nextEvents->GetCurrentStatus(nextCount, *_nextState, true);
+    } else if (kept != nullptr && keptNext != nullptr) {
+        kept->CopyTo(*_currentState);
+        keptNext->CopyTo(*_nextState);
     } else {
         *_currentState = *current->GetEventState();
         currentEvents->GetStatusUpTo(count, *_currentState);
@@ -1148,6 +1162,7 @@ void Performer::CopySetStartState(int fromSet, int toSet) {
         return;
     }
     *to->GetEventState() = *from->GetEventState();
+    CountEventChanges::Note();
     to->SetLabel(from->GetLabelDirection(0), from->GetLabelLength(0), 0);
     const MotionControl* motion = to->GetMotionControl();
     if (motion->GetMoveList().empty()) {
@@ -1156,6 +1171,7 @@ void Performer::CopySetStartState(int fromSet, int toSet) {
     const MotionObject& firstMove = *motion->GetMoveList().front();
     to->SetPosition(firstMove.GetPointAt(0.0f));
     to->GetEventState()->GetAngleLowerBody()->angle = firstMove.GetAngleAt(0.0f);
+    CountEventChanges::Note();
 }
 
 void Performer::DeleteOrphanedSetsAndSubsets() {
@@ -1493,6 +1509,7 @@ void Performer::RecomputeStartStates(int fromSet, int toSet) {
         const CountControl* control = motion->GetCountControl();
         control->GetCurrentStatus(0, working, false);
         *_setData[s - 1]->GetEventState() = working;
+        CountEventChanges::Note();
         for (int c = 1; c < motion->GetTotalCounts(); ++c) {
             control->GetCurrentStatus(c, working, false);
         }

@@ -3,6 +3,7 @@
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "performers/CountEventTable.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
@@ -125,6 +126,10 @@ public:
 
     // Position and timing.
     void SetCurrentSetAndCount(int set, int count, bool playing);
+    // The same outside playback with the count events in force at the count and at the
+    // set list's next count already known (CountEventTable's states for this performer).
+    void SetCurrentSetAndCount(int set, int count, const CountEventTable::State& current,
+                               const CountEventTable::State& next);
     // Asks the memory for what stepping to a count of the set reads, one link of the
     // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;
@@ -241,6 +246,9 @@ private:
 
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
+    // Stepping: the states, when given, stand for the replay of the set's events.
+    void prv_StepTo(int set, int count, bool playing, const CountEventTable::State* kept,
+                    const CountEventTable::State* keptNext);
     void prv_RecalculateMoves(int set, int counts);
     int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);
