@@ -4,6 +4,7 @@
 #include "motion/CountEventChanges.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
+#include "motion/MotionObject.h"
 #include "motion/MoveChanges.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
@@ -44,7 +45,10 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
     states._first.clear();
     states._counts.clear();
     states._states.clear();
+    states._firstSpan.clear();
+    states._spans.clear();
     states._first.reserve(performers.size() + 1);
+    states._firstSpan.reserve(performers.size() + 1);
     CountEventState working;
     for (const auto& performer : performers) {
         if (performer->GetSetDataCount() < set) {
@@ -56,7 +60,14 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
         working = *data->GetEventState();
         states._counts.push_back(kBeforeAnyCount);
         states._states.emplace_back().Take(working);
-        const auto& objects = data->GetMotionControl()->GetCountControl()->GetCountObjects();
+        const MotionControl* motion = data->GetMotionControl();
+        states._firstSpan.push_back(static_cast<int>(states._spans.size()));
+        int end = 0;
+        for (const auto& move : motion->GetMoveList()) {
+            end += move->GetCounts();
+            states._spans.push_back({end, move->GetSubset()});
+        }
+        const auto& objects = motion->GetCountControl()->GetCountObjects();
         for (auto it = objects.lower_bound(0); it != objects.end(); ++it) {
             const auto& events = std::as_const(*it->second).GetCountEvents();
             if (events.empty()) {
@@ -68,6 +79,7 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
         }
     }
     states._first.push_back(static_cast<int>(states._states.size()));
+    states._firstSpan.push_back(static_cast<int>(states._spans.size()));
     return true;
 }
 

@@ -17,7 +17,8 @@
 class CountEventState;
 class Performer;
 
-// Every performer's count events in force at each count of a set, kept between steps:
+// Every performer's count events in force at each count of a set, and the subset of
+// the move under way, kept between steps:
 // stepping to a count copies one state per performer from one array instead of walking
 // each performer's records, count objects and events, which lie apart in memory.
 // A set's states are laid out on first use and again once any count event, a set's
@@ -51,8 +52,23 @@ public:
             return _states[static_cast<std::size_t>(k)];
         }
 
+        // The subset of performer i's move under way at a count; -1 when no move is.
+        int SubsetAt(std::size_t performer, int count) const {
+            const Span* span = _spans.data() + _firstSpan[performer];
+            const Span* last = _spans.data() + _firstSpan[performer + 1];
+            while (span != last && span->endCount <= count) ++span;
+            return span != last ? span->subset : -1;
+        }
+
     private:
         friend class CountEventTable;
+        // One move of a performer: the count at its end and its subset.
+        struct Span {
+            int endCount;
+            int subset;
+        };
+        std::vector<int> _firstSpan;
+        std::vector<Span> _spans;
         // The change counts the states were laid out at; 0: never, or not possible.
         unsigned long long builtAt = 0;
         unsigned long long movesAt = 0;

@@ -435,17 +435,41 @@ void Performer::prv_RecalculateMoves(int set, int counts) {
     motion->CalculatePercentOfSet(counts);
 }
 
-void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
-    prv_StepTo(set, count, playing, nullptr, nullptr);
-}
+namespace {
+// What the model wore before a step, kept in place: stepping happens at every count and must not allocate.
+CEInstrumentPose gPreviousPose;
+CEUniformChange gPreviousUniform;
+}  // namespace
 
-void Performer::SetCurrentSetAndCount(int set, int count, const CountEventTable::State& current,
+void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
                                       const CountEventTable::State& next) {
-    prv_StepTo(set, count, false, &current, &next);
+    _currentSet = set;
+    if (subset < 0) {
+        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", -1);
+        _currentSubset = 0;
+    } else {
+        _currentSubset = subset;
+    }
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    const bool posed = models.HasModel(_model);
+    if (posed) {
+        gPreviousPose = *_currentState->GetEquipmentPose();
+        gPreviousUniform = *_currentState->GetUniformChange();
+    }
+    current.CopyTo(*_currentState);
+    next.CopyTo(*_nextState);
+    if (posed) {
+        prv_PoseAfterStep(false);
+    }
 }
 
-void Performer::prv_StepTo(int set, int count, bool playing, const CountEventTable::State* kept,
-                           const CountEventTable::State* keptNext) {
+void Performer::PrefetchStates() const {
+    __builtin_prefetch(_currentState->GetAngleUpperBody(), 1);
+    __builtin_prefetch(_nextState->GetAngleUpperBody(), 1);
+}
+
+void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     DrillSetListSingleton* sets = PerformerSets();
     if (set > 0) {
         _currentSet = set;
@@ -475,12 +499,9 @@ void Performer::prv_StepTo(int set, int count, bool playing, const CountEventTab
     PerformerModels& models = PerformerModels::Get();
     models.SetCurrentModel(_model, _modelIndex);
     const bool posed = models.HasModel(_model);
-    // What the model wore before, kept in place: stepping happens at every count and must not allocate.
-    static CEInstrumentPose previousPose;
-    static CEUniformChange previousUniform;
     if (posed) {
-        previousPose = *_currentState->GetEquipmentPose();
-        previousUniform = *_currentState->GetUniformChange();
+        gPreviousPose = *_currentState->GetEquipmentPose();
+        gPreviousUniform = *_currentState->GetUniformChange();
     }
 
     int nextSet = sets->GetNextSet();
@@ -502,9 +523,6 @@ void Performer::prv_StepTo(int set, int count, bool playing, const CountEventTab
         }
         currentEvents->GetCurrentStatus(count, *_currentState, true);
         nextEvents->GetCurrentStatus(nextCount, *_nextState, true);
-    } else if (kept != nullptr && keptNext != nullptr) {
-        kept->CopyTo(*_currentState);
-        keptNext->CopyTo(*_nextState);
     } else {
         *_currentState = *current->GetEventState();
         currentEvents->GetStatusUpTo(count, *_currentState);
@@ -518,9 +536,15 @@ void Performer::prv_StepTo(int set, int count, bool playing, const CountEventTab
         }
     }
 
-    if (!posed) {
-        return;
+    if (posed) {
+        prv_PoseAfterStep(playing);
     }
+}
+
+void Performer::prv_PoseAfterStep(bool playing) {
+    PerformerModels& models = PerformerModels::Get();
+    const CEInstrumentPose& previousPose = gPreviousPose;
+    const CEUniformChange& previousUniform = gPreviousUniform;
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
     if (*pose != previousPose || _model == PerformerModels::kFemaleModelName) {
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {

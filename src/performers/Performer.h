@@ -126,10 +126,13 @@ public:
 
     // Position and timing.
     void SetCurrentSetAndCount(int set, int count, bool playing);
-    // The same outside playback with the count events in force at the count and at the
-    // set list's next count already known (CountEventTable's states for this performer).
-    void SetCurrentSetAndCount(int set, int count, const CountEventTable::State& current,
+    // The same outside playback with the subset under way at the count (-1: none) and the
+    // count events in force there and at the set list's next count already known
+    // (CountEventTable's for this performer): the performer's records are not read.
+    void SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
                                const CountEventTable::State& next);
+    // Asks the memory for the performer's two states, ahead of such a step.
+    void PrefetchStates() const;
     // Asks the memory for what stepping to a count of the set reads, one link of the
     // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;
@@ -246,9 +249,8 @@ private:
 
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
-    // Stepping: the states, when given, stand for the replay of the set's events.
-    void prv_StepTo(int set, int count, bool playing, const CountEventTable::State* kept,
-                    const CountEventTable::State* keptNext);
+    // After a step: poses and dresses the model for the new state where it changed.
+    void prv_PoseAfterStep(bool playing);
     void prv_RecalculateMoves(int set, int counts);
     int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);

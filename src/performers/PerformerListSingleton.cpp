@@ -541,8 +541,18 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
         }
         if (states != nullptr && nextStates != nullptr) {
             const int nextCount = sets->GetNextCount();
-            for (std::size_t i = 0; i < _performers.size(); ++i) {
-                _performers[i]->SetCurrentSetAndCount(set, count, states->At(i, count), nextStates->At(i, nextCount));
+            // The performers' own states lie apart in memory: ask for them a few steps ahead.
+            const std::size_t size = _performers.size();
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 2 * kAhead < size) {
+                    __builtin_prefetch(_performers[i + 2 * kAhead].get());
+                }
+                if (i + kAhead < size) {
+                    _performers[i + kAhead]->PrefetchStates();
+                }
+                _performers[i]->SetCurrentSetAndCount(set, states->SubsetAt(i, count), states->At(i, count),
+                                                      nextStates->At(i, nextCount));
             }
             return GetPerformerCount();
         }
