@@ -2,6 +2,7 @@
 
 #include "foundation/JsonValue.h"
 #include "motion/CountEvent.h"
+#include "motion/CountEventChanges.h"
 #include "motion/LoadedPointers.h"
 
 #include <boost/serialization/access.hpp>
@@ -57,8 +58,8 @@ public:
 
     // Goes up with every change of any object's events (and of the controls that hold
     // the objects): what was built from them is stale once it differs.
-    static unsigned long long GetChangeCount() { return _changes; }
-    static void NoteChange() { ++_changes; }
+    static unsigned long long GetChangeCount() { return CountEventChanges::Get(); }
+    static void NoteChange() { CountEventChanges::Note(); }
 
 private:
     friend class boost::serialization::access;
@@ -88,7 +89,6 @@ private:
 
     short _count;
     std::vector<CountEvent*> _events;
-    static inline unsigned long long _changes = 1;
 };
 
 BOOST_CLASS_VERSION(CountObject, 0)

@@ -20,6 +20,7 @@
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
+#include "motion/CountEventChanges.h"
 #include "motion/CountEventState.h"
 #include "motion/MOBezier.h"
 #include "motion/MotionControl.h"
@@ -434,6 +435,40 @@ void Performer::prv_RecalculateMoves(int set, int counts) {
     motion->CalculatePercentOfSet(counts);
 }
 
+namespace {
+// What the model wore before a step, kept in place: stepping happens at every count and must not allocate.
+CEInstrumentPose gPreviousPose;
+CEUniformChange gPreviousUniform;
+}  // namespace
+
+void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
+                                      const CountEventTable::State& next) {
+    _currentSet = set;
+    if (subset < 0) {
+        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", -1);
+        _currentSubset = 0;
+    } else {
+        _currentSubset = subset;
+    }
+    PerformerModels& models = PerformerModels::Get();
+    models.SetCurrentModel(_model, _modelIndex);
+    const bool posed = models.HasModel(_model);
+    if (posed) {
+        gPreviousPose = *_currentState->GetEquipmentPose();
+        gPreviousUniform = *_currentState->GetUniformChange();
+    }
+    current.CopyTo(*_currentState);
+    next.CopyTo(*_nextState);
+    if (posed) {
+        prv_PoseAfterStep(false);
+    }
+}
+
+void Performer::PrefetchStates() const {
+    __builtin_prefetch(_currentState->GetAngleUpperBody(), 1);
+    __builtin_prefetch(_nextState->GetAngleUpperBody(), 1);
+}
+
 void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     DrillSetListSingleton* sets = PerformerSets();
     if (set > 0) {
@@ -464,12 +499,9 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     PerformerModels& models = PerformerModels::Get();
     models.SetCurrentModel(_model, _modelIndex);
     const bool posed = models.HasModel(_model);
-    // What the model wore before, kept in place: stepping happens at every count and must not allocate.
-    static CEInstrumentPose previousPose;
-    static CEUniformChange previousUniform;
     if (posed) {
-        previousPose = *_currentState->GetEquipmentPose();
-        previousUniform = *_currentState->GetUniformChange();
+        gPreviousPose = *_currentState->GetEquipmentPose();
+        gPreviousUniform = *_currentState->GetUniformChange();
     }
 
     int nextSet = sets->GetNextSet();
@@ -504,9 +536,15 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         }
     }
 
-    if (!posed) {
-        return;
+    if (posed) {
+        prv_PoseAfterStep(playing);
     }
+}
+
+void Performer::prv_PoseAfterStep(bool playing) {
+    PerformerModels& models = PerformerModels::Get();
+    const CEInstrumentPose& previousPose = gPreviousPose;
+    const CEUniformChange& previousUniform = gPreviousUniform;
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
     if (*pose != previousPose || _model == PerformerModels::kFemaleModelName) {
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
@@ -1148,6 +1186,7 @@ void Performer::CopySetStartState(int fromSet, int toSet) {
         return;
     }
     *to->GetEventState() = *from->GetEventState();
+    CountEventChanges::Note();
     to->SetLabel(from->GetLabelDirection(0), from->GetLabelLength(0), 0);
     const MotionControl* motion = to->GetMotionControl();
     if (motion->GetMoveList().empty()) {
@@ -1156,6 +1195,7 @@ void Performer::CopySetStartState(int fromSet, int toSet) {
     const MotionObject& firstMove = *motion->GetMoveList().front();
     to->SetPosition(firstMove.GetPointAt(0.0f));
     to->GetEventState()->GetAngleLowerBody()->angle = firstMove.GetAngleAt(0.0f);
+    CountEventChanges::Note();
 }
 
 void Performer::DeleteOrphanedSetsAndSubsets() {
@@ -1493,6 +1533,7 @@ void Performer::RecomputeStartStates(int fromSet, int toSet) {
         const CountControl* control = motion->GetCountControl();
         control->GetCurrentStatus(0, working, false);
         *_setData[s - 1]->GetEventState() = working;
+        CountEventChanges::Note();
         for (int c = 1; c < motion->GetTotalCounts(); ++c) {
             control->GetCurrentStatus(c, working, false);
         }

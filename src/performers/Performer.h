@@ -3,6 +3,7 @@
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "performers/CountEventTable.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
@@ -125,6 +126,13 @@ public:
 
     // Position and timing.
     void SetCurrentSetAndCount(int set, int count, bool playing);
+    // The same outside playback with the subset under way at the count (-1: none) and the
+    // count events in force there and at the set list's next count already known
+    // (CountEventTable's for this performer): the performer's records are not read.
+    void SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
+                               const CountEventTable::State& next);
+    // Asks the memory for the performer's two states, ahead of such a step.
+    void PrefetchStates() const;
     // Asks the memory for what stepping to a count of the set reads, one link of the
     // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;
@@ -241,6 +249,8 @@ private:
 
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
+    // After a step: poses and dresses the model for the new state where it changed.
+    void prv_PoseAfterStep(bool playing);
     void prv_RecalculateMoves(int set, int counts);
     int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);

@@ -525,6 +525,38 @@ const VECTOR3* PerformerListSingleton::GetPositionsAtCount(int set, int count) {
 
 int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     const bool playing = IsPlaying();
+    if (!playing && set > 0 && count >= 0) {
+        // Every performer steps to the same set and count, and looks ahead to the set
+        // list's next one: both states come from the table when it holds them.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const int nextSet = sets->GetNextSet();
+        const CountEventTable::SetStates* states = _eventTable.GetSet(_performers, set);
+        const CountEventTable::SetStates* nextStates =
+            nextSet == set ? states : nextSet >= 1 ? _eventTable.GetSet(_performers, nextSet) : nullptr;
+        // A performer without a record of the next set looks ahead in the current one.
+        if (nextStates == nullptr && std::none_of(_performers.begin(), _performers.end(), [&](const auto& p) {
+                return nextSet >= 1 && p->GetSetDataCount() >= nextSet;
+            })) {
+            nextStates = states;
+        }
+        if (states != nullptr && nextStates != nullptr) {
+            const int nextCount = sets->GetNextCount();
+            // The performers' own states lie apart in memory: ask for them a few steps ahead.
+            const std::size_t size = _performers.size();
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 2 * kAhead < size) {
+                    __builtin_prefetch(_performers[i + 2 * kAhead].get());
+                }
+                if (i + kAhead < size) {
+                    _performers[i + kAhead]->PrefetchStates();
+                }
+                _performers[i]->SetCurrentSetAndCount(set, states->SubsetAt(i, count), states->At(i, count),
+                                                      nextStates->At(i, nextCount));
+            }
+            return GetPerformerCount();
+        }
+    }
     // Each performer's records lie apart in memory: asking for the next performers' records
     // a few steps ahead lets their loads overlap instead of waiting on one another.
     const int prefetchSet = set > 0 ? set : DrillSetListSingleton::GetInstance()->GetCurrentSet();

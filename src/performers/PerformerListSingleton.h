@@ -6,6 +6,7 @@
 #include "foundation/VECTOR4.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
+#include "performers/CountEventTable.h"
 #include "performers/PerformerPositionTable.h"
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
@@ -295,6 +296,7 @@ private:
     wxLongLong _startTime = 0;
     std::vector<std::shared_ptr<Performer>> _performers;
     PerformerPositionTable _positionTable;
+    CountEventTable _eventTable;
     // Performer number to index in _performers; a map keeps it small whatever the numbers.
     std::unordered_map<long, int> _performerLocations;
     long _highestLocatedNumber = 0;

@@ -8,6 +8,7 @@
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountEvent.h"
+#include "motion/CountEventChanges.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
@@ -46,6 +47,7 @@ PerformerSetData& PerformerSetData::operator=(const PerformerSetData& other) {
     if (this != &other) {
         *_eventState = *other._eventState;
         _subsetList = other._subsetList;
+        CountEventChanges::Note();
     }
     return *this;
 }
@@ -243,7 +245,10 @@ void PerformerSetData::SetLabel(const VECTOR2& direction, float length, int subs
     }
 }
 
-void PerformerSetData::SetDefaultEvent(const CountEvent& event) { _eventState->SetEvent(event); }
+void PerformerSetData::SetDefaultEvent(const CountEvent& event) {
+    _eventState->SetEvent(event);
+    CountEventChanges::Note();
+}
 
 bool PerformerSetData::HasSubhold(int subset) const { return _motion->HasSubhold(subset); }
 
@@ -342,6 +347,7 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
         return kNull;
     };
     _eventState->ConvertJson(member("eventState"));
+    CountEventChanges::Note();
     _motion->ConvertJson(set);
     // The set's start is where its first move begins; without it every
     // performer would start the set at the field's origin.
@@ -389,6 +395,7 @@ void PerformerSetData::load(boost::archive::text_iarchive& ar, const unsigned in
         throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,
                                                 "PerformerSetData");
     }
+    CountEventChanges::Note();
     ar & _eventState->GetAngleUpperBody()->facingType;
     ar & _eventState->GetAngleUpperBody()->angle;
     ar & _eventState->GetAngleLowerBody()->angle;

@@ -1,0 +1,145 @@
+#include "performers/CountEventTable.h"
+
+#include "PerformerTestSupport.h"
+#include "foundation/Ids.h"
+#include "motion/CountControl.h"
+#include "motion/CountEventState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The table of count events in force must give, at every count of every set and for
+// every performer, exactly what replaying the set's start and events gives, for every
+// kind of event and again after every kind of edit of the events or of a set's start.
+class CountEventTableTest : public PerformerFixture {
+protected:
+    void SetUp() override {
+        PerformerFixture::SetUp();
+        Build({{8}, {8}, {6}});
+        for (int i = 0; i < 3; ++i) Add(float(i), 0.0f);
+        // Every kind, with and without delay and propagation, several at one count.
+        Place(0, 1, 0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG));
+        Place(0, 1, 2, new CEAngleUpperBody(90.0f, CEAngleUpperBody::FACING_NONE, 0.5f));
+        Place(0, 1, 2, new CEAngleLowerBody(45.0f));
+        Place(0, 1, 7, new CEEquipmentChange(3));
+        Place(1, 1, 3, new CEAnimation(0.0f, "Wave", 0.25f, false));
+        Place(1, 2, 0, new CEInstrumentPose(CEInstrumentPose::POSE_PLAYING, 1.0f, "Horns"));
+        Place(1, 2, 5, new CEUniformChange("Blue"));
+        Place(2, 2, 1, new CEEquipmentTexture("Stripes"));
+        Place(2, 2, 4, new CEAngleLowerBody(180.0f));
+        Place(2, 3, 3, new CEUniformChange("Green"));
+        Place(2, 3, 3, new CEAngleUpperBody(-30.0f));
+    }
+    int Performers() const { return static_cast<int>(list->GetPerformerList().size()); }
+    std::shared_ptr<Performer> At(int i) { return list->GetPerformerList()[static_cast<std::size_t>(i)]; }
+    void Place(int performer, int set, int count, CountEvent* event) { At(performer)->AddCountEvent(set, count, event); }
+    CountControl* Events(int performer, int set) {
+        return At(performer)->GetSetData(set)->GetMotionControl()->GetCountControl();
+    }
+    // Everything a state holds that stepping copies.
+    static std::string Text(const CountEventState& state) {
+        JsonValue json = JsonValue::object();
+        state.EmitJson(json);
+        std::string text = json.dump();
+        for (int type : {1700, 1701, 1702, 1704, 1705, 1706, 1707, 1708}) {
+            const CountEvent* event = state.GetEvent(type);
+            text += ' ' + std::to_string(event->GetDelay()) + (event->GetPropagate() ? "p" : "-");
+        }
+        // Equipment ids outside the field's list all write as "None".
+        return text + " e" + std::to_string(state.GetEquipmentChange()->equipment) + " #" +
+               std::to_string(state.GetEventCounter());
+    }
+    // Performer i's state at every count of every set (and a count past the end), by replay.
+    std::vector<std::string> Replayed() {
+        std::vector<std::string> texts;
+        for (int i = 0; i < Performers(); ++i) {
+            for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+                for (int count = -1; count <= dls->GetCountsForSet(set); ++count) {
+                    CountEventState state = *At(i)->GetSetData(set)->GetEventState();
+                    Events(i, set)->GetStatusUpTo(count, state);
+                    texts.push_back(Text(state));
+                }
+            }
+        }
+        return texts;
+    }
+    std::vector<std::string> FromTable() {
+        std::vector<std::string> texts;
+        CountEventState state;
+        for (int i = 0; i < Performers(); ++i) {
+            for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+                const CountEventTable::SetStates* states = table.GetSet(list->GetPerformerList(), set);
+                EXPECT_NE(states, nullptr);
+                for (int count = -1; count <= dls->GetCountsForSet(set); ++count) {
+                    if (states == nullptr) {
+                        texts.emplace_back();
+                        continue;
+                    }
+                    states->At(static_cast<std::size_t>(i), count).CopyTo(state);
+                    texts.push_back(Text(state));
+                }
+            }
+        }
+        return texts;
+    }
+    CountEventTable table;
+};
+
+TEST_F(CountEventTableTest, GivesTheReplayedStateAtEveryCountAndAfterEveryEdit) {
+    ASSERT_EQ(FromTable(), Replayed());
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"add", [&] { Place(1, 2, 2, new CEEquipmentChange(9)); }},
+        {"replace at a count", [&] { Place(0, 1, 2, new CEAngleLowerBody(10.0f)); }},
+        {"delete", [&] { At(2)->DeleteCountEvent(2, 4, cdz::kEventAngleLowerBody); }},
+        {"move to another count",
+         [&] {
+             Events(0, 1)->DeleteCountEvent(cdz::kEventEquipmentChange, 7);
+             Events(0, 1)->AddCountEvent(4, new CEEquipmentChange(3));
+         }},
+        {"edit in place",
+         [&] {
+             auto& events = Events(1, 2)->GetCountObject(5)->GetCountEvents();
+             static_cast<CEUniformChange*>(events.front())->uniform = "Gold";
+         }},
+        {"delay and propagation",
+         [&] {
+             auto& events = Events(1, 1)->GetCountObject(3)->GetCountEvents();
+             events.front()->SetDelay(2.0f);
+             events.front()->SetPropagate(true);
+         }},
+        {"equipment at a count", [&] { Events(2, 3)->SetEquipmentAt(1, 12); }},
+        {"every event of a kind", [&] { Events(2, 3)->DeleteEventsOfType(cdz::kEventUniformChange); }},
+        {"copy of a set's events", [&] { *Events(0, 2) = *Events(0, 1); }},
+        {"set's start", [&] { At(1)->GetSetData(2)->SetDefaultEvent(CEMarchingTechnique(1722)); }},
+        {"start copied from another set", [&] { At(1)->CopySetStartState(2, 3); }},
+        {"events read from JSON",
+         [&] {
+             JsonValue array = JsonValue::array();
+             Events(0, 1)->EmitJson(array);
+             Events(2, 1)->ConvertJson(array);
+         }},
+        {"performer added", [&] { Add(9.0f, 9.0f); }},
+    };
+    for (const Edit& edit : edits) {
+        const std::vector<std::string> before = Replayed();
+        edit.apply();
+        const std::vector<std::string> after = Replayed();
+        // The edit changes what stepping must give: a table kept from before would be wrong.
+        EXPECT_TRUE(before != after) << edit.name;
+        EXPECT_TRUE(FromTable() == after) << edit.name;
+    }
+}
+
+TEST_F(CountEventTableTest, HasNoSetThatAPerformerHasNoRecordOf) {
+    EXPECT_EQ(table.GetSet(list->GetPerformerList(), 0), nullptr);
+    EXPECT_EQ(table.GetSet(list->GetPerformerList(), dls->GetNumberOfSets() + 1), nullptr);
+    EXPECT_NE(table.GetSet(list->GetPerformerList(), dls->GetNumberOfSets()), nullptr);
+}
