@@ -1,32 +1,12 @@
 #include "motion/CountEventState.h"
 
-#include "motion/CEAngleLowerBody.h"
-#include "motion/CEAngleUpperBody.h"
-#include "motion/CEAnimation.h"
-#include "motion/CEEquipmentChange.h"
-#include "motion/CEEquipmentTexture.h"
-#include "motion/CEInstrumentPose.h"
-#include "motion/CEMarchingTechnique.h"
-#include "motion/CEUniformChange.h"
-
-namespace {
-// The eight events of a state in one allocation: stepping copies whole states for every
-// performer, and one block reads and writes far fewer cache lines than eight apart.
-struct CountEventStateBlock {
-    CEAngleUpperBody upper;
-    CEAngleLowerBody lower;
-    CEEquipmentChange equipment;
-    CEAnimation animation;
-    CEInstrumentPose pose;
-    CEMarchingTechnique technique;
-    CEUniformChange uniform;
-    CEEquipmentTexture texture;
-};
-}  // namespace
+#include "motion/CountEventKinds.h"
 
 CountEventState::CountEventState() {
+    // The eight events of a state in one allocation: stepping copies whole states for every
+    // performer, and one block reads and writes far fewer cache lines than eight apart.
     // Each slot shares the block's ownership, so a handle to one event lives as long as the state.
-    const auto block = std::make_shared<CountEventStateBlock>();
+    const auto block = std::make_shared<CountEventKinds>();
     _events = {std::shared_ptr<CountEvent>(block, &block->upper),     std::shared_ptr<CountEvent>(block, &block->lower),
                std::shared_ptr<CountEvent>(block, &block->equipment), std::shared_ptr<CountEvent>(block, &block->animation),
                std::shared_ptr<CountEvent>(block, &block->pose),      std::shared_ptr<CountEvent>(block, &block->technique),

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "motion/CEAngleLowerBody.h"
-#include "motion/CEAngleUpperBody.h"
-#include "motion/CEAnimation.h"
-#include "motion/CEEquipmentChange.h"
-#include "motion/CEEquipmentTexture.h"
-#include "motion/CEInstrumentPose.h"
-#include "motion/CEMarchingTechnique.h"
-#include "motion/CEUniformChange.h"
+#include "motion/CountEventKinds.h"
 
 #include <climits>
 #include <memory>
@@ -26,15 +19,7 @@ class Performer;
 class CountEventTable {
 public:
     // The events of every kind in force from a count on, held by value.
-    struct State {
-        CEAngleUpperBody upper;
-        CEAngleLowerBody lower;
-        CEEquipmentChange equipment;
-        CEAnimation animation;
-        CEInstrumentPose pose;
-        CEMarchingTechnique technique;
-        CEUniformChange uniform;
-        CEEquipmentTexture texture;
+    struct State : CountEventKinds {
         int eventCounter = 0;
 
         void Take(const CountEventState& state);

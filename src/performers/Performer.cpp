@@ -441,15 +441,18 @@ CEInstrumentPose gPreviousPose;
 CEUniformChange gPreviousUniform;
 }  // namespace
 
-void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
-                                      const CountEventTable::State& next) {
-    _currentSet = set;
-    if (subset < 0) {
-        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", -1);
+// A count beyond every move of the set (index below 0) is logged and stands in subset 0.
+void Performer::prv_SetCurrentSubset(int index, int subset) {
+    if (index < 0) {
+        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
         _currentSubset = 0;
     } else {
         _currentSubset = subset;
     }
+}
+
+// A posed model keeps its pose and uniform from before the step; true when it is posed.
+bool Performer::prv_KeepStateBeforeStep() {
     PerformerModels& models = PerformerModels::Get();
     models.SetCurrentModel(_model, _modelIndex);
     const bool posed = models.HasModel(_model);
@@ -457,6 +460,14 @@ void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable
         gPreviousPose = *_currentState->GetEquipmentPose();
         gPreviousUniform = *_currentState->GetUniformChange();
     }
+    return posed;
+}
+
+void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
+                                      const CountEventTable::State& next) {
+    _currentSet = set;
+    prv_SetCurrentSubset(subset < 0 ? -1 : 0, subset);
+    const bool posed = prv_KeepStateBeforeStep();
     current.CopyTo(*_currentState);
     next.CopyTo(*_nextState);
     if (posed) {
@@ -489,20 +500,8 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     if (count >= endCount) {
         index = -1;
     }
-    if (index < 0) {
-        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
-        _currentSubset = 0;
-    } else {
-        _currentSubset = subset;
-    }
-
-    PerformerModels& models = PerformerModels::Get();
-    models.SetCurrentModel(_model, _modelIndex);
-    const bool posed = models.HasModel(_model);
-    if (posed) {
-        gPreviousPose = *_currentState->GetEquipmentPose();
-        gPreviousUniform = *_currentState->GetUniformChange();
-    }
+    prv_SetCurrentSubset(index, subset);
+    const bool posed = prv_KeepStateBeforeStep();
 
     int nextSet = sets->GetNextSet();
     const int nextCount = sets->GetNextCount();

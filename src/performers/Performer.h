@@ -251,6 +251,8 @@ private:
     void prv_StoreCurrentPosition(VECTOR3 point);
     // After a step: poses and dresses the model for the new state where it changed.
     void prv_PoseAfterStep(bool playing);
+    void prv_SetCurrentSubset(int index, int subset);
+    bool prv_KeepStateBeforeStep();
     void prv_RecalculateMoves(int set, int counts);
     int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);
