@@ -254,28 +254,12 @@ void PerformerListSingleton::ResetPerformerHashMap() {
     _performerLocations.reserve(_performers.size());
     _highestLocatedNumber = 0;
     for (int i = 0; i < static_cast<int>(_performers.size()); ++i) {
-        const std::string& name = _performers[i]->GetName();
-        long number = 0;
-        if (!PerformerListParseNumber(name, number) || number < 0) {
-            wxLogError(
-                "PLS::ResetPerformerHashMap cannot convert performerperformer %s name to long, continuing to "
-                "next performer.",
-                wxString::FromUTF8(name));
-            continue;
-        }
-        // The first performer of a number keeps it.
-        _performerLocations.emplace(number, i);
-        _highestLocatedNumber = std::max(_highestLocatedNumber, number);
+        prv_LocatePerformer(i);
     }
 }
 
-// The same entry a full rebuild would give the performer just appended, without
-// walking the whole list again: adding an ensemble would otherwise cost n squared.
-void PerformerListSingleton::prv_LocateLastPerformer() {
-    if (_performers.empty()) {
-        return;
-    }
-    const int index = static_cast<int>(_performers.size()) - 1;
+// Enters the performer at index under its number; the first performer of a number keeps it.
+void PerformerListSingleton::prv_LocatePerformer(int index) {
     const std::string& name = _performers[index]->GetName();
     long number = 0;
     if (!PerformerListParseNumber(name, number) || number < 0) {
@@ -287,6 +271,15 @@ void PerformerListSingleton::prv_LocateLastPerformer() {
     }
     _performerLocations.emplace(number, index);
     _highestLocatedNumber = std::max(_highestLocatedNumber, number);
+}
+
+// The same entry a full rebuild would give the performer just appended, without
+// walking the whole list again: adding an ensemble would otherwise cost n squared.
+void PerformerListSingleton::prv_LocateLastPerformer() {
+    if (_performers.empty()) {
+        return;
+    }
+    prv_LocatePerformer(static_cast<int>(_performers.size()) - 1);
 }
 
 std::shared_ptr<Performer> PerformerListSingleton::GetPerformerByName(const std::string& name) const {

@@ -270,6 +270,7 @@ private:
     ~PerformerListSingleton();
     // Enters the last performer of the list into the name index.
     void prv_LocateLastPerformer();
+    void prv_LocatePerformer(int index);
     void prv_ResolveSetSubset(int& set, int& subset) const;
     void prv_SwitchPerformers(PerformerGroup* group, int k, int set, int subset, int finalSubset, bool copyPath);
     // Gives the dots of (set, subset) the group's rotation by k.

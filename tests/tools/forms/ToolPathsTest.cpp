@@ -17,6 +17,19 @@ protected:
         auto* tool = Active<ToolPaths>();
         return tool != nullptr ? tool->GetPathsPanel() : nullptr;
     }
+    // Opens the tool on the performer's path into set 2 and splits its one segment;
+    // null when the path did not open.
+    ToolPPanel* OpenSplitPathOf(const Performer& performer) {
+        Command(1103);
+        Press(performer.GetPositionAt(1, 0)[0], 2.0f);
+        Release(performer.GetPositionAt(1, 0)[0], 2.0f);
+        ToolPPanel* panel = PathsPanel();
+        if (panel == nullptr || panel->GetPath() == nullptr) {
+            return nullptr;
+        }
+        Click(panel->FindWindow(ToolPPanel::ID_SPLIT));
+        return panel;
+    }
 };
 
 // In path mode a press on the path into the current set hands that path to the tool.
@@ -51,13 +64,9 @@ TEST_F(PathsTool, APressOnAPathOpensItAndSplittingASegmentIsOneUndoStep) {
 TEST_F(PathsTool, SegmentTypesFollowTheButtonsOneUndoStepEach) {
     auto row = AddRow(1);
     Sets()->SetCurrentSetAndCount(2, 0);
-    Command(1103);
-    Press(row[0]->GetPositionAt(1, 0)[0], 2.0f);
-    Release(row[0]->GetPositionAt(1, 0)[0], 2.0f);
-    ToolPPanel* panel = PathsPanel();
+    ToolPPanel* panel = OpenSplitPathOf(*row[0]);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->GetPath(), nullptr);
-    Click(panel->FindWindow(ToolPPanel::ID_SPLIT));
     const std::string before = Bytes();
     const int first = panel->GetPath()->GetSegmentType(0);
     const int other = first == 3 ? 2 : 3;
@@ -75,13 +84,9 @@ TEST_F(PathsTool, SegmentTypesFollowTheButtonsOneUndoStepEach) {
 TEST_F(PathsTool, DeletingASegmentKeepsTheEndAtTheNextPicture) {
     auto row = AddRow(1);
     Sets()->SetCurrentSetAndCount(2, 0);
-    Command(1103);
-    Press(row[0]->GetPositionAt(1, 0)[0], 2.0f);
-    Release(row[0]->GetPositionAt(1, 0)[0], 2.0f);
-    ToolPPanel* panel = PathsPanel();
+    ToolPPanel* panel = OpenSplitPathOf(*row[0]);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->GetPath(), nullptr);
-    Click(panel->FindWindow(ToolPPanel::ID_SPLIT));
     ASSERT_EQ(panel->GetPath()->GetNodeCount(), 3);
     const std::string before = Bytes();
     panel->GetSegmentCombo()->SetSelection(1);
