@@ -19,7 +19,12 @@ public:
     CEInstrumentPose(const CEInstrumentPose& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEInstrumentPose& operator=(const CEInstrumentPose& rhs);
+    CEInstrumentPose& operator=(const CEInstrumentPose& rhs) {
+        poseType = rhs.poseType;
+        prv_AssignName(animationName, rhs.animationName);
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // Also compares the pose and the animation name.
     bool operator==(const CEInstrumentPose& rhs) const;

@@ -14,7 +14,11 @@ public:
     CEUniformChange(const CEUniformChange& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEUniformChange& operator=(const CEUniformChange& rhs);
+    CEUniformChange& operator=(const CEUniformChange& rhs) {
+        uniform = rhs.uniform;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // Also compares the uniform names.
     bool operator==(const CEUniformChange& rhs) const;

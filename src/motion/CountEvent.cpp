@@ -43,15 +43,9 @@ int CountEvent::GetCountEventType(const wxString& typeKey) {
     return 0;
 }
 
-void CountEvent::prv_AssignBase(const CountEvent& rhs) {
-    if (_type != rhs._type) {
-        // Only a damaged record can bring two kinds this far; the copy still goes ahead.
-        wxLogError("CountEvent::operator= assertion failed: _type == rhs._type");
-    }
-    if (this != &rhs) {
-        delay = rhs.delay;
-        propagate = rhs.propagate;
-    }
+void CountEvent::prv_ReportKindMismatch() {
+    // Only a damaged record can bring two kinds this far; the copy still goes ahead.
+    wxLogError("CountEvent::operator= assertion failed: _type == rhs._type");
 }
 
 const JsonValue& CountEvent::prv_GetInner(const JsonValue& json) const {

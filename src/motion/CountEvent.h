@@ -45,12 +45,25 @@ protected:
     CountEvent(const CountEvent&) = default;
 
     // The base part of a copy: never the type id.
-    void prv_AssignBase(const CountEvent& rhs);
+    void prv_AssignBase(const CountEvent& rhs) {
+        if (_type != rhs._type) {
+            prv_ReportKindMismatch();
+        }
+        delay = rhs.delay;
+        propagate = rhs.propagate;
+    }
     // The inner object of json under this kind's key (an empty object when missing).
     const JsonValue& prv_GetInner(const JsonValue& json) const;
     void prv_ConvertBaseJson(const JsonValue& inner);
     void prv_EmitBaseJson(JsonValue& inner, bool withPropagate) const;
 
+    static void prv_ReportKindMismatch();
+    // Most names are empty: copying one empty name over another needs no call into the library.
+    static void prv_AssignName(wxString& to, const wxString& from) {
+        if (!to.empty() || !from.empty()) {
+            to = from;
+        }
+    }
     // JSON members read without a presence test: a missing or foreign value reads as 0 or empty.
     static double prv_ReadJsonNumber(const JsonValue& inner, const char* key);
     static wxString prv_ReadJsonText(const JsonValue& inner, const char* key);
