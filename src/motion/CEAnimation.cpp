@@ -20,10 +20,6 @@ CountEvent& CEAnimation::operator=(const CountEvent& rhs) {
 }
 
 
-bool CEAnimation::operator==(const CEAnimation& rhs) const {
-    return animationName == rhs.animationName && fadeInTime == rhs.fadeInTime && CountEvent::operator==(rhs);
-}
-
 void CEAnimation::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);
     animationName = prv_ReadJsonText(inner, "animationName");

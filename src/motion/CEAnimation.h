@@ -21,7 +21,9 @@ public:
     }
     using CountEvent::operator==;
     // Also compares the animation name and the fade-in time.
-    bool operator==(const CEAnimation& rhs) const;
+    bool operator==(const CEAnimation& rhs) const {
+        return fadeInTime == rhs.fadeInTime && CountEvent::operator==(rhs) && animationName == rhs.animationName;
+    }
     bool operator!=(const CEAnimation& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

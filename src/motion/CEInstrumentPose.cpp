@@ -20,10 +20,6 @@ CountEvent& CEInstrumentPose::operator=(const CountEvent& rhs) {
 }
 
 
-bool CEInstrumentPose::operator==(const CEInstrumentPose& rhs) const {
-    return poseType == rhs.poseType && animationName == rhs.animationName && CountEvent::operator==(rhs);
-}
-
 void CEInstrumentPose::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);
     poseType = GetPoseFromText(prv_ReadJsonText(inner, "poseType"));

@@ -27,7 +27,10 @@ public:
     }
     using CountEvent::operator==;
     // Also compares the pose and the animation name.
-    bool operator==(const CEInstrumentPose& rhs) const;
+    bool operator==(const CEInstrumentPose& rhs) const {
+        // The names last: stepping compares states of every performer.
+        return poseType == rhs.poseType && CountEvent::operator==(rhs) && animationName == rhs.animationName;
+    }
     bool operator!=(const CEInstrumentPose& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

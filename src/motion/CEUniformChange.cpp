@@ -22,10 +22,6 @@ CountEvent& CEUniformChange::operator=(const CountEvent& rhs) {
 }
 
 
-bool CEUniformChange::operator==(const CEUniformChange& rhs) const {
-    return uniform == rhs.uniform && CountEvent::operator==(rhs);
-}
-
 void CEUniformChange::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);
     uniform = prv_ReadJsonText(inner, "uniform").utf8_string();

@@ -21,7 +21,9 @@ public:
     }
     using CountEvent::operator==;
     // Also compares the uniform names.
-    bool operator==(const CEUniformChange& rhs) const;
+    bool operator==(const CEUniformChange& rhs) const {
+        return CountEvent::operator==(rhs) && uniform == rhs.uniform;
+    }
     bool operator!=(const CEUniformChange& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

@@ -18,10 +18,6 @@ CountEvent& CountEvent::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-bool CountEvent::operator==(const CountEvent& rhs) const {
-    return delay == rhs.delay && _type == rhs._type && propagate == rhs.propagate;
-}
-
 void CountEvent::ConvertJson(const JsonValue& /*json*/) {}
 
 void CountEvent::EmitJson(JsonValue& /*json*/) const {}

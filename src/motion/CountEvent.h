@@ -22,7 +22,9 @@ public:
     // Copies a same-kind source (its own fields, delay, propagate); another kind is ignored.
     virtual CountEvent& operator=(const CountEvent& rhs);
     // Compares type, delay and propagate only; the kinds' own fields take no part.
-    virtual bool operator==(const CountEvent& rhs) const;
+    virtual bool operator==(const CountEvent& rhs) const {
+        return delay == rhs.delay && _type == rhs._type && propagate == rhs.propagate;
+    }
     bool operator!=(const CountEvent& rhs) const { return !(*this == rhs); }
     // json holds the event under the kind's type key.
     virtual void ConvertJson(const JsonValue& json);
