@@ -19,11 +19,6 @@ CountEvent& CEAngleLowerBody::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEAngleLowerBody& CEAngleLowerBody::operator=(const CEAngleLowerBody& rhs) {
-    angle = rhs.angle;
-    prv_AssignBase(rhs);
-    return *this;
-}
 
 void CEAngleLowerBody::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

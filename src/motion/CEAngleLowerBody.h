@@ -11,7 +11,11 @@ public:
     CEAngleLowerBody(const CEAngleLowerBody& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEAngleLowerBody& operator=(const CEAngleLowerBody& rhs);
+    CEAngleLowerBody& operator=(const CEAngleLowerBody& rhs) {
+        angle = rhs.angle;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

@@ -30,12 +30,6 @@ CountEvent& CEAngleUpperBody::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEAngleUpperBody& CEAngleUpperBody::operator=(const CEAngleUpperBody& rhs) {
-    facingType = rhs.facingType;
-    angle = rhs.angle;
-    prv_AssignBase(rhs);
-    return *this;
-}
 
 void CEAngleUpperBody::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

@@ -13,7 +13,13 @@ public:
     CEAngleUpperBody(const CEAngleUpperBody& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEAngleUpperBody& operator=(const CEAngleUpperBody& rhs);
+    // In the header: stepping copies whole states for every performer.
+    CEAngleUpperBody& operator=(const CEAngleUpperBody& rhs) {
+        facingType = rhs.facingType;
+        angle = rhs.angle;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

@@ -19,16 +19,6 @@ CountEvent& CEAnimation::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEAnimation& CEAnimation::operator=(const CEAnimation& rhs) {
-    animationName = rhs.animationName;
-    fadeInTime = rhs.fadeInTime;
-    prv_AssignBase(rhs);
-    return *this;
-}
-
-bool CEAnimation::operator==(const CEAnimation& rhs) const {
-    return animationName == rhs.animationName && fadeInTime == rhs.fadeInTime && CountEvent::operator==(rhs);
-}
 
 void CEAnimation::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

@@ -13,10 +13,17 @@ public:
     CEAnimation(const CEAnimation& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEAnimation& operator=(const CEAnimation& rhs);
+    CEAnimation& operator=(const CEAnimation& rhs) {
+        prv_AssignName(animationName, rhs.animationName);
+        fadeInTime = rhs.fadeInTime;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // Also compares the animation name and the fade-in time.
-    bool operator==(const CEAnimation& rhs) const;
+    bool operator==(const CEAnimation& rhs) const {
+        return fadeInTime == rhs.fadeInTime && CountEvent::operator==(rhs) && animationName == rhs.animationName;
+    }
     bool operator!=(const CEAnimation& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

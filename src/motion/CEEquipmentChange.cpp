@@ -21,11 +21,6 @@ CountEvent& CEEquipmentChange::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEEquipmentChange& CEEquipmentChange::operator=(const CEEquipmentChange& rhs) {
-    equipment = rhs.equipment;
-    prv_AssignBase(rhs);
-    return *this;
-}
 
 void CEEquipmentChange::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

@@ -11,7 +11,11 @@ public:
     CEEquipmentChange(const CEEquipmentChange& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEEquipmentChange& operator=(const CEEquipmentChange& rhs);
+    CEEquipmentChange& operator=(const CEEquipmentChange& rhs) {
+        equipment = rhs.equipment;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // JSON names the equipment; the id is looked up in the field renderer's list.
     void ConvertJson(const JsonValue& json) override;

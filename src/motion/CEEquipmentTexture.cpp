@@ -19,12 +19,6 @@ CountEvent& CEEquipmentTexture::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEEquipmentTexture& CEEquipmentTexture::operator=(const CEEquipmentTexture& rhs) {
-    eqType = rhs.eqType;
-    name = rhs.name;
-    prv_AssignBase(rhs);
-    return *this;
-}
 
 void CEEquipmentTexture::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

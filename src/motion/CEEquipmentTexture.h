@@ -15,7 +15,12 @@ public:
     CEEquipmentTexture(const CEEquipmentTexture& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEEquipmentTexture& operator=(const CEEquipmentTexture& rhs);
+    CEEquipmentTexture& operator=(const CEEquipmentTexture& rhs) {
+        eqType = rhs.eqType;
+        prv_AssignName(name, rhs.name);
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

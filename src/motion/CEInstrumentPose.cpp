@@ -19,16 +19,6 @@ CountEvent& CEInstrumentPose::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEInstrumentPose& CEInstrumentPose::operator=(const CEInstrumentPose& rhs) {
-    poseType = rhs.poseType;
-    animationName = rhs.animationName;
-    prv_AssignBase(rhs);
-    return *this;
-}
-
-bool CEInstrumentPose::operator==(const CEInstrumentPose& rhs) const {
-    return poseType == rhs.poseType && animationName == rhs.animationName && CountEvent::operator==(rhs);
-}
 
 void CEInstrumentPose::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

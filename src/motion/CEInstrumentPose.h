@@ -19,10 +19,18 @@ public:
     CEInstrumentPose(const CEInstrumentPose& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEInstrumentPose& operator=(const CEInstrumentPose& rhs);
+    CEInstrumentPose& operator=(const CEInstrumentPose& rhs) {
+        poseType = rhs.poseType;
+        prv_AssignName(animationName, rhs.animationName);
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // Also compares the pose and the animation name.
-    bool operator==(const CEInstrumentPose& rhs) const;
+    bool operator==(const CEInstrumentPose& rhs) const {
+        // The names last: stepping compares states of every performer.
+        return poseType == rhs.poseType && CountEvent::operator==(rhs) && animationName == rhs.animationName;
+    }
     bool operator!=(const CEInstrumentPose& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

@@ -28,11 +28,6 @@ CountEvent& CEMarchingTechnique::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEMarchingTechnique& CEMarchingTechnique::operator=(const CEMarchingTechnique& rhs) {
-    style = rhs.style;
-    prv_AssignBase(rhs);
-    return *this;
-}
 
 void CEMarchingTechnique::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

@@ -13,7 +13,11 @@ public:
     CEMarchingTechnique(const CEMarchingTechnique& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEMarchingTechnique& operator=(const CEMarchingTechnique& rhs);
+    CEMarchingTechnique& operator=(const CEMarchingTechnique& rhs) {
+        style = rhs.style;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

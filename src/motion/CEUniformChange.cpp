@@ -21,15 +21,6 @@ CountEvent& CEUniformChange::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-CEUniformChange& CEUniformChange::operator=(const CEUniformChange& rhs) {
-    uniform = rhs.uniform;
-    prv_AssignBase(rhs);
-    return *this;
-}
-
-bool CEUniformChange::operator==(const CEUniformChange& rhs) const {
-    return uniform == rhs.uniform && CountEvent::operator==(rhs);
-}
 
 void CEUniformChange::ConvertJson(const JsonValue& json) {
     const JsonValue& inner = prv_GetInner(json);

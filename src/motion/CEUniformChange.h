@@ -14,10 +14,16 @@ public:
     CEUniformChange(const CEUniformChange& other) = default;
 
     CountEvent& operator=(const CountEvent& rhs) override;
-    CEUniformChange& operator=(const CEUniformChange& rhs);
+    CEUniformChange& operator=(const CEUniformChange& rhs) {
+        uniform = rhs.uniform;
+        prv_AssignBase(rhs);
+        return *this;
+    }
     using CountEvent::operator==;
     // Also compares the uniform names.
-    bool operator==(const CEUniformChange& rhs) const;
+    bool operator==(const CEUniformChange& rhs) const {
+        return CountEvent::operator==(rhs) && uniform == rhs.uniform;
+    }
     bool operator!=(const CEUniformChange& rhs) const { return !(*this == rhs); }
     void ConvertJson(const JsonValue& json) override;
     void EmitJson(JsonValue& json) const override;

@@ -18,10 +18,6 @@ CountEvent& CountEvent::operator=(const CountEvent& rhs) {
     return *this;
 }
 
-bool CountEvent::operator==(const CountEvent& rhs) const {
-    return delay == rhs.delay && _type == rhs._type && propagate == rhs.propagate;
-}
-
 void CountEvent::ConvertJson(const JsonValue& /*json*/) {}
 
 void CountEvent::EmitJson(JsonValue& /*json*/) const {}
@@ -43,15 +39,9 @@ int CountEvent::GetCountEventType(const wxString& typeKey) {
     return 0;
 }
 
-void CountEvent::prv_AssignBase(const CountEvent& rhs) {
-    if (_type != rhs._type) {
-        // Only a damaged record can bring two kinds this far; the copy still goes ahead.
-        wxLogError("CountEvent::operator= assertion failed: _type == rhs._type");
-    }
-    if (this != &rhs) {
-        delay = rhs.delay;
-        propagate = rhs.propagate;
-    }
+void CountEvent::prv_ReportKindMismatch() {
+    // Only a damaged record can bring two kinds this far; the copy still goes ahead.
+    wxLogError("CountEvent::operator= assertion failed: _type == rhs._type");
 }
 
 const JsonValue& CountEvent::prv_GetInner(const JsonValue& json) const {

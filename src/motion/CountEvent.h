@@ -22,7 +22,9 @@ public:
     // Copies a same-kind source (its own fields, delay, propagate); another kind is ignored.
     virtual CountEvent& operator=(const CountEvent& rhs);
     // Compares type, delay and propagate only; the kinds' own fields take no part.
-    virtual bool operator==(const CountEvent& rhs) const;
+    virtual bool operator==(const CountEvent& rhs) const {
+        return delay == rhs.delay && _type == rhs._type && propagate == rhs.propagate;
+    }
     bool operator!=(const CountEvent& rhs) const { return !(*this == rhs); }
     // json holds the event under the kind's type key.
     virtual void ConvertJson(const JsonValue& json);
@@ -45,12 +47,25 @@ protected:
     CountEvent(const CountEvent&) = default;
 
     // The base part of a copy: never the type id.
-    void prv_AssignBase(const CountEvent& rhs);
+    void prv_AssignBase(const CountEvent& rhs) {
+        if (_type != rhs._type) {
+            prv_ReportKindMismatch();
+        }
+        delay = rhs.delay;
+        propagate = rhs.propagate;
+    }
     // The inner object of json under this kind's key (an empty object when missing).
     const JsonValue& prv_GetInner(const JsonValue& json) const;
     void prv_ConvertBaseJson(const JsonValue& inner);
     void prv_EmitBaseJson(JsonValue& inner, bool withPropagate) const;
 
+    static void prv_ReportKindMismatch();
+    // Most names are empty: copying one empty name over another needs no call into the library.
+    static void prv_AssignName(wxString& to, const wxString& from) {
+        if (!to.empty() || !from.empty()) {
+            to = from;
+        }
+    }
     // JSON members read without a presence test: a missing or foreign value reads as 0 or empty.
     static double prv_ReadJsonNumber(const JsonValue& inner, const char* key);
     static wxString prv_ReadJsonText(const JsonValue& inner, const char* key);

@@ -7,6 +7,7 @@ CountEventState::CountEventState() {
     // performer, and one block reads and writes far fewer cache lines than eight apart.
     // Each slot shares the block's ownership, so a handle to one event lives as long as the state.
     const auto block = std::make_shared<CountEventKinds>();
+    _kinds = block.get();
     _events = {std::shared_ptr<CountEvent>(block, &block->upper),     std::shared_ptr<CountEvent>(block, &block->lower),
                std::shared_ptr<CountEvent>(block, &block->equipment), std::shared_ptr<CountEvent>(block, &block->animation),
                std::shared_ptr<CountEvent>(block, &block->pose),      std::shared_ptr<CountEvent>(block, &block->technique),
@@ -20,14 +21,7 @@ CountEventState& CountEventState::operator=(const CountEventState& other) {
         return *this;
     }
     // Each slot holds one kind for good: the kinds' own assignments, without a dispatch per slot.
-    *GetAngleUpperBody() = *other.GetAngleUpperBody();
-    *GetAngleLowerBody() = *other.GetAngleLowerBody();
-    *GetEquipmentChange() = *other.GetEquipmentChange();
-    *GetAnimation() = *other.GetAnimation();
-    *GetInstrumentPose() = *other.GetInstrumentPose();
-    *GetMarchingTechnique() = *other.GetMarchingTechnique();
-    *GetUniformChange() = *other.GetUniformChange();
-    *GetEquipmentTexture() = *other.GetEquipmentTexture();
+    *_kinds = *other._kinds;
     _eventCounter = other._eventCounter;
     return *this;
 }

@@ -14,6 +14,7 @@ class CEInstrumentPose;
 class CEMarchingTechnique;
 class CEUniformChange;
 class CEEquipmentTexture;
+struct CountEventKinds;
 
 // The event of every kind in force for one holder (a performer now, or the start of a set).
 // The eight events are made once and only ever assigned in place.
@@ -36,6 +37,9 @@ public:
     void Prefetch() const {
         for (const auto& event : _events) __builtin_prefetch(event.get());
     }
+
+    // The eight events side by side, for copying a whole state at once.
+    CountEventKinds& GetKinds() const { return *_kinds; }
 
     CEAngleUpperBody* GetAngleUpperBody() const;
     CEAngleLowerBody* GetAngleLowerBody() const;
@@ -65,5 +69,7 @@ public:
 private:
     int _eventCounter = 0;
     std::array<std::shared_ptr<CountEvent>, kEventCount> _events;
+    // The block the eight events live in.
+    CountEventKinds* _kinds = nullptr;
     bool _standing = false;
 };

@@ -9,30 +9,38 @@
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
 
+#include <cstring>
 #include <utility>
 
 void CountEventTable::State::Take(const CountEventState& state) {
-    upper = *state.GetAngleUpperBody();
-    lower = *state.GetAngleLowerBody();
-    equipment = *state.GetEquipmentChange();
-    animation = *state.GetAnimation();
-    pose = *state.GetInstrumentPose();
-    technique = *state.GetMarchingTechnique();
-    uniform = *state.GetUniformChange();
-    texture = *state.GetEquipmentTexture();
+    static_cast<CountEventKinds&>(*this) = state.GetKinds();
     eventCounter = state.GetEventCounter();
 }
 
 void CountEventTable::State::CopyTo(CountEventState& state) const {
-    *state.GetAngleUpperBody() = upper;
-    *state.GetAngleLowerBody() = lower;
-    *state.GetEquipmentChange() = equipment;
-    *state.GetAnimation() = animation;
-    *state.GetInstrumentPose() = pose;
-    *state.GetMarchingTechnique() = technique;
-    *state.GetUniformChange() = uniform;
-    *state.GetEquipmentTexture() = texture;
+    state.GetKinds() = *this;
     state.SetEventCounter(eventCounter);
+}
+
+namespace {
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBase(const CountEvent& a, const CountEvent& b) {
+    return a.GetType() == b.GetType() && SameFloat(a.GetDelay(), b.GetDelay()) && a.GetPropagate() == b.GetPropagate();
+}
+}  // namespace
+
+bool CountEventTable::State::IsSameAs(const State& other) const {
+    return eventCounter == other.eventCounter && SameBase(upper, other.upper) &&
+           upper.facingType == other.upper.facingType && SameFloat(upper.angle, other.upper.angle) &&
+           SameBase(lower, other.lower) && SameFloat(lower.angle, other.lower.angle) &&
+           SameBase(equipment, other.equipment) && equipment.equipment == other.equipment.equipment &&
+           SameBase(animation, other.animation) && animation.animationName == other.animation.animationName &&
+           SameFloat(animation.fadeInTime, other.animation.fadeInTime) && SameBase(pose, other.pose) &&
+           pose.poseType == other.pose.poseType && pose.animationName == other.pose.animationName &&
+           SameBase(technique, other.technique) && technique.style == other.technique.style &&
+           SameBase(uniform, other.uniform) && uniform.uniform == other.uniform.uniform &&
+           SameBase(texture, other.texture) && texture.eqType == other.texture.eqType &&
+           texture.name == other.texture.name;
 }
 
 void CountEventTable::Clear() {
@@ -43,23 +51,26 @@ void CountEventTable::Clear() {
 bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                  SetStates& states) {
     states._first.clear();
-    states._counts.clear();
+    states._entries.clear();
     states._states.clear();
     states._firstSpan.clear();
     states._spans.clear();
     states._first.reserve(performers.size() + 1);
     states._firstSpan.reserve(performers.size() + 1);
     CountEventState working;
+    State taken;
+    std::size_t previousBegin = 0;
     for (const auto& performer : performers) {
         if (performer->GetSetDataCount() < set) {
             return false;
         }
         const PerformerSetData* data = performer->GetSetData(set);
-        states._first.push_back(static_cast<int>(states._states.size()));
+        const std::size_t begin = states._entries.size();
+        states._first.push_back(static_cast<int>(begin));
         // The same steps as a replay: the set's starting state, then each count's events in order.
         working = *data->GetEventState();
-        states._counts.push_back(kBeforeAnyCount);
-        states._states.emplace_back().Take(working);
+        taken.Take(working);
+        states._entries.push_back({kBeforeAnyCount, prv_Share(states, taken, previousBegin, begin)});
         const MotionControl* motion = data->GetMotionControl();
         states._firstSpan.push_back(static_cast<int>(states._spans.size()));
         int end = 0;
@@ -74,13 +85,30 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
                 continue;
             }
             for (const CountEvent* event : events) working.ApplyEvent(*event);
-            states._counts.push_back(it->first);
-            states._states.emplace_back().Take(working);
+            taken.Take(working);
+            states._entries.push_back({it->first, prv_Share(states, taken, previousBegin, begin)});
         }
+        previousBegin = begin;
     }
-    states._first.push_back(static_cast<int>(states._states.size()));
+    states._first.push_back(static_cast<int>(states._entries.size()));
     states._firstSpan.push_back(static_cast<int>(states._spans.size()));
     return true;
+}
+
+int CountEventTable::prv_Share(SetStates& states, const State& state, std::size_t previousBegin,
+                               std::size_t previousEnd) {
+    // The performer before mostly has the same events at the same counts.
+    for (std::size_t k = previousBegin; k < previousEnd; ++k) {
+        const int index = states._entries[k].state;
+        if (states._states[static_cast<std::size_t>(index)].IsSameAs(state)) {
+            return index;
+        }
+    }
+    if (!states._states.empty() && states._states.back().IsSameAs(state)) {
+        return static_cast<int>(states._states.size() - 1);
+    }
+    states._states.push_back(state);
+    return static_cast<int>(states._states.size() - 1);
 }
 
 const CountEventTable::SetStates* CountEventTable::GetSet(const std::vector<std::shared_ptr<Performer>>& performers,

@@ -26,15 +26,17 @@ public:
         // Leaves state exactly as copying the set's starting state and applying the
         // events up to the count would.
         void CopyTo(CountEventState& state) const;
+        // Every field alike, floats bit for bit.
+        bool IsSameAs(const State& other) const;
     };
     class SetStates {
     public:
         // Performer i's state at a count of the set (any count: before 0 it is the start).
         const State& At(std::size_t performer, int count) const {
-            int k = _first[performer];
-            const int last = _first[performer + 1] - 1;
-            while (k < last && _counts[k + 1] <= count) ++k;
-            return _states[static_cast<std::size_t>(k)];
+            const Entry* entry = _entries.data() + _first[performer];
+            const Entry* last = _entries.data() + _first[performer + 1] - 1;
+            while (entry != last && entry[1].count <= count) ++entry;
+            return _states[static_cast<std::size_t>(entry->state)];
         }
 
         // The subset of performer i's move under way at a count; -1 when no move is.
@@ -57,10 +59,16 @@ public:
         // The change counts the states were laid out at; 0: never, or not possible.
         unsigned long long builtAt = 0;
         unsigned long long movesAt = 0;
-        // Performer i's states are _states[_first[i]] up to _states[_first[i + 1]], each
-        // in force from _counts of the same index on (the start's count is below any).
+        // A state in force from a count on (the start's count is below any).
+        struct Entry {
+            int count;
+            int state;
+        };
+        // Performer i's entries are _entries[_first[i]] up to _entries[_first[i + 1]].
         std::vector<int> _first;
-        std::vector<int> _counts;
+        std::vector<Entry> _entries;
+        // Each different state once: performers mostly share their events, and a
+        // step then reads a few states that stay in the cache instead of one apiece.
         std::vector<State> _states;
     };
 
@@ -73,6 +81,8 @@ public:
 private:
     static constexpr int kBeforeAnyCount = INT_MIN;
     bool prv_LayOut(const std::vector<std::shared_ptr<Performer>>& performers, int set, SetStates& states);
+    // The index of state among the set's states, adding it when no earlier performer's is the same.
+    static int prv_Share(SetStates& states, const State& state, std::size_t previousBegin, std::size_t previousEnd);
 
     // A deque: a set's states stay in place while a later set is added.
     std::deque<SetStates> _sets;

@@ -475,9 +475,14 @@ void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable
     }
 }
 
-void Performer::PrefetchStates() const {
-    __builtin_prefetch(_currentState->GetAngleUpperBody(), 1);
-    __builtin_prefetch(_nextState->GetAngleUpperBody(), 1);
+void Performer::PrefetchStates(int stage) const {
+    if (stage == 0) {
+        __builtin_prefetch(_currentState.get());
+        __builtin_prefetch(_nextState.get());
+        return;
+    }
+    __builtin_prefetch(&_currentState->GetKinds(), 1);
+    __builtin_prefetch(&_nextState->GetKinds(), 1);
 }
 
 void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {

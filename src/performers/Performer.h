@@ -131,8 +131,9 @@ public:
     // (CountEventTable's for this performer): the performer's records are not read.
     void SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
                                const CountEventTable::State& next);
-    // Asks the memory for the performer's two states, ahead of such a step.
-    void PrefetchStates() const;
+    // Asks the memory for the performer's two states, ahead of such a step: the
+    // states' holders at stage 0, then the states themselves at stage 1.
+    void PrefetchStates(int stage) const;
     // Asks the memory for what stepping to a count of the set reads, one link of the
     // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;

@@ -536,13 +536,16 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
             const int nextCount = sets->GetNextCount();
             // The performers' own states lie apart in memory: ask for them a few steps ahead.
             const std::size_t size = _performers.size();
-            constexpr std::size_t kAhead = 8;
+            constexpr std::size_t kAhead = 6;
             for (std::size_t i = 0; i < size; ++i) {
+                if (i + 3 * kAhead < size) {
+                    __builtin_prefetch(_performers[i + 3 * kAhead].get());
+                }
                 if (i + 2 * kAhead < size) {
-                    __builtin_prefetch(_performers[i + 2 * kAhead].get());
+                    _performers[i + 2 * kAhead]->PrefetchStates(0);
                 }
                 if (i + kAhead < size) {
-                    _performers[i + kAhead]->PrefetchStates();
+                    _performers[i + kAhead]->PrefetchStates(1);
                 }
                 _performers[i]->SetCurrentSetAndCount(set, states->SubsetAt(i, count), states->At(i, count),
                                                       nextStates->At(i, nextCount));

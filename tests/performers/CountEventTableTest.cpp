@@ -143,3 +143,50 @@ TEST_F(CountEventTableTest, HasNoSetThatAPerformerHasNoRecordOf) {
     EXPECT_EQ(table.GetSet(list->GetPerformerList(), dls->GetNumberOfSets() + 1), nullptr);
     EXPECT_NE(table.GetSet(list->GetPerformerList(), dls->GetNumberOfSets()), nullptr);
 }
+
+// Performers that share their states share one copy in the table: two events alike but
+// for one field (or one bit of a float) must still give each performer its own.
+TEST_F(CountEventTableTest, KeepsStatesApartThatDifferInOneField) {
+    struct Pair {
+        const char* name;
+        std::function<CountEvent*()> first;
+        std::function<CountEvent*()> second;
+    };
+    using U = CEAngleUpperBody;
+    using P = CEInstrumentPose;
+    using T = CEEquipmentTexture;
+    const std::vector<Pair> pairs = {
+        {"upper angle", [] { return new U(10.0f); }, [] { return new U(20.0f); }},
+        {"upper facing", [] { return new U(10.0f, U::FACING_DOT); }, [] { return new U(10.0f, U::FACING_SIDE1); }},
+        {"zero and minus zero", [] { return new U(0.0f); }, [] { return new U(-0.0f); }},
+        {"lower angle", [] { return new CEAngleLowerBody(5.0f); }, [] { return new CEAngleLowerBody(6.0f); }},
+        {"delay", [] { return new CEAngleLowerBody(5.0f, 1.0f); }, [] { return new CEAngleLowerBody(5.0f, 2.0f); }},
+        {"equipment", [] { return new CEEquipmentChange(3); }, [] { return new CEEquipmentChange(4); }},
+        {"animation name", [] { return new CEAnimation(0.0f, "Wave"); }, [] { return new CEAnimation(0.0f, "Bow"); }},
+        {"animation fade", [] { return new CEAnimation(0.0f, "Wave", 0.5f); },
+         [] { return new CEAnimation(0.0f, "Wave", 0.75f); }},
+        {"propagation", [] { return new CEAnimation(0.0f, "Wave", 0.5f, true); },
+         [] { return new CEAnimation(0.0f, "Wave", 0.5f, false); }},
+        {"pose", [] { return new P(P::POSE_PLAYING); }, [] { return new P(P::POSE_POP); }},
+        {"pose name", [] { return new P(P::POSE_OTHER3, 0.0f, "Horns"); },
+         [] { return new P(P::POSE_OTHER3, 0.0f, "Drums"); }},
+        {"technique", [] { return new CEMarchingTechnique(CEMarchingTechnique::STYLE_CRAB); },
+         [] { return new CEMarchingTechnique(CEMarchingTechnique::STYLE_BICYCLE); }},
+        {"uniform", [] { return new CEUniformChange("Blue"); }, [] { return new CEUniformChange("Red"); }},
+        {"texture name", [] { return new T("Stripes"); }, [] { return new T("Dots"); }},
+        {"texture kind", [] { return new T("Stripes", T::TYPE_FLAG); }, [] { return new T("Stripes", T::TYPE_DRUMSET); }},
+    };
+    // Two performers side by side with no events of their own yet.
+    Add(5.0f, 5.0f);
+    Add(6.0f, 6.0f);
+    for (const Pair& pair : pairs) {
+        CountEvent* first = pair.first();
+        const int type = first->GetType();
+        Place(3, 3, 5, first);
+        Place(4, 3, 5, pair.second());
+        EXPECT_TRUE(FromTable() == Replayed()) << pair.name;
+        // Each pair alone: a difference left over from the pair before would hide a missed field.
+        At(3)->DeleteCountEvent(3, 5, type);
+        At(4)->DeleteCountEvent(3, 5, type);
+    }
+}
