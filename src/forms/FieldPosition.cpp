@@ -1,6 +1,6 @@
 #include "forms/FieldPosition.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 BOOST_CLASS_EXPORT_IMPLEMENT(FieldPosition)

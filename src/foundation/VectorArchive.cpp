@@ -2,9 +2,9 @@
 // pointers): register their pointer serializers with the text archives.
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 
 BOOST_CLASS_EXPORT(VECTOR2)

@@ -1,9 +1,9 @@
 #include "motion/CEAngleLowerBody.h"
 
 #include "foundation/Ids.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 #include <typeinfo>
 

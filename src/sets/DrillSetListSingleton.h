@@ -6,9 +6,9 @@
 #include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
 #include "sets/SetCountPosition.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -171,9 +171,9 @@ public:
     static int FormatShowTime(long long milliseconds, wchar_t* text, int size);
     void SetLargestStepText(const std::string& text);
 
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void Load(boost::archive::text_iarchive& ar, unsigned int version);
-    void LoadLegacyForms(boost::archive::text_iarchive& ar);
+    void Save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void Load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
+    void LoadLegacyForms(cdz::files::CheckedTextIArchive& ar);
     void EmitJson(JsonValue& root) const;
     void ConvertJson(const JsonValue& setData);
 

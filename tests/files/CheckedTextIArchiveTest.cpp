@@ -18,7 +18,7 @@ std::string WrittenShow() {
     show.SetNumberOfSegments(2);
     std::ostringstream out;
     {
-        boost::archive::text_oarchive archive(out);
+        cdz::files::TextOArchive archive(out);
         archive << show;
     }
     return out.str();

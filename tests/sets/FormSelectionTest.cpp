@@ -12,8 +12,8 @@
 #include "ScriptedPrompts.h"
 #include "SetsTestSupport.h"
 #include "TestHome.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_oarchive.hpp>
 
 #include <filesystem>
 #include <fstream>

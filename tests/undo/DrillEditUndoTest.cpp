@@ -58,8 +58,8 @@
 #include "undo/UAPrependSet.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -25,8 +25,8 @@
 #include "undo/UAPerformerLabel.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -9,8 +9,8 @@
 #include "undo/UAMovePerformer.h"
 #include "undo/UANewProp.h"
 #include "undo/UndoSingleton.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -20,8 +20,8 @@
 #include "view/GUI.h"
 #include "view/Selection.h"
 #include "view/SelectionBez.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
