@@ -9,6 +9,7 @@
 #include <boost/serialization/throw_exception.hpp>
 
 #include <charconv>
+#include <utility>
 
 // The library's templates that its own text archive builds in its library.
 template class boost::archive::basic_text_iarchive<cdz::files::CheckedTextIArchive>;
@@ -68,6 +69,7 @@ CheckedTextIArchive::CheckedTextIArchive(std::istream& in, unsigned int flags)
 }
 
 void CheckedTextIArchive::load(std::string& text) {
+    ++_reads;
     std::size_t size = 0;
     *this >> size;
     // The one space between the length and the text.
@@ -158,11 +160,33 @@ void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {
 
 void CheckedTextIArchive::vload(boost::archive::object_id_type& id) {
     *this >> id;
+    // The pointer's class id, then its object id.
+    const bool allowed = std::exchange(_backReferenceAllowed, false) && _reads == _backReferenceStart + 2;
+    if (allowed && static_cast<unsigned int>(id) < _objectsMet) {
+        return;
+    }
     if (static_cast<unsigned int>(id) != _objectsMet) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
                                                 "a record refers back to an object read before");
     }
     ++_objectsMet;
+}
+
+void CheckedTextIArchive::vload(boost::archive::tracking_type& tracking) {
+    *this >> tracking;
+    _pendingUntracked = _pendingKind != kNoKind && _reads == _pendingStart + 1 && !tracking;
+}
+
+void CheckedTextIArchive::vload(boost::archive::version_type& version) {
+    *this >> version;
+    if (_pendingUntracked && _reads == _pendingStart + 2) {
+        if (_kinds.size() <= _pendingKind) {
+            _kinds.resize(_pendingKind + 1);
+        }
+        _kinds[_pendingKind] = Kind{true, static_cast<unsigned int>(version)};
+    }
+    _pendingKind = kNoKind;
+    _pendingUntracked = false;
 }
 
 }  // namespace cdz::files

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/ArchiveRecordKinds.h"
+
 #include <boost/archive/basic_archive.hpp>
 #include <boost/archive/basic_text_iarchive.hpp>
 #include <boost/archive/basic_text_iprimitive.hpp>
+#include <boost/archive/detail/iserializer.hpp>
 #include <boost/archive/detail/register_archive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
@@ -12,6 +15,7 @@
 #include <istream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace cdz::files {
 
@@ -28,11 +32,24 @@ namespace cdz::files {
 //   pointer alias an object that the reader owns elsewhere.
 // Class ids beyond the table cannot be told here (collections of numbers join
 // the table without a record of their own): the probe read guards those.
+//
+// The library looks a record's class up by its type name on every record.
+// Only a class's first record holds its preamble (tracking flag, version): an
+// untracked class met once reads its later records here, as the library
+// would, with the version its first record gave.
 class CheckedTextIArchive : public boost::archive::basic_text_iprimitive<std::istream>,
                             public boost::archive::basic_text_iarchive<CheckedTextIArchive> {
 public:
     explicit CheckedTextIArchive(std::istream& in, unsigned int flags = 0);
     ~CheckedTextIArchive() override = default;
+
+    // Lets the pointer read next, of a class met before, refer back to an
+    // object read before: for a reader that keeps such a pointer and never owns
+    // it or reads through it.
+    void AllowBackReference() {
+        _backReferenceAllowed = true;
+        _backReferenceStart = _reads;
+    }
 
 private:
     friend class boost::archive::detail::interface_iarchive<CheckedTextIArchive>;
@@ -40,8 +57,29 @@ private:
     friend class boost::archive::basic_text_iarchive<CheckedTextIArchive>;
     friend class boost::archive::load_access;
 
+    using basic_text_iarchive<CheckedTextIArchive>::load_override;
+    template <class T>
+    void load_override(T& t) {
+        if constexpr (ArchiveRecordKinds::kHasPreamble<T>) {
+            const std::size_t kind = ArchiveRecordKinds::IndexOf<T>();
+            if (kind < _kinds.size() && _kinds[kind].known) {
+                boost::serialization::singleton<boost::archive::detail::iserializer<CheckedTextIArchive, T>>::
+                    get_const_instance()
+                        .load_object_data(*this, &t, _kinds[kind].version);
+                return;
+            }
+            _pendingKind = kind;
+            _pendingStart = _reads;
+        } else if constexpr (boost::serialization::implementation_level<T>::value !=
+                             boost::serialization::primitive_type) {
+            _pendingKind = kNoKind;
+        }
+        basic_text_iarchive<CheckedTextIArchive>::load_override(t);
+    }
+
     template <class T>
     void load(T& t) {
+        ++_reads;
         if constexpr (std::is_same_v<T, bool>) {
             prv_Truth(t);
         } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
@@ -69,11 +107,13 @@ private:
         }
     }
     void load(boost::archive::version_type& t) {
+        ++_reads;
         unsigned int v = 0;
         prv_Number(v);
         t = boost::archive::version_type(v);
     }
     void load(boost::serialization::item_version_type& t) {
+        ++_reads;
         unsigned int v = 0;
         prv_Number(v);
         t = boost::serialization::item_version_type(v);
@@ -82,6 +122,8 @@ private:
 
     void vload(boost::archive::class_id_type& id) override;
     void vload(boost::archive::object_id_type& id) override;
+    void vload(boost::archive::tracking_type& tracking) override;
+    void vload(boost::archive::version_type& version) override;
 
     // A number that lies whole in the buffer's current block, followed by a
     // space, is taken there; anything else the stream reads.
@@ -93,6 +135,23 @@ private:
 
     // Tracked objects read so far: a new one takes the next id.
     unsigned int _objectsMet = 0;
+    bool _backReferenceAllowed = false;
+    unsigned long _backReferenceStart = 0;
+
+    // What the first record of each class met so far gave.
+    struct Kind {
+        bool known = false;
+        unsigned int version = 0;
+    };
+    std::vector<Kind> _kinds;
+    // The class whose record the library reads now: its preamble, if it has
+    // one here, is the first two values read after it began.
+    static constexpr std::size_t kNoKind = static_cast<std::size_t>(-1);
+    std::size_t _pendingKind = kNoKind;
+    unsigned long _pendingStart = 0;
+    bool _pendingUntracked = false;
+    // Values read so far.
+    unsigned long _reads = 0;
 };
 
 }  // namespace cdz::files

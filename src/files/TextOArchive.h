@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/ArchiveRecordKinds.h"
+
 #include <boost/archive/basic_archive.hpp>
 #include <boost/archive/basic_text_oarchive.hpp>
 #include <boost/archive/basic_text_oprimitive.hpp>
+#include <boost/archive/detail/oserializer.hpp>
 #include <boost/archive/detail/register_archive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
@@ -12,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace cdz::files {
 
@@ -34,6 +38,31 @@ private:
     friend class boost::archive::detail::common_oarchive<TextOArchive>;
     friend class boost::archive::basic_text_oarchive<TextOArchive>;
     friend class boost::archive::save_access;
+
+    using basic_text_oarchive<TextOArchive>::save_override;
+    template <class T>
+    void save_override(T& t) {
+        using Plain = std::remove_cv_t<T>;
+        if constexpr (ArchiveRecordKinds::kHasPreamble<Plain>) {
+            const auto& serializer =
+                boost::serialization::singleton<boost::archive::detail::oserializer<TextOArchive, Plain>>::
+                    get_const_instance();
+            const std::size_t kind = ArchiveRecordKinds::IndexOf<Plain>();
+            if (kind < _untrackedMet.size() && _untrackedMet[kind]) {
+                serializer.save_object_data(*this, &t);
+                return;
+            }
+            basic_text_oarchive<TextOArchive>::save_override(t);
+            if (!serializer.tracking(get_flags())) {
+                if (_untrackedMet.size() <= kind) {
+                    _untrackedMet.resize(kind + 1);
+                }
+                _untrackedMet[kind] = true;
+            }
+        } else {
+            basic_text_oarchive<TextOArchive>::save_override(t);
+        }
+    }
 
     template <class T>
     void save(const T& t) {
@@ -97,6 +126,9 @@ private:
     void prv_Float(float value);
     void prv_Float(double value);
     void prv_Write(const char* text, std::size_t count);
+
+    // The untracked classes whose first record, with its preamble, is written.
+    std::vector<bool> _untrackedMet;
 };
 
 }  // namespace cdz::files

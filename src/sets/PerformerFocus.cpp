@@ -49,6 +49,7 @@ void PerformerFocus::Load(cdz::files::CheckedTextIArchive& ar, unsigned int vers
         // so it arrives as the subset being read, which lives on: keep it, never free it.
         // The owning subset sets the back reference again after loading.
         Subset* stored = nullptr;
+        ar.AllowBackReference();
         ar >> stored;
         _owner = stored;
     }
