@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <cstdint>
 #include <utility>
 
@@ -248,6 +249,26 @@ void CheckedTextIArchive::prv_Number(T& value) {
             if (prv_QuickFloat(first, last, end, parsed) && end != last && prv_IsSpace(*end)) {
                 value = parsed;
                 BufferWindow::Skip(buffer, static_cast<int>(end - first));
+                return;
+            }
+        }
+        if constexpr (std::is_integral_v<T>) {
+            // Up to 18 digits, which no 64-bit sum overflows.
+            const char* p = first;
+            const bool negative = std::is_signed_v<T> && p != last && *p == '-';
+            if (negative) {
+                ++p;
+            }
+            const char* const digits = p;
+            uint64_t magnitude = 0;
+            for (; p != last && prv_IsDigit(*p) && p - digits < 18; ++p) {
+                magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+            }
+            const uint64_t limit = negative ? uint64_t(-(std::numeric_limits<T>::min() + 1)) + 1
+                                            : uint64_t(std::numeric_limits<T>::max());
+            if (p != digits && p != last && prv_IsSpace(*p) && magnitude <= limit) {
+                value = negative ? static_cast<T>(-static_cast<int64_t>(magnitude)) : static_cast<T>(magnitude);
+                BufferWindow::Skip(buffer, static_cast<int>(p - first));
                 return;
             }
         }

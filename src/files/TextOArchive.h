@@ -29,7 +29,7 @@ public:
     explicit TextOArchive(std::ostream& out, unsigned int flags = 0);
     ~TextOArchive() override = default;
 
-    void put(char c) { prv_Write(&c, 1); }
+    void put(char c);
     void put(const char* text);
     void save_binary(const void* address, std::size_t count);
 
@@ -126,9 +126,13 @@ private:
     void prv_Float(float value);
     void prv_Float(double value);
     void prv_Write(const char* text, std::size_t count);
+    // Room for count characters straight in the stream's buffer, or null; what
+    // was put there, up to end, then joins the buffer's text.
+    char* prv_Room(std::size_t count);
+    void prv_Commit(char* room, char* end);
 
     // The untracked classes whose first record, with its preamble, is written.
-    std::vector<bool> _untrackedMet;
+    std::vector<unsigned char> _untrackedMet;
 };
 
 }  // namespace cdz::files

@@ -120,6 +120,15 @@ Sample MakeSample() {
     sample.floats = {0.0f, -0.0f, 1.0f, 0.5f, -2.0f, 0.1f, 1e-45f, 1.17549435e-38f, 3.40282347e+38f, 16777216.0f,
                      16777217.0f, 123.456f};
     sample.doubles = {0.0, -0.0, 1.0, 0.1, 5e-324, 1.7976931348623157e308, 1e22, 1e23, 2.5e-5};
+    // Short decimals, which the writer spells out without rounding.
+    for (int i = -300; i <= 300; ++i) {
+        for (const float scale : {1.0f, 0.5f, 0.25f, 0.1f, 0.001f, 1e-9f, 1234.5f, 1e6f, 33554432.0f}) {
+            sample.floats.push_back(static_cast<float>(i) * scale);
+        }
+    }
+    for (const float value : {9999999999.0f, 1e10f, 4294967296.0f, 123456789.0f, 0.0001220703125f, 1e-10f, 3e-5f}) {
+        sample.floats.push_back(value);
+    }
     std::mt19937 random(3);
     for (int i = 0; i < 200; ++i) {
         const auto bits = static_cast<uint32_t>(random());
