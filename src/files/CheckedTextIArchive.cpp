@@ -208,17 +208,22 @@ void CheckedTextIArchive::load(std::string& text) {
     }
 }
 
-inline bool CheckedTextIArchive::prv_SkipSpaces() {
-    if (is.rdbuf() == nullptr || !is.good()) {
+// Mostly the one space that the writer puts between two values: that is
+// skipped here, anything else in prv_SkipRun.
+[[gnu::always_inline]] inline bool CheckedTextIArchive::prv_SkipSpaces() {
+    std::streambuf* const buffer = is.rdbuf();
+    if (buffer == nullptr || !is.good()) {
         return false;
     }
-    std::streambuf& buffer = *is.rdbuf();
-    // Mostly the one space that the writer puts between two values.
-    const char* const next = BufferWindow::Next(buffer);
-    if (next != nullptr && BufferWindow::End(buffer) - next >= 2 && next[0] == ' ' && !prv_IsSpace(next[1])) {
-        BufferWindow::Skip(buffer, 1);
+    const char* const next = BufferWindow::Next(*buffer);
+    if (next != nullptr && BufferWindow::End(*buffer) - next >= 2 && next[0] == ' ' && !prv_IsSpace(next[1])) {
+        BufferWindow::Skip(*buffer, 1);
         return true;
     }
+    return prv_SkipRun(*buffer);
+}
+
+bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
     for (;;) {
         const char* const first = BufferWindow::Next(buffer);
         const char* const last = BufferWindow::End(buffer);

@@ -132,6 +132,7 @@ private:
     void prv_Truth(bool& value);
     // Skips the spaces before a token: false at the end of the input.
     bool prv_SkipSpaces();
+    bool prv_SkipRun(std::streambuf& buffer);
 
     // Tracked objects read so far: a new one takes the next id.
     unsigned int _objectsMet = 0;
