@@ -235,9 +235,13 @@ bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
         if (p != last) {
             return true;
         }
-        // The block is used up: the next one, if any.
+        // The block is used up: the next one, if any. A buffer that hands out
+        // characters without a block leaves them to the stream.
         if (buffer.sgetc() == std::char_traits<char>::eof()) {
             return false;
+        }
+        if (BufferWindow::Next(buffer) == BufferWindow::End(buffer)) {
+            return true;
         }
     }
 }

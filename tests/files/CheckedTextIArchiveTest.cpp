@@ -149,6 +149,41 @@ TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
     }
 }
 
+// A buffer that hands its characters out one by one, with no block to read in.
+class UnbufferedBuffer : public std::streambuf {
+public:
+    explicit UnbufferedBuffer(std::string text) : _text(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        return _at < _text.size() ? traits_type::to_int_type(_text[_at]) : traits_type::eof();
+    }
+    int_type uflow() override {
+        return _at < _text.size() ? traits_type::to_int_type(_text[_at++]) : traits_type::eof();
+    }
+
+private:
+    std::string _text;
+    size_t _at = 0;
+};
+
+TEST(CheckedTextIArchive, ReadsFromABufferWithoutBlocks) {
+    UnbufferedBuffer buffer("  12 -3.500000000e+00 1 4 text 2.5");
+    std::istream in(&buffer);
+    cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
+    int whole = 0;
+    float value = 0;
+    bool truth = false;
+    std::string text;
+    double last = 0;
+    archive >> whole >> value >> truth >> text >> last;
+    EXPECT_EQ(whole, 12);
+    EXPECT_EQ(value, -3.5f);
+    EXPECT_TRUE(truth);
+    EXPECT_EQ(text, "text");
+    EXPECT_EQ(last, 2.5);
+}
+
 // The writer's float form with every kind of digits and scale, shorter
 // decimals, and exact halfway points between floats (ties go to the even one).
 TEST(CheckedTextIArchive, ReadsGeneratedDecimalsAsTheLibrarysArchiveDoes) {
