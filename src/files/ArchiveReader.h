@@ -2,6 +2,7 @@
 
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+
 #include <wx/string.h>
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "files/TimelineRecord.h"
-#include "sets/ProductionInfo.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "files/TimelineRecord.h"
+#include "sets/ProductionInfo.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -2,10 +2,9 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
-#include "files/TextOArchive.h"
-
 
 bool FormsFile::Write(const FormPod& forms, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(

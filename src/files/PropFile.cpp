@@ -2,10 +2,9 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "files/TextOArchive.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
-#include "files/TextOArchive.h"
-
 
 bool PropFile::Write(const PropBase& prop, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/wxStringBoostSerialization.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/wxStringBoostSerialization.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

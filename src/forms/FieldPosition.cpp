@@ -2,5 +2,4 @@
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 
-
 BOOST_CLASS_EXPORT_IMPLEMENT(FieldPosition)

@@ -8,9 +8,9 @@
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 
-#include "foundation/Painter.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/Painter.h"
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_member.hpp>

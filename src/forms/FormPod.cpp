@@ -1,10 +1,10 @@
 #include "forms/FormPod.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>

@@ -1,12 +1,12 @@
 #include "foundation/GlobalSettings.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/array.hpp>

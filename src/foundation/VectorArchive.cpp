@@ -1,9 +1,9 @@
 // Vectors are also archived through pointers (heap vectors kept in vectors of
 // pointers): register their pointer serializers with the text archives.
-#include "foundation/VECTOR2.h"
-#include "foundation/VECTOR3.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/VECTOR2.h"
+#include "foundation/VECTOR3.h"
 
 #include <boost/serialization/export.hpp>
 

@@ -1,8 +1,8 @@
 #include "foundation/wxStringBoostSerialization.h"
 
-#include "foundation/Misc.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/Misc.h"
 
 #include <boost/serialization/export.hpp>
 #include <wx/log.h>

@@ -1,10 +1,10 @@
 #include "motion/Bezier.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <wx/debug.h>
 #include <wx/log.h>

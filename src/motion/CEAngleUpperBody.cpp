@@ -1,9 +1,8 @@
 #include "motion/CEAngleUpperBody.h"
 
-#include "foundation/Ids.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
-
+#include "foundation/Ids.h"
 
 #include <typeinfo>
 

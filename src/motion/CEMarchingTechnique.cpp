@@ -1,9 +1,8 @@
 #include "motion/CEMarchingTechnique.h"
 
-#include "foundation/Ids.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
-
+#include "foundation/Ids.h"
 
 #include <typeinfo>
 

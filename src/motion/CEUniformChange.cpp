@@ -2,10 +2,9 @@
 
 #include "foundation/Ids.h"
 
-#include "foundation/wxStringBoostSerialization.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
-
+#include "foundation/wxStringBoostSerialization.h"
 
 #include <typeinfo>
 

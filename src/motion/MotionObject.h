@@ -5,9 +5,9 @@
 #include "foundation/VECTOR4.h"
 #include "motion/MoveChanges.h"
 
-#include "foundation/Painter.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/Painter.h"
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
@@ -8,8 +10,6 @@
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
 #include "sets/SetCountPosition.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/split_member.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
@@ -11,8 +13,6 @@
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 #include "forms/WidgetSlant.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

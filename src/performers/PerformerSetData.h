@@ -1,11 +1,11 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FieldPosition.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "performers/PerformerSubsetData.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/JsonValue.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/JsonValue.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FormPod.h"
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 #include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
 #include "sets/SetCountPosition.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

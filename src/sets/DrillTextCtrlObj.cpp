@@ -1,9 +1,9 @@
 #include "sets/DrillTextCtrlObj.h"
 
-#include "foundation/DrillListener.h"
-#include "foundation/Misc.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/DrillListener.h"
+#include "foundation/Misc.h"
 
 #include <wx/fontutil.h>
 

@@ -2,6 +2,7 @@
 
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>

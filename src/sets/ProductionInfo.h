@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/JsonValue.h"
-#include "sets/ProductionSegment.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/JsonValue.h"
+#include "sets/ProductionSegment.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -1,11 +1,11 @@
 #include "sets/Prop.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/Painter.h"
 #include "performers/PerformerModels.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/string.hpp>

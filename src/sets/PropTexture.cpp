@@ -1,9 +1,9 @@
 #include "sets/PropTexture.h"
 
-#include "foundation/GlobalSettings.h"
-#include "foundation/Painter.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Painter.h"
 
 #include <wx/log.h>
 

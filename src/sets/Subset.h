@@ -1,12 +1,12 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "performers/Groups.h"
 #include "sets/DrillTextCtrlObj.h"
 #include "sets/PerformerFocus.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -2,6 +2,8 @@
 
 #include "undo/RecordPool.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -9,8 +11,6 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <wx/log.h>
 

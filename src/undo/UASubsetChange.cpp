@@ -1,14 +1,14 @@
 #include "undo/UASubsetChange.h"
 
 #include "files/ArchiveNumbers.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "foundation/DrillListener.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/DrillTimeline.h"
 #include "sets/Subset.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>

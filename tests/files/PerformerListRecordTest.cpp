@@ -5,13 +5,13 @@
 #include "LogCapture.h"
 #include "TestHome.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "performers/GroupData.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "files/TextOArchive.h"
 
 #include "FileText.h"
 #include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>

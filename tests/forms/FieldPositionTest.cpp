@@ -1,7 +1,7 @@
 #include "forms/FieldPosition.h"
-#include "forms/VectorRange.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "forms/VectorRange.h"
 
 #include <boost/serialization/unique_ptr.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "FormsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
@@ -7,8 +9,6 @@
 #include "forms/FormClone.h"
 #include "forms/FormPod.h"
 #include "performers/ObjectGroup.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <gtest/gtest.h>

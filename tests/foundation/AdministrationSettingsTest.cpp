@@ -2,9 +2,9 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "foundation/Misc.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+#include "foundation/Misc.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>

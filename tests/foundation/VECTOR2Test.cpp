@@ -1,9 +1,9 @@
 #include "foundation/Angles.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
@@ -9,8 +11,6 @@
 #include "performers/Groups.h"
 #include "performers/Performer.h"
 #include "motion/PerformanceEventCount.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>

@@ -1,4 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
@@ -8,8 +10,6 @@
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "support/FakeWindowSide.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "support/NamedPerformer.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "performers/GroupData.h"
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

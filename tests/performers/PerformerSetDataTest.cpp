@@ -2,12 +2,12 @@
 
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CountEventState.h"
 #include "motion/CEUniformChange.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormArc.h"
 #include "forms/FormLine.h"
 #include "performers/Group.h"
 #include "performers/PerformerTestSupport.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
-
 
 #include <sstream>
 

@@ -14,7 +14,6 @@
 #include "TestHome.h"
 #include "files/TextOArchive.h"
 
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>

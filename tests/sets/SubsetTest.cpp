@@ -1,5 +1,7 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
@@ -9,8 +11,6 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "forms/WidgetExpand.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 

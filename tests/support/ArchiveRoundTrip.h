@@ -1,8 +1,8 @@
 #pragma once
 
-
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
+
 #include <sstream>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "FakeWindowSide.h"
 #include "TestHome.h"
 #include "files/DrillDocument.h"
+#include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -58,7 +59,6 @@
 #include "undo/UAPrependSet.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
+#include "files/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"
@@ -25,7 +26,6 @@
 #include "undo/UAPerformerLabel.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

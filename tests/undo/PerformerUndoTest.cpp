@@ -3,13 +3,13 @@
 
 #include "TestHome.h"
 #include "files/DrillDocument.h"
+#include "files/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "performers/PerformerGroup.h"
 #include "sets/Prop.h"
 #include "undo/UAMovePerformer.h"
 #include "undo/UANewProp.h"
 #include "undo/UndoSingleton.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "files/DrillDocument.h"
 #include "DrillFileBytes.h"
+#include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "foundation/ModifierKeySettings.h"
@@ -20,7 +21,6 @@
 #include "view/GUI.h"
 #include "view/Selection.h"
 #include "view/SelectionBez.h"
-#include "files/TextOArchive.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
