@@ -986,7 +986,7 @@ void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const w
         const bool ok = cdz::files::WriteFileSafely(
             written,
             [](std::ostream& out) {
-                boost::archive::text_oarchive archive(out);
+                cdz::files::TextOArchive archive(out);
                 archive << static_cast<const Gui&>(*Gui::Instance());
             },
             error);

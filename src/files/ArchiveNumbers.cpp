@@ -1,5 +1,7 @@
 #include "files/ArchiveNumbers.h"
 
+#include "files/BufferWindow.h"
+
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -171,18 +173,6 @@ bool prv_Decimal(const std::ios_base& io) {
     const auto base = io.flags() & std::ios_base::basefield;
     return base == std::ios_base::dec || base == 0;
 }
-
-// The read and write positions and ends of a stream buffer's current blocks,
-// reached through a class of our own as the standard allows for protected
-// members.
-struct BufferWindow : std::streambuf {
-    static char* Next(std::streambuf& buffer) { return (buffer.*&BufferWindow::gptr)(); }
-    static char* End(std::streambuf& buffer) { return (buffer.*&BufferWindow::egptr)(); }
-    static void Skip(std::streambuf& buffer, int count) { (buffer.*&BufferWindow::gbump)(count); }
-    static char* PutNext(std::streambuf& buffer) { return (buffer.*&BufferWindow::pptr)(); }
-    static char* PutEnd(std::streambuf& buffer) { return (buffer.*&BufferWindow::epptr)(); }
-    static void PutSkip(std::streambuf& buffer, int count) { (buffer.*&BufferWindow::pbump)(count); }
-};
 
 // The slot in which Imbue leaves the stream itself, so that the facets can
 // reach the stream's buffer.
@@ -531,17 +521,12 @@ protected:
             io.precision() < 0 || io.precision() > 40 || !std::isfinite(v)) {
             return num_put::do_put(out, io, fill, v);
         }
-        char text[64];
-        char* end = nullptr;
-        if (prv_QuickScientific(v, static_cast<int>(io.precision()), text, end)) {
-            return prv_Copy(out, io, text, end);
-        }
-        const auto result =
-            std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, static_cast<int>(io.precision()));
-        if (result.ec != std::errc()) {
+        char text[ArchiveNumbers::kScientificRoom];
+        char* const end = ArchiveNumbers::WriteScientific(v, static_cast<int>(io.precision()), text);
+        if (end == nullptr) {
             return num_put::do_put(out, io, fill, v);
         }
-        return prv_Copy(out, io, text, result.ptr);
+        return prv_Copy(out, io, text, end);
     }
 
 private:
@@ -557,6 +542,15 @@ private:
 };
 
 }  // namespace
+
+char* ArchiveNumbers::WriteScientific(double v, int precision, char* text) {
+    char* end = nullptr;
+    if (prv_QuickScientific(v, precision, text, end)) {
+        return end;
+    }
+    const auto result = std::to_chars(text, text + kScientificRoom, v, std::chars_format::scientific, precision);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
 
 void ArchiveNumbers::Imbue(std::ios& stream) {
     // One locale for every archive: the facets are shared and never change.

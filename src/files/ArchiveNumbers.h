@@ -24,6 +24,12 @@ public:
     // before a number themselves, which spares the stream's own skipping on
     // every number. Other formatted reads from the stream would no longer skip.
     static void ImbueForArchiveReading(std::istream& stream);
+
+    // printf's "%.*e" of a finite v, written into text (kScientificRoom
+    // characters): the end of what was written, or null where the precision is
+    // beyond what the room holds.
+    static constexpr int kScientificRoom = 64;
+    static char* WriteScientific(double v, int precision, char* text);
 };
 
 }  // namespace cdz::files

@@ -35,8 +35,8 @@ namespace {
 
 constexpr auto kProbeTimeout = std::chrono::seconds(30);
 
-using Reader = std::function<void(boost::archive::text_iarchive&)>;
-using Rewriter = std::function<void(boost::archive::text_oarchive&)>;
+using Reader = std::function<void(cdz::files::CheckedTextIArchive&)>;
+using Rewriter = std::function<void(cdz::files::TextOArchive&)>;
 
 bool prv_ReadStream(std::istream& in, const Reader& read, wxString& error, long& code) {
     code = -1;
@@ -127,7 +127,7 @@ void prv_LimitChildMemory(const wxString& path) {
             std::ostringstream text;
             ArchiveNumbers::Imbue(text);
             try {
-                boost::archive::text_oarchive archive(text);
+                cdz::files::TextOArchive archive(text);
                 rewrite(archive);
             } catch (const std::exception&) {
                 _exit(2);
@@ -206,9 +206,9 @@ bool prv_Probe(const wxString& path, const Reader& read, const Rewriter& rewrite
 
 }  // namespace
 
-bool ReadArchiveFile(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
+bool ReadArchiveFile(const wxString& path, const std::function<void(cdz::files::CheckedTextIArchive&)>& read,
                      wxString& error, long& code, bool probe,
-                     const std::function<void(boost::archive::text_oarchive&)>& rewrite) {
+                     const std::function<void(cdz::files::TextOArchive&)>& rewrite) {
     code = -1;
     if (!probe) {
         return prv_Read(path, read, error, code);

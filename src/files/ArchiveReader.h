@@ -1,7 +1,8 @@
 #pragma once
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -21,8 +22,8 @@ namespace cdz::files {
 // that text instead of the file: a damaged file whose read the child survived
 // by chance never reaches the parent. Only for documents that read back
 // exactly as written.
-bool ReadArchiveFile(const wxString& path, const std::function<void(boost::archive::text_iarchive&)>& read,
+bool ReadArchiveFile(const wxString& path, const std::function<void(cdz::files::CheckedTextIArchive&)>& read,
                      wxString& error, long& code, bool probe = false,
-                     const std::function<void(boost::archive::text_oarchive&)>& rewrite = nullptr);
+                     const std::function<void(cdz::files::TextOArchive&)>& rewrite = nullptr);
 
 }  // namespace cdz::files

@@ -16,7 +16,7 @@
 DrillDocument::DrillDocument(ProductionInfo& production, TimelineRecord& timeline)
     : _production(production), _timeline(timeline) {}
 
-void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void DrillDocument::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     wxLogStatus("DrillFrame::save");
     const int fileVersion = kFileVersion;
     ar << fileVersion;
@@ -36,7 +36,7 @@ void DrillDocument::save(boost::archive::text_oarchive& ar, unsigned int /*versi
     ar << _timeline;
 }
 
-void DrillDocument::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     _loadedFileVersion = 0;
     _pendingCanvasFile.clear();
     if (version >= 5) {
@@ -101,7 +101,7 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
     return cdz::files::WriteFileSafely(
         path,
         [this](std::ostream& out) {
-            boost::archive::text_oarchive archive(out);
+            cdz::files::TextOArchive archive(out);
             archive << *this;
         },
         error);
@@ -109,7 +109,7 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
 
 bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
     if (!cdz::files::ReadArchiveFile(
-            path, [this](boost::archive::text_iarchive& archive) { archive >> *this; }, error, code, probe)) {
+            path, [this](cdz::files::CheckedTextIArchive& archive) { archive >> *this; }, error, code, probe)) {
         return false;
     }
     // The canvas loader reaches the window side (dialogs, textures): only the
@@ -128,7 +128,7 @@ bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment
     ProductionSegment read = segment;
     const bool ok = cdz::files::ReadArchiveFile(
         path,
-        [&](boost::archive::text_iarchive& archive) {
+        [&](cdz::files::CheckedTextIArchive& archive) {
             int tracking = 0;
             int version = 0;
             archive >> tracking >> version;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
 #include "sets/ProductionInfo.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -40,8 +40,8 @@ public:
     // files of a newer version or unreadable ones.
     static bool ReadSegment(const wxString& path, ProductionSegment& segment);
 
-    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    void save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:

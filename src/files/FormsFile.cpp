@@ -2,16 +2,15 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
-
-#include <boost/archive/text_oarchive.hpp>
 
 bool FormsFile::Write(const FormPod& forms, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(
         path,
         [&forms](std::ostream& out) {
-            boost::archive::text_oarchive archive(out);
+            cdz::files::TextOArchive archive(out);
             archive << forms;
         },
         error);
@@ -21,7 +20,7 @@ bool FormsFile::Read(FormPod& forms, const wxString& path, wxString& error) {
     FormPod read;
     long code = 0;
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true)) {
+            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code, true)) {
         return false;
     }
     forms.RemoveAllForms();

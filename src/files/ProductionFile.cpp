@@ -7,7 +7,7 @@ bool ProductionFile::Write(const ProductionInfo& production, const wxString& pat
     return cdz::files::WriteFileSafely(
         path,
         [&production](std::ostream& out) {
-            boost::archive::text_oarchive archive(out);
+            cdz::files::TextOArchive archive(out);
             archive << production;
         },
         error);
@@ -19,8 +19,8 @@ bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxSt
     // The show is small and reads back exactly as written: the parent reads the
     // child's copy of it, never the file.
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](boost::archive::text_iarchive& archive) { archive >> read; }, error, code, true,
-            [&read](boost::archive::text_oarchive& archive) { archive << read; })) {
+            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code, true,
+            [&read](cdz::files::TextOArchive& archive) { archive << read; })) {
         return false;
     }
     read.SetProductionPath(path);

@@ -2,16 +2,15 @@
 
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
+#include "files/TextOArchive.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
-
-#include <boost/archive/text_oarchive.hpp>
 
 bool PropFile::Write(const PropBase& prop, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(
         path,
         [&prop](std::ostream& out) {
-            boost::archive::text_oarchive archive(out);
+            cdz::files::TextOArchive archive(out);
             const PropBase* root = &prop;
             archive << root;
         },
@@ -23,7 +22,7 @@ std::unique_ptr<PropBase> PropFile::Read(const wxString& path, wxString& error) 
     long code = 0;
     const bool ok = cdz::files::ReadArchiveFile(
         path,
-        [&read](boost::archive::text_iarchive& archive) {
+        [&read](cdz::files::CheckedTextIArchive& archive) {
             PropBase* root = nullptr;
             archive >> root;
             read.reset(root);

@@ -4,7 +4,7 @@
 
 #include <boost/serialization/vector.hpp>
 
-void TimelineRecord::SaveMusic(boost::archive::text_oarchive& ar) const {
+void TimelineRecord::SaveMusic(cdz::files::TextOArchive& ar) const {
     ar << hasMusic;
     if (hasMusic) {
         ar << musicPath;
@@ -12,7 +12,7 @@ void TimelineRecord::SaveMusic(boost::archive::text_oarchive& ar) const {
     ar << showLength << musicStart;
 }
 
-void TimelineRecord::LoadMusic(boost::archive::text_iarchive& ar) {
+void TimelineRecord::LoadMusic(cdz::files::CheckedTextIArchive& ar) {
     ar >> hasMusic;
     musicPath.clear();
     if (hasMusic) {
@@ -22,12 +22,12 @@ void TimelineRecord::LoadMusic(boost::archive::text_iarchive& ar) {
     ar >> showLength >> musicStart;
 }
 
-void TimelineRecord::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void TimelineRecord::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << useMusicTempo << countPositions << setTimes;
     SaveMusic(ar);
 }
 
-void TimelineRecord::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void TimelineRecord::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     ar >> useMusicTempo >> countPositions >> setTimes;
     if (version >= 1) {
         LoadMusic(ar);

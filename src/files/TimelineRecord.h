@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/wxStringBoostSerialization.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -30,11 +30,11 @@ public:
     bool operator==(const TimelineRecord& other) const = default;
 
     // The music part: written inside the record, and after it in the oldest files.
-    void SaveMusic(boost::archive::text_oarchive& ar) const;
-    void LoadMusic(boost::archive::text_iarchive& ar);
+    void SaveMusic(cdz::files::TextOArchive& ar) const;
+    void LoadMusic(cdz::files::CheckedTextIArchive& ar);
 
-    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    void save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 

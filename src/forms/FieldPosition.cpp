@@ -1,6 +1,5 @@
 #include "forms/FieldPosition.h"
-
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
 BOOST_CLASS_EXPORT_IMPLEMENT(FieldPosition)

@@ -261,14 +261,14 @@ bool Form::ParseFormName(std::string name, int& set, int& subset, int& formNumbe
 std::shared_ptr<Form> Form::CreateLine() { return std::make_shared<FormLine>(); }
 
 template <class Kind, class... Args>
-std::shared_ptr<Form> Form::prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args) {
+std::shared_ptr<Form> Form::prv_LoadKind(cdz::files::CheckedTextIArchive& ar, const char* kindName, Args... args) {
     wxLogStatus("Form::LoadThisForm type: %s", kindName);
     auto kind = std::make_shared<Kind>(args...);
     ar >> *kind;
     return kind;
 }
 
-std::shared_ptr<Form> Form::LoadThisForm(boost::archive::text_iarchive& ar, unsigned int /*version*/) {
+std::shared_ptr<Form> Form::LoadThisForm(cdz::files::CheckedTextIArchive& ar, unsigned int /*version*/) {
     wxLogStatus("Form::LoadThisForm");
     int type = 0;
     ar >> type;

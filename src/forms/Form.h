@@ -8,9 +8,9 @@
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/Painter.h"
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_member.hpp>
@@ -65,7 +65,7 @@ public:
     virtual void UpdateWidgets(bool /*recentre*/) {}
     virtual void Rotate(double degrees) = 0;
     virtual void DragRotateWidget(const VECTOR2& point, int pickName);
-    virtual void Save(boost::archive::text_oarchive& ar) const = 0;
+    virtual void Save(cdz::files::TextOArchive& ar) const = 0;
     virtual void Select();
     virtual void Deselect();
     virtual void SetEditMode(bool toTool);
@@ -103,7 +103,7 @@ public:
     static bool ParseFormName(std::string name, int& set, int& subset, int& formNumber);
     static std::shared_ptr<Form> CreateLine();
     // Reads one form written by Save; an unknown type code is an archive error.
-    static std::shared_ptr<Form> LoadThisForm(boost::archive::text_iarchive& ar, unsigned int version);
+    static std::shared_ptr<Form> LoadThisForm(cdz::files::CheckedTextIArchive& ar, unsigned int version);
 
     void MoveBy(const VECTOR3& offset);
     void ExpandWith(const WidgetExpand& source, const VECTOR2& point, int pickName);
@@ -188,7 +188,7 @@ protected:
     void prv_HandOver(int toolId, bool take);
     // Writes the type code, then the kind's record.
     template <class Kind>
-    static void prv_SaveAs(boost::archive::text_oarchive& ar, int type, const Kind& kind) {
+    static void prv_SaveAs(cdz::files::TextOArchive& ar, int type, const Kind& kind) {
         ar << type;
         ar << kind;
     }
@@ -259,7 +259,7 @@ private:
     static void prv_EditPlanePoints(VECTOR2* points, int count,
                                     const std::function<void(std::vector<VECTOR3*>&)>& edit);
     template <class Kind, class... Args>
-    static std::shared_ptr<Form> prv_LoadKind(boost::archive::text_iarchive& ar, const char* kindName, Args... args);
+    static std::shared_ptr<Form> prv_LoadKind(cdz::files::CheckedTextIArchive& ar, const char* kindName, Args... args);
 };
 
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)

@@ -279,7 +279,7 @@ void FormArc::DrawWidgets(unsigned int /*renderMode*/) {
     painter.PopName();
 }
 
-void FormArc::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_ARC, *this); }
+void FormArc::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_ARC, *this); }
 
 void FormArc::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormArc, take); }
 

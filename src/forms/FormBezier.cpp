@@ -196,6 +196,6 @@ void FormBezier::HandlePick(unsigned int nameCount, const std::vector<int>& pick
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBezier::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BEZIER, *this); }
+void FormBezier::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_BEZIER, *this); }
 
 void FormBezier::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormBezier, take); }

@@ -385,6 +385,6 @@ void FormBlock::HandlePick(unsigned int nameCount, const std::vector<int>& pickR
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormBlock::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_BLOCK, *this); }
+void FormBlock::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_BLOCK, *this); }
 
 void FormBlock::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormBlock, take); }

@@ -359,7 +359,7 @@ std::shared_ptr<Form> FormCircle::Clone() const { return prv_CloneAs<FormCircle>
 
 bool FormCircle::IsInSelectionRange(int index) const { return prv_IsInWrappedRange(index); }
 
-void FormCircle::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CIRCLE, *this); }
+void FormCircle::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_CIRCLE, *this); }
 
 void FormCircle::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormCircle, take); }
 

@@ -28,7 +28,7 @@ public:
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
     void DragRotateWidget(const VECTOR2& point, int pickName) override;
-    void Save(boost::archive::text_oarchive& ar) const override;
+    void Save(cdz::files::TextOArchive& ar) const override;
     void CopyFrom(const Form& other) override;
     void AddFirstDot(const VECTOR3& point) override;
 

@@ -252,6 +252,6 @@ void FormClone::HandlePick(unsigned int nameCount, const std::vector<int>& pickR
     prv_HandCurvePick(*_curve, nameCount, pickRecord);
 }
 
-void FormClone::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_CLONE, *this); }
+void FormClone::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_CLONE, *this); }
 
 void FormClone::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormClone, take); }

@@ -207,7 +207,7 @@ void FormLine::Draw(unsigned int renderMode, bool /*showHandles*/) {
 
 void FormLine::DrawWidgets(unsigned int renderMode) { prv_DrawExpandWidget(renderMode); }
 
-void FormLine::Save(boost::archive::text_oarchive& ar) const { prv_SaveAs(ar, TYPE_LINE, *this); }
+void FormLine::Save(cdz::files::TextOArchive& ar) const { prv_SaveAs(ar, TYPE_LINE, *this); }
 
 void FormLine::prv_HandOverToTool(bool take) { prv_HandOver(cdz::kToolFormLine, take); }
 

@@ -1,12 +1,12 @@
 #include "forms/FormPod.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
 
 FormPod::FormPod() : _group(std::make_shared<ObjectGroup>("FORMS", false, false, false)) {}
@@ -160,5 +160,5 @@ void FormPod::load(Archive& ar, const unsigned int version) {
     }
 }
 
-template void FormPod::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
-template void FormPod::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void FormPod::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
+template void FormPod::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

@@ -1,5 +1,7 @@
 #include "foundation/GlobalSettings.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"
@@ -7,8 +9,6 @@
 #include "foundation/Ids.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/array.hpp>
 #include <boost/serialization/string.hpp>
 #include <wx/filefn.h>
@@ -102,7 +102,7 @@ void GlobalSettings::prv_Load() {
         return;
     }
     try {
-        boost::archive::text_iarchive ia(in);
+        cdz::files::CheckedTextIArchive ia(in);
         ia >> *this;
     } catch (const boost::archive::archive_exception& e) {
         wxLogError(
@@ -137,7 +137,7 @@ void GlobalSettings::Save() {
                 throw std::runtime_error("cannot open " + temporary.utf8_string() + " for writing");
             }
             {
-                boost::archive::text_oarchive oa(out);
+                cdz::files::TextOArchive oa(out);
                 oa << *this;
             }
             out.close();
@@ -301,8 +301,8 @@ void GlobalSettings::load(Archive& ar, const unsigned int version) {
     }
 }
 
-template void GlobalSettings::save(boost::archive::text_oarchive&, const unsigned int) const;
-template void GlobalSettings::load(boost::archive::text_iarchive&, const unsigned int);
+template void GlobalSettings::save(cdz::files::TextOArchive&, const unsigned int) const;
+template void GlobalSettings::load(cdz::files::CheckedTextIArchive&, const unsigned int);
 
 void GlobalSettings::SetSceneryType(int type) {
     if (type == 1 || type == 2) {

@@ -1,10 +1,10 @@
 // Vectors are also archived through pointers (heap vectors kept in vectors of
 // pointers): register their pointer serializers with the text archives.
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 
 BOOST_CLASS_EXPORT(VECTOR2)

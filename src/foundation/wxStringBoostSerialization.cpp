@@ -1,9 +1,9 @@
 #include "foundation/wxStringBoostSerialization.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/Misc.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <wx/log.h>
 #include <wx/settings.h>

@@ -1,11 +1,11 @@
 #include "motion/Bezier.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -1074,5 +1074,5 @@ void Bezier::load(Archive& ar, const unsigned int /*version*/) {
     RecalculateSegments();
 }
 
-template void Bezier::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
-template void Bezier::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void Bezier::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
+template void Bezier::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

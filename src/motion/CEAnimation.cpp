@@ -1,9 +1,8 @@
 #include "motion/CEAnimation.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/Ids.h"
-
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 #include <typeinfo>
 

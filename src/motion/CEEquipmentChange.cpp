@@ -2,10 +2,9 @@
 
 #include "foundation/Ids.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/FieldView.h"
-
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 #include <typeinfo>
 

@@ -66,7 +66,7 @@ void MOBezier::HandlePickClick(int nameCount, const std::vector<unsigned int>& n
     _bezier->HandlePickClick(nameCount, names, point);
 }
 
-void MOBezier::SaveArchive(boost::archive::text_oarchive& ar, const unsigned int /*version*/) const {
+void MOBezier::SaveArchive(cdz::files::TextOArchive& ar, const unsigned int /*version*/) const {
     const int type = _type;
     ar& type;
     ar&* this;
@@ -85,9 +85,9 @@ void MOBezier::SetEndPosition(const VECTOR3& position) {
     _bezier->MovePickedPoint(2, {0, last}, position, true);
 }
 
-void MOBezier::LoadArchive(boost::archive::text_iarchive& ar) { ar&* this; }
+void MOBezier::LoadArchive(cdz::files::CheckedTextIArchive& ar) { ar&* this; }
 
-void MOBezier::LoadOldArchive(boost::archive::text_iarchive& ar) {
+void MOBezier::LoadOldArchive(cdz::files::CheckedTextIArchive& ar) {
     auto curve = std::make_shared<Bezier>();
     ar&* curve;
     _bezier = curve;

@@ -31,12 +31,12 @@ public:
     void MovePickedPoint(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point,
                          bool recalculate) override;
     void HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point) override;
-    void SaveArchive(boost::archive::text_oarchive& ar, const unsigned int version) const override;
+    void SaveArchive(cdz::files::TextOArchive& ar, const unsigned int version) const override;
     void SetColour(const VECTOR4& colour) override;
     void SetBeginPosition(const VECTOR3& position) override;
     void SetEndPosition(const VECTOR3& position) override;
-    void LoadArchive(boost::archive::text_iarchive& ar) override;
-    void LoadOldArchive(boost::archive::text_iarchive& ar) override;
+    void LoadArchive(cdz::files::CheckedTextIArchive& ar) override;
+    void LoadOldArchive(cdz::files::CheckedTextIArchive& ar) override;
     MotionObject& operator=(const MotionObject& rhs) override;
     // A copy of the same kind goes through the virtual assignment, never member by member.
     MOBezier& operator=(const MOBezier& rhs) {

@@ -139,15 +139,15 @@ float MOMulti::GetLength() const {
 
 std::shared_ptr<MotionObject> MOMulti::SplitAt(float /*fraction*/) { return std::make_shared<MOMulti>(); }
 
-void MOMulti::SaveArchive(boost::archive::text_oarchive& ar, const unsigned int /*version*/) const {
+void MOMulti::SaveArchive(cdz::files::TextOArchive& ar, const unsigned int /*version*/) const {
     const int type = _type;
     ar& type;
     ar&* this;
 }
 
-void MOMulti::LoadArchive(boost::archive::text_iarchive& ar) { ar&* this; }
+void MOMulti::LoadArchive(cdz::files::CheckedTextIArchive& ar) { ar&* this; }
 
-void MOMulti::LoadOldArchive(boost::archive::text_iarchive& ar) { ar&* this; }
+void MOMulti::LoadOldArchive(cdz::files::CheckedTextIArchive& ar) { ar&* this; }
 
 MotionObject& MOMulti::operator=(const MotionObject& rhs) {
     MoveChanges::Note();

@@ -27,12 +27,12 @@ public:
     std::shared_ptr<MotionObject> SplitAt(float fraction) override;
     using MotionObject::GetPointAt;
     void GetPointAt(VECTOR3& point, float fraction) const override;
-    void SaveArchive(boost::archive::text_oarchive& ar, const unsigned int version) const override;
+    void SaveArchive(cdz::files::TextOArchive& ar, const unsigned int version) const override;
     void SetColour(const VECTOR4& /*colour*/) override {}
     void SetBeginPosition(const VECTOR3& /*position*/) override {}
     void SetEndPosition(const VECTOR3& /*position*/) override {}
-    void LoadArchive(boost::archive::text_iarchive& ar) override;
-    void LoadOldArchive(boost::archive::text_iarchive& ar) override;
+    void LoadArchive(cdz::files::CheckedTextIArchive& ar) override;
+    void LoadOldArchive(cdz::files::CheckedTextIArchive& ar) override;
     // Copies the base fields and a clone of every sub-move.
     MotionObject& operator=(const MotionObject& rhs) override;
     // A copy of the same kind goes through the virtual assignment, never member by member.

@@ -192,15 +192,15 @@ std::shared_ptr<MotionObject> MORotate::Clone() const {
     return copy;
 }
 
-void MORotate::SaveArchive(boost::archive::text_oarchive& ar, const unsigned int /*version*/) const {
+void MORotate::SaveArchive(cdz::files::TextOArchive& ar, const unsigned int /*version*/) const {
     const int type = _type;
     ar& type;
     ar&* this;
 }
 
-void MORotate::LoadArchive(boost::archive::text_iarchive& ar) { ar&* this; }
+void MORotate::LoadArchive(cdz::files::CheckedTextIArchive& ar) { ar&* this; }
 
-void MORotate::LoadOldArchive(boost::archive::text_iarchive& ar) {
+void MORotate::LoadOldArchive(cdz::files::CheckedTextIArchive& ar) {
     float skipped = 0.0f;
     ar& _centre1;
     ar& _start;

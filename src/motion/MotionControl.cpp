@@ -586,14 +586,14 @@ void MotionControl::EmitCountEventsJson(JsonValue& setJson) const {
 
 // ---- archive
 
-void MotionControl::save(boost::archive::text_oarchive& ar, const unsigned int version) const {
+void MotionControl::save(cdz::files::TextOArchive& ar, const unsigned int version) const {
     ar&* _countControl;
     const int count = static_cast<int>(_moves.size());
     ar& count;
     for (const auto& move : _moves) move->SaveArchive(ar, version);
 }
 
-void MotionControl::load(boost::archive::text_iarchive& ar, const unsigned int version) {
+void MotionControl::load(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
     _moves.clear();
     _countControl->DeleteAll();
     ar&* _countControl;

@@ -130,8 +130,8 @@ private:
     void prv_RemoveMove(int index);
 
     friend class boost::serialization::access;
-    void save(boost::archive::text_oarchive& ar, const unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, const unsigned int version);
+    void save(cdz::files::TextOArchive& ar, const unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, const unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     // Each move's end count and subset in one array: stepping to a count reads it

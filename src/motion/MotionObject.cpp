@@ -90,7 +90,7 @@ void MotionObject::prv_CopyBaseFields(const MotionObject& rhs) {
     _isSubhold = rhs._isSubhold;
 }
 
-void MotionObject::prv_LoadLegacySubset(boost::archive::text_iarchive& ar, const unsigned int version) {
+void MotionObject::prv_LoadLegacySubset(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
     PerformerSetData* setData = PerformerSetData::GetSetDataBeingRead();
     PerformerSubsetData* subsetData = setData != nullptr ? setData->InsertSubset(_subset) : nullptr;
     if (version == 1) {
@@ -115,7 +115,7 @@ std::shared_ptr<MotionObject> MotionObject::CreateMO(int type) {
     }
 }
 
-std::shared_ptr<MotionObject> MotionObject::LoadThisMO(boost::archive::text_iarchive& ar,
+std::shared_ptr<MotionObject> MotionObject::LoadThisMO(cdz::files::CheckedTextIArchive& ar,
                                                        const unsigned int /*version*/) {
     int type = 255;
     ar& type;

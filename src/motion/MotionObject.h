@@ -5,9 +5,9 @@
 #include "foundation/VECTOR4.h"
 #include "motion/MoveChanges.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/Painter.h"
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
@@ -44,13 +44,13 @@ public:
                                  bool recalculate);
     virtual void HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point);
     // The type code, then the object with its class information.
-    virtual void SaveArchive(boost::archive::text_oarchive& ar, const unsigned int version) const = 0;
+    virtual void SaveArchive(cdz::files::TextOArchive& ar, const unsigned int version) const = 0;
     virtual void SetColour(const VECTOR4& colour) = 0;
     virtual void SetBeginPosition(const VECTOR3& position) = 0;
     virtual void SetEndPosition(const VECTOR3& position) = 0;
-    virtual void LoadArchive(boost::archive::text_iarchive& ar) = 0;
+    virtual void LoadArchive(cdz::files::CheckedTextIArchive& ar) = 0;
     // Drill files older than 0.9 keep moves without class information.
-    virtual void LoadOldArchive(boost::archive::text_iarchive& ar) = 0;
+    virtual void LoadOldArchive(cdz::files::CheckedTextIArchive& ar) = 0;
     // The base fields only.
     virtual MotionObject& operator=(const MotionObject& rhs);
 
@@ -59,7 +59,7 @@ public:
     // The move of one JSON move record: its kind from the path's "type" (rotate,
     // multi, or a curve), its begin and end, subset, hold and path.
     static std::shared_ptr<MotionObject> CreateFromJson(const JsonValue& record);
-    static std::shared_ptr<MotionObject> LoadThisMO(boost::archive::text_iarchive& ar, const unsigned int version);
+    static std::shared_ptr<MotionObject> LoadThisMO(cdz::files::CheckedTextIArchive& ar, const unsigned int version);
 
     int GetType() const { return _type; }
     int GetSubset() const { return _subset; }
@@ -94,7 +94,7 @@ public:
 protected:
     void prv_CopyBaseFields(const MotionObject& rhs);
     // Records of older versions kept labels with the move; they go to the set data being read.
-    void prv_LoadLegacySubset(boost::archive::text_iarchive& ar, const unsigned int version);
+    void prv_LoadLegacySubset(cdz::files::CheckedTextIArchive& ar, const unsigned int version);
 
     int _type;
     int _subset = 0;

@@ -2012,7 +2012,7 @@ void Performer::MouseInput(int set, int nameCount, const std::vector<unsigned in
 
 BOOST_CLASS_EXPORT_IMPLEMENT(Performer)
 
-void Performer::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void Performer::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << _instrument << _model << _groupNames << _tag;
     ar << boost::serialization::base_object<GroupableObject>(*this);
     ar << _uniform << _displayName << _chair << _ability << _markerImage;
@@ -2033,7 +2033,7 @@ void Performer::save(boost::archive::text_oarchive& ar, unsigned int /*version*/
     ar << colour << _markerColourGL;
 }
 
-void Performer::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void Performer::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     if (version >= 1) {
         ar >> _instrument;
     }

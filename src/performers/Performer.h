@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
@@ -9,8 +11,6 @@
 #include "performers/GroupableObject.h"
 #include "sets/SetCountPosition.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -239,8 +239,8 @@ public:
     void EmitMetadataJson(JsonValue& array) const;
     void EmitJson(JsonValue& array) const;
     void ConvertJson(const JsonValue& performer, const JsonValue& positions);
-    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    void save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:

@@ -2270,7 +2270,7 @@ std::set<wxString> PerformerListSingleton::GetUsedDrumSetNames() const {
     return UsedEquipmentTextures(_performers, PerformerModels::kMaleModelName, CEEquipmentTexture::TYPE_DRUMSET);
 }
 
-void PerformerListSingleton::SaveUniforms(boost::archive::text_oarchive& ar) const {
+void PerformerListSingleton::SaveUniforms(cdz::files::TextOArchive& ar) const {
     wxLogStatus("PLS::SaveUniforms");
     std::shared_ptr<UsedUniforms> used = FindAllUsedUniforms();
     const int size = static_cast<int>(used->size());
@@ -2284,7 +2284,7 @@ void PerformerListSingleton::SaveUniforms(boost::archive::text_oarchive& ar) con
     }
 }
 
-void PerformerListSingleton::LoadUniforms(boost::archive::text_iarchive& ar, unsigned int version) {
+void PerformerListSingleton::LoadUniforms(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     wxLogStatus("PLS::LoadUniforms");
     int size = 0;
     ar >> size;
@@ -2314,7 +2314,7 @@ void PerformerListSingleton::LoadUniforms(boost::archive::text_iarchive& ar, uns
     }
 }
 
-void PerformerListSingleton::WriteToArchive(boost::archive::text_oarchive& ar) const { ar << *this; }
+void PerformerListSingleton::WriteToArchive(cdz::files::TextOArchive& ar) const { ar << *this; }
 
 namespace {
 
@@ -2330,7 +2330,7 @@ struct RetiringPerformersScope {
 
 }  // namespace
 
-void PerformerListSingleton::ReadFromArchive(boost::archive::text_iarchive& ar) {
+void PerformerListSingleton::ReadFromArchive(cdz::files::CheckedTextIArchive& ar) {
     // The drill going out is let go one performer for each performer read: the
     // new record then takes the small blocks the old one freed, where freeing the
     // whole drill first would leave the allocator hundreds of thousands of them to
@@ -2342,7 +2342,7 @@ void PerformerListSingleton::ReadFromArchive(boost::archive::text_iarchive& ar) 
     ar >> *this;
 }
 
-void PerformerListSingleton::save(boost::archive::text_oarchive& ar, unsigned int version) const {
+void PerformerListSingleton::save(cdz::files::TextOArchive& ar, unsigned int version) const {
     wxLogStatus("PLS::save");
     const int count = static_cast<int>(_performers.size());
     ar << count;
@@ -2383,7 +2383,7 @@ void PerformerListSingleton::save(boost::archive::text_oarchive& ar, unsigned in
     wxLogStatus("PLS::save End");
 }
 
-void PerformerListSingleton::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     wxLogStatus("PLS::load");
     if (version >= 5) {
         int count = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
@@ -12,8 +14,6 @@
 #include "forms/WidgetRotate.h"
 #include "forms/WidgetSlant.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -252,15 +252,15 @@ public:
     // the female model, drum sets on the male model), each once, sorted.
     std::set<wxString> GetUsedFlagNames() const;
     std::set<wxString> GetUsedDrumSetNames() const;
-    void SaveUniforms(boost::archive::text_oarchive& ar) const;
-    void LoadUniforms(boost::archive::text_iarchive& ar, unsigned int version);
+    void SaveUniforms(cdz::files::TextOArchive& ar) const;
+    void LoadUniforms(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     void EmitJson(JsonValue& root) const;
     void EmitEnsembleJson(JsonValue& root) const;
     void ConvertJson(const JsonValue& root);
-    void WriteToArchive(boost::archive::text_oarchive& ar) const;
-    void ReadFromArchive(boost::archive::text_iarchive& ar);
-    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    void WriteToArchive(cdz::files::TextOArchive& ar) const;
+    void ReadFromArchive(cdz::files::CheckedTextIArchive& ar);
+    void save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:

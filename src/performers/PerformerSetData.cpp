@@ -372,7 +372,7 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
     }
 }
 
-void PerformerSetData::save(boost::archive::text_oarchive& ar, const unsigned int /*version*/) const {
+void PerformerSetData::save(cdz::files::TextOArchive& ar, const unsigned int /*version*/) const {
     int facing = _eventState->GetAngleUpperBody()->facingType;
     float upperAngle = _eventState->GetAngleUpperBody()->angle;
     float lowerAngle = _eventState->GetAngleLowerBody()->angle;
@@ -390,7 +390,7 @@ void PerformerSetData::save(boost::archive::text_oarchive& ar, const unsigned in
     ar&* _motion;
 }
 
-void PerformerSetData::load(boost::archive::text_iarchive& ar, const unsigned int version) {
+void PerformerSetData::load(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
     if (version > 3) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,
                                                 "PerformerSetData");

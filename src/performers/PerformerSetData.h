@@ -1,12 +1,12 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FieldPosition.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "performers/PerformerSubsetData.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -82,8 +82,8 @@ public:
     void EmitJson(JsonValue& sets, int setId) const;
     void ConvertJson(const JsonValue& set);
 
-    void save(boost::archive::text_oarchive& ar, const unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, const unsigned int version);
+    void save(cdz::files::TextOArchive& ar, const unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, const unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:

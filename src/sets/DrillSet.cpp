@@ -473,12 +473,12 @@ void DrillSet::prv_DrawFocusMarkers(const Group& group, int index) {
     }
 }
 
-void DrillSet::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void DrillSet::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << _subsetList;
     ar << _tempo;
 }
 
-void DrillSet::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+void DrillSet::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     wxLogStatus("DrillSet::Load");
     ClearSubsetList(true);
     wxLogStatus("set %i", ++gDrillSetLoadedSets);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -77,8 +77,8 @@ public:
     void DrawForms(int renderMode);
     void DrawFocus(int renderMode);
 
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void Load(boost::archive::text_iarchive& ar, unsigned int version);
+    void Save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void Load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     void EmitJson(JsonValue& setData, unsigned int index) const;
 
     template <class Archive>

@@ -1298,12 +1298,12 @@ void DrillSetListSingleton::prv_ShowReadout(DrillListener::Readout readout, cons
     DrillListener::Notify([readout, &text](DrillListener& listener) { listener.OnReadoutChanged(readout, text); });
 }
 
-void DrillSetListSingleton::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void DrillSetListSingleton::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << _startingSet;
     ar << _setList;
 }
 
-void DrillSetListSingleton::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+void DrillSetListSingleton::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     prv_DeleteSets();
     if (version >= 1) {
         ar >> _startingSet;
@@ -1317,7 +1317,7 @@ void DrillSetListSingleton::Load(boost::archive::text_iarchive& ar, unsigned int
     }
 }
 
-void DrillSetListSingleton::LoadLegacyForms(boost::archive::text_iarchive& ar) {
+void DrillSetListSingleton::LoadLegacyForms(cdz::files::CheckedTextIArchive& ar) {
     if (drillVersion >= 0.9f) {
         return;
     }

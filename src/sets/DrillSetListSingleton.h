@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/FormPod.h"
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
@@ -7,8 +9,6 @@
 #include "foundation/JsonValue.h"
 #include "sets/SetCountPosition.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -171,9 +171,9 @@ public:
     static int FormatShowTime(long long milliseconds, wchar_t* text, int size);
     void SetLargestStepText(const std::string& text);
 
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void Load(boost::archive::text_iarchive& ar, unsigned int version);
-    void LoadLegacyForms(boost::archive::text_iarchive& ar);
+    void Save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void Load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
+    void LoadLegacyForms(cdz::files::CheckedTextIArchive& ar);
     void EmitJson(JsonValue& root) const;
     void ConvertJson(const JsonValue& setData);
 

@@ -1,10 +1,10 @@
 #include "sets/DrillTextCtrlObj.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/DrillListener.h"
 #include "foundation/Misc.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/fontutil.h>
 
 namespace {
@@ -172,6 +172,6 @@ void DrillTextCtrlObj::load(Archive& ar, const unsigned int version) {
     }
 }
 
-template void DrillTextCtrlObj::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&,
+template void DrillTextCtrlObj::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&,
                                                                    const unsigned int) const;
-template void DrillTextCtrlObj::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void DrillTextCtrlObj::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

@@ -28,14 +28,14 @@ void PerformerFocus::SetPlacement(int a, int b) {
     _placement[2] = std::max(b - a - 18, 5);
 }
 
-void PerformerFocus::Save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void PerformerFocus::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     const std::string primary = cdz::archive::ToArchiveText(_focusNames[0]);
     const std::string secondary = cdz::archive::ToArchiveText(_focusNames[1]);
     ar << primary;
     ar << secondary;
 }
 
-void PerformerFocus::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+void PerformerFocus::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     std::string primary;
     std::string secondary;
     ar >> primary;
@@ -49,6 +49,7 @@ void PerformerFocus::Load(boost::archive::text_iarchive& ar, unsigned int versio
         // so it arrives as the subset being read, which lives on: keep it, never free it.
         // The owning subset sets the back reference again after loading.
         Subset* stored = nullptr;
+        ar.AllowBackReference();
         ar >> stored;
         _owner = stored;
     }

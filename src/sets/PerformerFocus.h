@@ -1,7 +1,8 @@
 #pragma once
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
+
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -27,8 +28,8 @@ public:
     void SetOwner(Subset* owner) { _owner = owner; }
     Subset* GetOwner() const { return _owner; }
 
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void Load(boost::archive::text_iarchive& ar, unsigned int version);
+    void Save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void Load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
 
     template <class Archive>
     void save(Archive& ar, const unsigned int version) const {

@@ -236,7 +236,7 @@ void ProductionInfo::ConvertJson(const JsonValue& productionData) {
     }
 }
 
-void ProductionInfo::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void ProductionInfo::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     wxString notes = _notes;
     notes.Replace("\n", wxString(wxUniChar(15)));
     ar << _name << _ensemble << notes << _productionPath;
@@ -247,7 +247,7 @@ void ProductionInfo::save(boost::archive::text_oarchive& ar, unsigned int /*vers
     ar << segments;
 }
 
-void ProductionInfo::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void ProductionInfo::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     // The archive library reads newer records as if they were known: refuse them here.
     if (version > 0) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,

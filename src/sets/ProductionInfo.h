@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "sets/ProductionSegment.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -67,8 +67,8 @@ public:
     void EmitJson(JsonValue& root) const;
     void ConvertJson(const JsonValue& productionData);
 
-    void save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void load(boost::archive::text_iarchive& ar, unsigned int version);
+    void save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:

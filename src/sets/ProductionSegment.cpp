@@ -39,13 +39,13 @@ void ProductionSegment::ConvertJson(const JsonValue& object) {
                           : 'A';
 }
 
-void ProductionSegment::save(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void ProductionSegment::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << _title << _writer << _productionPath << _directory << _filename << _musicPath;
     ar << _startingSet;
     ar << _startingLetter;
 }
 
-void ProductionSegment::load(boost::archive::text_iarchive& ar, unsigned int version) {
+void ProductionSegment::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     ar >> _title >> _writer >> _productionPath >> _directory >> _filename >> _musicPath;
     wxLogStatus("ProductionSegment::Load _title='%s'", _title);
     wxLogStatus("ProductionSegment::Load _writer='%s'", _writer);

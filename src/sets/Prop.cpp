@@ -1,12 +1,12 @@
 #include "sets/Prop.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/Painter.h"
 #include "performers/PerformerModels.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/string.hpp>
 #include <wx/dc.h>
@@ -505,5 +505,5 @@ void Prop::load(Archive& ar, const unsigned int version) {
     }
 }
 
-template void Prop::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
-template void Prop::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void Prop::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
+template void Prop::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

@@ -1,7 +1,7 @@
 #include "sets/PropMulti.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
@@ -109,5 +109,5 @@ void PropMulti::load(Archive& ar, const unsigned int /*version*/) {
     ar >> boost::serialization::base_object<PropBase>(*this);
 }
 
-template void PropMulti::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
-template void PropMulti::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void PropMulti::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
+template void PropMulti::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

@@ -1,10 +1,10 @@
 #include "sets/PropTexture.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
 
 void PropTexture::Reset() {
@@ -48,5 +48,5 @@ void PropTexture::load(Archive& ar, const unsigned int /*version*/) {
     ar >> discarded;
 }
 
-template void PropTexture::save<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int) const;
-template void PropTexture::load<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+template void PropTexture::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
+template void PropTexture::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&, const unsigned int);

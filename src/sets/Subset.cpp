@@ -216,7 +216,7 @@ void Subset::ReinstateGroups(const std::vector<std::string>& memberNames, const 
     }
 }
 
-void Subset::Save(boost::archive::text_oarchive& ar, unsigned int version) const {
+void Subset::Save(cdz::files::TextOArchive& ar, unsigned int version) const {
     ar << _counts;
     ar << _isHalt;
     ar << _auxPair.first;
@@ -249,7 +249,7 @@ void Subset::Save(boost::archive::text_oarchive& ar, unsigned int version) const
     }
 }
 
-void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
+void Subset::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     wxLogStatus("Subset::Load");
     ar >> _counts;
     ar >> _isHalt;
@@ -319,7 +319,7 @@ void Subset::Load(boost::archive::text_iarchive& ar, unsigned int version) {
     }
 }
 
-void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
+void Subset::LoadLegacyGroups(cdz::files::CheckedTextIArchive& ar) {
     if (DrillSetListSingleton::GetInstance()->drillVersion >= 0.9f) {
         return;
     }
@@ -346,7 +346,7 @@ void Subset::LoadLegacyGroups(boost::archive::text_iarchive& ar) {
 }
 
 // The subset's forms are written as a form pod's record.
-void Subset::LoadForms(boost::archive::text_iarchive& ar, unsigned int version) {
+void Subset::LoadForms(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     DeleteForms();
     FormPod pod;
     pod.load(ar, version);
@@ -355,7 +355,7 @@ void Subset::LoadForms(boost::archive::text_iarchive& ar, unsigned int version) 
     }
 }
 
-void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int /*version*/) const {
+void Subset::SaveForms(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     // The pod's layout, written form by form: a pod keeps one form per name and
     // would drop forms that share one (legacy forms renamed after their set do).
     int count = 0;
@@ -370,16 +370,16 @@ void Subset::SaveForms(boost::archive::text_oarchive& ar, unsigned int /*version
     }
 }
 
-void Subset::LoadTextCtrls(boost::archive::text_iarchive& ar) {
+void Subset::LoadTextCtrls(cdz::files::CheckedTextIArchive& ar) {
     ar >> _textCtrls;
     for (DrillTextCtrlObj& box : _textCtrls) {
         box.AssignNewId();
     }
 }
 
-void Subset::SaveTextCtrls(boost::archive::text_oarchive& ar) const { ar << _textCtrls; }
+void Subset::SaveTextCtrls(cdz::files::TextOArchive& ar) const { ar << _textCtrls; }
 
-void Subset::prv_SaveArrows(boost::archive::text_oarchive& ar) const {
+void Subset::prv_SaveArrows(cdz::files::TextOArchive& ar) const {
     std::vector<SubsetArrowRecord> arrows;
     for (const auto& arrow : _arrows) {
         if (arrow)
@@ -388,7 +388,7 @@ void Subset::prv_SaveArrows(boost::archive::text_oarchive& ar) const {
     ar << arrows;
 }
 
-void Subset::prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int version) {
+void Subset::prv_LoadArrows(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     DeleteArrowList();
     if (version < 4) {
         // Older records hold plain pointers: take each curve over at once, also

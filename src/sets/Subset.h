@@ -1,13 +1,13 @@
 #pragma once
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "performers/Groups.h"
 #include "sets/DrillTextCtrlObj.h"
 #include "sets/PerformerFocus.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -71,13 +71,13 @@ public:
 
     void ReinstateGroups(const std::vector<std::string>& memberNames, const std::string& groupName);
 
-    void Save(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void Load(boost::archive::text_iarchive& ar, unsigned int version);
-    void LoadLegacyGroups(boost::archive::text_iarchive& ar);
-    void LoadForms(boost::archive::text_iarchive& ar, unsigned int version);
-    void SaveForms(boost::archive::text_oarchive& ar, unsigned int version) const;
-    void LoadTextCtrls(boost::archive::text_iarchive& ar);
-    void SaveTextCtrls(boost::archive::text_oarchive& ar) const;
+    void Save(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void Load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
+    void LoadLegacyGroups(cdz::files::CheckedTextIArchive& ar);
+    void LoadForms(cdz::files::CheckedTextIArchive& ar, unsigned int version);
+    void SaveForms(cdz::files::TextOArchive& ar, unsigned int version) const;
+    void LoadTextCtrls(cdz::files::CheckedTextIArchive& ar);
+    void SaveTextCtrls(cdz::files::TextOArchive& ar) const;
 
     void EmitJson(JsonValue& subsets, unsigned int index) const;
     void ConvertJson(const JsonValue& subset);
@@ -93,8 +93,8 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    void prv_LoadArrows(boost::archive::text_iarchive& ar, unsigned int version);
-    void prv_SaveArrows(boost::archive::text_oarchive& ar) const;
+    void prv_LoadArrows(cdz::files::CheckedTextIArchive& ar, unsigned int version);
+    void prv_SaveArrows(cdz::files::TextOArchive& ar) const;
     void prv_CopyGroupsFrom(const Subset& other);
 
     bool _isHalt = false;

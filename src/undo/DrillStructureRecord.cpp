@@ -2,6 +2,8 @@
 
 #include "undo/RecordPool.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -10,8 +12,6 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "files/ArchiveNumbers.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
 
 #include <memory>
@@ -43,7 +43,7 @@ std::string RecordPool::RecordOf(const T& value) {
     std::ostringstream out;
     cdz::files::ArchiveNumbers::Imbue(out);
     {
-        boost::archive::text_oarchive archive(out, boost::archive::no_header);
+        cdz::files::TextOArchive archive(out, boost::archive::no_header);
         archive << value;
     }
     return out.str();
@@ -54,7 +54,7 @@ bool RecordPool::ReadRecord(const std::string& record, T& value) {
     try {
         std::istringstream in(record);
         cdz::files::ArchiveNumbers::Imbue(in);
-        boost::archive::text_iarchive archive(in, boost::archive::no_header);
+        cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
         archive >> value;
     } catch (const std::exception& error) {
         wxLogError("RecordPool::ReadRecord a kept record cannot be read: %s", error.what());

@@ -1,6 +1,8 @@
 #include "undo/UASubsetChange.h"
 
 #include "files/ArchiveNumbers.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "foundation/DrillListener.h"
 #include "sets/DrillSet.h"
@@ -9,8 +11,6 @@
 #include "sets/Subset.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/log.h>
 
 #include <memory>
@@ -28,7 +28,7 @@ std::string UASubsetChange::RecordOf(const Subset& subset) {
     std::ostringstream out;
     cdz::files::ArchiveNumbers::Imbue(out);
     {
-        boost::archive::text_oarchive archive(out, boost::archive::no_header);
+        cdz::files::TextOArchive archive(out, boost::archive::no_header);
         archive << subset;
     }
     return out.str();
@@ -39,7 +39,7 @@ Subset* UASubsetChange::SubsetFrom(const std::string& record) {
     try {
         std::istringstream in(record);
         cdz::files::ArchiveNumbers::Imbue(in);
-        boost::archive::text_iarchive archive(in, boost::archive::no_header);
+        cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
         archive >> *subset;
     } catch (const std::exception& error) {
         wxLogError("UASubsetChange::SubsetFrom the subset record cannot be read: %s", error.what());

@@ -21,9 +21,8 @@
 #include "view/PerformerMarker.h"
 
 #include "foundation/PromptService.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -919,7 +918,7 @@ bool Gui::SaveField(const std::string& path) {
     try {
         std::ofstream out(partPath.fn_str());
         {
-            boost::archive::text_oarchive archive(out);
+            cdz::files::TextOArchive archive(out);
             archive << static_cast<const Gui&>(*this);
         }
         out.close();

@@ -1,5 +1,7 @@
 #include "files/ArchiveNumbers.h"
 
+#include "BlockBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,34 +42,11 @@ struct Reading {
     std::string rest;
 };
 
-// Hands the text out in blocks of a few characters, so that numbers lie across
-// the ends of the buffer's blocks.
-class BlockBuffer : public std::streambuf {
-public:
-    BlockBuffer(std::string text, size_t block) : _text(std::move(text)), _block(block) {}
-
-protected:
-    int_type underflow() override {
-        if (_at >= _text.size()) {
-            return traits_type::eof();
-        }
-        const size_t size = std::min(_block, _text.size() - _at);
-        setg(_text.data() + _at, _text.data() + _at, _text.data() + _at + size);
-        _at += size;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string _text;
-    size_t _block;
-    size_t _at = 0;
-};
-
 // block 0: the whole text in one block. spaces: the facets skip the spaces
 // before a number, as for a stream that an archive alone reads.
 template <class T>
 Reading<T> Read(const std::string& text, bool fast, size_t block, bool spaces = false) {
-    BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
+    cdz::test::BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
     std::istream in(&buffer);
     if (fast && spaces) {
         cdz::files::ArchiveNumbers::ImbueForArchiveReading(in);

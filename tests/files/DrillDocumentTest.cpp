@@ -53,7 +53,7 @@ std::vector<VECTOR3> PositionsEverywhere() {
 // The timeline record as files before its music part were written.
 struct TimelineWithoutMusic {
     const TimelineRecord* timeline = nullptr;
-    void serialize(boost::archive::text_oarchive& ar, unsigned int /*version*/) {
+    void serialize(cdz::files::TextOArchive& ar, unsigned int /*version*/) {
         ar << timeline->useMusicTempo << timeline->countPositions << timeline->setTimes;
     }
 };
@@ -69,7 +69,7 @@ struct OldRoot {
     std::vector<std::vector<std::shared_ptr<Form>>> legacyForms;
     const TimelineRecord* timeline = nullptr;
 
-    void serialize(boost::archive::text_oarchive& ar, unsigned int /*version*/) {
+    void serialize(cdz::files::TextOArchive& ar, unsigned int /*version*/) {
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         ar << sets->drillVersion;
         if (layout >= 1) {
@@ -107,7 +107,7 @@ namespace {
 void WriteOldRoot(const std::string& path, const OldRoot& root) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive archive(out);
+        cdz::files::TextOArchive archive(out);
         archive << root;
     }
     std::string text = out.str();

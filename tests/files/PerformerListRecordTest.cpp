@@ -5,14 +5,14 @@
 #include "LogCapture.h"
 #include "TestHome.h"
 
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "performers/GroupData.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
 #include "performers/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -49,7 +49,7 @@ struct OldPerformerList {
     std::vector<std::pair<std::string, std::string>> uniforms;  // (model, folder)
     bool draw = true, props = false, equipment = true;
 
-    void serialize(boost::archive::text_oarchive& ar, unsigned int /*version*/) {
+    void serialize(cdz::files::TextOArchive& ar, unsigned int /*version*/) {
         if (layout >= 5) {
             const auto& performers = PerformerListSingleton::GetPerformerList();
             const int count = static_cast<int>(performers.size());
@@ -102,7 +102,7 @@ constexpr int kMarker = 4242;
 std::string OldRecordText(const OldPerformerList& record) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive archive(out);
+        cdz::files::TextOArchive archive(out);
         archive << record << kMarker;
     }
     std::string text = out.str();
@@ -117,7 +117,7 @@ protected:
     // Reads the record into the list as the drill load does; false when the marker is not next.
     bool Read(const std::string& text) {
         std::istringstream in(text);
-        boost::archive::text_iarchive archive(in);
+        cdz::files::CheckedTextIArchive archive(in);
         PerformerListSingleton::GetInstance()->ReadFromArchive(archive);
         int marker = 0;
         archive >> marker;

@@ -1,8 +1,8 @@
 #include "forms/FieldPosition.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/VectorRange.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/unique_ptr.hpp>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(FieldPosition, ArchivesThroughAPositionPointer) {
     original->SetPosition(VECTOR3(1.25f, -3.5f, 0.75f));
     std::stringstream first;
     {
-        boost::archive::text_oarchive out(first);
+        cdz::files::TextOArchive out(first);
         const Position* pointer = original.get();
         out << pointer;
     }
@@ -30,7 +30,7 @@ TEST(FieldPosition, ArchivesThroughAPositionPointer) {
 
     Position* loaded = nullptr;
     {
-        boost::archive::text_iarchive in(first);
+        cdz::files::CheckedTextIArchive in(first);
         in >> loaded;
     }
     std::unique_ptr<Position> owner(loaded);
@@ -39,7 +39,7 @@ TEST(FieldPosition, ArchivesThroughAPositionPointer) {
 
     std::stringstream second;
     {
-        boost::archive::text_oarchive out(second);
+        cdz::files::TextOArchive out(second);
         const Position* pointer = loaded;
         out << pointer;
     }
@@ -50,7 +50,7 @@ TEST(FieldPosition, ObjectRecordIsThreeFloats) {
     FieldPosition original(4.0f, 5.0f);
     std::stringstream stream;
     {
-        boost::archive::text_oarchive out(stream, boost::archive::no_header);
+        cdz::files::TextOArchive out(stream, boost::archive::no_header);
         out << original;
     }
     // class info (tracking level, version) then x, y, z
@@ -67,7 +67,7 @@ TEST(FieldPosition, ObjectRecordIsThreeFloats) {
     FieldPosition loaded;
     {
         std::istringstream in(stream.str());
-        boost::archive::text_iarchive archive(in, boost::archive::no_header);
+        cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
         archive >> loaded;
     }
     EXPECT_EQ(loaded.GetPosition(), original.GetPosition());

@@ -1,4 +1,6 @@
 #include "FormsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
@@ -9,8 +11,6 @@
 #include "performers/ObjectGroup.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,7 +19,7 @@ namespace {
 std::string SavePod(const FormPod& pod) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive oa(out);
+        cdz::files::TextOArchive oa(out);
         oa << pod;
     }
     return out.str();
@@ -27,7 +27,7 @@ std::string SavePod(const FormPod& pod) {
 
 void LoadPod(const std::string& text, FormPod& pod) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ia(in);
+    cdz::files::CheckedTextIArchive ia(in);
     ia >> pod;
 }
 

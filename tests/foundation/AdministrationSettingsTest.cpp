@@ -2,10 +2,10 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/Misc.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -18,7 +18,7 @@ namespace {
 
 void ReadAdministrationSettings(const std::string& text, AdministrationSettings& settings) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ia(in);
+    cdz::files::CheckedTextIArchive ia(in);
     ia >> settings;
 }
 
@@ -130,7 +130,7 @@ TEST(AdministrationSettings, RoundTripKeepsEveryField) {
     s.SetLastOpenedDrill("/home/b/Show.3dz");
     std::ostringstream out;
     {
-        boost::archive::text_oarchive oa(out);
+        cdz::files::TextOArchive oa(out);
         oa << s;
     }
     AdministrationSettings loaded;

@@ -1,7 +1,7 @@
 #include "foundation/DisplaySettings.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,7 +12,7 @@ namespace {
 std::string DisplaySettingsArchive(const DisplaySettings& settings) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive oa(out);
+        cdz::files::TextOArchive oa(out);
         oa << settings;
     }
     return out.str();
@@ -20,7 +20,7 @@ std::string DisplaySettingsArchive(const DisplaySettings& settings) {
 
 void ReadDisplaySettings(const std::string& text, DisplaySettings& settings) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ia(in);
+    cdz::files::CheckedTextIArchive ia(in);
     ia >> settings;
 }
 

@@ -223,7 +223,7 @@ TEST(FieldSettingsArchive, DamagedOrNewerRecordsLeaveTheSettingsAsTheyWere) {
         std::istringstream in(c.text);
         EXPECT_THROW(
             {
-                boost::archive::text_iarchive ia(in);
+                cdz::files::CheckedTextIArchive ia(in);
                 ia >> settings;
             },
             boost::archive::archive_exception)

@@ -1,10 +1,10 @@
 #include "foundation/Angles.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(Vector, ArchiveRoundTripByValueAndByPointer) {
     const VECTOR4 v4(0.2f, 0.2f, 0.2f, 1.0f);
     std::vector<VECTOR3*> pointers{new VECTOR3(1, 2, 3), new VECTOR3(4, 5, 6)};
     {
-        boost::archive::text_oarchive out(stream);
+        cdz::files::TextOArchive out(stream);
         out << v2 << v3 << v4 << pointers;
     }
     VECTOR2 r2;
@@ -100,7 +100,7 @@ TEST(Vector, ArchiveRoundTripByValueAndByPointer) {
     VECTOR4 r4;
     std::vector<VECTOR3*> readPointers;
     {
-        boost::archive::text_iarchive in(stream);
+        cdz::files::CheckedTextIArchive in(stream);
         in >> r2 >> r3 >> r4 >> readPointers;
     }
     EXPECT_EQ(r2, v2);

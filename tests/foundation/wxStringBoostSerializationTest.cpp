@@ -2,9 +2,9 @@
 
 #include "ArchiveRoundTrip.h"
 #include "LogCapture.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 #include <wx/settings.h>

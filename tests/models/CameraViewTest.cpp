@@ -1,7 +1,7 @@
 #include "foundation/CameraView.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,7 +9,7 @@
 TEST(CameraView, ArchivedAsLocationThenFocus) {
     // Record header, then the two vectors (the first one with its own header).
     std::istringstream in("22 serialization::archive 18 0 0 0 0 1 2 3 4.5 -5 6");
-    boost::archive::text_iarchive ia(in);
+    cdz::files::CheckedTextIArchive ia(in);
     CameraView view;
     ia >> view;
     EXPECT_EQ(view.GetLocation(), VECTOR3(1, 2, 3));
@@ -17,11 +17,11 @@ TEST(CameraView, ArchivedAsLocationThenFocus) {
 
     std::ostringstream out;
     {
-        boost::archive::text_oarchive oa(out);
+        cdz::files::TextOArchive oa(out);
         oa << view;
     }
     std::istringstream back(out.str());
-    boost::archive::text_iarchive ib(back);
+    cdz::files::CheckedTextIArchive ib(back);
     CameraView loaded;
     ib >> loaded;
     EXPECT_EQ(loaded, view);

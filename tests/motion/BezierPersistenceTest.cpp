@@ -1,9 +1,9 @@
 #include "motion/Bezier.h"
 
 #include "BezierTestCurves.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -51,14 +51,14 @@ Bezier MixedCurve() {
 
 std::string SaveCurve(const Bezier& curve) {
     std::ostringstream stream;
-    boost::archive::text_oarchive archive(stream);
+    cdz::files::TextOArchive archive(stream);
     archive << curve;
     return stream.str();
 }
 
 void LoadCurve(const std::string& text, Bezier& curve) {
     std::istringstream stream(text);
-    boost::archive::text_iarchive archive(stream);
+    cdz::files::CheckedTextIArchive archive(stream);
     archive >> curve;
 }
 

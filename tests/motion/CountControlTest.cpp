@@ -1,4 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
@@ -11,8 +13,6 @@
 #include "motion/PerformanceEventCount.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ template <class T>
 std::string SaveArchive(const T& value) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive ar(out);
+        cdz::files::TextOArchive ar(out);
         ar << value;
     }
     return out.str();
@@ -45,7 +45,7 @@ std::string SaveArchive(const T& value) {
 
 void LoadArchive(const std::string& text, CountControl& control) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ar(in);
+    cdz::files::CheckedTextIArchive ar(in);
     ar >> control;
 }
 

@@ -1,4 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
@@ -9,8 +11,6 @@
 #include "motion/CountControl.h"
 #include "support/FakeWindowSide.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +22,7 @@ namespace {
 std::string SaveEventArchive(const CountEvent* event) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive ar(out);
+        cdz::files::TextOArchive ar(out);
         ar << event;
     }
     return out.str();
@@ -30,7 +30,7 @@ std::string SaveEventArchive(const CountEvent* event) {
 
 std::unique_ptr<CountEvent> LoadEventArchive(const std::string& text) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ar(in);
+    cdz::files::CheckedTextIArchive ar(in);
     CountEvent* event = nullptr;
     ar >> event;
     return std::unique_ptr<CountEvent>(event);

@@ -373,7 +373,7 @@ void FillAllKinds(MotionControl& control) {
 std::string SaveControl(const MotionControl& control) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive ar(out);
+        cdz::files::TextOArchive ar(out);
         ar << control;
     }
     return out.str();
@@ -381,7 +381,7 @@ std::string SaveControl(const MotionControl& control) {
 
 void LoadControl(const std::string& text, MotionControl& control) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ar(in);
+    cdz::files::CheckedTextIArchive ar(in);
     ar >> control;
 }
 

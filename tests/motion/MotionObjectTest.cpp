@@ -194,14 +194,14 @@ TEST(MotionObject, JsonOfRotatingMoveIsScaledByTen) {
 TEST(MotionObject, UnknownStoredTypeReadsAsCurvedMove) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive ar(out);
+        cdz::files::TextOArchive ar(out);
         const int type = 7;
         ar << type;
         const MOBezier move;
         ar << move;
     }
     std::istringstream in(out.str());
-    boost::archive::text_iarchive ar(in);
+    cdz::files::CheckedTextIArchive ar(in);
     std::shared_ptr<MotionObject> read = MotionObject::LoadThisMO(ar, 0);
     EXPECT_NE(std::dynamic_pointer_cast<MOBezier>(read), nullptr);
 }

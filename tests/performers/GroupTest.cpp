@@ -1,4 +1,6 @@
 #include "support/NamedPerformer.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "performers/GroupData.h"
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
@@ -6,8 +8,6 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -250,13 +250,13 @@ TEST(GroupArchive, SettingsRoundTripWithoutMembers) {
 
     std::stringstream stream;
     {
-        boost::archive::text_oarchive oa(stream);
+        cdz::files::TextOArchive oa(stream);
         oa << static_cast<const PerformerGroup&>(g);
     }
     const std::string first = stream.str();
     PerformerGroup back("", true, false);
     {
-        boost::archive::text_iarchive ia(stream);
+        cdz::files::CheckedTextIArchive ia(stream);
         ia >> back;
     }
     EXPECT_EQ(back.GetName(), g.GetName());
@@ -269,7 +269,7 @@ TEST(GroupArchive, SettingsRoundTripWithoutMembers) {
 
     std::stringstream again;
     {
-        boost::archive::text_oarchive oa(again);
+        cdz::files::TextOArchive oa(again);
         oa << static_cast<const PerformerGroup&>(back);
     }
     EXPECT_EQ(again.str(), first);
@@ -278,14 +278,14 @@ TEST(GroupArchive, SettingsRoundTripWithoutMembers) {
     GroupData data;
     std::stringstream old;
     {
-        boost::archive::text_oarchive oa(old);
+        cdz::files::TextOArchive oa(old);
         GroupData written;
         written.name = "Old";
         written.fromSet = true;
         oa << written;
     }
     {
-        boost::archive::text_iarchive ia(old);
+        cdz::files::CheckedTextIArchive ia(old);
         ia >> data;
     }
     PerformerGroup fromOld("", true, false);

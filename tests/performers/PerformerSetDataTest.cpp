@@ -2,13 +2,13 @@
 
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "motion/CountEventState.h"
 #include "motion/CEUniformChange.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -168,13 +168,13 @@ TEST(PerformerSetData, ArchiveRoundTripKeepsPositionRecordsAndMoves) {
     data.SetDefaultEvent(CEUniformChange("Red"));
     std::stringstream stream;
     {
-        boost::archive::text_oarchive out(stream);
+        cdz::files::TextOArchive out(stream);
         out << data;
     }
     const std::string first = stream.str();
     PerformerSetData back;
     {
-        boost::archive::text_iarchive in(stream);
+        cdz::files::CheckedTextIArchive in(stream);
         in >> back;
     }
     EXPECT_EQ(back.GetPosition().GetPosition(), VECTOR3(2, 3, 0));
@@ -183,7 +183,7 @@ TEST(PerformerSetData, ArchiveRoundTripKeepsPositionRecordsAndMoves) {
     EXPECT_EQ(back.GetMotionControl()->GetMoveList().size(), 2u);
     std::stringstream again;
     {
-        boost::archive::text_oarchive out(again);
+        cdz::files::TextOArchive out(again);
         out << back;
     }
     EXPECT_EQ(again.str(), first);

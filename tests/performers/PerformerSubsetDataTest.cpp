@@ -1,7 +1,7 @@
 #include "performers/PerformerSubsetData.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -55,12 +55,12 @@ TEST(PerformerSubsetData, ArchiveRoundTripWithAndWithoutGroups) {
         record.SetLabel(VECTOR2(0.5f, -0.25f), 12.5f);
         std::stringstream stream;
         {
-            boost::archive::text_oarchive out(stream);
+            cdz::files::TextOArchive out(stream);
             out << record;
         }
         PerformerSubsetData back;
         {
-            boost::archive::text_iarchive in(stream);
+            cdz::files::CheckedTextIArchive in(stream);
             in >> back;
         }
         EXPECT_EQ(back.GetSubset(), 3);

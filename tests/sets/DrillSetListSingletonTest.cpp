@@ -305,13 +305,13 @@ class SetListFiles : public SetListFixture {
 protected:
     std::string Save() {
         std::stringstream stream;
-        boost::archive::text_oarchive oa(stream);
+        cdz::files::TextOArchive oa(stream);
         oa << static_cast<const DrillSetListSingleton&>(*dls);
         return stream.str();
     }
     void Load(const std::string& text) {
         std::stringstream stream(text);
-        boost::archive::text_iarchive ia(stream);
+        cdz::files::CheckedTextIArchive ia(stream);
         dls->Clear();
         ia >> *dls;
     }

@@ -1,13 +1,12 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormArc.h"
 #include "forms/FormLine.h"
 #include "performers/Group.h"
 #include "performers/PerformerTestSupport.h"
-
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 #include <sstream>
 
@@ -135,13 +134,13 @@ TEST_F(DrillSetFixture, DrillSet_ReadingClampsTempoAndClearsAFirstHalt) {
         set.GetSubset(0)->SetHalt(true);
         std::stringstream stream;
         {
-            boost::archive::text_oarchive oa(stream);
+            cdz::files::TextOArchive oa(stream);
             oa << static_cast<const DrillSet&>(set);
         }
         DrillSet back;
         SetsLogCapture log;
         {
-            boost::archive::text_iarchive ia(stream);
+            cdz::files::CheckedTextIArchive ia(stream);
             ia >> back;
         }
         EXPECT_EQ(back.GetTempo(), expected);
@@ -191,7 +190,7 @@ TEST_F(DrillSetFixture, DrillSet_OldRecordsCarryTheSubsetGroupsAfterTheTempo) {
     DrillSet set;
     std::stringstream stream;
     {
-        boost::archive::text_oarchive oa(stream);
+        cdz::files::TextOArchive oa(stream);
         oa << static_cast<const DrillSet&>(set);
     }
     std::string text = stream.str();
@@ -209,7 +208,7 @@ TEST_F(DrillSetFixture, DrillSet_OldRecordsCarryTheSubsetGroupsAfterTheTempo) {
         std::stringstream in(text);
         SetsLogCapture log;
         {
-            boost::archive::text_iarchive ia(in);
+            cdz::files::CheckedTextIArchive ia(in);
             ia >> back;
         }
         const Group* brass = back.GetSubset(0)->GetGroups().FindGroup("Brass");

@@ -12,8 +12,7 @@
 #include "ScriptedPrompts.h"
 #include "SetsTestSupport.h"
 #include "TestHome.h"
-
-#include <boost/archive/text_oarchive.hpp>
+#include "files/TextOArchive.h"
 
 #include <filesystem>
 #include <fstream>

@@ -30,7 +30,7 @@ wxString Picture(const std::string& name, int width, int height) {
 std::string ArchiveOfBase(const PropBase* prop) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive archive(out);
+        cdz::files::TextOArchive archive(out);
         archive << prop;
     }
     return out.str();
@@ -38,7 +38,7 @@ std::string ArchiveOfBase(const PropBase* prop) {
 
 std::unique_ptr<PropBase> FromArchiveOfBase(const std::string& text) {
     std::istringstream in(text);
-    boost::archive::text_iarchive archive(in);
+    cdz::files::CheckedTextIArchive archive(in);
     PropBase* prop = nullptr;
     archive >> prop;
     return std::unique_ptr<PropBase>(prop);

@@ -1,5 +1,7 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
@@ -11,22 +13,20 @@
 #include "forms/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
 
 #include <sstream>
 
 namespace {
 std::string SaveSubset(const Subset& subset) {
     std::stringstream stream;
-    boost::archive::text_oarchive oa(stream);
+    cdz::files::TextOArchive oa(stream);
     oa << subset;
     return stream.str();
 }
 
 void LoadSubset(const std::string& text, Subset& subset) {
     std::stringstream stream(text);
-    boost::archive::text_iarchive ia(stream);
+    cdz::files::CheckedTextIArchive ia(stream);
     ia >> subset;
 }
 
@@ -293,7 +293,7 @@ TEST_F(SubsetFixture, Subset_ArrowsRoundTripThroughTheArchiveAndCopyDeeply) {
             old.arrows.push_back(arrow.get());
     std::stringstream oldText;
     {
-        boost::archive::text_oarchive oa(oldText);
+        cdz::files::TextOArchive oa(oldText);
         oa << static_cast<const SubsetVersion3Record&>(old);
     }
     Subset fromOld;
@@ -325,7 +325,7 @@ TEST_F(SubsetFixture, Subset_VersionZeroFocusPointsBackToItsOwnSubset) {
     DrillSet set;
     {
         std::stringstream stream(text);
-        boost::archive::text_iarchive ia(stream);
+        cdz::files::CheckedTextIArchive ia(stream);
         ia >> set;
     }
     ASSERT_EQ(set.GetSubsetCount(), 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
+#include "files/CheckedTextIArchive.h"
+#include "files/TextOArchive.h"
 
 #include <sstream>
 #include <string>
@@ -14,7 +14,7 @@ template <class T>
 std::string ArchiveOf(const T& value) {
     std::ostringstream out;
     {
-        boost::archive::text_oarchive oa(out);
+        cdz::files::TextOArchive oa(out);
         oa << value;
     }
     return out.str();
@@ -23,7 +23,7 @@ std::string ArchiveOf(const T& value) {
 template <class T>
 T FromArchive(const std::string& text) {
     std::istringstream in(text);
-    boost::archive::text_iarchive ia(in);
+    cdz::files::CheckedTextIArchive ia(in);
     T value;
     ia >> value;
     return value;

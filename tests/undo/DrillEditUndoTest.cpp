@@ -6,6 +6,7 @@
 #include "FakeWindowSide.h"
 #include "TestHome.h"
 #include "files/DrillDocument.h"
+#include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -59,7 +60,6 @@
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
+#include "files/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"
@@ -26,7 +27,6 @@
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -3,6 +3,7 @@
 
 #include "TestHome.h"
 #include "files/DrillDocument.h"
+#include "files/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "performers/PerformerGroup.h"
 #include "sets/Prop.h"
@@ -10,7 +11,6 @@
 #include "undo/UANewProp.h"
 #include "undo/UndoSingleton.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>

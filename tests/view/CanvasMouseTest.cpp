@@ -1,5 +1,6 @@
 #include "files/DrillDocument.h"
 #include "DrillFileBytes.h"
+#include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "foundation/ModifierKeySettings.h"
@@ -21,7 +22,6 @@
 #include "view/Selection.h"
 #include "view/SelectionBez.h"
 
-#include <boost/archive/text_oarchive.hpp>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
