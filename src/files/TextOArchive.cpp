@@ -111,7 +111,8 @@ char* prv_ShortDecimalFloat(float value, char* text) {
 
 }  // namespace
 
-void TextOArchive::prv_Integer(long long value) {
+template <class T>
+void TextOArchive::prv_IntegerText(T value) {
     char* const room = prv_Room(24);
     if (room != nullptr) {
         prv_Commit(room, std::to_chars(room, room + 24, value).ptr);
@@ -122,16 +123,9 @@ void TextOArchive::prv_Integer(long long value) {
     prv_Write(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-void TextOArchive::prv_Integer(unsigned long long value) {
-    char* const room = prv_Room(24);
-    if (room != nullptr) {
-        prv_Commit(room, std::to_chars(room, room + 24, value).ptr);
-        return;
-    }
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    prv_Write(text, static_cast<std::size_t>(result.ptr - text));
-}
+void TextOArchive::prv_Integer(long long value) { prv_IntegerText(value); }
+
+void TextOArchive::prv_Integer(unsigned long long value) { prv_IntegerText(value); }
 
 // Scientific at the type's full precision, as the library writes through the
 // stream; a float goes out as the double it widens to.

@@ -123,6 +123,9 @@ private:
             prv_Integer(static_cast<unsigned long long>(value));
         }
     }
+    // Both widths of integer, straight into the buffer when there is room.
+    template <class T>
+    void prv_IntegerText(T value);
     void prv_Float(float value);
     void prv_Float(double value);
     void prv_Write(const char* text, std::size_t count);

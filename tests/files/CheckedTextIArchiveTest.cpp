@@ -76,12 +76,12 @@ struct Outcome {
     std::string rest;
 };
 
-template <class T>
-Outcome<T> ReadByLibrary(const std::string& text) {
-    std::istringstream in(text);
+// What an archive of the kind makes of the text: the value or a refusal, and what is left.
+template <class Archive, class T>
+Outcome<T> ReadWith(std::istream& in) {
     Outcome<T> outcome;
     try {
-        boost::archive::text_iarchive archive(in, boost::archive::no_header);
+        Archive archive(in, boost::archive::no_header);
         archive >> outcome.value;
     } catch (const boost::archive::archive_exception&) {
         outcome.refused = true;
@@ -91,21 +91,18 @@ Outcome<T> ReadByLibrary(const std::string& text) {
     return outcome;
 }
 
+template <class T>
+Outcome<T> ReadByLibrary(const std::string& text) {
+    std::istringstream in(text);
+    return ReadWith<boost::archive::text_iarchive, T>(in);
+}
+
 // block 0: the whole text in one block of the stream's buffer.
 template <class T>
 Outcome<T> ReadByChecked(const std::string& text, size_t block) {
     cdz::test::BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
     std::istream in(&buffer);
-    Outcome<T> outcome;
-    try {
-        cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
-        archive >> outcome.value;
-    } catch (const boost::archive::archive_exception&) {
-        outcome.refused = true;
-    }
-    in.clear();
-    std::getline(in, outcome.rest, '\0');
-    return outcome;
+    return ReadWith<cdz::files::CheckedTextIArchive, T>(in);
 }
 
 template <class T>
