@@ -399,10 +399,16 @@ void Timeline::prv_DrawEvents(wxDC& dc) {
     dc.SetLogicalFunction(wxCOPY);
 }
 
-// The count nearest to x; false when x lies beyond every set.
+// The count nearest to x, counted from the start of its set; false when x lies beyond every set.
 bool Timeline::prv_CountNearest(int x, int& set, int& subset, int& count) const {
-    _panel->FindClosestCountPos(x, set, subset, count);
-    return set >= 1 && set <= DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+    int inSubset = 0;
+    _panel->FindClosestCountPos(x, set, subset, inSubset);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (set < 1 || set > sets->GetNumberOfSets()) {
+        return false;
+    }
+    count = sets->GetSubsetStartCount(set, subset, inSubset);
+    return true;
 }
 
 void Timeline::ScrubTo(int x) {
@@ -412,8 +418,7 @@ void Timeline::ScrubTo(int x) {
     if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    sets->SetCurrentSetAndCount(set, sets->GetSubsetStartCount(set, subset, count));
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(set, count);
     if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
         main->UpdateView();
     }
@@ -649,9 +654,8 @@ void Timeline::prv_MoveToolRangeEnd(int x) {
     if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     SetCountRange& range = _panel->GetPlaybackRange();
-    range.SetActivePosition(set, sets->GetSubsetStartCount(set, subset, count), subset);
+    range.SetActivePosition(set, count, subset);
     _panel->SetRangeMarkers(range);
 }
 
@@ -713,10 +717,9 @@ void Timeline::prv_MoveRangeEnd(int x) {
     if (!prv_CountNearest(x, set, subset, count)) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PanelTimeline::PlaybackRange& range = _panel->GetPlaybackRangeTop();
     PanelTimeline::RangeEnd& end = _mode == kRangeStart ? range.start : range.end;
-    end.position = SetCountPosition(set, subset, sets->GetSubsetStartCount(set, subset, count));
+    end.position = SetCountPosition(set, subset, count);
     _panel->SetRangeMarkers(range);
 }
 
