@@ -365,6 +365,7 @@ void DrillFrame::DeleteSelectedPerformers() {
         _tools->SetTool(0);
     }
     _performers->DeleteSelectedPerformers();
+    UndoSingleton::Instance()->MarkChanged();
 }
 
 void DrillFrame::OnInit(wxCommandEvent&) {

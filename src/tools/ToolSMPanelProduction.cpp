@@ -17,6 +17,7 @@
 #include "sets/ProductionInfo.h"
 #include "tools/ToolShowManager.h"
 #include "tools/ToolSingleton.h"
+#include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
 #include <wx/filedlg.h>
@@ -173,6 +174,7 @@ void ToolSMPanel::OnButtonEnsembleLoad(wxCommandEvent&) {
             if (pen != nullptr) {
                 pen->InsertGroup(&section);
             }
+            UndoSingleton::Instance()->MarkChanged();
             if (std::shared_ptr<Performer> last = section.GetLastPerformer()) {
                 if (Gui::HasInstance() && Gui::Instance()->GetCamera() != nullptr) {
                     Gui::Instance()->GetCamera()->SetFocus(last->GetPositionAt(1, 0));

@@ -43,6 +43,7 @@ mySpinCtrl::mySpinCtrl(wxWindow* parent, wxWindowID id, const wxString& /*label*
     _text->Bind(wxEVT_MOUSEWHEEL, &mySpinCtrl::OnMouseWheel, this);
     _text->Bind(wxEVT_TEXT_ENTER, &mySpinCtrl::OnTextEnter, this);
     _text->Bind(wxEVT_TEXT, &mySpinCtrl::OnTextChanged, this);
+    _text->Bind(wxEVT_KILL_FOCUS, &mySpinCtrl::OnTextKillFocus, this);
 }
 
 mySpinCtrl::~mySpinCtrl() {
@@ -51,6 +52,7 @@ mySpinCtrl::~mySpinCtrl() {
     _text->Unbind(wxEVT_MOUSEWHEEL, &mySpinCtrl::OnMouseWheel, this);
     _text->Unbind(wxEVT_TEXT_ENTER, &mySpinCtrl::OnTextEnter, this);
     _text->Unbind(wxEVT_TEXT, &mySpinCtrl::OnTextChanged, this);
+    _text->Unbind(wxEVT_KILL_FOCUS, &mySpinCtrl::OnTextKillFocus, this);
     _timer.Stop();
 }
 
@@ -163,6 +165,24 @@ void mySpinCtrl::OnTextEnter(wxCommandEvent&) {
 }
 
 void mySpinCtrl::OnTextChanged(wxCommandEvent&) { _timer.StartOnce(kCommitDelayMs); }
+
+void mySpinCtrl::CommitText() {
+    _timer.Stop();
+    const bool changed = prv_Commit();
+    if (_text->GetValue() != wxString::Format("%d", _value)) {
+        UpdateText();
+        // Rewriting the text restarts the pause; nothing is left to take.
+        _timer.Stop();
+    }
+    if (changed) {
+        prv_SendSpin();
+    }
+}
+
+void mySpinCtrl::OnTextKillFocus(wxFocusEvent& event) {
+    CommitText();
+    event.Skip();
+}
 
 void mySpinCtrl::OnCommitTimer(wxTimerEvent&) {
     if (!prv_Commit()) {

@@ -8,8 +8,8 @@ class wxSkinButton;
 
 // The skinned integer spin control: a text field and two small image buttons. The
 // buttons and the wheel step by one (wrapping with wxSP_WRAP, else stopping at the
-// bound without an event); typed text is committed by Enter or 650 ms after the last
-// change, clamped to the range. Changes raise wxEVT_SPINCTRL on the control itself,
+// bound without an event); typed text is committed by Enter, by leaving the field or
+// 650 ms after the last change, clamped to the range. Changes raise wxEVT_SPINCTRL on the control itself,
 // from where it goes on to the parent as a command event.
 class mySpinCtrl : public wxPanel {
 public:
@@ -35,6 +35,9 @@ public:
     wxSkinButton* GetUpButton() const { return _up; }
     wxSkinButton* GetDownButton() const { return _down; }
     bool IsCommitPending() const { return _timer.IsRunning(); }
+    // Takes the typed text now, so that a caller reads the value the field shows; text
+    // that is no number gives way to the value in force.
+    void CommitText();
 
     // The spin buttons' looks (off, click, over, disabled), shaped by the first.
     static void SkinSpinButton(wxSkinButton* button, const wxImage* looks);
@@ -46,6 +49,7 @@ public:
     void OnTextEnter(wxCommandEvent& event);
     void OnTextChanged(wxCommandEvent& event);
     void OnCommitTimer(wxTimerEvent& event);
+    void OnTextKillFocus(wxFocusEvent& event);
 
 private:
     void prv_SendSpin();

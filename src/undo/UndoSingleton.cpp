@@ -104,6 +104,11 @@ void UndoSingleton::SetSaved(bool saved) {
     }
 }
 
+void UndoSingleton::MarkChanged() {
+    _saved = false;
+    _savedIndex = kUnreachable;
+}
+
 void UndoSingleton::RevertToSaved() {
     if (_saved) {
         return;

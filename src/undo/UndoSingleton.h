@@ -36,6 +36,9 @@ public:
 
     void SetSaved(bool saved);
     bool IsSaved() const { return _saved; }
+    // An edit that records no step (adding or deleting performers, renaming one):
+    // the document is unsaved, and no undo or redo can bring the saved state back.
+    void MarkChanged();
     // Undoes or redoes back to the state last marked saved, when it can still be reached.
     void RevertToSaved();
 

@@ -329,6 +329,14 @@ TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
     EXPECT_EQ(spin->GetValue(), 42) << "committed after the pause";
     EXPECT_EQ(Take().size(), 1u);
 
+    // Leaving the field by Tab takes the typed number at once, clamped where the field shows it.
+    Type(spin->GetTextCtrl(), "2500");
+    keyboard.Char(WXK_TAB);
+    Settle(5);
+    EXPECT_EQ(spin->GetValue(), 1000);
+    EXPECT_EQ(spin->GetTextCtrl()->GetValue(), "1000");
+    EXPECT_EQ(Take().size(), 1u);
+
     Type(spinFloat->GetTextCtrl(), "2.5");
     for (int i = 0; i < 90; ++i) Settle(1);
     EXPECT_FLOAT_EQ(spinFloat->GetValue(), 2.0f) << "a fraction waits for Enter";

@@ -129,6 +129,8 @@ void ToolNPPanel::OnButtonAdd(wxCommandEvent& /*event*/) {
         wxLogWarning("ToolNPPanel::OnButtonAdd tree selection is not Ok.");
         return;
     }
+    // A click on Add leaves the amount field without taking its focus: take the typed number here.
+    _spinAmount->CommitText();
     ToolNewPerformer::AddPerformers(*data->GetEntry(), _spinAmount->GetValue());
     if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
         frame->RefreshViews();

@@ -13,6 +13,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolNPPanel.h"
+#include "undo/UndoSingleton.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -77,6 +78,7 @@ void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) 
         list->SelectPerformer(performer->GetName(), false);
     }
     StageAndFocus(&section);
+    UndoSingleton::Instance()->MarkChanged();
     list->UpdateSelectionBounds(true, true);
     sets->SetCurrentSetAndCount(1, 0);
     ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
@@ -102,6 +104,7 @@ void ToolNewPerformer::AddEnsemble(PerformerMetadataList& ensemble) {
                 performer->SetFromMetadata(record);
             }
             StageAndFocus(&section);
+            UndoSingleton::Instance()->MarkChanged();
         }
     }
     list->UpdateSelectionBounds(true, true);

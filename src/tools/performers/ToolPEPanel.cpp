@@ -299,12 +299,14 @@ void ToolPEPanel::OnButtonNextPerformer(wxCommandEvent& /*event*/) {
 void ToolPEPanel::OnTextName(wxCommandEvent& /*event*/) {
     if (std::shared_ptr<Performer> p = GetCurrentPerformer()) {
         p->SetDisplayName(_textName->GetValue());
+        UndoSingleton::Instance()->MarkChanged();
     }
 }
 
 void ToolPEPanel::OnTextLabel(wxCommandEvent& /*event*/) {
     if (std::shared_ptr<Performer> p = GetCurrentPerformer()) {
         p->SetTag(std::string(_textLabel->GetValue().utf8_str()));
+        UndoSingleton::Instance()->MarkChanged();
         prv_RefreshViews();
     }
 }
@@ -320,6 +322,7 @@ void ToolPEPanel::OnChoiceChair(wxCommandEvent& /*event*/) {
             performer->SetChair(chair);
         }
     }
+    UndoSingleton::Instance()->MarkChanged();
 }
 
 void ToolPEPanel::OnChoiceAbility(wxCommandEvent& /*event*/) {
@@ -333,6 +336,7 @@ void ToolPEPanel::OnChoiceAbility(wxCommandEvent& /*event*/) {
             performer->SetAbility(ability);
         }
     }
+    UndoSingleton::Instance()->MarkChanged();
     prv_RefreshViews();
 }
 
@@ -349,6 +353,7 @@ void ToolPEPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
         return;
     }
     prv_ForSameModel([&uniform](Performer& performer) { performer.SetUniform(uniform); });
+    UndoSingleton::Instance()->MarkChanged();
     prv_RefreshViews();
 }
 
@@ -363,6 +368,7 @@ void ToolPEPanel::OnChoiceMarkerStyle(wxCommandEvent& /*event*/) {
             performer->SetMarkerImage(marker);
         }
     }
+    UndoSingleton::Instance()->MarkChanged();
     prv_RefreshViews();
 }
 

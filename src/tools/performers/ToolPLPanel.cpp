@@ -219,6 +219,7 @@ void ToolPLPanel::SetLabelRotation(float degrees) {
             performer->SetLabelDirection(direction, set, subset);
         }
     }
+    UndoSingleton::Instance()->MarkChanged();
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -262,6 +263,7 @@ void ToolPLPanel::prv_ApplySideToForms() {
         form->SetLabelSide(_labelSide1);
         form->UpdateLabels(false);
     }
+    UndoSingleton::Instance()->MarkChanged();
 }
 
 void ToolPLPanel::OnButtonFollowForm(wxCommandEvent& /*event*/) {
@@ -292,6 +294,7 @@ void ToolPLPanel::OnCheckAlternateSides(wxCommandEvent& /*event*/) {
         form->SetAlternateLabelSides(_alternateSides);
         form->UpdateLabels(false);
     }
+    UndoSingleton::Instance()->MarkChanged();
     prv_RefreshCanvas();
     prv_RefreshViews();
 }
@@ -299,6 +302,7 @@ void ToolPLPanel::OnCheckAlternateSides(wxCommandEvent& /*event*/) {
 void ToolPLPanel::OnButtonLengthPlus(wxCommandEvent& /*event*/) {
     if (_labelTool) {
         _labelTool->ChangeLabelLength(0.15f);
+        UndoSingleton::Instance()->MarkChanged();
     }
     prv_RefreshViews();
 }
@@ -306,6 +310,7 @@ void ToolPLPanel::OnButtonLengthPlus(wxCommandEvent& /*event*/) {
 void ToolPLPanel::OnButtonLengthMinus(wxCommandEvent& /*event*/) {
     if (_labelTool) {
         _labelTool->ChangeLabelLength(-0.15f);
+        UndoSingleton::Instance()->MarkChanged();
     }
     prv_RefreshViews();
 }

@@ -1,5 +1,7 @@
 #include "PerformerToolFrame.h"
 
+#include "app/CdzTextCtrl.h"
+
 #include "forms/BullPen.h"
 #include "forms/Dot.h"
 #include "forms/FormLine.h"
@@ -8,6 +10,7 @@
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
 
+#include <wx/filename.h>
 #include <wx/treectrl.h>
 
 #include <cstdlib>
@@ -109,6 +112,50 @@ TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) 
         auto performer = List()->GetPerformerByName(name);
         EXPECT_EQ(performer->GetPositionAt(2, 0), performer->GetPositionAt(1, 0)) << name;
     }
+}
+
+TEST_F(NewPerformersTool, AddTakesTheAmountTheBoxShowsWithoutEnterOrPause) {
+    _panel->GetTree()->SelectItem(Item("Trumpet"));
+    CdzTextCtrl* amount = _panel->GetAmount()->GetTextCtrl();
+    // Typed and straight to Add: no Enter, no pause.
+    amount->SetValue("12");
+    Click(_panel->GetAddButton());
+    EXPECT_EQ(List()->GetPerformerCount(), 12);
+    amount->SetValue("320");
+    Click(_panel->GetAddButton());
+    EXPECT_EQ(amount->GetValue(), "100") << "the box shows the cap it uses";
+    EXPECT_EQ(List()->GetPerformerCount(), 112);
+    amount->SetValue("7x");
+    Click(_panel->GetAddButton());
+    EXPECT_EQ(amount->GetValue(), "100") << "text that is no number gives way to the amount used";
+    EXPECT_EQ(List()->GetPerformerCount(), 212);
+}
+
+TEST_F(NewPerformersTool, AddingToASavedDrillMarksItChangedAndClosingAsksToSave) {
+    Add("Trumpet", 2);
+    const wxString drills = cdz::misc::GetDrillsDir(true);
+    wxFileName::Mkdir(drills, 0777, wxPATH_MKDIR_FULL);
+    _prompts->AnswerFile(drills + "Opener.drl");
+    _prompts->AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+    _prompts->AnswerFile(drills + "Fall.Cdz");
+    wxCommandEvent save(wxEVT_MENU, 5003);
+    _frame->GetEventHandler()->ProcessEvent(save);
+    _frame->UpdateTitle();
+    ASSERT_FALSE(_frame->HasUnsavedChanges());
+    ASSERT_FALSE(_frame->GetTitle().EndsWith(" *"));
+
+    Add("Trumpet", 3);
+    EXPECT_TRUE(_frame->HasUnsavedChanges());
+    _frame->UpdateTitle();
+    EXPECT_TRUE(_frame->GetTitle().EndsWith(" *")) << _frame->GetTitle();
+    Stack()->Undo();
+    EXPECT_FALSE(Stack()->IsSaved()) << "no undo brings back the drill as saved";
+
+    const size_t asked = _prompts->Asked().size();
+    _prompts->AnswerMessage(wxCANCEL);
+    EXPECT_FALSE(_frame->Close());
+    ASSERT_EQ(_prompts->Asked().size(), asked + 1);
+    EXPECT_TRUE(_prompts->Asked().back().message.StartsWith("Warning: Some changes have not been saved,"));
 }
 
 }  // namespace
