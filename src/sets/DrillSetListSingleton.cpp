@@ -473,17 +473,23 @@ void DrillSetListSingleton::SetStartingSet(int n) {
 }
 
 void DrillSetListSingleton::RefreshTimeline() {
-    if (!_timeline) {
+    if (PerformerListSingleton::GetInstance()->IsPlaying()) {
+        if (_timeline) {
+            _timeline->SetCurrentPosition(_currentSet, _currentCount);
+            if (GlobalSettings::Instance()->IsAutoScroll()) {
+                _timeline->KeepCursorVisible();
+            }
+        }
         return;
     }
-    if (PerformerListSingleton::GetInstance()->IsPlaying()) {
-        _timeline->SetCurrentPosition(_currentSet, _currentCount);
-        if (GlobalSettings::Instance()->IsAutoScroll()) {
-            _timeline->KeepCursorVisible();
-        }
-    } else {
+    if (_timeline) {
         _timeline->CalculateSetAndCount();
         _timeline->UpdatePlaybackRange();
+    }
+    // Counts and tempos reach the timeline through here: the set, count and time read-outs follow them.
+    if (prv_IsSet(_currentSet)) {
+        const DrillSet& drillSet = *_setList[_currentSet - 1];
+        prv_ShowPlaceReadouts(_currentSet, drillSet.GetCurrentSubset(), drillSet.GetTotalCounts(), drillSet);
     }
 }
 
@@ -1282,7 +1288,8 @@ void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCo
     prv_ShowReadout(DrillListener::Readout::Set, _setReadout);
 
     if (_timeline) {
-        length = FormatShowTime(_timeline->GetCurrentTime(), text, static_cast<int>(std::size(text)));
+        // Count 0 of the first set lies one count before the show starts; the read-out starts at zero.
+        length = FormatShowTime(std::max(0L, _timeline->GetCurrentTime()), text, static_cast<int>(std::size(text)));
         if (length > 0) {
             length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   Tempo: %3.1f",
                                     static_cast<double>(drillSet.GetTempo()));

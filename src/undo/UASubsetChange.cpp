@@ -7,7 +7,6 @@
 #include "foundation/DrillListener.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
 #include "sets/Subset.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -70,8 +69,5 @@ void UASubsetChange::HandleUndo() {
     delete drillSet->ReplaceSubsetAt(_subsetIndex, restored);
     _record = std::move(current);
     DrillListener::Notify([](DrillListener& listener) { listener.OnDrillPageRefresh(); });
-    if (DrillTimeline* timeline = sets->GetTimeline()) {
-        timeline->CalculateSetAndCount();
-        timeline->UpdatePlaybackRange();
-    }
+    sets->RefreshTimeline();
 }

@@ -1,5 +1,7 @@
 #include "PathToolsFixture.h"
 
+#include "app/InfoPanel.h"
+
 #include "performers/Groups.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
@@ -83,6 +85,32 @@ TEST_F(SetPropertiesTool, TempoIsKeptInItsRangeAndShownAsStored) {
     Sets()->SetTempo(119.7f, 1);
     panel->UpdateToolDisplay();
     EXPECT_EQ(panel->GetTempoSpin()->GetValue(), 119);
+}
+
+// The read-outs beside the field follow the counts and the tempo at once, and the
+// time starts at zero although count 0 of set 1 lies one count before the show.
+TEST_F(SetPropertiesTool, TheCountAndTimeReadoutsFollowEveryChangeAndAreNeverNegative) {
+    InfoPanel* info = _frame->GetInfoPanel();
+    ASSERT_NE(info, nullptr);
+    auto readout = [info](DrillListener::Readout which) { return info->GetReadoutText(which); };
+    ToolSPPanel* panel = Open(1, 0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:00:000")) << readout(DrillListener::Readout::Tempo);
+    EXPECT_TRUE(readout(DrillListener::Readout::Set).EndsWith("Count: 0/8")) << readout(DrillListener::Readout::Set);
+
+    Type(panel->GetCountsSpin(), "16");
+    EXPECT_TRUE(readout(DrillListener::Readout::Set).EndsWith("Count: 0/16")) << readout(DrillListener::Readout::Set);
+    Undo();
+    EXPECT_TRUE(readout(DrillListener::Readout::Set).EndsWith("Count: 0/8")) << readout(DrillListener::Readout::Set);
+
+    // Set 2, count 4 at 120 beats a minute: eight counts of set 1 and three more.
+    panel = Open(2, 4);
+    ASSERT_NE(panel, nullptr);
+    Sets()->SetTempo(120.0f, 1);
+    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:05:125")) << readout(DrillListener::Readout::Tempo);
+    Type(panel->GetTempoSpin(), "60");
+    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:07:000   Tempo: 60.0"))
+        << readout(DrillListener::Readout::Tempo);
 }
 
 TEST_F(SetPropertiesTool, ControlsThatCannotApplyAreDisabled) {
