@@ -1318,6 +1318,8 @@ void PerformerListSingleton::StopPlayback() {
             models.UpdateModelAnimation(0.001, 15);
         }
     }
+    // Playback left the handles alone: they come to where the selection stands now.
+    UpdateSelectionBounds(true, true);
 }
 
 void PerformerListSingleton::update(long long now, bool fromMusic) {

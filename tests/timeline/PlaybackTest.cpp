@@ -72,6 +72,26 @@ TEST_F(Playback, PlayingTheWholeShowStopsAtTheLastSet) {
     EXPECT_EQ(timeline->GetPlaybackRangeDepth(), 1u) << "stopping gives the user's range back";
 }
 
+TEST_F(Playback, TheSelectionHandlesStandWherePlaybackStopped) {
+    Build({{8, 120.0f}, {4, 120.0f}, {8, 120.0f}});
+    std::shared_ptr<Performer> walker = AddWalker();
+    walker->SetFieldPosition(VECTOR3(16.0f, 8.0f, 0.0f), 3, 0);
+    sets->SetCurrentSetAndCount(1, 0);
+    performers->SelectPerformer(walker->GetName(), false);
+    performers->UpdateSelectionBounds(true, true);
+    ASSERT_EQ(performers->GetExpandWidget().GetFirstCorner(), VECTOR3(0.0f, 0.0f, 0.0f));
+    timeline->PushPlaybackRange();
+    timeline->GetPlaybackRangeTop().end.position = SetCountPosition(3, 0, 0);
+    timeline->LockPlaybackRange(0, true);
+    timeline->LockPlaybackRange(1, true);
+    performers->StartPlayback();
+    RunUntilStopped();
+    ASSERT_EQ(sets->GetCurrentSet(), 3);
+    EXPECT_EQ(performers->GetExpandWidget().GetFirstCorner(), VECTOR3(16.0f, 8.0f, 0.0f));
+    EXPECT_EQ(performers->GetExpandWidget().GetSecondCorner(), VECTOR3(16.0f, 8.0f, 0.0f));
+    EXPECT_EQ(performers->GetRotateWidget().GetCentre(), VECTOR2(16.0f, 8.0f));
+}
+
 TEST_F(Playback, SpeedsScaleTheClock) {
     struct Case {
         int speed;
