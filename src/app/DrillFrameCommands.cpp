@@ -6,10 +6,14 @@
 #include "app/FrameUtilities.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
+#include "foundation/CameraView.h"
 #include "foundation/DisplaySettings.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/PromptService.h"
+#include "models/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
@@ -262,10 +266,29 @@ void DrillFrame::OnShortcut(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnCameraPreset(wxCommandEvent& event) {
-    // The preset camera positions come with the camera tool; the key picks the view.
-    const int view = event.GetId() == 70 ? cdz::kView2D : cdz::kView3D;
+    const int id = event.GetId();
+    const VECTOR3 origin(0.0f, 0.0f, 0.0f);
+    CameraView preset(VECTOR3(0.0f, -0.1f, 21.0f), origin);
+    if (id == 71) {
+        preset = CameraView(VECTOR3(0.0f, -21.49f, 21.62f), origin);
+    } else if (id == 72) {
+        preset = CameraView(VECTOR3(0.0f, -15.71f, 14.14f), origin);
+    } else if (id >= 73 && id <= 77) {
+        preset = GlobalSettings::Instance()->GetCameraView(id - 73);
+    }
+    const int view = id == 70 ? cdz::kView2D : cdz::kView3D;
     if (_panelMain != nullptr && _panelMain->GetViewMode() != view) {
         SetViewMode(view, true);
+    }
+    if (Camera* camera = Gui::Instance()->GetCamera()) {
+        camera->LookAt(preset);
+        if (!camera->IsPerspective()) {
+            // From overhead the 2D view shows the whole field around the focus.
+            const FieldSettings& field = FieldView::Get().GetFieldSettings();
+            const VECTOR3& focus = preset.GetFocus();
+            camera->ShowOrthoRect(VECTOR2(focus[0] - field.GetHalfWidth(), focus[1] - field.GetHalfDepth()),
+                                  VECTOR2(focus[0] + field.GetHalfWidth(), focus[1] + field.GetHalfDepth()));
+        }
     }
     RefreshViews();
 }

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 Camera::Camera() { prv_CalculateLocation(); }
@@ -216,9 +217,11 @@ void Camera::SetFocus(VECTOR3 point) {
         _state._focus[0] = point[0];
         _state._focus[1] = point[1];
     } else {
+        // Centred on the point at the default zoom: the rectangle is in pixels of that zoom.
         _state._orthoZoom = 0.04f;
-        _state._orthoLocation.x = int(std::trunc(15.0f * point[0] - 360.0f));
-        _state._orthoLocation.y = int(std::trunc(15.0f * point[1] - 160.0f));
+        auto& r = _state._orthoLocation;
+        r.x = int(std::trunc(point[0] / _state._orthoZoom - float(r.width / 2)));
+        r.y = int(std::trunc(point[1] / _state._orthoZoom - float(r.height / 2)));
     }
     ApplyProjection(false);
 }
@@ -243,11 +246,25 @@ void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
         const VECTOR2 flat = RotateDegrees(VECTOR2(v[0], v[1]), -_state._yaw);
         _state._pitch = GetAngleDegrees(VECTOR2(flat[0], v[2]));
     } else {
+        // Centred on the focus at the zoom in force.
         auto& r = _state._orthoLocation;
-        r.x = int(std::trunc(-100.0f * focus[0] - float(r.width / 2)));
-        r.y = int(std::trunc(-100.0f * focus[1] - float(r.height / 2)));
+        r.x = int(std::trunc(focus[0] / _state._orthoZoom - float(r.width / 2)));
+        r.y = int(std::trunc(focus[1] / _state._orthoZoom - float(r.height / 2)));
     }
     ApplyProjection(false);
+}
+
+void Camera::ShowOrthoRect(VECTOR2 low, VECTOR2 high) {
+    if (IsPerspective()) {
+        return;
+    }
+    auto& r = _state._orthoLocation;
+    const float width = std::max(r.width, 1);
+    const float height = std::max(r.height, 1);
+    // A margin of a twentieth on every side.
+    const float zoom = 1.1f * std::max((high[0] - low[0]) / width, (high[1] - low[1]) / height);
+    _state._orthoZoom = std::clamp(zoom, _state._orthoZoomMin, _state._orthoZoomMax);
+    LookAt(VECTOR3(0.0f, 0.0f, 0.0f), VECTOR3(0.5f * (low[0] + high[0]), 0.5f * (low[1] + high[1]), 0.0f));
 }
 
 void Camera::LookAt(const CameraView& view) { LookAt(view.GetLocation(), view.GetFocus()); }

@@ -88,6 +88,8 @@ public:
     // A saved view: its eye point and the point it looks at.
     void LookAt(const CameraView& view);
     void ResetView();
+    // Orthographic modes: the zoom and pan that show the rectangle whole and centred.
+    void ShowOrthoRect(VECTOR2 low, VECTOR2 high);
 
     void PushState();
     void PopState();

@@ -152,9 +152,28 @@ TEST_F(CameraGL, DragInTheCloseUpLeavesThePerspectiveAlone) {
     EXPECT_EQ(_camera.GetOrthoLocation().x, x0 - 30);
 }
 
-TEST_F(CameraGL, LookAtCentresTheOrthographicViewOnTheFocus) {
-    _camera.LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
+TEST_F(CameraGL, LookAtAndSetFocusCentreTheOrthographicViewOnTheirPoint) {
+    for (const VECTOR3 point : {VECTOR3(0, 0, 0), VECTOR3(-6.5f, 12.0f, 0), VECTOR3(20.0f, -3.0f, 0)}) {
+        _camera.Zoom(3.0f);
+        const float zoom = _camera.GetOrthoZoom();
+        _camera.LookAt(VECTOR3(0, 0, 0), point);
+        VECTOR2 c = OrthoCentre(_camera);
+        EXPECT_NEAR(c[0], point[0], zoom);
+        EXPECT_NEAR(c[1], point[1], zoom);
+        EXPECT_EQ(_camera.GetOrthoZoom(), zoom) << "LookAt keeps the zoom";
+        _camera.SetFocus(point);
+        c = OrthoCentre(_camera);
+        EXPECT_FLOAT_EQ(_camera.GetOrthoZoom(), 0.04f);
+        EXPECT_NEAR(c[0], point[0], 0.04f);
+        EXPECT_NEAR(c[1], point[1], 0.04f);
+    }
+    // A rectangle shown whole: centred, its longer side within the window.
+    _camera.ShowOrthoRect(VECTOR2(-18.0f, -8.0f), VECTOR2(10.0f, 30.0f));
     const VECTOR2 c = OrthoCentre(_camera);
-    EXPECT_NEAR(c[0], 0.0f, _camera.GetOrthoZoom());
-    EXPECT_NEAR(c[1], 0.0f, _camera.GetOrthoZoom());
+    const auto& r = _camera.GetOrthoLocation();
+    EXPECT_NEAR(c[0], -4.0f, _camera.GetOrthoZoom());
+    EXPECT_NEAR(c[1], 11.0f, _camera.GetOrthoZoom());
+    EXPECT_GE(r.width * _camera.GetOrthoZoom(), 28.0f);
+    EXPECT_GE(r.height * _camera.GetOrthoZoom(), 38.0f);
+    EXPECT_LT(r.height * _camera.GetOrthoZoom(), 38.0f * 1.2f);
 }

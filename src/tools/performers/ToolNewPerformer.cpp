@@ -1,6 +1,8 @@
 #include "tools/performers/ToolNewPerformer.h"
 
 #include "forms/BullPen.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "models/Camera.h"
 #include "performers/Groups.h"
@@ -20,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,14 +30,30 @@ namespace {
 
 void StageAndFocus(PerformerGroup* group) {
     Gui* gui = Gui::Instance();
-    if (BullPen* pen = gui->GetBullPen()) {
+    BullPen* pen = gui->GetBullPen();
+    if (pen != nullptr) {
         pen->InsertGroup(group);
     }
-    if (std::shared_ptr<Performer> last = group->GetLastPerformer()) {
-        if (Camera* camera = gui->GetCamera()) {
+    Camera* camera = gui->GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    if (camera->IsPerspective()) {
+        if (std::shared_ptr<Performer> last = group->GetLastPerformer()) {
             camera->SetFocus(last->GetPosition());
         }
+        return;
     }
+    // Seen from above, the field and the staging rows stay in view together.
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    VECTOR2 low(-field.GetHalfWidth(), -field.GetHalfDepth());
+    VECTOR2 high(field.GetHalfWidth(), field.GetHalfDepth());
+    if (pen != nullptr && !pen->GetForms().empty()) {
+        const Extents& rows = pen->GetExtents();
+        low = VECTOR2(std::min(low[0], rows.GetLeft()[0]), std::min(low[1], rows.GetBottom()[1]));
+        high = VECTOR2(std::max(high[0], rows.GetRight()[0]), std::max(high[1], rows.GetTop()[1]));
+    }
+    camera->ShowOrthoRect(low, high);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "forms/BullPen.h"
 #include "forms/Dot.h"
 #include "forms/FormLine.h"
+#include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
+#include "models/Camera.h"
 #include "tools/mySpinCtrl.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
@@ -111,6 +113,43 @@ TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) 
     for (const char* name : {"1", "3", "5"}) {
         auto performer = List()->GetPerformerByName(name);
         EXPECT_EQ(performer->GetPositionAt(2, 0), performer->GetPositionAt(1, 0)) << name;
+    }
+}
+
+// Seen from above after an add, the whole field and the staging rows are on the canvas;
+// the overhead preset (F5) then centres the field again after the user panned away.
+TEST_F(NewPerformersTool, TheFieldAndTheNewRowsStayInViewAndTheOverheadPresetCentresTheField) {
+    GL_Window* canvas = _frame->GetPanelMain()->GetGLWindow();
+    auto onCanvas = [canvas](float x, float y) {
+        canvas->display();
+        const wxPoint at = cdz::test::FieldWindowPoint(canvas, x, y);
+        const wxSize size = canvas->GetClientSize();
+        return at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
+    };
+    Add("Trumpet", 12);
+    Add("Trumpet", 100);
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const float hx = field.GetHalfWidth();
+    const float hy = field.GetHalfDepth();
+    for (const VECTOR2 corner : {VECTOR2(-hx, -hy), VECTOR2(hx, -hy), VECTOR2(-hx, hy), VECTOR2(hx, hy)}) {
+        EXPECT_TRUE(onCanvas(corner[0], corner[1])) << corner[0] << ", " << corner[1];
+    }
+    for (const char* name : {"1", "12", "13", "112"}) {
+        const VECTOR3 at = List()->GetPerformerByName(name)->GetPosition();
+        EXPECT_TRUE(onCanvas(at[0], at[1])) << "performer " << name;
+    }
+
+    Camera* camera = Gui::Instance()->GetCamera();
+    camera->SetLastMouse(0, 0);
+    camera->Drag(500, -300);
+    cdz::test::SendFrameCommand(_frame, 70);
+    canvas->display();
+    const wxPoint centre = cdz::test::FieldWindowPoint(canvas, 0.0f, 0.0f);
+    const wxSize size = canvas->GetClientSize();
+    EXPECT_NEAR(centre.x, size.x / 2, 2);
+    EXPECT_NEAR(centre.y, size.y / 2, 2);
+    for (const VECTOR2 corner : {VECTOR2(-hx, -hy), VECTOR2(hx, hy)}) {
+        EXPECT_TRUE(onCanvas(corner[0], corner[1])) << "the whole field after F5";
     }
 }
 
