@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 #include "TestHome.h"
+#include "files/DrillDocument.h"
 #include "files/TimelineRecord.h"
 #include "timeline/PanelTimeline.h"
 #include "motion/CEEquipmentTexture.h"
@@ -116,6 +117,37 @@ TEST_F(FrameFiles, SaveAsThenOpenBringsTheDrillBackUnderItsName) {
     frame->GetEventHandler()->ProcessEvent(save);
     EXPECT_EQ(prompts->Asked().size(), asked);
     EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+}
+
+// The number of the first set lives in the drill's production segment: opening
+// the drill and saving it again keep it, in memory and in the file.
+TEST_F(FrameFiles, OpenAndSaveKeepTheSegmentsStartingSet) {
+    MakeDrill();
+    DrillSetListSingleton::GetInstance()->SetStartingSet(3);
+    SaveAs(Drills("Third"), Drills("Show"));
+    frame->NewDrill();
+
+    // Reading the file into an empty production gives it the segment as the file has it.
+    frame->GetProductionInfo().Clear();
+    wxString error;
+    long code = 0;
+    ASSERT_TRUE(frame->GetDocument().ReadFile(Drills("Third.drl"), error, code)) << error;
+    EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetStartingSet(), 3);
+    frame->NewDrill();
+
+    prompts->AnswerFile(Drills("Third.drl"));
+    wxCommandEvent open(wxEVT_MENU, 5000);
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(frame->GetTitle(), "Cadenzia ~ Third.drl");
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetStartingSet(), 3);
+    EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetStartingSet(), 3);
+
+    UndoSingleton::Instance()->SetSaved(false);
+    wxCommandEvent save(wxEVT_MENU, 5003);
+    frame->GetEventHandler()->ProcessEvent(save);
+    ProductionSegment written;
+    ASSERT_TRUE(DrillDocument::ReadSegment(Drills("Third.drl"), written));
+    EXPECT_EQ(written.GetStartingSet(), 3);
 }
 
 TEST_F(FrameFiles, FailedSaveSaysSoKeepsTheOldFileAndTheDrillUnsaved) {
