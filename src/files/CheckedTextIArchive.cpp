@@ -202,10 +202,12 @@ void CheckedTextIArchive::load(std::string& text) {
     *this >> size;
     // The one space between the length and the text.
     is.get();
-    text.resize(size);
-    if (size > 0) {
-        is.read(text.data(), static_cast<std::streamsize>(size));
+    // A text cut short is an error, and the field keeps what it held.
+    std::string read(size, '\0');
+    if (size > 0 && !is.read(read.data(), static_cast<std::streamsize>(size))) {
+        prv_InputError();
     }
+    text = std::move(read);
 }
 
 // Mostly the one space that the writer puts between two values: that is
@@ -291,9 +293,12 @@ void CheckedTextIArchive::prv_Number(T& value) {
             }
         }
     }
-    if (!(is >> value)) {
+    // A failed read stores zero: the field keeps its value unless a number was read.
+    T read{};
+    if (!(is >> read)) {
         prv_InputError();
     }
+    value = read;
 }
 
 template void CheckedTextIArchive::prv_Number(short&);
@@ -319,9 +324,11 @@ void CheckedTextIArchive::prv_Truth(bool& value) {
             return;
         }
     }
-    if (!(is >> value)) {
+    bool read = false;
+    if (!(is >> read)) {
         prv_InputError();
     }
+    value = read;
 }
 
 void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {

@@ -73,7 +73,14 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
         }
     }
     _timeline.Reset();
+    // Emptying the list hands its starting set 1 to the current segment, which
+    // keeps the one it was given above.
+    ProductionSegment* current = version >= 1 ? _production.GetSegment(-1) : nullptr;
+    const int startingSet = current != nullptr ? current->GetStartingSet() : 1;
     sets->Clear();
+    if (current != nullptr) {
+        current->SetStartingSet(startingSet);
+    }
     wxLogStatus("DrillFrame::load DLS");
     ar >> *sets;
     if (version < 2) {

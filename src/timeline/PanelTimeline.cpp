@@ -27,7 +27,7 @@
 #include "undo/UndoSingleton.h"
 #include "undo/UACreatePerformerEvent.h"
 #include "undo/UAMultipleUndos.h"
-#include "undo/UAPerformanceEvents.h"
+#include "undo/UAMoveCountEvents.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/MotionControl.h"
@@ -1201,8 +1201,7 @@ void PanelTimeline::DropDraggedEvents() {
     }
     // One step undoes the whole drop; a drop where it started changes nothing to undo.
     if (!movers.IsEmpty()) {
-        UndoSingleton::GetInstance()->AddAction(new UAPerformanceEvents(
-            SetCountPosition(firstSet, 0, 0), SetCountPosition(sets->GetNumberOfSets(), 0, 0), &movers));
+        UndoSingleton::GetInstance()->AddAction(new UAMoveCountEvents(firstSet, &movers));
     }
     for (const Drop& drop : drops) {
         PerformanceEventCount* source = drop.copy->GetParent();

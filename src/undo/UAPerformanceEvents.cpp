@@ -6,17 +6,16 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerSetData.h"
-#include "sets/DrillSetListSingleton.h"
+#include "undo/UACreatePerformerEvent.h"
 
 #include <utility>
 
 UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const SetCountPosition& end,
                                          PerformerGroup* group)
-    : _start(start), _end(end) {
+    : _start(start), _end(end), _events(std::make_unique<UAMultipleUndos>()) {
     if (_end.IsBefore(_start)) {
         std::swap(_start, _end);
     }
-    _records.Capture(group, _start.set, DrillSetListSingleton::GetInstance()->GetNumberOfSets());
     if (!group) {
         return;
     }
@@ -26,8 +25,11 @@ UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const Se
             const PerformerSetData* data = performer->GetSetData(set);
             if (!data) continue;
             for (const auto& [count, object] : data->GetMotionControl()->GetCountControl()->GetCountObjects()) {
-                if (object && !(set == _start.set && count < _start.count) && !(set == _end.set && count > _end.count)) {
-                    _eventCount += static_cast<int>(std::as_const(*object).GetCountEvents().size());
+                if (!object || (set == _start.set && count < _start.count) || (set == _end.set && count > _end.count)) {
+                    continue;
+                }
+                for (const CountEvent* event : std::as_const(*object).GetCountEvents()) {
+                    _events->AddAction(new UACreatePerformerEvent(set, count, performer, event, false));
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 #include "TestHome.h"
+#include "files/DrillDocument.h"
 #include "files/TimelineRecord.h"
 #include "timeline/PanelTimeline.h"
 #include "motion/CEEquipmentTexture.h"
@@ -26,6 +27,7 @@
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "undo/UndoSingleton.h"
+#include "view/CanvasGridIterator.h"
 #include "view/GUI.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,118 @@ TEST_F(FrameFiles, SaveAsThenOpenBringsTheDrillBackUnderItsName) {
     frame->GetEventHandler()->ProcessEvent(save);
     EXPECT_EQ(prompts->Asked().size(), asked);
     EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+}
+
+// The number of the first set lives in the drill's production segment: opening
+// the drill and saving it again keep it, in memory and in the file.
+TEST_F(FrameFiles, OpenAndSaveKeepTheSegmentsStartingSet) {
+    MakeDrill();
+    DrillSetListSingleton::GetInstance()->SetStartingSet(3);
+    SaveAs(Drills("Third"), Drills("Show"));
+    frame->NewDrill();
+
+    // Reading the file into an empty production gives it the segment as the file has it.
+    frame->GetProductionInfo().Clear();
+    wxString error;
+    long code = 0;
+    ASSERT_TRUE(frame->GetDocument().ReadFile(Drills("Third.drl"), error, code)) << error;
+    EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetStartingSet(), 3);
+    frame->NewDrill();
+
+    prompts->AnswerFile(Drills("Third.drl"));
+    wxCommandEvent open(wxEVT_MENU, 5000);
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(frame->GetTitle(), "Cadenzia ~ Third.drl");
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetStartingSet(), 3);
+    EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetStartingSet(), 3);
+
+    UndoSingleton::Instance()->SetSaved(false);
+    wxCommandEvent save(wxEVT_MENU, 5003);
+    frame->GetEventHandler()->ProcessEvent(save);
+    ProductionSegment written;
+    ASSERT_TRUE(DrillDocument::ReadSegment(Drills("Third.drl"), written));
+    EXPECT_EQ(written.GetStartingSet(), 3);
+}
+
+// The renderer shows the field settings the drill files read and write: after a
+// root of any version, its values and the grid it drew from them are the file's
+// field record (inline or in the canvas file), or, where the root holds none,
+// the field as it was.
+TEST_F(FrameFiles, EveryRootVersionGivesTheRendererTheFilesField) {
+    Gui* gui = Gui::Instance();
+    ASSERT_EQ(&FieldView::Get(), gui);
+    auto shown = [gui] {
+        std::ostringstream text;
+        text << gui->GetFieldType() << " " << gui->GetHalfWidth() << " " << gui->GetHalfDepth() << " "
+             << gui->GetColour(409).GetAsString(wxC2S_HTML_SYNTAX) << " "
+             << gui->GetFieldSettings().GetMajorDistance(0) << " " << gui->GetFieldSettings().GetMajorDistance(1);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (CanvasGridIterator* lines = gui->GetGridIterator(axis)) {
+                for (float line : lines->GetBigLines()) text << " " << line;
+                text << " |";
+                for (float line : lines->GetSmallLines()) text << " " << line;
+            }
+            text << " ||";
+        }
+        return text.str();
+    };
+    auto reset = [gui] {
+        const int type = gui->GetFieldType();
+        gui->GetFieldSettings().SetDefaults();
+        gui->OnFieldSettingsLoaded(type);
+    };
+    MakeDrill();
+    TimelineRecord& timeline = frame->GetTimelineRecord();
+    timeline.countPositions = {7};
+    timeline.setTimes = {0, 4000};
+    timeline.showLength = 61234;
+    gui->SetFieldType(FieldSettings::kHighSchoolFootball, true);
+    gui->SetColour(409, wxColour(10, 120, 10));
+    gui->SetGridDistanceBetweenMajorLines(15.0f, FieldSettings::kAxisWidth);
+    gui->SetGridDistanceBetweenMajorLines(10.0f, FieldSettings::kAxisDepth);
+    const std::string field = shown();
+    ASSERT_TRUE(gui->SaveField(Drills("field.cnv").utf8_string()));
+    const wxString canvas = gui->GetCanvasName();
+    ASSERT_NE(canvas, DrillDocument::kNoCanvas);
+    wxString error;
+    ASSERT_TRUE(frame->GetDocument().WriteFile(Drills("canvas.drl"), error)) << error;
+    gui->SetCanvasName(DrillDocument::kNoCanvas);
+    ASSERT_TRUE(frame->GetDocument().WriteFile(Drills("inline.drl"), error)) << error;
+    reset();
+    const std::string defaults = shown();
+    ASSERT_NE(defaults, field);
+
+    // Older roots from today's files: the class version, no file version below 5,
+    // and below 3 the music part after a timeline record of version 0.
+    auto older = [](std::string text, int version) {
+        text.replace(text.find(" 18 0 5 30 "), 11, " 18 0 " + std::to_string(version) + " ");
+        if (version < 3) {
+            const std::string music = " 0 1 0 1 0 7 2 0 0 4000 0 61234 0";
+            const size_t at = text.rfind(music);
+            EXPECT_NE(at, std::string::npos);
+            text.replace(at, 4, " 0 0");
+        }
+        return text;
+    };
+    const std::string inlineText = ReadAll(Drills("inline.drl"));
+    const std::string canvasText = ReadAll(Drills("canvas.drl"));
+    const std::string path = canvas.utf8_string();
+    std::string noneText = canvasText;
+    noneText.replace(noneText.find(" " + std::to_string(path.size()) + " " + path + " "),
+                     path.size() + std::to_string(path.size()).size() + 3, " 4 NONE ");
+    struct Case { int version; std::string text; bool fromFile; };
+    std::vector<Case> cases{{5, inlineText, true}, {4, older(inlineText, 4), true}};
+    for (int version = 1; version <= 5; ++version) {
+        cases.push_back({version, version == 5 ? canvasText : older(canvasText, version), true});
+    }
+    for (int version = 1; version <= 3; ++version) cases.push_back({version, older(noneText, version), false});
+    for (const Case& c : cases) {
+        std::ofstream(Drills("old.drl").fn_str(), std::ios::binary) << c.text;
+        reset();
+        long code = 0;
+        ASSERT_TRUE(frame->GetDocument().ReadFile(Drills("old.drl"), error, code)) << c.version << " " << error;
+        EXPECT_EQ(shown(), c.fromFile ? field : defaults) << "root version " << c.version;
+    }
 }
 
 TEST_F(FrameFiles, FailedSaveSaysSoKeepsTheOldFileAndTheDrillUnsaved) {

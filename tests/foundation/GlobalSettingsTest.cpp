@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,57 @@ TEST_F(GlobalSettingsFile, TruncatedFileKeepsTheFieldsReadAndLogsOneError) {
     Reload();
     EXPECT_EQ(log.Count(wxLOG_Error), 0);
     EXPECT_NE(ReadSettingsFile().find("14 Front Sideline"), std::string::npos);
+}
+
+// Where a file is cut, the field being read and every field after it keep their
+// defaults, and the next save writes them so.
+TEST_F(GlobalSettingsFile, FieldsFromTheCutOnKeepTheirDefaults) {
+    GlobalSettings& saved = *GlobalSettings::Instance();
+    saved.SetAnimationEnabled(false);
+    saved.SetPerformerTexturesEnabled(false);
+    saved.SetFlagTexturesEnabled(false);
+    saved.SetPropTexturesEnabled(false);
+    saved.Save();
+    const std::string full = ReadSettingsFile();
+    // The header (five words), the camera views (a count, two preambles and 30
+    // numbers), then the four flags: where each one's digit stands.
+    std::vector<size_t> flags;
+    size_t at = 0;
+    for (int word = 0; word <= 43; ++word) {
+        at = full.find_first_not_of(' ', at);
+        if (word >= 40) flags.push_back(at);
+        at = full.find(' ', at);
+    }
+    for (size_t flag : flags) ASSERT_EQ(full.substr(flag - 1, 3), " 0 ");
+    // Every cut from before the first flag to after the last, with or without the space after a digit.
+    for (size_t cut = flags.front() - 1; cut <= flags.back() + 2; ++cut) {
+        WriteSettingsFile(full.substr(0, cut));
+        cdz::test::LogCapture log;
+        GlobalSettings& g = Reload();
+        EXPECT_EQ(log.Count(wxLOG_Error), 1) << cut;
+        const bool values[] = {g.IsAnimationEnabled(), g.IsPerformerTexturesEnabled(), g.IsFlagTexturesEnabled(),
+                               g.IsPropTexturesEnabled()};
+        for (size_t k = 0; k < flags.size(); ++k) {
+            EXPECT_EQ(values[k], cut <= flags[k]) << "flag " << k << ", file cut after: " << full.substr(cut - 4, 4);
+        }
+    }
+    // The defaults are what the next save keeps.
+    WriteSettingsFile(full.substr(0, flags[1]));
+    Reload().Save();
+    EXPECT_FALSE(Reload().IsAnimationEnabled());
+    EXPECT_TRUE(Reload().IsPerformerTexturesEnabled());
+
+    // Cut inside a text: the text keeps its default, the number before it was read.
+    Reload().SetLastInstalledVersion("2.0.1");
+    GlobalSettings::Instance()->SetSceneryType(1);
+    GlobalSettings::Instance()->Save();
+    const std::string text = ReadSettingsFile();
+    WriteSettingsFile(text.substr(0, text.find("2.0.1") + 3));
+    cdz::test::LogCapture log;
+    GlobalSettings& g = Reload();
+    EXPECT_EQ(log.Count(wxLOG_Error), 1);
+    EXPECT_EQ(g.GetSceneryType(), 1);
+    EXPECT_EQ(g.GetLastInstalledVersion(), "");
 }
 
 TEST_F(GlobalSettingsFile, EveryCutOfTheFileLoadsWithOneError) {

@@ -344,6 +344,8 @@ const EditCase kEdits[] = {
              for (int count = 0; count <= 6; ++count) {
                  for (int type = 1700; type <= 1708; ++type) performer->DeleteCountEvent(1, count, type);
              }
+             // The events in force at the start of the later sets follow, as each event's redo leaves them.
+             performer->RecomputeStartStates(1, performer->GetSetDataCount());
          }
      }},
     // Field.
@@ -582,6 +584,41 @@ TEST_F(DrillEditUndo, EditsUndoneAndRedoneInMixedOrderGiveBackEachState) {
     EXPECT_SAME_DRILL(Bytes(), states[3], "new edit undone");
     EXPECT_TRUE(Stack()->IsSaved());
     Sets()->SetTimeline(nullptr);
+}
+
+// The events of a range come back on undo; events after the range that went
+// meanwhile stay gone, and redo takes the range's events away again.
+TEST_F(DrillEditUndo, EventsOfARangeUndoOnlyThatRange) {
+    std::shared_ptr<Performer> performer = Performers()->GetPerformerList()[0];
+    auto at = [&](int count) {
+        const CountControl* events = performer->GetSetData(1)->GetMotionControl()->GetCountControl();
+        for (int type = 1700; type <= 1708; ++type) {
+            if (events->HasCountEvent(type, count)) return true;
+        }
+        return false;
+    };
+    const std::vector<int> counts{2, 3, 4, 5, 6, 7, 9, 10};
+    for (int count : counts) ASSERT_TRUE(at(count)) << count;
+    PerformerGroup group("", false, false);
+    group.Add(performer);
+    auto action = std::make_unique<UAPerformanceEvents>(SetCountPosition(1, 1, 6), SetCountPosition(1, 0, 0), &group);
+    // Counts 2 to 6, and the events every performer starts with at count 0.
+    EXPECT_EQ(action->GetEventCount(), 5 + static_cast<int>(performer->GetSetData(1)
+                                                             ->GetMotionControl()
+                                                             ->GetCountControl()
+                                                             ->GetCountObjects()
+                                                             .at(0)
+                                                             ->GetCountEvents()
+                                                             .size()));
+    Stack()->AddAction(action.release());
+    for (int count : counts) {
+        for (int type = 1700; type <= 1708; ++type) performer->DeleteCountEvent(1, count, type);
+    }
+
+    Stack()->Undo();
+    for (int count : counts) EXPECT_EQ(at(count), count <= 6) << "undo, count " << count;
+    Stack()->Redo();
+    for (int count : counts) EXPECT_FALSE(at(count)) << "redo, count " << count;
 }
 
 TEST_F(DrillEditUndo, SetFlagOfTheLastSetTouchesOnlyThatSet) {

@@ -199,11 +199,12 @@ void ToolGroups::SplitCurrentGroup() {
         }
         start = end + 1;
     }
-    // The current group may be the one deleted: it is let go first.
+    // Only the permanent group that was cut goes; a user's group that merely shares
+    // the name of a copy (instrument, form, branch) or of a set group stays.
     if (!_ownsCurrentGroup && _currentGroup == permanent->FindGroup(name)) {
         _currentGroup = nullptr;
+        permanent->DeleteGroup(name, false);
     }
-    permanent->DeleteGroup(name, false);
     SetCurrentGroup("", true);
 }
 

@@ -83,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"APointPastTheEndTakesTheRest", {1, 9}, {{"1", "2"}, {"3", "4", "5", "6", "7", "8"}, {}}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
+// Splitting a copy (here the instrument group "Snare") cuts the copy's members;
+// the user's own permanent group of that name is not the one cut and stays.
+TEST_F(GroupsToolFixture, SplittingACopyKeepsTheUsersGroupOfTheSameName) {
+    List()->GetGroups().AddToPerformerGroup(List()->GetPerformerByName("8"), "Snare");
+    ToolGroups tool;
+    tool.SetCurrentGroup("Snare", true);
+    ASSERT_TRUE(tool.OwnsCurrentGroup());
+    tool.SetSplitMode(true);
+    tool.SplitCurrentGroup();
+    EXPECT_EQ(Members("Snare"), std::vector<std::string>{"8"});
+    EXPECT_EQ(Members("Snare-1"), (std::vector<std::string>{"1", "2", "3"}));
+
+    // A set group cut into permanent pieces leaves a permanent group of its name alone.
+    ToolGroups::GetSetGroups()->AddToPerformerGroup(List()->GetPerformerByName("1"), "Line");
+    tool.SetCurrentGroup("Line", false);
+    ASSERT_TRUE(tool.HasCurrentGroup());
+    ASSERT_FALSE(tool.OwnsCurrentGroup());
+    tool.SplitCurrentGroup();
+    EXPECT_EQ(Members("Line").size(), 8u);
+    EXPECT_NE(ToolGroups::GetSetGroups()->FindGroup("Line"), nullptr);
+}
+
 TEST_F(GroupsToolFixture, OnlySegmentsOfTheCurrentGroupBecomeSplitPoints) {
     List()->GetGroups().AddToPerformerGroup(List()->GetPerformerByName("1"), "Other");
     ToolGroups tool;
