@@ -227,11 +227,9 @@ void DrillFrame::CreatePageSetupData() {
 }
 
 void DrillFrame::ShowLoadError(const wxString& message) {
+    // The drill that was open stays: a file that could not be read takes nothing away.
     PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
                                      this);
-    SetTitle(_("Cadenzia - Drill Design for Marching Bands"));
-    _hasFileName = false;
-    NewDrill();
 }
 
 void DrillFrame::NewDrill() {
@@ -570,7 +568,8 @@ void DrillFrame::OnRecentFile(wxCommandEvent& event) {
 
 void DrillFrame::OnSave(wxCommandEvent& event) {
     const ProductionSegment* segment = _productionInfo.GetSegment(-1);
-    if (_hasFileName && segment != nullptr) {
+    // A drill without a file of its own (new, imported, recovered) is saved where the user says.
+    if (_hasFileName && segment != nullptr && !segment->GetFilename().empty()) {
         Save(segment->GetFullPath());
     } else {
         OnSaveAs(event);
@@ -591,6 +590,7 @@ void DrillFrame::OnSaveAs(wxCommandEvent&) {
 
 bool DrillFrame::Load(const wxString& path, bool quiet) {
     wxBusyCursor busy;
+    DocumentBusy guard(_documentBusy);
     wxFileName file(path);
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME);
     const wxString name = file.GetFullName();
@@ -600,19 +600,31 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
                               ? dynamic_cast<const ToolShowManager*>(tools->GetActiveTool())
                               : nullptr;
     const bool keep = manager != nullptr && manager->IsLoading();
-    prv_ResetForNewDocument(!keep);
+    prv_LeaveDocument(!keep);
+    // The open drill goes only once the new one has been read: until then it is
+    // kept whole, to be put back if the file cannot be read.
+    DocumentBackup backup(*this);
+    if (!keep) {
+        _productionInfo.Clear();
+    }
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     wxLogStatus("Load file Name: %s", path);
 
-    if (!LoadDrl(path)) {
+    wxString message;
+    if (!prv_ReadDrill(path, message)) {
         wxLogError("DrillFrame::Load .drl didn't load properly");
+        backup.Restore(_document.HasReplacedDrill());
+        ShowLoadError(message);
         return false;
     }
     if (_document.GetLoadedFileVersion() > DrillDocument::kFileVersion) {
+        backup.Restore(false);
         ShowLoadError(wxString(_("The file you are trying to open is from a newer version of Cadenzia.")) + "\n" +
-                      _("To open this file you must update to a newer version."));
+                      _("To open this file you must update to a newer version.") + "\n\n" + path);
         return false;
     }
+    UndoSingleton::Instance()->Clear();
+    sets->SetCurrentSetAndCount(1, 0);
     wxLogStatus("DrillFrame::load productionInfo");
     if (!keep) {
         const ProductionSegment* read = _productionInfo.GetSegment(-1);
@@ -633,31 +645,74 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
 }
 
 bool DrillFrame::LoadDrl(const wxString& path) {
-    wxString error;
-    long code = -1;
-    if (_document.ReadFile(path, error, code)) {
-        if (_panelTimeline != nullptr) {
-            _panelTimeline->LoadRecord(_timelineRecord);
-        }
-        RecordRecentDrill(path);
-        return true;
-    }
     wxString message;
-    if (code >= 0) {
-        message = wxString(_("An Error occurred while trying to load this file")) + "\n" +
-                  wxString::Format("Error code %li: %s", code, error);
-        wxLogError("DrillFrame::LoadDrl EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code, error);
-    } else {
-        message = wxString(_("An unknown Error occurred while trying to load this file")) + "\n" + error;
-        wxLogError("%s", message);
+    if (prv_ReadDrill(path, message)) {
+        return true;
     }
     ShowLoadError(message);
     return false;
 }
 
+bool DrillFrame::prv_ReadDrill(const wxString& path, wxString& message) {
+    wxString error;
+    long code = -1;
+    if (_document.ReadFile(path, error, code)) {
+        if (_document.GetLoadedFileVersion() <= DrillDocument::kFileVersion && _panelTimeline != nullptr) {
+            _panelTimeline->Reset();
+            _panelTimeline->LoadRecord(_timelineRecord);
+        }
+        RecordRecentDrill(path);
+        return true;
+    }
+    message = wxString(code >= 0 ? _("An Error occurred while trying to load this file")
+                                 : _("An unknown Error occurred while trying to load this file")) +
+              "\n" + path + "\n\n" + DrillDocument::DescribeUnreadable(path, code) + "\n";
+    if (code >= 0) {
+        message += wxString::Format("Error code %li: %s", code, error);
+        wxLogError("DrillFrame::LoadDrl EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code, error);
+    } else {
+        message += error;
+        wxLogError("DrillFrame::LoadDrl could not load '%s': %s", path, error);
+    }
+    return false;
+}
+
+DrillFrame::DocumentBackup::DocumentBackup(DrillFrame& frame)
+    : _frame(frame), _field(&FieldView::Get()) {
+    if (_frame._panelTimeline != nullptr) {
+        _frame._panelTimeline->SaveRecord(_frame._timelineRecord);
+    }
+    _drill = _frame._document.WriteText();
+    _production = _frame._productionInfo;
+    _timeline = _frame._timelineRecord;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    _set = sets->GetCurrentSet();
+    _count = sets->GetCurrentCount();
+    _saved = UndoSingleton::Instance()->IsSaved();
+}
+
+void DrillFrame::DocumentBackup::Restore(bool replaced) {
+    if (replaced) {
+        wxString error;
+        if (!_frame._document.ReadText(_drill, error)) {
+            wxLogError("DrillFrame::Load could not put the open drill back: %s", error);
+        }
+        _field.Swap();
+        // The undo steps name objects the read replaced; the drill stays as
+        // unsaved as it was.
+        UndoSingleton::Instance()->Clear();
+        UndoSingleton::Instance()->SetSaved(_saved);
+    }
+    _frame._productionInfo = _production;
+    _frame._timelineRecord = _timeline;
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(_set, _count);
+    _frame.RefreshViews();
+}
+
 bool DrillFrame::Save(const wxString& chosen) {
     wxLogStatus("DrillFrame::Save");
     wxBusyCursor busy;
+    DocumentBusy guard(_documentBusy);
     wxString path = chosen;
     cdz::misc::FixPathSeparators(path);
     _productionInfo.SetSaveDate(wxDateTime::Now());
@@ -817,11 +872,17 @@ bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwri
                 return ExchangeArchive::Overwrite::No;
         }
     };
+    DocumentBusy guard(_documentBusy);
     wxString drill;
-    const bool result =
-        ExchangeArchive::Import(archive, cdz::misc::GetCdzDocumentsDir(true), askBeforeOverwriting, question, drill);
-    if (!drill.empty() && wxFileExists(drill)) {
-        Load(drill, false);
+    wxString error;
+    const bool result = ExchangeArchive::Import(archive, cdz::misc::GetCdzDocumentsDir(true), askBeforeOverwriting,
+                                                question, drill, &error);
+    if (!result) {
+        PromptService::Get().ShowMessage(wxString(_("The archive could not be imported:")) + "\n" + archive +
+                                             "\n\n" + error,
+                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    }
+    if (!drill.empty() && wxFileExists(drill) && Load(drill, false)) {
         PromptService::Get().ShowMessage(wxString(_("Congratulations! You have just imported a production!")) + "\n" +
                                              _("The drill file is saved at:") + "\n\n" + drill,
                                          _("Import Complete"), wxOK | wxICON_INFORMATION, this);
@@ -836,8 +897,11 @@ void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
     }
     _lastAutoSaveTick = now;
     wxLogStatus("Auto Saving...");
+    // Whether or not the window is active: a change made before switching to
+    // another program must survive a crash there. A document being read or
+    // written is left alone; the write itself shows nothing and takes no focus.
     const bool playing = _performers != nullptr && _performers->IsPlaying();
-    if (playing || UndoSingleton::Instance()->IsSaved() || !IsActive()) {
+    if (playing || UndoSingleton::Instance()->IsSaved() || _documentBusy) {
         wxLogStatus("Auto Save Revoked");
         return;
     }
@@ -859,7 +923,10 @@ bool DrillFrame::PromptOpenRecoveredFile() {
                                          this) != wxYES) {
         return false;
     }
-    Load(_autoSaveFilePath, true);
+    if (Load(_autoSaveFilePath, true)) {
+        // The recovered work is in no drill file yet: closing asks to save it.
+        UndoSingleton::Instance()->SetSaved(false);
+    }
     _hasFileName = false;
     SetTitle(wxString("Cadenzia ~ ") + _("Recovered File"));
     return true;
@@ -877,6 +944,10 @@ void DrillFrame::OnExportJson(wxCommandEvent&) {
 }
 
 void DrillFrame::OnImportJson(wxCommandEvent&) {
+    // The import replaces the drill: its changes are offered for saving first, as Open does.
+    if (!PromptSaveChanges()) {
+        return;
+    }
     const wxString path =
         PromptService::Get().ChooseFile(this, _("Load JSON file"), cdz::misc::GetDrillsDir(false), wxEmptyString,
                                         _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN);
@@ -885,26 +956,42 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
+    DocumentBusy guard(_documentBusy);
     JsonValue document;
     std::vector<wxString> errors;
-    if (!DrillJson::ReadFile(path, document, errors)) {
-        for (const wxString& line : errors) wxLogError("%s", line);
-        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+    if (!DrillJson::ReadFile(path, document, errors) || !DrillJson::Check(document, errors)) {
+        wxString reasons;
+        for (const wxString& line : errors) {
+            wxLogError("DrillFrame::OnImportJson %s", line);
+            reasons += line + "\n";
+        }
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n" + path + "\n\n" +
+                      reasons);
         return;
     }
-    prv_ResetForNewDocument(true);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    prv_LeaveDocument(true);
+    DocumentBackup backup(*this);
+    _productionInfo.Clear();
     try {
         DrillJson::Apply(document, _productionInfo);
     } catch (const std::exception& e) {
-        // A well-formed document of the wrong shape: nothing of it is kept.
+        // A document of the wrong shape that the check let through: nothing of it is kept.
         wxLogError("DrillFrame::OnImportJson %s", e.what());
-        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n");
+        backup.Restore(true);
+        ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n" + path + "\n\n" +
+                      wxString::FromUTF8(e.what()));
         return;
     }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     if (sets->GetNumberOfSets() == 0) {
         sets->AddNewSet(8, -1, false, true);
     }
+    UndoSingleton::Instance()->Clear();
+    if (_panelTimeline != nullptr) {
+        _panelTimeline->Reset();
+    }
+    // The imported drill has no drill file yet: Save asks where, as Save As does.
+    _hasFileName = false;
     SetTitle("Cadenzia ~ Imported Json");
     prv_ShowNewDocument();
     Update();
@@ -1195,22 +1282,14 @@ bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxStr
     return true;
 }
 
-void DrillFrame::prv_ResetForNewDocument(bool closeToolAndProduction) {
+void DrillFrame::prv_LeaveDocument(bool closeTool) {
     SetToolMode(cdz::kToolModePerformers);
     SetViewMode(cdz::kView2D, true);
-    if (closeToolAndProduction) {
-        if (_tools != nullptr) {
-            _tools->SetTool(cdz::kToolDefault);
-        }
-        _productionInfo.Clear();
+    if (closeTool && _tools != nullptr) {
+        _tools->SetTool(cdz::kToolDefault);
     }
-    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
-    UndoSingleton::Instance()->Clear();
     PerformerListSingleton::GetInstance()->StopPlayback();
     PerformerListSingleton::GetInstance()->ClearSelection();
-    if (_panelTimeline != nullptr) {
-        _panelTimeline->Reset();
-    }
 }
 
 void DrillFrame::prv_ShowNewDocument() {

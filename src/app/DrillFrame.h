@@ -4,6 +4,7 @@
 #include "files/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
+#include "undo/FieldSettingsSwap.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/cmndata.h>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 class DrillSetListSingleton;
 class InfoPanel;
@@ -244,8 +246,37 @@ private:
     bool prv_HasPreviousPosition() const;
     // Undo (false) or redo (true) one step, offered to the active tool first.
     void prv_StepUndo(bool redo);
-    // Around a load or import: the performer mode, the 2D view, set 1 count 0, no undo, no selection.
-    void prv_ResetForNewDocument(bool closeToolAndProduction);
+    // Before a load or import: the performer mode, the 2D view, the active tool
+    // closed (when asked), playback stopped, no selection; the drill is untouched.
+    void prv_LeaveDocument(bool closeTool);
+    // Reads a drill file into the drill; false with the message for the user.
+    bool prv_ReadDrill(const wxString& path, wxString& message);
+
+    // The drill as it stood before a load or import began, to put back when the
+    // new document cannot be read (the read may have replaced parts of it).
+    class DocumentBackup {
+    public:
+        explicit DocumentBackup(DrillFrame& frame);
+        // Puts the drill back; replaced tells whether the read got to replace any of it.
+        void Restore(bool replaced);
+
+    private:
+        DrillFrame& _frame;
+        std::string _drill;
+        ProductionInfo _production;
+        TimelineRecord _timeline;
+        FieldSettingsSwap _field;
+        int _set = 1;
+        int _count = 0;
+        bool _saved = true;
+    };
+    // Set while a document is being read or written: the autosave waits.
+    struct DocumentBusy {
+        explicit DocumentBusy(bool& flag) : _flag(flag), _was(flag) { _flag = true; }
+        ~DocumentBusy() { _flag = _was; }
+        bool& _flag;
+        bool _was;
+    };
     // After it: the field rebuilt, the camera on the origin, set 1 count 0.
     void prv_ShowNewDocument();
     // The save dialog of a JSON document, followed by a repaint; empty on cancel.
@@ -275,6 +306,7 @@ private:
     wxString _autoSaveFilePath;
     std::unique_ptr<wxTimer> _autoSaveTimer;
     long long _lastAutoSaveTick = 0;
+    bool _documentBusy = false;
     ProductionInfo _productionInfo;
     TimelineRecord _timelineRecord;
     DrillDocument _document{_productionInfo, _timelineRecord};

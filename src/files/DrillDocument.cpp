@@ -1,5 +1,6 @@
 #include "files/DrillDocument.h"
 
+#include "files/ArchiveNumbers.h"
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
 #include "forms/BullPen.h"
@@ -9,9 +10,12 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
+#include <boost/archive/archive_exception.hpp>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <fstream>
+#include <sstream>
 
 DrillDocument::DrillDocument(ProductionInfo& production, TimelineRecord& timeline)
     : _production(production), _timeline(timeline) {}
@@ -46,6 +50,7 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
     if (_loadedFileVersion > kFileVersion) {
         return;
     }
+    _replacedDrill = true;
     wxLogStatus("DrillFrame::load drillVersion");
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     ar >> sets->drillVersion;
@@ -115,6 +120,7 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
 }
 
 bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
+    _replacedDrill = false;
     if (!cdz::files::ReadArchiveFile(
             path, [this](cdz::files::CheckedTextIArchive& archive) { archive >> *this; }, error, code, probe)) {
         return false;
@@ -126,6 +132,54 @@ bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, 
     }
     _pendingCanvasFile.clear();
     return true;
+}
+
+std::string DrillDocument::WriteText() const {
+    std::ostringstream text;
+    cdz::files::ArchiveNumbers::Imbue(text);
+    {
+        cdz::files::TextOArchive archive(text);
+        archive << *this;
+    }
+    return text.str();
+}
+
+bool DrillDocument::ReadText(const std::string& text, wxString& error) {
+    _replacedDrill = false;
+    try {
+        std::istringstream in(text);
+        cdz::files::CheckedTextIArchive archive(in);
+        archive >> *this;
+    } catch (const std::exception& e) {
+        error = wxString::FromUTF8(e.what());
+        return false;
+    }
+    // A canvas file named by the text is already the field's: nothing to load again.
+    _pendingCanvasFile.clear();
+    return true;
+}
+
+wxString DrillDocument::DescribeUnreadable(const wxString& path, long code) {
+    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    if (!in) {
+        return _("The file cannot be opened.");
+    }
+    char head[40] = {};
+    const std::string start(head, static_cast<size_t>(in.read(head, sizeof head).gcount()));
+    if (start.empty()) {
+        return _("The file is empty: it is not a Cadenzia drill.");
+    }
+    if (start.find("serialization::archive") == std::string::npos) {
+        return _("This file is not a Cadenzia drill.");
+    }
+    if (code == boost::archive::archive_exception::unsupported_version ||
+        code == boost::archive::archive_exception::unsupported_class_version) {
+        return _("The file was written by a newer version of Cadenzia.");
+    }
+    if (code < 0) {
+        return _("The file holds values that no drill can hold: it is damaged.");
+    }
+    return _("The file is damaged or cut short.");
 }
 
 bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment) {

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 
 // The drill file's root: it gathers the drill's parts (production segment,
 // performers, the field view's settings, sets, timeline) in a fixed order. Written as an object it
@@ -39,6 +40,17 @@ public:
     // The production segment of a drill file, without loading the drill; false for
     // files of a newer version or unreadable ones.
     static bool ReadSegment(const wxString& path, ProductionSegment& segment);
+    // Why a drill file could not be read, in plain words for the user, from the
+    // file's first bytes and the archive library's error code (-1 for others).
+    static wxString DescribeUnreadable(const wxString& path, long code);
+
+    // The drill in memory as the text of a drill file, and read back from such a
+    // text: a copy to fall back on while another file is read over it.
+    std::string WriteText() const;
+    bool ReadText(const std::string& text, wxString& error);
+    // Whether the last read got as far as replacing any part of the drill (a read
+    // refused before, in the probe or at the file version, left it as it was).
+    bool HasReplacedDrill() const { return _replacedDrill; }
 
     void save(cdz::files::TextOArchive& ar, unsigned int version) const;
     void load(cdz::files::CheckedTextIArchive& ar, unsigned int version);
@@ -48,6 +60,7 @@ private:
     ProductionInfo& _production;
     TimelineRecord& _timeline;
     int _loadedFileVersion = 0;
+    bool _replacedDrill = false;
     // The canvas file named by the file being read, loaded after the read.
     wxString _pendingCanvasFile;
     std::function<void(const wxString&)> _loadCanvasFile;

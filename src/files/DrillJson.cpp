@@ -38,6 +38,118 @@ bool DrillJson::Parse(const std::string& text, JsonValue& document, std::vector<
     return true;
 }
 
+namespace {
+
+enum class Kind { Object, Array, Number, Text };
+
+const char* prv_KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Object:
+            return "an object";
+        case Kind::Array:
+            return "an array";
+        case Kind::Number:
+            return "a number";
+        case Kind::Text:
+            return "a text";
+    }
+    return "";
+}
+
+bool prv_IsKind(const JsonValue& value, Kind kind) {
+    switch (kind) {
+        case Kind::Object:
+            return value.is_object();
+        case Kind::Array:
+            return value.is_array();
+        case Kind::Number:
+            return value.is_number();
+        case Kind::Text:
+            return value.is_string();
+    }
+    return false;
+}
+
+// At most this many messages: a document wrong throughout says so in a few lines.
+constexpr size_t kMaxCheckErrors = 30;
+
+// False (with a message) when the member is there but of another kind; a
+// missing member is the reader's to default.
+bool prv_Expect(const JsonValue& parent, const char* member, Kind kind, const std::string& path,
+                std::vector<wxString>& errors) {
+    if (!parent.is_object() || !parent.contains(member)) {
+        return false;
+    }
+    const JsonValue& value = parent[member];
+    if (prv_IsKind(value, kind)) {
+        return true;
+    }
+    if (errors.size() < kMaxCheckErrors) {
+        errors.push_back(wxString::Format("%s/%s: %s was expected, not %s", wxString::FromUTF8(path), member,
+                                          prv_KindName(kind), wxString::FromUTF8(value.type_name())));
+    }
+    return false;
+}
+
+// Each element of an array member must be an object.
+void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vector<wxString>& errors) {
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (!array[i].is_object() && errors.size() < kMaxCheckErrors) {
+            errors.push_back(wxString::Format("%s/%zu: an object was expected, not %s", wxString::FromUTF8(path), i,
+                                              wxString::FromUTF8(array[i].type_name())));
+        }
+    }
+}
+
+}  // namespace
+
+bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) {
+    const size_t before = errors.size();
+    if (!document.is_object()) {
+        errors.push_back(wxString("/: the document is not a drill (an object was expected, not ") +
+                         wxString::FromUTF8(document.type_name()) + ")");
+        return false;
+    }
+    prv_Expect(document, "productionData", Kind::Object, "", errors);
+    prv_Expect(document, "canvas", Kind::Object, "", errors);
+    prv_Expect(document, "gridNames", Kind::Object, "", errors);
+    if (prv_Expect(document, "setData", Kind::Array, "", errors)) {
+        const JsonValue& sets = document["setData"];
+        prv_ExpectObjects(sets, "/setData", errors);
+        for (size_t i = 0; i < sets.size(); ++i) {
+            const std::string path = "/setData/" + std::to_string(i);
+            prv_Expect(sets[i], "tempo", Kind::Number, path, errors);
+            if (prv_Expect(sets[i], "subsets", Kind::Array, path, errors)) {
+                const JsonValue& subsets = sets[i]["subsets"];
+                prv_ExpectObjects(subsets, path + "/subsets", errors);
+                for (size_t k = 0; k < subsets.size(); ++k) {
+                    prv_Expect(subsets[k], "counts", Kind::Number, path + "/subsets/" + std::to_string(k), errors);
+                }
+            }
+        }
+    }
+    size_t performers = 0;
+    if (prv_Expect(document, "performers", Kind::Array, "", errors)) {
+        performers = document["performers"].size();
+        prv_ExpectObjects(document["performers"], "/performers", errors);
+        for (size_t i = 0; i < performers; ++i) {
+            prv_Expect(document["performers"][i], "id", Kind::Text, "/performers/" + std::to_string(i), errors);
+        }
+    }
+    if (prv_Expect(document, "positionData", Kind::Array, "", errors)) {
+        const JsonValue& positions = document["positionData"];
+        prv_ExpectObjects(positions, "/positionData", errors);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            prv_Expect(positions[i], "sets", Kind::Array, "/positionData/" + std::to_string(i), errors);
+        }
+        if (positions.size() != performers && errors.size() < kMaxCheckErrors) {
+            errors.push_back(wxString::Format("/positionData: %zu entries for %zu performers", positions.size(),
+                                              performers));
+        }
+    }
+    return errors.size() == before;
+}
+
 void DrillJson::Apply(const JsonValue& document, ProductionInfo& production) {
     const JsonValue none;
     const JsonValue& data =

@@ -17,6 +17,10 @@ public:
     static std::string ToText(const JsonValue& document);
     // False, with the reader's messages (at most 30), for a document with any error.
     static bool Parse(const std::string& text, JsonValue& document, std::vector<wxString>& errors);
+    // The members the import reads, each of the kind it needs: one message per
+    // member that is not, naming it by its path ("/setData/1/subsets"). A document
+    // with any is refused whole rather than imported in part.
+    static bool Check(const JsonValue& document, std::vector<wxString>& errors);
     // Replaces the production, the sets and the performers by the document's.
     static void Apply(const JsonValue& document, ProductionInfo& production);
     // A JSON file, written safely; the path gets ".json" unless it ends in exactly that.

@@ -21,9 +21,12 @@ public:
     // are replaced. Uniform archives inside are unpacked the same way, without
     // asking, and removed. Entries that would land outside documentsDir are
     // refused. drill receives the first drill file unpacked (empty when none).
-    // False when the file is not a zip, an entry cannot be read, or one was refused.
+    // Every entry is read whole beside its target before any target is replaced:
+    // an archive that is no zip, is damaged or cut short, or holds an entry that
+    // would land outside documentsDir changes nothing and returns false, with
+    // reason (when given) saying what failed in words for the user.
     static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
-                       const OverwriteQuestion& question, wxString& drill);
+                       const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr);
 
     // Adds a file under an entry name not used before in this archive; the first
     // file of a name wins, and a name stays taken even when its file fails.

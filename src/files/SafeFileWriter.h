@@ -4,13 +4,43 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace cdz::files {
 
 // Writes a file so that the old one survives any failure: the content goes to a
 // temporary file in the same folder, which replaces the target only once it was
 // written and flushed whole. On failure the temporary file is removed, the
-// target is untouched, and error says why.
+// target is untouched, and error says why. Temporary files of the target left
+// by a program that died while writing are removed first.
 bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error);
+
+// A temporary file beside a target, ".<name>.<process id>.XXXXXX", locked while
+// this object holds it: a later writer can tell one that was abandoned (no lock,
+// no such process) from one still being written. Removed unless committed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const wxString& target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // False, with the reason, when no temporary file could be made.
+    bool IsOk(wxString& error) const;
+    const std::string& GetPath() const { return _path; }
+    // Flushes the written file to the disk and renames it over the target, with
+    // the target's permissions (a new target gets the usual ones).
+    bool Commit(wxString& error);
+
+private:
+    std::string _target;
+    std::string _path;
+    std::string _error;
+    int _fd = -1;
+    bool _committed = false;
+};
+
+// Removes the temporary files of target that no running program holds.
+void RemoveStaleTemporaryFiles(const wxString& target);
 
 }  // namespace cdz::files

@@ -3,6 +3,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/JsonValue.h"
 #include "foundation/Misc.h"
 #include "LogCapture.h"
 #include "ManualClock.h"
@@ -32,7 +33,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/wfstream.h>
@@ -351,36 +354,67 @@ TEST_F(FrameFiles, InsertSubsetSplitsOnlyWhereNoSubsetStarts) {
               (std::vector<int>{2, 3, 3}));
 }
 
-TEST_F(FrameFiles, DamagedOrNewerDrillEndsInAnEmptyDrill) {
+// A file that cannot be read is refused before anything of the open drill goes:
+// the unsaved drill, its name and its unsaved mark stay, and the message names
+// the file and says in plain words what is wrong with it.
+TEST_F(FrameFiles, AFileThatCannotBeReadKeepsTheOpenDrill) {
     MakeDrill();
     SaveAs(Drills("Good.drl"), Drills("Good.Cdz"));
     std::string text = ReadAll(Drills("Good.drl"));
-    std::ofstream(Drills("Cut.drl").ToStdString()) << text.substr(0, text.size() / 2);
-    text.replace(text.find(" 0 5 30 "), 8, " 0 5 31 ");
-    std::ofstream(Drills("Newer.drl").ToStdString()) << text;
-
-    prompts->AnswerMessage(wxOK);
-    frame->Load(Drills("Cut.drl"), false);
-    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("An Error occurred while trying to load this file"));
-    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
-    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
-    EXPECT_FALSE(frame->HasFile());
-
-    prompts->AnswerMessage(wxOK);
-    frame->Load(Drills("Newer.drl"), false);
-    EXPECT_TRUE(prompts->Asked().back().message.StartsWith(
-        "The file you are trying to open is from a newer version of Cadenzia."));
-    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
-    EXPECT_FALSE(frame->HasFile());
+    std::string newer = text;
+    newer.replace(newer.find(" 0 5 30 "), 8, " 0 5 31 ");
+    PerformerListSingleton::GetInstance()->AddNewPerformer(5.0f, 5.0f, PerformerModels::kMaleModelName);
+    UndoSingleton::Instance()->SetSaved(false);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* words;
+    };
+    for (const Case& c : {Case{"Random.drl", "\x8f\x01 PK garbage \xff\xfe", "This file is not a Cadenzia drill."},
+                          Case{"Empty.drl", "", "The file is empty"},
+                          Case{"Cut.drl", text.substr(0, text.size() / 2), "The file is damaged or cut short."},
+                          Case{"Newer.drl", newer, "from a newer version of Cadenzia"}}) {
+        std::ofstream(Drills(c.name).ToStdString(), std::ios::binary) << c.bytes;
+        cdz::test::LogCapture log;
+        prompts->AnswerMessage(wxNO);  // do not save the open drill first
+        prompts->AnswerFile(Drills(c.name));
+        prompts->AnswerMessage(wxOK);
+        wxCommandEvent open(wxEVT_MENU, 5000);
+        frame->GetEventHandler()->ProcessEvent(open);
+        const auto& shown = prompts->Asked().back();
+        EXPECT_EQ(shown.caption, "Cadenzia Error") << c.name;
+        EXPECT_TRUE(shown.message.Contains(c.words)) << c.name << ": " << shown.message;
+        EXPECT_TRUE(shown.message.Contains(Drills(c.name))) << c.name;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3) << c.name;
+        EXPECT_TRUE(frame->HasFile()) << c.name;
+        EXPECT_TRUE(frame->GetTitle().StartsWith("Cadenzia ~ Good.drl")) << c.name;
+        EXPECT_TRUE(frame->HasUnsavedChanges()) << c.name;
+        EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetFullPath(), Drills("Good.drl")) << c.name;
+        EXPECT_LE(log.Count(wxLOG_Error), 2) << c.name;
+    }
+    // Still the drill it was: saving writes it back to its own file.
+    wxCommandEvent save(wxEVT_MENU, 5003);
+    frame->GetEventHandler()->ProcessEvent(save);
+    EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+    frame->NewDrill();
+    ASSERT_TRUE(frame->Load(Drills("Good.drl"), false));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3);
 }
 
+// The autosave runs on the program's clock, whether or not the window is active:
+// an edit followed by a click into another program survives a crash there. A
+// recovered drill is unsaved work until the user saves it.
 TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     cdz::test::ManualClock clock;
     wxCommandEvent start(wxEVT_MENU, 337);
     frame->GetEventHandler()->ProcessEvent(start);
     const wxString autosave = frame->GetAutoSaveFilePath();
     wxTimerEvent tick;
-    frame->SetFocus();
+    // Another window of the desktop holds the focus.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "another program");
+    other->Show();
+    other->Raise();
+    other->SetFocus();
     wxTheApp->Yield();
     {
         cdz::test::LogCapture log;
@@ -395,17 +429,16 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     }
     MakeDrill();
     clock.Advance(DrillFrame::kAutoSaveIntervalMs);
-    if (frame->IsActive()) {
+    {
         cdz::test::LogCapture log;
         frame->OnTimerAutoSave(tick);
         EXPECT_TRUE(log.Contains("Saved."));
         EXPECT_TRUE(wxFileExists(autosave));
         EXPECT_FALSE(frame->HasFile());
         EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
-    } else {
-        // Another window holds the focus on this display: the tick rightly waits.
-        ASSERT_TRUE(frame->SaveDrl(autosave));
     }
+    other->Destroy();
+    wxTheApp->Yield();
 
     // The next start finds the file and offers it.
     frame->NewDrill();
@@ -413,9 +446,14 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     EXPECT_TRUE(frame->PromptOpenRecoveredFile());
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Cadenzia did not close properly"));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
-    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Recovered File");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Cadenzia ~ Recovered File"));
     EXPECT_FALSE(frame->HasFile());
+    EXPECT_TRUE(frame->HasUnsavedChanges());
     EXPECT_NE(GlobalSettings::Instance()->GetAdministrationSettings()->GetRecentDrill(0), autosave);
+    // Leaving the recovered drill asks to save it (Cancel keeps it).
+    prompts->AnswerMessage(wxCANCEL);
+    EXPECT_FALSE(frame->PromptSaveChanges());
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Warning: Some changes have not been saved,"));
 
     prompts->AnswerMessage(wxNO);
     EXPECT_FALSE(frame->PromptOpenRecoveredFile());
@@ -426,29 +464,69 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
 
 namespace {
 
-TEST_F(FrameFiles, JsonImportReplacesTheDrillAndABrokenFileLeavesAnEmptyOne) {
+TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) {
     MakeDrill();
     prompts->AnswerFile(Drills("export"));
     wxCommandEvent exportJson(wxEVT_MENU, 16012);
     frame->GetEventHandler()->ProcessEvent(exportJson);
     ASSERT_TRUE(wxFileExists(Drills("export.json")));
+    const JsonValue exported = JsonValue::parse(ReadAll(Drills("export.json")));
+    ASSERT_EQ(exported["setData"].size(), 1u);
 
-    frame->NewDrill();
-    prompts->AnswerFile(Drills("export.json"));
+    // The unsaved drill is offered for saving; Cancel keeps it and imports nothing.
     wxCommandEvent importJson(wxEVT_MENU, 16013);
+    prompts->AnswerMessage(wxCANCEL);
+    frame->GetEventHandler()->ProcessEvent(importJson);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Warning: Some changes have not been saved,"));
+
+    // Broken, or well-formed with members of the wrong kind: refused whole,
+    // saying what and where, and the open drill stays.
+    JsonValue wrongTypes = exported;
+    wrongTypes["setData"].push_back("a set");
+    wrongTypes["performers"][1]["id"] = 7;
+    JsonValue wrongSubsets = exported;
+    wrongSubsets["setData"][0]["subsets"] = JsonValue::object();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<const char*> reasons;
+    };
+    for (const Case& c : {Case{"broken.json", "{\"setData\": [", {"parse error"}},
+                          Case{"empty.json", "", {"parse error"}},
+                          Case{"types.json", wrongTypes.dump(), {"/setData/1: an object was expected, not string",
+                                                                  "/performers/1/id: a text was expected, not number"}},
+                          Case{"subsets.json", wrongSubsets.dump(), {"/setData/0/subsets: an array was expected"}}}) {
+        std::ofstream(Drills(c.name).ToStdString()) << c.text;
+        prompts->AnswerMessage(wxNO);  // do not save the open drill
+        prompts->AnswerFile(Drills(c.name));
+        prompts->AnswerMessage(wxOK);
+        frame->GetEventHandler()->ProcessEvent(importJson);
+        const wxString shown = prompts->Asked().back().message;
+        EXPECT_TRUE(shown.StartsWith("An Error occurred while trying to load this file")) << c.name;
+        EXPECT_TRUE(shown.Contains(Drills(c.name))) << c.name;
+        for (const char* reason : c.reasons) EXPECT_TRUE(shown.Contains(reason)) << c.name << ": " << shown;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << c.name;
+        EXPECT_TRUE(frame->HasUnsavedChanges()) << c.name;
+    }
+
+    // A sound file replaces the drill; the imported drill has no file yet, so
+    // Save asks where to put it.
+    SaveAs(Drills("Named.drl"), Drills("Named.Cdz"));
+    ASSERT_TRUE(frame->HasFile());
+    prompts->AnswerFile(Drills("export.json"));
     frame->GetEventHandler()->ProcessEvent(importJson);
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
-    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Imported Json");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Cadenzia ~ Imported Json"));
     EXPECT_EQ(frame->GetProductionInfo().GetSegmentCount(), 1);
     EXPECT_TRUE(frame->HasUnsavedChanges());
-
-    std::ofstream(Drills("broken.json").ToStdString()) << "{\"setData\": [";
-    prompts->AnswerFile(Drills("broken.json"));
-    prompts->AnswerMessage(wxOK);
-    frame->GetEventHandler()->ProcessEvent(importJson);
-    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("An Error occurred while trying to load this file"));
-    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
-    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
+    EXPECT_FALSE(frame->HasFile());
+    const size_t asked = prompts->Asked().size();
+    prompts->AnswerFile(wxEmptyString);  // the save dialog, cancelled
+    wxCommandEvent save(wxEVT_MENU, 5003);
+    frame->GetEventHandler()->ProcessEvent(save);
+    ASSERT_EQ(prompts->Asked().size(), asked + 1);
+    EXPECT_EQ(prompts->Asked().back().caption, "Save Drill As");
+    EXPECT_FALSE(wxFileExists("/.drl"));
 }
 
 }  // namespace
@@ -603,23 +681,70 @@ TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 }
 
-TEST_F(FrameFiles, ImportRefusesForeignFilesAndEntriesOutsideTheDocuments) {
-    const wxString notZip = Drills("fake.Cadenzia");
-    std::ofstream(notZip.ToStdString()) << "not a zip at all";
-    EXPECT_FALSE(frame->ImportProduction(notZip, true));
-
-    const wxString archive = Drills("bad.Cadenzia");
+// An archive that cannot be imported whole changes no file, and says why.
+TEST_F(FrameFiles, ImportThatFailsSaysWhyAndLeavesEveryFileAsItWas) {
+    MakeDrill();
+    SaveAs(Drills("Good.drl"), Drills("Good.Cdz"));
+    const std::string good = ReadAll(Drills("Good.drl"));
+    const std::string docs = cdz::misc::GetCdzDocumentsDir(true).ToStdString();
+    // A sound archive: a new file first, then Good.drl over the existing one.
+    const std::string sound = docs + "sound.Cadenzia";
     {
-        wxFFileOutputStream file(archive);
+        wxFFileOutputStream file(sound);
         wxZipOutputStream zip(file);
-        zip.PutNextEntry("../escaped.txt");
-        zip.Write("x", 1);
-        zip.PutNextEntry("Drills/kept.txt");
-        zip.Write("k", 1);
+        // Stored as they are, so that a byte of the data can be spoilt below.
+        for (const char* name : {"Canvases/new.cnv", "Drills/Good.drl"}) {
+            auto* entry = new wxZipEntry(name);
+            entry->SetMethod(wxZIP_METHOD_STORE);
+            zip.PutNextEntry(entry);
+            const std::string data(20000, name[0] == 'C' ? 'c' : 'x');
+            zip.Write(data.data(), data.size());
+        }
     }
-    EXPECT_FALSE(frame->ImportProduction(archive, true));
-    EXPECT_FALSE(wxFileExists(cdz::misc::GetCdzDocumentsDir(true) + "../escaped.txt"));
-    EXPECT_TRUE(wxFileExists(Drills("kept.txt")));
+    const std::string bytes = ReadAll(sound);
+    ASSERT_NE(bytes.find(std::string(20, 'x')), std::string::npos);
+    std::string damaged = bytes;
+    damaged[bytes.find(std::string(20, 'x')) + 100] = 'y';  // the drill's data no longer matches its check sum
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(docs + name, std::ios::binary) << text;
+        return wxString(docs + name);
+    };
+    auto escaping = [&](const std::string& name) {
+        wxFFileOutputStream file(docs + "escaping.Cadenzia");
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("Canvases/new.cnv");
+        zip.Write("c", 1);
+        zip.PutNextEntry(name);
+        zip.Write("x", 1);
+        return wxString(docs + "escaping.Cadenzia");
+    };
+    struct Case {
+        wxString archive;
+        const char* says;
+    };
+    for (const Case& c : {Case{write("damaged.Cadenzia", damaged), "Drills/Good.drl"},
+                          Case{write("cut.Cadenzia", bytes.substr(0, bytes.size() * 2 / 3)), "cut short"},
+                          Case{write("cutHead.Cadenzia", bytes.substr(0, 40)), "cut short"},
+                          Case{write("foreign.Cadenzia", "not a zip at all"), "not a Cadenzia archive"},
+                          Case{escaping("../escaped.txt"), "../escaped.txt"},
+                          Case{escaping("Drills/../../escaped.txt"), "escaped.txt"}}) {
+        prompts->AnswerChoice(0);  // Yes: overwrite Good.drl
+        prompts->AnswerMessage(wxOK);
+        EXPECT_FALSE(frame->ImportProduction(c.archive, true)) << c.archive;
+        const auto& shown = prompts->Asked().back();
+        EXPECT_EQ(shown.caption, "Cadenzia Error") << c.archive;
+        EXPECT_TRUE(shown.message.Contains(c.says)) << c.archive << ": " << shown.message;
+        EXPECT_TRUE(ReadAll(Drills("Good.drl")) == good) << c.archive;
+        EXPECT_FALSE(wxFileExists(docs + "Canvases/new.cnv")) << c.archive;
+        EXPECT_FALSE(wxDirExists(docs + "Canvases")) << c.archive;
+        EXPECT_FALSE(wxFileExists(docs + "../escaped.txt")) << c.archive;
+        EXPECT_TRUE(frame->HasUnsavedChanges() || frame->HasFile()) << c.archive;
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << c.archive;
+    }
+    // No temporary file stays beside the targets.
+    wxArrayString left;
+    wxDir::GetAllFiles(docs, &left, ".*", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& file : left) EXPECT_FALSE(wxFileName(file).GetFullName().StartsWith(".")) << file;
 }
 
 }  // namespace

@@ -83,16 +83,18 @@ TEST_F(MainFrame, CloseShutsDownInOrderAndOnlyOnce) {
     EXPECT_EQ(GetDrillFrame(), nullptr) << "a destroyed frame must not be handed out";
 }
 
-TEST_F(MainFrame, LoadErrorIsShownAndStartsANewDrill) {
+TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
+    _frame->SetHasFile(true);
+    _frame->SetTitle("Cadenzia ~ Mine.drl");
     prompts.AnswerMessage(wxOK);
     _frame->ShowLoadError("The file is damaged.");
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].message, "The file is damaged.");
     EXPECT_EQ(prompts.Asked()[0].caption, "Cadenzia Error");
     EXPECT_TRUE(prompts.Asked()[0].style & wxICON_ERROR);
-    EXPECT_FALSE(_frame->HasFile());
-    EXPECT_EQ(_frame->GetTitle(), "Cadenzia ~ New Drill");
+    EXPECT_TRUE(_frame->HasFile());
+    EXPECT_EQ(_frame->GetTitle(), "Cadenzia ~ Mine.drl");
 }
 
 TEST_F(MainFrame, PageSetupStartsWithTenMillimetreMargins) {

@@ -69,10 +69,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Entries that would land outside the documents folder are refused (the import
-// reports failure) while the sound ones still arrive; a link entry arrives as a
-// plain file and nothing is written through it; a file that is no zip is an
-// error, not an empty success.
+// An archive with any entry that would land outside the documents folder is
+// refused whole: nothing arrives, not even its sound entries, and the reason
+// names the entry; a file that is no zip is an error, not an empty success.
 TEST(ExchangeArchive, ImportKeepsEveryEntryInsideTheDocumentsFolder) {
     const std::string home = cdz::test::FreshHome();
     const std::string documents = home + "/Documents/Cadenzia";
@@ -108,12 +107,29 @@ TEST(ExchangeArchive, ImportKeepsEveryEntryInsideTheDocumentsFolder) {
     std::ofstream(archive, std::ios::binary) << bytes;
 
     wxString drill;
+    wxString reason;
     cdz::test::LogCapture log;
-    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill));
+    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+    EXPECT_TRUE(reason.Contains("../climbed.txt")) << reason;
     EXPECT_FALSE(wxFileExists(home + "/Documents/climbed.txt"));
     EXPECT_FALSE(wxFileExists(home + "/Documents/climbed2.txt"));
     EXPECT_FALSE(wxFileExists(absolute));
     EXPECT_FALSE(wxFileExists(home + "/planted.txt"));
+    EXPECT_FALSE(wxFileExists(documents + "/Drills/show.drl"));
+    EXPECT_TRUE(drill.empty());
+    // The link entry arrives as a plain file and nothing is written through it.
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file);
+        auto* link = new wxZipEntry("Drills/link");
+        link->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+        link->SetExternalAttributes(0120777u << 16);
+        zip.PutNextEntry(link);
+        zip.Write(home.data(), home.size());
+        zip.PutNextEntry("Drills/show.drl");
+        zip.Write("drill", 5);
+    }
+    EXPECT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill));
     EXPECT_FALSE(std::filesystem::is_symlink(documents + "/Drills/link"));
     EXPECT_EQ(ReadText(documents + "/Drills/show.drl"), "drill");
     EXPECT_EQ(drill, documents + "/Drills/show.drl");
