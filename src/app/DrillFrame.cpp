@@ -4,6 +4,7 @@
 
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
+#include "dialogs/Wizard.h"
 #include "files/SafeFileWriter.h"
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
@@ -48,6 +49,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -427,7 +429,28 @@ void DrillFrame::OnInit(wxCommandEvent&) {
 }
 
 void DrillFrame::OnWizard(wxCommandEvent&) {
-    // The new-drill wizard opens here once it exists.
+    // A start-up command that arrives while the frame goes away opens nothing.
+    if (gDrillFrameShutDown || IsBeingDeleted() || wxPendingDelete.Member(this)) {
+        return;
+    }
+    if (_wizard != nullptr) {
+        _wizard->Destroy();
+        _wizard = nullptr;
+    }
+    auto* wizard = new Wizard(this, true);
+    _wizard = wizard;
+    wxWeakRef<Wizard> alive(wizard);
+    if (wizard->GetSizer() != nullptr) {
+        wizard->GetSizer()->Layout();
+    }
+    wizard->RunWizard(wizard->GetFirstPage());
+    // The frame's close may have ended the wizard and taken it with its children.
+    if (alive) {
+        alive->Destroy();
+    }
+    if (_wizard == wizard) {
+        _wizard = nullptr;
+    }
 }
 
 void DrillFrame::OnClose(wxCloseEvent& event) {

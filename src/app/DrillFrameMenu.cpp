@@ -18,7 +18,7 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        335,   1202,  5013, 330,  5010, 331,                                     // file
+        1202,  5013, 330,  5010, 331,                                     // file
         50,                                                                      // view
         5014,  16015, 560,  16000,                                               // help
     };

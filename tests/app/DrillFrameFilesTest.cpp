@@ -267,6 +267,7 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     const wxString autosave = frame->GetAutoSaveFilePath();
     wxTimerEvent tick;
     frame->SetFocus();
+    prompts->AnswerDialog(nullptr);  // the start's new-drill wizard, cancelled
     wxTheApp->Yield();
     {
         cdz::test::LogCapture log;
