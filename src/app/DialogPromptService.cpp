@@ -63,3 +63,5 @@ bool DialogPromptService::SetUpPage(wxWindow* parent, wxPageSetupDialogData& dat
     data = dialog.GetPageSetupDialogData();
     return accepted;
 }
+
+int DialogPromptService::RunDialog(wxDialog& dialog) { return dialog.ShowModal(); }

@@ -16,4 +16,5 @@ public:
     bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
+    int RunDialog(wxDialog& dialog) override;
 };

@@ -4,6 +4,8 @@
 
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
+#include "dialogs/DialogPrompts.h"
+#include "dialogs/Wizard.h"
 #include "files/SafeFileWriter.h"
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
@@ -48,6 +50,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -380,8 +383,18 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     } else {
         wxLogStatus("Cadenzia didn't close properly last time! Asking to send log");
         if (admin->IsAskToSendLogs()) {
-            // The offer to send the log comes with the log upload; until then the answer is no.
-            admin->SetSendLogs(false);
+            auto* dialog = new DialogAskToSendLog(this, -1, "Cadenzia", wxDefaultPosition, wxSize(522, 240),
+                                                  wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
+            wxWeakRef<wxDialog> alive(dialog);
+            _logPrompt = dialog;
+            const int answer = PromptService::Get().RunDialog(*dialog);
+            _logPrompt = nullptr;
+            // The frame may have been closed while the question was open.
+            if (!alive || gDrillFrameShutDown) {
+                return;
+            }
+            dialog->Destroy();
+            admin->SetSendLogs(answer == DialogAskToSendLog::kSend);
             settings->Save();
         } else {
             wxLogStatus("User does not want to be asked if the logs should be sent or not");
@@ -426,14 +439,47 @@ void DrillFrame::OnInit(wxCommandEvent&) {
 }
 
 void DrillFrame::OnWizard(wxCommandEvent&) {
-    // The new-drill wizard opens here once it exists.
+    // A start-up command that arrives while the frame goes away opens nothing.
+    if (gDrillFrameShutDown || IsBeingDeleted() || wxPendingDelete.Member(this)) {
+        return;
+    }
+    if (_wizard != nullptr) {
+        _wizard->Destroy();
+        _wizard = nullptr;
+    }
+    auto* wizard = new Wizard(this, true);
+    _wizard = wizard;
+    wxWeakRef<Wizard> alive(wizard);
+    if (wizard->GetSizer() != nullptr) {
+        wizard->GetSizer()->Layout();
+    }
+    wizard->RunWizard(wizard->GetFirstPage());
+    // The frame's close may have ended the wizard and taken it with its children.
+    if (alive) {
+        alive->Destroy();
+    }
+    if (_wizard == wizard) {
+        _wizard = nullptr;
+    }
 }
 
 void DrillFrame::OnClose(wxCloseEvent& event) {
     if (gDrillFrameShutDown) {
         return;
     }
+    // A modal dialog of the frame's ends first and lets its loop return; the close comes again after.
+    auto* wizardDialog = dynamic_cast<wxDialog*>(_wizard);
+    const bool modalOpen =
+        (wizardDialog != nullptr && wizardDialog->IsModal()) || (_logPrompt != nullptr && _logPrompt->IsModal());
     CloseWizard();
+    if (_logPrompt != nullptr && _logPrompt->IsModal()) {
+        _logPrompt->EndModal(wxID_CANCEL);
+    }
+    if (modalOpen && event.CanVeto()) {
+        event.Veto();
+        CallAfter([this] { Close(); });
+        return;
+    }
     if (_tools != nullptr) {
         _tools->SetToolMode(cdz::kToolModePerformers);
     }
@@ -855,18 +901,15 @@ bool DrillFrame::LoadProduction(const wxString& drillPath, ProductionSegment* se
 }
 
 bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwriting) {
-    // The overwrite question stands in for the overwrite dialog until the dialogs exist.
     auto question = [this](const wxString& path) {
-        wxArrayString answers;
-        answers.Add(_("Yes"));
-        answers.Add(_("Yes To All"));
-        answers.Add(_("No"));
         const wxString message =
             wxString(_("The file '")) + path + _("' Already Exists!") + "\n" + _("Do you want to overwrite it?");
-        switch (PromptService::Get().ChooseOne(this, message, _("Overwrite?"), answers, 0)) {
-            case 0:
+        DialogOverwrite dialog(this, message, wxID_ANY, _("Overwrite?"),
+                               wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxCENTRE, wxDefaultPosition, wxSize(423, 146));
+        switch (PromptService::Get().RunDialog(dialog)) {
+            case wxID_YES:
                 return ExchangeArchive::Overwrite::Yes;
-            case 1:
+            case wxID_YESTOALL:
                 return ExchangeArchive::Overwrite::YesToAll;
             default:
                 return ExchangeArchive::Overwrite::No;

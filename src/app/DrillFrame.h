@@ -22,6 +22,7 @@ class ModifierKeySettings;
 class PanelMain;
 class PanelTimeline;
 class ToggleToolbar;
+class wxDialog;
 class wxMenu;
 class wxMenuBar;
 class PerformerMetadataList;
@@ -115,6 +116,8 @@ public:
     void OnLanguage(wxCommandEvent& event);
     void OnLogSetData(wxCommandEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnCredits(wxCommandEvent& event);
 
     // Set and subset commands; AddSet and DeleteSet are also called by the undo actions.
     void AddSet();
@@ -295,6 +298,8 @@ private:
     wxMenu* _editMenu = nullptr;
     // The new-drill wizard while one is open.
     wxWindow* _wizard = nullptr;
+    // The start-up question about the log while it is asked; closing the frame ends it.
+    wxDialog* _logPrompt = nullptr;
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;

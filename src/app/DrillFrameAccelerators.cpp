@@ -2,6 +2,7 @@
 #include "app/DrillFrame.h"
 
 #include <wx/accel.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
 
 void DrillFrame::CreateAcceleratorTable() {
@@ -38,7 +39,13 @@ void DrillFrame::CreateAcceleratorTable() {
 void DrillFrame::CloseWizard() {
     if (_wizard != nullptr && _wizard->IsShown()) {
         wxLogDebug("Closing the wizard externally.");
-        _wizard->Destroy();
+        // A modal wizard ends its own loop; the command that runs it then lets it go.
+        auto* dialog = dynamic_cast<wxDialog*>(_wizard);
+        if (dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+        } else {
+            _wizard->Destroy();
+        }
         _wizard = nullptr;
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/FrameUtilities.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
+#include "dialogs/DialogAbout.h"
 #include "foundation/CameraView.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/FieldSettings.h"
@@ -185,6 +186,18 @@ void DrillFrame::OnLogSetData(wxCommandEvent&) {
     _performers->ValidatePerformerSetData();
     PromptService::Get().ShowMessage(_("Logging Set Data Complete"), wxGetTranslation(kMainCaption), wxOK | wxCENTRE,
                                      this);
+}
+
+void DrillFrame::OnAbout(wxCommandEvent&) {
+    DialogAbout dialog(this, 5014, _("About Cadenzia"), wxDefaultPosition, wxSize(460, 228),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    PromptService::Get().RunDialog(dialog);
+}
+
+void DrillFrame::OnCredits(wxCommandEvent&) {
+    DialogCredits dialog(this, 16015, _("Cadenzia Credits"), wxDefaultPosition, wxSize(600, 400),
+                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    PromptService::Get().RunDialog(dialog);
 }
 
 void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }

@@ -18,9 +18,9 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        335,   1202,  5013, 330,  5010, 331,                                     // file
+        1202,  5013, 330,  5010, 331,                                     // file
         50,                                                                      // view
-        5014,  16015, 560,  16000,                                               // help
+        560,  16000,                                                             // help
     };
     return ids;
 }
@@ -281,6 +281,8 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_MENU, &DrillFrame::OnDeleteSelectedPerformers, this, 312);
     Bind(wxEVT_MENU, &DrillFrame::OnLogSetData, this, 16017);
     Bind(wxEVT_MENU, &DrillFrame::OnOnlineHelp, this, 5009);
+    Bind(wxEVT_MENU, &DrillFrame::OnAbout, this, 5014);
+    Bind(wxEVT_MENU, &DrillFrame::OnCredits, this, 16015);
 
     Bind(wxEVT_MENU, &DrillFrame::OnToolMode, this, 1101, 1103);
     Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnToolMode, this, 1101, 1103);

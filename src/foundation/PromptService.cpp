@@ -42,6 +42,8 @@ bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return 
 
 bool PromptService::SetUpPage(wxWindow* /*parent*/, wxPageSetupDialogData& /*data*/) { return false; }
 
+int PromptService::RunDialog(wxDialog& /*dialog*/) { return wxID_CANCEL; }
+
 PromptService& PromptService::Get() {
     auto& slot = PromptServiceSlot();
     if (!slot) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class wxFont;
+class wxDialog;
 class wxPageSetupDialogData;
 class wxWindow;
 
@@ -37,6 +38,11 @@ public:
 
     // The page-setup dialog on data; true on OK, when data holds the user's choice.
     virtual bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data);
+
+    // Runs one of the program's own modal dialogs (the wizard, the export, music
+    // sync, about and prompt dialogs) and returns its modal result; the base
+    // shows nothing and answers wxID_CANCEL.
+    virtual int RunDialog(wxDialog& dialog);
 
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.

@@ -410,6 +410,7 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     frame->GetEventHandler()->ProcessEvent(start);
     const wxString autosave = frame->GetAutoSaveFilePath();
     wxTimerEvent tick;
+    prompts->AnswerDialog(nullptr);  // the start's new-drill wizard, cancelled
     // Another window of the desktop holds the focus.
     auto* other = new wxFrame(nullptr, wxID_ANY, "another program");
     other->Show();
@@ -561,7 +562,10 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
     cdz::misc::ForgetCdzDocumentsDir();
     wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
     std::ofstream(Drills("Two.drl").ToStdString()) << "mine";
-    prompts->AnswerChoice(2);      // No: keep my Two.drl
+    prompts->AnswerDialog([](wxDialog& dialog) {  // No: keep my Two.drl
+        EXPECT_EQ(dialog.GetTitle(), "Overwrite?");
+        return int(wxID_NO);
+    });
     prompts->AnswerMessage(wxOK);  // congratulations
     EXPECT_TRUE(frame->ImportProduction(home + "/../show.Cadenzia", true));
     EXPECT_EQ(ReadAll(Drills("Two.drl")), "mine");

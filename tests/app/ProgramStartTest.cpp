@@ -325,11 +325,13 @@ TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
     {
         ProgramRun second("cadenzia-after-kill");
         ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit: start"));
-        ASSERT_TRUE(second.WaitForLog("User does not want logs to be sent")) << ReadWholeFile(ProgramRun::LogPath(1));
+        // The question about the log is open; the session's end closes it and the program.
+        ASSERT_TRUE(second.WaitForLog("Cadenzia didn't close properly last time! Asking to send log"))
+            << ReadWholeFile(ProgramRun::LogPath(1));
         const std::string log = ReadWholeFile(ProgramRun::LogPath(1));
-        EXPECT_NE(log.find("Cadenzia didn't close properly last time! Asking to send log"), std::string::npos);
         EXPECT_EQ(log.find("Cadenzia closed properly last time"), std::string::npos);
         ASSERT_TRUE(second.Stop(SIGTERM).has_value());
+        EXPECT_TRUE(second.LogHolds("Shutdown completed successfully"));
     }
     ProgramRun third("cadenzia-after-clean-exit");
     EXPECT_TRUE(third.WaitForLog("DrillFrame::OnInit: Cadenzia closed properly last time"));

@@ -94,4 +94,15 @@ bool ScriptedPrompts::SetUpPage(wxWindow*, wxPageSetupDialogData& data) {
     return true;
 }
 
+int ScriptedPrompts::RunDialog(wxDialog& dialog) {
+    _asked.push_back({"dialog", "dialog", 0});
+    if (_dialogAnswers.empty()) {
+        ADD_FAILURE() << "unexpected dialog";
+        return wxID_CANCEL;
+    }
+    const auto answer = _dialogAnswers.front();
+    _dialogAnswers.pop_front();
+    return answer ? answer(dialog) : wxID_CANCEL;
+}
+
 }  // namespace cdz::test

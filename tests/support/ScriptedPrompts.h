@@ -36,6 +36,11 @@ public:
     // The page-setup dialog: each call of the edit changes the data as a user would, then OK.
     void AnswerPageSetup(std::function<void(wxPageSetupDialogData&)> edit) { _pageAnswers.push_back(std::move(edit)); }
 
+    // One of the program's own dialogs: the answer is given the dialog (not yet
+    // shown), may show it modelessly and drive its controls, and returns the
+    // dialog's result.
+    void AnswerDialog(std::function<int(wxDialog&)> answer) { _dialogAnswers.push_back(std::move(answer)); }
+
     const std::vector<Asked>& Asked() const { return _asked; }
 
     int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
@@ -46,6 +51,7 @@ public:
     bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
+    int RunDialog(wxDialog& dialog) override;
 
 private:
     std::deque<int> _messageAnswers;
@@ -54,6 +60,7 @@ private:
     std::deque<wxFont> _fontAnswers;
     std::deque<std::pair<bool, wxString>> _textAnswers;
     std::deque<std::function<void(wxPageSetupDialogData&)>> _pageAnswers;
+    std::deque<std::function<int(wxDialog&)>> _dialogAnswers;
     std::vector<struct Asked> _asked;
 };
 

@@ -1,0 +1,101 @@
+#include "dialogs/DialogPrompts.h"
+
+#include "dialogs/DialogEnd.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/GlobalSettings.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+DialogAskToSendLog::DialogAskToSendLog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                       const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style) {
+    SetMinSize(size);
+    SetMaxSize(size);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const wxString message = wxString(_("Oops!")) + "\n\n" + _("Cadenzia did not close properly last time.") + "\n" +
+                             _("Would you like to send a report to Tarn Software? ") +
+                             _("We would be grateful for your help.") + "\n\n" +
+                             _("You can change this choice at any time in the Options found at:  Edit->Options..");
+    _textMessage = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    _textMessage->Wrap(500);
+    sizer->Add(_textMessage, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(0, 10, 0, wxALL, 5);
+    _checkDoNotAsk =
+        new wxCheckBox(this, wxID_ANY, _("Do not ask me this again. (This can be changed later from Edit->Options..)"));
+    sizer->Add(_checkDoNotAsk, 0, wxALL, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(0, 0, 1, wxEXPAND);
+    _buttonSend = new wxButton(this, wxID_ANY, _("Send"));
+    _buttonSend->SetDefault();
+    _buttonDontSend = new wxButton(this, wxID_ANY, _("Don't Send"));
+    row->Add(_buttonSend, 0, wxALL, 5);
+    row->Add(_buttonDontSend, 0, wxALL, 5);
+    sizer->Add(row, 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+    _checkDoNotAsk->Bind(wxEVT_CHECKBOX, &DialogAskToSendLog::OnCheckDoNotAsk, this);
+    _buttonSend->Bind(wxEVT_BUTTON, &DialogAskToSendLog::OnButtonSend, this);
+    _buttonDontSend->Bind(wxEVT_BUTTON, &DialogAskToSendLog::OnButtonDontSend, this);
+}
+
+DialogAskToSendLog::~DialogAskToSendLog() {
+    _checkDoNotAsk->Unbind(wxEVT_CHECKBOX, &DialogAskToSendLog::OnCheckDoNotAsk, this);
+    _buttonSend->Unbind(wxEVT_BUTTON, &DialogAskToSendLog::OnButtonSend, this);
+    _buttonDontSend->Unbind(wxEVT_BUTTON, &DialogAskToSendLog::OnButtonDontSend, this);
+}
+
+void DialogAskToSendLog::OnCheckDoNotAsk(wxCommandEvent&) {
+    GlobalSettings::Instance()->GetAdministrationSettings()->SetAskToSendLogs(!_checkDoNotAsk->GetValue());
+}
+
+void DialogAskToSendLog::OnButtonSend(wxCommandEvent&) { cdz::misc::EndDialog(this, kSend); }
+
+void DialogAskToSendLog::OnButtonDontSend(wxCommandEvent&) { cdz::misc::EndDialog(this, kDontSend); }
+
+DialogOverwrite::DialogOverwrite(wxWindow* parent, const wxString& message, wxWindowID id, const wxString& title,
+                                 long style, const wxPoint& pos, const wxSize& size)
+    : wxDialog(parent, id, title, pos, size, style), _message(message) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    _textHeading = new wxStaticText(this, wxID_ANY, _("Warning!"));
+    sizer->Add(_textHeading, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    sizer->Add(0, 20);
+    _textMessage = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    sizer->Add(_textMessage, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    sizer->Add(0, 0, 1, wxEXPAND);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    _buttonYes = new wxButton(this, wxID_YES, _("Yes"));
+    _buttonNo = new wxButton(this, wxID_NO, _("No"));
+    _buttonYesToAll = new wxButton(this, wxID_YESTOALL, _("Yes To All"));
+    for (wxButton* button : {_buttonYes, _buttonNo, _buttonYesToAll}) {
+        row->Add(button, 0, wxALL, 5);
+        button->Bind(wxEVT_BUTTON, &DialogOverwrite::OnButton, this);
+    }
+    sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    SetSizerAndFit(sizer);
+    Centre(wxBOTH);
+}
+
+DialogOverwrite::~DialogOverwrite() {
+    for (wxButton* button : {_buttonYes, _buttonNo, _buttonYesToAll}) {
+        button->Unbind(wxEVT_BUTTON, &DialogOverwrite::OnButton, this);
+    }
+}
+
+void DialogOverwrite::OnButton(wxCommandEvent& event) { cdz::misc::EndDialog(this, event.GetId()); }
+
+wxButton* DialogOverwrite::GetButton(int result) const {
+    switch (result) {
+        case wxID_YES:
+            return _buttonYes;
+        case wxID_NO:
+            return _buttonNo;
+        case wxID_YESTOALL:
+            return _buttonYesToAll;
+        default:
+            return nullptr;
+    }
+}

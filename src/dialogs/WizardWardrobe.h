@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dialogs/Wizard.h"
+
+#include <wx/clntdata.h>
+
+class NewDrillWizardSelections;
+class wxListBox;
+class wxStaticBitmap;
+
+// A uniform offered on the wardrobe page: its name, the folder it was read
+// from and its file (the model groups list profiles by name and folder).
+class UniformInfo : public wxClientData {
+public:
+    wxString name;
+    wxString folder;
+    wxString fileName;
+    wxString previewPath;
+};
+
+// Step 4: the uniform each section wears, chosen among its body model's uniforms.
+class WizardWardrobe : public myWizardPageSimple {
+public:
+    explicit WizardWardrobe(wxWizard* parent);
+
+    void OnWizardPageChanged(wxWizardEvent& event);
+    void OnListBoxGroup(wxCommandEvent& event);
+    void OnListBoxAttire(wxCommandEvent& event);
+    void OnButtonApply(wxCommandEvent& event);
+    void OnButtonApplyToAll(wxCommandEvent& event);
+
+    wxListBox* GetGroupList() const { return _listGroups; }
+    wxListBox* GetAttireList() const { return _listAttire; }
+
+private:
+    void prv_PopulateGroups();
+    void prv_PopulateAttire();
+    void prv_UpdateGroupRow(int row);
+    void prv_ApplyTo(int row, const UniformInfo& uniform);
+    void prv_ShowPreview(const wxString& path);
+
+    NewDrillWizardSelections* _selections = nullptr;
+    wxListBox* _listGroups = nullptr;
+    wxListBox* _listAttire = nullptr;
+    wxStaticBitmap* _preview = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,121 @@
+#include "WizardTestSupport.h"
+
+#include "dialogs/DialogAbout.h"
+#include "dialogs/DialogPrompts.h"
+#include "tools/myPropertiesButton.h"
+#include "tools/myStaticText.h"
+#include "foundation/AdministrationSettings.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+
+namespace {
+
+using namespace cdz::test;
+
+class FrameDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = OpenStartupFrame(wxSize(980, 750), kKeepPerformersAndTools);
+        prompts = &ScriptedPrompts::Install();
+    }
+    void TearDown() override {
+        ScriptedPrompts::Uninstall();
+        CloseStartupFrame(frame);
+        GlobalSettings::DeleteInstance();
+    }
+    // Presses a plain button of a dialog shown modelessly.
+    static void Press(wxWindow* button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    DrillFrame* frame = nullptr;
+    ScriptedPrompts* prompts = nullptr;
+};
+
+TEST_F(FrameDialogs, AboutAndCreditsOpenFromTheHelpMenuAndCloseWithOk) {
+    EXPECT_TRUE(DrillFrame::IsCommandAvailable(5014));
+    EXPECT_TRUE(DrillFrame::IsCommandAvailable(16015));
+    int result = 0;
+    prompts->AnswerDialog([&](wxDialog& dialog) {
+        auto& about = dynamic_cast<DialogAbout&>(dialog);
+        EXPECT_EQ(about.GetTitle(), "About Cadenzia");
+        EXPECT_EQ(about.GetId(), 5014);
+        EXPECT_TRUE(about.GetVersionText()->GetLabel().StartsWith("Version "));
+        about.Show();
+        Press(about.GetButtonClose());
+        EXPECT_FALSE(about.IsShown());
+        return result = about.GetReturnCode();
+    });
+    SendFrameCommand(frame, 5014);
+    EXPECT_EQ(result, wxID_OK);
+    prompts->AnswerDialog([&](wxDialog& dialog) {
+        auto& credits = dynamic_cast<DialogCredits&>(dialog);
+        EXPECT_EQ(credits.GetTitle(), "Cadenzia Credits");
+        credits.Show();
+        Press(credits.GetButtonClose());
+        return result = credits.GetReturnCode();
+    });
+    result = 0;
+    SendFrameCommand(frame, 16015);
+    EXPECT_EQ(result, wxID_OK);
+}
+
+// After an unclean exit the start asks about the log; the box and the answer are kept.
+struct LogAnswerCase {
+    bool tickDoNotAsk;
+    bool send;
+};
+class LogQuestion : public FrameDialogs, public ::testing::WithParamInterface<LogAnswerCase> {};
+
+TEST_P(LogQuestion, TheAnswerAndTheBoxReachTheSettings) {
+    const LogAnswerCase c = GetParam();
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    admin->SetClosedProperly(false);
+    admin->SetAskToSendLogs(true);
+    prompts->AnswerDialog([&](wxDialog& dialog) {
+        auto& ask = dynamic_cast<DialogAskToSendLog&>(dialog);
+        ask.Show();
+        if (c.tickDoNotAsk) {
+            ask.GetCheckDoNotAsk()->SetValue(true);
+            wxCommandEvent tick(wxEVT_CHECKBOX, ask.GetCheckDoNotAsk()->GetId());
+            tick.SetEventObject(ask.GetCheckDoNotAsk());
+            tick.SetInt(1);
+            ask.GetCheckDoNotAsk()->GetEventHandler()->ProcessEvent(tick);
+        }
+        Press(c.send ? ask.GetButtonSend() : ask.GetButtonDontSend());
+        return ask.GetReturnCode();
+    });
+    prompts->AnswerDialog(nullptr);  // the wizard that follows
+    LogCapture log;
+    SendFrameCommand(frame, 337);
+    wxTheApp->Yield();
+    GlobalSettings::DeleteInstance();
+    admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    EXPECT_EQ(admin->IsSendLogs(), c.send);
+    EXPECT_EQ(admin->IsAskToSendLogs(), !c.tickDoNotAsk);
+    EXPECT_EQ(log.Contains("User does not want logs to be sent"), !c.send);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LogQuestion,
+                         ::testing::Values(LogAnswerCase{false, true}, LogAnswerCase{true, false},
+                                           LogAnswerCase{false, false}));
+
+TEST(DialogOverwriteTest, EachButtonGivesItsAnswer) {
+    for (int answer : {wxID_YES, wxID_NO, wxID_YESTOALL}) {
+        DialogOverwrite dialog(nullptr, "The file 'x' Already Exists!\nDo you want to overwrite it?", wxID_ANY,
+                               "Overwrite?", wxDEFAULT_DIALOG_STYLE, wxDefaultPosition, wxSize(423, 146));
+        dialog.Show();
+        wxCommandEvent click(wxEVT_BUTTON, answer);
+        click.SetEventObject(dialog.GetButton(answer));
+        dialog.GetButton(answer)->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dialog.GetReturnCode(), answer);
+        EXPECT_FALSE(dialog.IsShown());
+    }
+}
+
+}  // namespace

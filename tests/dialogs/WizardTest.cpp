@@ -1,0 +1,316 @@
+#include "WizardTestSupport.h"
+
+#include "app/CdzTextCtrl.h"
+#include "dialogs/NewDrillWizardSelections.h"
+#include "dialogs/WizardCanvasSize.h"
+#include "dialogs/WizardPerformerSections.h"
+#include "dialogs/WizardProductionInfo.h"
+#include "dialogs/WizardProductionSegments.h"
+#include "dialogs/WizardStart.h"
+#include "dialogs/WizardWardrobe.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "forms/BullPen.h"
+#include "performers/Performer.h"
+#include "performers/PerformerModels.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "../timeline/MusicTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/treectrl.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace cdz::test;
+
+std::string ReadAll(const wxString& path) {
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class NewDrillWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = OpenStartupFrame(wxSize(980, 750), kFreshPerformers | kFreshTools);
+        prompts = &ScriptedPrompts::Install();
+        UseEquipment({{1801, "Snare", "Percussion", "Battery"},
+                      {1802, "Tenors", "Percussion", "Battery"},
+                      {1813, "Bass 2", "Percussion", "Bass Drums"},
+                      {2005, "Flag", "Color Guard", "Equipment"},
+                      {2030, "Rifle", "Color Guard", "Equipment"}});
+        wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(cdz::misc::GetMusicDir(false), 0777, wxPATH_MKDIR_FULL);
+    }
+    void TearDown() override {
+        ScriptedPrompts::Uninstall();
+        CloseStartupFrame(frame);
+        GlobalSettings::DeleteInstance();
+    }
+
+    std::string SavedDrill(const wxString& name) {
+        const wxString path = cdz::misc::GetDrillsDir(true) + name;
+        EXPECT_TRUE(frame->SaveDrl(path));
+        return ReadAll(path);
+    }
+
+    // From the start page to step 1.
+    static void StartNewShow(Wizard& wizard) {
+        auto* start = CurrentPage<WizardStart>(wizard);
+        ASSERT_NE(start, nullptr);
+        Click(start->FindWindow(0));
+    }
+    static void Next(Wizard& wizard) {
+        auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        Click(page->GetButtonNext());
+    }
+    static void Back(Wizard& wizard) {
+        auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        Click(page->GetButtonBack());
+    }
+    static void Cancel(Wizard& wizard) {
+        auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        Click(page->GetButtonCancel());
+    }
+
+    DrillFrame* frame = nullptr;
+    ScriptedPrompts* prompts = nullptr;
+};
+
+// The whole road: show information, two productions with music, a preset and a
+// section of the tree, a uniform, a custom canvas; the drill is laid out after Finish.
+TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
+    const wxString music = cdz::misc::GetMusicDir(true) + "opener.wav";
+    ASSERT_TRUE(WriteToneWav(music, 400));
+    ModelGroup* guard = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+    ASSERT_NE(guard, nullptr);
+    guard->AddUniform("Silk", cdz::misc::GetUniformsDir(true) + PerformerModels::kFemaleModelName + "/Silk");
+    guard->AddUniform("Cadenzia", cdz::misc::GetUniformsDir(true) + PerformerModels::kFemaleModelName + "/Cadenzia");
+    bool finished = false;
+
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        auto* info = CurrentPage<WizardProductionInfo>(wizard);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->GetButtonBack()->IsEnabled());
+        info->GetTextTitle()->SetValue("Autumn Show");
+        info->GetTextEnsemble()->SetValue("Central High");
+        info->GetTextWriter()->SetValue("R. Writer");
+        info->GetTextNotes()->SetValue("first draft");
+        Next(wizard);
+
+        auto* productions = CurrentPage<WizardProductionSegments>(wizard);
+        ASSERT_NE(productions, nullptr);
+        EXPECT_EQ(productions->GetTitleBox(0)->GetValue(), "Song1");
+        SpinTo(productions->GetSpinCount(), 3);
+        EXPECT_EQ(productions->GetRowCount(), 3);
+        EXPECT_EQ(productions->GetTitleBox(2)->GetValue(), "Song3");
+        SpinTo(productions->GetSpinCount(), 2);
+        EXPECT_EQ(productions->GetRowCount(), 2);
+        productions->GetTitleBox(0)->SetValue("Opener");
+        prompts->AnswerFile(music);
+        Click(productions->GetBrowseButton(0));
+        EXPECT_EQ(productions->GetMusicBox(0)->GetValue(), music);
+        productions->GetMusicBox(1)->SetValue("/no/such/ballad.wav");
+        Next(wizard);
+
+        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        Choose(ensemble->GetChoicePreset(), "Drumline Small (6)");
+        // 2 snares, 1 tenor and one bass of the five; the others have no equipment here.
+        ASSERT_EQ(ensemble->GetList()->GetCount(), 3u);
+        EXPECT_EQ(ensemble->GetList()->GetString(0), "2  Snare");
+        // One more snare section from the tree, and a guard section.
+        wxTreeCtrl* tree = ensemble->GetTree();
+        EXPECT_FALSE(ensemble->GetButtonAdd()->IsEnabled());
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId percussion = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        const wxTreeItemId battery = tree->GetFirstChild(percussion, cookie);
+        const wxTreeItemId snare = tree->GetFirstChild(battery, cookie);
+        ASSERT_EQ(tree->GetItemText(snare), "Snare");
+        tree->SelectItem(battery);
+        EXPECT_FALSE(ensemble->GetButtonAdd()->IsEnabled());
+        tree->SelectItem(snare);
+        EXPECT_TRUE(ensemble->GetButtonAdd()->IsEnabled());
+        SpinTo(ensemble->GetSpinAdd(), 2);
+        Click(ensemble->GetButtonAdd());
+        ensemble->AddGroup(2005, 3);
+        ASSERT_EQ(ensemble->GetList()->GetCount(), 5u);
+        Next(wizard);
+
+        auto* wardrobe = CurrentPage<WizardWardrobe>(wizard);
+        ASSERT_NE(wardrobe, nullptr);
+        ASSERT_EQ(wardrobe->GetGroupList()->GetCount(), 5u);
+        EXPECT_EQ(wardrobe->GetGroupList()->GetString(4), "3 Flag:  Cadenzia");
+        wardrobe->GetGroupList()->SetSelection(4);
+        wxCommandEvent group(wxEVT_LISTBOX, 3);
+        group.SetEventObject(wardrobe->GetGroupList());
+        wardrobe->GetEventHandler()->ProcessEvent(group);
+        ASSERT_EQ(wardrobe->GetAttireList()->GetCount(), 2u);
+        EXPECT_EQ(wardrobe->GetAttireList()->GetStringSelection(), "Cadenzia");
+        wardrobe->GetAttireList()->SetStringSelection("Silk");
+        Click(wardrobe->FindWindow(0));
+        EXPECT_EQ(wardrobe->GetGroupList()->GetString(4), "3 Flag:  Silk");
+        EXPECT_EQ(wardrobe->GetGroupList()->GetString(0), "2 Snare:  Cadenzia");
+        Next(wizard);
+
+        auto* canvas = CurrentPage<WizardCanvasSize>(wizard);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->GetFieldType(), 417);
+        EXPECT_FALSE(canvas->GetTextWide()->IsEnabled());
+        Choose(canvas->GetChoicePreset(), "Winterguard");
+        EXPECT_TRUE(canvas->GetTextWide()->IsEnabled());
+        EXPECT_EQ(canvas->GetTextWide()->GetValue(), "90");
+        canvas->GetTextWide()->SetValue("100");
+        canvas->GetTextMinorWide()->SetValue("4.5");
+        Next(wizard);  // refused: a minor division is a whole number
+        EXPECT_EQ(wizard.GetCurrentPage(), canvas);
+        canvas->GetTextMinorWide()->SetValue("2");
+        Next(wizard);  // Finish
+        finished = wizard.GetCurrentPage() == nullptr;
+    });
+    EXPECT_TRUE(finished);
+
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    ASSERT_EQ(performers->GetPerformerCount(), 2 + 1 + 1 + 2 + 3);
+    const auto& list = PerformerListSingleton::GetPerformerList();
+    // The second snare section goes on with the first one's numbers.
+    EXPECT_EQ(list[0]->GetTag(), "S1");
+    EXPECT_EQ(list[1]->GetTag(), "S2");
+    EXPECT_EQ(list[4]->GetTag(), "S3");
+    EXPECT_EQ(list[5]->GetTag(), "S4");
+    EXPECT_EQ(list[0]->GetInstrument(), "Snare");
+    EXPECT_EQ(list[6]->GetInstrument(), "Flag");
+    EXPECT_EQ(list[6]->GetUniform(), "Silk");
+    EXPECT_EQ(list[0]->GetUniform(), "Cadenzia");
+    // Each section waits in the staging area on a form of its own.
+    EXPECT_EQ(FieldView::Get().GetBullPen()->GetForms().size(), 5u);
+
+    ProductionInfo& production = frame->GetProductionInfo();
+    EXPECT_EQ(production.GetName(), "Autumn Show");
+    EXPECT_EQ(production.GetEnsemble(), "Central High");
+    EXPECT_EQ(production.GetNotes(), "first draft");
+    ASSERT_EQ(production.GetSegmentCount(), 2);
+    EXPECT_EQ(production.GetSegmentAt(0)->GetTitle(), "Opener");
+    EXPECT_EQ(production.GetSegmentAt(1)->GetTitle(), "Song2");
+    EXPECT_EQ(production.GetSegmentAt(1)->GetWriter(), "R. Writer");
+    EXPECT_EQ(production.GetSegmentAt(0)->GetMusicPath(), music);
+    EXPECT_TRUE(production.GetSegmentAt(1)->GetMusicPath().empty());
+    EXPECT_EQ(DrillMediaCtrl::Instance()->GetFileName(), music);
+
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    EXPECT_EQ(field.GetFieldType(), 419);
+    EXPECT_NEAR(field.GetHalfWidth() / field.GetHalfDepth(), 100.0 / 60.0, 1e-4);
+    EXPECT_EQ(field.GetDivisions(0), 2);
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
+}
+
+// Cancel on any page, after typing and choosing there, leaves the drill as it was.
+TEST_F(NewDrillWizard, CancelOnEveryPageLeavesTheDrillUnchanged) {
+    PerformerListSingleton::GetInstance()->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    frame->GetProductionInfo().SetName("Kept");
+    const std::string before = SavedDrill("before.drl");
+    for (int pages = 0; pages <= 5; ++pages) {
+        bool cancelled = false;
+        RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+            if (pages == 0) {
+                Click(CurrentPage<WizardStart>(wizard)->GetButtonCancel());
+            } else {
+                StartNewShow(wizard);
+                CurrentPage<WizardProductionInfo>(wizard)->GetTextTitle()->SetValue("Other");
+                for (int step = 1; step < pages; ++step) {
+                    if (auto* ensemble = CurrentPage<WizardPerformerSections>(wizard)) {
+                        Choose(ensemble->GetChoicePreset(), "Drumline Small (6)");
+                    }
+                    if (auto* canvas = CurrentPage<WizardCanvasSize>(wizard)) {
+                        Choose(canvas->GetChoicePreset(), "Pro Football");
+                    }
+                    Next(wizard);
+                }
+                Cancel(wizard);
+            }
+            cancelled = !wizard.IsShown() && wizard.GetReturnCode() == wxID_CANCEL;
+        });
+        EXPECT_TRUE(cancelled) << "page " << pages;
+        EXPECT_EQ(SavedDrill("after.drl"), before) << "page " << pages;
+        EXPECT_EQ(frame->GetProductionInfo().GetName(), "Kept");
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
+    }
+}
+
+// Back and Next both store the page; titles must be unique and not blank, on either way out.
+TEST_F(NewDrillWizard, BackKeepsWhatWasTypedAndTitlesAreChecked) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        CurrentPage<WizardProductionInfo>(wizard)->GetTextTitle()->SetValue("Typed");
+        Back(wizard);
+        ASSERT_NE(CurrentPage<WizardStart>(wizard), nullptr);
+        EXPECT_EQ(wizard.GetSelections()->GetProductionInfo().GetName(), "Typed");
+        StartNewShow(wizard);
+        EXPECT_EQ(CurrentPage<WizardProductionInfo>(wizard)->GetTextTitle()->GetValue(), "Typed");
+        Next(wizard);
+
+        auto* productions = CurrentPage<WizardProductionSegments>(wizard);
+        SpinTo(productions->GetSpinCount(), 2);
+        productions->GetTitleBox(1)->SetValue("Song1");
+        prompts->AnswerMessage(wxOK);
+        Back(wizard);
+        EXPECT_EQ(wizard.GetCurrentPage(), productions);
+        EXPECT_EQ(prompts->Asked().back().message, "One or more Production Titles are the same.\nThey must all be unique.");
+        productions->GetTitleBox(1)->SetValue("");
+        prompts->AnswerMessage(wxOK);
+        Next(wizard);
+        EXPECT_EQ(wizard.GetCurrentPage(), productions);
+        EXPECT_EQ(prompts->Asked().back().message, "One or more Production Titles are blank.\nThey must all have a Name.");
+        productions->GetTitleBox(1)->SetValue("song1");  // another case passes
+        Next(wizard);
+        EXPECT_NE(CurrentPage<WizardPerformerSections>(wizard), nullptr);
+        Cancel(wizard);
+    });
+}
+
+// The start page loads the last drill and closes the wizard without applying anything.
+TEST_F(NewDrillWizard, StartPageLoadsTheLastDrill) {
+    PerformerListSingleton::GetInstance()->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    const wxString path = cdz::misc::GetDrillsDir(true) + "Opener.drl";
+    ASSERT_TRUE(frame->SaveDrl(path));
+    GlobalSettings::Instance()->GetAdministrationSettings()->SetLastOpenedDrill(path);
+    frame->NewDrill();
+    ASSERT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        auto* start = CurrentPage<WizardStart>(wizard);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->GetLoadLastLabel(), "Load \"Opener.drl\"");
+        // Cancelling the file dialog keeps the wizard open.
+        prompts->AnswerFile(wxEmptyString);
+        Click(start->FindWindow(1));
+        EXPECT_EQ(wizard.GetCurrentPage(), start);
+        prompts->AnswerMessage(wxNO);  // no show file beside the drill: do not look for one
+        Click(start->FindWindow(2));
+        EXPECT_FALSE(wizard.IsShown());
+    });
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
+}
+
+TEST_F(NewDrillWizard, WithoutARecentDrillLoadLastIsDisabled) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        auto* start = CurrentPage<WizardStart>(wizard);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->GetLoadLastLabel(), "Load last opened Production");
+        EXPECT_FALSE(start->FindWindow(2)->IsEnabled());
+        Click(start->GetButtonCancel());
+    });
+}
+
+}  // namespace
