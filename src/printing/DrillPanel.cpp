@@ -1,22 +1,153 @@
 #include "printing/DrillPanel.h"
 
+#include "app/DrillFrame.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PagePainter.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "printing/HighlightTextCtrl.h"
 #include "printing/PageTextBoxControl.h"
+#include "printing/ToolPrintArrow.h"
+#include "printing/ToolPrintTxtCtrl.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTextCtrlObj.h"
+#include "sets/Subset.h"
+#include "tools/ToolSingleton.h"
+#include "undo/UASubsetChange.h"
+#include "undo/UndoSingleton.h"
+#include "view/GUI.h"
 
+#include <wx/cmndata.h>
+#include <wx/dcbuffer.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 0.5;
+// A press this close (squared, in field units) hits a performer, a label or an arrow node.
+constexpr float kHitRadiusSquared = 0.03515625f;
+
+bool IsHit(const VECTOR3& a, const VECTOR3& b) {
+    const float dx = a[0] - b[0];
+    const float dy = a[1] - b[1];
+    return dx * dx + dy * dy < kHitRadiusSquared;
+}
+
+}  // namespace
+
+// What the page and its deferred-redraw thread share. The thread holds it too, so
+// a page that goes while a thread waits leaves the thread nothing to call.
+struct PageRedrawState {
+    std::mutex mutex;
+    DrillPanel* owner = nullptr;
+    bool running = false;
+    bool extend = false;
+};
+
+// Waits out a burst of redraw requests, then asks the page to repaint once.
+class wxDrawUpdateThread : public wxThread {
+public:
+    wxDrawUpdateThread(std::shared_ptr<PageRedrawState> state, int delay)
+        : wxThread(wxTHREAD_DETACHED), _state(std::move(state)), _delay(delay) {
+        wxLogDebug("wxDrawUpdateThread::wxDrawUpdateThread");
+    }
+
+protected:
+    ExitCode Entry() override {
+        {
+            std::lock_guard<std::mutex> lock(_state->mutex);
+            _state->running = true;
+        }
+        wxThread::Sleep(_delay);
+        if (TestDestroy()) {
+            return nullptr;
+        }
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(_state->mutex);
+                if (!_state->extend) break;
+                _state->extend = false;
+            }
+            wxThread::Sleep(DrillPanel::kRedrawExtendMs);
+        }
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        if (_state->owner != nullptr) {
+            // The repaint itself runs on the GUI thread.
+            _state->owner->CallAfter([owner = _state->owner] { owner->OnDeferredRedraw(); });
+        }
+        return nullptr;
+    }
+    void OnExit() override {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        _state->running = false;
+    }
+
+private:
+    std::shared_ptr<PageRedrawState> _state;
+    int _delay;
+};
+
+wxBEGIN_EVENT_TABLE(DrillPanel, wxPanel)
+    EVT_ERASE_BACKGROUND(DrillPanel::OnEraseBackground)
+    EVT_LEFT_DOWN(DrillPanel::LeftMouseDown)
+    EVT_LEFT_UP(DrillPanel::LeftMouseUp)
+    EVT_MIDDLE_DOWN(DrillPanel::MiddleMouseDown)
+    EVT_RIGHT_DOWN(DrillPanel::RightMouseDown)
+    EVT_RIGHT_UP(DrillPanel::RightMouseUp)
+    EVT_MOTION(DrillPanel::MouseMotion)
+    EVT_MOUSEWHEEL(DrillPanel::MouseWheel)
+    EVT_PAINT(DrillPanel::OnPaint)
+    EVT_SET_FOCUS(DrillPanel::OnFocus)
+    EVT_SIZE(DrillPanel::OnSize)
+wxEND_EVENT_TABLE()
 
 DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
-    : wxPanel(parent, id, pos, size, style, name) {
+    : wxPanel(parent, id, pos, size, style, name), _redrawState(std::make_shared<PageRedrawState>()) {
+    _redrawState->owner = this;
+    if (cdz::misc::IsChineseLocale()) {
+        _textFont = wxFont(wxFontInfo(20.0).FaceName("STSongStd-Light-Acro"));
+    } else {
+        _textFont = wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "");
+    }
+    RemoveSelectionGroup();
+    {
+        // A missing picture is left out of the page, not reported.
+        wxLogNull quiet;
+        _deskTexture.LoadFile("bitmaps/Desk_Texture.jpg", wxBITMAP_TYPE_JPEG);
+        _logo.LoadFile("bitmaps/Cadenzia.png", wxBITMAP_TYPE_PNG);
+        _lockIcon.LoadFile("bitmaps/lockbig.png", wxBITMAP_TYPE_PNG);
+    }
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetPageSize(800, 600);
+    _notesEditor = new HighlightTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(25, 475), wxSize(480, 80),
+                                         wxTE_MULTILINE | wxTE_NO_VSCROLL, wxDefaultValidator, "text");
+    ShowNotesEditor(false);
+    _notesEditor->Bind(wxEVT_TEXT, &DrillPanel::OnNotesText, this);
     DrillListener::Add(this);
     DrillPage::Set(this);
 }
 
 DrillPanel::~DrillPanel() {
+    {
+        std::lock_guard<std::mutex> lock(_redrawState->mutex);
+        _redrawState->owner = nullptr;
+    }
+    _notesEditor->Unbind(wxEVT_TEXT, &DrillPanel::OnNotesText, this);
+    _groups.DeleteGroup("DrillPanel", true);
     // The editors outlive this body (the base destroys the children): let go of them first.
     for (const auto& control : _textBoxControls) {
         control->GetControl()->Unbind(wxEVT_DESTROY, &DrillPanel::OnTextBoxControlDestroyed, this);
@@ -28,20 +159,272 @@ DrillPanel::~DrillPanel() {
     }
 }
 
+// ---- State ----
+
 void DrillPanel::SetDrillSet(int set) { _drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set); }
 
-wxPoint DrillPanel::FieldToScreenPoint(float x, float y) const {
-    const wxPoint page = FieldToPagePoint(x, y);
-    return wxPoint(int(std::lround(page.x * _scale)) + _pan.x, int(std::lround(page.y * _scale)) + _pan.y);
+void DrillPanel::SetFocus() {
+    wxLogStatus("DrillPanel::SetFocus SetFocus()");
+    wxPanel::SetFocus();
 }
 
-wxSize DrillPanel::PageToPixels(float width, float height) const {
-    return wxSize(int(std::lround(width * 100.0 * _scale)), int(std::lround(height * 100.0 * _scale)));
+void DrillPanel::ShowNotesEditor(bool show) { _notesEditor->Show(show); }
+
+void DrillPanel::RemoveSelectionGroup() { _groups.DeleteGroup("DrillPanel", true); }
+
+void DrillPanel::AddDrawFunction(const std::string& name, void (DrillPanel::*draw)(wxDC&)) {
+    _groups.AddToObjectGroup(std::make_shared<DrillPanelGOFunction>(name, draw), "DrillPanel");
+}
+
+void DrillPanel::SetCopiedTextBox(const DrillTextCtrlObj& box, const SetCountPosition& page) {
+    if (!_copiedTextBox) _copiedTextBox.emplace(false);
+    _copiedTextBox->CopyFrom(box, true);
+    _copiedFrom = page;
+}
+
+void DrillPanel::SetTextBoxDefaults(const DrillTextCtrlObj& box) {
+    if (!_textBoxDefaults) _textBoxDefaults.emplace(false);
+    _textBoxDefaults->CopyFrom(box, false);
+}
+
+const wxPageSetupDialogData& DrillPanel::GetPageSetup() {
+    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPageSetupData() != nullptr) {
+        return *frame->GetPageSetupData();
+    }
+    // Without a frame (tests, tools) the stored print setup with the toolkit's margins.
+    static wxPageSetupDialogData fallback;
+    fallback.SetPrintData(GlobalSettings::Instance()->GetPrintData());
+    fallback.CalculatePaperSizeFromId();
+    return fallback;
+}
+
+// ---- Geometry ----
+
+void DrillPanel::prv_FieldMeasures(float& fx, float& fy, float& gy) const {
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    fx = field.GetHalfWidth();
+    fy = field.GetHalfDepth();
+    gy = field.GetMajorDistance(1);
+}
+
+void DrillPanel::SetPageSize(int /*width*/, int height) {
+    const wxPageSetupDialogData& setup = GetPageSetup();
+    wxSize paper = setup.GetPaperSize();
+    if (GlobalSettings::Instance()->GetPrintData().GetOrientation() == wxLANDSCAPE) {
+        paper = wxSize(paper.y, paper.x);
+    }
+    if (paper.y == 0) paper.y = 1;
+    const wxPoint topLeft = setup.GetMarginTopLeft();
+    const wxPoint bottomRight = setup.GetMarginBottomRight();
+    _pixelsPerMM = double(height) / paper.y;
+    _pageHeight = height;
+    _pageWidth = int(paper.x * _pixelsPerMM);
+    _printableHeight = int(height - (topLeft.y + bottomRight.y) * _pixelsPerMM);
+    _printableWidth = int(_pageWidth - (topLeft.x + bottomRight.x) * _pixelsPerMM);
+    float fx = 0, fy = 0, gy = 0;
+    prv_FieldMeasures(fx, fy, gy);
+    const double d = 20.0 * fy + 4.5 * gy;
+    _pageScale = d != 0.0 ? _printableHeight / d : 1.0;
 }
 
 void DrillPanel::CenterPage() {
+    float fx = 0, fy = 0, gy = 0;
+    prv_FieldMeasures(fx, fy, gy);
+    const wxSize half = PageToPixels(fx, fy);
+    const wxPageSetupDialogData& setup = GetPageSetup();
+    double tx = _printableWidth / 2 - half.x + setup.GetMarginTopLeft().x * _pixelsPerMM;
+    double ty = _printableHeight / 2 - half.y + setup.GetMarginTopLeft().y * _pixelsPerMM;
+    if (_pageScale != 0.0) {
+        tx /= _pageScale;
+        ty /= _pageScale;
+    } else {
+        tx = ty = 0.0;
+    }
+    if (_drillSet != nullptr) {
+        _drillSet->SetPageTranslation(VECTOR2(float(tx), float(ty)));
+    }
     SetRedraw(true);
-    Refresh(true, nullptr);
+    Refresh(true);
+}
+
+void DrillPanel::prv_RecordSubsetUndo() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subsetIndex = 0;
+    const int set = sets->GetCurrentSet(&subsetIndex);
+    if (Subset* subset = sets->GetSubset(set, subsetIndex)) {
+        UndoSingleton::Instance()->AddAction(new UASubsetChange(subset, set, subsetIndex));
+    }
+}
+
+void DrillPanel::Zoom(float step) {
+    prv_RecordSubsetUndo();
+    if (_drillSet == nullptr) return;
+    const float factor = step + 1.0f;
+    auto [zx, zy] = _drillSet->GetPageZoom();
+    if ((zx == kMinZoom && step < 0) || (zx == kMaxZoom && step > 0)) return;
+    double nx = zx * factor, ny = zy * factor;
+    if (nx < kMinZoom || ny < kMinZoom) {
+        nx = ny = kMinZoom;
+    } else if (nx > kMaxZoom || ny > kMaxZoom) {
+        nx = ny = kMaxZoom;
+    }
+    const double s = _pageScale;
+    const VECTOR2 t = _drillSet->GetPageTranslation();
+    const double W = _printableWidth, H = _printableHeight;
+    double cx = 0, cy = 0;
+    if (s != 0.0) {
+        cx = zx * s != 0.0 ? (W / 2 - t[0] * s) / (zx * s) : 0.0;
+        cy = zy * s != 0.0 ? (H / 2 - t[1] * s) / (zy * s) : 0.0;
+    }
+    _drillSet->SetPageZoom(nx, ny);
+    VECTOR2 moved;
+    if (s != 0.0) {
+        moved = VECTOR2(float((W / 2 - nx * s * cx) / s), float((H / 2 - ny * s * cy) / s));
+    }
+    _drillSet->SetPageTranslation(moved);
+    LayoutTextBoxes();
+    DelayedWXDraw();
+    Refresh(true);
+    Update();
+}
+
+// ---- Conversions ----
+
+VECTOR3 DrillPanel::FieldToPage(const VECTOR3& field) const {
+    const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
+    return VECTOR3(field[0] * 100.0f + offset.x, -field[1] * 100.0f + offset.y, 0.0f);
+}
+
+wxPoint DrillPanel::FieldToPagePoint(float x, float y) const {
+    const VECTOR3 page = FieldToPage(VECTOR3(x, y, 0.0f));
+    return wxPoint(int(page[0]), int(page[1]));
+}
+
+wxRect DrillPanel::FieldToPageRect(float x1, float y1, float x2, float y2) const {
+    return wxRect(FieldToPagePoint(x1, y1), FieldToPagePoint(x2, y2));
+}
+
+VECTOR3 DrillPanel::FieldToScreen(const VECTOR3& field) const {
+    float fx = 0, fy = 0, gy = 0;
+    prv_FieldMeasures(fx, fy, gy);
+    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
+    const VECTOR2 t = _drillSet != nullptr ? _drillSet->GetPageTranslation() : VECTOR2();
+    const float sx = field[0] + fx;
+    const float sy = (gy / 10.0f + fy) - field[1];
+    const double s = _pageScale;
+    return VECTOR3(float(sx * 100.0 * (zx * s) + t[0] * s), float(sy * 100.0 * (zy * s) + t[1] * s), 0.0f);
+}
+
+wxPoint DrillPanel::FieldToScreenPoint(float x, float y) const {
+    const VECTOR3 p = FieldToScreen(VECTOR3(x, y, 0.0f));
+    return wxPoint(int(p[0]), int(p[1]));
+}
+
+wxRect DrillPanel::FieldToScreenRect(float x1, float y1, float x2, float y2) const {
+    return wxRect(FieldToScreenPoint(x1, y1), FieldToScreenPoint(x2, y2));
+}
+
+VECTOR3 DrillPanel::ScreenToField(const VECTOR3& point) const {
+    float fx = 0, fy = 0, gy = 0;
+    prv_FieldMeasures(fx, fy, gy);
+    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
+    const VECTOR2 t = _drillSet != nullptr ? _drillSet->GetPageTranslation() : VECTOR2();
+    const double s = _pageScale;
+    const double X = zx * s != 0.0 ? (point[0] - t[0] * s) / (zx * s * 100.0) : 0.0;
+    const double Y = zy * s != 0.0 ? (point[1] - t[1] * s) / (zy * s * 100.0) : 0.0;
+    return VECTOR3(float(X - fx), float((gy / 10.0f + fy) - Y), 0.0f);
+}
+
+VECTOR3 DrillPanel::EventToField(const wxMouseEvent& event) const {
+    return ScreenToField(VECTOR3(float(event.GetX()), float(event.GetY()), 0.0f));
+}
+
+wxSize DrillPanel::PageToPixels(float width, float height) const {
+    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
+    return wxSize(int(width * 100.0 * zx * _pageScale), int(height * 100.0 * zy * _pageScale));
+}
+
+float DrillPanel::PixelsToField(float pixels) const {
+    const double zy = _drillSet != nullptr ? _drillSet->GetPageZoom().second : 0.1;
+    if (_pageScale == 0.0 || zy == 0.0) return 0.0f;
+    return float(pixels / (zy * _pageScale * 100.0));
+}
+
+// ---- Text boxes ----
+
+wxTextCtrl* DrillPanel::GetTextBoxEditor(const DrillTextCtrlObj& box) const {
+    for (const auto& control : _textBoxControls) {
+        if (box.IsLinkedTo(control.get())) return control->GetControl();
+    }
+    return nullptr;
+}
+
+wxRect DrillPanel::prv_BoxScreenRect(const DrillTextCtrlObj& box) const {
+    const float* hi = box.GetMaxCorner();
+    const float* lo = box.GetMinCorner();
+    return FieldToScreenRect(hi[0], hi[1], lo[0], lo[1]);
+}
+
+void DrillPanel::LayoutTextBoxes() {
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    if (subset == nullptr) return;
+    std::vector<wxTextCtrl*> shown;
+    for (DrillTextCtrlObj& box : subset->GetTextCtrlList()) {
+        const wxRect rect = prv_BoxScreenRect(box);
+        wxFont font = box.GetFont();
+        box.SetFontHeight(PixelsToField(float(font.GetPixelSize().GetHeight())));
+        box.SetRect(rect);
+        if (wxTextCtrl* editor = GetTextBoxEditor(box)) {
+            editor->SetSize(rect, wxSIZE_AUTO);
+            editor->Show();
+            shown.push_back(editor);
+        }
+    }
+    Refresh(false);
+    Update();
+    for (wxTextCtrl* editor : shown) editor->Hide();
+}
+
+void DrillPanel::OnCreateTextBoxControl(DrillTextCtrlObj& box) {
+    const wxRect& rect = box.GetRect();
+    auto* text = new wxTextCtrl(this, kTextBoxControlId, wxEmptyString, rect.GetPosition(), rect.GetSize(),
+                                wxBORDER_SIMPLE | wxTE_RICH | wxTE_MULTILINE | wxTE_NO_VSCROLL, wxDefaultValidator,
+                                wxTextCtrlNameStr);
+    text->Bind(wxEVT_DESTROY, &DrillPanel::OnTextBoxControlDestroyed, this);
+    auto control = std::make_shared<PageTextBoxControl>(text);
+    _textBoxControls.push_back(control);
+    box.LinkControl(control);
+    // Shown only while the text-box tool edits the box.
+    text->Hide();
+}
+
+void DrillPanel::OnTextBoxControlDestroyed(wxWindowDestroyEvent& event) {
+    const wxObject* gone = event.GetEventObject();
+    std::erase_if(_textBoxControls, [gone](const auto& control) { return control->GetControl() == gone; });
+    event.Skip();
+}
+
+// ---- Events ----
+
+void DrillPanel::OnEraseBackground(wxEraseEvent& /*event*/) {}
+
+void DrillPanel::OnPaint(wxPaintEvent& /*event*/) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetMapMode(wxMM_TEXT);
+    DrawDrillPage(dc);
+}
+
+void DrillPanel::OnFocus(wxFocusEvent& /*event*/) { SetDrillSet(-1); }
+
+void DrillPanel::OnSize(wxSizeEvent& event) {
+    Refresh(true);
+    event.Skip();
+}
+
+void DrillPanel::OnNotesText(wxCommandEvent& /*event*/) {
+    if (Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1)) {
+        subset->SetNotes(_notesEditor->GetValue());
+    }
 }
 
 void DrillPanel::OnCurrentSetChanged(int set) {
@@ -54,21 +437,265 @@ void DrillPanel::OnDrillPageRefresh() {
     Update();
 }
 
-void DrillPanel::OnCreateTextBoxControl(DrillTextCtrlObj& box) {
-    const wxRect& rect = box.GetRect();
-    auto* text = new wxTextCtrl(this, kTextBoxControlId, wxEmptyString, rect.GetPosition(), rect.GetSize(),
-                                wxBORDER_SIMPLE | wxTE_RICH | wxTE_MULTILINE | wxTE_NO_VSCROLL, wxDefaultValidator,
-                                wxTextCtrlNameStr);
-    text->Bind(wxEVT_DESTROY, &DrillPanel::OnTextBoxControlDestroyed, this);
-    auto control = std::make_shared<PageTextBoxControl>(text);
-    _textBoxControls.push_back(control);
-    box.LinkControl(control);
-    // Shown when the page lays its text boxes out.
-    text->Hide();
+// ---- Deferred redraw ----
+
+bool DrillPanel::IsThreadRunning() const {
+    std::lock_guard<std::mutex> lock(_redrawState->mutex);
+    return _redrawState->running;
 }
 
-void DrillPanel::OnTextBoxControlDestroyed(wxWindowDestroyEvent& event) {
-    const wxObject* gone = event.GetEventObject();
-    std::erase_if(_textBoxControls, [gone](const auto& control) { return control->GetControl() == gone; });
-    event.Skip();
+void DrillPanel::SetThreadRunning(bool running) {
+    std::lock_guard<std::mutex> lock(_redrawState->mutex);
+    _redrawState->running = running;
+}
+
+void DrillPanel::DelayedWXDraw() {
+    {
+        std::lock_guard<std::mutex> lock(_redrawState->mutex);
+        if (_redrawState->running) {
+            wxLogDebug("wxDrawUpdateThread::Extend");
+            _redrawState->extend = true;
+            return;
+        }
+    }
+    auto* thread = new wxDrawUpdateThread(_redrawState, kRedrawDelayMs);
+    if (thread->Create() != wxTHREAD_NO_ERROR) {
+        delete thread;
+        wxLogError("Can't create drillPanel thread!");
+        return;
+    }
+    if (thread->Run() != wxTHREAD_NO_ERROR) {
+        delete thread;
+        wxLogError("Can't start drillPanel thread!");
+    }
+}
+
+void DrillPanel::OnDeferredRedraw() {
+    SetRedraw(true);
+    ++_deferredRefreshes;
+    Refresh(true);
+}
+
+void DrillPanel::prv_RefreshNow(bool deferred) {
+    if (deferred) DelayedWXDraw();
+    Refresh(true);
+    Update();
+}
+
+// ---- Mouse ----
+
+void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
+    wxLogStatus("DrillPanel::LeftMouseDown SetFocus()");
+    SetFocus();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const VECTOR3 p = EventToField(event);
+    performers->SetSelectRectStart(p);
+    _anchor = event.GetPosition();
+    ToolSingleton* tools = ToolSingleton::Instance();
+    if (tools->GetCurrentToolId() == 840) {
+        auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+        if (textTool != nullptr) {
+            if (textTool->HasSelection()) {
+                textTool->SetCurrentSelection(nullptr, 0);
+                wxLogStatus("DrillPanel::LeftMouseDown 2 SetFocus()");
+                SetFocus();
+            }
+            if (textTool->IsPlacing()) {
+                textTool->BeginNewTextBox(_anchor.x, _anchor.y, p);
+            }
+        }
+    } else if (tools->GetCurrentToolId() == 841) {
+        auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
+        if (arrowTool != nullptr && arrowTool->IsPlacing()) {
+            arrowTool->BeginNewArrow(_anchor.x, _anchor.y, p);
+            Refresh(true);
+            Update();
+            return;
+        }
+    }
+    Subset* subset = sets->GetSubset(-1, -1);
+    // Arrow nodes.
+    if (subset != nullptr) {
+        for (const auto& arrow : subset->GetArrows()) {
+            for (int i = 0; arrow && i < arrow->GetNodeCount(); ++i) {
+                const VECTOR3* node = arrow->GetNodePosition(i);
+                if (node == nullptr || !IsHit(*node, p)) continue;
+                prv_RecordSubsetUndo();
+                if (!tools->SetTool(841)) {
+                    wxLogWarning("DrillPanel::LeftMouseDown - setting tool print arrow failed.");
+                    return;
+                }
+                if (auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool())) {
+                    arrowTool->BeginNodeDrag(arrow, i);
+                }
+                return;
+            }
+        }
+        // Text boxes: a handle, else the inside.
+        for (DrillTextCtrlObj& box : subset->GetTextCtrlList()) {
+            const wxRect rect = prv_BoxScreenRect(box);
+            int pick = 0;
+            if (box.GetExpand().HitTestOnPage(*this, _anchor, pick) ||
+                box.GetRotate().HitTestOnPage(*this, _anchor, pick, true)) {
+                tools->SetTool(840);
+                if (auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool())) {
+                    textTool->SetCurrentSelection(&box, pick);
+                }
+                Refresh(true);
+                Update();
+                return;
+            }
+            if (rect.Contains(_anchor)) {
+                if (wxTextCtrl* editor = GetTextBoxEditor(box)) editor->SetSize(rect, wxSIZE_AUTO);
+                box.SetRect(rect);
+                tools->SetTool(840);
+                if (auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool())) {
+                    textTool->SetCurrentSelection(&box, 0);
+                }
+                Refresh(true);
+                Update();
+                return;
+            }
+        }
+    }
+    // Performers.
+    bool hit = false;
+    const auto& list = PerformerListSingleton::GetPerformerList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && IsHit(list[i]->GetPosition(), p)) {
+            const int names[2] = {200, int(i)};
+            performers->ProcessMouseHits(1, names);
+            hit = true;
+            break;
+        }
+    }
+    if (!hit) {
+        if (event.GetModifiers() != wxMOD_CONTROL) {
+            performers->ClearSelection();
+        }
+        AddDrawFunction("DrawSelectionSquare", &DrillPanel::DrawSelectionSquare);
+    }
+    Refresh(true);
+    Update();
+}
+
+void DrillPanel::MouseMotion(wxMouseEvent& event) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    if (performers->IsPlaying()) return;
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const VECTOR3 p = EventToField(event);
+    performers->SetSelectRectEnd(p);
+    wxString depth;
+    const wxString width = Gui::Instance()->GetReadablePosition(p, depth, false);
+    sets->SetPositionText(width, depth);
+    ToolSingleton* tools = ToolSingleton::Instance();
+    Subset* subset = sets->GetSubset(-1, -1);
+    if (event.RightIsDown()) {
+        if (subset == nullptr || subset->IsPageViewLocked() || _drillSet == nullptr) return;
+        if (tools->GetCurrentToolId() == 840) {
+            auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+            if (textTool != nullptr && textTool->HasSelection() && !textTool->IsDragging()) return;
+        }
+        VECTOR2 t = _drillSet->GetPageTranslation();
+        if (_pageScale != 0.0) {
+            t = VECTOR2(float(t[0] + (event.GetX() - _anchor.x) / _pageScale),
+                        float(t[1] + (event.GetY() - _anchor.y) / _pageScale));
+        } else {
+            t = VECTOR2();
+        }
+        _drillSet->SetPageTranslation(t);
+        _anchor = event.GetPosition();
+        prv_RefreshNow(true);
+        return;
+    }
+    if (!event.LeftIsDown()) {
+        _hoveredBoxes.clear();
+        if (subset != nullptr) {
+            for (const DrillTextCtrlObj& box : subset->GetTextCtrlList()) {
+                if (prv_BoxScreenRect(box).Contains(event.GetPosition())) _hoveredBoxes.insert(box.GetId());
+            }
+        }
+        prv_RefreshNow(true);
+        return;
+    }
+    const int toolId = tools->GetCurrentToolId();
+    if (toolId == 840) {
+        auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+        if (textTool != nullptr && textTool->IsDragging()) {
+            textTool->OnMouseMotion(p);
+            prv_RefreshNow(true);
+            return;
+        }
+    } else if (toolId == 841) {
+        auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
+        if (arrowTool != nullptr && (arrowTool->IsPlacing() || arrowTool->IsDraggingNode())) {
+            arrowTool->OnMouseMotion(p);
+            prv_RefreshNow(true);
+            return;
+        }
+    }
+    // The rubber band.
+    const VECTOR3& start = performers->GetSelectRectStart();
+    const float loX = std::min(start[0], p[0]), hiX = std::max(start[0], p[0]);
+    const float loY = std::min(start[1], p[1]), hiY = std::max(start[1], p[1]);
+    Groups& groups = performers->GetGroups();
+    if (auto* band = dynamic_cast<PerformerGroup*>(groups.FindGroup("SELECTION2"))) {
+        performers->DeselectGroup(band);
+        groups.DeleteGroup("SELECTION2", false);
+    }
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        if (!performer) continue;
+        const VECTOR3 at = performer->GetPosition();
+        if (at[0] > loX && at[0] < hiX && at[1] > loY && at[1] < hiY) {
+            groups.AddToPerformerGroup(performer, "SELECTION2");
+        }
+    }
+    if (Group* band = groups.FindGroup("SELECTION2")) {
+        performers->SelectGroup(band, false);
+    }
+    prv_RefreshNow(true);
+}
+
+void DrillPanel::LeftMouseUp(wxMouseEvent& event) {
+    _groups.RemoveFromGroup("DrawSelectionSquare", "DrillPanel", true);
+    PerformerListSingleton::GetInstance()->GetGroups().DeleteGroup("SELECTION2", false);
+    ToolSingleton* tools = ToolSingleton::Instance();
+    const int toolId = tools->GetCurrentToolId();
+    if (toolId == 840) {
+        auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+        if (textTool != nullptr && (textTool->IsPlacing() || textTool->IsDragging())) {
+            textTool->OnMouseUp(event.GetX(), event.GetY(), EventToField(event));
+        }
+    } else if (toolId == 841) {
+        auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
+        if (arrowTool != nullptr && (arrowTool->IsPlacing() || arrowTool->IsDraggingNode())) {
+            arrowTool->OnMouseUp(event.GetX(), event.GetY(), EventToField(event));
+        }
+    }
+    tools->UpdateToolDisplay();
+    prv_RefreshNow(true);
+}
+
+void DrillPanel::RightMouseDown(wxMouseEvent& event) {
+    prv_RecordSubsetUndo();
+    _anchor = event.GetPosition();
+    wxLogStatus("DrillPanel::RightMouseDown SetFocus()");
+    SetFocus();
+}
+
+void DrillPanel::RightMouseUp(wxMouseEvent& /*event*/) { DelayedWXDraw(); }
+
+void DrillPanel::MiddleMouseDown(wxMouseEvent& event) {
+    _anchor = event.GetPosition();
+    wxLogStatus("DrillPanel::MiddleMouseDown SetFocus()");
+    SetFocus();
+}
+
+void DrillPanel::MouseWheel(wxMouseEvent& event) {
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    if (subset == nullptr || subset->IsPageViewLocked() || event.GetWheelDelta() == 0) return;
+    float step = float(event.GetWheelRotation()) / float(event.GetWheelDelta()) / 15.0f;
+    if (event.ControlDown()) step /= 20.0f;
+    Zoom(step);
 }

@@ -106,6 +106,22 @@ void DrillSet::SetCurrentSubsetZoom(double x, double y) {
     }
 }
 
+std::pair<double, double> DrillSet::GetPageZoom() const {
+    const Subset* subset = GetSubset(-1);
+    return subset != nullptr ? subset->GetAuxPair() : std::pair<double, double>(0.1, 0.1);
+}
+
+VECTOR2 DrillSet::GetPageTranslation() const {
+    const Subset* subset = GetSubset(-1);
+    return subset != nullptr ? subset->GetAuxPoint() : VECTOR2();
+}
+
+void DrillSet::SetPageTranslation(const VECTOR2& translation) {
+    if (Subset* subset = GetSubset(-1)) {
+        subset->SetAuxPoint(translation);
+    }
+}
+
 bool DrillSet::IsSubsetStart(int count) const {
     int start = 0;
     for (const Subset* subset : _subsetList) {

@@ -3,6 +3,7 @@
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
+#include "foundation/VECTOR2.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DrillTextCtrlObj;
@@ -38,6 +40,11 @@ public:
     int SplitSubsetAt(int count);
     // The print-layout zoom pair of the current subset.
     void SetCurrentSubsetZoom(double x, double y);
+    // The current subset's page view: its zoom pair and its translation in page-scaled units.
+    std::pair<double, double> GetPageZoom() const;
+    void SetPageZoom(double x, double y) { SetCurrentSubsetZoom(x, y); }
+    VECTOR2 GetPageTranslation() const;
+    void SetPageTranslation(const VECTOR2& translation);
     bool IsSubsetStart(int count) const;
     void MergeSubsetIntoPrevious(int i);
     void AppendSubsetsFrom(DrillSet& other);

@@ -48,6 +48,7 @@ public:
     void CreateTextControl();
     void LinkControl(const std::shared_ptr<TextBoxControl>& control);
     bool HasControl() const { return !_control.expired(); }
+    bool IsLinkedTo(const TextBoxControl* control) const { return !_control.expired() && _control.lock().get() == control; }
     // The text as it stands: the control's while there is one, else the box's own.
     wxString GetText() const;
 

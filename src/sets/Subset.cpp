@@ -76,6 +76,7 @@ Subset::Subset(const Subset& other)
       _counts(other._counts),
       _auxPair(other._auxPair),
       _auxPoint(other._auxPoint),
+      _pageViewLocked(other._pageViewLocked),
       _groups(other._groups.GetDefaultTracking()) {
     _focus = other._focus;
     for (const Group* group : other._groups.GetGroupList()) {
@@ -118,6 +119,7 @@ void Subset::CopyFrom(const Subset& other) {
     _notes = other._notes;
     _auxPair = other._auxPair;
     _auxPoint = other._auxPoint;
+    _pageViewLocked = other._pageViewLocked;
 
     _groups.DeleteAllGroups(false);
     for (const Group* group : other._groups.GetGroupList()) {

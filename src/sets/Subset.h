@@ -49,6 +49,9 @@ public:
     void SetAuxPair(std::pair<double, double> pair) { _auxPair = pair; }
     const VECTOR2& GetAuxPoint() const { return _auxPoint; }
     void SetAuxPoint(const VECTOR2& point) { _auxPoint = point; }
+    // The print-layout page view (zoom pair, translation) may be changed with the mouse only while unlocked.
+    bool IsPageViewLocked() const { return _pageViewLocked; }
+    void SetPageViewLocked(bool locked) { _pageViewLocked = locked; }
     PerformerFocus& GetFocus() { return _focus; }
     const PerformerFocus& GetFocus() const { return _focus; }
     Groups& GetGroups() { return _groups; }
@@ -108,6 +111,7 @@ private:
     int _counts = 8;
     std::pair<double, double> _auxPair{0.1, 0.1};
     VECTOR2 _auxPoint;
+    bool _pageViewLocked = true;
     Groups _groups{true};
 };
 

@@ -10,11 +10,12 @@
 
 namespace {
 
-// The editors the page holds, in the order it made them.
+// The text boxes' editors the page holds (not its notes editor), in the order it made them.
 std::vector<wxTextCtrl*> Editors(const wxWindow& page) {
     std::vector<wxTextCtrl*> editors;
     for (wxWindow* child : page.GetChildren()) {
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) editors.push_back(text);
+        auto* text = dynamic_cast<wxTextCtrl*>(child);
+        if (text != nullptr && text->GetId() == DrillPanel::kTextBoxControlId) editors.push_back(text);
     }
     return editors;
 }

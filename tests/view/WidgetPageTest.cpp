@@ -1,12 +1,39 @@
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
-#include "printing/DrillPanel.h"
+#include "foundation/DrillPage.h"
 #include "view/GUI.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A page window at a zoom and pan of its own: page units times the scale, then moved by the pan.
+class ZoomedPage : public DrillPage {
+public:
+    void SetZoom(double scale, const wxPoint& pan) {
+        _scale = scale;
+        _pan = pan;
+    }
+    wxPoint FieldToScreenPoint(float x, float y) const override {
+        const wxPoint page = FieldToPagePoint(x, y);
+        return wxPoint(int(std::lround(page.x * _scale)) + _pan.x, int(std::lround(page.y * _scale)) + _pan.y);
+    }
+    wxSize PageToPixels(float width, float height) const override {
+        return wxSize(int(std::lround(width * 100.0 * _scale)), int(std::lround(height * 100.0 * _scale)));
+    }
+
+private:
+    double _scale = 1.0;
+    wxPoint _pan;
+};
+
+}  // namespace
 
 // The transform handles on a 400 by 400 print-layout page whose field origin lies
 // at (200, 200): a field point (x, y) is the page point (200 + 100x, 200 − 100y).
@@ -16,11 +43,9 @@ protected:
         Gui::DeleteInstance();
         Gui::Instance()->GetCanvasImageOffset()[0] = 200;
         Gui::Instance()->GetCanvasImageOffset()[1] = 200;
-        _frame = new wxFrame(nullptr, wxID_ANY, "page");
-        _panel = new DrillPanel(_frame, wxID_ANY);
+        _panel = std::make_unique<ZoomedPage>();
     }
     void TearDown() override {
-        _frame->Destroy();
         Gui::DeleteInstance();
     }
     template <class Draw>
@@ -39,8 +64,7 @@ protected:
         return image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
     }
 
-    wxFrame* _frame = nullptr;
-    DrillPanel* _panel = nullptr;
+    std::unique_ptr<ZoomedPage> _panel;
 };
 
 TEST_F(WidgetPage, ExpandHandlesAreSquaresInsideTheCornersAndAreHitThere) {

@@ -1,0 +1,222 @@
+// The count strip of a drill page: where the page stands among the counts of
+// the set before, its own set and the set after (or, on a later subset's page,
+// among its own set's counts), shortened with an ellipsis where sets are long.
+#include "foundation/Misc.h"
+#include "printing/DrillPanel.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
+
+#include <wx/dc.h>
+
+namespace {
+
+struct SetCuts {
+    bool head = false;  // only the set's last counts are shown
+    bool tail = false;  // only its first counts are shown
+};
+
+}  // namespace
+
+void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int csub = 0;
+    const int cs = sets->GetCurrentSet(&csub);
+    const int N = sets->GetNumberOfSets();
+    const double p = _pixelsPerMM;
+    const int step = int(4 * u);
+    SetCuts cuts[2];
+    int maxFirst = 8;
+    const int maxOther = 8;
+    int total = 0;
+    int first = cs, last = cs + 1;
+    wxString title;
+    if (csub > 0) {
+        total = sets->GetCountsForSet(cs);
+        if (total > 16) {
+            const int S = sets->GetSubsetStartCount(cs, csub, 0);
+            cuts[0].head = S > 8;
+            cuts[0].tail = total - S > 8;
+            maxFirst = 16;
+        } else {
+            maxFirst = total;
+        }
+        title = _("Set ") + sets->GetSetSubsetLabel(cs, csub);
+    } else {
+        first = cs == 1 ? 1 : cs - 1;
+        last = cs == N ? cs : cs + 1;
+        if (last >= first + 2) {
+            int c1 = sets->GetCountsForSet(first);
+            int c2 = sets->GetCountsForSet(first + 1);
+            if (c1 > 8) {
+                cuts[0].head = true;
+                c1 = 8;
+            }
+            if (c2 > 8) {
+                cuts[1].tail = true;
+                c2 = 8;
+            }
+            total = c1 + c2;
+        } else {
+            total = sets->GetCountsForSet(first);
+            if (total > 16) {
+                if (cs == 1) {
+                    cuts[0].tail = true;
+                } else if (cs == N) {
+                    cuts[0].head = true;
+                }
+                maxFirst = 16;
+            } else {
+                maxFirst = total;
+            }
+        }
+        title = _("Set ") + sets->GetSetSubsetLabel(cs, 0);
+    }
+    if (N == 1) total = 0;
+    if (total > 16) total = 16;
+    // The strip's right end stays in place whatever its length.
+    int x = 30 + int(p * -35) + (16 - total) * step;
+
+    wxFont font = _textFont;
+    if (int(5 * u) >= 1) font.SetPixelSize(wxSize(0, int(5 * u)));
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    if (sets->HasRehearsalMark(cs, csub)) {
+        title += sets->GetRehearsalMarkText(cs, csub);
+    }
+    cdz::misc::DrawTextCentred(&dc, title, wxPoint(int(70 * u), int(-u)), pdf);
+
+    dc.SetPen(wxPen(*wxBLACK, int(u / 3), wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxBLACK_BRUSH);
+    if (int(2.5 * u) > 0) font.SetPixelSize(wxSize(0, int(2.5 * u)));
+    font.SetWeight(wxFONTWEIGHT_NORMAL);
+    dc.SetFont(font);
+    const wxPoint marker[3] = {wxPoint(int(-1.5 * u), 0), wxPoint(0, int(-2 * u)), wxPoint(int(1.5 * u), 0)};
+    const int r = int(0.5 * u);
+    const wxString cts = _("cts");
+
+    for (int s = first; s <= last; ++s) {
+        // A later subset's page of the last set has no set after it to show.
+        if (s > N) break;
+        const SetCuts& cut = cuts[s == first ? 0 : 1];
+        const int setStart = x;
+        dc.DrawLine(x, int(u), x, int(-5 * u));
+        const int n = sets->GetDrillSetAt(s) != nullptr ? sets->GetDrillSetAt(s)->GetSubsetCount() : 1;
+        int cnt = 1;
+        bool prevTick = true;
+        int after = 0;
+        const int max = s == first ? maxFirst : maxOther;
+        const int shift = int(p * -5);
+        int d1 = 0;
+        for (int sub = 0; sub < n; ++sub) {
+            const int subStart = x;
+            if (sub > 0 && prevTick) {
+                dc.DrawLine(x, int(u), x, int(-3 * u));
+                const wxString label = sets->GetSetSubsetLabel(s, 0) + sets->GetSubsetLabel(s, sub, false);
+                cdz::misc::DrawTextAt(&dc, label, wxPoint(int(subStart + u + shift), int(-7 * u)), pdf);
+            }
+            if (sub == 0) {
+                cdz::misc::DrawTextAt(&dc, _("Set ") + sets->GetSetSubsetLabel(s, 0),
+                                      wxPoint(int(setStart + u + shift), int(-9.5 * u)), pdf);
+            }
+            if (s == cs && sub == csub) {
+                dc.DrawPolygon(3, marker, x, 0, wxODDEVEN_RULE);
+            }
+            if (s >= last) break;
+            const int k = sets->GetCountsForSubset(s, sub);
+            bool tick = false;
+            for (int c = 0; c < k; ++c) {
+                tick = false;
+                bool dot1 = false, dot2 = false;
+                if (csub > 0 && sub < csub) {
+                    if (cuts[0].head) {
+                        const int S = sets->GetSubsetStartCount(s, csub, 0);
+                        if (cnt > S - 8) x += step;
+                        tick = cnt > S - 6;
+                        dot1 = cnt == S - 7;
+                        dot2 = cnt == S - 6;
+                    } else {
+                        x += step;
+                        tick = true;
+                    }
+                } else if (csub > 0) {
+                    ++after;
+                    if (cuts[0].tail) {
+                        if (after <= 8) x += step;
+                        tick = after < 6;
+                        dot1 = after == 6;
+                        dot2 = after == 7;
+                    } else {
+                        x += step;
+                        tick = true;
+                    }
+                } else {
+                    const int T = sets->GetCountsForSet(s);
+                    if (cut.head) {
+                        if (cnt > T - max) x += step;
+                        tick = cnt > T - max + 2;
+                        dot1 = cnt == T - max + 1;
+                        dot2 = cnt == T - max + 2;
+                    } else if (cut.tail) {
+                        if (cnt <= max) x += step;
+                        tick = cnt < max - 2;
+                        dot1 = cnt == max - 2;
+                        dot2 = cnt == max - 1;
+                    } else {
+                        x += step;
+                        tick = true;
+                    }
+                }
+                if (dot1) {
+                    d1 = x;
+                    dc.DrawCircle(x, 0, r);
+                }
+                if (dot2) {
+                    dc.DrawCircle(x, 0, r);
+                    dc.DrawCircle((d1 + x) / 2, 0, r);
+                }
+                if (tick) {
+                    dc.DrawLine(x, 0, x, int(-u));
+                }
+                ++cnt;
+            }
+            const int subEnd = x;
+            const bool headCutStart = cuts[0].head && sub == 0 && (csub > 1 || cs > s);
+            if (s != last && n > 1 && k >= 3 && (prevTick || tick || sub == csub - 1) && !headCutStart) {
+                const wxString label = wxString::Format("%i", k) + cts;
+                const int cx = (subEnd - subStart) / 2 + subStart;
+                cdz::misc::DrawTextCentred(&dc, label, wxPoint(cx, int(-4 * u)), pdf);
+                const int w = dc.GetTextExtent(label).GetWidth();
+                const int y = int(-2 * u);
+                dc.DrawLine(int(subStart + u), y, int(cx - w / 2 - u), y);
+                dc.DrawLine(int(subEnd - u), y, int(cx - w / 2 + u + w), y);
+            }
+            prevTick = tick;
+        }
+        const int setEnd = x;
+        if (s < last) {
+            const wxString label = wxString::Format("%i", sets->GetCountsForSet(s)) + cts;
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent(label, &w, &h);
+            const int lx = (setEnd - setStart) / 2 + setStart - w / 2;
+            cdz::misc::DrawTextAt(&dc, label, wxPoint(lx, int(1.5 * u)), pdf);
+            dc.DrawLine(int(setStart + u), h, int(lx - u), h);
+            dc.DrawLine(int(setEnd - u), h, int(lx + u + w), h);
+        }
+    }
+
+    const Subset* subset = sets->GetSubset(cs, csub);
+    if (csub > 0 && subset != nullptr && subset->IsHalt()) {
+        const wxColour background = dc.GetTextBackground();
+        font.SetPixelSize(wxSize(0, std::max(1, int(5 * u))));
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+        dc.SetTextForeground(*wxRED);
+        dc.SetTextBackground(wxColour(240, 240, 240));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.SetFont(font);
+        cdz::misc::DrawTextAt(&dc, _("This page will not print."), wxPoint(int(-20 * u), int(-15 * u)), pdf);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextBackground(background);
+    }
+}

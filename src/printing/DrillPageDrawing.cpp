@@ -1,0 +1,359 @@
+// The drawing of a drill page: the same routine for the screen, the printer's
+// page bitmap and PDF documents.
+#include "app/DrillFrame.h"
+#include "foundation/Misc.h"
+#include "motion/Bezier.h"
+#include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
+#include "printing/HighlightTextCtrl.h"
+#include "printing/PdfDC.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
+#include "sets/Subset.h"
+#include "view/GUI.h"
+
+#include <wx/control.h>
+#include <wx/datetime.h>
+#include <wx/dc.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+
+namespace {
+
+// The frame's production, or none (a page drawn without the main window).
+const ProductionInfo* PageProduction() {
+    DrillFrame* frame = GetDrillFrame();
+    return frame != nullptr ? &frame->GetProductionInfo() : nullptr;
+}
+
+wxString SegmentText(const wxString& (ProductionSegment::*get)() const) {
+    const ProductionInfo* production = PageProduction();
+    const ProductionSegment* segment = production != nullptr ? production->GetSegment(-1) : nullptr;
+    return segment != nullptr ? (segment->*get)() : wxString();
+}
+
+}  // namespace
+
+void DrillPanel::DrawDrillPage(wxDC& dc) {
+    // Our PDF context places text by its top and measures in screen pixels, like
+    // the screen: the page is drawn alike, and only its notes, gap and pictures differ.
+    _pdfOutput = dynamic_cast<PdfDC*>(&dc) != nullptr;
+    SetDrillSet(-1);
+    const wxSize size = dc.GetSize();
+    SetPageSize(size.x, size.y);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (IsOnScreen()) {
+        DrawDeskTexture(dc, _pageWidth);
+    }
+    const wxPageSetupDialogData& setup = GetPageSetup();
+    const double p = _pixelsPerMM;
+    const double leftMM = setup.GetMarginTopLeft().x, topMM = setup.GetMarginTopLeft().y;
+    const double rightMM = setup.GetMarginBottomRight().x;
+    const int L = int(leftMM * p), T = int(topMM * p);
+    const double R = rightMM * p;
+    const int W = _printableWidth, H = _printableHeight;
+    dc.SetDeviceOrigin(L, T);
+    const int h10 = H / 10;
+    const int gap = GetFieldTopGap();
+    _fieldOrigin = wxPoint(L, int(gap + h10 + topMM * p));
+    double sx = 1.0, sy = 1.0;
+    dc.GetUserScale(&sx, &sy);
+
+    // The logo at the right of the header band.
+    if (_logo.IsOk() && _logo.GetHeight() > 0) {
+        const int lh = int(h10 * 0.75);
+        const int lw = int(double(_logo.GetWidth()) * lh / _logo.GetHeight());
+        const double scale = double(lh) / _logo.GetHeight();
+        const int o = int(p * 10.3);
+        dc.SetDeviceOrigin(W - lw + o, o);
+        dc.SetUserScale(scale, scale);
+        dc.DrawBitmap(_logo, 0, 0, false);
+        dc.SetDeviceOrigin(L, T);
+        dc.SetUserScale(sx, sy);
+    }
+    prv_DrawHeader(dc, h10);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    const bool locked = subset != nullptr && subset->IsPageViewLocked();
+    if (IsOnScreen() && locked) {
+        DrawLockIcon(dc, h10);
+    }
+    if (h10 / 6 > 0) {
+        _textFont.SetPixelSize(wxSize(0, h10 / 6));
+    }
+    _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
+    dc.SetFont(_textFont);
+    prv_DrawNotes(dc, h10);
+
+    // The count strip at the right of the header band.
+    const double u = h10 / 13.6;
+    dc.SetDeviceOrigin(int(_pageWidth - R - 95 * u), int(h10 - 3.8 * u + topMM * p));
+    DrawCountStrip(dc, u, false);
+    dc.SetDeviceOrigin(0, 0);
+    dc.DestroyClippingRegion();
+
+    const wxRect fieldArea(_fieldOrigin, wxSize(W, H - 2 * h10));
+    dc.SetClippingRegion(fieldArea);
+    DrawPageContent(dc, _pdfOutput);
+    if (Group* group = _groups.FindGroup("DrillPanel")) {
+        for (int i = 0; i < group->GetCount(); ++i) {
+            if (auto* draw = dynamic_cast<DrillPanelGOFunction*>(group->GetObjectAt(i).get())) {
+                draw->Call(*this, dc);
+            }
+        }
+    }
+    dc.DestroyClippingRegion();
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetUserScale(sx, sy);
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxPen frame(IsOnScreen() && locked ? *wxRED : *wxBLACK, 1, wxPENSTYLE_SOLID);
+    frame.SetCap(wxCAP_BUTT);
+    dc.SetPen(frame);
+    dc.DrawRectangle(fieldArea);
+}
+
+void DrillPanel::prv_DrawHeader(wxDC& dc, int h10) {
+    const ProductionInfo* production = PageProduction();
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
+    if (h10 / 3 > 0) {
+        _textFont.SetPixelSize(wxSize(0, h10 / 3));
+    }
+    dc.SetFont(_textFont);
+    cdz::misc::DrawTextAt(&dc, production != nullptr ? production->GetName() : wxString(), wxPoint(0, 0), false);
+    cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetTitle), wxPoint(0, h10 / 3), false);
+    if (h10 / 6 > 0) {
+        _textFont.SetPixelSize(wxSize(0, h10 / 6));
+    }
+    dc.SetFont(_textFont);
+    cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetWriter), wxPoint(0, 2 * (h10 / 3)), false);
+    dc.SetFont(_textFont.Bold());
+    cdz::misc::DrawTextAt(&dc, _("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"),
+                          wxPoint(0, 2 * (h10 / 3) + h10 / 6), false);
+}
+
+void DrillPanel::prv_DrawNotes(wxDC& dc, int h10) {
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    const wxString notes = subset != nullptr ? subset->GetNotes() : wxString();
+    const wxPageSetupDialogData& setup = GetPageSetup();
+    const double p = _pixelsPerMM;
+    const int L = int(setup.GetMarginTopLeft().x * p);
+    const double top = setup.GetMarginTopLeft().y * p;
+    const int W = _printableWidth, H = _printableHeight;
+    if (_pdfOutput) {
+        // Flowed over at most six lines of the band.
+        const auto [wrapped, breaks] = notes.empty() ? std::pair<wxString, int>() : prv_FormatTextBoxString(dc, notes, W);
+        (void)breaks;
+        wxStringTokenizer lines(wrapped, "\n", wxTOKEN_RET_EMPTY_ALL);
+        const int lineHeight = std::max(1, h10 / 6);
+        int y = int(H + top - h10 + 2 * p);
+        for (int i = 0; i < 6 && lines.HasMoreTokens(); ++i, y += lineHeight) {
+            dc.DrawText(lines.GetNextToken(), L, y);
+        }
+        return;
+    }
+    if (_printing) {
+        dc.SetDeviceOrigin(L, int(H + top - h10));
+        dc.SetClippingRegion(0, 0, W, h10 + 24);
+        dc.DrawText(notes, 0, 5);
+        dc.DestroyClippingRegion();
+        dc.SetDeviceOrigin(L, int(top));
+        return;
+    }
+    // On screen the editor shows the notes.
+    _notesEditor->ChangeValue(notes);
+    _notesEditor->SetInsertionPointEnd();
+    _notesEditor->Move(L, int(H + top - h10 + 5.0));
+    _notesEditor->SetSize(wxSize(W, h10 + 24));
+    _notesEditor->SetFont(_textFont);
+    ShowNotesEditor(true);
+}
+
+void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
+    if (_drillSet == nullptr) return;
+    const double s = _pageScale;
+    const VECTOR2 t = _drillSet->GetPageTranslation();
+    const double z = _drillSet->GetPageZoom().second * s;
+    dc.SetDeviceOrigin(int(t[0] * s), int(GetFieldTopGap() + t[1] * s));
+    dc.SetUserScale(z, z);
+    // Text goes by its top on every context here, so the content is drawn as for the screen.
+    Gui::Instance()->DrawCanvasImage(&dc, false);
+    PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, -1, -1);
+    DrawTextBoxes(dc, false);
+    DrawArrows(dc);
+}
+
+void DrillPanel::DrawArrows(wxDC& dc) {
+    if (_drillSet == nullptr) return;
+    Subset* subset = _drillSet->GetSubset(-1);
+    if (subset == nullptr) return;
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    const wxPoint head[3] = {wxPoint(0, 10), wxPoint(20, -10), wxPoint(-20, -10)};
+    for (const auto& arrow : subset->GetArrows()) {
+        if (!arrow || arrow->GetNodeCount() < 2) continue;
+        const VECTOR3 a3 = FieldToPage(arrow->GetPointAt(0.0f));
+        const VECTOR3 b3 = FieldToPage(arrow->GetPointAt(1.0f));
+        const wxPoint a{int(a3[0]), int(a3[1])};
+        const wxPoint b{int(b3[0]), int(b3[1])};
+        dc.DrawLine(a, b);
+        const double angle = -arrow->GetAngleAt(0.99f) * M_PI / 180.0;
+        wxPoint turned[3];
+        for (int i = 0; i < 3; ++i) {
+            turned[i] = wxPoint(int(head[i].x * std::cos(angle) - head[i].y * std::sin(angle)),
+                                int(head[i].x * std::sin(angle) + head[i].y * std::cos(angle)));
+        }
+        dc.DrawPolygon(3, turned, b.x, b.y, wxODDEVEN_RULE);
+        dc.DrawCircle(a, 10);
+    }
+}
+
+void DrillPanel::DrawTextBoxes(wxDC& dc, bool /*pdf*/) {
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    if (subset == nullptr) return;
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetTextForeground(*wxBLACK);
+    for (DrillTextCtrlObj& box : subset->GetTextCtrlList()) {
+        const float* hi = box.GetMaxCorner();
+        const float* lo = box.GetMinCorner();
+        wxRect rect(FieldToPagePoint(hi[0], hi[1]), FieldToPagePoint(lo[0], lo[1]));
+        const int maxWidth = int(rect.width - 10);
+        wxFont font = cdz::misc::IsChineseLocale() ? wxFont(wxFontInfo(20).FaceName("STSongStd-Light-Acro"))
+                                                    : box.GetFont();
+        int pixels = FieldToPageRect(0, 0, 0, box.GetFontHeight()).height;
+        if (pixels <= 0) pixels = 50;
+        font.SetPixelSize(wxSize(0, pixels));
+        dc.SetFont(font);
+        dc.DrawRectangle(rect);
+        // The editor's text while it has one, else the text kept with the box.
+        const wxString text = box.GetText();
+        if (!text.empty()) {
+            const wxString formatted = prv_FormatTextBoxString(dc, text, maxWidth).first;
+            if (formatted.empty()) {
+                wxLogWarning("DrillPanel::DrawTextBoxes: text box is too small to fit any letters");
+            } else {
+                dc.DrawLabel(formatted, rect.Deflate(5), wxALIGN_LEFT | wxALIGN_TOP);
+            }
+        }
+        if (IsOnScreen() && IsTextBoxHovered(box.GetId())) {
+            box.GetExpand().DrawOnPage(dc, *this);
+            box.GetRotate().DrawOnPage(dc, *this, true);
+        }
+    }
+}
+
+std::pair<wxString, int> DrillPanel::prv_FormatTextBoxString(wxDC& dc, const wxString& text, int maxWidth) {
+    wxLogStatus("DrillPanel::prv_FormatTextBoxString");
+    if (maxWidth < 1 || text.empty()) return {wxString(), 0};
+    wxStringTokenizer tokens(text, " \t\r\n", wxTOKEN_RET_DELIMS);
+    wxString result, line;
+    int words = 0, lines = 0;
+    auto width = [&dc](const wxString& s) { return dc.GetTextExtent(s).GetWidth(); };
+    while (tokens.HasMoreTokens()) {
+        wxString w = tokens.GetNextToken();
+        const bool brk = !w.empty() && (w.Last() == '\n' || w.Last() == '\r');
+        for (;;) {
+            const int measured = width(line + " " + w);
+            if (measured <= maxWidth) {
+                line += w;
+                if (!brk && tokens.HasMoreTokens()) {
+                    ++words;
+                } else {
+                    result += line;
+                    words = 0;
+                    line.clear();
+                    ++lines;
+                }
+                break;
+            }
+            if (words != 0) {
+                result += line + "\n";
+                line.clear();
+                words = 0;
+                ++lines;
+                continue;
+            }
+            // A word wider than the box is cut into pieces that fit.
+            const int r = std::max(1, measured / maxWidth);
+            bool found = false;
+            for (int n = int(w.length()) / r; n >= 1; --n) {
+                if (width(w.Left(n)) <= maxWidth) {
+                    result += w.Left(n) + "\n";
+                    ++lines;
+                    w = w.Mid(n);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                result.clear();
+                break;
+            }
+            if (w.empty()) break;
+        }
+    }
+    if (result.empty()) {
+        wxLogWarning("DrillPanel::prv_FormatTextBoxString text box is too small to fit any letters");
+        return {result, lines};
+    }
+    result += line;
+    return {result, lines};
+}
+
+void DrillPanel::DrawDeskTexture(wxDC& dc, int pageWidth) {
+    dc.SetUserScale(1, 1);
+    dc.SetDeviceOrigin(0, 0);
+    const wxSize size = dc.GetSize();
+    if (!_deskTexture.IsOk() || _deskTexture.GetWidth() == 0 || _deskTexture.GetHeight() == 0) {
+        // No picture: a plain desk.
+        dc.SetBrush(wxBrush(wxColour(150, 120, 90)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(pageWidth + 1, 0, size.x - pageWidth, size.y);
+        return;
+    }
+    dc.DestroyClippingRegion();
+    dc.SetClippingRegion(pageWidth + 1, 0, size.x - pageWidth, size.y);
+    const double fx = double(size.x) / _deskTexture.GetWidth();
+    const double fy = double(size.y) / _deskTexture.GetHeight();
+    dc.SetUserScale(fx, fy);
+    dc.DrawBitmap(_deskTexture, int(pageWidth / fx), 0, false);
+    dc.DestroyClippingRegion();
+    dc.SetUserScale(1, 1);
+}
+
+void DrillPanel::DrawLockIcon(wxDC& dc, int h10) {
+    if (!_lockIcon.IsOk() || _lockIcon.GetHeight() == 0) return;
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint origin = dc.GetDeviceOrigin();
+    const int height = int(h10 * 0.5);
+    const double scale = double(height) / _lockIcon.GetHeight();
+    const double p = _pixelsPerMM;
+    dc.SetDeviceOrigin(int(p * 1.7), int(p * 30));
+    dc.SetUserScale(scale, scale);
+    dc.DrawBitmap(_lockIcon, int(p), int(p), false);
+    dc.SetDeviceOrigin(origin.x, origin.y);
+    dc.SetUserScale(sx, sy);
+}
+
+void DrillPanel::DrawSelectionSquare(wxDC& dc) {
+    if (_printing) return;
+    wxPen pen(wxColour(255, 165, 0), 8, wxPENSTYLE_LONG_DASH);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const VECTOR3 a = FieldToPage(performers->GetSelectRectStart());
+    const VECTOR3 b = FieldToPage(performers->GetSelectRectEnd());
+    const float x0 = std::min(a[0], b[0]), y0 = std::min(a[1], b[1]);
+    dc.DrawRectangle(int(x0), int(y0), int(std::max(a[0], b[0]) - x0), int(std::max(a[1], b[1]) - y0));
+}

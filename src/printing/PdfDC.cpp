@@ -1,0 +1,151 @@
+#include "printing/PdfDC.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/paper.h>
+#include <wx/intl.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kPointsPerPixel = 72.0 / PdfDC::kPixelsPerInch;
+
+// The paper in millimetres, turned as the print data says.
+wxSize PaperMillimetres(const wxPrintData& data) {
+    wxSize size = data.GetPaperSize();
+    if (size.x <= 0 || size.y <= 0) {
+        const wxPrintPaperType* paper =
+            wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr;
+        // Tenths of a millimetre in the database; Letter when it knows nothing.
+        size = paper != nullptr ? wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10) : wxSize(216, 279);
+    }
+    if (data.GetOrientation() == wxLANDSCAPE) {
+        size = wxSize(size.y, size.x);
+    }
+    return size;
+}
+
+class PdfDCImpl : public wxGCDCImpl {
+public:
+    PdfDCImpl(wxDC* owner, const wxPrintData& data) : wxGCDCImpl(owner), _target(data.GetFilename()) {
+        _millimetres = PaperMillimetres(data);
+        _widthPt = _millimetres.x * 72.0 / 25.4;
+        _heightPt = _millimetres.y * 72.0 / 25.4;
+        _partial = _target + ".part";
+        _surface = cairo_pdf_surface_create(_partial.utf8_string().c_str(), _widthPt, _heightPt);
+        if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
+            prv_Fail(cairo_status_to_string(cairo_surface_status(_surface)));
+            return;
+        }
+        cairo_pdf_surface_set_metadata(_surface, CAIRO_PDF_METADATA_CREATOR, "Cadenzia");
+        prv_NewContext();
+    }
+
+    ~PdfDCImpl() override {
+        if (!_ended) {
+            Discard();
+        }
+        prv_Release();
+    }
+
+    void DoGetSize(int* width, int* height) const override {
+        if (width != nullptr) *width = int(_widthPt / kPointsPerPixel + 0.5);
+        if (height != nullptr) *height = int(_heightPt / kPointsPerPixel + 0.5);
+    }
+    void DoGetSizeMM(int* width, int* height) const override {
+        if (width != nullptr) *width = _millimetres.x;
+        if (height != nullptr) *height = _millimetres.y;
+    }
+    wxSize GetPPI() const override { return wxSize(int(PdfDC::kPixelsPerInch), int(PdfDC::kPixelsPerInch)); }
+
+    bool StartDoc(const wxString& /*message*/) override { return _error.empty() && _surface != nullptr; }
+    void StartPage() override {}
+    void EndPage() override {
+        if (_cr == nullptr) return;
+        if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
+        cairo_show_page(_cr);
+        // A fresh context per page, so no clipping, transformation or state runs on.
+        prv_NewContext();
+    }
+    void EndDoc() override {
+        if (_ended) return;
+        _ended = true;
+        if (_surface == nullptr) return;
+        if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
+        cairo_surface_finish(_surface);
+        const cairo_status_t status = cairo_surface_status(_surface);
+        prv_Release();
+        if (status != CAIRO_STATUS_SUCCESS) {
+            prv_Fail(cairo_status_to_string(status));
+            wxRemoveFile(_partial);
+            return;
+        }
+        if (!wxRenameFile(_partial, _target, true)) {
+            prv_Fail(_("The PDF file could not be written."));
+            wxRemoveFile(_partial);
+        }
+    }
+
+    void Discard() {
+        _ended = true;
+        prv_Release();
+        if (wxFileExists(_partial)) wxRemoveFile(_partial);
+        if (wxFileExists(_target)) wxRemoveFile(_target);
+    }
+
+    const wxString& GetTarget() const { return _target; }
+    const wxString& GetError() const { return _error; }
+
+private:
+    void prv_NewContext() {
+        cairo_t* cr = cairo_create(_surface);
+        // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
+        cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        // The graphics context holds its own reference.
+        if (_cr != nullptr) cairo_destroy(_cr);
+        _cr = cr;
+        SetGraphicsContext(gc);
+    }
+    void prv_Release() {
+        SetGraphicsContext(nullptr);
+        if (_cr != nullptr) {
+            cairo_destroy(_cr);
+            _cr = nullptr;
+        }
+        if (_surface != nullptr) {
+            cairo_surface_destroy(_surface);
+            _surface = nullptr;
+        }
+    }
+    void prv_Fail(const wxString& why) {
+        if (_error.empty()) _error = why;
+        m_ok = false;
+    }
+
+    wxString _target;
+    wxString _partial;
+    wxString _error;
+    wxSize _millimetres;
+    double _widthPt = 0;
+    double _heightPt = 0;
+    cairo_surface_t* _surface = nullptr;
+    cairo_t* _cr = nullptr;
+    bool _ended = false;
+};
+
+}  // namespace
+
+PdfDC::PdfDC(const wxPrintData& printData) : wxDC(new PdfDCImpl(this, printData)) {}
+
+PdfDC::~PdfDC() = default;
+
+const wxString& PdfDC::GetFileName() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetTarget(); }
+
+wxString PdfDC::GetError() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetError(); }
+
+void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }

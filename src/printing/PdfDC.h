@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/cmndata.h>
+#include <wx/dc.h>
+#include <wx/string.h>
+
+// A device context that writes vector PDF through cairo: lines and marks as
+// paths, text as text in embedded fonts, one page per StartPage/EndPage. It
+// measures in pixels of 96 to the inch, as a screen does, so a page drawn on
+// it comes out at the screen's proportions and text sizes. The file is
+// written beside its target and moved into place only when the whole
+// document has been written; on any failure nothing is left at the target.
+class PdfDC : public wxDC {
+public:
+    // The paper size and orientation come from the print data; its file name is the target.
+    explicit PdfDC(const wxPrintData& printData);
+    ~PdfDC() override;
+
+    const wxString& GetFileName() const;
+    // Why the document failed (empty while all is well).
+    wxString GetError() const;
+    // Leaves nothing at the target: for an export the user stopped.
+    void Discard();
+    // Pixels per inch of the page's measure.
+    static constexpr double kPixelsPerInch = 96.0;
+};

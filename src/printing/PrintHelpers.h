@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wx/string.h>
+
+class SetCountRange;
+class wxWindow;
+
+namespace cdz::print {
+
+// The timeline's multi-range selection, or null without a timeline.
+SetCountRange* TimelineRange();
+// Keeps the timeline range's start before its end while a print tool is open.
+void SetRangeOrdered(bool ordered);
+// The caption of the print commands' messages: the program's name and tagline.
+wxString ProductTitle();
+// The chosen path with ".pdf" appended unless its extension is exactly "pdf".
+wxString WithPdfExtension(const wxString& path);
+// Asks for a PDF path to save to (the prompt service's file chooser); empty when cancelled.
+wxString ChoosePdfPath(wxWindow* parent, const wxString& proposedName);
+// False, after telling the user, when an existing file at path cannot be written.
+bool CheckPdfWritable(wxWindow* parent, const wxString& path);
+
+}  // namespace cdz::print
