@@ -17,6 +17,7 @@
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
+#include "tools/view/ToolCamera.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
@@ -262,7 +263,9 @@ void DrillFrame::OnShortcut(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnCameraPreset(wxCommandEvent& event) {
-    // The preset camera positions come with the camera tool; the key picks the view.
+    if (ToolCamera::ApplyKey(this, event.GetId())) {
+        return;
+    }
     const int view = event.GetId() == 70 ? cdz::kView2D : cdz::kView3D;
     if (_panelMain != nullptr && _panelMain->GetViewMode() != view) {
         SetViewMode(view, true);

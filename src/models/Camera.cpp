@@ -208,18 +208,22 @@ void Camera::SetYaw(float degrees) {
     prv_UpdateAngles();
 }
 
-void Camera::SetFocus(VECTOR3 point) {
-    if (_state._mode == cdz::kView3D) {
-        VECTOR3 offset = point - _state._focus;
+void Camera::FocusState(CameraState& state, VECTOR3 point) {
+    if (state._mode == cdz::kView3D) {
+        VECTOR3 offset = point - state._focus;
         offset[2] = 0.0f;
-        _state._location += offset;
-        _state._focus[0] = point[0];
-        _state._focus[1] = point[1];
+        state._location += offset;
+        state._focus[0] = point[0];
+        state._focus[1] = point[1];
     } else {
-        _state._orthoZoom = 0.04f;
-        _state._orthoLocation.x = int(std::trunc(15.0f * point[0] - 360.0f));
-        _state._orthoLocation.y = int(std::trunc(15.0f * point[1] - 160.0f));
+        state._orthoZoom = 0.04f;
+        state._orthoLocation.x = int(std::trunc(15.0f * point[0] - 360.0f));
+        state._orthoLocation.y = int(std::trunc(15.0f * point[1] - 160.0f));
     }
+}
+
+void Camera::SetFocus(VECTOR3 point) {
+    FocusState(_state, point);
     ApplyProjection(false);
 }
 
@@ -233,20 +237,24 @@ void Camera::SetLocation(VECTOR3 point) {
     ApplyProjection(false);
 }
 
-void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
-    if (IsPerspective()) {
-        _state._location = eye;
-        _state._focus = focus;
+void Camera::LookAtState(CameraState& state, VECTOR3 eye, VECTOR3 focus) {
+    if (state._mode == cdz::kView3D || state._mode == cdz::kViewCloseUp) {
+        state._location = eye;
+        state._focus = focus;
         const VECTOR3 v = eye - focus;
-        _state._distance = GetLength(v);
-        _state._yaw = GetAngleDegrees(VECTOR2(v[0], v[1]));
-        const VECTOR2 flat = RotateDegrees(VECTOR2(v[0], v[1]), -_state._yaw);
-        _state._pitch = GetAngleDegrees(VECTOR2(flat[0], v[2]));
+        state._distance = GetLength(v);
+        state._yaw = GetAngleDegrees(VECTOR2(v[0], v[1]));
+        const VECTOR2 flat = RotateDegrees(VECTOR2(v[0], v[1]), -state._yaw);
+        state._pitch = GetAngleDegrees(VECTOR2(flat[0], v[2]));
     } else {
-        auto& r = _state._orthoLocation;
+        auto& r = state._orthoLocation;
         r.x = int(std::trunc(-100.0f * focus[0] - float(r.width / 2)));
         r.y = int(std::trunc(-100.0f * focus[1] - float(r.height / 2)));
     }
+}
+
+void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
+    LookAtState(_state, eye, focus);
     ApplyProjection(false);
 }
 
