@@ -22,6 +22,7 @@
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
+#include "tools/view/ToolCamera.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
@@ -279,31 +280,7 @@ void DrillFrame::OnShortcut(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnCameraPreset(wxCommandEvent& event) {
-    const int id = event.GetId();
-    const VECTOR3 origin(0.0f, 0.0f, 0.0f);
-    CameraView preset(VECTOR3(0.0f, -0.1f, 21.0f), origin);
-    if (id == 71) {
-        preset = CameraView(VECTOR3(0.0f, -21.49f, 21.62f), origin);
-    } else if (id == 72) {
-        preset = CameraView(VECTOR3(0.0f, -15.71f, 14.14f), origin);
-    } else if (id >= 73 && id <= 77) {
-        preset = GlobalSettings::Instance()->GetCameraView(id - 73);
-    }
-    const int view = id == 70 ? cdz::kView2D : cdz::kView3D;
-    if (_panelMain != nullptr && _panelMain->GetViewMode() != view) {
-        SetViewMode(view, true);
-    }
-    if (Camera* camera = Gui::Instance()->GetCamera()) {
-        camera->LookAt(preset);
-        if (!camera->IsPerspective()) {
-            // From overhead the 2D view shows the whole field around the focus.
-            const FieldSettings& field = FieldView::Get().GetFieldSettings();
-            const VECTOR3& focus = preset.GetFocus();
-            camera->ShowOrthoRect(VECTOR2(focus[0] - field.GetHalfWidth(), focus[1] - field.GetHalfDepth()),
-                                  VECTOR2(focus[0] + field.GetHalfWidth(), focus[1] + field.GetHalfDepth()));
-        }
-    }
-    RefreshViews();
+    ToolCamera::ApplyKey(this, event.GetId());
 }
 
 void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {

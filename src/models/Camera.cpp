@@ -209,20 +209,24 @@ void Camera::SetYaw(float degrees) {
     prv_UpdateAngles();
 }
 
-void Camera::SetFocus(VECTOR3 point) {
-    if (_state._mode == cdz::kView3D) {
-        VECTOR3 offset = point - _state._focus;
+void Camera::FocusState(CameraState& state, VECTOR3 point) {
+    if (state._mode == cdz::kView3D) {
+        VECTOR3 offset = point - state._focus;
         offset[2] = 0.0f;
-        _state._location += offset;
-        _state._focus[0] = point[0];
-        _state._focus[1] = point[1];
+        state._location += offset;
+        state._focus[0] = point[0];
+        state._focus[1] = point[1];
     } else {
         // Centred on the point at the default zoom: the rectangle is in pixels of that zoom.
-        _state._orthoZoom = 0.04f;
-        auto& r = _state._orthoLocation;
-        r.x = int(std::trunc(point[0] / _state._orthoZoom - float(r.width / 2)));
-        r.y = int(std::trunc(point[1] / _state._orthoZoom - float(r.height / 2)));
+        state._orthoZoom = 0.04f;
+        auto& r = state._orthoLocation;
+        r.x = int(std::trunc(point[0] / state._orthoZoom - float(r.width / 2)));
+        r.y = int(std::trunc(point[1] / state._orthoZoom - float(r.height / 2)));
     }
+}
+
+void Camera::SetFocus(VECTOR3 point) {
+    FocusState(_state, point);
     ApplyProjection(false);
 }
 
@@ -236,21 +240,25 @@ void Camera::SetLocation(VECTOR3 point) {
     ApplyProjection(false);
 }
 
-void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
-    if (IsPerspective()) {
-        _state._location = eye;
-        _state._focus = focus;
+void Camera::LookAtState(CameraState& state, VECTOR3 eye, VECTOR3 focus) {
+    if (state._mode == cdz::kView3D || state._mode == cdz::kViewCloseUp) {
+        state._location = eye;
+        state._focus = focus;
         const VECTOR3 v = eye - focus;
-        _state._distance = GetLength(v);
-        _state._yaw = GetAngleDegrees(VECTOR2(v[0], v[1]));
-        const VECTOR2 flat = RotateDegrees(VECTOR2(v[0], v[1]), -_state._yaw);
-        _state._pitch = GetAngleDegrees(VECTOR2(flat[0], v[2]));
+        state._distance = GetLength(v);
+        state._yaw = GetAngleDegrees(VECTOR2(v[0], v[1]));
+        const VECTOR2 flat = RotateDegrees(VECTOR2(v[0], v[1]), -state._yaw);
+        state._pitch = GetAngleDegrees(VECTOR2(flat[0], v[2]));
     } else {
         // Centred on the focus at the zoom in force.
-        auto& r = _state._orthoLocation;
-        r.x = int(std::trunc(focus[0] / _state._orthoZoom - float(r.width / 2)));
-        r.y = int(std::trunc(focus[1] / _state._orthoZoom - float(r.height / 2)));
+        auto& r = state._orthoLocation;
+        r.x = int(std::trunc(focus[0] / state._orthoZoom - float(r.width / 2)));
+        r.y = int(std::trunc(focus[1] / state._orthoZoom - float(r.height / 2)));
     }
+}
+
+void Camera::LookAt(VECTOR3 eye, VECTOR3 focus) {
+    LookAtState(_state, eye, focus);
     ApplyProjection(false);
 }
 
@@ -258,13 +266,18 @@ void Camera::ShowOrthoRect(VECTOR2 low, VECTOR2 high) {
     if (IsPerspective()) {
         return;
     }
-    auto& r = _state._orthoLocation;
+    ShowOrthoRectState(_state, low, high);
+    ApplyProjection(false);
+}
+
+void Camera::ShowOrthoRectState(CameraState& state, VECTOR2 low, VECTOR2 high) {
+    const auto& r = state._orthoLocation;
     const float width = std::max(r.width, 1);
     const float height = std::max(r.height, 1);
     // A margin of a twentieth on every side.
     const float zoom = 1.1f * std::max((high[0] - low[0]) / width, (high[1] - low[1]) / height);
-    _state._orthoZoom = std::clamp(zoom, _state._orthoZoomMin, _state._orthoZoomMax);
-    LookAt(VECTOR3(0.0f, 0.0f, 0.0f), VECTOR3(0.5f * (low[0] + high[0]), 0.5f * (low[1] + high[1]), 0.0f));
+    state._orthoZoom = std::clamp(zoom, state._orthoZoomMin, state._orthoZoomMax);
+    LookAtState(state, VECTOR3(0.0f, 0.0f, 0.0f), VECTOR3(0.5f * (low[0] + high[0]), 0.5f * (low[1] + high[1]), 0.0f));
 }
 
 void Camera::LookAt(const CameraView& view) { LookAt(view.GetLocation(), view.GetFocus()); }

@@ -93,6 +93,14 @@ public:
 
     void PushState();
     void PopState();
+    // The live state as a whole, for a glide between two views.
+    const CameraState& GetState() const { return _state; }
+    void SetState(const CameraState& state) { _state = state; }
+    // What LookAt and SetFocus make of a state, without applying it.
+    static void LookAtState(CameraState& state, VECTOR3 eye, VECTOR3 focus);
+    static void FocusState(CameraState& state, VECTOR3 point);
+    // Zooms and pans an overhead state so that the field rectangle fills the view.
+    static void ShowOrthoRectState(CameraState& state, VECTOR2 low, VECTOR2 high);
     size_t GetSavedStateCount() const { return _savedStates.size(); }
 
     VECTOR2 ScalePoint(int x, int y) const;

@@ -163,6 +163,8 @@ public:
     bool IsFollowingPerformer() const { return _followPerformer; }
     bool SetFollowPerformer(bool on);
     std::shared_ptr<Performer> GetFollowedPerformer() const;
+    // The name of the performer the camera follows; no check that it exists.
+    void SetFollowedPerformerName(const std::string& name) { _followedName = name; }
 
     // Drawing on the field canvas. DrawAllPerformers takes set -2 for the picking
     // pass at the current set, -1 for the current set; subset -1 for the current one.

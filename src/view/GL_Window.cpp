@@ -164,6 +164,7 @@ void GL_Window::display() {
         return;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
+    _gui->GetCameraGlide().Step(_camera);
     CameraFollowPerformer();
 
     const int mode = _camera.GetMode();
@@ -249,8 +250,8 @@ void GL_Window::CameraFollowPerformer() {
     }
     if (!wxGetMouseState().LeftIsDown()) {
         VECTOR3 focus = performer->GetPosition();
-        focus[2] -= 0.25f;
-        _camera.SetFocus(focus);
+        focus[1] -= 0.25f;
+        _gui->GetCameraGlide().Follow(_camera, focus);
     }
 }
 
@@ -307,6 +308,10 @@ void GL_Window::idle(wxIdleEvent& event) {
     // The only driver of playback frames.
     if (_performers != nullptr && _performers->IsPlaying() && _panelMain != nullptr) {
         _panelMain->UpdateView();
+        event.RequestMore(true);
+    } else if (_gui != nullptr && Gui::HasInstance() && _gui->GetCameraGlide().IsActive()) {
+        // A camera move under way draws on until it arrives.
+        Refresh(false);
         event.RequestMore(true);
     } else {
         event.RequestMore(false);

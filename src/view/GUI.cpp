@@ -1768,8 +1768,13 @@ void Gui::DrawScenery(unsigned int renderMode) {
     _surroundings.Draw(renderMode, GetFieldSettings().GetFieldType() == FieldSettings::kCustom);
 }
 
+// The focus is raised to the performer and lowered again by the glide, so neither end jumps.
 void Gui::SetCameraFollowing(bool following) {
-    _camera->SetFocusHeight(following ? 0.4f : 0.0f);
+    if (following) {
+        _cameraGlide.BeginFollow(*_camera);
+    } else {
+        _cameraGlide.EndFollow(*_camera);
+    }
     _camera->SetPanMode(!following);
 }
 

@@ -10,6 +10,7 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
+#include "view/CameraGlide.h"
 #include "view/FieldFrameCache.h"
 #include "view/SpriteBatch.h"
 
@@ -54,6 +55,8 @@ public:
 
     void SetCamera(Camera* camera) { _camera = camera; }
     Camera* GetCamera() { return _camera; }
+    // The camera's moves between views, stepped by the canvas at every frame.
+    CameraGlide& GetCameraGlide() { return _cameraGlide; }
     // A canvas going away takes its camera back, if the renderer still uses it.
     static void ReleaseCamera(const Camera* camera);
 
@@ -248,6 +251,7 @@ private:
     void prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fieldDepth);
 
     Camera* _camera = nullptr;
+    CameraGlide _cameraGlide;
     SurroundingSets _surroundings;
     ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
     std::unique_ptr<GuiPagePainter> _pagePainter;

@@ -1,3 +1,4 @@
+#include "ManualClock.h"
 #include "forms/FieldPosition.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
@@ -274,6 +275,8 @@ TEST_F(FieldCanvasWithPerformers, SpaceStartsAndStopsPlayback) {
 }
 
 TEST_F(FieldCanvasWithPerformers, CameraFollowsThePerformerEveryFrame) {
+    // The camera takes the performer up and lets go over a short glide.
+    cdz::test::ManualClock clock;
     Camera* camera = _canvas->GetCamera();
     _panel->SetViewMode(701);
     std::shared_ptr<Performer> walker = _list->AddNewPerformer(2.0f, 3.0f, PerformerModels::kMaleModelName);
@@ -283,9 +286,11 @@ TEST_F(FieldCanvasWithPerformers, CameraFollowsThePerformerEveryFrame) {
     ASSERT_TRUE(_list->SetFollowPerformer(true));
     EXPECT_FALSE(camera->IsPanMode());
     EXPECT_EQ(_list->GetFollowedPerformer(), walker);
+    clock.Advance(CameraGlide::kDurationMs + 1);
     _canvas->display();
     EXPECT_NEAR(camera->GetFocus()[0], walker->GetPosition()[0], 1e-4);
-    EXPECT_NEAR(camera->GetFocus()[1], walker->GetPosition()[1], 1e-4);
+    // The focus stands a quarter unit in front of the performer.
+    EXPECT_NEAR(camera->GetFocus()[1], walker->GetPosition()[1] - 0.25f, 1e-4);
     // While following, the camera may look up from below the ground.
     camera->SetPitch(-30.0f);
     EXPECT_FLOAT_EQ(camera->GetPitch(), -30.0f);
@@ -294,6 +299,8 @@ TEST_F(FieldCanvasWithPerformers, CameraFollowsThePerformerEveryFrame) {
     EXPECT_TRUE(camera->IsPanMode());
     camera->SetPitch(-30.0f);
     EXPECT_FLOAT_EQ(camera->GetPitch(), 6.5f);
+    clock.Advance(CameraGlide::kDurationMs + 1);
+    _canvas->display();
     const VECTOR3 focus = camera->GetFocus();
     walker->SetPosition(new FieldPosition(-4.0f, 1.0f), 1, 0);
     _list->UpdateAllPositions();
