@@ -732,7 +732,7 @@ TEST_F(FrameFiles, ImportThatFailsSaysWhyAndLeavesEveryFileAsItWas) {
                           Case{write("foreign.Cadenzia", "not a zip at all"), "not a Cadenzia archive"},
                           Case{escaping("../escaped.txt"), "../escaped.txt"},
                           Case{escaping("Drills/../../escaped.txt"), "escaped.txt"}}) {
-        prompts->AnswerChoice(0);  // Yes: overwrite Good.drl
+        prompts->AnswerDialog([](wxDialog&) { return int(wxID_YES); });  // overwrite Good.drl
         prompts->AnswerMessage(wxOK);
         EXPECT_FALSE(frame->ImportProduction(c.archive, true)) << c.archive;
         const auto& shown = prompts->Asked().back();

@@ -1,4 +1,5 @@
 #include "PerformerToolFrame.h"
+#include "ManualClock.h"
 
 #include "app/CdzTextCtrl.h"
 
@@ -11,6 +12,7 @@
 #include "tools/mySpinCtrl.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
+#include "view/CameraGlide.h"
 
 #include <wx/filename.h>
 #include <wx/treectrl.h>
@@ -142,8 +144,15 @@ TEST_F(NewPerformersTool, TheFieldAndTheNewRowsStayInViewAndTheOverheadPresetCen
     Camera* camera = Gui::Instance()->GetCamera();
     camera->SetLastMouse(0, 0);
     camera->Drag(500, -300);
-    cdz::test::SendFrameCommand(_frame, 70);
-    canvas->display();
+    {
+        // The camera glides to the preset on the program's clock.
+        cdz::test::ManualClock clock;
+        cdz::test::SendFrameCommand(_frame, 70);
+        canvas->display();
+        clock.Advance(CameraGlide::kDurationMs + 1);
+        canvas->display();
+        canvas->display();
+    }
     const wxPoint centre = cdz::test::FieldWindowPoint(canvas, 0.0f, 0.0f);
     const wxSize size = canvas->GetClientSize();
     EXPECT_NEAR(centre.x, size.x / 2, 2);

@@ -91,7 +91,7 @@ TEST_F(CameraTool, OverheadCentresTheTwoDViewAtItsZoom) {
     cdz::test::SendFrameCommand(_frame, 70);
     Arrive();
     EXPECT_EQ(ViewMode(), cdz::kView2D);
-    EXPECT_FLOAT_EQ(TheCamera()->GetOrthoZoom(), zoom * 2.0f);
+    EXPECT_FLOAT_EQ(TheCamera()->GetOrthoZoom(), zoom);  // the whole field again
     EXPECT_EQ(TheCamera()->GetOrthoLocation().x, -rect.width / 2);
     EXPECT_EQ(TheCamera()->GetOrthoLocation().y, -rect.height / 2);
 }
