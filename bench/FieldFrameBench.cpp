@@ -79,7 +79,17 @@ void BM_CustomCanvasWithFloorFrame(benchmark::State& state) {
     wxImage floor(1000, 500);
     floor.SetRGB(wxRect(0, 0, 500, 500), 180, 150, 110);
     floor.SetRGB(wxRect(500, 0, 500, 500), 150, 120, 90);
-    const wxString path = wxFileName::CreateTempFileName("cdz-floor") + ".png";
+    // The temporary name is made as an empty file: the picture goes beside it
+    // under its own name, and both are removed whatever happens below.
+    const wxString placeholder = wxFileName::CreateTempFileName("cdz-floor");
+    const wxString path = placeholder + ".png";
+    struct RemoveAtEnd {
+        wxString first, second;
+        ~RemoveAtEnd() {
+            wxRemoveFile(first);
+            wxRemoveFile(second);
+        }
+    } remove{placeholder, path};
     floor.SaveFile(path, wxBITMAP_TYPE_PNG);
     gui->SetFieldType(FieldSettings::kCustom, false);
     gui->SetFieldSize(300.0f, 150.0f);
@@ -91,7 +101,6 @@ void BM_CustomCanvasWithFloorFrame(benchmark::State& state) {
     for (auto _ : state) {
         DrawFrame(gui, 18.0f, 11.25f);
     }
-    wxRemoveFile(path);
 }
 BENCHMARK(BM_CustomCanvasWithFloorFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the program (and, with --tests, the tests
-# and benchmarks). The build goes through one fixed path so that the compiler
-# cache is shared by every clone on this machine.
+# and benchmarks). The build goes through a link of its own in the temporary
+# folder (scripts/src-link.sh), so that the compiler cache is shared by every
+# clone on this machine while parallel builds stay apart.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,8 +15,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   target=all
 fi
 
-link=${CDZ_SRC_LINK:-/tmp/cadenzia-src}
-ln -sfn "$repo" "$link"
+source "$repo/scripts/src-link.sh"
+cdz_take_src_link "$repo"
+link=$CDZ_SRC_LINK
 export CCACHE_DIR=${CCACHE_DIR:-/var/cache/cadenzia-ccache}
 export CCACHE_BASEDIR=$link
 export CCACHE_NOHASHDIR=true

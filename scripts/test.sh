@@ -5,6 +5,10 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 start=$(date +%s)
+# The link is held from the build to the end of the tests, which read their
+# data through it.
+source "$repo/scripts/src-link.sh"
+cdz_take_src_link "$repo"
 "$repo/scripts/check-layers.sh"
 "$repo/scripts/build.sh" --tests
 built=$(date +%s)
