@@ -4,8 +4,9 @@
 # value sliders, the push, half and arrow buttons with their highlighted looks, the
 # spin buttons (bitmaps/Interface); the check boxes and radio buttons
 # (bitmaps/Toggles); the timeline's focus knob (bitmaps/Timeline) and the wizard's
-# large button (bitmaps/Wizard). Everything is drawn here as SVG and rendered by
-# rsvg-convert; the GIFs keep their outline as the transparent colour.
+# large button, background, banner, divider and small logo (bitmaps/Wizard).
+# Everything is drawn here as SVG and rendered by rsvg-convert; the GIFs keep
+# their outline as the transparent colour.
 # Usage: make-skin-pictures.sh SOURCE_DIR PROGRAM_DIR
 set -euo pipefail
 src=${1:?source dir}
@@ -132,3 +133,19 @@ wiz wizVbut_over '#74a6ef' '#3d7ddc' '#1d4f9c' '#ffffff'
 wiz wizVbut_disabled '#eef0f3' '#e4e7eb' '#c2c8d0' '#b3b9c2'
 render_all
 mv "$work"/*.png "$out/Wizard/"
+rm -f "$work"/*
+
+# The wizard's pages: a pale background whose first column the strip stretches,
+# the welcome banner, the divider line and the small logo of the start page.
+svg 4 360 '<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#dfe6ef"/></linearGradient></defs><rect width="4" height="360" fill="url(#bg)"/>' > "$work/wizBG.svg"
+render_all
+"$png2gif" "$work"/*.png
+mv "$work"/*.gif "$out/Wizard/"
+rm -f "$work"/*
+ring='<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#1d3f8a" stroke-width="%s"/><circle cx="%s" cy="%s" r="%s" fill="#c0392b"/>'
+svg 470 64 "$(printf "$ring" 36 32 22 5 36 32 6)<text x=\"72\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"15\" fill=\"#4a5566\">Welcome to</text><text x=\"72\" y=\"54\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"24\" fill=\"#1d3f8a\">Cadenzia</text>" > "$work/wizWelcome.svg"
+svg 460 3 '<rect y="1" width="460" height="1" fill="#aab3c0"/>' > "$work/wizDivider.svg"
+svg 120 30 "$(printf "$ring" 15 15 11 3 15 15 3)<text x=\"32\" y=\"21\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"15\" fill=\"#1d3f8a\">Cadenzia</text>" > "$work/logoSmall.svg"
+render_all
+"$png2gif" --transparent --matte eef2f7 "$work"/*.png
+mv "$work"/*.gif "$out/Wizard/"

@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 // clang-format off
@@ -104,8 +105,10 @@ bool Wizard::RunWizard(wxWizardPage* firstPage) {
     }
     // The frame owns the wizard: it is never destroyed by its own finish or cancel.
     m_wasModal = true;
-    m_started = true;
+    // The first page shown lays the window out around the pages (the toolkit
+    // does that only while the wizard has not started).
     ShowPage(firstPage, true);
+    m_started = true;
     return PromptService::Get().RunDialog(*this) == wxID_OK;
 }
 
@@ -152,8 +155,21 @@ myWizardPageSimple::myWizardPageSimple(wxWizard* parent, wxWizardPage* prev, wxW
 
 void myWizardPageSimple::PaintBackground(wxDC& dc) {
     const wxBitmap& background = InterfaceBitmaps::Instance()->wizardStrip;
-    if (background.IsOk()) {
-        dc.DrawBitmap(background, 0, 0, false);
+    if (!background.IsOk()) {
+        return;
+    }
+    dc.DrawBitmap(background, 0, 0, false);
+    // A page taller than the strip continues in the strip's bottom colour.
+    const wxSize size = GetClientSize();
+    if (size.y > background.GetHeight()) {
+        static const wxColour below = [&background] {
+            const wxImage image = background.ConvertToImage();
+            const int y = image.GetHeight() - 1;
+            return wxColour(image.GetRed(0, y), image.GetGreen(0, y), image.GetBlue(0, y));
+        }();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(below));
+        dc.DrawRectangle(0, background.GetHeight(), size.x, size.y - background.GetHeight());
     }
 }
 
