@@ -9,7 +9,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from modelgen import bodymodels  # noqa: E402
+from modelgen import bodymodels, equipment, pit  # noqa: E402
 from modelgen.skeleton import FEMALE, MALE  # noqa: E402
 
 
@@ -20,15 +20,21 @@ def main(out):
     for name, folder, dims, female in (("Male", bodymodels.MALE_FOLDER, MALE, False),
                                        ("Female", bodymodels.FEMALE_FOLDER, FEMALE, True)):
         s = bodymodels.build(dims)
-        extra = []
-        s, top_s, top, bottom = bodymodels.build_body(out, name, folder, dims, female, extra, [],
+        extra, acc_counts = equipment.accessories(out, folder, s, dims, female)
+        if female:
+            gear, gear_counts = equipment.guard_set(out, folder, s)
+        else:
+            gear, gear_counts, pictures = equipment.instrument_set(out, folder, s)
+        s, top_s, top, bottom = bodymodels.build_body(out, name, folder, dims, female, gear + extra, [],
                                                       [m[0] and "lower%s.xaf" % m[0] for m in
                                                        bodymodels.anim.MOTIONS])
         counts.append(("%s body" % name, top.triangles() + bottom.triangles()))
+        counts += gear_counts + (acc_counts if not female else [])
         if not female:
             male_s = s
     bodymodels.write_lower(out, male_s, MALE)
     counts.append(("LowPolyMarker", bodymodels.marker(out).triangles()))
+    counts += pit.write_all(out)
     if os.environ.get("CDZ_MODEL_REPORT"):
         for name, n in counts:
             print("%-24s %6d triangles" % (name, n))
