@@ -9,7 +9,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from modelgen import bodymodels, equipment, pit  # noqa: E402
+from modelgen import bodymodels, equipment, pictures, pit  # noqa: E402
 from modelgen.skeleton import FEMALE, MALE  # noqa: E402
 
 
@@ -24,7 +24,7 @@ def main(out):
         if female:
             gear, gear_counts = equipment.guard_set(out, folder, s)
         else:
-            gear, gear_counts, pictures = equipment.instrument_set(out, folder, s)
+            gear, gear_counts, wind_pictures = equipment.instrument_set(out, folder, s)
         s, top_s, top, bottom = bodymodels.build_body(out, name, folder, dims, female, gear + extra, [],
                                                       [m[0] and "lower%s.xaf" % m[0] for m in
                                                        bodymodels.anim.MOTIONS])
@@ -35,6 +35,7 @@ def main(out):
     bodymodels.write_lower(out, male_s, MALE)
     counts.append(("LowPolyMarker", bodymodels.marker(out).triangles()))
     counts += pit.write_all(out)
+    pictures.write_pictures(out, [p for p in wind_pictures if p[1] >= 1900])
     if os.environ.get("CDZ_MODEL_REPORT"):
         for name, n in counts:
             print("%-24s %6d triangles" % (name, n))
