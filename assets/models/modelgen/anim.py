@@ -89,24 +89,26 @@ def leg_pose(pose, d, side, ankle, pitch, roll=0.0):
 
 def gait(s, d, direction, half, lift, style):
     """One marching cycle. direction: unit travel direction in the body's frame
-    (None for mark time); half: half the stride in centimetres."""
+    (None for mark time); half: half the stride in centimetres. The pelvis of
+    the lower half rides as high as the planted leg allows, so that the planted
+    knee stays nearly straight; the jacket of the upper half covers the bob."""
     H = s.rest("thigh.L")
     A = s.rest("foot.L")
-    reach = 0.975 * (V.length(V.sub(s.rest("shin.L"), H)) + V.length(V.sub(A, s.rest("shin.L"))))
-    dip = max(0.0, (H[2] - A[2]) - math.sqrt(max(1.0, reach * reach - half * half)))
+    reach = 0.985 * (V.length(V.sub(s.rest("shin.L"), H)) + V.length(V.sub(A, s.rest("shin.L"))))
     poses, times = [], []
     for k in range(KEYS + 1):
         t = CYCLE * k / KEYS
         pose = Pose(s)
-        pose.dip = dip
-        pose.trans["pelvis"] = V.add(s.bones[s["pelvis"]].local, (0.0, 0.0, -dip))
+        targets = []
+        dip = 0.0
         for side, offset in (("L", 0.0), ("R", 0.5)):
             A0 = s.rest("foot." + side)
+            H0 = s.rest("thigh." + side)
             ph = (k / KEYS + offset) % 1.0
+            cross = 0.0
             if ph < 0.5:
                 u = ph / 0.5
                 along, up, pitch = half * (1 - 2 * u), 0.0, 0.0
-                cross = 0.0
             else:
                 u = (ph - 0.5) / 0.5
                 along = -half + 2 * half * V.smooth(u)
@@ -122,7 +124,14 @@ def gait(s, d, direction, half, lift, style):
             ankle = (A0[0] + dx * along, A0[1] + dy * along, A0[2] + up)
             if style == "slide":
                 # The swinging foot passes in front of the planted one.
-                ankle = (ankle[0] - (A0[0]) * 0.35 * cross, ankle[1] - 7.0 * cross, ankle[2])
+                ankle = (ankle[0] - A0[0] * 0.35 * cross, ankle[1] - 7.0 * cross, ankle[2])
+            if ph < 0.5:
+                flat = math.hypot(ankle[0] - H0[0], ankle[1] - H0[1])
+                dip = max(dip, (H0[2] - ankle[2]) - math.sqrt(max(1.0, reach * reach - flat * flat)))
+            targets.append((side, ankle, pitch))
+        pose.dip = dip
+        pose.trans["pelvis"] = V.add(s.bones[s["pelvis"]].local, (0.0, 0.0, -dip))
+        for side, ankle, pitch in targets:
             leg_pose(pose, d, side, ankle, pitch)
         poses.append(pose)
         times.append(t)

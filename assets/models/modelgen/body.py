@@ -153,7 +153,7 @@ def pelvis(d, s, side, female):
     pv = s["pelvis"]
     th = s["thigh." + side]
     w = d["hip_w"] * (1.0 if not female else 1.02)
-    table = [(d["waist"] + 6, 15.0, 10.0), (d["waist"], 15.4, 10.4), (d["hip"] + 4, 16.3, 10.9),
+    table = [(d["waist"] + 6, 13.2, 8.8), (d["waist"], 14.6, 9.8), (d["hip"] + 4, 15.8, 10.5),
              (d["hip"] - 3, 16.0, 10.5), (d["hip"] - 8, 13.5, 9.0)]
     sign = 1.0 if side == "L" else -1.0
 
