@@ -166,19 +166,21 @@ def build(s, name, family, thread):
         info["grips"] = (V.add(body_top, (0, -3, -10 * sc)), V.add(body_top, (-1, -5, -30 * sc)))
     elif family in ("snare", "tenors", "bass", "cymbal"):
         info = drums(k, name, family, L, R)
+    info["family"] = family
     return k.sub, info
 
 
-def drum_shell(k, centre, axis, r, depth, shell="white", hoop="silver"):
+def drum_shell(k, centre, axis, r, depth, shell="blue", hoop="silver", segs=16):
     ax = V.norm(axis)
     a = V.sub(centre, V.mul(ax, depth / 2))
-    k.cylinder(shell, a, ax, depth, r, segs=16, caps=False)
-    k.part("white", lambda t: lathe(t, [(0, r * 0.98), (0, 0.01)], [], segs=16, axis_origin=a, axis=V.mul(ax, -1),
+    k.cylinder(shell, a, ax, depth, r, segs=segs, caps=False)
+    k.part("white", lambda t: lathe(t, [(0, r * 0.98), (0, 0.01)], [], segs=segs, axis_origin=a, axis=V.mul(ax, -1),
                                     group=3))
-    k.part("white", lambda t: lathe(t, [(depth, 0.01), (depth, r * 0.98)], [], segs=16, axis_origin=a, axis=ax,
+    k.part("white", lambda t: lathe(t, [(depth, 0.01), (depth, r * 0.98)], [], segs=segs, axis_origin=a, axis=ax,
                                     group=4))
     for end in (0.0, depth):
-        k.loop(hoop, V.add(a, V.mul(ax, end)), ax, r * 1.01, 0.9, segs=16)
+        k.part(hoop, lambda t, e=end: torus_path(t, V.add(a, V.mul(ax, e)), ax, r * 1.01, 0.9, [], segs=segs,
+                                                 tube_segs=4))
 
 
 def stick(k, hand_bone, s, side, length=40.0, r=0.55, head=None):
@@ -209,7 +211,7 @@ def drums(k, name, family, L, R):
         for i, (ang, r) in enumerate([(-60, 6.5), (-30, 10.0), (-8, 11.5), (14, 12.5), (38, 10.0), (62, 6.5)]):
             a = math.radians(ang)
             p = V.add(centre, (math.sin(a) * 20.0, -math.cos(a) * 12.0 + 10.0, 0.0))
-            drum_shell(k, rel(p), (0, -0.1, 1), r, 14.0 if r > 7 else 9.0)
+            drum_shell(k, rel(p), (0, -0.1, 1), r, 14.0 if r > 7 else 9.0, segs=12 if r > 7 else 10)
         k.tube("silver", [rel(V.add(centre, (-22, 10, -8))), rel(V.add(centre, (22, 10, -8)))], 0.8)
         stick(k, L, s, "L", head=1.2)
         stick(k, R, s, "R", head=1.2)
@@ -263,8 +265,12 @@ def pose_tracks(s, name, info, pose_name):
         p = anim.Pose(s)
         p.dip = 0.0
         if info["kind"] == "horn":
-            if pose_name == "Attention":
-                anim.place_prop(p, (0.0, -6.0, -24.0), V.qaxis((1, 0, 0), -65.0))
+            if pose_name == "Attention" and info["family"] in ("tuba", "sousaphone"):
+                # The big horns stay on the shoulder, lowered a little.
+                anim.place_prop(p, (0.0, -2.0, -6.0), V.qaxis((1, 0, 0), 6.0))
+            elif pose_name == "Attention":
+                # Carried level in front of the chest, the bell a little down.
+                anim.place_prop(p, (0.0, -12.0, -36.0), V.qaxis((1, 0, 0), 8.0))
             elif pose_name == "Pop":
                 anim.place_prop(p, (0.0, 0.0, 0.0), V.qaxis((1, 0, 0), -22.0))
             else:
