@@ -131,7 +131,7 @@ def head(d, s, female):
         rel = (p[2] - zh) / k
         ang = math.atan2(p[1], p[0])
         front = math.exp(-((ang + math.pi / 2) / 0.22) ** 2)
-        nose = math.exp(-((rel - 9.0) / 1.8) ** 2)
+        nose = math.exp(-((rel - 6.8) / 1.8) ** 2)
         side = max(math.exp(-(ang / 0.25) ** 2), math.exp(-((abs(ang) - math.pi) / 0.25) ** 2))
         ear = math.exp(-((rel - 9.5) / 1.8) ** 2)
         push_y = -1.6 * front * nose * k

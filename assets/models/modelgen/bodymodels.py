@@ -22,6 +22,8 @@ REGIONS = [("materialArmLeft", body.ARM_LEFT, "sleeve.tga", (28, 40, 110)),
            ("materialHead", body.HEAD, "head.tga", (255, 255, 255)),
            ("materialShirtBack", body.SHIRT_BACK, "shirtBack.tga", (28, 40, 110)),
            ("materialShirtFront", body.SHIRT_FRONT, "shirtFront.tga", (28, 40, 110)),
+           ("materialHat", 6, "hat.tga", (24, 24, 30)),
+           ("materialPlume", 20, "plume.tga", (250, 250, 250)),
            ("materialShoes", body.SHOES, "shoes.tga", (255, 255, 255)),
            ("materialLegLeft", body.LEG_LEFT, "trousers.tga", (235, 235, 235)),
            ("materialLegRight", body.LEG_RIGHT, "trousers.tga", (235, 235, 235))]
@@ -45,6 +47,8 @@ def write_textures(folder, female):
     T.write_tga(folder + "/sleeve.tga", T.cloth((235, 235, 235), 3, T.sleeve))
     T.write_tga(folder + "/trousers.tga", T.cloth((235, 235, 235), 4, T.trouser))
     T.write_tga(folder + "/shoes.tga", T.cloth((40, 40, 40), 5, T.shoe, 32))
+    T.write_tga(folder + "/hat.tga", T.cloth((235, 235, 235), 21, T.hat_band))
+    T.write_tga(folder + "/plume.tga", T.cloth((245, 245, 245), 22))
 
 
 def write_regions(folder):
@@ -107,6 +111,8 @@ def build_body(out, name, folder, dims, female, parts_extra, top_extra_meshes, l
     write_text("%s/ModelParts.cfg" % mdir, lines)
     # A default uniform for the model's uniform folder (thread = region id).
     uni = ["Directory = Cadenzia/", "Name = Cadenzia", "Creator = Cadenzia", "Editable = false"]
+    if not female:
+        uni += ["Accessory = Shako_mesh.xmf", "Accessory = Standard_mesh.xmf"]
     for stem, thread, tex, colour in REGIONS:
         uni.append("%d = %s.xrf" % (thread, stem))
     write_text("%s/Uniforms/%s/Cadenzia.uni" % (out, name), uni)

@@ -8,8 +8,6 @@ from .xmlio import write_animation, write_animation_list, write_material, write_
 
 def accessories(out, folder, s, d, female):
     mdir = "%s/data/%s" % (out, folder)
-    T.write_tga(mdir + "/hat.tga", T.cloth((235, 235, 235), 21, lambda im: im.rect(0, 0, im.w, im.h * 0.12, (40, 40, 40))))
-    T.write_tga(mdir + "/plume.tga", T.cloth((245, 245, 245), 22))
     T.write_tga(mdir + "/trim.tga", T.cloth((240, 240, 240), 23))
     lines, counts = [], []
     groups = [(hats.HATS, hats.hat, "Hat", "hat.tga"), (hats.PLUMES, hats.plume, "Plume", "plume.tga"),

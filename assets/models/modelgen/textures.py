@@ -145,6 +145,11 @@ def trouser(img):
         img.rect(img.w * 0.22, 0, img.w * 0.28, img.h, (200, 200, 200))
 
 
+def hat_band(img):
+    img.rect(0, 0, img.w, img.h * 0.12, (200, 200, 200))
+    img.disc(img.w * 0.75, img.h * 0.55, img.w * 0.06, (250, 215, 110))
+
+
 def shoe(img):
     img.rect(0, 0, img.w, img.h, (30, 30, 32))
     for x in range(img.w):

@@ -76,15 +76,17 @@ def write_animation(path, duration, tracks):
 
 
 def write_material(path, diffuse, maps=(), shininess=20.0, ambient=0.45, specular=(60, 60, 60)):
+    """A material as one well-formed XML document (Cal3D reads it, and so do
+    the uniform and equipment readers, which want a single MATERIAL root)."""
     r, g, b = diffuse[:3]
     a = diffuse[3] if len(diffuse) > 3 else 255
-    lines = ['<HEADER MAGIC="XRF" VERSION="919" />', '<MATERIAL NUMMAPS="%d">' % len(maps),
-             '    <AMBIENT>%d %d %d %d</AMBIENT>' % (round(r * ambient), round(g * ambient), round(b * ambient), a),
-             '    <DIFFUSE>%d %d %d %d</DIFFUSE>' % (r, g, b, a),
-             '    <SPECULAR>%d %d %d %d</SPECULAR>' % (specular[0], specular[1], specular[2], a),
-             '    <SHININESS>%s</SHININESS>' % num(shininess, 3)]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<MATERIAL VERSION="1000" NUMMAPS="%d">' % len(maps),
+             '  <AMBIENT>%d %d %d %d</AMBIENT>' % (round(r * ambient), round(g * ambient), round(b * ambient), a),
+             '  <DIFFUSE>%d %d %d %d</DIFFUSE>' % (r, g, b, a),
+             '  <SPECULAR>%d %d %d %d</SPECULAR>' % (specular[0], specular[1], specular[2], a),
+             '  <SHININESS>%s</SHININESS>' % ("%f" % shininess)]
     for m in maps:
-        lines.append('    <MAP>%s</MAP>' % m)
+        lines.append('  <MAP>%s</MAP>' % m)
     lines.append('</MATERIAL>')
     _write(path, "\n".join(lines) + "\n")
 
