@@ -24,6 +24,8 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     gField = new BodyFrameBenchField;
+    // CDZ_BODY_SHOT=picture.png saves the 3D view's frame and the bodies' own frame to look at.
+    if (const char* shot = std::getenv("CDZ_BODY_SHOT")) {
+        auto save = [](const std::string& path) {
+            std::vector<unsigned char> pixels(1280 * 800 * 3);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, 1280, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            wxImage image(1280, 800);
+            for (int y = 0; y < 800; ++y) {
+                std::copy_n(&pixels[size_t(799 - y) * 1280 * 3], 1280 * 3, image.GetData() + size_t(y) * 1280 * 3);
+            }
+            image.SaveFile(path, wxBITMAP_TYPE_PNG);
+        };
+        gField->Update(0.25);
+        gField->canvas->display();
+        glFinish();
+        save(std::string(shot));
+        gField->DrawBodies();
+        save(std::string(shot) + ".bodies.png");
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
