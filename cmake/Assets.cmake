@@ -103,6 +103,18 @@ function(cdz_add_assets target)
     COMMENT "Making the timeline's pictures")
   list(APPEND outputs ${timeline_stamp})
 
+  # The 3D models of data/ (bodies, marker, equipment, hats, uniform parts, pit
+  # instruments) with their animations, materials, textures and default
+  # uniforms, and the pictures of the instruments, built by one script.
+  file(GLOB_RECURSE models_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/models/*.py)
+  set(models_stamp ${CMAKE_BINARY_DIR}/models.stamp)
+  add_custom_command(OUTPUT ${models_stamp}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/models/make-models.py ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${models_stamp}
+    DEPENDS ${models_sources}
+    COMMENT "Making the 3D models")
+  list(APPEND outputs ${models_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

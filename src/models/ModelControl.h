@@ -5,67 +5,120 @@
 
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
-// The 3D models of the performers (stand-in: the two body model groups with
-// their instance counts, and the calls the performers make on the current instance).
+class CalCoreModel;
+class CallyModel;
+
+// The owner of the 3D body models: the registry of the two bodies, a model
+// group per body built when first asked for, the current group on which the
+// posing and drawing calls act, the low-poly marker and the model props.
+// The performers' instances are records from the start; the bodies' Cal3D data
+// (meshes, animations, textures) is loaded when the 3D view first draws a body
+// or an editor first asks for a group, so that starting the program and
+// opening a drill stay quick.
 class ModelControl : public PerformerModels {
 public:
-    ModelControl(const wxString& maleModel, const wxString& femaleModel) {
-        _groups.push_back(std::make_unique<ModelGroup>(maleModel));
-        _groups.push_back(std::make_unique<ModelGroup>(femaleModel));
-    }
+    struct ModelDescriptor {
+        wxString _name;
+        wxString _folder;
+    };
 
-    ModelGroup* GetModelGroup(const wxString& name) const {
-        for (const auto& group : _groups) {
-            if (group->GetName() == name) {
-                return group.get();
-            }
-        }
-        return nullptr;
-    }
-    bool HasModel(const wxString& model) const override { return GetModelGroup(model) != nullptr; }
-    // The named group becomes current (the first group for an unknown name) and gets a new instance.
-    int NewModelInstance(const wxString& model) override {
-        ModelGroup* group = GetModelGroup(model);
-        _current = group ? group : _groups.front().get();
-        return _current->NewModelSetInstance();
-    }
-    void DeleteModelInstance(const wxString& model, int index) override {
-        if (ModelGroup* group = GetModelGroup(model)) {
-            group->DeleteModelSetInstance(index);
-        }
-    }
-    int GetInstanceCount(const wxString& model) const override {
-        const ModelGroup* group = GetModelGroup(model);
-        return group ? group->GetInstanceCount() : 0;
-    }
-    void SetCurrentModel(const wxString& model, int /*instance*/) override {
-        if (ModelGroup* group = GetModelGroup(model)) {
-            _current = group;
-        }
-    }
-    void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override {
-        if (ModelGroup* group = GetModelGroup(model)) {
-            group->SetUniformByName(instance, uniform);
-        }
-    }
+    ModelControl();
+    ~ModelControl() override;
+    ModelControl(const ModelControl&) = delete;
+    ModelControl& operator=(const ModelControl&) = delete;
 
-    wxString GetUniformFolder(const wxString& model, const wxString& uniform) override {
-        const ModelGroup* group = GetModelGroup(model);
-        const wxString* folder = group ? group->GetUniform(uniform) : nullptr;
-        return folder ? *folder : wxString();
-    }
-    UniformLoad LoadUniformByDirectory(const wxString& model, const wxString& folder) override {
-        const ModelGroup* group = GetModelGroup(model);
-        if (group == nullptr) {
-            return UniformLoad::NoGroup;
-        }
-        return group->GetUniformByDirectory(folder) ? UniformLoad::Loaded : UniformLoad::Failed;
-    }
+    void RegisterModels();
+    const ModelDescriptor* FindModelDescriptor(const wxString& name) const;
+    bool HasModelGroup(const wxString& name) const;
+    // The group of a registered body with its Cal3D data loaded; null for an unknown name.
+    ModelGroup* GetModelGroup(const wxString& name);
+    ModelGroup* NewCoreModel(const wxString& name);
+    void DeleteModelGroups();
+    ModelGroup* GetCurrentGroup() const { return _currentGroup; }
+    ModelSetInstance* GetCurrentInstance() const;
+    // Loads the Cal3D data of every body and the marker (the canvas's GL context
+    // current); the performers' instances get their animated halves.
+    void LoadBodies();
+    bool AreBodiesLoaded() const { return _bodiesLoaded; }
+    CalCoreModel* GetMarkerCoreModel() const { return _markerCoreModel; }
+
+    // Drawing of the current instance (the caller sets the matrices).
+    void RenderCurrentModelBottom(bool lit);
+    void RenderCurrentModelTop(bool lit);
+    void RenderMarker();
+    // Whether the current instance can be drawn as a body.
+    bool CanRenderCurrentModel() const;
+
+    // Equipment of the current instance.
+    void SetEquipment(const wxString& name);
+    void SetEquipmentProfile(const wxString& model, const wxString& profile);
+
+    // Forwarded to the current group.
+    void SetUpperBodyPose(int poseId, float blend) override;
+    void SetEquipmentPose(const wxString& pose, float blend) override;
+    void SetAnimationTime(float time) override;
+    void Update(double seconds, int part);
+    void AttachPart(ModelPart* part);
+    bool DetachPart(ModelPart* part);
+    ModelPart* FindPartByName(const wxString& name) const;
+    ModelPart* FindPartByMesh(const wxString& mesh) const;
+    std::vector<std::unique_ptr<ModelPart>>* GetModelParts();
+    void SetLowerBodyBlend(int type, float blend, float fade, float angle) override;
+    // The four weights of a motion type's cycles for a blend ratio and body angle.
+    static void ComputeLowerBodyWeights(int type, float blend, float angle, float weights[4]);
+
+    // The performers' side.
+    bool HasModel(const wxString& model) const override;
+    int NewModelInstance(const wxString& model) override;
+    void DeleteModelInstance(const wxString& model, int index) override;
+    int GetInstanceCount(const wxString& model) const override;
+    void ReleaseModelInstances() override;
+    void SetCurrentModel(const wxString& model, int instance) override;
+    void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override;
+    void UpdateModelAnimation(double timeStep, int part) override;
+    void SetAnimationTimeFactor(float factor) override;
+    void SetEquipment(const wxString& model, int instance, int equipmentId) override;
+    void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) override;
+    void SetAnimationLower(const wxString& name, float fadeIn) override;
+    wxString GetUniformFolder(const wxString& model, const wxString& uniform) override;
+    UniformLoad LoadUniformByDirectory(const wxString& model, const wxString& folder) override;
+
+    // Model props: one Cal3D model per handle, core models shared by file.
+    int LoadPropModel(const wxString& configPath) override;
+    void ReleasePropModel(int handle) override;
+    void RenderPropModel(int handle) override;
+    void SetPropModelAlpha(int handle, float alpha) override;
+    int GetPropModelCount() const { return static_cast<int>(_props.size()); }
 
 private:
+    // The group of a registered body, made without its Cal3D data when new.
+    ModelGroup* prv_GetGroup(const wxString& name);
+    bool prv_LoadGroupBodies(ModelGroup* group, const ModelDescriptor& descriptor);
+    void prv_LoadMarker();
+
+    ModelGroup* _currentGroup = nullptr;
     std::vector<std::unique_ptr<ModelGroup>> _groups;
-    ModelGroup* _current = nullptr;
+    std::vector<ModelDescriptor> _models;
+    CalCoreModel* _markerCoreModel = nullptr;
+    std::unique_ptr<CallyModel> _marker;
+    bool _registered = false;
+    bool _bodiesLoaded = false;
+    bool _markerTried = false;
+
+    struct PropCore {
+        CalCoreModel* coreModel = nullptr;
+        int users = 0;
+    };
+    struct PropModel {
+        wxString path;
+        std::unique_ptr<CallyModel> model;
+        float alpha = 1.0f;
+    };
+    std::map<wxString, PropCore> _propCores;
+    std::map<int, PropModel> _props;
+    int _nextProp = 0;
 };

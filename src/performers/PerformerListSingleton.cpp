@@ -150,6 +150,7 @@ void PerformerListSingleton::Clear() {
     _performerLocations.clear();
     _highestLocatedNumber = 0;
     dying.clear();
+    PerformerModels::Get().ReleaseModelInstances();
     ResetPerformerHashMap();
     _mouseHits.clear();
 }

@@ -26,6 +26,8 @@ public:
     virtual int NewModelInstance(const wxString& model);
     virtual void DeleteModelInstance(const wxString& model, int index);
     virtual int GetInstanceCount(const wxString& model) const;
+    // Every instance of every model goes (the drill's performers are gone).
+    virtual void ReleaseModelInstances() { _instanceCounts.clear(); }
 
     virtual void SetCurrentModel(const wxString& /*model*/, int /*instance*/) {}
     virtual void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}

@@ -166,8 +166,10 @@ void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
     glEnd();
 }
 
-// The body halves belong to the 3D models, not built yet.
-void GLPainter::RenderModel(int) { GLPainterFlushSprites(); }
+void GLPainter::RenderModel(int part) {
+    GLPainterFlushSprites();
+    Gui::Instance()->RenderModel(part);
+}
 
 void GLPainter::PrepareTextureImage(wxImage& image, VECTOR2& scale) { Gui::SizeImageForGL(image, scale); }
 

@@ -146,9 +146,25 @@ public:
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
-    // The 3D model control and the performers' markers (stand-ins).
+    // The 3D model control: the performers' bodies, the marker and the model props.
     ModelControl* GetModelControl() { return &_modelControl; }
     void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
+    int NewModelInstance(const wxString& group) { return _modelControl.NewModelInstance(group); }
+    void SetEquipment(const wxString& model, int instance, int equipmentId) {
+        _modelControl.SetEquipment(model, instance, equipmentId);
+    }
+    void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) {
+        _modelControl.SetEquipmentProfile(model, instance, profile);
+    }
+    void SetAnimationTimeFactor(float factor) { _modelControl.SetAnimationTimeFactor(factor); }
+    // One half of the current performer's body (912 the top, any other the
+    // bottom) under the current matrices; the bodies load on the first call.
+    // A body outside the view is neither skinned nor drawn; a performer whose
+    // body cannot be loaded is drawn as the low-poly marker, or as a post.
+    void RenderModel(int part);
+    void RenderLowPolyMarker() { _modelControl.RenderMarker(); }
+    // Whether a body standing at the origin of the current matrices can be seen.
+    static bool IsBodyInView();
     // Following a performer raises the camera's focus and stops its panning.
     void SetCameraFollowing(bool following) override;
     VECTOR3 GetCameraEye() const override;
@@ -253,7 +269,7 @@ private:
     Camera* _camera = nullptr;
     CameraGlide _cameraGlide;
     SurroundingSets _surroundings;
-    ModelControl _modelControl{PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
+    ModelControl _modelControl;
     std::unique_ptr<GuiPagePainter> _pagePainter;
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;

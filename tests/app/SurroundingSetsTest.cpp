@@ -15,6 +15,7 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +170,10 @@ namespace {
 class SceneryPixels : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No 3D model side, whatever an earlier test's renderer installed.
+        _previousModels = &PerformerModels::Get();
+        PerformerModels::Set(&_noModels);
+        _surroundings = std::make_unique<SurroundingSets>();
         _window = std::make_unique<cdz::test::GLTestWindow>(200, 200);
         ASSERT_TRUE(_window->IsReady());
         _scenery = GlobalSettings::Instance()->GetSceneryType();
@@ -176,6 +181,8 @@ protected:
     void TearDown() override {
         GlobalSettings::Instance()->SetSceneryType(_scenery);
         _window.reset();
+        _surroundings.reset();
+        PerformerModels::Set(_previousModels);
     }
     std::array<int, 3> ColourAt(float x, float y, bool indoor) {
         glViewport(0, 0, 200, 200);
@@ -186,7 +193,7 @@ protected:
         glOrtho(x - 1.0, x + 1.0, y - 1.0, y + 1.0, -100.0, 100.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        _surroundings.Draw(GL_RENDER, indoor);
+        _surroundings->Draw(GL_RENDER, indoor);
         glFinish();
         unsigned char pixel[3] = {0, 0, 0};
         glReadPixels(100, 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
@@ -194,8 +201,10 @@ protected:
     }
     static bool IsDrawn(const std::array<int, 3>& colour) { return colour != std::array<int, 3>{0, 0, 0}; }
 
+    PerformerModels _noModels;
+    PerformerModels* _previousModels = nullptr;
     std::unique_ptr<cdz::test::GLTestWindow> _window;
-    SurroundingSets _surroundings;
+    std::unique_ptr<SurroundingSets> _surroundings;
     int _scenery = 0;
 };
 

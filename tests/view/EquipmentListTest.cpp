@@ -4,8 +4,10 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include <fstream>
 #include <string>
@@ -41,9 +43,19 @@ protected:
 
 TEST_F(EquipmentList, TheInstalledListSplitsBetweenTheModels) {
     _gui->CreateEquipmentTextures();
-    EXPECT_EQ(_gui->GetEquipmentId("Snare"), 1801);
-    EXPECT_EQ(_gui->GetEquipmentList(PerformerModels::kMaleModelName).size(), 4u);
+    // Battery, winds and brass on the male model, named as its parts; the guard on the female.
+    EXPECT_EQ(_gui->GetEquipmentId("snare"), 1801);
+    EXPECT_EQ(_gui->GetEquipmentId("bass32"), 1817);
+    EXPECT_EQ(_gui->GetEquipmentId("trumpet"), 1901);
+    EXPECT_EQ(_gui->GetEquipmentId("piccolo"), 1980);
+    EXPECT_EQ(_gui->GetEquipmentList(PerformerModels::kMaleModelName).size(), 25u);
     EXPECT_EQ(_gui->GetEquipmentList(PerformerModels::kFemaleModelName).size(), 3u);
+    // The winds' pictures are drawn by the build beside the drums' and the guard's.
+    for (const char* name : {"trumpet", "tuba", "clarinet", "altoSax"}) {
+        wxImage picture(wxString("bitmaps/Equipment/") + name + ".png");
+        ASSERT_TRUE(picture.IsOk()) << name;
+        EXPECT_TRUE(picture.HasAlpha()) << name;
+    }
 }
 
 TEST_F(EquipmentList, RecordsRunFromTheirIdToTheirHeight) {

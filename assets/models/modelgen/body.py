@@ -1,0 +1,205 @@
+"""The body meshes: the upper half (head, jacket front and back, sleeves,
+hands) and the lower half (trousers, shoes), lofted over the skeleton with
+weights blended across every joint."""
+import math
+
+from . import vec as V
+from .mesh import Mesh, Ring, Sub, loft, path_rings
+
+# Material threads of the body regions (the uniform regions of the same ids).
+ARM_LEFT, ARM_RIGHT, HANDS, HEAD, SHIRT_BACK, SHIRT_FRONT = 0, 1, 2, 3, 4, 5
+SHOES, LEG_LEFT, LEG_RIGHT = 4000, 4001, 4002
+
+MALE_TORSO = [(85, 17.0, 11.5, 0.6), (92, 16.3, 10.9, 0.5), (100, 15.1, 10.2, 0.0), (106, 15.2, 10.3, -0.3),
+              (114, 16.0, 11.0, -0.8), (122, 17.0, 11.8, -1.2), (130, 17.8, 12.0, -1.0), (136, 18.2, 11.2, -0.5),
+              (141, 17.6, 9.8, 0.0), (145, 14.6, 8.6, 0.5), (148, 9.6, 7.0, 1.0), (150.5, 6.0, 5.6, 1.0)]
+MALE_MARKS = [(85, "hem"), (92, "hip"), (104, "waist"), (124, "chest"), (141, "shoulder"), (150.5, "neck")]
+HEAD_TABLE = [(-2.0, 5.0, 5.4, -1.0), (0.5, 6.2, 7.6, -1.6), (4.5, 7.1, 8.9, -0.8), (8.5, 7.6, 9.6, 0.1),
+        (12.5, 7.8, 9.9, 0.6), (16.5, 7.4, 9.4, 0.9), (19.5, 6.0, 7.7, 1.1), (21.4, 3.4, 4.4, 1.1)]
+
+
+def smooth(t):
+    return V.smooth(t)
+
+
+def torso_z_map(d):
+    """Maps heights of the male table onto the body's own landmarks."""
+    marks = [(85.0, d["hip"] - 7.0), (92.0, d["hip"]), (104.0, d["waist"]), (124.0, d["chest"]),
+             (141.0, d["shoulder"]), (150.5, d["neck"] + 3.5)]
+
+    def f(z):
+        for (a0, b0), (a1, b1) in zip(marks, marks[1:]):
+            if z <= a1:
+                return b0 + (b1 - b0) * (z - a0) / (a1 - a0)
+        return marks[-1][1] + z - marks[-1][0]
+    return f
+
+
+def torso(d, s, female):
+    zmap = torso_z_map(d)
+    sp, ch, nk = s["spine"], s["chest"], s["neck"]
+    ua = {1: s["upperarm.L"], -1: s["upperarm.R"]}
+    sx = d["shoulder_x"]
+
+    def weights(p, ring):
+        z = p[2]
+        t = smooth((z - (d["waist"] + 3)) / (d["chest"] - d["waist"]))
+        w = [(sp, 1 - t), (ch, t)]
+        tn = smooth((z - (d["neck"] - 1)) / 3.5)
+        if tn > 0:
+            w = [(b, x * (1 - tn)) for b, x in w] + [(nk, tn)]
+        side = 1 if p[0] > 0 else -1
+        wa = smooth((abs(p[0]) - 0.55 * sx) / (0.45 * sx)) * smooth((z - (d["shoulder"] - 12)) / 9) * 0.55
+        if wa > 0:
+            w = [(b, x * (1 - wa)) for b, x in w] + [(ua[side], wa)]
+        return w
+
+    rings = []
+    for i, (z, rx, ry, yc) in enumerate(MALE_TORSO):
+        wide = d["hip_w"] if z < 100 else d["torso_w"]
+        ry2 = ry * (1.08 if female and 116 <= z <= 134 else 1.0)
+        rings.append(Ring((0.0, yc, zmap(z)), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * wide, ry2, None,
+                          i / (len(MALE_TORSO) - 1), power=2.4))
+    front, back = Sub(SHIRT_FRONT), Sub(SHIRT_BACK)
+    # The front is the half towards -y (angles pi..2pi), the back the other half.
+    loft(front, rings, 12, math.pi, 2 * math.pi, weight_fn=weights)
+    loft(back, rings, 12, 0.0, math.pi, weight_fn=weights)
+    # Closes the hem from inside so that no gap shows between the halves.
+    return front, back
+
+
+def arm(d, s, side, female):
+    sx = 1.0 if side == "L" else -1.0
+    S, E, W = s.rest("upperarm." + side), s.rest("forearm." + side), s.rest("hand." + side)
+    ua, fa = s["upperarm." + side], s["forearm." + side]
+    ch = s["chest"]
+    up = V.norm(V.sub(S, E))
+    fore = V.norm(V.sub(E, W))
+    pts = [V.add(S, (-sx * 4.0, 0.0, 3.0)), S, V.lerp(S, E, 0.45), V.add(E, V.mul(up, 4.0)), E,
+           V.sub(E, V.mul(fore, 4.0)), V.lerp(E, W, 0.5), V.add(W, V.mul(fore, 2.0)), V.add(W, V.mul(fore, 0.5))]
+    k = 0.9 if female else 1.0
+    radii = [6.0, 6.4, 5.6, 4.9, 4.6, 4.8, 4.4, 4.1, 4.2]
+    infl = [[(ch, 0.5), (ua, 0.5)], [(ua, 1)], [(ua, 1)], [(ua, 0.75), (fa, 0.25)], [(ua, 0.5), (fa, 0.5)],
+            [(ua, 0.2), (fa, 0.8)], [(fa, 1)], [(fa, 1)], [(fa, 1)]]
+    rings = path_rings(pts, [(r * k, r * k) for r in radii], infl, [i / 8 for i in range(9)])
+    sub = Sub(ARM_LEFT if side == "L" else ARM_RIGHT)
+    loft(sub, rings, 10, cap1=True)
+    return sub
+
+
+def hand(d, s, side, female, sub):
+    sx = 1.0 if side == "L" else -1.0
+    W = s.rest("hand." + side)
+    h, fa = s["hand." + side], s["forearm." + side]
+    k = 0.88 if female else 1.0
+    down = V.norm((sx * 0.08, -0.12, -1.0))
+    offs = [1.5, -2.5, -7.0, -10.5, -14.5, -17.5]
+    radii = [(2.3, 2.8), (1.8, 3.6), (1.8, 4.3), (1.7, 4.3), (1.6, 3.6), (1.0, 1.6)]
+    pts = [V.add(W, V.mul(down, -o * k)) for o in offs]
+    infl = [[(fa, 0.5), (h, 0.5)]] + [[(h, 1)]] * 5
+    rings = path_rings(pts, [(a * k, b * k) for a, b in radii], infl, [i / 5 for i in range(6)],
+                       segs_ref=(0.0, -1.0, 0.0))
+    loft(sub, rings, 8, cap1=True)
+    # The thumb, along the front of the hand.
+    base = V.add(W, V.add(V.mul(down, 3.0 * k), (sx * -0.6, -3.0 * k, 0.0)))
+    tip = V.add(base, V.mul(V.norm((sx * -0.2, -0.5, -1.0)), 6.0 * k))
+    trings = path_rings([base, V.lerp(base, tip, 0.5), tip], [(1.2 * k, 1.2 * k), (1.1 * k, 1.0 * k), (0.7 * k, 0.7 * k)],
+                        [[(h, 1)]] * 3, [0.0, 0.5, 1.0])
+    loft(sub, trings, 6, cap1=True, group=7)
+
+
+def head(d, s, female):
+    sub = Sub(HEAD)
+    ch, nk, hd = s["chest"], s["neck"], s["head"]
+    k = 0.93 if female else 1.0
+    zh = d["head"]
+    nb = 5.0 * k
+    neck_pts = [(0.0, 1.0, d["neck"] - 4.0), (0.0, 0.8, d["neck"] + 2.0), (0.0, 0.5, zh - 1.0)]
+    nrings = path_rings(neck_pts, [(nb, nb), (nb * 0.95, nb), (nb * 0.95, nb)],
+                        [[(ch, 0.6), (nk, 0.4)], [(nk, 1)], [(nk, 0.5), (hd, 0.5)]], [0.0, 0.05, 0.1])
+    loft(sub, nrings, 10, group=1)
+    rings = []
+    for i, (z, rx, ry, yc) in enumerate(HEAD_TABLE):
+        rings.append(Ring((0.0, yc * k, zh + z * k), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * k, ry * k, [(hd, 1)],
+                          0.12 + 0.88 * i / (len(HEAD_TABLE) - 1)))
+    top = (0.0, 1.1 * k, zh + 22.3 * k)
+    loft(sub, rings, 14, cap1=top, group=2)
+    # Nose and ears pushed out of the lofted head.
+    for i, p in enumerate(sub.pos):
+        if i < 33:
+            continue
+        rel = (p[2] - zh) / k
+        ang = math.atan2(p[1], p[0])
+        front = math.exp(-((ang + math.pi / 2) / 0.22) ** 2)
+        nose = math.exp(-((rel - 6.8) / 1.8) ** 2)
+        side = max(math.exp(-(ang / 0.25) ** 2), math.exp(-((abs(ang) - math.pi) / 0.25) ** 2))
+        ear = math.exp(-((rel - 9.5) / 1.8) ** 2)
+        push_y = -1.6 * front * nose * k
+        push_x = 0.9 * side * ear * k * (1 if p[0] > 0 else -1)
+        sub.pos[i] = (p[0] + push_x, p[1] + push_y, p[2])
+    return sub
+
+
+def upper(d, s, female=False):
+    front, back = torso(d, s, female)
+    hands = Sub(HANDS)
+    hand(d, s, "L", female, hands)
+    hand(d, s, "R", female, hands)
+    subs = [head(d, s, female), back, front, arm(d, s, "L", female), arm(d, s, "R", female), hands]
+    return Mesh(subs)
+
+
+def pelvis(d, s, side, female):
+    pv = s["pelvis"]
+    th = s["thigh." + side]
+    w = d["hip_w"] * (1.0 if not female else 1.02)
+    table = [(d["waist"] + 6, 13.2, 8.8), (d["waist"], 14.6, 9.8), (d["hip"] + 4, 15.8, 10.5),
+             (d["hip"] - 3, 16.0, 10.5), (d["hip"] - 8, 13.5, 9.0)]
+    sign = 1.0 if side == "L" else -1.0
+
+    def weights(p, ring):
+        t = smooth((d["hip"] + 3 - p[2]) / 9) * smooth((sign * p[0]) / d["hip_x"]) * 0.6
+        return [(pv, 1 - t), (th, t)]
+    rings = [Ring((0.0, 0.4, z), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * w, ry, None, i / 4, power=2.3)
+             for i, (z, rx, ry) in enumerate(table)]
+    sub = Sub(LEG_LEFT if side == "L" else LEG_RIGHT)
+    a0, a1 = (-math.pi / 2, math.pi / 2) if side == "L" else (math.pi / 2, 3 * math.pi / 2)
+    loft(sub, rings, 8, a0, a1, cap1=(0.0, 0.4, d["hip"] - 9.5), weight_fn=weights, group=3, flip=True)
+    return sub
+
+
+def leg(d, s, side, female, sub):
+    H, K, A = s.rest("thigh." + side), s.rest("shin." + side), s.rest("foot." + side)
+    pv, th, sh = s["pelvis"], s["thigh." + side], s["shin." + side]
+    up = V.norm(V.sub(H, K))
+    low = V.norm(V.sub(K, A))
+    pts = [V.add(H, (0, 0, 7.0)), H, V.sub(H, V.mul(up, 12.0)), V.lerp(H, K, 0.7), V.add(K, V.mul(up, 4.0)), K,
+           V.sub(K, V.mul(low, 5.0)), V.lerp(K, A, 0.45), V.add(A, V.mul(low, 6.0)), V.add(A, V.mul(low, 2.0))]
+    k = 0.95 if female else 1.0
+    radii = [9.2, 9.0, 8.1, 6.9, 6.3, 6.1, 6.1, 5.8, 5.3, 5.4]
+    infl = [[(pv, 0.6), (th, 0.4)], [(pv, 0.25), (th, 0.75)], [(th, 1)], [(th, 1)], [(th, 0.8), (sh, 0.2)],
+            [(th, 0.5), (sh, 0.5)], [(th, 0.2), (sh, 0.8)], [(sh, 1)], [(sh, 1)], [(sh, 1)]]
+    rings = path_rings(pts, [(r * k, r * k) for r in radii], infl, [i / 9 for i in range(10)])
+    loft(sub, rings, 10, cap1=True)
+
+
+def shoe(d, s, side, female, sub):
+    A = s.rest("foot." + side)
+    ft = s["foot." + side]
+    k = 0.9 if female else 1.0
+    table = [(6.5, 3.2, 6.5), (4.0, 4.2, 9.8), (0.0, 4.4, 10.8), (-4.0, 4.6, 8.2), (-9.0, 4.8, 6.2),
+             (-14.0, 4.6, 4.8), (-18.0, 3.6, 3.8), (-19.6, 2.2, 2.8)]
+    rings = []
+    for i, (y, rx, top) in enumerate(table):
+        rings.append(Ring((A[0], A[1] + y * k, top / 2), (1.0, 0.0, 0.0), (0.0, 0.0, 1.0), rx * k, top / 2,
+                          [(ft, 1)], i / 7, power=3.0))
+    loft(sub, rings, 10, cap0=True, cap1=True, flip=False)
+
+
+def lower(d, s, female=False):
+    left, right, shoes = pelvis(d, s, "L", female), pelvis(d, s, "R", female), Sub(SHOES)
+    leg(d, s, "L", female, left)
+    leg(d, s, "R", female, right)
+    shoe(d, s, "L", female, shoes)
+    shoe(d, s, "R", female, shoes)
+    return Mesh([shoes, left, right])

@@ -1,0 +1,171 @@
+// One 3D frame of 358 marching performers drawn as bodies at 1280x800, split
+// into the model update (Cal3D mixers and skeletons) and the drawing (skinning
+// and vertex arrays), and the whole frame of the 3D view. Needs a display and
+// the program's model data: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_BodyFrameBench
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "models/CallyModel.h"
+#include "models/ModelControl.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/PanelMain.h"
+#include "view/GL_Window.h"
+#include "view/GUI.h"
+#include "MainPanelFrame.h"
+#include "WindowBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct BodyFrameBenchField {
+    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
+    GL_Window* canvas = nullptr;
+    std::vector<std::shared_ptr<Performer>> performers;
+
+    BodyFrameBenchField() {
+        canvas = window.canvas;
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        sets->AddNewSet(16, -1, false, true);
+        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+        // A block of 18 ranks marching forward two units over the set.
+        for (int i = 0; i < 358; ++i) {
+            const float x = -10.0f + float(i % 20) * 0.6f;
+            const float y = -6.0f + float(i / 20) * 0.6f;
+            auto performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
+            performer->SetFieldPosition(VECTOR3(x, y + 2.0f, 0.0f), 2, 0);
+            performers.push_back(performer);
+        }
+        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetPerformerStyle(cdz::kPerformerStyleFull);
+        GlobalSettings::Instance()->SetAnimationEnabled(true);
+        window.panel->SetViewMode(cdz::kView3D);
+        sets->SetCurrentSetAndCount(2, 4);
+        canvas->display();
+        glFinish();
+        ModelControl* control = Gui::Instance()->GetModelControl();
+        for (const auto& performer : performers) {
+            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+            control->SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
+            control->SetAnimationTimeFactor(1.0f);
+            control->SetAnimationTime(0.0f);
+        }
+    }
+
+    void Update(double seconds) {
+        ModelControl* control = Gui::Instance()->GetModelControl();
+        for (const auto& performer : performers) {
+            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+            control->UpdateModelAnimation(seconds, 15);
+        }
+    }
+
+    // The bodies alone, seen from the stands as the 3D view shows them.
+    void DrawBodies() {
+        glViewport(0, 0, 1280, 800);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 1280.0 / 800.0, 0.1, 200.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(-4.0, -22.0, 9.0, -4.0, -1.0, 0.0, 0.0, 0.0, 1.0);
+        glEnable(GL_LIGHT0);
+        Gui* gui = Gui::Instance();
+        ModelControl* control = gui->GetModelControl();
+        for (const auto& performer : performers) {
+            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+            const VECTOR3 at = performer->GetPosition();
+            glPushMatrix();
+            glTranslatef(at[0], at[1], at[2]);
+            gui->RenderModel(913);
+            gui->RenderModel(912);
+            glPopMatrix();
+        }
+        glFinish();
+    }
+};
+
+BodyFrameBenchField* gField = nullptr;
+
+void BM_BodyUpdate358(benchmark::State& state) {
+    for (auto _ : state) {
+        gField->Update(1.0 / 30.0);
+    }
+}
+BENCHMARK(BM_BodyUpdate358)->Unit(benchmark::kMillisecond);
+
+void BM_BodyDraw358(benchmark::State& state) {
+    for (auto _ : state) {
+        gField->DrawBodies();
+    }
+    ModelControl* control = Gui::Instance()->GetModelControl();
+    control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
+    ModelSetInstance* instance = control->GetCurrentInstance();
+    if (instance != nullptr && instance->GetTop() != nullptr) {
+        state.counters["triangles/body"] =
+            instance->GetTop()->GetTriangleCount() + instance->GetBottom()->GetTriangleCount();
+    }
+}
+BENCHMARK(BM_BodyDraw358)->Unit(benchmark::kMillisecond);
+
+void BM_BodyUpdateAndDraw358(benchmark::State& state) {
+    for (auto _ : state) {
+        gField->Update(1.0 / 30.0);
+        gField->DrawBodies();
+    }
+}
+BENCHMARK(BM_BodyUpdateAndDraw358)->Unit(benchmark::kMillisecond);
+
+// The whole 3D view's frame: sky, field and the bodies as the performers pose them.
+void BM_View3DFrame358(benchmark::State& state) {
+    for (auto _ : state) {
+        gField->Update(1.0 / 30.0);
+        gField->canvas->display();
+        glFinish();
+    }
+}
+BENCHMARK(BM_View3DFrame358)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!cdz::bench::StartWindowBench(argc, argv, wxLOG_Error)) {
+        return 2;
+    }
+    gField = new BodyFrameBenchField;
+    // CDZ_BODY_SHOT=picture.png saves the 3D view's frame and the bodies' own frame to look at.
+    if (const char* shot = std::getenv("CDZ_BODY_SHOT")) {
+        auto save = [](const std::string& path) {
+            std::vector<unsigned char> pixels(1280 * 800 * 3);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, 1280, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            wxImage image(1280, 800);
+            for (int y = 0; y < 800; ++y) {
+                std::copy_n(&pixels[size_t(799 - y) * 1280 * 3], 1280 * 3, image.GetData() + size_t(y) * 1280 * 3);
+            }
+            image.SaveFile(path, wxBITMAP_TYPE_PNG);
+        };
+        gField->Update(0.25);
+        gField->canvas->display();
+        glFinish();
+        save(std::string(shot));
+        gField->DrawBodies();
+        save(std::string(shot) + ".bodies.png");
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+class CalCoreModel;
+
+// Reads a model configuration file (lines of key = value naming a skeleton,
+// animations, meshes and materials) into a Cal3D core model, with an OpenGL
+// texture for every map of every material. Needs the canvas's GL context current.
+class CalCoreModelLoader {
+public:
+    // The new core model, owned by the caller with the texture holders on its
+    // maps; null (logged) when the file or one of the files it names cannot be read.
+    CalCoreModel* LoadCalCoreModel(const std::string& fileName);
+    // GL texture names, 0 when no texture can be made. Colour maps from .raw,
+    // .tga or any picture file; alpha maps from .raw or .tga.
+    unsigned int LoadTexture(const std::string& fileName);
+    unsigned int LoadTextureAlpha(const std::string& fileName);
+
+    // Frees the texture holders hung on the maps of every material (not the
+    // textures, which may be shared).
+    static void FreeTextureHolders(CalCoreModel* coreModel);
+    // The same, then deletes the GL textures named in them and the core model.
+    static void DeleteCoreModel(CalCoreModel* coreModel);
+};

@@ -1,0 +1,54 @@
+#include "models/CallyMale.h"
+
+#include <cal3d/cal3d.h>
+
+namespace {
+std::string CallyMaleNarrow(const wxString& text) { return std::string(text.mb_str()); }
+}  // namespace
+
+void CallyMale::SetEquipment(const wxString& name, int materialId) {
+    if (name == _equipment) {
+        return;
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        prv_ClearSlotCycle(slot, 0.0f);
+    }
+    if (!_equipment.empty()) {
+        _calModel->detachMesh(_coreModel->getCoreMeshId(CallyMaleNarrow(_equipment + "_mesh.xmf")));
+        if (_equipment == "cymbal") {
+            _calModel->detachMesh(_coreModel->getCoreMeshId("cymbalLeft18_mesh.xmf"));
+        }
+    }
+    if (name.empty() || name == "None") {
+        _equipment.clear();
+        _animationIds[0] = _animationIds[1] = _animationIds[2] = 0;
+    } else {
+        _equipment = name;
+        auto attach = [this, materialId](const std::string& meshName) {
+            const int meshId = _coreModel->getCoreMeshId(meshName);
+            if (meshId >= 0 && _calModel->attachMesh(meshId)) {
+                SetSubmeshMaterial(meshId, 0, materialId);
+            }
+        };
+        attach(CallyMaleNarrow(name + "_mesh.xmf"));
+        if (name == "cymbal") {
+            attach("cymbalLeft18_mesh.xmf");
+        }
+        _animationIds[0] = _coreModel->getCoreAnimationId(CallyMaleNarrow(name + "Attention_animation.xaf"));
+        _animationIds[1] = _coreModel->getCoreAnimationId(CallyMaleNarrow(name + "Play_animation.xaf"));
+        _animationIds[2] = _coreModel->getCoreAnimationId(CallyMaleNarrow(name + "Pop_animation.xaf"));
+    }
+    SetMotionBlendUpper(1710, 0.0f);
+}
+
+void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
+    if (_coreModel->getCoreAnimationCount() < 3) {
+        return;
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        prv_ClearSlotCycle(slot, 0.0f);
+    }
+    if (poseId >= 1710 && poseId <= 1712) {
+        prv_BlendSlot(poseId - 1710, 1.0f, 0.0f);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "models/CallyModel.h"
+
+// A model whose equipment is an instrument: its mesh is attached by name stem
+// ("trumpet" -> trumpet_mesh.xmf) and slots 0..2 take the instrument's poses.
+class CallyMale : public CallyModel {
+public:
+    CallyMale(CalCoreModel* coreModel, const wxString& meshSelector) : CallyModel(coreModel, meshSelector) {}
+
+    void SetEquipment(const wxString& name, int materialId) override;
+    void SetMotionBlendUpper(int poseId, float unused) override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/AnimationEntry.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <vector>
+
+// One part of a body model: a body mesh ("No"), a piece of equipment ("Equip")
+// or an accessory mesh a uniform can wear, found by its material thread.
+struct ModelPart {
+    explicit ModelPart(const wxString& name) : _name(name) {}
+
+    wxString _name;
+    wxString _accessory;
+    wxString _mesh;
+    wxString _defaultTexture;
+    int _meshId = -1;
+    int _submeshId = -1;
+    int _id = -1;
+    int _materialId = -1;
+    int _materialSet = 0;
+    wxColour _colour{255, 255, 255};
+    bool _enabled = true;
+    std::vector<AnimationEntry> _animations;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class CallyModel;
+class DrumSet;
+class Flag;
+
+// One animated copy of a body model: its two halves and what it shows (uniform,
+// equipment, flag, drum set, animations). The halves stay null while the group's
+// core models are not loaded; the state is kept and applied once they are.
+class ModelSetInstance {
+public:
+    ModelSetInstance();
+    ~ModelSetInstance();
+    ModelSetInstance(const ModelSetInstance&) = delete;
+    ModelSetInstance& operator=(const ModelSetInstance&) = delete;
+
+    const wxString& GetEquipmentName() const { return _equipment; }
+    void SetEquipmentName(const wxString& name) { _equipment = name; }
+    const wxString& GetLowerAnimationName() const { return _lowerAnimation; }
+    const wxString& GetEquipmentPose() const { return _equipmentPose; }
+    void SetEquipmentPose(const wxString& pose) { _equipmentPose = pose; }
+    void SetFlag(const Flag* flag);
+    void SetDrumSet(const DrumSet* drumSet);
+    Flag* GetFlag() const;
+    DrumSet* GetDrumSet() const;
+    const wxString& GetFlagName() const { return _flagName; }
+    const wxString& GetDrumSetName() const { return _drumSetName; }
+    // Drops the names of the one-shot actions that have ended.
+    void PruneActions();
+
+    CallyModel* GetTop() const { return _top.get(); }
+    CallyModel* GetBottom() const { return _bottom.get(); }
+    void SetModels(std::unique_ptr<CallyModel> top, std::unique_ptr<CallyModel> bottom);
+
+    int _uniformId = -1;
+    wxString _equipment = "None";
+    wxString _flagName = "Flag1";
+    wxString _drumSetName = "Tarn Blue";
+    std::vector<wxString> _actions;
+    wxString _lowerAnimation;
+    wxString _equipmentPose = "Set";
+    // The uniform asked for by name, kept so that it can be shown once loaded.
+    wxString _uniformName;
+
+private:
+    std::unique_ptr<CallyModel> _top;
+    std::unique_ptr<CallyModel> _bottom;
+};

@@ -1,0 +1,105 @@
+#include "foundation/GlobalSettings.h"
+#include "models/CallyModel.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+
+#include <cal3d/cal3d.h>
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <vector>
+
+// The bodies installed with the program (the tests run in the program folder).
+class ShippedBodies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!wxFileExists("data/Male01Top.cfg")) {
+            GTEST_SKIP() << "no body models in the program folder";
+        }
+        GlobalSettings::Instance()->SetAnimationEnabled(true);
+    }
+    static float BoneHeight(CallyModel* model, const char* name) {
+        const int id = model->GetCoreModel()->getCoreSkeleton()->getCoreBoneId(name);
+        return model->getCalModel()->getSkeleton()->getBone(id)->getTranslationAbsolute().z;
+    }
+};
+
+TEST_F(ShippedBodies, BothBodiesAndTheMarkerLoadWithEveryPartRecorded) {
+    ModelControl control;
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.NewModelInstance(PerformerModels::kFemaleModelName);
+    control.LoadBodies();
+    EXPECT_NE(control.GetMarkerCoreModel(), nullptr);
+    for (const wxString& name : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
+        ModelGroup* group = control.GetModelGroup(name);
+        ASSERT_TRUE(group && group->HasCoreModels()) << name;
+        EXPECT_EQ(group->GetCoreModelBottom()->getCoreAnimationCount() >= 24, true) << name;
+        EXPECT_GT(group->GetDefaultUniformId(), 0) << name;
+        EXPECT_FALSE(group->GetLowerBodyAnimationTable().empty()) << name;
+        for (const auto& part : group->GetParts()) {
+            // A part sharing its thread with an earlier one (the left cymbal, the flag
+            // down) is found through that part's mesh.
+            if (part->_accessory != "No" && group->FindPartByName(part->_name) == part.get() &&
+                std::find_if(group->GetParts().begin(), group->GetParts().end(), [&part](const auto& other) {
+                    return other->_id == part->_id;
+                })->get() == part.get()) {
+                EXPECT_TRUE(part->_meshId >= 0 ||
+                            group->GetCoreModelTop()->getCoreMeshId(std::string(part->_mesh.mb_str())) >= 0)
+                    << name << " " << part->_name;
+            }
+            for (const AnimationEntry& entry : part->_animations) {
+                EXPECT_GE(entry._animationId, 0) << name << " " << part->_name << " " << entry._name;
+            }
+        }
+        ModelSetInstance* instance = group->GetInstance(0);
+        ASSERT_NE(instance->GetTop(), nullptr);
+        const int triangles = instance->GetTop()->GetTriangleCount() + instance->GetBottom()->GetTriangleCount();
+        EXPECT_GT(triangles, 500) << name;
+        EXPECT_LT(triangles, 6000) << name;
+    }
+}
+
+// Marching forward at 132 beats a minute: each foot lands once every two counts
+// of the clock, the left on the even counts, and is off the ground between.
+TEST_F(ShippedBodies, MarchingFeetFollowTheCountClock) {
+    ModelControl control;
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.LoadBodies();
+    control.SetCurrentModel(PerformerModels::kMaleModelName, 0);
+    const double tempo = 132.0;
+    const double count = 60.0 / tempo;
+    control.SetLowerBodyBlend(1610, 1.0f, 0.0f, 0.0f);
+    control.SetAnimationTimeFactor(static_cast<float>(tempo / 120.0));
+    control.SetAnimationTime(0.0f);
+    control.UpdateModelAnimation(0.0, 15);
+    CallyModel* bottom = control.GetCurrentInstance()->GetBottom();
+    // Sixteen samples a count over six counts.
+    std::vector<float> left;
+    std::vector<float> right;
+    const int perCount = 16;
+    for (int i = 0; i <= 6 * perCount; ++i) {
+        if (i > 0) {
+            control.UpdateModelAnimation(count / perCount, 15);
+        }
+        left.push_back(BoneHeight(bottom, "foot.L"));
+        right.push_back(BoneHeight(bottom, "foot.R"));
+    }
+    const float low = *std::min_element(left.begin(), left.end());
+    const float high = *std::max_element(left.begin(), left.end());
+    ASSERT_GT(high - low, 0.01f) << "the left foot does not lift";
+    const float tolerance = (high - low) * 0.15f;
+    for (int c = 0; c <= 6; ++c) {
+        const int at = c * perCount;
+        if (c % 2 == 0) {
+            EXPECT_NEAR(left[at], low, tolerance) << "left foot at count " << c;
+        } else {
+            EXPECT_NEAR(right[at], *std::min_element(right.begin(), right.end()), tolerance)
+                << "right foot at count " << c;
+        }
+    }
+    // The same pose every two counts.
+    for (int i = 0; i + 2 * perCount < static_cast<int>(left.size()); ++i) {
+        EXPECT_NEAR(left[i], left[i + 2 * perCount], tolerance * 0.5f) << i;
+    }
+}
