@@ -10,6 +10,7 @@
 #include "printing/DrillPanel.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PdfDC.h"
+#include "printing/PrintHelpers.h"
 #include "printing/PrintoutDotSheet.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -28,6 +29,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/fontenum.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -314,4 +316,22 @@ TEST_F(PrintOutput, PrinterPagesGoThroughOneBoundedBitmap) {
     EXPECT_EQ(image.GetRed(5, 5), 255);  // the page, stretched over the whole printer page
     EXPECT_EQ(image.GetBlue(650, 500), 255);
     EXPECT_EQ(image.GetRed(650, 500), 255);
+}
+
+// The pages' Chinese face is a CJK font that is installed, and its text reaches the PDF as text.
+TEST_F(PrintOutput, ChineseTextPrintsInAnInstalledCjkFace) {
+    EXPECT_TRUE(wxFontEnumerator::IsValidFacename(cdz::print::ChineseFaceName())) << cdz::print::ChineseFaceName();
+    wxPrintData data(GlobalSettings::Instance()->GetPrintData());
+    data.SetFilename(Path("cjk.pdf"));
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("cjk"));
+        dc.StartPage();
+        dc.SetFont(cdz::print::ChineseFont(20));
+        dc.DrawText(wxString::FromUTF8("\xe6\x8e\x92\xe7\xbb\x83 Set 1"), 50, 50);
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    EXPECT_NE(PdfText(Path("cjk.pdf")).find("\xe6\x8e\x92\xe7\xbb\x83"), std::string::npos) << PdfText(Path("cjk.pdf"));
 }
