@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libcal3d12-dev nlohmann-json3-dev libcairo2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libx11-dev fonts-dejavu-core locales
+  xvfb xauth libx11-dev fonts-dejavu-core fonts-wqy-microhei locales
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gettext zip unzip poppler-utils librsvg2-bin imagemagick x11-utils python3
 )

@@ -20,6 +20,7 @@ class InfoPanel;
 class MainToolbar;
 class ModifierKeySettings;
 class PanelMain;
+class SetCountPosition;
 class PanelTimeline;
 class ToggleToolbar;
 class wxDialog;
@@ -113,6 +114,13 @@ public:
     void SelectAllForms();
     void OnUpdateEditCommands(wxUpdateUIEvent& event);
     void OnPageSetup(wxCommandEvent& event);
+    // Printing, preview and PDF of the drill pages; the dot sheets' preview.
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnPreviewDotSheets(wxCommandEvent& event);
+    void PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end);
+    void OnPrintToPdf(wxCommandEvent& event);
+    bool PrintToPdf(int pageStart, int pageEnd);
     void OnLanguage(wxCommandEvent& event);
     void OnLogSetData(wxCommandEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);

@@ -18,7 +18,7 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        1202,  5013, 330,  5010, 331,                                     // file
+        1202,                                                                    // file
         50,                                                                      // view
         560,  16000,                                                             // help
     };
@@ -268,6 +268,10 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_BUTTON, &DrillFrame::OnSave, this, 5003);
     Bind(wxEVT_MENU, &DrillFrame::OnLanguage, this, 16016);
     Bind(wxEVT_MENU, &DrillFrame::OnPageSetup, this, 5012);
+    Bind(wxEVT_MENU, &DrillFrame::OnPrint, this, 5010);
+    Bind(wxEVT_MENU, &DrillFrame::OnPrintPreview, this, 5013);
+    Bind(wxEVT_MENU, &DrillFrame::OnPreviewDotSheets, this, 330);
+    Bind(wxEVT_MENU, &DrillFrame::OnPrintToPdf, this, 331);
     Bind(wxEVT_MENU, &DrillFrame::OnUndo, this, 5007);
     Bind(wxEVT_BUTTON, &DrillFrame::OnUndo, this, 5007);
     Bind(wxEVT_MENU, &DrillFrame::OnRedo, this, 5008);

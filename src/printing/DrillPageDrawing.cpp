@@ -7,6 +7,7 @@
 #include "printing/DrillPanel.h"
 #include "printing/HighlightTextCtrl.h"
 #include "printing/PdfDC.h"
+#include "printing/PrintHelpers.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
@@ -227,7 +228,7 @@ void DrillPanel::DrawTextBoxes(wxDC& dc, bool /*pdf*/) {
         const float* lo = box.GetMinCorner();
         wxRect rect(FieldToPagePoint(hi[0], hi[1]), FieldToPagePoint(lo[0], lo[1]));
         const int maxWidth = int(rect.width - 10);
-        wxFont font = cdz::misc::IsChineseLocale() ? wxFont(wxFontInfo(20).FaceName("STSongStd-Light-Acro"))
+        wxFont font = cdz::misc::IsChineseLocale() ? cdz::print::ChineseFont(20)
                                                     : box.GetFont();
         int pixels = FieldToPageRect(0, 0, 0, box.GetFontHeight()).height;
         if (pixels <= 0) pixels = 50;

@@ -1,4 +1,5 @@
 #include "printing/DrillPanel.h"
+#include "printing/PrintHelpers.h"
 
 #include "app/DrillFrame.h"
 #include "foundation/FieldSettings.h"
@@ -119,7 +120,7 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     : wxPanel(parent, id, pos, size, style, name), _redrawState(std::make_shared<PageRedrawState>()) {
     _redrawState->owner = this;
     if (cdz::misc::IsChineseLocale()) {
-        _textFont = wxFont(wxFontInfo(20.0).FaceName("STSongStd-Light-Acro"));
+        _textFont = cdz::print::ChineseFont(20.0);
     } else {
         _textFont = wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "");
     }

@@ -104,7 +104,8 @@ public:
     void DrawLockIcon(wxDC& dc, int h10);
     void DrawSelectionSquare(wxDC& dc);
     void DrawCountStrip(wxDC& dc, double unit, bool pdf);
-    int GetFieldTopGap() const { return _pdfOutput ? 2 : 5; }
+    // The PDF context measures and places text as the screen does, so the field sits alike on both.
+    int GetFieldTopGap() const { return 5; }
     // The text fitted into lines of at most maxWidth (the dc's extents): the text and the breaks made.
     std::pair<wxString, int> prv_FormatTextBoxString(wxDC& dc, const wxString& text, int maxWidth);
 

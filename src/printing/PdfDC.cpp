@@ -15,16 +15,18 @@ namespace {
 constexpr double kPointsPerPixel = 72.0 / PdfDC::kPixelsPerInch;
 
 // The paper in millimetres, turned as the print data says.
-wxSize PaperMillimetres(const wxPrintData& data) {
-    wxSize size = data.GetPaperSize();
-    if (size.x <= 0 || size.y <= 0) {
-        const wxPrintPaperType* paper =
-            wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr;
-        // Tenths of a millimetre in the database; Letter when it knows nothing.
-        size = paper != nullptr ? wxSize(paper->GetWidth() / 10, paper->GetHeight() / 10) : wxSize(216, 279);
+wxRealPoint PaperMillimetres(const wxPrintData& data) {
+    wxRealPoint size(data.GetPaperSize().x, data.GetPaperSize().y);
+    const wxPrintPaperType* paper =
+        wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()) : nullptr;
+    if (paper != nullptr && data.GetPaperId() != wxPAPER_NONE) {
+        // Tenths of a millimetre in the database, exact where whole millimetres are not (Letter).
+        size = wxRealPoint(paper->GetWidth() / 10.0, paper->GetHeight() / 10.0);
+    } else if (size.x <= 0 || size.y <= 0) {
+        size = wxRealPoint(215.9, 279.4);  // Letter
     }
     if (data.GetOrientation() == wxLANDSCAPE) {
-        size = wxSize(size.y, size.x);
+        size = wxRealPoint(size.y, size.x);
     }
     return size;
 }
@@ -57,8 +59,8 @@ public:
         if (height != nullptr) *height = int(_heightPt / kPointsPerPixel + 0.5);
     }
     void DoGetSizeMM(int* width, int* height) const override {
-        if (width != nullptr) *width = _millimetres.x;
-        if (height != nullptr) *height = _millimetres.y;
+        if (width != nullptr) *width = int(_millimetres.x + 0.5);
+        if (height != nullptr) *height = int(_millimetres.y + 0.5);
     }
     wxSize GetPPI() const override { return wxSize(int(PdfDC::kPixelsPerInch), int(PdfDC::kPixelsPerInch)); }
 
@@ -130,7 +132,7 @@ private:
     wxString _target;
     wxString _partial;
     wxString _error;
-    wxSize _millimetres;
+    wxRealPoint _millimetres;
     double _widthPt = 0;
     double _heightPt = 0;
     cairo_surface_t* _surface = nullptr;

@@ -4,10 +4,13 @@
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "sets/SetCountRange.h"
+#include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/font.h>
+#include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 
 namespace cdz::print {
@@ -43,5 +46,29 @@ bool CheckPdfWritable(wxWindow* parent, const wxString& path) {
     }
     return true;
 }
+
+DrillPanel* PagePanel() {
+    DrillFrame* frame = GetDrillFrame();
+    PanelMain* main = frame != nullptr ? frame->GetPanelMain() : nullptr;
+    return main != nullptr ? main->GetDrillPanel() : nullptr;
+}
+
+void RefreshFrameViews() {
+    if (DrillFrame* frame = GetDrillFrame()) frame->RefreshViews();
+}
+
+wxString ChineseFaceName() {
+    static const wxString face = [] {
+        const char* const candidates[] = {"STSongStd-Light-Acro", "Noto Serif CJK SC", "Noto Sans CJK SC",
+                                          "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "AR PL UMing CN"};
+        for (const char* name : candidates) {
+            if (wxFontEnumerator::IsValidFacename(name)) return wxString(name);
+        }
+        return wxString("STSongStd-Light-Acro");
+    }();
+    return face;
+}
+
+wxFont ChineseFont(double points) { return wxFont(wxFontInfo(points).FaceName(ChineseFaceName())); }
 
 }  // namespace cdz::print

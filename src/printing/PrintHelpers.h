@@ -2,7 +2,9 @@
 
 #include <wx/string.h>
 
+class DrillPanel;
 class SetCountRange;
+class wxFont;
 class wxWindow;
 
 namespace cdz::print {
@@ -19,5 +21,14 @@ wxString WithPdfExtension(const wxString& path);
 wxString ChoosePdfPath(wxWindow* parent, const wxString& proposedName);
 // False, after telling the user, when an existing file at path cannot be written.
 bool CheckPdfWritable(wxWindow* parent, const wxString& path);
+// The main frame's print-layout page, or null without a frame.
+DrillPanel* PagePanel();
+// Repaints the frame's views, when there is a frame.
+void RefreshFrameViews();
+// The CJK face that stands for the pages' Chinese face "STSongStd-Light-Acro":
+// that face where fontconfig knows it, else the first installed CJK face.
+wxString ChineseFaceName();
+// A page font in the Chinese face at that point size.
+wxFont ChineseFont(double points);
 
 }  // namespace cdz::print

@@ -118,10 +118,10 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
 
 // Commands whose feature is not built are in the menus and bars but disabled.
 TEST_F(MainWindow, CommandsWithoutTheirFeatureAreDisabled) {
-    for (int id : {5013, 105}) {
+    for (int id : {105}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
     }
-    for (int id : {5002, 5000, 5003, 5004, 5012, 16016, 16017, 300, 301, 304, 5037, 811}) {
+    for (int id : {5002, 5000, 5003, 5004, 5012, 5010, 5013, 330, 331, 16016, 16017, 300, 301, 304, 5037, 811}) {
         EXPECT_TRUE(MenuEnabled(id)) << id;
     }
     // Nothing to undo yet: the Edit items and the bar's buttons agree.

@@ -1,0 +1,146 @@
+// The print, preview and PDF commands of the drill pages and the dot sheets' preview.
+#include "app/DrillFrame.h"
+
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "foundation/PromptService.h"
+#include "printing/DrillPanel.h"
+#include "printing/DrillPrintout.h"
+#include "printing/PrintHelpers.h"
+#include "printing/PrintoutDotSheet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
+#include "sets/SetCountPosition.h"
+#include "timeline/PanelMain.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/progdlg.h>
+
+namespace {
+
+// Shows a preview of the two printouts in the program's preview frame; false when it cannot be made.
+bool ShowPreview(DrillFrame* frame, wxPrintout* preview, wxPrintout* printing, wxPrintDialogData& data) {
+    auto* printPreview = new wxPrintPreview(preview, printing, &data);
+    if (!printPreview->IsOk()) {
+        delete printPreview;
+        PromptService::Get().ShowMessage(
+            _("There was a problem previewing.") + "\n" + _("Perhaps your current printer is not set correctly?"),
+            _("Previewing"), wxOK, nullptr);
+        return false;
+    }
+    auto* previewFrame = new wxPreviewFrame(printPreview, frame, _("Drill Print Preview"), wxPoint(100, 100),
+                                            wxSize(850, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT,
+                                            "frame");
+    previewFrame->Centre(wxBOTH);
+    previewFrame->InitializeWithModality(wxPreviewFrame_AppModal);
+    previewFrame->Show();
+    return true;
+}
+
+DrillPrintout* NewDrillPrintout(DrillFrame* frame, DrillPanel* page) {
+    auto* printout = new DrillPrintout(_("Cadenzia Drill"));
+    printout->SetDrillPanel(page);
+    printout->SetFrame(frame);
+    return printout;
+}
+
+}  // namespace
+
+void DrillFrame::OnPrint(wxCommandEvent&) {
+    PanelMain* main = GetPanelMain();
+    const int mode = main != nullptr ? main->GetViewMode() : cdz::kViewPrintLayout;
+    if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(cdz::kViewPrintLayout);
+    GlobalSettings* settings = GlobalSettings::Instance();
+    _printDialogData.SetPrintData(settings->GetPrintData());
+    wxPrinter printer(&_printDialogData);
+    std::unique_ptr<DrillPrintout> printout(
+        NewDrillPrintout(this, main != nullptr ? main->GetDrillPanel() : nullptr));
+    if (printer.Print(this, printout.get(), true)) {
+        settings->SetPrintData(printer.GetPrintDialogData().GetPrintData(), false);
+    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
+        PromptService::Get().ShowMessage(
+            _("There was a problem printing.") + "\n" + _("Perhaps your current printer is not set correctly"),
+            cdz::print::ProductTitle(), wxOK, nullptr);
+    }
+    if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(mode);
+}
+
+void DrillFrame::OnPrintPreview(wxCommandEvent&) {
+    _printDialogData.SetPrintData(GlobalSettings::Instance()->GetPrintData());
+    DrillPanel* page = GetPanelMain() != nullptr ? GetPanelMain()->GetDrillPanel() : nullptr;
+    ShowPreview(this, NewDrillPrintout(this, page), NewDrillPrintout(this, page), _printDialogData);
+}
+
+void DrillFrame::OnPreviewDotSheets(wxCommandEvent&) {
+    PreviewDotSheets(SetCountPosition(1, 0, 0),
+                     SetCountPosition(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 0, 0));
+}
+
+void DrillFrame::PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end) {
+    // Dot sheets are portrait whatever the drill pages use; the stored setup stays as it is.
+    wxPrintDialogData data(GlobalSettings::Instance()->GetPortraitPrintData());
+    auto* preview = new PrintoutDotSheet(this, 12, _("Dot Sheet"));
+    auto* printing = new PrintoutDotSheet(this, 12, _("Dot Sheet"));
+    preview->SetRange(start, end);
+    printing->SetRange(start, end);
+    ShowPreview(this, preview, printing, data);
+}
+
+void DrillFrame::OnPrintToPdf(wxCommandEvent&) {
+    wxLogStatus("DrillFrame::OnPrintToPdf");
+    PrintToPdf(0, DrillSetListSingleton::GetInstance()->GetNumberOfPages());
+}
+
+bool DrillFrame::PrintToPdf(int pageStart, int pageEnd) {
+    const int pages = DrillSetListSingleton::GetInstance()->GetNumberOfPages();
+    if (pageStart < 0 || pageEnd > pages || pageStart >= pageEnd) {
+        wxLogError("DrillFrame::PrintToPdf Page range is invalid! pageStart=%d, pageEnd=%d, TotalPages=%d",
+                   pageStart, pageEnd, pages);
+        return false;
+    }
+    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + ".pdf";
+    wxString path = cdz::print::ChoosePdfPath(this, proposed);
+    if (path.empty()) {
+        wxLogMessage("DrillFrame::PrintToPdf User cancelled printing");
+        return false;
+    }
+    path = cdz::print::WithPdfExtension(path);
+    if (!cdz::print::CheckPdfWritable(this, path)) return false;
+    Refresh(false);
+    Update();
+    PanelMain* main = GetPanelMain();
+    const int mode = main != nullptr ? main->GetViewMode() : cdz::kViewPrintLayout;
+    if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(cdz::kViewPrintLayout);
+    DrillPanel* page = main != nullptr ? main->GetDrillPanel() : nullptr;
+    if (page != nullptr) {
+        wxProgressDialog progress(cdz::print::ProductTitle(), _("Printing to PDF"), pageEnd - pageStart, nullptr,
+                                  wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+        const auto result = cdz::print::WriteDrillPagesPdf(
+            *page, pageStart, pageEnd, path, GlobalSettings::Instance()->GetPrintData(), [&](int done) {
+                if (progress.Update(done - 1, wxEmptyString)) return true;
+                if (PromptService::Get().ShowMessage(_("Do you really want to cancel PDF printing?"),
+                                                     cdz::print::ProductTitle(), wxYES_NO | wxICON_QUESTION,
+                                                     nullptr) == wxYES) {
+                    return false;
+                }
+                progress.Resume();
+                return true;
+            });
+        if (result.stopped) {
+            wxLogStatus("DrillFrame::OnPrintToPdf Printing to PDF aborted!");
+        } else if (result.written) {
+            wxLogStatus("DrillFrame::OnPrintToPdf completed");
+        } else {
+            PromptService::Get().ShowMessage(
+                _("The PDF could not be saved to ") + path + "\n" + result.error, cdz::print::ProductTitle(),
+                wxOK | wxICON_ERROR, this);
+        }
+    }
+    if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(mode);
+    return true;
+}

@@ -1,0 +1,489 @@
+#include "printing/PrintoutDotSheet.h"
+
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
+#include "printing/DrillPrintout.h"
+#include "printing/PdfDC.h"
+#include "printing/PrintHelpers.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
+#include "view/GUI.h"
+
+#include <wx/datetime.h>
+#include <wx/dc.h>
+#include <wx/log.h>
+
+#include <algorithm>
+
+namespace {
+
+enum Format { kSingle = 0, kMultiple = 1, kHalves = 2, kQuarters = 3 };
+
+// The table's columns by relative width; 0 where the option leaves a column out.
+struct Columns {
+    enum { Margin, Set, RM, CtsIn, Across, Depth, CtsOut, StepSize, Margin2, Count };
+    double width[Count] = {};
+    double total = 0;
+    Columns(bool rehearsal, bool step) {
+        const double widths[Count] = {1, 5, rehearsal ? 16.0 : 0.0, rehearsal ? 10.0 : 16.0, 25, 21, 10,
+                                      step ? 15.0 : 0.0, 1};
+        for (int i = 0; i < Count; ++i) {
+            width[i] = widths[i];
+            total += widths[i];
+        }
+    }
+    int Left(int column, int blockWidth) const {
+        double before = 0;
+        for (int i = 0; i < column; ++i) before += width[i];
+        return int(before / total * blockWidth);
+    }
+    int Centre(int column, int blockWidth) const {
+        double before = 0;
+        for (int i = 0; i < column; ++i) before += width[i];
+        return int((before + width[column] / 2) / total * blockWidth);
+    }
+};
+
+bool ShortNames() {
+    const GlobalSettings* settings = GlobalSettings::Instance();
+    const int format = settings->GetDotSheetFormat();
+    return settings->IsUseShortGridNames() || format == kHalves || format == kQuarters;
+}
+
+void DrawCentred(wxDC& dc, const wxString& text, int x, int y) {
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    dc.DrawText(text, x - w / 2, y);
+}
+
+wxString SegmentTitle(DrillFrame* frame) {
+    if (frame == nullptr) frame = GetDrillFrame();
+    if (frame == nullptr) return wxString();
+    const ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1);
+    return segment != nullptr ? segment->GetTitle() : wxString();
+}
+
+}  // namespace
+
+PrintoutDotSheet::PrintoutDotSheet(DrillFrame* frame, int fontSize, const wxString& title)
+    : wxPrintout(title),
+      _frame(frame),
+      _fontSize(fontSize),
+      _sets(DrillSetListSingleton::GetInstance()),
+      _performers(PerformerListSingleton::GetInstance()) {
+    if (cdz::misc::IsChineseLocale()) {
+        _font = cdz::print::ChineseFont(11);
+    } else {
+        _font = wxFont(wxSize(0, 11), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    }
+}
+
+PrintoutDotSheet::~PrintoutDotSheet() = default;
+
+bool PrintoutDotSheet::OnBeginDocument(int startPage, int endPage) {
+    return wxPrintout::OnBeginDocument(startPage, endPage);
+}
+
+bool PrintoutDotSheet::HasPage(int page) { return page <= _pageCount; }
+
+bool PrintoutDotSheet::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (dc == nullptr) {
+        wxLogError("PrintoutDotSheet::OnPrintPage: Cannot Create dc.");
+        return false;
+    }
+    DrawDotSheet(dc, page, 0);
+    return true;
+}
+
+void PrintoutDotSheet::SetRange(const SetCountPosition& start, const SetCountPosition& end) {
+    _rangeStart = SetCountPosition(start.set, start.subset, 0);
+    _rangeEnd = SetCountPosition(end.set, end.subset, 0);
+    _useRange = true;
+}
+
+std::unique_ptr<PerformerGroup> PrintoutDotSheet::prv_PerformersToPrint() {
+    if (GlobalSettings::Instance()->GetDotSheetPerformers() == 1) {
+        if (PerformerGroup* selection = _performers->GetSelection(false); selection != nullptr && !selection->IsEmpty()) {
+            return std::make_unique<PerformerGroup>(*selection);
+        }
+    }
+    return std::unique_ptr<PerformerGroup>(_performers->CreateAllPerformersGroup(1, 0));
+}
+
+void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp) {
+    int people = 0, props = 0;
+    const auto group = prv_PerformersToPrint();
+    for (int i = 0; i < group->GetCount(); ++i) {
+        if (auto performer = group->GetPerformerAt(i)) {
+            (performer->GetProp() != nullptr || performer->IsProp() ? props : people) += 1;
+        }
+    }
+    if (withoutProp != nullptr) *withoutProp = people;
+    if (withProp != nullptr) *withProp = props;
+}
+
+SetCountPosition PrintoutDotSheet::prv_FirstRow() const { return _useRange ? _rangeStart : SetCountPosition(1, 0, 0); }
+
+SetCountPosition PrintoutDotSheet::prv_LastRow() const {
+    return _useRange ? _rangeEnd : SetCountPosition(std::max(1, _sets->GetNumberOfSets()), 0, 0);
+}
+
+void PrintoutDotSheet::prv_NextRow(int& set, int& subset) const {
+    int nextSet = set, nextSubset = subset;
+    if (GlobalSettings::Instance()->IsMergeSubsetHalts()) {
+        _sets->GetNextNonHaltSubset(set, subset, &nextSet, &nextSubset);
+    } else {
+        _sets->GetNextSubset(set, subset, &nextSet, &nextSubset);
+    }
+    set = nextSet;
+    subset = nextSubset;
+}
+
+int PrintoutDotSheet::prv_CountRows(SetCountPosition from, const SetCountPosition& to) const {
+    int rows = 1;
+    for (int guard = _sets->GetTotalSubsetCount(); guard > 0 && from < to; --guard) {
+        const SetCountPosition before = from;
+        prv_NextRow(from.set, from.subset);
+        if (from == before) break;
+        ++rows;
+    }
+    return rows;
+}
+
+SetCountPosition PrintoutDotSheet::prv_RowAfter(const SetCountPosition& from, int rows) const {
+    SetCountPosition row = from;
+    int set = row.set, subset = row.subset;
+    if (GlobalSettings::Instance()->IsMergeSubsetHalts()) {
+        _sets->GetSetAndSubsetFromPage(_sets->GetPageNumber(from.set, from.subset) + rows, &set, &subset);
+    } else {
+        _sets->GetSetAndSubsetFromIndex(_sets->GetRunningSubsetIndex(from.set, from.subset) + rows, &set, &subset);
+    }
+    return SetCountPosition(set, subset, 0);
+}
+
+void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) {
+    const int f = std::max(1, _fontSize);
+    _font.SetPixelSize(wxSize(0, f));
+    const int lines = 660 / f;
+    _pages.clear();
+    std::vector<DotSheetEntry> current;
+    const int format = GlobalSettings::Instance()->GetDotSheetFormat();
+    const int slotSize = format == kHalves ? 2 : format == kQuarters ? 4 : 1;
+    const int area = format == kQuarters ? lines / 2 : lines;
+    int left = area;
+    const auto closePage = [&] {
+        _pages.push_back(current);
+        current.clear();
+        left = area;
+    };
+    const auto group = prv_PerformersToPrint();
+    const int count = group->GetCount();
+    const int slots = count / slotSize + (count % slotSize != 0 ? 1 : 0);
+    const SetCountPosition first = prv_FirstRow();
+    const SetCountPosition last = prv_LastRow();
+    for (int i = 0; i < slots; ++i) {
+        const int d = i * slotSize;
+        if (!group->GetPerformerAt(d)) {
+            wxLogWarning("PrintoutDotSheet::GetPageInfo performer at %i doesn't exist", d);
+            continue;
+        }
+        int rows = prv_CountRows(first, last);
+        SetCountPosition o = first;
+        const auto addEntries = [&](const SetCountPosition& end) {
+            for (int k = d; k < d + slotSize && k < count; ++k) {
+                if (auto performer = group->GetPerformerAt(k)) {
+                    DotSheetEntry entry;
+                    entry.rows.SetStart(o);
+                    entry.rows.SetEnd(end);
+                    entry.performer = performer->GetName();
+                    current.push_back(entry);
+                }
+            }
+        };
+        for (int guard = rows + 2 * _sets->GetTotalSubsetCount() + 4; guard > 0; --guard) {
+            left -= 5;
+            if (left >= rows) {
+                left -= rows;
+                addEntries(last);
+                break;
+            }
+            const bool fresh = left >= area - 5;
+            if ((o == first && !fresh) || rows <= area - 5 || left <= 0) {
+                closePage();
+                continue;
+            }
+            const int fit = left;
+            rows -= fit;
+            const SetCountPosition end = prv_RowAfter(o, fit - 1);
+            addEntries(end);
+            int set = end.set, subset = end.subset;
+            prv_NextRow(set, subset);
+            o = SetCountPosition(set, subset, 0);
+            closePage();
+        }
+        if (format != kMultiple || left < 6 || i == slots - 1) closePage();
+    }
+    _pageCount = std::max<int>(1, static_cast<int>(_pages.size()));
+    *minPage = 1;
+    *maxPage = _pageCount;
+    *selPageFrom = 1;
+    *selPageTo = _pageCount;
+}
+
+wxString PrintoutDotSheet::CutToWidth(wxDC& dc, const wxString& text, int width) {
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    if (w <= width) return text;
+    int low = 1, high = static_cast<int>(text.length());
+    bool found = false;
+    while (low <= high) {
+        const int probe = (low + high + 1) / 2;
+        dc.GetTextExtent(text.Left(probe) + "..", &w, &h);
+        if (w <= width) {
+            found = true;
+            if (low == probe) break;
+            low = probe;
+        } else {
+            high = probe - 1;
+        }
+    }
+    return (found ? text.Left(low) : text.Left(1)) + "..";
+}
+
+PrintoutDotSheet::Row PrintoutDotSheet::MakeRow(const std::string& name, int set, int subset) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    Row row;
+    row.set = sets->GetSetSubsetLabel(set, subset);
+    if (sets->HasRehearsalMark(set, subset)) row.rehearsalMark = sets->GetRehearsalMarkText(set, subset);
+    if (set > 1 || subset > 0) row.countsIn = wxString::Format("%i", sets->GetCountsFromPreviousSubset(set, subset));
+    std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
+    if (performer && performer->HasSubset(set, subset)) {
+        const VECTOR3 at = performer->ComputePositionAt(set, sets->GetSubsetStartCount(set, subset, 0));
+        row.across = Gui::Instance()->GetReadablePosition(at, row.depth, ShortNames());
+    } else {
+        row.stops = false;
+    }
+    if (set < sets->GetNumberOfSets()) {
+        row.countsOut = wxString::Format("%i", sets->GetCountsToNextSubset(set, subset));
+        if (performer) {
+            row.stepSize = PerformerListSingleton::GetStepSizeText(performer->GetLargestStepSize(set, subset));
+        }
+    }
+    return row;
+}
+
+void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x0, int& y, int Wb) {
+    const GlobalSettings* settings = GlobalSettings::Instance();
+    const int f = std::max(1, _fontSize);
+    const int lh = f + 6;
+    std::shared_ptr<Performer> performer = _performers->GetPerformerByName(entry.performer);
+    const Columns columns(settings->IsShowRehearsalMark(), settings->IsShowStepSize());
+    const bool allBlack = settings->IsAllTextBlack();
+    const wxColour grey(110, 110, 110);
+
+    _font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(_font);
+    dc.SetTextForeground(*wxBLACK);
+    wxCoord w = 0, h = 0;
+    const wxString title = SegmentTitle(_frame);
+    dc.GetTextExtent(title, &w, &h);
+    dc.DrawText(title, x0 + Wb - w, y);
+    const wxString label = wxString::FromUTF8(performer->GetTag());
+    const wxString who = settings->IsShowRealNames()
+                             ? _("Name: ") + performer->GetDisplayName() + _("  Label: ") + label
+                             : _("Label: ") + label;
+    dc.DrawText(who, x0, y);
+    y += lh;
+    dc.GetTextExtent("Cadenzia", &w, &h);
+    dc.DrawText("Cadenzia", x0 + Wb - w, y);
+    dc.DrawText(_("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"), x0, y);
+    y += lh;
+    const bool shortNames = ShortNames();
+    wxString acrossHeading = _("Left-Right"), depthHeading = _("Front-Back");
+    if (settings->IsStepfolioNextFormat()) {
+        const auto name = [&](int index) { return wxGetTranslation(settings->GetGridName(index, shortNames)); };
+        acrossHeading = name(GlobalSettings::kStageLeft) + "-" + name(GlobalSettings::kStageRight);
+        depthHeading = name(GlobalSettings::kFrontHash) + "-" + name(GlobalSettings::kBackHash);
+    }
+    dc.DrawText(_("Set"), x0 + columns.Left(Columns::Set, Wb), y);
+    if (settings->IsShowRehearsalMark()) dc.DrawText(_("RM"), x0 + columns.Left(Columns::RM, Wb), y);
+    DrawCentred(dc, _("Cts In"), x0 + columns.Centre(Columns::CtsIn, Wb), y);
+    dc.DrawText(acrossHeading, x0 + columns.Left(Columns::Across, Wb), y);
+    dc.DrawText(depthHeading, x0 + columns.Left(Columns::Depth, Wb), y);
+    DrawCentred(dc, _("Cts Out"), x0 + columns.Centre(Columns::CtsOut, Wb), y);
+    if (settings->IsShowStepSize()) DrawCentred(dc, _("Stepsize"), x0 + columns.Centre(Columns::StepSize, Wb), y);
+    _font.SetWeight(wxFONTWEIGHT_NORMAL);
+    dc.SetFont(_font);
+
+    const int sets = _sets->GetNumberOfSets();
+    int set = entry.rows.GetStart().set, subset = entry.rows.GetStart().subset;
+    bool havePrevious = false;
+    VECTOR3 previous;
+    for (int row = 1, guard = _sets->GetTotalSubsetCount() + 1; guard > 0; ++row, --guard) {
+        if (!_sets->SubsetExists(set, subset)) {
+            wxLogWarning("Performer: %s Subset (%i, %i) is not in range!", performer->GetTag(), set, subset);
+        } else {
+            y += lh;
+            if (row % 2 == 1) {
+                dc.DrawRectangle(x0, y - 3, Wb, lh);
+            }
+            const Row cells = MakeRow(entry.performer, set, subset);
+            dc.DrawText(cells.set, x0 + columns.Left(Columns::Set, Wb), y);
+            if (cells.stops) {
+                const VECTOR3 at =
+                    performer->ComputePositionAt(set, _sets->GetSubsetStartCount(set, subset, 0));
+                const bool hold = havePrevious && at[0] == previous[0] && at[1] == previous[1] && at[2] == previous[2];
+                if (hold && !allBlack) dc.SetTextForeground(grey);
+                dc.DrawText(cells.across, x0 + columns.Left(Columns::Across, Wb), y);
+                dc.DrawText(cells.depth, x0 + columns.Left(Columns::Depth, Wb), y);
+                dc.SetTextForeground(*wxBLACK);
+                previous = at;
+                havePrevious = true;
+            } else {
+                if (!allBlack) dc.SetTextForeground(grey);
+                const int middle =
+                    (columns.Centre(Columns::Across, Wb) + columns.Centre(Columns::Depth, Wb)) / 2;
+                DrawCentred(dc, _("You don't stop on this subset"), x0 + middle, y);
+                dc.SetTextForeground(*wxBLACK);
+            }
+            if (settings->IsShowRehearsalMark() && !cells.rehearsalMark.empty()) {
+                const int width = int(columns.width[Columns::RM] / columns.total * Wb);
+                dc.DrawText(CutToWidth(dc, cells.rehearsalMark, width), x0 + columns.Left(Columns::RM, Wb), y);
+            }
+            if (!cells.countsIn.empty()) DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
+            if (!cells.countsOut.empty()) {
+                DrawCentred(dc, cells.countsOut, x0 + columns.Centre(Columns::CtsOut, Wb), y);
+            }
+            if (settings->IsShowStepSize() && !cells.stepSize.empty()) {
+                const int x = x0 + columns.Centre(Columns::StepSize, Wb);
+                int size = 0;  // -1 small, 1 large
+                if (settings->IsExpressiveStepSize()) {
+                    if (cells.stepSize.Contains("Small")) {
+                        size = -1;
+                    } else if (cells.stepSize.Contains("Large")) {
+                        size = 1;
+                    } else if (cells.stepSize.Contains("to 5")) {
+                        double steps = 0;
+                        if (cells.stepSize.Strip(wxString::both).BeforeFirst(' ').ToCDouble(&steps)) {
+                            size = steps >= 12 ? -1 : steps < 7 ? 1 : 0;
+                        }
+                    }
+                }
+                if (size != 0) {
+                    wxFont font(_font);
+                    font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);
+                    font.SetPixelSize(wxSize(0, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15))));
+                    dc.SetFont(font);
+                }
+                DrawCentred(dc, cells.stepSize, x, y);
+                dc.SetFont(_font);
+            }
+        }
+        if (SetCountPosition(set, subset, 0) >= entry.rows.GetEnd()) break;
+        if (set >= sets) {
+            wxLogError("set is out of range. set=%d, totalSets=%d", set, sets);
+            break;
+        }
+        const int before = set * 100000 + subset;
+        prv_NextRow(set, subset);
+        if (set * 100000 + subset == before) break;
+    }
+    y += 2 * lh;
+}
+
+void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
+    if (dc == nullptr) return;
+    const int f = std::max(1, _fontSize);
+    const int lines = 660 / f;
+    _font.SetPixelSize(wxSize(0, f));
+    _font.SetWeight(wxFONTWEIGHT_NORMAL);
+    dc->SetFont(_font);
+    dc->SetTextBackground(wxColour(0, 0, 0, 0));
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int dcWidth = 0, dcHeight = 0;
+    dc->GetSize(&dcWidth, &dcHeight);
+    const double P = pageWidth > 0 ? pageWidth : dcWidth;
+    const double Hd = dcHeight;
+    const wxPageSetupDialogData& setup = DrillPanel::GetPageSetup();
+    const wxPoint topLeft = setup.GetMarginTopLeft();
+    const wxPoint bottomRight = setup.GetMarginBottomRight();
+    const double pw = std::max(1, setup.GetPaperSize().x);
+    const double c = P / pw;
+    dc->SetDeviceOrigin(int(topLeft.x * c), int(topLeft.y * c));
+    double s = (Hd - bottomRight.y * c) / (double(f + 6) * lines);
+    if (s <= 0) s = 1;
+    dc->SetUserScale(s, s);
+    const int W = int((P - (topLeft.x + bottomRight.x) * c) / s);
+    const int H = int((Hd - (topLeft.y + bottomRight.y) * c) / s);
+    const int format = GlobalSettings::Instance()->GetDotSheetFormat();
+    const bool split = format == kHalves || format == kQuarters;
+    const int Wb = split ? W / 2 : W;
+
+    if (_pages.empty() || page < 1 || page > static_cast<int>(_pages.size())) {
+        wxFont big(_font);
+        big.SetPixelSize(wxSize(0, 2 * f));
+        dc->SetFont(big);
+        dc->SetTextForeground(*wxBLACK);
+        DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);
+        return;
+    }
+    dc->SetBrush(wxBrush(wxColour(220, 220, 220)));
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    int y = 0;
+    int column = 0;
+    for (const DotSheetEntry& entry : _pages[page - 1]) {
+        if (!_performers->GetPerformerByName(entry.performer)) continue;
+        const int x0 = column == 1 || column == 3 ? int(W / 2 + 2.5) : -2;
+        prv_DrawBlock(*dc, entry, x0, y, Wb);
+        if (format == kHalves) {
+            column = (column + 1) % 2;
+        } else if (format == kQuarters) {
+            column = (column + 1) % 4;
+        }
+        if (column == 1) y = 0;
+        if (column == 2 || column == 3) y = H / 2;
+    }
+}
+
+namespace cdz::print {
+
+PdfExport WriteDotSheetsPdf(PrintoutDotSheet& printout, int firstPage, int lastPage, const wxString& path,
+                            const wxPrintData& printData, const std::function<bool(int)>& progress) {
+    PdfExport result;
+    if (firstPage < 1 || lastPage > printout.GetPageCount() || firstPage > lastPage) {
+        result.error = wxString::Format(_("There are no dot-sheet pages %d to %d to write: there are %d pages."),
+                                        firstPage, lastPage, printout.GetPageCount());
+        return result;
+    }
+    wxPrintData data(printData);
+    data.SetOrientation(wxPORTRAIT);
+    data.SetFilename(path);
+    PdfDC dc(data);
+    if (!dc.IsOk() || !dc.StartDoc(_("Saving ..."))) {
+        result.error = dc.GetError();
+        return result;
+    }
+    for (int page = firstPage; page <= lastPage; ++page) {
+        dc.StartPage();
+        printout.DrawDotSheet(&dc, page, 0);
+        dc.EndPage();
+        if (progress && !progress(page - firstPage + 1)) {
+            result.stopped = true;
+            dc.Discard();
+            return result;
+        }
+    }
+    dc.EndDoc();
+    result.error = dc.GetError();
+    result.written = result.error.empty();
+    return result;
+}
+
+}  // namespace cdz::print

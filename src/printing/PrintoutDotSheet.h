@@ -1,0 +1,92 @@
+#pragma once
+
+#include "sets/SetCountPosition.h"
+#include "sets/SetCountRange.h"
+
+#include <wx/font.h>
+#include <wx/print.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DrillFrame;
+class DrillSetListSingleton;
+class PerformerGroup;
+class PerformerListSingleton;
+
+// One block of a dot-sheet page: a performer and the run of rows printed for it there.
+struct DotSheetEntry {
+    SetCountRange rows;     // first and last row (set and subset)
+    std::string performer;  // the performer's name
+};
+
+// The dot sheets: for each chosen performer, one row per subset of the drill (or
+// of the chosen range) with the set label, rehearsal mark, counts in and out,
+// the position in words and the step size. Lays the sheets out on pages and
+// draws any page on any device context: printer, preview, PDF and the dot-sheet
+// tool's page on screen.
+class PrintoutDotSheet : public wxPrintout {
+public:
+    PrintoutDotSheet(DrillFrame* frame, int fontSize, const wxString& title);
+    ~PrintoutDotSheet() override;
+
+    bool OnBeginDocument(int startPage, int endPage) override;
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+    // Lays the sheets out; the pages stay valid until the next call.
+    void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
+
+    // Draws page (from 1) on dc; pageWidth in device pixels, 0 or less for the dc's width.
+    void DrawDotSheet(wxDC* dc, int page, int pageWidth);
+    void SetRange(const SetCountPosition& start, const SetCountPosition& end);
+    void SetFontSize(int size) { _fontSize = size; }
+    int GetFontSize() const { return _fontSize; }
+    void CountPerformers(int* withoutProp, int* withProp);
+
+    int GetPageCount() const { return _pageCount; }
+    const std::vector<std::vector<DotSheetEntry>>& GetPages() const { return _pages; }
+
+    // The cells of one row in words, as the sheet prints them.
+    struct Row {
+        wxString set, rehearsalMark, countsIn, across, depth, countsOut, stepSize;
+        bool stops = true;  // false: "You don't stop on this subset"
+    };
+    // The row of performer for (set, subset).
+    static Row MakeRow(const std::string& performer, int set, int subset);
+    // text cut to width on dc with ".." appended where it does not fit.
+    static wxString CutToWidth(wxDC& dc, const wxString& text, int width);
+
+private:
+    std::unique_ptr<PerformerGroup> prv_PerformersToPrint();
+    SetCountPosition prv_FirstRow() const;
+    SetCountPosition prv_LastRow() const;
+    void prv_NextRow(int& set, int& subset) const;
+    int prv_CountRows(SetCountPosition from, const SetCountPosition& to) const;
+    SetCountPosition prv_RowAfter(const SetCountPosition& from, int rows) const;
+    void prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x0, int& y, int blockWidth);
+
+    wxFont _font;
+    DrillFrame* _frame = nullptr;
+    int _pageCount = 1;
+    int _fontSize = 12;
+    bool _useRange = false;
+    SetCountPosition _rangeStart{1, 0, 0};
+    SetCountPosition _rangeEnd{1, 0, 0};
+    std::vector<std::vector<DotSheetEntry>> _pages;
+    DrillSetListSingleton* _sets = nullptr;
+    PerformerListSingleton* _performers = nullptr;
+};
+
+namespace cdz::print {
+
+struct PdfExport;
+
+// Writes the printout's pages firstPage to lastPage (from 1, as last laid out)
+// to one PDF file in portrait. progress is told the pages finished and returns
+// false to stop; the file appears at path only when it is whole.
+PdfExport WriteDotSheetsPdf(PrintoutDotSheet& printout, int firstPage, int lastPage, const wxString& path,
+                            const wxPrintData& printData, const std::function<bool(int)>& progress = {});
+
+}  // namespace cdz::print

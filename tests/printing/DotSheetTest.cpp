@@ -1,0 +1,188 @@
+// The dot sheets: rows in words checked against hand-worked positions, the layout
+// of blocks on pages, and the sheets written to PDF.
+#include "app/DrillFrame.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "foundation/GlobalSettings.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "printing/DrillPrintout.h"
+#include "printing/PrintoutDotSheet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
+
+#include "StartupFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string DotsPdfText(const wxString& path) {
+    std::string out;
+    if (FILE* pipe = popen(("pdftotext -layout '" + path.ToStdString() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class DotSheets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers);
+        sets = DrillSetListSingleton::GetInstance();
+        performers = PerformerListSingleton::GetInstance();
+        frame->GetProductionInfo().GetSegment(-1)->SetTitle("Closer");
+    }
+    void TearDown() override {
+        cdz::test::CloseStartupFrame(frame);
+        GlobalSettings::DeleteInstance();
+    }
+    // Sets of 8 counts up to count sets.
+    void Sets(int count) {
+        while (sets->GetNumberOfSets() < count) sets->AddNewSet(8, -1, true, true);
+    }
+    std::shared_ptr<Performer> Add(const std::string& tag) {
+        auto performer = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+        performer->SetTag(tag);
+        return performer;
+    }
+    int Layout(PrintoutDotSheet& printout) {
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+        return maxPage;
+    }
+    DrillFrame* frame = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    PerformerListSingleton* performers = nullptr;
+};
+
+}  // namespace
+
+// On the standard field (8 steps to 5 yards, hashes 2 field units from the middle,
+// sidelines at 8): each row's words worked out by hand from its position.
+TEST_F(DotSheets, PositionsInWordsOnTheStandardField) {
+    Sets(7);
+    auto p = Add("B3");
+    struct Row {
+        float x, y;
+        const char* across;
+        const char* depth;
+    };
+    const Row rows[] = {
+        {0.0f, 2.0f, "On 50 ", "On Back Hash"},                                   // the middle, on the back hash
+        {4.875f, 0.5f, "2.00 Outside 35 Stage Left", "8.00 In Front Back Hash"},  // 15 yd + 2 steps; 1.5 in front
+        {-2.625f, 3.5f, "2.00 Inside 40 Stage Right", "8.00 Behind Back Hash"},   // 10 yd - 2 steps; 1.5 behind
+        {-7.5f, -7.25f, "On 25 Stage Right", "4.00 Behind Front Sideline"},       // 25 yd; 0.75 off the sideline
+        {1.6875f, -1.0f, "1.00 Outside 45 Stage Left", "5.25 Behind Front Hash"}, // 5 yd + 1 step; 1 in front of mid
+        {1.6875f, -1.0f, "1.00 Outside 45 Stage Left", "5.25 Behind Front Hash"}, // a hold
+        {0.0f, 7.625f, "On 50 ", "2.00 In Front Back Sideline"},                  // 0.375 before the back sideline
+    };
+    for (int set = 1; set <= 7; ++set) {
+        p->SetFieldPosition(VECTOR3(rows[set - 1].x, rows[set - 1].y, 0), set, 0);
+    }
+    for (int set = 1; set <= 7; ++set) {
+        const auto row = PrintoutDotSheet::MakeRow(p->GetName(), set, 0);
+        SCOPED_TRACE(set);
+        EXPECT_TRUE(row.stops);
+        EXPECT_EQ(row.set, sets->GetSetSubsetLabel(set, 0));
+        EXPECT_EQ(row.across, rows[set - 1].across);
+        EXPECT_EQ(row.depth, rows[set - 1].depth);
+        EXPECT_EQ(row.countsIn, set == 1 ? "" : "8");
+        EXPECT_EQ(row.countsOut, set == 7 ? "" : "8");
+    }
+}
+
+// The step-size column in both forms the options offer: steps to five yards, and words.
+TEST_F(DotSheets, StepSizesInNumbersAndInWords) {
+    Sets(4);
+    auto p = Add("S1");
+    // 8 counts over 1.5 (8 to 5), over 3.0 (4 to 5), over 0.75 (16 to 5); then the end.
+    const float xs[] = {0.0f, 1.5f, 4.5f, 5.25f};
+    for (int set = 1; set <= 4; ++set) p->SetFieldPosition(VECTOR3(xs[set - 1], 0, 0), set, 0);
+    struct Case {
+        bool colloquial;
+        const char* expected[3];
+    };
+    for (const Case& c : {Case{false, {"8.00 to 5", "4.00 to 5", "16.00 to 5"}}, Case{true, {"Medium", "Large", "Small"}}}) {
+        GlobalSettings::Instance()->SetColloquialStepSize(c.colloquial);
+        for (int set = 1; set <= 3; ++set) {
+            EXPECT_EQ(PrintoutDotSheet::MakeRow(p->GetName(), set, 0).stepSize, c.expected[set - 1]) << set;
+        }
+        EXPECT_EQ(PrintoutDotSheet::MakeRow(p->GetName(), 4, 0).stepSize, "");  // the last set has no move
+    }
+}
+
+TEST_F(DotSheets, BlocksSplitAndSharePagesByTheLines) {
+    GlobalSettings* settings = GlobalSettings::Instance();
+    PrintoutDotSheet printout(frame, 12, "Dot Sheet");
+    // Two performers of 20 rows share a page in the multiple format; five lines are left, so it is closed.
+    Sets(20);
+    auto first = Add("A");
+    Add("B");
+    Add("C");
+    settings->SetDotSheetFormat(1);
+    EXPECT_EQ(Layout(printout), 2);
+    EXPECT_EQ(printout.GetPages()[0].size(), 2u);
+    EXPECT_EQ(printout.GetPages()[1].size(), 1u);
+    // Quarters at font size 9: four performers side by side on one page.
+    settings->SetDotSheetFormat(3);
+    Add("D");
+    PrintoutDotSheet small(frame, 9, "Dot Sheet");
+    EXPECT_EQ(Layout(small), 1);
+    EXPECT_EQ(small.GetPages()[0].size(), 4u);
+    // One selected performer, one to a page: 55 lines at 12 hold 50 rows and the block's 5 lines.
+    settings->SetDotSheetFormat(0);
+    settings->SetDotSheetPerformers(1);
+    performers->SelectPerformer(first->GetName(), true);
+    Sets(50);
+    EXPECT_EQ(Layout(printout), 1);
+    Sets(51);
+    EXPECT_EQ(Layout(printout), 2);
+    ASSERT_EQ(printout.GetPages()[0].size(), 1u);
+    EXPECT_EQ(printout.GetPages()[0][0].rows.GetEnd().set, 50);
+    EXPECT_EQ(printout.GetPages()[1][0].rows.GetStart().set, 51);
+    EXPECT_EQ(printout.GetPages()[1][0].performer, first->GetName());
+}
+
+TEST_F(DotSheets, SheetsToPdfHoldEveryRowAsText) {
+    Sets(3);
+    auto a = Add("T7");
+    auto b = Add("");  // no label: the sheet still prints, headed by an empty label
+    a->SetFieldPosition(VECTOR3(4.875f, 0.5f, 0), 2, 0);
+    const wxString dir = wxFileName::CreateTempFileName("cdz-dots");
+    wxRemoveFile(dir);
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    PrintoutDotSheet printout(frame, 12, "Dot Sheet");
+    printout.SetRange(SetCountPosition(1, 0, 0), SetCountPosition(3, 0, 0));
+    const int pages = Layout(printout);
+    ASSERT_GE(pages, 1);
+    const auto result = cdz::print::WriteDotSheetsPdf(printout, 1, pages, dir + "/dots.pdf",
+                                                      GlobalSettings::Instance()->GetPrintData());
+    ASSERT_TRUE(result.written) << result.error;
+    const std::string text = DotsPdfText(dir + "/dots.pdf");
+    for (const char* expected : {"Closer", "Label: T7", "Cts In", "Left-Right", "Front-Back", "2.00 Outside 35 Stage Left",
+                                 "8.00 In Front Back Hash", "Stepsize", "Cadenzia"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(cdz::print::WriteDotSheetsPdf(printout, 1, pages + 1, dir + "/bad.pdf",
+                                           GlobalSettings::Instance()->GetPrintData()).written, false);
+    EXPECT_FALSE(wxFileExists(dir + "/bad.pdf"));
+
+    // Nobody to print: one page saying so.
+    performers->DeletePerformerAt(1);
+    performers->DeletePerformerAt(0);
+    EXPECT_EQ(Layout(printout), 1);
+    ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, 1, dir + "/none.pdf",
+                                              GlobalSettings::Instance()->GetPrintData()).written);
+    EXPECT_NE(DotsPdfText(dir + "/none.pdf").find("No dots to display"), std::string::npos);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}

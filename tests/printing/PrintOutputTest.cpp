@@ -1,0 +1,337 @@
+// Drill pages and dot sheets to PDF, the printer's page bitmap and the print tools,
+// driven through the main frame as a user drives them; PDFs read back with poppler.
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "motion/Bezier.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "printing/DrillPanel.h"
+#include "printing/DrillPrintout.h"
+#include "printing/PdfDC.h"
+#include "printing/PrintHelpers.h"
+#include "printing/PrintoutDotSheet.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/DrillTextCtrlObj.h"
+#include "sets/Prop.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
+#include "sets/Subset.h"
+#include "timeline/PanelMain.h"
+#include "undo/UndoSingleton.h"
+
+#include "ScriptedPrompts.h"
+#include "StartupFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/fontenum.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string PdfText(const wxString& path) {
+    return Shell("pdftotext -layout '" + path.ToStdString() + "' - 2>/dev/null");
+}
+
+std::string PdfInfo(const wxString& path) { return Shell("pdfinfo '" + path.ToStdString() + "' 2>/dev/null"); }
+
+// A drill of three sets: set 1 of 16 counts in three subsets (the second a halt),
+// set 2 of 8 and set 3 of 8; two performers, a prop, a text box, an arrow and notes.
+class PrintOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers,
+                                            &home);
+        sets = DrillSetListSingleton::GetInstance();
+        performers = PerformerListSingleton::GetInstance();
+        scratch = wxFileName::CreateTempFileName("cdz-print");
+        wxRemoveFile(scratch);
+        wxFileName::Mkdir(scratch, 0777, wxPATH_MKDIR_FULL);
+    }
+    void TearDown() override {
+        cdz::test::ScriptedPrompts::Uninstall();
+        cdz::test::CloseStartupFrame(frame);
+        wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+        GlobalSettings::DeleteInstance();
+    }
+
+    void BuildDrill() {
+        while (sets->GetNumberOfSets() < 3) sets->AddNewSet(8, -1, true, true);
+        sets->SetCountsForSet(1, 16);
+        sets->SplitSubsetAt(1, 4);
+        sets->SplitSubsetAt(1, 8);
+        sets->GetSubset(1, 1)->SetHalt(true);
+        a = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+        a->SetTag("T7");
+        b = performers->AddNewPerformer(3, 2, PerformerModels::kMaleModelName);
+        b->SetTag("Q12");
+        prop = performers->AddNewPerformer(-4, -2, PerformerModels::kMaleModelName);
+        prop->SetTag("P1");
+        prop->SetIsProp(true);
+        for (int set = 1; set <= 3; ++set) {
+            a->SetFieldPosition(VECTOR3(1.5f * set, 0, 0), set, 0);
+            b->SetFieldPosition(VECTOR3(-3.0f, 1.0f * set, 0), set, 0);
+        }
+        Subset* first = sets->GetSubset(1, 0);
+        first->SetNotes("Horns up on count five");
+        DrillTextCtrlObj box(true);
+        box.SetCorners(-6.0f, 3.0f, 2.0f, 5.0f);
+        box.SetFontHeight(0.6f);
+        box.SetContent("Company front");
+        first->AddTextCtrl(box);
+        first->GetArrows().push_back(
+            std::make_shared<Bezier>(2, std::vector<VECTOR3>{VECTOR3(-5, -3, 0), VECTOR3(4, -3, 0)}));
+        frame->GetProductionInfo().GetSegment(-1)->SetTitle("Opener");
+        sets->SetCurrentSetAndSubset(1, 0, 0);
+    }
+    DrillPanel* Page() { return frame->GetPanelMain()->GetDrillPanel(); }
+    wxString Path(const wxString& name) const { return scratch + "/" + name; }
+    // Leftovers in the scratch folder besides the names given.
+    int FileCount() const {
+        wxArrayString files;
+        return static_cast<int>(wxDir::GetAllFiles(scratch, &files));
+    }
+    // Stored and frame print setup alike: the paper and its turn.
+    void UsePaper(wxPaperSize paper, wxPrintOrientation orientation) {
+        wxPrintData& data = GlobalSettings::Instance()->GetPrintData();
+        data.SetPaperId(paper);
+        data.SetPaperSize(wxSize(-1, -1));
+        data.SetOrientation(orientation);
+        frame->GetPageSetupData()->SetPrintData(data);
+        frame->GetPageSetupData()->CalculatePaperSizeFromId();
+    }
+
+    DrillFrame* frame = nullptr;
+    std::string home;
+    DrillSetListSingleton* sets = nullptr;
+    PerformerListSingleton* performers = nullptr;
+    std::shared_ptr<Performer> a, b, prop;
+    wxString scratch;
+};
+
+}  // namespace
+
+TEST_F(PrintOutput, DrillPagesToPdfAreVectorTextOnLetterLandscape) {
+    BuildDrill();
+    ASSERT_EQ(sets->GetNumberOfPages(), 4);  // the halt does not print
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.AnswerFile(Path("show"));
+    ASSERT_TRUE(frame->PrintToPdf(0, sets->GetNumberOfPages()));
+    const wxString pdf = Path("show.pdf");
+    ASSERT_TRUE(wxFileExists(pdf));
+    EXPECT_EQ(FileCount(), 1);
+    const std::string info = PdfInfo(pdf);
+    EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("792 x 612"), std::string::npos) << info;
+    EXPECT_NE(Shell("pdffonts '" + pdf.ToStdString() + "'").find(" yes "), std::string::npos);  // embedded
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"Opener", "Set 1", "Set 2", "Set 3", "T7", "Q12", "Company front",
+                                 "Horns up on count five", "16cts", "Printed on:"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    // The last page drawn is the current page.
+    int subset = 0;
+    EXPECT_EQ(sets->GetCurrentSet(&subset), 3);
+}
+
+TEST_F(PrintOutput, PaperSizeAndTurnComeFromThePrintSetup) {
+    BuildDrill();
+    struct Case {
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        const char* size;
+    };
+    for (const Case& c : {Case{wxPAPER_A4, wxPORTRAIT, "595.276 x 841.89"}, Case{wxPAPER_A4, wxLANDSCAPE, "841.89 x 595.276"},
+                          Case{wxPAPER_LETTER, wxPORTRAIT, "612 x 792"}}) {
+        UsePaper(c.paper, c.orientation);
+        const wxString pdf = Path(wxString::Format("p%d%d.pdf", int(c.paper), int(c.orientation)));
+        const auto result = cdz::print::WriteDrillPagesPdf(*Page(), 0, 2, pdf, GlobalSettings::Instance()->GetPrintData());
+        ASSERT_TRUE(result.written) << result.error;
+        EXPECT_NE(PdfInfo(pdf).find(c.size), std::string::npos) << c.size << "\n" << PdfInfo(pdf);
+        EXPECT_NE(PdfText(pdf).find("Company"), std::string::npos) << PdfText(pdf);
+    }
+}
+
+// The PDF page rendered by poppler and the same page drawn for the printer agree
+// within anti-aliasing: compared as grey levels of 8 x 8 pixel cells.
+TEST_F(PrintOutput, PdfPageLooksLikeThePageDrawnOnScreen) {
+    BuildDrill();
+    sets->GetSubset(1, 0)->SetNotes("");
+    const wxString pdf = Path("look.pdf");
+    const auto result = cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, pdf, GlobalSettings::Instance()->GetPrintData());
+    ASSERT_TRUE(result.written) << result.error;
+    Shell("pdftoppm -r 96 -png -singlefile '" + pdf.ToStdString() + "' '" + Path("look").ToStdString() + "'");
+    wxImage rendered;
+    ASSERT_TRUE(rendered.LoadFile(Path("look.png"), wxBITMAP_TYPE_PNG));
+
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    wxBitmap bitmap(rendered.GetWidth(), rendered.GetHeight(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        Page()->SetPrinting(true);
+        Page()->DrawDrillPage(dc);
+        Page()->SetPrinting(false);
+    }
+    const wxImage screen = bitmap.ConvertToImage();
+    ASSERT_EQ(screen.GetSize(), rendered.GetSize());
+    const auto grey = [](const wxImage& image, int x, int y) {
+        return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3.0;
+    };
+    const int cell = 8;
+    int cells = 0, different = 0, inked = 0;
+    double worst = 0;
+    for (int cy = 0; cy + cell <= screen.GetHeight(); cy += cell) {
+        for (int cx = 0; cx + cell <= screen.GetWidth(); cx += cell) {
+            double s = 0, r = 0;
+            for (int y = cy; y < cy + cell; ++y) {
+                for (int x = cx; x < cx + cell; ++x) {
+                    s += grey(screen, x, y);
+                    r += grey(rendered, x, y);
+                }
+            }
+            s /= cell * cell;
+            r /= cell * cell;
+            ++cells;
+            if (s < 250 || r < 250) ++inked;
+            worst = std::max(worst, std::abs(s - r));
+            if (std::abs(s - r) > 40) ++different;
+        }
+    }
+    EXPECT_GT(inked, cells / 50);           // there is a page to compare
+    EXPECT_LT(different, cells / 100) << "cells differing: " << different << " of " << cells << ", worst " << worst;
+}
+
+TEST_F(PrintOutput, BadPdfRequestsAreRefusedAndLeaveNothingBehind) {
+    BuildDrill();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    const int pages = sets->GetNumberOfPages();
+    // Ranges beyond the drill or empty: refused before any dialog.
+    EXPECT_FALSE(frame->PrintToPdf(0, pages + 1));
+    EXPECT_FALSE(frame->PrintToPdf(-1, 3));
+    EXPECT_FALSE(frame->PrintToPdf(2, 2));
+    EXPECT_TRUE(prompts.Asked().empty());
+    EXPECT_FALSE(cdz::print::WriteDrillPagesPdf(*Page(), 0, pages + 3, Path("x.pdf"),
+                                                GlobalSettings::Instance()->GetPrintData()).error.empty());
+
+    // A folder that does not exist: the user is told, no file appears.
+    prompts.AnswerFile(Path("missing/dir/show.pdf"));
+    prompts.AnswerMessage(wxOK);
+    EXPECT_TRUE(frame->PrintToPdf(0, pages));
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_NE(prompts.Asked().back().message.Find("could not be saved"), wxNOT_FOUND);
+    EXPECT_EQ(FileCount(), 0);
+
+    // A full disk (writes fail past 2 kB): told, and neither the PDF nor its partial file is left.
+    const wxString full = Path("full.pdf");
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = cdz::print::WriteDrillPagesPdf(*Page(), 0, pages, full, GlobalSettings::Instance()->GetPrintData());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(FileCount(), 0);
+
+    // An existing good file survives a failed overwrite.
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, full, GlobalSettings::Instance()->GetPrintData()).written);
+    const wxULongLong before = wxFileName::GetSize(full);
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_IGN);
+    EXPECT_FALSE(cdz::print::WriteDrillPagesPdf(*Page(), 0, pages, full, GlobalSettings::Instance()->GetPrintData()).written);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(wxFileName::GetSize(full), before);
+    EXPECT_EQ(FileCount(), 1);
+
+    // Stopping part-way leaves no file.
+    const auto stopped = cdz::print::WriteDrillPagesPdf(*Page(), 0, pages, Path("stop.pdf"),
+                                                        GlobalSettings::Instance()->GetPrintData(),
+                                                        [](int done) { return done < 2; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(wxFileExists(Path("stop.pdf")));
+    // The drill itself is as it was.
+    EXPECT_EQ(sets->GetNumberOfSets(), 3);
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetTextCtrlList().size(), 1u);
+}
+
+// A printer page is drawn into one bitmap of at most 4400 pixels across: 600 dpi
+// Letter (5100 x 6600) into 2550 x 3300, about 25 MB at 24 bits.
+TEST_F(PrintOutput, PrinterPagesGoThroughOneBoundedBitmap) {
+    EXPECT_EQ(DrillPrintout::PageBitmapSize(wxSize(5100, 6600)), wxSize(2550, 3300));
+    EXPECT_EQ(DrillPrintout::PageBitmapSize(wxSize(4400, 3400)), wxSize(4400, 3400));
+    EXPECT_EQ(DrillPrintout::PageBitmapSize(wxSize(20000, 10000)), wxSize(2500, 1250));
+
+    BuildDrill();
+    DrillPrintout printout("Cadenzia Drill");
+    printout.SetDrillPanel(Page());
+    printout.SetFrame(frame);
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(maxPage, 4);
+    EXPECT_TRUE(printout.HasPage(4));
+    EXPECT_FALSE(printout.HasPage(5));
+    EXPECT_FALSE(printout.HasPage(0));
+    wxBitmap paper(660, 510, 24);
+    wxMemoryDC target(paper);
+    target.SetBackground(*wxBLUE_BRUSH);
+    target.Clear();
+    printout.SetDC(&target);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(96, 96);
+    printout.SetPageSizePixels(660, 510);
+    printout.SetPaperRectPixels(wxRect(0, 0, 660, 510));
+    EXPECT_TRUE(printout.OnPrintPage(3));  // set 2
+    target.SelectObject(wxNullBitmap);
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    const wxImage image = paper.ConvertToImage();
+    EXPECT_EQ(image.GetRed(5, 5), 255);  // the page, stretched over the whole printer page
+    EXPECT_EQ(image.GetBlue(650, 500), 255);
+    EXPECT_EQ(image.GetRed(650, 500), 255);
+}
+
+// The pages' Chinese face is a CJK font that is installed, and its text reaches the PDF as text.
+TEST_F(PrintOutput, ChineseTextPrintsInAnInstalledCjkFace) {
+    EXPECT_TRUE(wxFontEnumerator::IsValidFacename(cdz::print::ChineseFaceName())) << cdz::print::ChineseFaceName();
+    wxPrintData data(GlobalSettings::Instance()->GetPrintData());
+    data.SetFilename(Path("cjk.pdf"));
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("cjk"));
+        dc.StartPage();
+        dc.SetFont(cdz::print::ChineseFont(20));
+        dc.DrawText(wxString::FromUTF8("\xe6\x8e\x92\xe7\xbb\x83 Set 1"), 50, 50);
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    EXPECT_NE(PdfText(Path("cjk.pdf")).find("\xe6\x8e\x92\xe7\xbb\x83"), std::string::npos) << PdfText(Path("cjk.pdf"));
+}

@@ -1,0 +1,146 @@
+// The print layout's tools as a user works them: the print-mode panel's page views
+// (each change undoable), the dot-sheet tool's page and formats, the render tool.
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerModels.h"
+#include "printing/DrillPanel.h"
+#include "printing/PrintoutDotSheet.h"
+#include "printing/ToolPrintDotSheet.h"
+#include "printing/ToolPrintMode.h"
+#include "printing/ToolRender.h"
+#include "sets/DrillSet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
+#include "timeline/PanelMain.h"
+#include "tools/ToolSingleton.h"
+#include "undo/UndoSingleton.h"
+#include "view/GL_Window.h"
+
+#include "StartupFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers);
+        sets = DrillSetListSingleton::GetInstance();
+        tools = ToolSingleton::Instance();
+        while (sets->GetNumberOfSets() < 3) sets->AddNewSet(8, -1, true, true);
+        sets->SplitSubsetAt(2, 4);
+        PerformerListSingleton::GetInstance()->AddNewPerformer(0, 0, PerformerModels::kMaleModelName)->SetTag("A1");
+        sets->SetCurrentSetAndSubset(1, 0, 0);
+    }
+    void TearDown() override {
+        cdz::test::CloseStartupFrame(frame);
+        GlobalSettings::DeleteInstance();
+    }
+    DrillSet* Current() { return sets->GetDrillSetAt(sets->GetCurrentSet()); }
+    void Press(ToolPMPanel* panel, void (ToolPMPanel::*handler)(wxCommandEvent&)) {
+        wxCommandEvent event(wxEVT_BUTTON);
+        (panel->*handler)(event);
+    }
+    DrillFrame* frame = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    ToolSingleton* tools = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrintTools, PrintModePanelPlacesPageViewsAndEveryChangeUndoes) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_EQ(tools->GetCurrentToolId(), cdz::kViewPrintLayout);
+    auto* panel = dynamic_cast<ToolPMPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    // The whole drill is selected: 4 pages.
+    EXPECT_EQ(panel->GetPageRangeText(), "1 - 4");
+    EXPECT_FALSE(panel->IsPasteEnabled());
+
+    UndoSingleton* undo = UndoSingleton::Instance();
+    Current()->SetPageZoom(0.2, 0.2);
+    Press(panel, &ToolPMPanel::OnButtonFitToPage);
+    EXPECT_DOUBLE_EQ(Current()->GetPageZoom().first, 0.07);
+    undo->Undo();
+    EXPECT_DOUBLE_EQ(Current()->GetPageZoom().first, 0.2);
+
+    // Set all page views: every page takes this one's view; one undo puts them all back.
+    Current()->SetPageZoom(0.3, 0.3);
+    Current()->SetPageTranslation(VECTOR2(11, 12));
+    const int shown = sets->GetDrillSetAt(2)->GetCurrentSubset();
+    Press(panel, &ToolPMPanel::OnButtonSetAllPageViews);
+    EXPECT_DOUBLE_EQ(sets->GetSubset(2, 1)->GetAuxPair().first, 0.3);
+    EXPECT_DOUBLE_EQ(sets->GetSubset(3, 0)->GetAuxPair().first, 0.3);
+    EXPECT_EQ(sets->GetDrillSetAt(2)->GetCurrentSubset(), shown);  // the sets keep the subset they showed
+    undo->Undo();
+    EXPECT_DOUBLE_EQ(sets->GetSubset(3, 0)->GetAuxPair().first, 0.1);
+
+    // Lock, then copy this view and paste it on page 3.
+    const bool locked = sets->GetSubset(1, 0)->IsPageViewLocked();
+    Press(panel, &ToolPMPanel::OnCheckLockPageView);
+    EXPECT_EQ(sets->GetSubset(1, 0)->IsPageViewLocked(), !locked);
+    undo->Undo();
+    EXPECT_EQ(sets->GetSubset(1, 0)->IsPageViewLocked(), locked);
+    Press(panel, &ToolPMPanel::OnButtonCopyView);
+    EXPECT_TRUE(panel->IsPasteEnabled());
+    sets->SetCurrentSetAndSubset(2, 1, 0);
+    Press(panel, &ToolPMPanel::OnButtonPasteView);
+    EXPECT_DOUBLE_EQ(sets->GetSubset(2, 1)->GetAuxPair().first, 0.3);
+    undo->Undo();
+    EXPECT_DOUBLE_EQ(sets->GetSubset(2, 1)->GetAuxPair().first, 0.1);
+}
+
+TEST_F(PrintTools, DotSheetToolShowsItsPagesInPlaceOfTheDrillPage) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_TRUE(tools->SetTool(842));
+    auto* panel = dynamic_cast<ToolPDSPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    EXPECT_EQ(page->GetEventHandler(), panel->GetPageHandler());
+    EXPECT_EQ(panel->GetCurrentPage(), 1);
+    // Halves print at 9 points and quarters too; single performer goes back to 12.
+    panel->SetFormat(2);
+    EXPECT_EQ(panel->GetFontSize(), 9);
+    panel->SetFormat(0);
+    EXPECT_EQ(panel->GetFontSize(), 12);
+    panel->ShowPage(7);
+    EXPECT_EQ(panel->GetCurrentPage(), panel->GetLastPage());
+    // The confirmation counts the performers to print.
+    EXPECT_NE(panel->ConfirmationText(false).Find("ALL 1 Performer"), wxNOT_FOUND);
+    // The page drawn by the handler is the dot sheet.
+    wxBitmap bitmap(600, 800, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        panel->GetPageHandler()->DrawPage(dc, wxSize(600, 800));
+    }
+    ASSERT_TRUE(tools->SetTool(cdz::kViewPrintLayout));
+    EXPECT_EQ(page->GetEventHandler(), page);
+}
+
+TEST_F(PrintTools, RenderToolSizesTheCanvasAndSetsViewPointsButRendersNothing) {
+    ASSERT_TRUE(tools->SetTool(cdz::kToolRender));
+    auto* panel = dynamic_cast<ToolRenderPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    GL_Window* canvas = frame->GetPanelMain()->GetGLWindow();
+    const wxSize before = canvas->GetClientSize();
+    panel->ApplyCaptureSize(1005);
+    EXPECT_EQ(canvas->GetClientSize(), wxSize(1280, 720));
+    panel->ApplyCaptureSize(1002);  // the current frame keeps its size
+    EXPECT_EQ(canvas->GetClientSize(), wxSize(1280, 720));
+    panel->ChooseViewPoint(1008);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView2D);
+    panel->ChooseViewPoint(1011);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
+    panel->ChooseCaptureRange(1000);
+    EXPECT_EQ(panel->GetCaptureRange().GetEnd().set, 3);
+    wxCommandEvent render(wxEVT_BUTTON);
+    panel->OnButtonRender(render);
+    EXPECT_EQ(panel->GetFileName(), "Best_Drill_Ever");
+    EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/home/me/Documents/Show/Renders/"), "/.../Renders");
+    EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/Renders/"), "/Renders/");
+    ASSERT_TRUE(tools->SetTool(0));
+    EXPECT_EQ(canvas->GetClientSize(), before);  // closing gives the canvas its size back
+}
