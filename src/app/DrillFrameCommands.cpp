@@ -7,6 +7,9 @@
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
 #include "dialogs/DialogAbout.h"
+#include "dialogs/DialogSyncMusic.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/PanelTimeline.h"
 #include "foundation/CameraView.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/FieldSettings.h"
@@ -198,6 +201,15 @@ void DrillFrame::OnAbout(wxCommandEvent&) {
 void DrillFrame::OnCredits(wxCommandEvent&) {
     DialogCredits dialog(this, 16015, _("Cadenzia Credits"), wxDefaultPosition, wxSize(600, 400),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    PromptService::Get().RunDialog(dialog);
+}
+
+void DrillFrame::OnSyncMusic(wxCommandEvent&) {
+    if (_panelTimeline == nullptr || !DrillMediaCtrl::HasInstance() || !DrillMediaCtrl::Instance()->HasMusicFile()) {
+        return;
+    }
+    DialogSyncMusic dialog(_panelTimeline, wxID_ANY, _("Record Set Locations"), wxDefaultPosition, wxSize(1200, 250),
+                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
     PromptService::Get().RunDialog(dialog);
 }
 
