@@ -1,6 +1,9 @@
 #include "app/DrillFrame.h"
 #include "dialogs/DialogExport.h"
 #include "tools/myPropertiesButtonHalf.h"
+#include "tools/myStaticText.h"
+
+#include <wx/checklst.h>
 #include "foundation/AdministrationSettings.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -715,6 +718,61 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     const wxString face = static_cast<const PropMulti*>(carried)->GetProp(1)->GetFace(Prop::kFront).path;
     EXPECT_EQ(wxFileName(face).GetFullPath(), wxFileName(clean + "Props/banner.png").GetFullPath());
     EXPECT_EQ(ReadAll(face), pictureBytes);
+}
+
+// The export dialog starts with nothing ticked; All and None tick and untick
+// everything; the drill alone gives the drill and production files only.
+TEST_F(FrameFiles, ExportDialogWritesOnlyTheTickedItems) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const wxString home = cdz::test::CurrentHome();
+    prompts->AnswerDialog([](wxDialog& dialog) {
+        auto& exporter = dynamic_cast<DialogExport&>(dialog);
+        wxCheckListBox* list = exporter.GetCheckList();
+        EXPECT_EQ(list->GetCount(), exporter.GetItems().size());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_FALSE(list->IsChecked(i));
+        ClickButton(exporter.GetButtonAll());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_TRUE(list->IsChecked(i));
+        ClickButton(exporter.GetButtonNone());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_FALSE(list->IsChecked(i));
+        wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+        selected.SetEventObject(list);
+        selected.SetInt(0);
+        list->GetEventHandler()->ProcessEvent(selected);
+        EXPECT_TRUE(exporter.GetDescription()->GetLabel().StartsWith("This is the current drill file."));
+        list->Check(0, true);
+        ClickButton(exporter.GetButtonExport());  // the file dialog is cancelled: the dialog stays
+        EXPECT_EQ(exporter.GetReturnCode(), 0);
+        ClickButton(exporter.GetButtonExport());
+        return exporter.GetReturnCode();
+    });
+    prompts->AnswerFile("");
+    prompts->AnswerFile(home + "/only.cadenzia");
+    prompts->AnswerMessage(wxOK);
+    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    // A lower-case extension is not the archive's own: it is added.
+    const wxString archive = home + "/only.cadenzia.Cadenzia";
+    ASSERT_TRUE(wxFileExists(archive));
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting to file only.cadenzia.Cadenzia has been completed successfully!");
+    std::vector<wxString> names;
+    {
+        wxFFileInputStream file(archive);
+        wxZipInputStream zip(file);
+        while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) names.push_back(entry->GetName(wxPATH_UNIX));
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"Drills/One.drl", "Drills/Show.Cdz"}));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+
+    // Cancel writes nothing.
+    prompts->AnswerDialog([](wxDialog& dialog) {
+        auto& exporter = dynamic_cast<DialogExport&>(dialog);
+        ClickButton(exporter.GetButtonCancel());
+        return exporter.GetReturnCode();
+    });
+    const size_t asked = prompts->Asked().size();
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    EXPECT_EQ(prompts->Asked().size(), asked + 1);  // the dialog alone
 }
 
 TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
