@@ -6,7 +6,10 @@
 #include "app/DrillFrame.h"
 #include "dialogs/DialogSyncMusic.h"
 #include "sets/DrillSetListSingleton.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -172,6 +175,22 @@ TEST_F(SyncMusic, DraggedFlagsKeepHalfASecondApartAndUndoTakesTheDragBack) {
 TEST_F(SyncMusic, TheCommandOpensTheDialogOnlyWithMusic) {
     SendFrameCommand(frame, 1202);
     EXPECT_TRUE(prompts->Asked().empty());
+
+    const wxString wav = cdz::test::CurrentHome() + "/tap.wav";
+    ASSERT_TRUE(WriteToneWav(wav, 400));
+    ASSERT_TRUE(DrillMediaCtrl::Instance()->Load(wav));
+    wxString title;
+    prompts->AnswerDialog([&title](wxDialog& shown) {
+        title = shown.GetTitle();
+        shown.Show();
+        wxCommandEvent close(wxEVT_BUTTON, 0);
+        shown.GetEventHandler()->ProcessEvent(close);
+        return shown.GetReturnCode();
+    });
+    SendFrameCommand(frame, 1202);
+    EXPECT_EQ(title, "Record Set Locations");
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+    DrillMediaCtrl::Instance()->UnloadMedia();
 }
 
 }  // namespace
