@@ -210,7 +210,12 @@ void DrillFrame::OnSyncMusic(wxCommandEvent&) {
     }
     DialogSyncMusic dialog(_panelTimeline, wxID_ANY, _("Record Set Locations"), wxDefaultPosition, wxSize(1200, 250),
                            wxDEFAULT_DIALOG_STYLE, "dialogBox");
+    const std::vector<long> before = _panelTimeline->GetSetTimes();
     PromptService::Get().RunDialog(dialog);
+    // The recording keeps no step on the drill's undo stack, but the drill must still be saved.
+    if (_panelTimeline->GetSetTimes() != before) {
+        UndoSingleton::Instance()->MarkChanged();
+    }
 }
 
 void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }

@@ -10,6 +10,7 @@
 #include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
 #include "TestHome.h"
+#include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -179,17 +180,30 @@ TEST_F(SyncMusic, TheCommandOpensTheDialogOnlyWithMusic) {
     const wxString wav = cdz::test::CurrentHome() + "/tap.wav";
     ASSERT_TRUE(WriteToneWav(wav, 400));
     ASSERT_TRUE(DrillMediaCtrl::Instance()->Load(wav));
+    UndoSingleton::Instance()->SetSaved(true);
+    ManualClock clock;
     wxString title;
-    prompts->AnswerDialog([&title](wxDialog& shown) {
+    prompts->AnswerDialog([&title, &clock](wxDialog& shown) {
         title = shown.GetTitle();
         shown.Show();
-        wxCommandEvent close(wxEVT_BUTTON, 0);
-        shown.GetEventHandler()->ProcessEvent(close);
+        auto press = [&shown](int id) {
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            shown.GetEventHandler()->ProcessEvent(click);
+        };
+        press(104);
+        clock.Advance(1000);
+        wxKeyEvent space(wxEVT_CHAR_HOOK);
+        space.m_keyCode = WXK_SPACE;
+        shown.GetEventHandler()->ProcessEvent(space);
+        press(0);  // Close stops and applies
         return shown.GetReturnCode();
     });
     SendFrameCommand(frame, 1202);
     EXPECT_EQ(title, "Record Set Locations");
     EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+    // The recorded time makes the drill one to save.
+    EXPECT_EQ(Times().front(), 1000);
+    EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
     DrillMediaCtrl::Instance()->UnloadMedia();
 }
 
