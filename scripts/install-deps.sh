@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev fonts-dejavu-core fonts-wqy-microhei locales
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  gettext zip unzip poppler-utils librsvg2-bin imagemagick x11-utils python3
+  gettext zip unzip poppler-utils librsvg2-bin imagemagick x11-utils python3 openssl ca-certificates
 )
 
 missing=()

@@ -6,6 +6,8 @@
 
 #include "app/CadenziaLog.h"
 #include "app/DrillFrame.h"
+#include "app/WebServices.h"
+#include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -26,10 +28,12 @@
 #include <wx/stdpaths.h>
 #include <wx/stdstream.h>
 #include <wx/utils.h>
+#include <wx/uri.h>
 #include <wx/weakref.h>
 #include <wx/wfstream.h>
 
 #include <dlfcn.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <csignal>
@@ -89,7 +93,8 @@ Cadenzia::~Cadenzia() {
 }
 
 void Cadenzia::InitBuildConfiguration() {
-    _buildConfiguration["TR_API_URL"] = "https://api.cadenzia.app/v2";
+    // No real server: a build for release names the maker's address here.
+    _buildConfiguration["TR_API_URL"] = "https://api.cadenzia.invalid/v2";
     _buildConfiguration["ENABLE_CASCADE_TOOL"] = "false";
 }
 
@@ -272,6 +277,7 @@ int Cadenzia::OnExit() {
     cdz::misc::DropDelayedCountEvents();
     delete _translationHelper;
     _translationHelper = nullptr;
+    WebServices::Get().Shutdown();
     return wxApp::OnExit();
 }
 
@@ -329,15 +335,280 @@ bool Cadenzia::ChooseLanguage() {
     return _drillFrame != nullptr;
 }
 
-void Cadenzia::CheckForNewVersion() { wxLogStatus("Cadenzia::CheckForNewVersion not available in this build"); }
+namespace {
 
-void Cadenzia::FetchVersionUpdatesFromAPI(const wxString& version) {
-    wxLogStatus("Cadenzia::FetchVersionUpdatesFromAPI not available in this build (%s)", version);
+std::function<bool(const wxString&)>& DesktopOpener() {
+    static std::function<bool(const wxString&)> opener = [](const wxString& path) {
+        // The desktop decides what opening the file means; the program never runs it itself.
+        const wxString quoted = "\"" + path + "\"";
+        return wxExecute(wxString("xdg-open ") + quoted, wxEXEC_ASYNC) != 0;
+    };
+    return opener;
 }
 
-bool Cadenzia::SendLogToServer(bool) {
-    wxLogStatus("Cadenzia::SendLogToServer not available in this build");
-    return false;
+// The JSON reader in its forgiving mode (comments allowed); the reader's error
+// text is logged when the document is not well-formed.
+bool ParseJson(const std::string& text, nlohmann::json& document) {
+    try {
+        document = nlohmann::json::parse(text, nullptr, true, true);
+        return true;
+    } catch (const nlohmann::json::parse_error& error) {
+        wxLogError("ERROR: the JSON document is not well-formed");
+        wxLogError("%s", error.what());
+        return false;
+    }
+}
+
+// A member read as text: texts as they are, numbers and booleans as they print.
+wxString MemberText(const nlohmann::json& object, const char* key, bool* present = nullptr) {
+    const bool found = object.is_object() && object.contains(key);
+    if (present != nullptr) {
+        *present = found;
+    }
+    if (!found) {
+        return wxString();
+    }
+    const nlohmann::json& value = object.at(key);
+    if (value.is_string()) {
+        return wxString::FromUTF8(value.get<std::string>());
+    }
+    return value.is_null() ? wxString() : wxString::FromUTF8(value.dump());
+}
+
+long MemberInteger(const nlohmann::json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object.at(key).is_number_integer()) {
+        return 0;
+    }
+    return object.at(key).get<long>();
+}
+
+}  // namespace
+
+void Cadenzia::SetDesktopOpener(std::function<bool(const wxString&)> opener) { DesktopOpener() = std::move(opener); }
+
+wxString Cadenzia::GetWebServiceAddress() const {
+    const wxString configured = WebServices::Get().GetSettings().apiUrl;
+    return configured.empty() ? GetConfigValue("TR_API_URL") : configured;
+}
+
+wxString Cadenzia::GetUpdateDownloadPath(const wxString& downloadUrl) {
+    // The installer keeps the kind its own name gives it (.deb, .AppImage...), never a path from the server.
+    wxString name = wxURI(downloadUrl).GetPath().AfterLast('/');
+    wxString extension = wxFileName(name).GetExt();
+    extension.Replace("/", "");
+    extension.Replace("\\", "");
+    wxString path = wxStandardPaths::Get().GetTempDir() + wxFileName::GetPathSeparator() + "Cadenzia_Update";
+    return extension.empty() ? path : path + "." + extension;
+}
+
+void Cadenzia::CheckForNewVersion() {
+    const wxString base = GetWebServiceAddress();
+    if (cdz::web::IsUnconfiguredAddress(base)) {
+        wxLogStatus("Cadenzia::CheckForNewVersion: no update service in this build (%s)", base);
+        return;
+    }
+    wxLogStatus("Cadenzia::CheckForNewVersion");
+    int osMajor = 0;
+    int osMinor = 0;
+    wxGetOsVersion(&osMajor, &osMinor);
+    wxString query = wxString::Format("version=1.0&major=%d&minor=%d&revision=%d&os=linux&osMajor=%d&osMinor=%d",
+                                      _major, _minor, _revision, osMajor, osMinor);
+    if (GlobalSettings::Instance()->GetAdministrationSettings()->IsOperative()) {
+        query += "&operative=true";
+    }
+    WebServices::Get().GetInBackground(base + "/update?" + query,
+                                       [this](const cdz::web::Answer& answer) {
+                                           prv_HandleCheckForUpdateResponse(answer);
+                                       });
+}
+
+void Cadenzia::prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer) {
+    if (!answer.ok) {
+        wxLogError("Cadenzia::prv_HandleCheckForUpdateResponse - Error checking for update - %s", answer.error);
+        return;
+    }
+    wxLogStatus("Website version message: %s", wxString::FromUTF8(answer.body));
+    nlohmann::json document;
+    if (!ParseJson(answer.body, document)) {
+        return;
+    }
+    wxString offered;
+    wxString downloadUrl;
+    wxString releaseNotes;
+    try {
+        const nlohmann::json empty = nlohmann::json::object();
+        const nlohmann::json& response =
+            document.is_object() && document.contains("CadenziaUpdateResponse") ? document["CadenziaUpdateResponse"]
+                                                                                 : empty;
+        wxString texts[4];
+        const char* keys[4] = {"version", "downloadUrl", "filename", "releaseNotes"};
+        for (int i = 0; i < 4; ++i) {
+            bool present = false;
+            texts[i] = MemberText(response, keys[i], &present);
+            if (!present) {
+                wxLogDebug("Cadenzia::CheckForNewVersion: Missing '%s' key in response", keys[i]);
+            }
+        }
+        downloadUrl = texts[1];
+        releaseNotes = texts[3];
+        wxLogDebug("Cadenzia::CheckForNewVersion: protocolVersion=%s, updateDownloadLocation=%s, filename=%s",
+                   texts[0], downloadUrl, texts[2]);
+        if (downloadUrl.empty()) {
+            wxLogDebug("Cadenzia::CheckForNewVersion: No update needed");
+            return;
+        }
+        const long major = MemberInteger(response, "major");
+        const long minor = MemberInteger(response, "minor");
+        const long revision = MemberInteger(response, "revision");
+        if (major == 0 && minor == 0 && revision == 0) {
+            wxLogDebug("Cadenzia::CheckForNewVersion: No version information available");
+            return;
+        }
+        offered = wxString::Format("%ld.%ld.%s%ld", major, minor, revision < 10 ? "0" : "", revision);
+        wxLogDebug("Cadenzia::CheckForNewVersion: versionString=%s", offered);
+    } catch (const std::exception& error) {
+        wxLogError("Error parsing update response: %s", error.what());
+    }
+    if (offered.empty()) {
+        wxLogDebug("Cadenzia::CheckForNewVersion: No update available");
+        return;
+    }
+    prv_OfferUpdate(offered, downloadUrl, releaseNotes);
+}
+
+void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& downloadUrl, const wxString& releaseNotes) {
+    wxString message = _("A new version of Cadenzia is available") + " (v" + version + ") \n\n";
+    if (!releaseNotes.empty()) {
+        message += _("Release Notes:") + "\n" + releaseNotes + "\n\n";
+    }
+    message += _("Cadenzia does not run the installer itself: it is saved and checked, then handed to your "
+                 "desktop to open once you agree.") +
+               "\n\n" + _("Would you like to download it now?");
+    const wxString caption = _("Cadenzia New Version Available") + " v" + version;
+    if (PromptService::Get().ShowMessage(message, caption, wxYES_NO | wxCENTRE, nullptr) != wxYES) {
+        wxLogStatus("Cadenzia::CheckForNewVersion: the user declined version %s", version);
+        return;
+    }
+    if (!downloadUrl.Lower().StartsWith("https://")) {
+        wxLogError("Download failed: %s is not an HTTPS address", downloadUrl);
+        return;
+    }
+    const wxString target = GetUpdateDownloadPath(downloadUrl);
+    wxLogStatus("Cadenzia::CheckForNewVersion: downloading %s to %s", downloadUrl, target);
+    WebServices::Get().DownloadInBackground(downloadUrl, target, [this, version](const cdz::web::Answer& answer) {
+        prv_HandleDownload(answer, version);
+    });
+}
+
+void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version) {
+    wxString failure;
+    if (!answer.ok) {
+        failure = wxString::FromUTF8(answer.error);
+    } else if (answer.announcedSize <= 0) {
+        failure = "the server gave no size to check the download against";
+    } else if (!wxFileName::FileExists(answer.file) ||
+               wxFileName::GetSize(answer.file) != wxULongLong(static_cast<unsigned long long>(answer.announcedSize))) {
+        failure = wxString::Format("the download does not have the size the server gave (%lld bytes)",
+                                   answer.announcedSize);
+    }
+    if (!failure.empty()) {
+        wxLogError("Download failed: %s", failure);
+        if (!answer.file.empty() && wxFileName::FileExists(answer.file)) {
+            wxRemoveFile(answer.file);
+        }
+        return;
+    }
+    wxLogStatus("Cadenzia::CheckForNewVersion: version %s downloaded to %s", version, answer.file);
+    const wxString message = wxString::Format(_("The installer of Cadenzia %s was downloaded to\n%s\n\n"
+                                                "Open it with your desktop now?"),
+                                              version, answer.file);
+    if (PromptService::Get().ShowMessage(message, _("Cadenzia Update"), wxYES_NO | wxCENTRE, nullptr) != wxYES) {
+        wxLogStatus("Cadenzia::CheckForNewVersion: the installer was kept, not opened");
+        return;
+    }
+    if (!DesktopOpener()(answer.file)) {
+        wxLogError("Cadenzia::CheckForNewVersion: the desktop could not open %s", answer.file);
+    }
+}
+
+wxString Cadenzia::prv_GetDefaultReleaseNotes(const wxString&) { return wxString(); }
+
+void Cadenzia::FetchVersionUpdatesFromAPI(const wxString& version, std::function<void(const wxString&)> callback) {
+    const wxArrayString parts = wxSplit(version, '.', '\0');
+    long numbers[3] = {0, 0, 0};
+    bool parsed = true;
+    for (size_t i = 0; i < 3; ++i) {
+        parsed = parsed && i < parts.size() && parts[i].ToLong(&numbers[i], 10);
+    }
+    if (!parsed) {
+        wxLogError("Cadenzia::FetchVersionUpdatesFromAPI - Failed to parse version string: %s", version);
+        callback(prv_GetDefaultReleaseNotes(version));
+        return;
+    }
+    const wxString base = GetWebServiceAddress();
+    if (cdz::web::IsUnconfiguredAddress(base)) {
+        // The update check has said that there is no service.
+        callback(prv_GetDefaultReleaseNotes(version));
+        return;
+    }
+    wxLogStatus("Cadenzia::FetchVersionUpdatesFromAPI for version %s", version);
+    const wxString address =
+        base + wxString::Format("/version?major=%ld&minor=%ld&revision=%ld", numbers[0], numbers[1], numbers[2]);
+    wxLogDebug("Cadenzia::FetchVersionUpdatesFromAPI - URL: %s", address);
+    _releaseNotesCallback = std::move(callback);
+    WebServices::Get().GetInBackground(address, [this](const cdz::web::Answer& answer) {
+        prv_HandleVersionUpdatesResponse(answer);
+    });
+}
+
+void Cadenzia::prv_HandleVersionUpdatesResponse(const cdz::web::Answer& answer) {
+    wxString notes;
+    if (!answer.ok) {
+        wxLogError("Cadenzia::prv_HandleVersionUpdatesResponse - Error retrieving version updates: %s", answer.error);
+    } else {
+        wxLogStatus("Version updates response: %s", wxString::FromUTF8(answer.body));
+        nlohmann::json document;
+        if (ParseJson(answer.body, document)) {
+            bool present = false;
+            notes = MemberText(document, "release_notes", &present);
+            if (present) {
+                wxLogDebug("Cadenzia::prv_HandleVersionUpdatesResponse - Release notes: %s", notes);
+            } else {
+                wxLogError("Cadenzia::prv_HandleVersionUpdatesResponse - Response doesn't contain release_notes");
+            }
+        }
+    }
+    if (_releaseNotesCallback) {
+        auto callback = std::move(_releaseNotesCallback);
+        _releaseNotesCallback = nullptr;
+        callback(notes);
+    }
+}
+
+bool Cadenzia::SendLogToServer(bool olderLog) {
+    const WebServiceSettings& settings = WebServices::Get().GetSettings();
+    if (cdz::web::IsUnconfiguredAddress(settings.ftpHost)) {
+        wxLogStatus("Cadenzia::SendLogToServer: no log server in this build (%s)", settings.ftpHost);
+        return false;
+    }
+    // The file the user agreed to send, named now: the log of the failed run.
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    const wxString localFile = olderLog ? admin->GetNextOlderLogFilePath() : admin->GetLogFilePath(false);
+    const wxString remoteName = "CadenziaLog" + wxDateTime::Now().Format("%Y%m%d%H%M%S") + ".log";
+    wxLogStatus("Cadenzia::SendLogToServer: sending %s as %s", localFile, remoteName);
+    WebServices::Get().UploadLogInBackground(localFile, remoteName, [this, remoteName](bool sent, const wxString& what) {
+        const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)
+                                      : wxString::Format(_("The log could not be sent: %s"), what);
+        if (sent) {
+            wxLogStatus("Wrote Log to server successfully. %s", remoteName);
+        } else {
+            wxLogError("DrillFrame::OnInit Logs could not be sent to server. %s", what);
+        }
+        if (_drillFrame != nullptr && _drillFrame->GetStatusBar() != nullptr) {
+            _drillFrame->SetStatusText(outcome);
+        }
+    });
+    return true;
 }
 
 void Cadenzia::OnTerminationCheck(wxTimerEvent&) {

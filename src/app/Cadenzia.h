@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@ class wxFileOutputStream;
 class wxSingleInstanceChecker;
 class wxStdOutputStream;
 class wxTranslationHelper;
+namespace cdz::web {
+struct Answer;
+}
 
 // The application object: opens the log, holds the build switches, creates the
 // main frame and hands it its deferred start-up work (command 337).
@@ -40,16 +44,34 @@ public:
     bool ChooseLanguage();
     DrillFrame* GetDrillFrame() const { return _drillFrame; }
 
-    // The network services (update check, release notes, log upload) come
-    // with their own work; here they do nothing visible.
+    // The web services. None waits for an answer: each request runs in the
+    // background and its answer is handled later on the GUI thread.
+    // Asks whether a newer version is offered; offers it to the user.
     void CheckForNewVersion();
-    void FetchVersionUpdatesFromAPI(const wxString& version);
-    bool SendLogToServer(bool uncleanExit);
+    // Fetches the release notes of version; callback gets them, or "" when none
+    // could be had, exactly once when the request ends.
+    void FetchVersionUpdatesFromAPI(const wxString& version, std::function<void(const wxString&)> callback);
+    // Sends the log of the failed run (olderLog) or of this one to the maker's
+    // server; false when the upload could not be started. The outcome is logged
+    // and shown in the frame's status bar.
+    bool SendLogToServer(bool olderLog);
+    // The base address of the update and release-notes service: the setting, else the build's.
+    wxString GetWebServiceAddress() const;
+    // Hands a downloaded file to the desktop (xdg-open); tests replace it.
+    static void SetDesktopOpener(std::function<bool(const wxString&)> opener);
+    // Where the downloaded update is kept.
+    static wxString GetUpdateDownloadPath(const wxString& downloadUrl);
 
 private:
     DrillFrame* prv_DoCreateFrame();
     void prv_OnInitDrillFrame(wxCommandEvent& event);
     void OnTerminationCheck(wxTimerEvent& event);
+    void prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer);
+    void prv_OfferUpdate(const wxString& version, const wxString& downloadUrl, const wxString& releaseNotes);
+    void prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version);
+    void prv_HandleVersionUpdatesResponse(const cdz::web::Answer& answer);
+    static wxString prv_GetDefaultReleaseNotes(const wxString& version);
+    std::function<void(const wxString&)> _releaseNotesCallback;
 
     DrillFrame* _drillFrame = nullptr;
     wxString _versionText;

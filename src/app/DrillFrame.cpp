@@ -29,6 +29,7 @@
 #include "printing/DrillPanel.h"
 #include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
+#include "models/ModelGroup.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/Performer.h"
@@ -412,7 +413,18 @@ void DrillFrame::OnInit(wxCommandEvent&) {
         app->CheckForNewVersion();
         const wxString version = app->GetVersionString();
         if (settings->IsNewVersion(version)) {
-            app->FetchVersionUpdatesFromAPI(version);
+            wxWeakRef<DrillFrame> frame(this);
+            app->FetchVersionUpdatesFromAPI(version, [frame, version](const wxString& notes) {
+                // Without notes there is nothing new to tell beyond the version: no dialog then.
+                if (!notes.empty() && frame) {
+                    const wxString message = _("You have just installed Cadenzia version ") + version + "\n\n" +
+                                             _("What's new this version:") + "\n\n" + notes;
+                    PromptService::Get().ShowMessage(message, _("Cadenzia - Marching Band Drill Design"),
+                                                     wxOK | wxCENTRE, frame.get());
+                }
+                GlobalSettings::Instance()->SetLastInstalledVersion(version);
+                GlobalSettings::Instance()->Save();
+            });
         }
     }
 
@@ -1180,16 +1192,24 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
 
 // Every uniform in use goes in as a uniform archive of its profile folder, under
 // Uniforms/<model>/ (the archive is made in the temporary folder).
+void ExportUniformFolder(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
+                         const wxString& folder, const wxString& model);
+
 void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
     const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
     for (const auto& [folderText, modelText] : *used) {
-        const wxString folder = wxString::FromUTF8(folderText);
-        const wxString model = wxString::FromUTF8(modelText);
+        ExportUniformFolder(zip, added, temporary, wxString::FromUTF8(folderText), wxString::FromUTF8(modelText));
+    }
+}
+
+void ExportUniformFolder(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
+                         const wxString& folder, const wxString& model) {
+    {
         const wxString name = wxFileName::DirName(folder).GetDirs().IsEmpty()
                                   ? wxString()
                                   : wxFileName::DirName(folder).GetDirs().Last();
         if (name.empty() || !wxDirExists(folder)) {
-            continue;
+            return;
         }
         // Inside the archive the profile keeps its place in the documents folder;
         // one from elsewhere (the program's own) goes below Uniforms/<model>.
@@ -1241,7 +1261,7 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
         OnSave(save);
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
-    dialog.ShowModal();
+    PromptService::Get().RunDialog(dialog);
 }
 
 bool DrillFrame::ExportShow(const wxString& path) {
@@ -1302,6 +1322,102 @@ bool DrillFrame::ExportShow(const wxString& path) {
     }
     wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     if (!currentDrill.empty()) {
+        Load(currentDrill, false);
+    }
+    return written;
+}
+
+bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection) {
+    {
+        wxLogNull quiet;
+        wxFFileOutputStream probe(path, "ab");
+        if (!probe.IsOk()) {
+            wxLogError("DialogExport::OnButtonExport cannot write '%s'", path);
+            return false;
+        }
+    }
+    bool written = false;
+    const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+    const wxFileName production(_productionInfo.GetProductionPath());
+    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
+    const wxString separator = wxFileName::GetPathSeparator();
+    {
+        wxFFileOutputStream file(path, "wb");
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        if (selection.drill) {
+            _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+        }
+        if (selection.canvas) {
+            ExportFieldFiles(zip, added, temporary);
+        }
+        PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+        for (const wxString& name : selection.propCarriers) {
+            const auto performer = performers->GetPerformerByName(name.utf8_string());
+            PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
+            if (prop != nullptr && prop->IsMulti()) {
+                ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(*prop), zip, added);
+            } else if (prop != nullptr) {
+                ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(*prop), zip, added);
+            }
+        }
+        for (const wxString& name : selection.flags) {
+            const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
+            if (flag != nullptr && flag->IsLoaded()) {
+                ExchangeArchive::AddUniqueFile(zip, flag->GetFileName(), cdz::misc::RemoveDocDir(flag->GetFileName()),
+                                               added);
+            }
+        }
+        for (const wxString& name : selection.drumSets) {
+            const DrumSet* drumSet = DrumSetSingleton::Instance()->GetLoadedDrumSet(name);
+            if (drumSet == nullptr) {
+                wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
+            } else if (drumSet->IsLoaded()) {
+                ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName(),
+                                               cdz::misc::RemoveDocDir(drumSet->GetFileName()), added);
+            }
+        }
+        if (selection.music && _timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {
+            const wxString copy = CopyIntoFolder(_timelineRecord.musicPath, temporary);
+            if (!copy.empty()) {
+                ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
+                if (selection.drill) {
+                    _timelineRecord.musicPath = copy;
+                    _productionInfo.SetMusicPath(copy);
+                }
+            }
+        }
+        const ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+        for (const auto& [model, uniform] : selection.uniforms) {
+            const ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
+            const wxString* folder = group != nullptr ? group->GetUniform(uniform) : nullptr;
+            if (folder != nullptr) {
+                ExportUniformFolder(zip, added, temporary, *folder, model);
+            }
+        }
+        if (selection.drill) {
+            WriteDrillToExportFolder(zip, added);
+            // The production goes in reduced to the drill being exported.
+            ProductionInfo reduced = _productionInfo;
+            for (int i = reduced.GetSegmentCount() - 1; i >= 0; --i) {
+                if (i != reduced.GetCurrentSegment()) {
+                    reduced.DeleteSegment(i);
+                }
+            }
+            const wxString showFile = temporary + separator + production.GetFullName();
+            wxString error;
+            if (ProductionFile::Write(reduced, showFile, error)) {
+                ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
+            } else {
+                wxLogError("DialogExport::OnButtonExport could not write the production file: %s", error);
+            }
+        }
+        written = zip.Close() && file.Close();
+    }
+    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
+    // The export pointed the document at the archive's places: the drill comes back from its file.
+    if (!currentDrill.empty() && wxFileExists(currentDrill)) {
         Load(currentDrill, false);
     }
     return written;

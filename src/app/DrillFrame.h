@@ -28,6 +28,7 @@ class wxMenu;
 class wxMenuBar;
 class PerformerMetadataList;
 class wxZipOutputStream;
+struct ExportSelection;
 class PerformerListSingleton;
 class ToolSingleton;
 
@@ -126,6 +127,8 @@ public:
     void OnOnlineHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnCredits(wxCommandEvent& event);
+    // Opens the music-sync dialog when the drill has music.
+    void OnSyncMusic(wxCommandEvent& event);
 
     // Set and subset commands; AddSet and DeleteSet are also called by the undo actions.
     void AddSet();
@@ -227,6 +230,8 @@ public:
     // uses, into one archive; the current drill is loaded again afterwards. False
     // when the archive could not be written.
     bool ExportShow(const wxString& archive);
+    // The ticked items of the export dialog into an exchange archive; false when it cannot be written.
+    bool ExportProduction(const wxString& archive, const ExportSelection& selection);
     bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);

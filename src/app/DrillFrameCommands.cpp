@@ -7,6 +7,9 @@
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
 #include "dialogs/DialogAbout.h"
+#include "dialogs/DialogSyncMusic.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/PanelTimeline.h"
 #include "foundation/CameraView.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/FieldSettings.h"
@@ -199,6 +202,20 @@ void DrillFrame::OnCredits(wxCommandEvent&) {
     DialogCredits dialog(this, 16015, _("Cadenzia Credits"), wxDefaultPosition, wxSize(600, 400),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     PromptService::Get().RunDialog(dialog);
+}
+
+void DrillFrame::OnSyncMusic(wxCommandEvent&) {
+    if (_panelTimeline == nullptr || !DrillMediaCtrl::HasInstance() || !DrillMediaCtrl::Instance()->HasMusicFile()) {
+        return;
+    }
+    DialogSyncMusic dialog(_panelTimeline, wxID_ANY, _("Record Set Locations"), wxDefaultPosition, wxSize(1200, 250),
+                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
+    const std::vector<long> before = _panelTimeline->GetSetTimes();
+    PromptService::Get().RunDialog(dialog);
+    // The recording keeps no step on the drill's undo stack, but the drill must still be saved.
+    if (_panelTimeline->GetSetTimes() != before) {
+        UndoSingleton::Instance()->MarkChanged();
+    }
 }
 
 void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }

@@ -1,5 +1,6 @@
 // The menu bar, the "Recently Loaded" upkeep and the table that maps every command id to its handler.
 #include "app/DrillFrame.h"
+#include "timeline/DrillMediaCtrl.h"
 
 #include "app/Cadenzia.h"
 #include "app/FrameUtilities.h"
@@ -18,7 +19,6 @@ namespace {
 // An id leaves this list when its feature lands.
 const std::set<int>& StandInCommands() {
     static const std::set<int> ids = {
-        1202,                                                                    // file
         50,                                                                      // view
         560,  16000,                                                             // help
     };
@@ -230,8 +230,7 @@ void DrillFrame::OnUpdateMenuFile(wxUpdateUIEvent& event) {
         }
     }
     if (event.GetId() == 1202) {
-        // Whether music is loaded comes with the music control; until then there is none.
-        EnableUpdateUI(event, false);
+        EnableUpdateUI(event, DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->HasMusicFile());
     }
     UpdateUndoButtons();
     UpdateToggleToolbar();
@@ -255,9 +254,7 @@ void DrillFrame::prv_BindCommandTable() {
         Bind(wxEVT_MENU, &DrillFrame::OnUnavailable, this, id);
         Bind(wxEVT_BUTTON, &DrillFrame::OnUnavailable, this, id);
         Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnUnavailable, this, id);
-        if (id != 1202) {
-            Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateUnavailable, this, id);
-        }
+        Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateUnavailable, this, id);
     }
     Bind(wxEVT_MENU, &DrillFrame::OnNothing, this, 16001);
     Bind(wxEVT_MENU, &DrillFrame::OnNothing, this, 16009);
@@ -287,6 +284,7 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_MENU, &DrillFrame::OnOnlineHelp, this, 5009);
     Bind(wxEVT_MENU, &DrillFrame::OnAbout, this, 5014);
     Bind(wxEVT_MENU, &DrillFrame::OnCredits, this, 16015);
+    Bind(wxEVT_MENU, &DrillFrame::OnSyncMusic, this, 1202);
 
     Bind(wxEVT_MENU, &DrillFrame::OnToolMode, this, 1101, 1103);
     Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnToolMode, this, 1101, 1103);

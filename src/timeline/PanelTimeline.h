@@ -78,6 +78,9 @@ public:
     void SetUseMusicTempo(bool on) { _useMusicTempo = on; }
     void ClearMusic();
     const std::vector<long>& GetSetTimes() const { return _setTimes; }
+    // The music-sync dialog records into the list itself; until it applies them the times are unapplied.
+    std::vector<long>& EditSetTimes() { return _setTimes; }
+    void MarkSetTimesUnapplied() { _unappliedSetTimes = true; }
     long GetMusicOffset() const { return _musicOffset; }
 
     // The current position.

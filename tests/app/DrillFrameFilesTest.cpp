@@ -1,4 +1,9 @@
 #include "app/DrillFrame.h"
+#include "dialogs/DialogExport.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/myStaticText.h"
+
+#include <wx/checklst.h>
 #include "foundation/AdministrationSettings.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -41,6 +46,13 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <map>
+#include <memory>
+#include <wx/zipstrm.h>
+
+#include <map>
+#include <memory>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -52,6 +64,27 @@ std::string ReadAll(const wxString& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// One entry of a zip archive, "" when it has none of that name.
+std::string ReadZipEntry(const wxString& archive, const wxString& name) {
+    wxFFileInputStream file(archive);
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
+        if (entry->GetName(wxPATH_UNIX) == name) {
+            std::string bytes;
+            char buffer[4096];
+            while (zip.Read(buffer, sizeof(buffer)).LastRead() > 0) bytes.append(buffer, zip.LastRead());
+            return bytes;
+        }
+    }
+    return std::string();
+}
+
+void ClickButton(wxWindow* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
 }
 
 // A started main frame in a fresh home, with scripted prompts.
@@ -622,11 +655,31 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
     const std::string savedDrill = ReadAll(Drills("One.drl"));
 
+    // Every item of the export dialog ticked.
+    std::vector<wxString> labels;
+    prompts->AnswerDialog([&labels](wxDialog& dialog) {
+        auto& exporter = dynamic_cast<DialogExport&>(dialog);
+        for (const ExportItem& item : exporter.GetItems()) labels.push_back(item.label);
+        ClickButton(exporter.GetButtonAll());
+        ClickButton(exporter.GetButtonExport());
+        return exporter.GetReturnCode();
+    });
     prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
     prompts->AnswerMessage(wxOK);  // export complete
     wxCommandEvent exportProduction(wxEVT_MENU, 16010);
     frame->GetEventHandler()->ProcessEvent(exportProduction);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_TRUE(labels[0].StartsWith("Production 1: ")) << labels[0];
+    labels[0] = "drill";
+    EXPECT_EQ(labels, (std::vector<wxString>{"drill", "Canvas: grass.png", "Prop: " + wxString::FromUTF8(performers[1]->GetTag()),
+                                             "Flag: Silk", "Drum Set: Snare", "Music: show.mp3",
+                                             PerformerModels::kMaleModelName + " Uniform: Parade"}));
     const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    std::map<std::string, std::string> originals;
+    for (const char* file : {"Canvases/grass.png", "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum",
+                             "Uniforms/Parade/Parade.uni"}) {
+        originals[file] = ReadAll(docs + file);
+    }
     ASSERT_TRUE(wxFileExists(archive));
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"));
     // The user's own files are as they were, and no temporary folder is left.
@@ -647,6 +700,13 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     }
     EXPECT_FALSE(wxFileExists(clean + "Flags/Unused.flag"));
     EXPECT_EQ(ReadAll(clean + "Music/show.mp3"), "ID3 music");
+    // What the drill uses comes back byte for byte; the drill and the canvas as the archive holds them.
+    for (const auto& [file, bytes] : originals) {
+        EXPECT_EQ(ReadAll(clean + file), bytes) << file;
+    }
+    for (const char* file : {"Drills/One.drl", "Drills/Show.Cdz", "Canvases/Stadium.cnv"}) {
+        EXPECT_EQ(ReadAll(clean + file), ReadZipEntry(home + "/../production.Cadenzia", file)) << file;
+    }
     // The drill opened on its canvas, which names the floor image where it now is.
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
     EXPECT_EQ(field.GetCanvasName(), clean + "Canvases/Stadium.cnv");
@@ -658,6 +718,61 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     const wxString face = static_cast<const PropMulti*>(carried)->GetProp(1)->GetFace(Prop::kFront).path;
     EXPECT_EQ(wxFileName(face).GetFullPath(), wxFileName(clean + "Props/banner.png").GetFullPath());
     EXPECT_EQ(ReadAll(face), pictureBytes);
+}
+
+// The export dialog starts with nothing ticked; All and None tick and untick
+// everything; the drill alone gives the drill and production files only.
+TEST_F(FrameFiles, ExportDialogWritesOnlyTheTickedItems) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const wxString home = cdz::test::CurrentHome();
+    prompts->AnswerDialog([](wxDialog& dialog) {
+        auto& exporter = dynamic_cast<DialogExport&>(dialog);
+        wxCheckListBox* list = exporter.GetCheckList();
+        EXPECT_EQ(list->GetCount(), exporter.GetItems().size());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_FALSE(list->IsChecked(i));
+        ClickButton(exporter.GetButtonAll());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_TRUE(list->IsChecked(i));
+        ClickButton(exporter.GetButtonNone());
+        for (unsigned int i = 0; i < list->GetCount(); ++i) EXPECT_FALSE(list->IsChecked(i));
+        wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+        selected.SetEventObject(list);
+        selected.SetInt(0);
+        list->GetEventHandler()->ProcessEvent(selected);
+        EXPECT_TRUE(exporter.GetDescription()->GetLabel().StartsWith("This is the current drill file."));
+        list->Check(0, true);
+        ClickButton(exporter.GetButtonExport());  // the file dialog is cancelled: the dialog stays
+        EXPECT_EQ(exporter.GetReturnCode(), 0);
+        ClickButton(exporter.GetButtonExport());
+        return exporter.GetReturnCode();
+    });
+    prompts->AnswerFile("");
+    prompts->AnswerFile(home + "/only.cadenzia");
+    prompts->AnswerMessage(wxOK);
+    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    // A lower-case extension is not the archive's own: it is added.
+    const wxString archive = home + "/only.cadenzia.Cadenzia";
+    ASSERT_TRUE(wxFileExists(archive));
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting to file only.cadenzia.Cadenzia has been completed successfully!");
+    std::vector<wxString> names;
+    {
+        wxFFileInputStream file(archive);
+        wxZipInputStream zip(file);
+        while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) names.push_back(entry->GetName(wxPATH_UNIX));
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"Drills/One.drl", "Drills/Show.Cdz"}));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+
+    // Cancel writes nothing.
+    prompts->AnswerDialog([](wxDialog& dialog) {
+        auto& exporter = dynamic_cast<DialogExport&>(dialog);
+        ClickButton(exporter.GetButtonCancel());
+        return exporter.GetReturnCode();
+    });
+    const size_t asked = prompts->Asked().size();
+    frame->GetEventHandler()->ProcessEvent(exportProduction);
+    EXPECT_EQ(prompts->Asked().size(), asked + 1);  // the dialog alone
 }
 
 TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {

@@ -1,0 +1,492 @@
+#include "dialogs/DialogSyncMusic.h"
+
+#include "dialogs/DialogEnd.h"
+#include "foundation/Clock.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/PanelTimeline.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/myStaticText.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+namespace {
+
+DrillMediaCtrl* Music() {
+    if (!DrillMediaCtrl::HasInstance()) {
+        return nullptr;
+    }
+    DrillMediaCtrl* media = DrillMediaCtrl::Instance();
+    return media->HasWindow() && media->IsLoaded() ? media : nullptr;
+}
+
+}  // namespace
+
+DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                                 const wxSize& size, long style, const wxString& name)
+    : wxDialog(parent != nullptr && parent->GetHandle() != nullptr ? parent : nullptr, id, title, position, size, style | wxRESIZE_BORDER, name), _timeline(parent) {
+    auto text = [this](const wxString& label) {
+        return new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    };
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    for (const wxString& line : {_("Move the first set to the beginning of"), _("the music. (Useful if you have"),
+                                 _("sets before the beginning"), _("of the music)")}) {
+        left->Add(text(line), 0, wxLEFT, 5);
+    }
+    _buttonMove = new myPropertiesButtonHalf(this, 1, _("Move"));
+    left->Add(_buttonMove, 0, wxALL, 5);
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    for (const wxString& line :
+         {_("Press play to begin recording"), _("When recording, press space bar to add a set"),
+          _("Click anywhere in the timeline to start playback from there"),
+          _("Move the Timeline like you would the real Timeline, Zooming and Dragging")}) {
+        middle->Add(text(line), 0, wxALIGN_CENTER_HORIZONTAL);
+    }
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    _buttonPlay = new myPropertiesButtonHalf(this, 104, _("Play"));
+    _buttonStop = new myPropertiesButtonHalf(this, 106, _("Stop"));
+    _buttonClose = new myPropertiesButtonHalf(this, 0, _("Close"));
+    _checkLockSets = new wxCheckBox(this, wxID_ANY, _("Lock Sets"));
+    _checkAlignFollowing = new wxCheckBox(this, wxID_ANY, _("Align Following"));
+    for (wxWindow* control : std::initializer_list<wxWindow*>{_buttonPlay, _buttonStop, _buttonClose, _checkLockSets,
+                                                              _checkAlignFollowing}) {
+        buttons->Add(control, 0, wxALL, 5);
+    }
+    middle->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+    columns->Add(left, 1, wxALL, 5);
+    columns->Add(middle, 6, wxALL, 5);
+    columns->Add(new wxBoxSizer(wxVERTICAL), 1, wxALL, 5);
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(columns, 0, wxEXPAND);
+    main->AddStretchSpacer();
+    SetSizer(main);
+    SetMinSize(wxSize(600, 250));
+    SetMaxSize(wxSize(1500, 250));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Centre(wxBOTH);
+
+    if (_timeline->GetSetTimes().empty()) {
+        AddSetTime(0);
+        _scroll = 25;
+        _timeline->SetScrollOffset(25);
+        _timeline->SetUseMusicTempo(true);
+        _timeline->ApplySetTimes();
+    }
+    _zoom = 0.5;
+    _scroll = 25;
+    UpdateFlagPositions();
+
+    Bind(wxEVT_CLOSE_WINDOW, &DialogSyncMusic::OnClose, this);
+    Bind(wxEVT_IDLE, &DialogSyncMusic::OnIdle, this);
+    Bind(wxEVT_CHAR_HOOK, &DialogSyncMusic::OnKeyDown, this);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonPlay, this, 104);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonStop, this, 106);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonClose, this, 0);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonMove, this, 1);
+    Bind(wxEVT_PAINT, &DialogSyncMusic::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &DialogSyncMusic::LeftMouseDown, this);
+    Bind(wxEVT_LEFT_UP, &DialogSyncMusic::LeftMouseUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &DialogSyncMusic::RightMouseDown, this);
+    Bind(wxEVT_MOTION, &DialogSyncMusic::MouseMotion, this);
+    Bind(wxEVT_MOUSEWHEEL, &DialogSyncMusic::MouseWheel, this);
+    Bind(wxEVT_SIZE, &DialogSyncMusic::OnSize, this);
+    auto release = [this](wxEvent& event) {
+        if (HasCapture()) {
+            ReleaseMouse();
+        }
+        event.Skip();
+    };
+    Bind(wxEVT_RIGHT_UP, release);
+    Bind(wxEVT_KILL_FOCUS, release);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    _checkLockSets->Bind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckLockSets, this);
+    _checkAlignFollowing->Bind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckAlignFollowing, this);
+}
+
+DialogSyncMusic::~DialogSyncMusic() {
+    _checkLockSets->Unbind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckLockSets, this);
+    _checkAlignFollowing->Unbind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckAlignFollowing, this);
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+}
+
+int DialogSyncMusic::GetStripTop() const { return GetClientSize().y - kStripHeight; }
+
+long DialogSyncMusic::GetMusicPosition() const {
+    if (!_playing) {
+        return _position;
+    }
+    return _position + static_cast<long>(Clock::Get().Now() - _playClock);
+}
+
+void DialogSyncMusic::prv_SeekTo(long ms) {
+    _position = std::max(0L, ms);
+    _playClock = Clock::Get().Now();
+    if (DrillMediaCtrl* music = Music()) {
+        music->Seek(_position);
+    }
+}
+
+void DialogSyncMusic::AddSetTime(long ms) {
+    PrunePassedSetTimes();
+    std::vector<long>& times = _timeline->EditSetTimes();
+    times.push_back(ms);
+    std::sort(times.begin(), times.end());
+    _recordFrom = ms + 1;
+}
+
+void DialogSyncMusic::PrunePassedSetTimes() {
+    if (_lockSets) {
+        return;
+    }
+    std::vector<long>& times = _timeline->EditSetTimes();
+    const long now = GetMusicPosition();
+    for (int i = static_cast<int>(times.size()) - 1; i >= 0; --i) {
+        if (times[i] < _recordFrom) {
+            break;
+        }
+        if (times[i] < now) {
+            times.erase(times.begin() + i);
+        }
+    }
+}
+
+void DialogSyncMusic::UpdateFlagPositions() {
+    _flagPositions.clear();
+    for (long ms : _timeline->GetSetTimes()) {
+        _flagPositions.push_back(_timeline->IsUsingMusicTempo() ? PixelAt(ms) : _scroll);
+    }
+}
+
+void DialogSyncMusic::prv_RepaintTimeline() {
+    const wxSize client = GetClientSize();
+    RefreshRect(wxRect(0, client.y - 140, client.x, 140), false);
+}
+
+void DialogSyncMusic::OnButtonPlay(wxCommandEvent&) {
+    _timeline->MarkSetTimesUnapplied();
+    _recordFrom = GetMusicPosition();
+    prv_SeekTo(_recordFrom);
+    _playing = true;
+    if (DrillMediaCtrl* music = Music()) {
+        music->Play();
+        music->Seek(_recordFrom);
+    }
+}
+
+void DialogSyncMusic::OnButtonStop(wxCommandEvent&) {
+    _recordFrom = GetMusicPosition();
+    _playing = false;
+    _position = _recordFrom;
+    if (DrillMediaCtrl* music = Music()) {
+        music->Stop();
+        music->Seek(_position);
+    }
+    if (_timeline->HasUnappliedSetTimes()) {
+        _timeline->ApplySetTimes();
+    }
+    prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::OnButtonClose(wxCommandEvent&) { Close(false); }
+
+void DialogSyncMusic::OnClose(wxCloseEvent&) {
+    wxCommandEvent stop;
+    OnButtonStop(stop);
+    wxLogStatus("MyDlgRecordSets::OnClose closing.");
+    cdz::misc::EndDialog(this, wxID_CANCEL);
+}
+
+void DialogSyncMusic::OnButtonMove(wxCommandEvent&) {
+    std::vector<long>& times = _timeline->EditSetTimes();
+    if (times.empty()) {
+        AddSetTime(0);
+        return;
+    }
+    times[0] = 0;
+    long threshold = 3000;
+    for (size_t i = 1; i < times.size() && times[i] <= threshold; ++i) {
+        times[i] = threshold;
+        threshold += 3000;
+    }
+    UpdateFlagPositions();
+    prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::OnCheckLockSets(wxCommandEvent& event) {
+    _lockSets = event.IsChecked();
+    Refresh();
+}
+
+void DialogSyncMusic::OnCheckAlignFollowing(wxCommandEvent& event) {
+    _alignFollowing = event.IsChecked();
+    Refresh();
+}
+
+void DialogSyncMusic::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_SPACE) {
+        if (!_lockSets && _timeline->HasUnappliedSetTimes()) {
+            AddSetTime(GetMusicPosition());
+            if (_timeline->GetSetTimes().size() == 1) {
+                _scroll = 25;
+                _timeline->SetScrollOffset(25);
+                _timeline->SetUseMusicTempo(true);
+            }
+            UpdateFlagPositions();
+            prv_RepaintTimeline();
+        }
+        return;  // the space bar never presses a focused button here
+    }
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'Z' || key == 'Y')) {
+        key == 'Z' ? Undo() : Redo();
+        UpdateFlagPositions();
+        prv_RepaintTimeline();
+        return;
+    }
+    event.Skip();
+}
+
+void DialogSyncMusic::Undo() {
+    if (_undo.empty()) {
+        return;
+    }
+    _redo.push_back(_timeline->GetSetTimes());
+    _timeline->EditSetTimes() = _undo.back();
+    _undo.pop_back();
+    _timeline->CalculateAllTempos();
+}
+
+void DialogSyncMusic::Redo() {
+    if (_redo.empty()) {
+        return;
+    }
+    _undo.push_back(_timeline->GetSetTimes());
+    _timeline->EditSetTimes() = _redo.back();
+    _redo.pop_back();
+    _timeline->CalculateAllTempos();
+}
+
+void DialogSyncMusic::OnIdle(wxIdleEvent& event) {
+    if (!_playing) {
+        return;
+    }
+    if (DrillMediaCtrl* music = Music(); music != nullptr && music->GetState() != wxMEDIASTATE_PLAYING) {
+        // The music ended: so does the recording.
+        _position = GetMusicPosition();
+        _playing = false;
+        return;
+    }
+    PrunePassedSetTimes();
+    event.RequestMore();
+    prv_KeepCursorVisible();
+    UpdateFlagPositions();
+    prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::prv_KeepCursorVisible() {
+    if (HasCapture() && wxGetMouseState().RightIsDown()) {
+        return;
+    }
+    const int width = std::max(1, GetClientSize().x);
+    const int cursor = PixelAt(GetMusicPosition()) - 5;
+    if (cursor > 0.8 * width) {
+        _scroll -= cursor - static_cast<int>(0.8 * width);
+    } else if (cursor < 0) {
+        _scroll = std::min(25, _scroll + static_cast<int>(0.2 * width) - cursor);
+    }
+}
+
+void DialogSyncMusic::LeftMouseDown(wxMouseEvent& event) {
+    wxLogStatus("MyDlgRecordSets::LeftMouseDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _pressPoint = event.GetPosition();
+    if (_pressPoint.y < GetStripTop()) {
+        return;
+    }
+    for (size_t i = 0; i < _flagPositions.size(); ++i) {
+        const wxRect flag = PanelTimeline::GetSetFlagRect(true, _flagPositions[i], GetStripTop());
+        if (flag.Contains(_pressPoint)) {
+            _pressScroll = _scroll;
+            _grabOffset = _pressPoint.x - flag.x;
+            _previousX = flag.x;
+            _flagTime = _timeline->GetSetTimes()[i];
+            _dragSet = static_cast<int>(i) + 1;
+            _dragMode = kDragFlag;
+            _undo.push_back(_timeline->GetSetTimes());
+            _redo.clear();
+            break;
+        }
+        _dragMode = kDragScrub;
+    }
+    prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::LeftMouseUp(wxMouseEvent&) {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    _dragMode = kDragNone;
+    prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::RightMouseDown(wxMouseEvent& event) {
+    wxLogStatus("MyDlgRecordSets::RightMouseDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _pressPoint = event.GetPosition();
+}
+
+void DialogSyncMusic::MouseMotion(wxMouseEvent& event) {
+    const wxPoint point = event.GetPosition();
+    _lastMotion = point;
+    if (event.RightIsDown()) {
+        _scroll = std::min(25, point.x + _scroll - _pressPoint.x);
+        _pressPoint = point;
+        UpdateFlagPositions();
+    } else if (event.LeftIsDown() && _dragMode == kDragScrub) {
+        _pressPoint = point;
+        _cursorX = point.x;
+        _recordFrom = TimeAt(point.x);
+        prv_SeekTo(_recordFrom);
+    } else if (event.LeftIsDown() && _dragMode == kDragFlag) {
+        DragSetFlag(point.x);
+    }
+    if (event.ButtonIsDown(wxMOUSE_BTN_ANY)) {
+        prv_RepaintTimeline();
+    }
+}
+
+void DialogSyncMusic::DragSetFlag(int pointerX) {
+    std::vector<long>& times = _timeline->EditSetTimes();
+    const int n = static_cast<int>(times.size());
+    const int p = _dragSet;
+    if (p < 1 || p > n) {
+        return;
+    }
+    const int newX = pointerX - _grabOffset;
+    const int delta = newX - _previousX;
+    _previousX = newX;
+    long t = 0;
+    if (p == 1) {
+        t = newX > _pressScroll ? static_cast<long>((newX - _pressScroll) * 25.0 / _zoom) : 0;
+        _scroll -= delta;
+        _timeline->SetScrollOffset(_timeline->GetScrollOffset() - delta);
+        const long upper = (n > 1 ? times[1] : t + 501) - 500;
+        t = std::min(t, upper);
+    } else {
+        t = TimeAt(newX);
+        if (!_alignFollowing && p < n) {
+            t = std::min(t, times[p] - 500);
+        }
+        t = std::max(t, times[p - 2] + 500);
+    }
+    const long change = t - times[p - 1];
+    _timeline->SetSetTime(p, t);
+    if (_alignFollowing) {
+        _timeline->ShiftSetTimesFrom(p, -change, true);
+    }
+    if (p == 1) {
+        _timeline->CalculateTempoForSet(1);
+        if (!_alignFollowing) {
+            _timeline->CalculateTempoForSet(2);
+        }
+    } else {
+        _timeline->CalculateTempoForSet(p - 1);
+        if (!_alignFollowing) {
+            _timeline->CalculateTempoForSet(p);
+        }
+    }
+    _flagTime = t;
+    UpdateFlagPositions();
+}
+
+void DialogSyncMusic::Zoom(double steps, int x) {
+    const double factor = steps * 0.05 * (wxGetMouseState().GetModifiers() == wxMOD_CONTROL ? 2 : 1) + 1;
+    const double u = (x - _scroll) / _zoom;
+    _zoom = std::clamp(_zoom * factor, 0.05, 10.0);
+    _scroll = std::min(25, static_cast<int>(x - u * _zoom));
+    UpdateFlagPositions();
+    Refresh();
+}
+
+void DialogSyncMusic::MouseWheel(wxMouseEvent& event) {
+    Zoom(static_cast<double>(event.GetWheelRotation()) / std::max(1, event.GetWheelDelta()), event.GetX());
+}
+
+void DialogSyncMusic::OnSize(wxSizeEvent& event) {
+    Refresh();
+    event.Skip();
+}
+
+void DialogSyncMusic::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    dc.SetBackground(wxBrush(wxColour(221, 223, 255)));
+    dc.Clear();
+    const int top = GetStripTop();
+    // The strip: a time row and alternating dark and light rows.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxColour rows[] = {wxColour(200, 200, 210), wxColour(150, 150, 165), wxColour(235, 235, 240)};
+    for (int row = 0, y = 0; y < kStripHeight; ++row, y += 18) {
+        dc.SetBrush(wxBrush(rows[row == 0 ? 0 : (row % 2 == 1 ? 1 : 2)]));
+        dc.DrawRectangle(0, top + y, client.x, 16);
+    }
+    // The music bar.
+    const int musicEnd = PixelAt(_timeline->GetMusicLength());
+    dc.SetBrush(wxBrush(wxColour(90, 110, 200)));
+    dc.DrawRectangle(std::max(0, _scroll), top + 7, std::max(0, musicEnd - std::max(0, _scroll)), 8);
+    // The ruler.
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold()));
+    const int step = _zoom > 0.1 ? 5 : _zoom > 0.05 ? 10 : _zoom > 0.025 ? 30 : _zoom > 0.01 ? 60 : 300;
+    for (long second = std::max(0L, TimeAt(-10) / 1000); second <= TimeAt(client.x) / 1000; ++second) {
+        const int x = static_cast<int>(second * 40 * _zoom) + _scroll;
+        if (second % step == 0) {
+            dc.DrawLine(x, top, x, top + 8);
+            const long minutes = second / 60;
+            const long seconds = second % 60;
+            dc.DrawText(wxString::Format("%s:%s%ld", minutes > 0 ? wxString::Format("%ld", minutes) : wxString(),
+                                         seconds <= 5 ? "0" : "", seconds),
+                        x + 2, top + 1);
+        } else if (_zoom > 0.15) {
+            dc.DrawLine(x, top, x, top + 5);
+        }
+    }
+    // The set flags with the counts between them.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (size_t i = 0; i < _flagPositions.size(); ++i) {
+        const int x = _flagPositions[i];
+        if (x < -30 || x > client.x) {
+            continue;
+        }
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawLine(x, top + 16, x, client.y);
+        const wxRect flag = PanelTimeline::GetSetFlagRect(true, x, top);
+        dc.SetBrush(wxBrush(_lockSets ? wxColour(160, 160, 160) : wxColour(255, 210, 80)));
+        dc.DrawRectangle(flag);
+        dc.DrawText(wxString::Format("%zu", i + 1), flag.x + 2, flag.y);
+        if (i + 1 < _flagPositions.size() && static_cast<int>(i) < sets->GetNumberOfSets()) {
+            const int middle = (x + _flagPositions[i + 1]) / 2 - (_zoom >= 0.2 ? 3 : 2);
+            dc.DrawText(wxString::Format("%d", sets->GetCountsForSet(static_cast<int>(i) + 1)), middle, top + 36);
+        }
+    }
+    // The playback cursor.
+    _cursorX = PixelAt(GetMusicPosition()) - 5;
+    const wxPoint triangle[] = {wxPoint(-5, 0), wxPoint(0, -8), wxPoint(5, 0)};
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawPolygon(3, triangle, _cursorX + 5, top + 33);
+}

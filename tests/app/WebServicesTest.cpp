@@ -1,0 +1,349 @@
+// The update check, the release notes and the log upload against servers of
+// the test's own on 127.0.0.1: an HTTPS server with a certificate made here and
+// trusted through the settings only, and a small FTP server.
+#include "app/Cadenzia.h"
+#include "app/WebServices.h"
+
+#include "LogCapture.h"
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <wx/app.h>
+#include <wx/datetime.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+int WaitForPort(const fs::path& file) {
+    for (int i = 0; i < 300 && !fs::exists(file); ++i) std::this_thread::sleep_for(20ms);
+    return fs::exists(file) ? std::stoi(ReadFile(file)) : 0;
+}
+
+// Handles the answers that the workers hand to the GUI thread until none is pending.
+bool WaitForAnswers(std::chrono::seconds limit = 15s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (WebServices::Get().GetPending() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class WebServicesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/cdz-web-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _folder = pattern;
+        const std::string key = (_folder / "key.pem").string();
+        const std::string cert = (_folder / "cert.pem").string();
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                                 "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+                                 "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        const fs::path scripts = fs::path(__FILE__).parent_path() / "web";
+        _https = Spawn({"python3", (scripts / "https_server.py").string(), _folder.string(), cert, key});
+        _httpsPort = WaitForPort(_folder / "https.port");
+        for (const char* mode : {"accept", "refuse"}) {
+            const fs::path folder = _folder / mode;
+            fs::create_directories(folder);
+            _ftp.push_back(Spawn({"python3", (scripts / "ftp_server.py").string(), folder.string(), mode}));
+            _ftpPorts.push_back(WaitForPort(folder / "ftp.port"));
+        }
+    }
+    static void TearDownTestSuite() {
+        Stop(_https);
+        for (pid_t pid : _ftp) Stop(pid);
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+
+    void SetUp() override {
+        ASSERT_GT(_httpsPort, 0);
+        _testApp = wxAppConsole::GetInstance();
+        _app = std::make_unique<Cadenzia>();
+        // The answers go to the test's own application, whose events the test handles.
+        wxAppConsole::SetInstance(_testApp);
+        _app->SetVersion();
+        _prompts = &cdz::test::ScriptedPrompts::Install();
+        fs::remove(_folder / "requests.log");
+    }
+    void TearDown() override {
+        EXPECT_TRUE(WaitForAnswers());
+        WebServices::Get().SetSettings(WebServiceSettings::Load());
+        Cadenzia::SetDesktopOpener(nullptr);
+        cdz::test::ScriptedPrompts::Uninstall();
+        _app.reset();
+        wxAppConsole::SetInstance(_testApp);
+    }
+
+    // Settings pointing at the test's servers; the test's certificate is the only one trusted.
+    WebServiceSettings Settings(const std::string& apiPath, int ftpServer = 0) const {
+        WebServiceSettings settings = WebServiceSettings::Load();
+        settings.apiUrl = Https(apiPath);
+        settings.caFile = (_folder / "cert.pem").string();
+        settings.ftpHost = wxString::Format("127.0.0.1:%d", _ftpPorts[ftpServer]);
+        settings.ftpUser = "tester";
+        settings.ftpPassword = "SecretPass";
+        settings.ftpFolder = "site/html/CadenziaLogs";
+        settings.notifyUrl = Https("/notify");
+        return settings;
+    }
+    std::string Https(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(_httpsPort) + path;
+    }
+    std::string Requests() const { return ReadFile(_folder / "requests.log"); }
+
+    static inline fs::path _folder;
+    static inline pid_t _https = -1;
+    static inline int _httpsPort = 0;
+    static inline std::vector<pid_t> _ftp;
+    static inline std::vector<int> _ftpPorts;
+    wxAppConsole* _testApp = nullptr;
+    std::unique_ptr<Cadenzia> _app;
+    cdz::test::ScriptedPrompts* _prompts = nullptr;
+};
+
+TEST_F(WebServicesTest, TheDefaultBuildNamesNoServerAndSendsNothing) {
+    const WebServiceSettings defaults = WebServiceSettings::Load();
+    EXPECT_TRUE(cdz::web::IsUnconfiguredAddress(_app->GetWebServiceAddress()));
+    EXPECT_TRUE(cdz::web::IsUnconfiguredAddress(defaults.ftpHost));
+    EXPECT_TRUE(cdz::web::IsUnconfiguredAddress(defaults.notifyUrl));
+    EXPECT_EQ(defaults.connectTimeoutMs, 5000);
+    EXPECT_EQ(defaults.requestTimeoutMs, 20000);
+    EXPECT_FALSE(cdz::web::IsUnconfiguredAddress(Https("/x")));
+
+    cdz::test::LogCapture log;
+    _app->CheckForNewVersion();
+    wxString notes = "unset";
+    _app->FetchVersionUpdatesFromAPI(_app->GetVersionString(), [&notes](const wxString& got) { notes = got; });
+    EXPECT_FALSE(_app->SendLogToServer(false));
+    EXPECT_EQ(WebServices::Get().GetPending(), 0);
+    EXPECT_EQ(notes, "");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("no update service in this build"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("no log server in this build"), std::string::npos);
+}
+
+TEST_F(WebServicesTest, AnswersWithoutAnOfferAreOnlyLogged) {
+    struct Case {
+        const char* path;
+        const char* logged;
+        const char* notLogged;
+    } cases[] = {
+        {"/none", "No update needed", "No update available"},
+        {"/badjson", "ERROR: the JSON document is not well-formed", "No update available"},
+        {"/error", "Error checking for update - HTTP status 500", "Website version message"},
+        {"/nowhere", "Error checking for update - HTTP status 404", "Website version message"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.path);
+        WebServices::Get().SetSettings(Settings(each.path));
+        cdz::test::LogCapture log;
+        _app->CheckForNewVersion();
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_TRUE(log.Contains(each.logged));
+        EXPECT_FALSE(log.Contains(each.notLogged));
+        EXPECT_TRUE(_prompts->Asked().empty());
+    }
+    EXPECT_NE(Requests().find("/none/update?version=1.0&major=2&minor=0&revision=2&os=linux&osMajor="),
+              std::string::npos);
+}
+
+TEST_F(WebServicesTest, AnUntrustedCertificateIsRefused) {
+    WebServiceSettings settings = Settings("/offer");
+    settings.caFile = (_folder / "key.pem").string();  // no certificate in it
+    WebServices::Get().SetSettings(settings);
+    cdz::test::LogCapture log;
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(log.Contains("Error checking for update"));
+    EXPECT_TRUE(_prompts->Asked().empty());
+}
+
+TEST_F(WebServicesTest, AServerThatNeverAnswersTimesOutWithoutBlocking) {
+    WebServiceSettings settings = Settings("/hang");
+    settings.requestTimeoutMs = 700;
+    WebServices::Get().SetSettings(settings);
+    cdz::test::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    _app->CheckForNewVersion();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(WebServices::Get().GetPending(), 1);
+    ASSERT_TRUE(WaitForAnswers(6s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_TRUE(log.Contains("Error checking for update"));
+    EXPECT_TRUE(log.Contains("imeout") || log.Contains("timed out"));
+}
+
+TEST_F(WebServicesTest, AnOfferedUpdateDeclinedDownloadsNothing) {
+    WebServices::Get().SetSettings(Settings("/offer"));
+    _prompts->AnswerMessage(wxNO);
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(_prompts->Asked().size(), 1u);
+    const auto& offer = _prompts->Asked()[0];
+    EXPECT_EQ(offer.caption, "Cadenzia New Version Available v2.1.03");
+    EXPECT_TRUE(offer.message.Contains("(v2.1.03)"));
+    EXPECT_TRUE(offer.message.Contains("Release Notes:\nFaster forms"));
+    EXPECT_TRUE(offer.message.Contains("does not run the installer"));
+    EXPECT_EQ(Requests().find("/files/"), std::string::npos);
+    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/setup.deb"))));
+}
+
+TEST_F(WebServicesTest, AnAcceptedUpdateIsSavedCheckedAndHandedToTheDesktop) {
+    WebServices::Get().SetSettings(Settings("/offer"));
+    wxString opened;
+    Cadenzia::SetDesktopOpener([&opened](const wxString& path) {
+        opened = path;
+        return true;
+    });
+    _prompts->AnswerMessage(wxYES);
+    _prompts->AnswerMessage(wxYES);
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_TRUE(WaitForAnswers());
+    const wxString target = Cadenzia::GetUpdateDownloadPath(Https("/files/setup.deb"));
+    EXPECT_TRUE(target.EndsWith("Cadenzia_Update.deb"));
+    ASSERT_EQ(_prompts->Asked().size(), 2u);
+    EXPECT_TRUE(_prompts->Asked()[1].message.Contains(target));
+    EXPECT_EQ(opened, target);
+    std::string expected;
+    for (int i = 0; i < 4096; ++i) expected += "installer-bytes\n";
+    EXPECT_EQ(ReadFile(target.utf8_string()), expected);
+    wxRemoveFile(target);
+}
+
+TEST_F(WebServicesTest, ADownloadShorterThanAnnouncedIsThrownAway) {
+    WebServices::Get().SetSettings(Settings("/offer-short"));
+    bool opened = false;
+    Cadenzia::SetDesktopOpener([&opened](const wxString&) { return opened = true; });
+    _prompts->AnswerMessage(wxYES);
+    cdz::test::LogCapture log;
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(log.Contains("Download failed"));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(_prompts->Asked().size(), 1u);
+    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/short.deb"))));
+}
+
+TEST_F(WebServicesTest, ReleaseNotesReachTheCallbackOnce) {
+    WebServices::Get().SetSettings(Settings("/notes"));
+    std::vector<wxString> calls;
+    _app->FetchVersionUpdatesFromAPI("2.0.02", [&calls](const wxString& notes) { calls.push_back(notes); });
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], "Faster forms");
+    EXPECT_NE(Requests().find("/notes/version?major=2&minor=0&revision=2"), std::string::npos);
+
+    // A version text that is not three numbers asks nothing and gets the default notes.
+    cdz::test::LogCapture log;
+    _app->FetchVersionUpdatesFromAPI("2.0", [&calls](const wxString& notes) { calls.push_back(notes); });
+    EXPECT_EQ(WebServices::Get().GetPending(), 0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], "");
+    EXPECT_TRUE(log.Contains("Failed to parse version string: 2.0"));
+
+    // An error answer still calls back, with no notes.
+    WebServices::Get().SetSettings(Settings("/error"));
+    _app->FetchVersionUpdatesFromAPI("2.0.02", [&calls](const wxString& notes) { calls.push_back(notes); });
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2], "");
+}
+
+TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
+    const fs::path log = _folder / "agreed.log";
+    std::ofstream(log) << "line one\nline two of the failed run\n";
+    std::ofstream(_folder / "other.log") << "not to be sent\n";
+
+    struct Case {
+        int server;
+        const char* folder;
+        bool sent;
+        const char* said;
+    } cases[] = {
+        {0, "site/html/CadenziaLogs", true, ""},
+        {1, "site/html/CadenziaLogs", false, "The log server refused the file"},
+        {0, "site/html/missing", false, "The folder missing on the log server could not be entered"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.said);
+        WebServiceSettings settings = Settings("/none", each.server);
+        settings.ftpFolder = each.folder;
+        WebServices::Get().SetSettings(settings);
+        bool sent = !each.sent;
+        wxString said = "unset";
+        WebServices::Get().UploadLogInBackground(log.string(), "CadenziaLog20260101120000.log",
+                                                 [&](bool ok, const wxString& what) {
+                                                     sent = ok;
+                                                     said = what;
+                                                 });
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(sent, each.sent);
+        EXPECT_TRUE(said.StartsWith(each.said)) << said;
+    }
+    const fs::path uploaded = _folder / "accept" / "uploaded";
+    EXPECT_EQ(ReadFile(uploaded / "site/html/CadenziaLogs/CadenziaLog20260101120000.log"), ReadFile(log));
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(uploaded)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    EXPECT_FALSE(fs::exists(_folder / "refuse" / "uploaded"));
+    EXPECT_NE(Requests().find("/notify"), std::string::npos);
+
+    // A wrong password is a failed connection.
+    WebServiceSettings settings = Settings("/none");
+    settings.ftpPassword = "wrong";
+    WebServices::Get().SetSettings(settings);
+    wxString said;
+    WebServices::Get().UploadLogInBackground(log.string(), "x.log", [&said](bool, const wxString& what) { said = what; });
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(said.StartsWith("Couldn't connect to 127.0.0.1")) << said;
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+# A small FTP server for the log-upload tests: one session at a time on
+# 127.0.0.1, passive transfers only. Uploads land in <folder>/uploaded/<folder path>/<name>.
+# With "refuse" as the mode every upload is answered 550.
+import os
+import socket
+import sys
+
+folder, mode = sys.argv[1], sys.argv[2]
+USER, PASSWORD = "tester", "SecretPass"
+FOLDERS = {"", "site", "site/html", "site/html/CadenziaLogs"}
+
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(4)
+with open(os.path.join(folder, "ftp.port.tmp"), "w") as out:
+    out.write(str(listener.getsockname()[1]))
+os.rename(os.path.join(folder, "ftp.port.tmp"), os.path.join(folder, "ftp.port"))
+
+
+def session(conn):
+    reader = conn.makefile("rb")
+
+    def reply(text):
+        conn.sendall((text + "\r\n").encode())
+
+    reply("220 test server")
+    cwd, user, logged_in, data = "", None, False, None
+    for raw in reader:
+        line = raw.decode(errors="replace").strip()
+        command, _, argument = line.partition(" ")
+        command = command.upper()
+        with open(os.path.join(folder, "ftp.log"), "a") as log:
+            log.write(line + "\n")
+        if command == "USER":
+            user = argument
+            reply("331 password please")
+        elif command == "PASS":
+            logged_in = user == USER and argument == PASSWORD
+            reply("230 welcome" if logged_in else "530 not logged in")
+        elif not logged_in:
+            reply("530 not logged in")
+        elif command in ("TYPE", "MODE", "STRU"):
+            reply("200 ok")
+        elif command == "SYST":
+            reply("215 UNIX Type: L8")
+        elif command == "PWD":
+            reply('257 "/%s"' % cwd)
+        elif command == "CWD":
+            target = argument.strip("/") if argument.startswith("/") else "/".join(p for p in (cwd, argument) if p)
+            if target in FOLDERS:
+                cwd = target
+                reply("250 ok")
+            else:
+                reply("550 no such folder")
+        elif command == "PASV":
+            data = socket.socket()
+            data.bind(("127.0.0.1", 0))
+            data.listen(1)
+            port = data.getsockname()[1]
+            reply("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port // 256, port % 256))
+        elif command == "STOR":
+            if mode == "refuse" or data is None:
+                reply("550 not allowed")
+                continue
+            reply("150 go ahead")
+            client, _ = data.accept()
+            received = b""
+            while True:
+                chunk = client.recv(65536)
+                if not chunk:
+                    break
+                received += chunk
+            client.close()
+            data.close()
+            data = None
+            target = os.path.join(folder, "uploaded", cwd)
+            os.makedirs(target, exist_ok=True)
+            with open(os.path.join(target, os.path.basename(argument)), "wb") as out:
+                out.write(received)
+            reply("226 done")
+        elif command == "QUIT":
+            reply("221 bye")
+            break
+        else:
+            reply("502 not here")
+    conn.close()
+
+
+while True:
+    connection, _ = listener.accept()
+    try:
+        session(connection)
+    except OSError:
+        pass

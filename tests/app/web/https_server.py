@@ -1,0 +1,66 @@
+# A small HTTPS server for the web-service tests: answers fixed pages on
+# 127.0.0.1 with the certificate the test made, and notes each path asked for.
+import http.server
+import os
+import ssl
+import sys
+import time
+
+folder, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
+INSTALLER = b"installer-bytes\n" * 4096
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def answer(self, status, body, content_type="application/json", length=None):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body) if length is None else length))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        with open(os.path.join(folder, "requests.log"), "a") as log:
+            log.write(self.path + "\n")
+        port = self.server.server_address[1]
+        path = self.path.split("?")[0]
+        if path == "/none/update":
+            self.answer(200, b'{"CadenziaUpdateResponse": {"version": "1.0", "downloadUrl": "", "major": 9}}')
+        elif path in ("/offer/update", "/offer-short/update"):
+            name = "setup.deb" if path.startswith("/offer/") else "short.deb"
+            body = ('{"CadenziaUpdateResponse": {"version": 1.0, "downloadUrl": "https://127.0.0.1:%d/files/%s",'
+                    ' "filename": "%s", "releaseNotes": "Faster forms", "major": 2, "minor": 1, "revision": 3}}'
+                    % (port, name, name))
+            self.answer(200, body.encode())
+        elif path == "/badjson/update":
+            self.answer(200, b'{"CadenziaUpdateResponse": {"downloadUrl": ')
+        elif path == "/error/update":
+            self.answer(500, b"server trouble", "text/plain")
+        elif path == "/hang/update":
+            time.sleep(8)
+            self.answer(200, b"{}")
+        elif path == "/files/setup.deb":
+            self.answer(200, INSTALLER, "application/octet-stream")
+        elif path == "/files/short.deb":
+            # Announces more than it sends, then hangs up.
+            self.answer(200, INSTALLER[:1000], "application/octet-stream", length=len(INSTALLER))
+            self.close_connection = True
+        elif path == "/notes/version":
+            self.answer(200, b'{"release_notes": "Faster forms"}')
+        elif path == "/notify":
+            self.answer(200, b"mail sent", "text/plain")
+        else:
+            self.answer(404, b"no such page", "text/plain")
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(os.path.join(folder, "https.port.tmp"), "w") as out:
+    out.write(str(server.server_address[1]))
+os.rename(os.path.join(folder, "https.port.tmp"), os.path.join(folder, "https.port"))
+server.serve_forever()

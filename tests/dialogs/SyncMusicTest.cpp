@@ -1,0 +1,210 @@
+// The music-sync dialog: set times recorded from space-bar taps on the program's
+// clock, flags dragged and the drag taken back, and the drill's tempos following.
+#include "WizardTestSupport.h"
+
+#include "ManualClock.h"
+#include "app/DrillFrame.h"
+#include "dialogs/DialogSyncMusic.h"
+#include "sets/DrillSetListSingleton.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "timeline/MusicTestSupport.h"
+#include "timeline/PanelTimeline.h"
+#include "TestHome.h"
+#include "undo/UndoSingleton.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace cdz::test;
+
+class SyncMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = OpenStartupFrame(wxSize(980, 750), kKeepPerformersAndTools);
+        prompts = &ScriptedPrompts::Install();
+        timeline = frame->GetPanelTimeline();
+        ASSERT_NE(timeline, nullptr);
+        sets = DrillSetListSingleton::GetInstance();
+        while (sets->GetNumberOfSets() < 4) sets->AddNewSet(8, -1, false, true);
+        timeline->EditSetTimes().clear();
+        timeline->ApplySetTimes();
+    }
+    void TearDown() override {
+        dialog.reset();
+        ScriptedPrompts::Uninstall();
+        CloseStartupFrame(frame);
+        GlobalSettings::DeleteInstance();
+    }
+    DialogSyncMusic& Open(std::vector<long> times = {}) {
+        if (!times.empty()) {
+            timeline->EditSetTimes() = times;
+            timeline->ApplySetTimes();
+        }
+        dialog = std::make_unique<DialogSyncMusic>(timeline, wxID_ANY, "Record Set Locations", wxDefaultPosition,
+                                                   wxSize(1200, 250), wxDEFAULT_DIALOG_STYLE);
+        dialog->Show();
+        return *dialog;
+    }
+    void Press(int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog.get());
+        dialog->GetEventHandler()->ProcessEvent(click);
+    }
+    void Key(int code, int modifiers = wxMOD_NONE) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = code;
+        key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        dialog->GetEventHandler()->ProcessEvent(key);
+    }
+    void Tick(wxCheckBox* box, bool on) {
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(on ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+    void Mouse(wxEventType type, int x, int y, bool leftDown) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = leftDown;
+        dialog->GetEventHandler()->ProcessEvent(event);
+    }
+    // Drags the flag of set (1-based) by dx pixels and lets go.
+    void DragFlag(int set, int dx) {
+        const int x = dialog->GetFlagPositions()[set - 1] + 3;
+        const int y = dialog->GetStripTop() + 16;
+        Mouse(wxEVT_LEFT_DOWN, x, y, true);
+        ASSERT_EQ(dialog->GetDragMode(), DialogSyncMusic::kDragFlag);
+        Mouse(wxEVT_MOTION, x + dx, y, true);
+        Mouse(wxEVT_LEFT_UP, x + dx, y, false);
+    }
+    const std::vector<long>& Times() const { return timeline->GetSetTimes(); }
+
+    DrillFrame* frame = nullptr;
+    ScriptedPrompts* prompts = nullptr;
+    PanelTimeline* timeline = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    std::unique_ptr<DialogSyncMusic> dialog;
+};
+
+TEST_F(SyncMusic, OpeningWithoutSetTimesStartsAtZero) {
+    DialogSyncMusic& sync = Open();
+    EXPECT_EQ(Times(), (std::vector<long>{0}));
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+    EXPECT_TRUE(timeline->IsUsingMusicTempo());
+    EXPECT_EQ(sync.GetFlagPositions(), (std::vector<int>{25}));
+}
+
+TEST_F(SyncMusic, SpaceBarTapsOnTheClockBecomeTheSetTimesAndTheTemposFollow) {
+    ManualClock clock;
+    Open();
+    Key(WXK_SPACE);  // not recording yet: nothing
+    EXPECT_EQ(Times(), (std::vector<long>{0}));
+    Press(104);  // Play
+    EXPECT_TRUE(timeline->HasUnappliedSetTimes());
+    for (long at : {1000, 5000, 9000, 11000}) {
+        clock.Advance(at - dialog->GetMusicPosition());
+        Key(WXK_SPACE);
+    }
+    clock.Advance(500);
+    Press(106);  // Stop
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 9000, 11000}));
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+    EXPECT_EQ(dialog->GetMusicPosition(), 11500);
+    // Eight counts in four seconds, then in two.
+    EXPECT_FLOAT_EQ(sets->GetTempo(1), 120.0f);
+    EXPECT_FLOAT_EQ(sets->GetTempo(2), 120.0f);
+    EXPECT_FLOAT_EQ(sets->GetTempo(3), 240.0f);
+}
+
+TEST_F(SyncMusic, RecordingOverEarlierTimesReplacesThosePassedUnlessLocked) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        ManualClock clock;
+        Open({1000, 5000, 9000, 13000});
+        Tick(dialog->GetLockSets(), locked);
+        Press(104);
+        clock.Advance(2000);
+        Key(WXK_SPACE);
+        clock.Advance(6000);
+        Key(WXK_SPACE);
+        clock.Advance(500);
+        dialog->PrunePassedSetTimes();
+        EXPECT_EQ(Times(), locked ? (std::vector<long>{1000, 5000, 9000, 13000})
+                                  : (std::vector<long>{2000, 8000, 9000, 13000}));
+        Press(106);
+        dialog.reset();
+    }
+}
+
+TEST_F(SyncMusic, MovePutsTheFirstSetAtTheStart) {
+    Open({700, 2500, 9000, 13000});
+    Press(1);
+    EXPECT_EQ(Times(), (std::vector<long>{0, 3000, 9000, 13000}));
+}
+
+TEST_F(SyncMusic, DraggedFlagsKeepHalfASecondApartAndUndoTakesTheDragBack) {
+    Open({1000, 5000, 9000, 13000});
+    // At zoom 0.5 a pixel is 50 ms: set 3 dragged far left stops 500 ms after set 2.
+    DragFlag(3, -150);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 5500, 13000}));
+    EXPECT_GT(sets->GetTempo(2), 120.0f);
+    // Ctrl+Z takes the drag back, Ctrl+Y makes it again.
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 9000, 13000}));
+    EXPECT_FLOAT_EQ(sets->GetTempo(2), 120.0f);
+    Key('Y', wxMOD_CONTROL);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 5500, 13000}));
+    Key('Z', wxMOD_CONTROL);
+
+    // Dragged right without Align Following it stops 500 ms before set 4.
+    DragFlag(3, 150);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 12500, 13000}));
+    Key('Z', wxMOD_CONTROL);
+
+    // With Align Following the sets after it move along.
+    Tick(dialog->GetAlignFollowing(), true);
+    DragFlag(3, 20);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 10000, 14000}));
+}
+
+TEST_F(SyncMusic, TheCommandOpensTheDialogOnlyWithMusic) {
+    SendFrameCommand(frame, 1202);
+    EXPECT_TRUE(prompts->Asked().empty());
+
+    const wxString wav = cdz::test::CurrentHome() + "/tap.wav";
+    ASSERT_TRUE(WriteToneWav(wav, 400));
+    ASSERT_TRUE(DrillMediaCtrl::Instance()->Load(wav));
+    UndoSingleton::Instance()->SetSaved(true);
+    ManualClock clock;
+    wxString title;
+    prompts->AnswerDialog([&title, &clock](wxDialog& shown) {
+        title = shown.GetTitle();
+        shown.Show();
+        auto press = [&shown](int id) {
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            shown.GetEventHandler()->ProcessEvent(click);
+        };
+        press(104);
+        clock.Advance(1000);
+        wxKeyEvent space(wxEVT_CHAR_HOOK);
+        space.m_keyCode = WXK_SPACE;
+        shown.GetEventHandler()->ProcessEvent(space);
+        press(0);  // Close stops and applies
+        return shown.GetReturnCode();
+    });
+    SendFrameCommand(frame, 1202);
+    EXPECT_EQ(title, "Record Set Locations");
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes());
+    // The recorded time makes the drill one to save.
+    EXPECT_EQ(Times().front(), 1000);
+    EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
+    DrillMediaCtrl::Instance()->UnloadMedia();
+}
+
+}  // namespace
