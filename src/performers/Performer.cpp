@@ -1070,16 +1070,17 @@ void Performer::InsertSetData(int n) {
     }
 }
 
-void Performer::ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records) {
+std::vector<PerformerSetData*> Performer::ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records) {
     const int size = static_cast<int>(_setData.size());
     first = std::clamp(first, 1, size + 1);
     count = std::clamp(count, 0, size - first + 1);
     const auto begin = _setData.begin() + (first - 1);
-    for (auto it = begin; it != begin + count; ++it) delete *it;
+    std::vector<PerformerSetData*> removed(begin, begin + count);
     _setData.erase(begin, begin + count);
     _setData.insert(_setData.begin() + (first - 1), records.begin(), records.end());
     MotionObject::NoteChange();
     CountEventChanges::Note();
+    return removed;
 }
 
 void Performer::DeletePosition(int k) {

@@ -179,8 +179,8 @@ public:
     void InsertSetData(int set);
     void DeletePosition(int set);
     // Puts set data in place of the count records from set first on, as they are (undo's
-    // run of sets); the performer takes them over and deletes the ones they replace.
-    void ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records);
+    // run of sets); the performer takes them over and hands back the ones they replace.
+    std::vector<PerformerSetData*> ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records);
     void ConvertSetToSubset(int set, int offset);
     void ConvertSubsetToSet(int set, int subset, int startCount);
     void CopySetStartState(int fromSet, int toSet);

@@ -859,13 +859,14 @@ void DrillSetListSingleton::AdjustDrillFormNamesFrom(int set) {
     }
 }
 
-void DrillSetListSingleton::ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets) {
+std::vector<DrillSet*> DrillSetListSingleton::ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets) {
     first = std::clamp(first, 1, GetNumberOfSets() + 1);
     count = std::clamp(count, 0, GetNumberOfSets() - first + 1);
     const auto begin = _setList.begin() + (first - 1);
-    for (auto it = begin; it != begin + count; ++it) delete *it;
+    std::vector<DrillSet*> removed(begin, begin + count);
     _setList.erase(begin, begin + count);
     _setList.insert(_setList.begin() + (first - 1), sets.begin(), sets.end());
+    return removed;
 }
 
 void DrillSetListSingleton::SetHaltFlagsFromPerformers() {

@@ -112,8 +112,8 @@ public:
     void AdjustDrillFormNamesFrom(int set);
     void SetHaltFlagsFromPerformers();
     // Puts sets in place of the count sets from first on, as they are (undo's run of
-    // sets); the list takes them over and deletes the ones they replace.
-    void ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets);
+    // sets); the list takes them over and hands back the ones they replace.
+    std::vector<DrillSet*> ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets);
 
     // Form selection: forms of the current subset only.
     void ClearFormSelection();

@@ -135,47 +135,103 @@ void ForEachForm(DrillSet* drillSet, Visit visit) {
     }
 }
 
-}  // namespace
-
-void SetRangeRecord::Capture(int first, int last, int lengthAfter) {
-    const int sets = DrillSetListSingleton::GetInstance()->GetNumberOfSets();
-    first = std::clamp(first, 1, std::max(sets, 1));
-    last = std::clamp(last, first - 1, sets);
-    prv_Take(first, last - first + 1);
-    _lengthInDrill = std::max(lengthAfter, 0);
+// A copy of a set's or a performer's record, through the file's own record of it.
+template <class T>
+std::unique_ptr<T> CopyOf(const T& value, std::unique_ptr<T> blank) {
+    if (!RecordPool::ReadRecord(RecordPool::RecordOf(value), *blank)) {
+        return nullptr;
+    }
+    return blank;
 }
 
-void SetRangeRecord::prv_Take(int first, int length) {
+}  // namespace
+
+SetRangeRecord::~SetRangeRecord() { prv_Drop(); }
+
+SetRangeRecord& SetRangeRecord::operator=(SetRangeRecord&& other) noexcept {
+    if (this != &other) {
+        prv_Drop();
+        _first = other._first;
+        _length = other._length;
+        _lengthInDrill = other._lengthInDrill;
+        _startingSet = other._startingSet;
+        _sets = std::move(other._sets);
+        _performers = std::move(other._performers);
+        _tailFormNames = std::move(other._tailFormNames);
+        _layout = std::move(other._layout);
+        _hasTimeline = other._hasTimeline;
+        other._sets.clear();
+        other._performers.clear();
+    }
+    return *this;
+}
+
+void SetRangeRecord::prv_Drop() {
+    // The kept forms go without touching the performers: the drill's own forms hold them now.
+    for (const auto& drillSet : _sets) {
+        if (drillSet) ForEachForm(drillSet.get(), [](Form& form) { form.SetReleasePerformers(false); });
+    }
+    _sets.clear();
+    _performers.clear();
+}
+
+void SetRangeRecord::Capture(int first, int last, int lengthAfter) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     const int setCount = sets->GetNumberOfSets();
-    RecordPool& pool = RecordPool::Get();
+    first = std::clamp(first, 1, std::max(setCount, 1));
+    last = std::clamp(last, first - 1, setCount);
+    prv_Drop();
     _first = first;
-    _length = length;
-    _startingSet = sets->GetStartingSet();
-    _sets.clear();
-    for (int s = first; s < first + length; ++s) {
-        _sets.push_back(pool.Intern(RecordPool::RecordOf(*sets->GetDrillSetAt(s))));
-    }
-    _tailFormNames.clear();
-    for (int s = first + length; s <= setCount; ++s) {
-        std::vector<std::string>& names = _tailFormNames.emplace_back();
-        ForEachForm(sets->GetDrillSetAt(s), [&names](Form& form) { names.push_back(form.GetName()); });
+    _length = last - first + 1;
+    _lengthInDrill = std::max(lengthAfter, 0);
+    for (int s = first; s <= last; ++s) {
+        _sets.push_back(CopyOf(*sets->GetDrillSetAt(s), std::make_unique<DrillSet>()));
     }
     const auto& performers = PerformerListSingleton::GetPerformerList();
-    _performers.clear();
     _performers.reserve(performers.size());
     for (const auto& performer : performers) {
         PerformerPart& part = _performers.emplace_back();
         part.name = performer->GetName();
-        const int records = performer->GetSetDataCount();
-        for (int s = first; s < first + length && s <= records; ++s) {
-            part.sets.push_back(pool.Intern(RecordPool::RecordOf(*performer->GetSetData(s))));
+        for (int s = first; s <= last && s <= performer->GetSetDataCount(); ++s) {
+            part.sets.push_back(CopyOf(*performer->GetSetData(s),
+                                       std::make_unique<PerformerSetData>(PerformerSetData::ForReading{})));
         }
+    }
+    const bool whole = std::all_of(_sets.begin(), _sets.end(), [](const auto& set) { return set != nullptr; }) &&
+                       std::all_of(_performers.begin(), _performers.end(), [](const PerformerPart& part) {
+                           return std::all_of(part.sets.begin(), part.sets.end(),
+                                              [](const auto& data) { return data != nullptr; });
+                       });
+    if (!whole) {
+        wxLogError("SetRangeRecord::Capture the sets %i to %i cannot be kept for undo", first, last);
+        prv_Drop();
+        _length = -1;
+        return;
+    }
+    prv_TakeTail();
+}
+
+void SetRangeRecord::prv_TakeTail() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const int tailStart = _first + _length;
+    _tailFormNames.clear();
+    for (int s = tailStart; s <= sets->GetNumberOfSets(); ++s) {
+        std::vector<std::string>& names = _tailFormNames.emplace_back();
+        ForEachForm(sets->GetDrillSetAt(s), [&names](Form& form) { names.push_back(form.GetName()); });
+    }
+    _startingSet = sets->GetStartingSet();
+    std::unordered_map<std::string, PerformerPart*> parts;
+    for (PerformerPart& part : _performers) parts.emplace(part.name, &part);
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        auto found = parts.find(performer->GetName());
+        if (found == parts.end()) continue;
+        PerformerPart& part = *found->second;
+        part.tail.clear();
         // The start states after the run, one copy for each run of equal ones.
-        for (int s = first + length; s <= records; ++s) {
+        for (int s = tailStart; s <= performer->GetSetDataCount(); ++s) {
             const CountEventState& state = *performer->GetSetData(s)->GetEventState();
             if (part.tail.empty() || !SameState(part.tail.back().state, state)) {
-                part.tail.push_back({s - (first + length), state});
+                part.tail.push_back({s - tailStart, state});
             }
         }
     }
@@ -191,65 +247,48 @@ void SetRangeRecord::SwapWithDrill() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     const int currentSet = sets->GetCurrentSet();
     const int currentCount = sets->GetCurrentCount();
-    SetRangeRecord current;
-    current.prv_Take(_first, std::min(_lengthInDrill, sets->GetNumberOfSets() - _first + 1));
-    current._lengthInDrill = _length;
-    prv_Put(current._length);
-    *this = std::move(current);
-    sets->SetCurrentSetAndCount(std::clamp(currentSet, 1, std::max(sets->GetNumberOfSets(), 1)), currentCount);
-    PerformerListSingleton::GetInstance()->UpdateSelectionBounds(true, true);
-}
+    const int inDrill = std::clamp(_lengthInDrill, 0, sets->GetNumberOfSets() - _first + 1);
 
-void SetRangeRecord::prv_Put(int currentLength) const {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    // The sets of the run, read before anything is replaced.
-    std::vector<DrillSet*> drillSets;
-    for (const Text& record : _sets) {
-        auto drillSet = std::make_unique<DrillSet>();
-        if (!RecordPool::ReadRecord(*record, *drillSet)) {
-            for (DrillSet* read : drillSets) delete read;
-            return;
-        }
-        drillSets.push_back(drillSet.release());
-    }
-    // The forms about to be replaced leave the performers alone: their records come back below.
-    for (int s = _first; s < _first + currentLength; ++s) {
-        ForEachForm(sets->GetDrillSetAt(s), [](Form& form) { form.SetReleasePerformers(false); });
-    }
+    // What the drill holds now, after the run, before anything is put back.
+    SetRangeRecord current;
+    current._first = _first;
+    current._length = inDrill;
+    current._lengthInDrill = _length;
+    for (const PerformerPart& part : _performers) current._performers.emplace_back().name = part.name;
+    current.prv_TakeTail();
+
+    // The sets of the run change places with the drill's: nothing is copied.
     sets->ClearFormSelection();
-    sets->ReplaceSetRange(_first, currentLength, std::move(drillSets));
+    std::vector<DrillSet*> drillSets;
+    for (auto& drillSet : _sets) drillSets.push_back(drillSet.release());
+    for (DrillSet* removed : sets->ReplaceSetRange(_first, inDrill, std::move(drillSets))) {
+        current._sets.emplace_back(removed);
+    }
     if (sets->GetStartingSet() != _startingSet) {
         sets->SetStartingSet(_startingSet);
     }
-
-    std::unordered_map<std::string, const PerformerPart*> parts;
-    for (const PerformerPart& part : _performers) parts.emplace(part.name, &part);
+    std::unordered_map<std::string, PerformerPart*> parts;
+    for (PerformerPart& part : _performers) parts.emplace(part.name, &part);
+    std::unordered_map<std::string, PerformerPart*> currentParts;
+    for (PerformerPart& part : current._performers) currentParts.emplace(part.name, &part);
+    const int tailStart = _first + _length;
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         auto found = parts.find(performer->GetName());
         if (found == parts.end()) {
             // Added since (nothing recorded): it follows the set list with data of its own.
-            for (int k = currentLength; k > _length && performer->GetSetDataCount() > 1; --k) {
+            for (int k = inDrill; k > _length && performer->GetSetDataCount() > 1; --k) {
                 performer->DeletePosition(std::min(_first, performer->GetSetDataCount()));
             }
-            for (int k = currentLength; k < _length; ++k) performer->InsertSetData(_first);
+            for (int k = inDrill; k < _length; ++k) performer->InsertSetData(_first);
             continue;
         }
-        const PerformerPart& part = *found->second;
+        PerformerPart& part = *found->second;
         std::vector<PerformerSetData*> records;
-        for (const Text& record : part.sets) {
-            auto data = std::make_unique<PerformerSetData>(PerformerSetData::ForReading{});
-            if (!RecordPool::ReadRecord(*record, *data)) {
-                wxLogError("SetRangeRecord: performer %s keeps its sets as they are", wxString::FromUTF8(part.name));
-                break;
-            }
-            records.push_back(data.release());
-        }
-        if (records.size() != part.sets.size()) {
-            for (PerformerSetData* data : records) delete data;
-            continue;
-        }
-        performer->ReplaceSetData(_first, currentLength, std::move(records));
-        const int tailStart = _first + _length;
+        for (auto& data : part.sets) records.push_back(data.release());
+        part.sets.clear();
+        std::vector<PerformerSetData*> removed = performer->ReplaceSetData(_first, inDrill, std::move(records));
+        PerformerPart& kept = *currentParts.at(part.name);
+        for (PerformerSetData* data : removed) kept.sets.emplace_back(data);
         size_t run = 0;
         for (int s = tailStart; s <= performer->GetSetDataCount() && !part.tail.empty(); ++s) {
             while (run + 1 < part.tail.size() && part.tail[run + 1].from <= s - tailStart) ++run;
@@ -261,7 +300,7 @@ void SetRangeRecord::prv_Put(int currentLength) const {
     }
     // The forms after the run take back their names, and their performers the names with them.
     for (size_t t = 0; t < _tailFormNames.size(); ++t) {
-        const int s = _first + _length + static_cast<int>(t);
+        const int s = tailStart + static_cast<int>(t);
         if (s > sets->GetNumberOfSets()) break;
         size_t i = 0;
         const std::vector<std::string>& names = _tailFormNames[t];
@@ -277,18 +316,8 @@ void SetRangeRecord::prv_Put(int currentLength) const {
             timeline->SetLayout(_layout);
         }
     }
-}
-
-size_t SetRangeRecord::GetSize() const {
-    size_t size = 0;
-    for (const Text& record : _sets) size += record->capacity() + sizeof(Text);
-    for (const PerformerPart& part : _performers) {
-        size += sizeof(PerformerPart) + part.name.capacity();
-        for (const Text& record : part.sets) size += record->capacity() + sizeof(Text);
-        size += part.tail.size() * (sizeof(StateRun) + sizeof(CountEventKinds));
-    }
-    for (const auto& names : _tailFormNames) {
-        for (const std::string& name : names) size += name.capacity() + sizeof(std::string);
-    }
-    return size;
+    _sets.clear();
+    *this = std::move(current);
+    sets->SetCurrentSetAndCount(std::clamp(currentSet, 1, std::max(sets->GetNumberOfSets(), 1)), currentCount);
+    PerformerListSingleton::GetInstance()->UpdateSelectionBounds(true, true);
 }
