@@ -1,8 +1,10 @@
 // One frame of the field as the 2D view draws it (background and field lists)
 // at 1280 x 800 under the software renderer: the empty standard field, and a
-// custom canvas with its floor picture. Needs a display (run under xvfb-run
+// custom canvas with its floor picture, each drawn in full; and the standard field
+// as the canvas lays it on most frames, from the kept background. Needs a display (run under xvfb-run
 // with LIBGL_ALWAYS_SOFTWARE=1); reads the program folder's pictures.
 #include "foundation/GlobalSettings.h"
+#include "view/FieldFrameCache.h"
 #include "view/GUI.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +74,39 @@ void BM_StandardFieldFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StandardFieldFrame)->Unit(benchmark::kMillisecond);
+
+// The program's path: the canvas draws the background once and lays the kept copy
+// while neither the view nor the field changes.
+void BM_StandardFieldFrameFromCache(benchmark::State& state) {
+    Gui* gui = Gui::Instance();
+    gui->InitGL();
+    FieldFrameCache cache;
+    int drawn = 0;
+    auto frame = [&] {
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-20.0f, 20.0f, -12.5f, 12.5f, -10.0, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const FieldFrameCache::Key key = gui->GetFieldFrameKey();
+        if (!cache.Draw(key)) {
+            gui->DrawSkybox(GL_RENDER);
+            gui->DrawFieldSurface();
+            cache.Capture(key);
+            ++drawn;
+        }
+        glFinish();
+    };
+    // The view stands still for a frame before the background is kept.
+    for (int i = 0; i < 3; ++i) frame();
+    drawn = 0;
+    for (auto _ : state) frame();
+    state.counters["drawn in full"] = drawn;
+    cache.Release();
+}
+BENCHMARK(BM_StandardFieldFrameFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_CustomCanvasWithFloorFrame(benchmark::State& state) {
     Gui* gui = Gui::Instance();

@@ -71,6 +71,14 @@ void BM_PlaybackStep358Performers(benchmark::State& state) {
     performers->StartPlayback();
     long long allocations = 0;
     long long frame = 0;
+    // A second of playback first: the first steps fill what the model and the drawing keep.
+    for (int i = 0; i < 60; ++i) {
+        gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
+        ++frame;
+        performers->update(Clock::Get().Now(), false);
+        canvas->display();
+        glFinish();
+    }
     for (auto _ : state) {
         gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
         ++frame;

@@ -148,6 +148,34 @@ void BM_UndoAndRedoAHundredEdits(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoAndRedoAHundredEdits)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// One undo or redo of adding (range 1) or deleting (range 0) a set in the middle of the drill.
+void BM_UndoOrRedoOfASetEdit(benchmark::State& state) {
+    UndoSingleton::DeleteInstance();
+    PerformerListSingleton::DestroyInstance();
+    DrillSetListSingleton::DeleteInstance();
+    cdz::test::BuildDrill(35, 358);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    UndoSingleton* stack = UndoSingleton::GetInstance();
+    if (state.range(0) == 1) {
+        sets->SetCurrentSetAndCount(17, 0);
+        stack->AddAction(new UADeleteSet(17, -1, 0, true, false));
+        SetCommands::AddSet();
+    } else {
+        stack->AddAction(new UADeleteSet(17, sets->GetCountsForSet(17), 0, false, true));
+        SetCommands::DeleteSet(17, 0, true, true);
+    }
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo) {
+            stack->Undo();
+        } else {
+            stack->Redo();
+        }
+        undo = !undo;
+    }
+}
+BENCHMARK(BM_UndoOrRedoOfASetEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {

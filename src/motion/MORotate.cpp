@@ -12,6 +12,11 @@ MORotate::MORotate() : MotionObject(MO_ROTATE) {}
 
 void MORotate::Recalculate() {
     MoveChanges::Note();
+    _stale = false;
+    prv_Compute();
+}
+
+void MORotate::prv_Compute() const {
     _points.clear();
     _points.reserve(kSteps + 1);
     const VECTOR2 slide = _centre2 - _centre1;
@@ -20,7 +25,7 @@ void MORotate::Recalculate() {
         for (int j = 0; j <= kSteps; ++j) {
             _points.push_back(_centre1 + slide * (static_cast<float>(j) / kSteps));
         }
-        UpdateLength();
+        prv_UpdateLength();
         _end = _centre2;
         return;
     }
@@ -34,10 +39,10 @@ void MORotate::Recalculate() {
                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
     }
     _end = _points.back();
-    UpdateLength();
+    prv_UpdateLength();
 }
 
-void MORotate::UpdateLength() {
+void MORotate::prv_UpdateLength() const {
     _length = 0.0f;
     for (size_t i = 1; i < _points.size(); ++i) {
         _length += ::GetLength(_points[i] - _points[i - 1]);
@@ -45,6 +50,7 @@ void MORotate::UpdateLength() {
 }
 
 void MORotate::GetPointAt(VECTOR3& point, float fraction) const {
+    prv_Fresh();
     point = VECTOR3();
     const int m = static_cast<int>(_points.size());
     if (m == 0) {
@@ -67,6 +73,7 @@ void MORotate::GetPointAt(VECTOR3& point, float fraction) const {
 }
 
 float MORotate::GetAngleAt(float fraction) const {
+    prv_Fresh();
     const int m = static_cast<int>(_points.size());
     if (m < 2) {
         return 0.0f;
@@ -80,6 +87,7 @@ float MORotate::GetAngleAt(float fraction) const {
 }
 
 std::shared_ptr<MotionObject> MORotate::SplitAt(float t) {
+    prv_Fresh();
     MoveChanges::Note();
     const VECTOR2 middle = _centre1 + (_centre2 - _centre1) * t;
     const VECTOR3 splitPoint = GetPointAt(t);
@@ -109,6 +117,7 @@ void MORotate::SetCentres(const VECTOR3& centre1, const VECTOR3& centre2) {
 }
 
 void MORotate::SetBeginPosition(const VECTOR3& position) {
+    prv_Fresh();
     MoveChanges::Note();
     const VECTOR2 p(position);
     if (_centreFollowsStart) {
@@ -132,6 +141,7 @@ void MORotate::SetBeginPosition(const VECTOR3& position) {
 }
 
 void MORotate::SetEndPosition(const VECTOR3& position) {
+    prv_Fresh();
     MoveChanges::Note();
     const VECTOR2 p(position);
     if (p == _end) {
@@ -142,6 +152,7 @@ void MORotate::SetEndPosition(const VECTOR3& position) {
 }
 
 void MORotate::Draw(unsigned int /*renderMode*/, bool /*showHandles*/) {
+    prv_Fresh();
     Painter& painter = Painter::Get();
     painter.PushName(527);
     painter.Colour(_colour[0], _colour[1], _colour[2], _colour[3]);
@@ -175,6 +186,7 @@ void MORotate::ConvertJson(const JsonValue& path) {
 }
 
 void MORotate::EmitJson(JsonValue& record) const {
+    prv_Fresh();
     auto scaled = [](const VECTOR2& v) { return JsonValue::array({v[0] * 10.0, v[1] * 10.0}); };
     JsonValue path = JsonValue::object();
     path["type"] = "rotate";
@@ -216,7 +228,7 @@ void MORotate::LoadOldArchive(cdz::files::CheckedTextIArchive& ar) {
     ar& _counts;
     NoteChange();
     ar& _percentOfSet;
-    Recalculate();
+    prv_MarkStale();
 }
 
 MotionObject& MORotate::operator=(const MotionObject& rhs) {
@@ -225,6 +237,7 @@ MotionObject& MORotate::operator=(const MotionObject& rhs) {
     if (other == nullptr || other == this) {
         return *this;
     }
+    other->prv_Fresh();
     _centre1 = other->_centre1;
     _centre2 = other->_centre2;
     _start = other->_start;

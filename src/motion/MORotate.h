@@ -21,7 +21,10 @@ public:
     float GetAngleAt(float fraction) const override;
     void EmitJson(JsonValue& record) const override;
     std::shared_ptr<MotionObject> Clone() const override;
-    float GetLength() const override { return _length; }
+    float GetLength() const override {
+        prv_Fresh();
+        return _length;
+    }
     std::shared_ptr<MotionObject> SplitAt(float fraction) override;
     using MotionObject::GetPointAt;
     void GetPointAt(VECTOR3& point, float fraction) const override;
@@ -51,17 +54,24 @@ public:
     VECTOR2 GetCentre1() const { return _centre1; }
     VECTOR2 GetCentre2() const { return _centre2; }
     VECTOR2 GetStart() const { return _start; }
-    VECTOR2 GetEnd() const { return _end; }
+    VECTOR2 GetEnd() const {
+        prv_Fresh();
+        return _end;
+    }
     bool GetCentreFollowsStart() const { return _centreFollowsStart; }
     VECTOR4 GetColour() const { return _colour; }
-    const std::vector<VECTOR2>& GetPoints() const { return _points; }
+    const std::vector<VECTOR2>& GetPoints() const {
+        prv_Fresh();
+        return _points;
+    }
     // The polyline length through the points.
-    void UpdateLength();
+    void UpdateLength() { prv_UpdateLength(); }
 
 private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
+        prv_Fresh();
         ar& _centre1;
         ar& _start;
         ar& _end;
@@ -89,17 +99,34 @@ private:
         ar& _length;
         ar& _angle;
         ar& boost::serialization::base_object<MotionObject>(*this);
-        Recalculate();
+        prv_MarkStale();
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
-    std::vector<VECTOR2> _points;
+    // A move read from a file works out its points when first asked (the points, the end
+    // and the length all follow from the centres, start and angle): a drill's load reads
+    // thousands of turns, and most are not drawn or stepped through soon.
+    void prv_MarkStale() {
+        NoteChange();
+        _stale = true;
+    }
+    void prv_Fresh() const {
+        if (_stale) {
+            _stale = false;
+            prv_Compute();
+        }
+    }
+    void prv_Compute() const;
+    void prv_UpdateLength() const;
+
+    mutable std::vector<VECTOR2> _points;
     VECTOR2 _centre1;
     VECTOR2 _centre2;
     VECTOR2 _start;
-    VECTOR2 _end;
+    mutable VECTOR2 _end;
     bool _centreFollowsStart = false;
-    float _length = 0.0f;
+    mutable float _length = 0.0f;
+    mutable bool _stale = false;
     float _angle = 0.0f;
     VECTOR4 _colour{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -1070,6 +1070,19 @@ void Performer::InsertSetData(int n) {
     }
 }
 
+std::vector<PerformerSetData*> Performer::ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records) {
+    const int size = static_cast<int>(_setData.size());
+    first = std::clamp(first, 1, size + 1);
+    count = std::clamp(count, 0, size - first + 1);
+    const auto begin = _setData.begin() + (first - 1);
+    std::vector<PerformerSetData*> removed(begin, begin + count);
+    _setData.erase(begin, begin + count);
+    _setData.insert(_setData.begin() + (first - 1), records.begin(), records.end());
+    MotionObject::NoteChange();
+    CountEventChanges::Note();
+    return removed;
+}
+
 void Performer::DeletePosition(int k) {
     const int records = static_cast<int>(_setData.size());
     if (k <= 1 && records < 2) {

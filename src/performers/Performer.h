@@ -178,6 +178,9 @@ public:
     // Structure edits.
     void InsertSetData(int set);
     void DeletePosition(int set);
+    // Puts set data in place of the count records from set first on, as they are (undo's
+    // run of sets); the performer takes them over and hands back the ones they replace.
+    std::vector<PerformerSetData*> ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records);
     void ConvertSetToSubset(int set, int offset);
     void ConvertSubsetToSet(int set, int subset, int startCount);
     void CopySetStartState(int fromSet, int toSet);

@@ -79,6 +79,17 @@ bool PerformerGroup::Add(std::shared_ptr<GroupableObject> obj) {
     return true;
 }
 
+void PerformerGroup::AddDistinct(const std::shared_ptr<Performer>& performer) {
+    if (!performer) {
+        return;
+    }
+    if (GetTrackMembership()) {
+        performer->OnAddedToGroup(GetName());
+    }
+    performer->InsertOwningGroup(this);
+    _items.emplace_back(performer);
+}
+
 bool PerformerGroup::RemoveAt(int i) {
     if (i < 0 || i >= GetCount()) {
         return false;

@@ -25,6 +25,9 @@ public:
     bool Contains(std::string name) const override;
     bool AddMembersOf(const Group& other) override;
     bool Add(std::shared_ptr<GroupableObject> obj) override;
+    // Adds a performer the caller knows is not a member yet (no search by name).
+    void AddDistinct(const std::shared_ptr<Performer>& performer);
+    void Reserve(size_t count) { _items.reserve(count); }
     bool RemoveAt(int i) override;
     bool Remove(std::string name) override;
     void Reverse() override;

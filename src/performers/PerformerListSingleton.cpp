@@ -1154,9 +1154,11 @@ bool PerformerListSingleton::TallyPerformanceEvents(int set, int count, Performa
 
 PerformerGroup* PerformerListSingleton::CreateAllPerformersGroup(int set, int subset) {
     auto* group = new PerformerGroup("", false, false);
+    group->Reserve(_performers.size());
     for (const auto& performer : _performers) {
+        // The list's names are distinct: no member needs looking for before it is added.
         if (performer->HasSubset(set, subset)) {
-            group->Add(performer);
+            group->AddDistinct(performer);
         }
     }
     return group;
@@ -1586,28 +1588,29 @@ void PerformerListSingleton::DrawGroups(unsigned int) {
 
 std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    std::unique_ptr<PerformerGroup> all;
-    PerformerGroup* candidates = &_selection;
-    if (_selection.IsEmpty()) {
-        all.reset(CreateAllPerformersGroup(set, subset));
-        candidates = all.get();
-    }
     int ps = set;
     int pu = subset;
     sets->GetPreviousSubset(set, subset, &ps, &pu);
     std::shared_ptr<Performer> longest;
     float largest = 0.0f;
-    for (int i = 0; i < candidates->GetCount(); ++i) {
-        std::shared_ptr<Performer> performer = candidates->GetPerformerAt(i);
+    auto consider = [&](const std::shared_ptr<Performer>& performer) {
         PerformerSetData* record = performer ? performer->GetSetData(ps) : nullptr;
         if (!record) {
-            continue;
+            return;
         }
         const float step = record->GetMotionControl()->GetMaxStepSizeOfSubset(pu);
         if (!longest || step > largest) {
             longest = performer;
             largest = step;
         }
+    };
+    // The selection, or else every performer with the subset (drawn every frame: no group is built).
+    if (_selection.IsEmpty()) {
+        for (const auto& performer : _performers) {
+            if (performer && performer->HasSubset(set, subset)) consider(performer);
+        }
+    } else {
+        for (int i = 0; i < _selection.GetCount(); ++i) consider(_selection.GetPerformerAt(i));
     }
     if (longest) {
         sets->SetLargestStepText(std::string(GetStepSizeText(largest).utf8_str()));
@@ -1632,7 +1635,14 @@ void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, b
         longest = FindLongestStep(set, subset);
     }
     const bool selectedOnly = !_selection.IsEmpty();
-    std::unique_ptr<PerformerGroup> all(CreateAllPerformersGroup(1, 0));
+    // Every performer with a first set, in list order; its place among them is its pick name.
+    // Walked in place each frame: a group of them would cost more than the drawing.
+    auto forEachDrawn = [this](auto visit) {
+        unsigned int i = 0;
+        for (const auto& performer : _performers) {
+            if (performer && performer->HasSubset(1, 0)) visit(i++, performer);
+        }
+    };
     Painter& painter = Painter::Get();
     painter.LoadName(cdz::kPickPathNext);
     if (mode != Painter::kRender && !pathMode) {
@@ -1642,14 +1652,13 @@ void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, b
     const VECTOR4 dark(0.2f, 0.2f, 0.2f, 1.0f);
     if (display.IsShowPathsTo() && drawPathsTo) {
         painter.PushName(0);
-        for (int i = 0; i < all->GetCount(); ++i) {
-            std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
-            if (!performer || (selectedOnly && !performer->IsSelected())) {
-                continue;
+        forEachDrawn([&](unsigned int i, const std::shared_ptr<Performer>& performer) {
+            if (selectedOnly && !performer->IsSelected()) {
+                return;
             }
-            painter.LoadName(static_cast<unsigned int>(i));
+            painter.LoadName(i);
             performer->DrawPathOutOf(set, subset, mode, pathMode, &dark);
-        }
+        });
         painter.PopName();
     }
     painter.LoadName(cdz::kPickPathPrevious);
@@ -1660,11 +1669,10 @@ void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, b
         const int previousStart = sets->GetSubsetStartCount(ps, pu, 0);
         const bool stepColours = display.IsShowPathColours();
         painter.PushName(0);
-        for (int i = 0; i < all->GetCount(); ++i) {
-            std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
-            painter.LoadName(static_cast<unsigned int>(i));
-            if (!performer || (selectedOnly && !performer->IsSelected())) {
-                continue;
+        forEachDrawn([&](unsigned int i, const std::shared_ptr<Performer>& performer) {
+            painter.LoadName(i);
+            if (selectedOnly && !performer->IsSelected()) {
+                return;
             }
             VECTOR4 colour(0.7f, 0.7f, 0.8f, 1.0f);
             if (stepColours) {
@@ -1673,7 +1681,7 @@ void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, b
                 colour = VECTOR4(0.9f, 0.0f, 0.0f, 1.0f);
             }
             performer->DrawPathInto(set, subset, mode, pathMode, &colour);
-        }
+        });
         painter.PopName();
     }
 }

@@ -859,6 +859,16 @@ void DrillSetListSingleton::AdjustDrillFormNamesFrom(int set) {
     }
 }
 
+std::vector<DrillSet*> DrillSetListSingleton::ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets) {
+    first = std::clamp(first, 1, GetNumberOfSets() + 1);
+    count = std::clamp(count, 0, GetNumberOfSets() - first + 1);
+    const auto begin = _setList.begin() + (first - 1);
+    std::vector<DrillSet*> removed(begin, begin + count);
+    _setList.erase(begin, begin + count);
+    _setList.insert(_setList.begin() + (first - 1), sets.begin(), sets.end());
+    return removed;
+}
+
 void DrillSetListSingleton::SetHaltFlagsFromPerformers() {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     for (int s = 1; s < GetNumberOfSets(); ++s) {

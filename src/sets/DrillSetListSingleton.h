@@ -111,6 +111,9 @@ public:
     void MoveSubsetsToNextSet(int set, int firstSubset);
     void AdjustDrillFormNamesFrom(int set);
     void SetHaltFlagsFromPerformers();
+    // Puts sets in place of the count sets from first on, as they are (undo's run of
+    // sets); the list takes them over and hands back the ones they replace.
+    std::vector<DrillSet*> ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets);
 
     // Form selection: forms of the current subset only.
     void ClearFormSelection();

@@ -4,9 +4,17 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 UADeleteSet::UADeleteSet(int set, int /*counts*/, int /*setTime*/, bool exists, bool /*restoreTimeline*/)
     : _set(set), _exists(exists) {
-    _other.Capture();
+    // The edit changes the set and its neighbours (moves that led into it or out of
+    // it); the sets after them only shift.
+    const int sets = DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+    const int at = std::min(set, sets);
+    const int first = std::max(1, at - 1);
+    const int last = std::min(sets, set + 1);
+    _other.Capture(first, last, last - first + 1 + (exists ? 1 : -1));
 }
 
 UADeleteSet::~UADeleteSet() = default;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "undo/DrillStructureRecord.h"
+#include "undo/SetRangeRecord.h"
 #include "undo/UndoAction.h"
 
-// A whole set added or deleted; each step does the other. It keeps the drill of
-// the other side whole (sets, subsets, forms, positions, paths, count events,
-// set times), so that every step gives back exactly the drill it replaced.
+// A whole set added or deleted; each step does the other. It keeps the sets around
+// the place as the other side has them (sets, subsets, forms, positions, paths, count
+// events), what the later sets carry over from them, and the set times, so that every
+// step gives back exactly the drill it replaced.
 class UADeleteSet : public UndoAction {
 public:
     // exists: the set is about to be added (Add Set), so the first step deletes it.
@@ -16,7 +17,7 @@ public:
     void HandleUndo() override;
 
 private:
-    DrillStructureRecord _other;
+    SetRangeRecord _other;
     int _set;
     bool _exists;
 };

@@ -343,6 +343,8 @@ void Gui::CreateTextures() {
 }
 
 void Gui::CreatePerformerMarkerList() {
+    // Characters missing before may be listed now.
+    _labelPictures.clear();
     for (const wxString& root : {wxString("bitmaps/Markers/"), cdz::misc::GetPerformerMarkersDir(true)}) {
         if (!wxDir::Exists(root)) {
             continue;
@@ -364,6 +366,7 @@ void Gui::CreatePerformerMarkerList() {
 
 void Gui::ResetGL() {
     ++_fieldGeneration;
+    _labelPictures.clear();
     if (_glReady) {
         for (unsigned int* list : {&_fieldList, &_gridList, &_yardTickList}) {
             if (*list != 0) {
@@ -1908,6 +1911,7 @@ PerformerMarker* Gui::GetCharacterMarker(const wxString& text) {
 }
 
 bool Gui::LoadPerformerMarker(const wxString& name) {
+    _labelPictures.clear();
     std::vector<wxString> paths;
     for (const wxString& folder : GetPerformerMarkerFolders()) {
         if (wxFileName::FileExists(folder + name)) {
@@ -1965,8 +1969,9 @@ void Gui::prv_WarnMissingMarkerOnce(const wxString& name) {
     }
 }
 
-void Gui::DrawPerformerMarker(const wxString& name) {
-    PerformerMarker* marker = GetPerformerMarker(name);
+void Gui::DrawPerformerMarker(const wxString& name) { prv_DrawMarker(GetPerformerMarker(name), name); }
+
+void Gui::prv_DrawMarker(PerformerMarker* marker, const wxString& name) {
     const float offset =
         marker != nullptr && marker->GetBitmap().GetHeight() > 64 ? -kGuiMarkerUnitsPerPixel * 150.0f : 0.0f;
     if (_spriteBatch.IsOpen()) {
@@ -2046,19 +2051,33 @@ wxBitmap Gui::CreatePerformerMarkerBitmap(const wxString& name, const wxColour& 
     return wxBitmap(pixels, 32);
 }
 
+const Gui::LabelPicture& Gui::prv_GetLabelPicture(const wxString& text) {
+    if (auto found = _labelPictures.find(std::wstring_view(text.wc_str(), text.length()));
+        found != _labelPictures.end()) {
+        return found->second;
+    }
+    LabelPicture picture;
+    float total = 0.0f;
+    for (const wxUniChar c : text) {
+        if (PerformerMarker* marker = GetCharacterMarker(wxString(c))) {
+            picture.glyphs.push_back(marker);
+            picture.advances.push_back(marker->GetImage().GetWidth() * kGuiMarkerUnitsPerPixel + kGuiCharGap);
+            total += picture.advances.back();
+        }
+    }
+    if (!picture.glyphs.empty()) {
+        const float first = picture.glyphs.front()->GetImage().GetWidth() * kGuiMarkerUnitsPerPixel;
+        picture.start = (first + kGuiCharGap) / 2.0f - total / 2.0f;
+    }
+    return _labelPictures.emplace(text.ToStdWstring(), std::move(picture)).first->second;
+}
+
 void Gui::DrawGLChars(const wxString& text) {
     if (text.empty()) {
         return;
     }
-    std::vector<PerformerMarker*> markers;
-    float total = 0.0f;
-    for (const wxUniChar c : text) {
-        if (PerformerMarker* marker = GetCharacterMarker(wxString(c))) {
-            markers.push_back(marker);
-            total += marker->GetImage().GetWidth() * kGuiMarkerUnitsPerPixel + kGuiCharGap;
-        }
-    }
-    if (markers.empty()) {
+    const LabelPicture& picture = prv_GetLabelPicture(text);
+    if (picture.glyphs.empty()) {
         // Without character pictures the raster font writes the text, centred on the origin.
         if (_warnedMarkers.insert("Gui::DrawGLChars").second) {
             wxLogWarning("Gui::DrawGLChars markerVector is empty");
@@ -2075,12 +2094,11 @@ void Gui::DrawGLChars(const wxString& text) {
         }
         return;
     }
-    const float first = markers.front()->GetImage().GetWidth() * kGuiMarkerUnitsPerPixel;
     glScalef(0.65f, 0.65f, 1.0f);
-    glTranslatef((first + kGuiCharGap) / 2.0f - total / 2.0f, 0.0f, 0.0f);
-    for (PerformerMarker* marker : markers) {
-        DrawPerformerMarker(marker->GetFileName());
-        glTranslatef(marker->GetImage().GetWidth() * kGuiMarkerUnitsPerPixel + kGuiCharGap, 0.0f, 0.0f);
+    glTranslatef(picture.start, 0.0f, 0.0f);
+    for (size_t i = 0; i < picture.glyphs.size(); ++i) {
+        prv_DrawMarker(picture.glyphs[i], picture.glyphs[i]->GetFileName());
+        glTranslatef(picture.advances[i], 0.0f, 0.0f);
     }
 }
 

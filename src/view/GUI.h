@@ -30,6 +30,8 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class wxDC;
@@ -358,6 +360,24 @@ private:
     float prv_MarbleScale(float factor) const;
     void prv_WarnMissingMarkerOnce(const wxString& name);
     void prv_ReleaseMarker(PerformerMarker* marker);
+    void prv_DrawMarker(PerformerMarker* marker, const wxString& name);
+
+    // A label's character pictures and their places, found once for each text: a frame
+    // writes every performer's name, and looking up each letter's picture by name costs
+    // more than drawing it. Markers keep their place, so the pointers stay valid until a
+    // picture is loaded again, which empties the cache.
+    struct LabelPicture {
+        std::vector<PerformerMarker*> glyphs;
+        // Where each glyph goes, from the label's start, before the label's scale.
+        std::vector<float> advances;
+        float start = 0.0f;
+    };
+    const LabelPicture& prv_GetLabelPicture(const wxString& text);
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>()(text); }
+    };
+    std::unordered_map<std::wstring, LabelPicture, TextHash, std::equal_to<>> _labelPictures;
 
     std::map<wxString, std::unique_ptr<PerformerMarker>> _performerMarkers;
     // Where each listed picture was found, for those outside the searched folders.

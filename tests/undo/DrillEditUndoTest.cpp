@@ -23,6 +23,7 @@
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
 #include "motion/CEAngleLowerBody.h"
+#include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
 #include "motion/CountObject.h"
 #include "motion/MotionControl.h"
@@ -583,6 +584,42 @@ TEST_F(DrillEditUndo, EditsUndoneAndRedoneInMixedOrderGiveBackEachState) {
     Stack()->Undo();
     EXPECT_SAME_DRILL(Bytes(), states[3], "new edit undone");
     EXPECT_TRUE(Stack()->IsSaved());
+    Sets()->SetTimeline(nullptr);
+}
+
+// A drill of the size the program is used with: sets added and deleted at its start,
+// middle and end, every step undone and then redone one by one.
+TEST_F(DrillEditUndo, SetsAddedAndDeletedInALargeDrillUndoAndRedoByteForByte) {
+    UndoSingleton::DeleteInstance();
+    PerformerListSingleton::DestroyInstance();
+    DrillSetListSingleton::DeleteInstance();
+    cdz::test::BuildDrill(35, 358);
+    Stack()->Clear();
+    LayoutTimeline timeline;
+    for (int s = 0; s < 35; ++s) timeline.layout.setTimes.push_back(s * 4000L);
+    Sets()->SetTimeline(&timeline);
+    // An event in a middle set carries into the sets after it.
+    Named("7")->AddCountEvent(12, 0, new CEUniformChange("Concert"));
+    std::vector<std::string> states{Bytes()};
+    const std::vector<std::function<void()>> edits = {
+        [] { DeleteAt(12, 0); }, [] { AddSetAt(1, 0); },  [] { DeleteAt(1, 0); },
+        [] { AddSetAt(20, 0); }, [] { DeleteAt(Sets()->GetNumberOfSets(), 0); },
+        [] { AddSetAt(Sets()->GetNumberOfSets(), 0); }, [] { DeleteAt(11, 0); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        ASSERT_FALSE(HasFatalFailure());
+        states.push_back(Bytes());
+        ASSERT_NE(states.back(), states[states.size() - 2]);
+    }
+    for (size_t i = edits.size(); i > 0; --i) {
+        Stack()->Undo();
+        EXPECT_SAME_DRILL(Bytes(), states[i - 1], "undo to state " << i - 1);
+    }
+    for (size_t i = 1; i <= edits.size(); ++i) {
+        Stack()->Redo();
+        EXPECT_SAME_DRILL(Bytes(), states[i], "redo to state " << i);
+    }
     Sets()->SetTimeline(nullptr);
 }
 
