@@ -2,6 +2,7 @@
 
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "sets/PropBase.h"
 
 #include <algorithm>
 
@@ -16,8 +17,20 @@ UADeleteProps::UADeleteProps(const std::vector<std::string>& names) {
 
 UADeleteProps::~UADeleteProps() = default;
 
+void UADeleteProps::KeepPropOf(const std::string& name, PropBase* before) {
+    _propOwner = name;
+    _prop.reset(before);
+}
+
 void UADeleteProps::HandleUndo() {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    if (_prop) {
+        if (std::shared_ptr<Performer> owner = performers->GetPerformerByName(_propOwner)) {
+            PropBase* carried = owner->ReleaseProp();
+            owner->SetProp(_prop.release());
+            _prop.reset(carried);
+        }
+    }
     auto& list = PerformerListSingleton::GetPerformerList();
     if (!_back) {
         // The first call follows the deletion the action was built for: the performers

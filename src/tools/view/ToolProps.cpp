@@ -717,6 +717,7 @@ void ToolPrPanel::CreateProp(bool duplicate) {
         prop = new Prop;
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    const int numberBefore = list->GetLastPerformerNumber();
     std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
     if (!performer) {
         delete prop;
@@ -725,7 +726,9 @@ void ToolPrPanel::CreateProp(bool duplicate) {
     performer->SetProp(prop);
     list->SelectPerformer(performer->GetName(), true);
     _currentIndex = 0;
-    UndoSingleton::GetInstance()->AddAction(new UANewProp(prop, performer->GetName()));
+    auto* record = new UANewProp(prop, performer->GetName());
+    record->SetNumberBefore(numberBefore);
+    UndoSingleton::GetInstance()->AddAction(record);
     _lastUndo = nullptr;
     prv_RefreshViews();
     UpdateToolDisplay();
@@ -758,7 +761,7 @@ void ToolPrPanel::OnButtonCombine(wxCommandEvent&) {
     if (!target || target->GetProp() == nullptr) {
         return;
     }
-    // One undo step: the merged prop and the performers merged away come back together.
+    // One undo step: the prop as it was and the performers merged away come back together.
     std::vector<std::string> others;
     for (int i = 0; i < _selectedProps->GetCount(); ++i) {
         std::shared_ptr<Performer> other = _selectedProps->GetPerformerAt(i);
@@ -766,9 +769,8 @@ void ToolPrPanel::OnButtonCombine(wxCommandEvent&) {
             others.push_back(other->GetName());
         }
     }
-    auto* step = new UAMultipleUndos;
-    step->AddAction(new UAChangeProp(wxString::FromUTF8(target->GetName()), target->GetProp()));
-    auto deletion = std::make_unique<UADeleteProps>(others);
+    auto step = std::make_unique<UADeleteProps>(others);
+    step->KeepPropOf(target->GetName(), target->GetProp()->ClonePropBase());
 
     PropBase* own = target->ReleaseProp();
     PropMulti* merged = nullptr;
@@ -789,37 +791,30 @@ void ToolPrPanel::OnButtonCombine(wxCommandEvent&) {
         if (!other) {
             continue;
         }
-        std::unique_ptr<PropBase> prop(other->ReleaseProp());
+        // The performer keeps its own prop, for undo; the merged prop takes copies.
+        PropBase* prop = other->GetProp();
         const float o = UpperBodyAngle(*other);
         const VECTOR3 q = other->GetPosition();
-        if (!prop->IsMulti()) {
-            merged->AddProp(static_cast<Prop*>(prop.release()), o - a, local(q));
-        } else {
-            auto* parts = static_cast<PropMulti*>(prop.get());
+        if (auto* single = dynamic_cast<Prop*>(prop)) {
+            merged->AddProp(new Prop(*single), o - a, local(q));
+        } else if (auto* parts = dynamic_cast<PropMulti*>(prop)) {
             for (int j = 0; j < parts->GetPropCount(); ++j) {
                 Prop* part = parts->GetProp(j);
                 if (part == nullptr) {
                     continue;
                 }
                 const VECTOR2 w = RotateDegrees(VECTOR2(part->GetPosition()[0], part->GetPosition()[1]), o);
-                merged->AddProp(new Prop(*part), part->GetAngle() + o - a, local(VECTOR3(w[0] + q[0], w[1] + q[1], 0.0f)));
+                merged->AddProp(new Prop(*part), part->GetAngle() + o - a,
+                                local(VECTOR3(w[0] + q[0], w[1] + q[1], 0.0f)));
             }
         }
-        // The performer goes back with its own prop when the step is undone.
-        other->SetProp(prop.release());
-        if (other->GetProp() == nullptr) {
-            other->SetProp(new Prop);
-        }
     }
-    // The kept performers carry their props as they were; the list then drops them.
+    // The list drops the performers merged away; the undo step keeps them.
     for (const std::string& name : others) {
         list->DeletePerformerByName(wxString::FromUTF8(name));
     }
     target->SetProp(merged);
-    if (!deletion->IsEmpty()) {
-        step->AddAction(std::move(deletion));
-    }
-    UndoSingleton::GetInstance()->AddAction(step);
+    UndoSingleton::GetInstance()->AddAction(std::move(step));
     _lastUndo = nullptr;
     prv_RefreshViews();
     UpdateToolDisplay();

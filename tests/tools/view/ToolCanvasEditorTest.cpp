@@ -202,7 +202,7 @@ TEST_F(CanvasEditorTool, BadFloorPicturesAreRefusedAndTheFloorStays) {
         EXPECT_EQ(panel->GetImageName()->GetLabel(), "floor.png");
     }
     EXPECT_TRUE(_prompts->Asked().back().message.Contains("could not be read"));
-    EXPECT_TRUE(_prompts->Asked()[_prompts->Asked().size() - 2].message.Contains("20000 x 20000"));
+    EXPECT_TRUE(_prompts->Asked()[_prompts->Asked().size() - 3].message.Contains("20000 x 20000"));
 }
 
 // Numbering shows one side at a time; it is not part of the editor's undo history.

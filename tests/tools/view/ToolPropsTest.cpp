@@ -6,6 +6,7 @@
 #include "tools/mySkinCheckBox.h"
 #include "tools/mySpinCtrlFloat.h"
 #include "tools/view/ToolProps.h"
+#include "tools/wxSkinButton.h"
 
 #include <wx/clrpicker.h>
 #include <wx/filename.h>
@@ -47,6 +48,25 @@ protected:
     void NewProps(ToolPrPanel* panel, int count) {
         for (int i = 0; i < count; ++i) Click(panel->GetButton(ToolPrPanel::kIdNew));
     }
+    // Undo and redo as the user gives them: the frame's commands, after which the panel is refreshed.
+    void FrameUndo() const {
+        wxCommandEvent undo(wxEVT_MENU, 5007);
+        _frame->GetEventHandler()->ProcessEvent(undo);
+    }
+    void FrameRedo() const {
+        wxCommandEvent redo(wxEVT_MENU, 5008);
+        _frame->GetEventHandler()->ProcessEvent(redo);
+    }
+    void ExpectFrameUndoRedo(const std::string& before, int steps = 1) const {
+        const std::string after = Bytes();
+        ASSERT_NE(after, before) << "the edit changed nothing";
+        for (int i = 0; i < steps; ++i) FrameUndo();
+        const std::string undone = Bytes();
+        EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
+        for (int i = 0; i < steps; ++i) FrameRedo();
+        const std::string redone = Bytes();
+        EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
+    }
     static Prop* SingleOf(const std::string& name) {
         std::shared_ptr<Performer> performer = List()->GetPerformerByName(name);
         return performer ? dynamic_cast<Prop*>(performer->GetProp()) : nullptr;
@@ -70,10 +90,10 @@ TEST_F(PropsTool, NewPropsAreShapedThroughThePanelWithUndo) {
     EXPECT_EQ(panel->GetPropsList()->GetCount(), 1u);
     EXPECT_EQ(panel->GetPropsList()->GetSelection(), 0);
     EXPECT_FLOAT_EQ(panel->GetSpin(ToolPrPanel::kIdWidth)->GetValue(), 0.375f * 20.0f);
-    Stack()->Undo();
+    FrameUndo();
     EXPECT_TRUE(Bytes() == before) << FirstDifference(Bytes(), before);
-    EXPECT_EQ(panel->GetSelectedProps()->GetCount(), 0);
-    Stack()->Redo();
+    EXPECT_FALSE(panel->GetButton(ToolPrPanel::kIdReplace)->IsEnabled());
+    FrameRedo();
     std::string made;
     for (const auto& performer : List()->GetPerformerList()) {
         if (performer->GetProp() != nullptr) made = performer->GetName();
@@ -90,7 +110,7 @@ TEST_F(PropsTool, NewPropsAreShapedThroughThePanelWithUndo) {
     EXPECT_EQ(Stack()->GetUndoCount(), steps + 2);
     EXPECT_FLOAT_EQ(SingleOf(made)->GetSize()[0], 0.6f);
     EXPECT_FLOAT_EQ(SingleOf(made)->GetSize()[2], 0.3f);
-    ExpectUndoRedo(before, 2);
+    ExpectFrameUndoRedo(before, 2);
 
     // A pit instrument takes its size; Timpani33 is as large as Timpani29.
     before = Bytes();
@@ -102,7 +122,7 @@ TEST_F(PropsTool, NewPropsAreShapedThroughThePanelWithUndo) {
     EXPECT_EQ(SingleOf(made)->GetModelName(), "Timpani33");
     EXPECT_FLOAT_EQ(SingleOf(made)->GetSize()[0], 0.125f);
     EXPECT_FALSE(panel->GetFaceRow(0)._checkFace->GetCheckBox()->IsEnabled());
-    ExpectUndoRedo(before, 2);
+    ExpectFrameUndoRedo(before, 2);
 
     before = Bytes();
     wxColourPickerCtrl* picker = panel->GetColourPicker();
@@ -111,7 +131,7 @@ TEST_F(PropsTool, NewPropsAreShapedThroughThePanelWithUndo) {
     EXPECT_FLOAT_EQ(SingleOf(made)->GetColor()[2], 0.2f);
     Check(panel->GetStandingBox()->GetCheckBox(), false);
     EXPECT_FALSE(SingleOf(made)->IsStandable());
-    ExpectUndoRedo(before, 2);
+    ExpectFrameUndoRedo(before, 2);
 }
 
 // Combine merges the selected props into the current one and deletes the others;
@@ -146,7 +166,7 @@ TEST_F(PropsTool, CombineAndDeleteAreUndone) {
     auto* merged = static_cast<PropMulti*>(kept->GetProp());
     ASSERT_EQ(merged->GetPropCount(), 2);
     EXPECT_NEAR(merged->GetProp(1)->GetPosition()[0], 2.0f, 1e-4f);
-    ExpectUndoRedo(before);
+    ExpectFrameUndoRedo(before);
 
     // Edit Combined: Delete takes the current part, with undo; then the whole prop.
     Click(panel->GetButton(ToolPrPanel::kIdEditCombined));
@@ -155,12 +175,12 @@ TEST_F(PropsTool, CombineAndDeleteAreUndone) {
     const std::string whole = Bytes();
     Click(panel->GetButton(ToolPrPanel::kIdDelete));
     EXPECT_EQ(static_cast<PropMulti*>(List()->GetPerformerByName(second)->GetProp())->GetPropCount(), 1);
-    ExpectUndoRedo(whole);
+    ExpectFrameUndoRedo(whole);
     const std::string onePart = Bytes();
     Click(panel->GetButton(ToolPrPanel::kIdDelete));
     EXPECT_FALSE(List()->GetPerformerByName(second));
     EXPECT_FALSE(panel->IsMultiMode());
-    ExpectUndoRedo(onePart);
+    ExpectFrameUndoRedo(onePart);
 }
 
 // A prop saved and loaded again writes the same bytes; a damaged prop file is
@@ -188,7 +208,7 @@ TEST_F(PropsTool, PropFilesRoundTripAndDamagedOnesAreRefused) {
     _prompts->AnswerFile(again);
     Click(panel->GetButton(ToolPrPanel::kIdSave));
     EXPECT_TRUE(Read(again) == bytes);
-    ExpectUndoRedo(before);
+    ExpectFrameUndoRedo(before);
 
     const std::string kept = Bytes();
     for (const std::string& damage : {bytes.substr(0, bytes.size() / 2), std::string("22 serialization::archive 20 0 4 Nope"),
@@ -219,7 +239,7 @@ TEST_F(PropsTool, FacePicturesLoadOrAreRefused) {
     Click(panel->GetFaceRow(2)._buttonLoadImage);
     EXPECT_TRUE(SingleOf(name)->GetFace(2).show);
     EXPECT_EQ(panel->GetFaceRow(2)._fileName->GetLabel(), "face.png");
-    ExpectUndoRedo(before);
+    ExpectFrameUndoRedo(before);
 
     std::string huge = "\x89PNG\r\n\x1a\n";
     huge += std::string("\0\0\0\x0dIHDR", 8);
@@ -273,8 +293,8 @@ TEST_F(PropsTool, PropsArePickedAndPartsDraggedOnTheCanvas) {
     // The part goes where the mouse is, in the carrier's frame (the carrier stands at the origin).
     EXPECT_NEAR(merged->GetProp(0)->GetPosition()[0], 1.2f, 0.05f);
     EXPECT_NEAR(merged->GetProp(0)->GetPosition()[1], 0.7f, 0.05f);
-    Stack()->Undo();
-    EXPECT_TRUE(Bytes() == before);
+    FrameUndo();
+    EXPECT_TRUE(Bytes() == before) << FirstDifference(Bytes(), before);
 }
 
 }  // namespace
