@@ -49,6 +49,7 @@ void BM_FrameWithCanvasUsage(benchmark::State& state) {
     }
     if (auto* tool = dynamic_cast<ToolCanvasUsageMapping*>(tools->GetActiveTool())) {
         state.counters["trace vertices"] = tool->GetTraces().GetVertexCount();
+        state.counters["builds"] = tool->GetTraces().GetBuildCount();
     }
     tools->SetTool(cdz::kToolWelcome);
 }

@@ -18,8 +18,8 @@
 namespace {
 
 // Samples per field unit of a path, and the most for one move.
-constexpr float kSamplesPerUnit = 4.0f;
-constexpr int kMostSamples = 48;
+constexpr float kSamplesPerUnit = 2.0f;
+constexpr int kMostSamples = 24;
 // Lifts the traces off the field so that they are not hidden in it.
 constexpr float kLift = 0.02f;
 
@@ -44,6 +44,7 @@ bool CanvasUsageTraces::Update(const DrillSetListSingleton& sets,
         return false;
     }
     _built = true;
+    ++_builds;
     _key = key;
     _traces.clear();
     _vertices.clear();
@@ -128,30 +129,48 @@ ToolPanel* ToolCanvasUsageMapping::CreatePanel(wxWindow* parent) {
     return panel;
 }
 
+ToolCanvasUsageMapping::~ToolCanvasUsageMapping() { prv_ReleaseList(); }
+
+void ToolCanvasUsageMapping::prv_ReleaseList() {
+    if (_list != 0 && glIsList(_list)) {
+        glDeleteLists(_list, 1);
+    }
+    _list = 0;
+}
+
 void ToolCanvasUsageMapping::Draw(unsigned int renderMode) {
     if (renderMode != GL_RENDER) {
         return;
     }
-    _traces.Update(*_drillSetList, _performerList->GetPerformerList());
-    if (_traces.GetVertexCount() == 0) {
-        return;
+    if (_traces.Update(*_drillSetList, _performerList->GetPerformerList()) || _list == 0 || !glIsList(_list)) {
+        prv_ReleaseList();
+        if (_traces.GetVertexCount() == 0) {
+            return;
+        }
+        // Compiled once per build: a frame only calls the list.
+        _list = glGenLists(1);
+        glNewList(_list, GL_COMPILE);
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glLineWidth(1.5f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, _traces.GetVertices().data());
+        glColorPointer(4, GL_FLOAT, 0, _traces.GetColours().data());
+        glDrawArrays(GL_LINES, 0, _traces.GetVertexCount());
+        glPopClientAttrib();
+        glPopAttrib();
+        glEndList();
     }
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(2.0f);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, _traces.GetVertices().data());
-    glColorPointer(4, GL_FLOAT, 0, _traces.GetColours().data());
-    glDrawArrays(GL_LINES, 0, _traces.GetVertexCount());
-    glPopClientAttrib();
-    glPopAttrib();
+    if (_list != 0) {
+        glCallList(_list);
+    }
 }
 
 ToolCUMPanel::ToolCUMPanel(wxWindow* parent) : ToolPanel(parent, true) {

@@ -34,6 +34,8 @@ public:
     const std::vector<float>& GetVertices() const { return _vertices; }
     const std::vector<float>& GetColours() const { return _colours; }
     int GetVertexCount() const { return static_cast<int>(_vertices.size() / 3); }
+    // How often the traces were built, for the tests and the bench.
+    int GetBuildCount() const { return _builds; }
     void Invalidate() { _built = false; }
 
 private:
@@ -48,6 +50,7 @@ private:
     void prv_AddSetPaths(const MotionControl& motion, float alpha);
 
     bool _built = false;
+    int _builds = 0;
     Key _key;
     std::vector<Trace> _traces;
     std::vector<float> _vertices;
@@ -58,14 +61,19 @@ private:
 class ToolCanvasUsageMapping : public Tool {
 public:
     ToolCanvasUsageMapping();
+    ~ToolCanvasUsageMapping() override;
     ToolPanel* CreatePanel(wxWindow* parent) override;
     void Draw(unsigned int renderMode) override;
     const CanvasUsageTraces& GetTraces() const { return _traces; }
 
 private:
+    void prv_ReleaseList();
+
     DrillSetListSingleton* _drillSetList = nullptr;
     PerformerListSingleton* _performerList = nullptr;
     CanvasUsageTraces _traces;
+    // The traces compiled for drawing, made again when they are built again; 0 without.
+    unsigned int _list = 0;
 };
 
 // The tool's panel: one section, "Usage", without controls.

@@ -77,6 +77,15 @@ TEST_F(CanvasUsageTool, TracesAreBuiltOncePerPositionAndChange) {
     EXPECT_NE(before, 0);
     Sets()->SetCurrentSetAndCount(2, 0);
     EXPECT_TRUE(traces.Update(*Sets(), List()->GetPerformerList()));
+
+    // Repaints of the field with the tool open do not build them again.
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    Paint();
+    const int builds = tool->GetTraces().GetBuildCount();
+    Paint();
+    Paint();
+    EXPECT_EQ(tool->GetTraces().GetBuildCount(), builds);
 }
 
 // The overlay brightens the field under the walked paths and takes no part in
@@ -107,7 +116,7 @@ TEST_F(CanvasUsageTool, OverlayShowsOnTheFieldAndClicksStillSelect) {
     };
     // Half way along performer 2's walk from set 1 to set 2, and well away from any walk.
     const VECTOR3 start = List()->GetPerformerByName("2")->GetPositionAt(1, 0);
-    EXPECT_GT(brightness(start[0], start[1] + 1.0f, GL_RENDER), 300);
+    EXPECT_GT(brightness(start[0], start[1] + 1.0f, GL_RENDER), 200);
     EXPECT_EQ(brightness(start[0] + 0.5f, start[1] + 1.0f, GL_RENDER), 0);
     EXPECT_EQ(brightness(start[0], start[1] + 1.0f, GL_SELECT), 0);
 
