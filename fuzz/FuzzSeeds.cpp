@@ -6,6 +6,11 @@
 #include "files/DrillJson.h"
 #include "files/ExchangeArchive.h"
 #include "files/ProductionFile.h"
+#include "files/PropFile.h"
+#include "files/TextOArchive.h"
+#include "foundation/FieldSettings.h"
+#include "sets/Prop.h"
+#include "sets/PropMulti.h"
 
 #include <wx/filename.h>
 #include <wx/wfstream.h>
@@ -21,7 +26,8 @@ int main(int argc, char** argv) {
     FuzzPrepare();
     const wxString out = argv[1];
     for (const char* target :
-         {"FuzzDrillArchive", "FuzzProductionArchive", "FuzzDrillJson", "FuzzEnsembleJson", "FuzzExchangeArchive"}) {
+         {"FuzzDrillArchive", "FuzzProductionArchive", "FuzzDrillJson", "FuzzEnsembleJson", "FuzzExchangeArchive",
+          "FuzzCanvasArchive", "FuzzPropArchive"}) {
         wxFileName::Mkdir(out + "/" + target, 0777, wxPATH_MKDIR_FULL);
     }
     cdz::test::BuildDrill(2, 3);
@@ -47,5 +53,25 @@ int main(int argc, char** argv) {
     ExchangeArchive::AddUniqueFile(zip, drill, "Drills/drill.drl", added);
     ExchangeArchive::AddUniqueFile(zip, show, "Drills/show.Cdz", added);
     zip.PutNextDirEntry("Music");
+
+    // A custom canvas with numbering, as the canvas editor saves it.
+    FieldSettings canvas;
+    canvas.SetFieldType(FieldSettings::kCustom, true);
+    canvas.SetFieldSize(250.0f, 120.0f);
+    canvas.GetNumbering().GetSide(0)->SetIncrement(5);
+    {
+        std::ofstream file(std::string((out + "/FuzzCanvasArchive/canvas.cnv").utf8_str()));
+        cdz::files::TextOArchive archive(file);
+        archive << static_cast<const FieldSettings&>(canvas);
+    }
+    // A plain prop and a combined one, as the props tool saves them.
+    Prop box;
+    box.SetSize(VECTOR3(0.5f, 0.25f, 0.75f));
+    box.SetPropType(Prop::kCutout, true);
+    PropMulti combined;
+    combined.AddProp(new Prop(box), 30.0f, VECTOR3(1.0f, 2.0f, 0.0f));
+    combined.AddProp(new Prop, 0.0f, VECTOR3(0.0f, 0.0f, 0.0f));
+    PropFile::Write(box, out + "/FuzzPropArchive/box.prp", error);
+    PropFile::Write(combined, out + "/FuzzPropArchive/combined.prp", error);
     return 0;
 }

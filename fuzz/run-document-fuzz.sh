@@ -16,7 +16,7 @@ targets=("$@")
 # show); FuzzDrillFile and FuzzProductionFile open files as the program does,
 # through the child process probe, and must never fail themselves.
 [[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillFile FuzzProductionFile
-  FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive)
+  FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive FuzzCanvasArchive FuzzPropArchive)
 out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 parallel=${CDZ_FUZZ_PARALLEL:-2}
 flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"

@@ -19,6 +19,11 @@ public:
     int GetStartingValue() const { return _startingValue; }
     int GetIncrement() const { return _increment; }
     bool IsAscending() const { return _ascending; }
+    void SetType(int type) { _type = type == kLetters ? kLetters : kNumbers; }
+    void SetCenter(bool center) { _center = center; }
+    void SetStartingValue(int value) { _startingValue = value; }
+    void SetIncrement(int increment) { _increment = increment; }
+    void SetAscending(bool ascending) { _ascending = ascending; }
     // "numbers" or "letters".
     wxString GetTypeName() const;
 

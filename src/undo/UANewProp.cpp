@@ -30,6 +30,9 @@ void UANewProp::HandleUndo() {
         }
         _prop.reset(performer->ReleaseProp());
         list->DeletePerformerByName(wxString::FromUTF8(_name));
+        if (_numberBefore >= 0) {
+            list->SetLastPerformerNumber(_numberBefore);
+        }
     } else {
         std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
         if (!performer) {

@@ -16,10 +16,15 @@ public:
     UANewProp(PropBase* prop, const std::string& performerName);
     ~UANewProp() override;
 
+    // The performer list's last number before the performer was made: undo gives it
+    // back, so that the drill is as it was and a redo makes the same name again.
+    void SetNumberBefore(int number) { _numberBefore = number; }
+
     void HandleUndo() override;
 
 private:
     std::string _name;
     std::unique_ptr<PropBase> _prop;
     bool _exists = true;
+    int _numberBefore = -1;
 };

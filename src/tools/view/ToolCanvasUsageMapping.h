@@ -3,11 +3,82 @@
 #include "tools/Tool.h"
 #include "tools/ToolPanel.h"
 
-// The canvas-usage mapping tool (stand-in: an empty panel).
+#include <memory>
+#include <string>
+#include <vector>
+
+class DrillSetListSingleton;
+class MotionControl;
+class Performer;
+class PerformerListSingleton;
+
+// The paths walked before a position of the drill, as lines ready to draw. Every
+// subset before the position draws the whole set's paths of the performers that
+// move in it, in white at half opacity; a path drawn n times over itself shows as
+// one drawing of opacity 1 - 0.5^n, so each performer's set is kept once with that
+// opacity. Built again only when the position or the drill's moves change.
+class CanvasUsageTraces {
+public:
+    static constexpr float kPassAlpha = 0.5f;
+
+    struct Trace {
+        std::string performer;
+        int set = 0;
+        int passes = 0;
+    };
+
+    // True when the traces were built again (the position or the moves changed).
+    bool Update(const DrillSetListSingleton& sets, const std::vector<std::shared_ptr<Performer>>& performers);
+    const std::vector<Trace>& GetTraces() const { return _traces; }
+    // Line-segment vertex pairs (x, y, z) and their colours (r, g, b, a).
+    const std::vector<float>& GetVertices() const { return _vertices; }
+    const std::vector<float>& GetColours() const { return _colours; }
+    int GetVertexCount() const { return static_cast<int>(_vertices.size() / 3); }
+    // How often the traces were built, for the tests and the bench.
+    int GetBuildCount() const { return _builds; }
+    void Invalidate() { _built = false; }
+
+private:
+    struct Key {
+        int set = 0;
+        int subset = 0;
+        unsigned long long moves = 0;
+        std::size_t performers = 0;
+        int subsets = 0;
+        bool operator==(const Key&) const = default;
+    };
+    void prv_AddSetPaths(const MotionControl& motion, float alpha);
+
+    bool _built = false;
+    int _builds = 0;
+    Key _key;
+    std::vector<Trace> _traces;
+    std::vector<float> _vertices;
+    std::vector<float> _colours;
+};
+
+// Overlays the paths walked so far on the field, so that the used parts stand out.
 class ToolCanvasUsageMapping : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolCanvasUsageMapping();
+    ~ToolCanvasUsageMapping() override;
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+    const CanvasUsageTraces& GetTraces() const { return _traces; }
+
+private:
+    void prv_ReleaseList();
+
+    DrillSetListSingleton* _drillSetList = nullptr;
+    PerformerListSingleton* _performerList = nullptr;
+    CanvasUsageTraces _traces;
+    // The traces compiled for drawing, made again when they are built again; 0 without.
+    unsigned int _list = 0;
+};
+
+// The tool's panel: one section, "Usage", without controls.
+class ToolCUMPanel : public ToolPanel {
+public:
+    explicit ToolCUMPanel(wxWindow* parent);
+    void UpdateToolDisplay() override;
 };

@@ -1,0 +1,80 @@
+// The 2D frame of the band of PlaybackBand.h (358 performers over 35 sets) at
+// 1280x800 on the real canvas of a main panel, without and with the canvas usage
+// overlay, standing at the last set so that every earlier subset is traced. The
+// difference of the two is what the overlay adds to a frame; the traces are built
+// once for the position, not per frame. Needs a display:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_CanvasUsageBench
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "view/GL_Window.h"
+#include "MainPanelFrame.h"
+#include "PlaybackBand.h"
+#include "WindowBench.h"
+#include "tools/ToolSingleton.h"
+#include "tools/view/ToolCanvasUsageMapping.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+struct CanvasUsageField {
+    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
+
+    CanvasUsageField() {
+        DrillSetListSingleton::GetInstance()->Clear();
+        cdz::bench::BuildBand();
+        DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+        display.SetPerformerStyle(42);
+        DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(cdz::bench::kSets, 0);
+        window.canvas->display();
+        glFinish();
+    }
+};
+
+CanvasUsageField* gField = nullptr;
+
+// Argument 0: the plain frame; 1: the same frame with the overlay.
+void BM_FrameWithCanvasUsage(benchmark::State& state) {
+    ToolSingleton* tools = ToolSingleton::Instance();
+    tools->SetTool(state.range(0) != 0 ? cdz::kToolCanvasUsageMapping : cdz::kToolWelcome);
+    GL_Window* canvas = gField->window.canvas;
+    canvas->display();
+    glFinish();
+    for (auto _ : state) {
+        canvas->display();
+        glFinish();
+    }
+    if (auto* tool = dynamic_cast<ToolCanvasUsageMapping*>(tools->GetActiveTool())) {
+        state.counters["trace vertices"] = tool->GetTraces().GetVertexCount();
+        state.counters["builds"] = tool->GetTraces().GetBuildCount();
+    }
+    tools->SetTool(cdz::kToolWelcome);
+}
+BENCHMARK(BM_FrameWithCanvasUsage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Building the traces for a position, as after a change of set or a move.
+void BM_BuildCanvasUsageTraces(benchmark::State& state) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (auto _ : state) {
+        CanvasUsageTraces traces;
+        traces.Update(*sets, PerformerListSingleton::GetPerformerList());
+        benchmark::DoNotOptimize(traces.GetVertexCount());
+    }
+}
+BENCHMARK(BM_BuildCanvasUsageTraces)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!cdz::bench::StartWindowBench(argc, argv, wxLOG_Warning)) {
+        return 2;
+    }
+    gField = new CanvasUsageField;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

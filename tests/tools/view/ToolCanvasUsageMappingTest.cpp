@@ -1,0 +1,132 @@
+#include "ViewToolFrame.h"
+#include "performers/PerformerGroup.h"
+#include "tools/view/ToolCanvasUsageMapping.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int kUsageTool = 839;
+
+// Four sets of eight counts, set 3 split at count 4; three performers in a row who
+// step two units forward in every set.
+class CanvasUsageTool : public cdz::test::ViewToolFrame {
+protected:
+    void SetUp() override {
+        ViewToolFrame::SetUp();
+        for (int set = 2; set <= 4; ++set) {
+            Sets()->AddNewSet(8, -1, false, true);
+        }
+        AddRow(3);
+        for (int set = 2; set <= 4; ++set) {
+            for (const char* name : {"1", "2", "3"}) {
+                std::shared_ptr<Performer> performer = List()->GetPerformerByName(name);
+                const VECTOR3 start = performer->GetPositionAt(1, 0);
+                performer->SetFieldPosition(VECTOR3(start[0], start[1] + 2.0f * float(set - 1), 0.0f), set, 0);
+            }
+        }
+        Sets()->SplitSubsetAt(3, 4);
+    }
+    ToolCanvasUsageMapping* OpenUsage() {
+        Open<ToolCUMPanel>(kUsageTool);
+        return dynamic_cast<ToolCanvasUsageMapping*>(ToolSingleton::Instance()->GetActiveTool());
+    }
+    // Passes per set of performer "2" after the field was painted at the position.
+    std::map<int, int> PassesAt(ToolCanvasUsageMapping* tool, int set, int subset) {
+        Sets()->SetCurrentSetAndCount(set, Sets()->GetSubsetStartCount(set, subset, 0));
+        Paint();
+        std::map<int, int> passes;
+        for (const auto& trace : tool->GetTraces().GetTraces()) {
+            if (trace.performer == "2") {
+                passes[trace.set] = trace.passes;
+            }
+        }
+        return passes;
+    }
+};
+
+// Every subset before the position draws its set once more; from the current
+// subset on nothing is drawn, and at the very start nothing at all.
+TEST_F(CanvasUsageTool, EachSubsetBeforeThePositionAddsAPassOfItsSet) {
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->GetPanel(), nullptr);
+    EXPECT_TRUE(PassesAt(tool, 1, 0).empty());
+    EXPECT_EQ(tool->GetTraces().GetVertexCount(), 0);
+    EXPECT_EQ(PassesAt(tool, 3, 0), (std::map<int, int>{{1, 1}, {2, 1}}));
+    EXPECT_GT(tool->GetTraces().GetVertexCount(), 0);
+    EXPECT_EQ(PassesAt(tool, 3, 1), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    // Set 3 counts once more for its second subset when the performer moves in it.
+    const int third = List()->GetPerformerByName("2")->HasSubset(3, 1) ? 2 : 1;
+    EXPECT_EQ(PassesAt(tool, 4, 0), (std::map<int, int>{{1, 1}, {2, 1}, {3, third}}));
+    EXPECT_EQ(tool->GetTraces().GetTraces().size(), 9u);
+}
+
+// The traces are built once per position and per change of the moves, not per frame.
+TEST_F(CanvasUsageTool, TracesAreBuiltOncePerPositionAndChange) {
+    Sets()->SetCurrentSetAndCount(4, 0);
+    CanvasUsageTraces traces;
+    EXPECT_TRUE(traces.Update(*Sets(), List()->GetPerformerList()));
+    EXPECT_FALSE(traces.Update(*Sets(), List()->GetPerformerList()));
+    const int before = traces.GetVertexCount();
+    std::shared_ptr<Performer> performer = List()->GetPerformerByName("1");
+    performer->SetFieldPosition(VECTOR3(5.0f, 5.0f, 0.0f), 2, 0);
+    EXPECT_TRUE(traces.Update(*Sets(), List()->GetPerformerList()));
+    EXPECT_GT(traces.GetVertexCount(), 0);
+    EXPECT_NE(before, 0);
+    Sets()->SetCurrentSetAndCount(2, 0);
+    EXPECT_TRUE(traces.Update(*Sets(), List()->GetPerformerList()));
+
+    // Repaints of the field with the tool open do not build them again.
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    Paint();
+    const int builds = tool->GetTraces().GetBuildCount();
+    Paint();
+    Paint();
+    EXPECT_EQ(tool->GetTraces().GetBuildCount(), builds);
+}
+
+// The overlay brightens the field under the walked paths and takes no part in
+// picking: a click on a performer selects it as without the tool.
+TEST_F(CanvasUsageTool, OverlayShowsOnTheFieldAndClicksStillSelect) {
+    _frame->SetViewMode(cdz::kView2D, false);
+    Sets()->SetCurrentSetAndCount(4, 0);
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    // What the overlay alone draws into the frame the canvas set up, on black.
+    auto brightness = [&](float x, float y, unsigned int mode) {
+        Paint();
+        Canvas()->SetCurrentContext();
+        const wxPoint at = WindowPoint(x, y);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        tool->Draw(mode);
+        glFinish();
+        unsigned char rgb[5 * 5 * 3] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(at.x - 2, viewport[3] - at.y - 2, 5, 5, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        int most = 0;
+        for (int i = 0; i < 25; ++i) most = std::max(most, rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]);
+        return most;
+    };
+    // Half way along performer 2's walk from set 1 to set 2, and well away from any walk.
+    const VECTOR3 start = List()->GetPerformerByName("2")->GetPositionAt(1, 0);
+    EXPECT_GT(brightness(start[0], start[1] + 1.0f, GL_RENDER), 200);
+    EXPECT_EQ(brightness(start[0] + 0.5f, start[1] + 1.0f, GL_RENDER), 0);
+    EXPECT_EQ(brightness(start[0], start[1] + 1.0f, GL_SELECT), 0);
+
+    List()->ClearSelection();
+    const VECTOR3 at = List()->GetPerformerByName("3")->GetPosition();
+    Press(at[0], at[1]);
+    Release(at[0], at[1]);
+    PerformerGroup* selection = List()->GetSelection(false);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->Contains("3"));
+}
+
+}  // namespace
