@@ -332,6 +332,10 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
             on = !settings->IsCanvasTexturesEnabled();
             settings->SetCanvasTexturesEnabled(on);
             break;
+        case 344:
+            on = !_performers->GetShowEquipment();
+            _performers->SetShowEquipment(on);
+            break;
         case 342:
             on = !_performers->GetDrawPerformers();
             _performers->SetDrawPerformers(on);

@@ -618,6 +618,23 @@ TEST_F(MainWindow, LoadMusicRefusesAFileThatIsNotMusicAndTheDrillStillPlays) {
 
 }  // namespace
 
+TEST_F(MainWindow, TheStopToggleStopsPlaybackAndTheEquipmentToggleShowsEquipment) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    Command(300);
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(105);
+    ASSERT_TRUE(performers->IsPlaying());
+    Command(106, wxEVT_TOGGLEBUTTON);
+    EXPECT_FALSE(performers->IsPlaying());
+
+    const bool shown = performers->GetShowEquipment();
+    Command(344, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(performers->GetShowEquipment(), !shown);
+    Command(344, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(performers->GetShowEquipment(), shown);
+}
+
 // Last of all: the performer it adds stays for the tests that follow.
 TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     Command(300);
