@@ -179,6 +179,7 @@ void DrillFrame::CreatePanes() {
                                                    .Name("PanelTimeline")
                                                    .Bottom()
                                                    .MinSize(800, 76)
+                                                   .BestSize(800, 112)
                                                    .CloseButton(false)
                                                    .CaptionVisible(false)
                                                    .PaneBorder(false)
