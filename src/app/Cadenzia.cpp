@@ -122,7 +122,8 @@ void Cadenzia::InitLogging() {
         wxLogWarning("creating log output stream failed.");
         return;
     }
-    wxLog* previous = wxLog::SetActiveTarget(new CadenziaLog(_logStream.get()));
+    wxLog* previous =
+        wxLog::SetActiveTarget(new CadenziaLog(_logStream.get(), CadenziaLog::kFileLimit, [this] { return prv_OpenNextLogFile(); }));
     if (previous != nullptr) {
         previous->Flush();
         delete previous;
@@ -140,6 +141,28 @@ void Cadenzia::InitLogging() {
     wxLogError("Cadenzia Error Test.");
     wxLogDebug("Cadenzia Log Debug Test.");
     wxLogStatus("Cadenzia Log Status Test.");
+}
+
+// A full log file moves up one place among the kept files, like the files of earlier runs
+// at the start, and the run goes on writing in a fresh first file.
+std::ostream* Cadenzia::prv_OpenNextLogFile() {
+    _logStream.reset();
+    _logFile.reset();
+    // After the settings are gone (the end of the run) the log has no place to move to.
+    if (!GlobalSettings::HasInstance()) {
+        return nullptr;
+    }
+    const wxString path = GlobalSettings::Instance()->GetAdministrationSettings()->GetLogFilePath(true);
+    _logFile = std::make_unique<wxFileOutputStream>(path);
+    if (!_logFile->IsOk()) {
+        return nullptr;
+    }
+    _logStream = std::make_unique<wxStdOutputStream>(*_logFile);
+    if (_logStream->fail()) {
+        return nullptr;
+    }
+    *_logStream << "Cadenzia::InitLogging the log goes on from the previous file\n";
+    return _logStream.get();
 }
 
 bool Cadenzia::IsAnotherInstanceRunning() {

@@ -64,6 +64,7 @@ public:
 
 private:
     DrillFrame* prv_DoCreateFrame();
+    std::ostream* prv_OpenNextLogFile();
     void prv_OnInitDrillFrame(wxCommandEvent& event);
     void OnTerminationCheck(wxTimerEvent& event);
     void prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer);

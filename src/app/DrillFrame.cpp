@@ -179,7 +179,8 @@ void DrillFrame::CreatePanes() {
     _auiManager.AddPane(CreatePanelTimeline(), wxAuiPaneInfo()
                                                    .Name("PanelTimeline")
                                                    .Bottom()
-                                                   .MinSize(800, 112)
+                                                   .MinSize(800, 76)
+                                                   .BestSize(800, 112)
                                                    .CloseButton(false)
                                                    .CaptionVisible(false)
                                                    .PaneBorder(false)
@@ -445,6 +446,9 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     UpdateUndoButtons();
     UpdateToggleToolbar();
     SetToolMode(cdz::kToolModePerformers);
+    if (_toggleToolbar != nullptr) {
+        _toggleToolbar->SetSelectionMode(1150);
+    }
     SetViewMode(cdz::kView2D, true);
     RefreshViews();
     Refresh(true);

@@ -21,6 +21,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
@@ -69,11 +70,22 @@ void DrillFrame::prv_StepUndo(bool redo) {
     if (tool != nullptr && (redo ? tool->Redo() : tool->Undo())) {
         return;
     }
+    // The step may move to where its action was made; the user stays in the subset they were in,
+    // at its start, unless the step changed the sets themselves.
+    int subsetBefore = 0;
+    const int setBefore = _sets->GetCurrentSet(&subsetBefore);
+    const int setsBefore = _sets->GetNumberOfSets();
+    const int subsetsBefore = _sets->GetDrillSetAt(setBefore) != nullptr ? _sets->GetDrillSetAt(setBefore)->GetSubsetCount() : 0;
     UndoSingleton* stack = UndoSingleton::Instance();
     redo ? stack->Redo() : stack->Undo();
     UpdateUndoButtons();
     int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
+    int set = _sets->GetCurrentSet(&subset);
+    const DrillSet* before = _sets->GetNumberOfSets() == setsBefore ? _sets->GetDrillSetAt(setBefore) : nullptr;
+    if (before != nullptr && before->GetSubsetCount() == subsetsBefore) {
+        set = setBefore;
+        subset = subsetBefore;
+    }
     _sets->SetCurrentSetAndSubset(set, subset, 0);
     if (_tools != nullptr) {
         _tools->UpdateToolDisplay();
@@ -336,6 +348,10 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
         case 345:
             on = !settings->IsCanvasTexturesEnabled();
             settings->SetCanvasTexturesEnabled(on);
+            break;
+        case 344:
+            on = !_performers->GetShowEquipment();
+            _performers->SetShowEquipment(on);
             break;
         case 342:
             on = !_performers->GetDrawPerformers();

@@ -13,6 +13,7 @@
 #include "timeline/PanelTimeline.h"
 
 #include <wx/filedlg.h>
+#include <wx/tglbtn.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -21,6 +22,7 @@ void DrillFrame::prv_BindPlaybackCommands() {
     Bind(wxEVT_MENU, &DrillFrame::OnPlayRange, this, 104);
     Bind(wxEVT_BUTTON, &DrillFrame::OnPlayRange, this, 104);
     Bind(wxEVT_MENU, &DrillFrame::OnStopPlayback, this, 106);
+    Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnStopPlayback, this, 106);
     Bind(wxEVT_MENU, &DrillFrame::OnLoop, this, 1221);
     Bind(wxEVT_MENU, &DrillFrame::OnPlaybackSpeed, this, 1219, 1220);
     Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePlaybackCommands, this, 104, 105);

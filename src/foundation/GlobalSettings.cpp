@@ -78,6 +78,8 @@ GlobalSettings* GlobalSettings::Instance() {
     return gGlobalSettingsInstance;
 }
 
+bool GlobalSettings::HasInstance() { return gGlobalSettingsInstance != nullptr; }
+
 void GlobalSettings::DeleteInstance() {
     delete gGlobalSettingsInstance;
     gGlobalSettingsInstance = nullptr;

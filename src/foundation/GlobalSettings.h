@@ -40,6 +40,7 @@ public:
 
     static GlobalSettings* Instance();
     static void DeleteInstance();
+    static bool HasInstance();
     // The settings file's full path.
     static wxString GetSettingsFilePath();
 

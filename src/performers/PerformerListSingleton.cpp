@@ -144,7 +144,13 @@ void PerformerListSingleton::Clear() {
     cdz::misc::DropDelayedCountEvents();
     ClearSelection();
     _groups.DeleteAllGroups(false);
+    // The canvas's drawing callback stays for the next drill: outside playback the group
+    // always draws the performers.
     _functionList.DeleteGroup("PLS", true);
+    _functionList.AddToObjectGroup(
+        IsPlaying() ? std::make_shared<GOFunction>(&PerformerListSingleton::RefreshDisplayedPerformers, "update")
+                    : std::make_shared<GOFunction>(&PerformerListSingleton::prv_DrawAllPerformers, "DrawAllPerformers"),
+        "PLS");
     std::vector<std::shared_ptr<Performer>> dying;
     dying.swap(_performers);
     _performerLocations.clear();

@@ -716,10 +716,13 @@ void DrillSetListSingleton::SetCountsForSet(int set, int counts) {
     if (!prv_IsSet(set)) {
         return;
     }
-    if (_currentCount >= counts) {
-        SetCurrentSetAndCount(_currentSet, counts - 1);
-    }
     _setList[set - 1]->SetCounts(counts);
+    // The set may keep more counts than asked (each subset keeps at least one): the current
+    // count goes to the last count the set really has.
+    const int total = GetCountsForSet(set);
+    if (set == _currentSet && _currentCount >= total) {
+        SetCurrentSetAndCount(_currentSet, total - 1);
+    }
     if (_timeline && _timeline->IsUsingMusicTempo()) {
         _timeline->CalculateTempoForSet(set);
     }

@@ -25,9 +25,13 @@ void ProductionSegment::ConvertJson(const JsonValue& object) {
     if (!object.is_object()) {
         return;
     }
+    // A text member that is missing reads as the text of a JSON null, as drill files of
+    // other writers expect.
     auto text = [&object](const char* key) -> wxString {
-        return object.contains(key) && object[key].is_string() ? wxString::FromUTF8(object[key].get<std::string>())
-                                                               : wxString();
+        if (!object.contains(key)) {
+            return "null";
+        }
+        return object[key].is_string() ? wxString::FromUTF8(object[key].get<std::string>()) : wxString();
     };
     _title = text("productionName");
     _writer = text("writer");

@@ -123,13 +123,20 @@ void DrillMediaCtrl::UnloadMedia() {
     if (!_loaded && !_pending) {
         return;
     }
+    const bool wasLoaded = _loaded;
     _loaded = false;
     _pending = false;
-    _fileName.clear();
     if (_hasWindow) {
         Stop();
         // Loading no file releases the old one in the back end.
         wxMediaCtrl::Load(wxEmptyString);
+    }
+    // A load still under way keeps its file's name; loaded music leaves the name of the
+    // "unload.mp3" that stands in its place.
+    if (wasLoaded) {
+        wxFileName name("unload.mp3");
+        name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG);
+        _fileName = name.GetFullPath();
     }
 }
 

@@ -10,8 +10,10 @@
 #include "forms/Form.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
+#include "tools/ToolForm.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
 #include "undo/UAMovePerformer.h"
@@ -28,6 +30,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <GL/gl.h>
@@ -37,7 +40,44 @@
 
 namespace {
 int gGlPendingRedraws = 0;
+
+// The forms of the current subset, or none.
+const std::vector<std::shared_ptr<Form>>* CurrentForms(DrillSet* drillSet) {
+    Subset* subset = drillSet != nullptr ? drillSet->GetSubset(-1) : nullptr;
+    return subset != nullptr ? &subset->GetForms() : nullptr;
 }
+
+// In performer mode a press on a performer takes the performer, even where it stands on a
+// form's dot (which would rank higher): the forms' hits there only select their performers,
+// so a press on a performer of a form would otherwise grab nothing to drag. The buffer keeps
+// its layout; the forms' hits are left out when a performer was hit.
+std::vector<unsigned int> PerformersBeforeForms(int hits, const unsigned int* buffer) {
+    std::vector<unsigned int> kept;
+    bool performerHit = false;
+    const unsigned int* record = buffer;
+    for (int i = 0; i < hits; ++i) {
+        performerHit = performerHit || (record[0] > 0 && record[3] == unsigned(cdz::kPickPassPerformers));
+        record += 3 + record[0];
+    }
+    record = buffer;
+    for (int i = 0; i < hits; ++i) {
+        const unsigned int size = 3 + record[0];
+        if (!performerHit || record[0] == 0 || record[3] != unsigned(cdz::kPickPassForms)) {
+            kept.insert(kept.end(), record, record + size);
+        }
+        record += size;
+    }
+    return kept;
+}
+
+int CountHits(const std::vector<unsigned int>& buffer) {
+    int hits = 0;
+    for (size_t at = 0; at < buffer.size(); at += 3 + buffer[at]) {
+        ++hits;
+    }
+    return hits;
+}
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(GL_Window, wxGLCanvas)
@@ -475,6 +515,9 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     if (!HasCapture()) {
         CaptureMouse();
     }
+    _pressPoint = event.GetPosition();
+    const auto* forms = CurrentForms(_sets->GetDrillSetAt(-1));
+    _formsAtPress = forms != nullptr ? forms->size() : 0;
     const VECTOR3 point = ScreenToField(event);
     _performers->SetSelectRectStart(point);
     _performers->SetSelectRectEnd(point);
@@ -536,6 +579,12 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
             square->SetName("DrawSelectionSquare");
             _performers->GetFunctionList().AddToObjectGroup(square, "PLS");
         }
+    }
+    std::vector<unsigned int> ranked;
+    if (accept && hits > 0 && _tools->GetToolMode() == cdz::kToolModePerformers) {
+        ranked = PerformersBeforeForms(hits, buffer);
+        hits = CountHits(ranked);
+        buffer = ranked.data();
     }
     if (accept && hits > 0) {
         try {
@@ -688,23 +737,26 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         return;
     }
     // Performers let go over a selected form take its dots.
-    if (event.GetButton() == wxMOUSE_BTN_LEFT && drillSet->HasSelectedForm()) {
-        const std::shared_ptr<Form> form = drillSet->GetFirstSelectedForm();
-        PerformerGroup* selection = _performers->GetSelection(false);
-        if (form && selection) {
-            // The press recorded the move; it also takes the form as it was before the
-            // performers join it, and later the dots they join, so one undo covers both.
-            UAMovePerformer* move = prv_NewestMoveAction();
-            if (move) {
-                move->AttachFormChange(form);
+    const bool left = event.GetButton() == wxMOUSE_BTN_LEFT;
+    bool joined = false;
+    if (left && _performers->GetSelection(false) != nullptr) {
+        std::shared_ptr<Form> form = drillSet->HasSelectedForm() ? drillSet->GetFirstSelectedForm() : nullptr;
+        UAMovePerformer* move = form ? prv_NewestMoveAction() : nullptr;
+        // Performers dragged onto a form join it wherever they are let go on its drawing, however
+        // small its dots are on the screen.
+        const wxPoint moved = event.GetPosition() - _pressPoint;
+        const std::vector<int>& grabbed = _performers->GetMouseHits();
+        if (!form && _pickName == cdz::kPickPassPerformers && !grabbed.empty() &&
+            grabbed[0] == cdz::kPickPerformer && std::abs(moved.x) + std::abs(moved.y) > 2) {
+            form = prv_FormUnderMouse(event);
+            if (form) {
+                form->SnapToDots(p, _performers->GetSelection(false)->GetCount());
+                move = prv_NewestMoveAction();
             }
-            form->InsertGroup(*selection);
-            if (selection->GetCount() > 1) {
-                form->SetEditMode(true);
-            }
-            if (move) {
-                move->SetNewDotData(selection);
-            }
+        }
+        if (form) {
+            prv_PutSelectionOnForm(form, move);
+            joined = true;
         }
     }
     if (_pickName == cdz::kPickPassPerformers) {
@@ -714,11 +766,78 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
             tool->OnMouseUp(p);
         }
     }
+    // A form drawn while performers are selected takes them once it is finished.
+    const auto* forms = CurrentForms(drillSet);
+    if (left && !joined && forms != nullptr && forms->size() > _formsAtPress && forms->back() &&
+        _performers->GetSelection(false) != nullptr) {
+        const auto* formTool = dynamic_cast<ToolForm*>(_tools->GetActiveTool());
+        if (formTool == nullptr || !formTool->IsPlacing()) {
+            _performers->RecordSelectionMove();
+            prv_PutSelectionOnForm(forms->back(), prv_NewestMoveAction());
+        }
+    }
     const PerformerGroup* selection = _performers->GetSelection(true);
     _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));
     _sets->RefreshTimeline();
     _tools->UpdateToolDisplay();
     display();
+}
+
+void GL_Window::prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, UAMovePerformer* move) {
+    PerformerGroup* selection = _performers->GetSelection(false);
+    if (!form || selection == nullptr) {
+        return;
+    }
+    // The move step takes the form as it was before the performers join it, and later the
+    // dots they join, so one undo covers both.
+    if (move) {
+        move->AttachFormChange(form);
+    }
+    form->InsertGroup(*selection);
+    if (selection->GetCount() > 1) {
+        // In performer mode the form shows itself edited but its tool does not take over:
+        // that would turn the canvas to form mode, and the next press on the performers
+        // would grab nothing.
+        form->SetEditMode(_tools->GetToolMode() != cdz::kToolModePerformers);
+    }
+    if (move) {
+        move->SetNewDotData(selection);
+    }
+}
+
+std::shared_ptr<Form> GL_Window::prv_FormUnderMouse(const wxMouseEvent& event) {
+    const auto* forms = CurrentForms(_sets->GetDrillSetAt(-1));
+    if (forms == nullptr || forms->empty() || !SetCurrentContext()) {
+        return nullptr;
+    }
+    // A pick window a little wider than a press's, so that a thin line is easy to reach.
+    glSelectBuffer(512, _selectBuffer);
+    const VECTOR2 point = _camera.ScalePoint(event.GetX(), event.GetY());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(point[0], viewport[3] - point[1], 9.0, 9.0, viewport);
+    _camera.ApplyProjection(true);
+    glMatrixMode(GL_MODELVIEW);
+    glPushName(cdz::kPickPassForms);
+    _sets->DrawForms(GL_SELECT);
+    glPopName();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    const int hits = glRenderMode(GL_RENDER);
+    const unsigned int* record = _selectBuffer;
+    for (int i = 0; i < hits; ++i) {
+        if (record[0] >= 3 && record[4] == unsigned(Form::PICK_FORM) && record[5] < forms->size()) {
+            return (*forms)[record[5]];
+        }
+        record += 3 + record[0];
+    }
+    return nullptr;
 }
 
 UAMovePerformer* GL_Window::prv_NewestMoveAction() {

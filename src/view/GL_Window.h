@@ -11,6 +11,7 @@
 class Gui;
 class GLBitmapFont;
 class DrillSetListSingleton;
+class Form;
 class PanelMain;
 class PerformerListSingleton;
 class ToolSingleton;
@@ -83,6 +84,10 @@ private:
     bool prv_CanTakeMouse() const;
     // The newest undo step when it is a performer move (the one a drag recorded at its press).
     UAMovePerformer* prv_NewestMoveAction();
+    // The form of the current subset drawn under the mouse (its line, outline or dots), or none.
+    std::shared_ptr<Form> prv_FormUnderMouse(const wxMouseEvent& event);
+    // The selected performers join the form; the move step given takes the form's change too.
+    void prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, UAMovePerformer* move);
 
     Gui* _gui;
     Camera _camera;
@@ -97,6 +102,9 @@ private:
     unsigned int _selectBuffer[512] = {};
     int _pickName = -1;
     int _hoverName = -1;
+    // What the last left press found: its window point and how many forms the current subset held.
+    wxPoint _pressPoint;
+    size_t _formsAtPress = 0;
     unsigned long _frameCount = 0;
 
     wxDECLARE_EVENT_TABLE();

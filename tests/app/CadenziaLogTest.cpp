@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Makes a CadenziaLog on a string stream the active target for one test.
 class CadenziaLogTarget : public ::testing::Test {
@@ -65,4 +67,45 @@ TEST_F(CadenziaLogTarget, RepeatedMessageIsWrittenOnceThenCounted) {
     EXPECT_EQ(Count("Test::Same status"), 1u) << _stream.str();
     EXPECT_EQ(Count("The previous message repeated 2 times."), 1u) << _stream.str();
     EXPECT_LT(_stream.str().find("repeated 2 times"), _stream.str().find("Test::Next status"));
+}
+
+TEST(CadenziaLogFiles, AFullFileIsFollowedByTheNextAndEveryFileStaysBounded) {
+    std::vector<std::unique_ptr<std::ostringstream>> files;
+    files.push_back(std::make_unique<std::ostringstream>());
+    int opened = 0;
+    const size_t limit = 1000;
+    wxLog* previous = wxLog::SetActiveTarget(new CadenziaLog(files.back().get(), limit, [&]() -> std::ostream* {
+        ++opened;
+        files.push_back(std::make_unique<std::ostringstream>());
+        // What the opening logs goes nowhere, and does not open a file again.
+        wxLogWarning("Test::Opening the next file");
+        return files.back().get();
+    }));
+    const wxLogLevel level = wxLog::GetLogLevel();
+    wxLog::SetLogLevel(wxLOG_Info);
+    for (int i = 0; i < 200; ++i) {
+        wxLogStatus("Test::Line %03d of ordinary length, written over and over", i);
+    }
+    wxLog::FlushActive();
+    EXPECT_GE(opened, 10);
+    EXPECT_EQ(files.size(), size_t(opened) + 1);
+    std::string all;
+    for (const auto& file : files) {
+        EXPECT_LE(file->str().size(), limit + 100);
+        EXPECT_EQ(file->str().find("Opening the next file"), std::string::npos);
+        all += file->str();
+    }
+    // Nothing is lost between the files.
+    EXPECT_NE(all.find("Test::Line 000"), std::string::npos);
+    EXPECT_NE(all.find("Test::Line 199"), std::string::npos);
+
+    // When no next file opens, the log ends instead of writing on without bound.
+    delete wxLog::SetActiveTarget(new CadenziaLog(files.back().get(), limit, [] { return nullptr; }));
+    const size_t before = files.back()->str().size();
+    for (int i = 0; i < 200; ++i) {
+        wxLogStatus("Test::After the end %03d", i);
+    }
+    EXPECT_LE(files.back()->str().size(), before + limit + 100);
+    wxLog::SetLogLevel(level);
+    delete wxLog::SetActiveTarget(previous);
 }

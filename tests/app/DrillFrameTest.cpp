@@ -1,4 +1,5 @@
 #include "app/DrillFrame.h"
+#include "app/ToggleToolbar.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -16,6 +17,7 @@
 #include "view/GUI.h"
 
 #include <gtest/gtest.h>
+#include <wx/tglbtn.h>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -57,6 +59,16 @@ TEST_F(MainFrame, DeferredStartClearsTheCleanExitFlagAtOnce) {
     // Read back from the file: a crash from here on leaves the flag cleared.
     GlobalSettings::DeleteInstance();
     EXPECT_FALSE(GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly());
+}
+
+TEST_F(MainFrame, StartsWithRectangleSelectionPressedAndATimelineOfItsMinimumSize) {
+    RunDeferredStart();
+    auto toggle = [this](int id) { return wxDynamicCast(_frame->GetToggleToolbar()->FindWindow(id), wxBitmapToggleButton); };
+    ASSERT_NE(toggle(1150), nullptr);
+    EXPECT_TRUE(toggle(1150)->GetValue());
+    EXPECT_FALSE(toggle(1151)->GetValue());
+    EXPECT_FALSE(toggle(1152)->GetValue());
+    EXPECT_EQ(_frame->GetAuiManager()->GetPane("PanelTimeline").min_size, wxSize(800, 76));
 }
 
 TEST_F(MainFrame, CloseShutsDownInOrderAndOnlyOnce) {

@@ -617,3 +617,49 @@ TEST_F(MainWindow, LoadMusicRefusesAFileThatIsNotMusicAndTheDrillStillPlays) {
 }
 
 }  // namespace
+
+TEST_F(MainWindow, TheStopToggleStopsPlaybackAndTheEquipmentToggleShowsEquipment) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    Command(300);
+    Command(300);
+    sets->SetCurrentSetAndCount(1, 0);
+    Command(105);
+    ASSERT_TRUE(performers->IsPlaying());
+    Command(106, wxEVT_TOGGLEBUTTON);
+    EXPECT_FALSE(performers->IsPlaying());
+
+    const bool shown = performers->GetShowEquipment();
+    Command(344, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(performers->GetShowEquipment(), !shown);
+    Command(344, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(performers->GetShowEquipment(), shown);
+}
+
+// Last of all: the performer it adds stays for the tests that follow.
+TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
+    Command(300);
+    Command(300);
+    ASSERT_EQ(sets->GetNumberOfSets(), 3);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    auto walker = performers->AddNewPerformer(0, 0, "Male");
+    // A performer moved in set 1...
+    sets->SetCurrentSetAndCount(1, 0);
+    performers->SelectPerformer(walker->GetName(), true);
+    performers->RecordSelectionMove();
+    walker->SetFieldPosition(VECTOR3(1, 1, 0), 1, 0);
+    // ...and the move undone from inside set 2.
+    sets->SetCurrentSetAndCount(2, 4);
+    ASSERT_EQ(sets->GetCurrentCount(), 4);
+    Command(5007);
+    EXPECT_EQ(walker->GetPositionAt(1, 0), VECTOR3(0, 0, 0));
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
+    sets->SetCurrentSetAndCount(2, 5);
+    Command(5008);
+    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    EXPECT_EQ(sets->GetCurrentCount(), 0);
+    // An undone set command still leaves the position where that command put it.
+    Command(5007);
+    Command(5007);
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+}

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "foundation/GlobalSettings.h"
 #include "motion/CEUniformChange.h"
+#include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/PerformerSetData.h"
 #include "sets/Prop.h"
@@ -88,6 +89,14 @@ TEST_F(PerformerListTest, PerformersStandOnPropsAndStepDownWhenThePropGoes) {
     carrier.reset();
     list->UpdateAllPositions();
     EXPECT_EQ(riser->GetPosition()[2], 0.0f);
+}
+
+TEST_F(PerformerListTest, ANewDrillKeepsTheCallbackThatDrawsThePerformers) {
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    list->Clear();
+    Groups& functions = list->GetFunctionList();
+    ASSERT_EQ(functions.GetGroupMemberCount("PLS"), 1);
+    EXPECT_EQ(functions.FindGroup("PLS")->GetObjectAt(0)->GetName(), "DrawAllPerformers");
 }
 
 TEST_F(PerformerListTest, FirstPerformerOfTheProgramIsOne) {

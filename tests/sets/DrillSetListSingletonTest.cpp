@@ -530,6 +530,23 @@ TEST_F(SetListEditing, SetList_ResizingSetsRepairsTheMovesAndThePosition) {
     ExpectInStep();
 }
 
+TEST_F(SetListEditing, SetList_ShrinkingASetBelowTheCurrentCountGoesToItsRealLastCount) {
+    Build({{8}, {4, 4, 8}, {8}});
+    AddWalker();
+    // Every subset keeps a count: asked for 6, the set of 4 + 4 + 8 keeps 4 + 4 + 1.
+    dls->SetCurrentSetAndCount(2, 14);
+    dls->SetCountsForSet(-1, 6);
+    EXPECT_EQ(dls->GetCountsForSet(2), 9);
+    EXPECT_EQ(dls->GetCurrentSet(), 2);
+    EXPECT_EQ(dls->GetCurrentCount(), 8);
+    ExpectInStep();
+    // Resizing another set leaves the current count where it is.
+    dls->SetCurrentSetAndCount(1, 6);
+    dls->SetCountsForSet(2, 4);
+    EXPECT_EQ(dls->GetCurrentSet(), 1);
+    EXPECT_EQ(dls->GetCurrentCount(), 6);
+}
+
 TEST_F(SetListEditing, SetList_SplittingAndMergingSubsetsKeepsPerformersInStep) {
     Build({{8}, {8}});
     AddWalker();

@@ -44,6 +44,15 @@ TEST(ProductionInfo, NewProductionHasOneDefaultSegment) {
     EXPECT_EQ(show.GetSegment(5), nullptr);
 }
 
+TEST(ProductionInfo, AddOrSelectPicksTheLastOfTwoSegmentsWithTheTitle) {
+    ProductionInfo show = Titled({"A", "B", "A"}, 1);
+    ProductionSegment wanted;
+    wanted.SetTitle("A");
+    show.AddOrSelectSegment(wanted);
+    EXPECT_EQ(show.GetSegmentCount(), 3);
+    EXPECT_EQ(show.GetCurrentSegment(), 2);
+}
+
 TEST(ProductionInfo, MovingSegmentsCarriesTheCurrentIndexAndRefusesBadPlaces) {
     ProductionInfo show = Titled({"A", "B", "C"}, 1);
     EXPECT_TRUE(show.MoveSegmentDown(1));
@@ -168,4 +177,10 @@ TEST(ProductionInfo, AJsonImportReadsMissingMembersAsEmptyOrTheirDefaults) {
     EXPECT_TRUE(segment.GetWriter().empty());
     EXPECT_EQ(segment.GetStartingSet(), 1);
     EXPECT_EQ(segment.GetStartingRehearsalMarkLetter(), 'A');
+
+    // A missing text member reads as the text of a JSON null.
+    ProductionSegment unwritten;
+    unwritten.ConvertJson(JsonValue{{"productionName", "Closer"}});
+    EXPECT_EQ(unwritten.GetTitle(), "Closer");
+    EXPECT_EQ(unwritten.GetWriter(), "null");
 }

@@ -109,6 +109,26 @@ TEST_F(MusicPlayback, AMissingFileIsRefusedBeforeTheBackEndSeesIt) {
     EXPECT_FALSE(music->IsPlaying());
 }
 
+TEST_F(MusicPlayback, UnloadingKeepsAPendingFilesNameAndLeavesTheStandInNameAfterLoadedMusic) {
+    const wxString wav = HomeFile("pending.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 400));
+    wxString error;
+    ASSERT_TRUE(music->Load(wav, &error)) << error;
+    music->UnloadMedia();
+    EXPECT_FALSE(music->HasMusicFile());
+    EXPECT_TRUE(music->GetFileName().EndsWith("pending.wav")) << music->GetFileName();
+
+    ASSERT_TRUE(music->Load(wav, &error)) << error;
+    music->SetLoaded(true);
+    music->UnloadMedia();
+    EXPECT_FALSE(music->IsLoaded());
+    EXPECT_TRUE(music->GetFileName().EndsWith("unload.mp3")) << music->GetFileName();
+    EXPECT_TRUE(wxFileName(music->GetFileName()).IsAbsolute());
+    // Nothing loaded: unloading again changes nothing.
+    music->UnloadMedia();
+    EXPECT_TRUE(music->GetFileName().EndsWith("unload.mp3"));
+}
+
 TEST_F(MusicPlayback, WhileTheMusicPlaysItsPositionIsThePlaybackClock) {
     const wxString wav = HomeFile("show.wav");
     ASSERT_TRUE(cdz::test::WriteToneWav(wav, 8000));

@@ -13,6 +13,8 @@
 #include "support/gui/MainPanelFrame.h"
 #include "sets/DrillSet.h"
 #include "sets/ProductionInfo.h"
+#include "sets/Subset.h"
+#include "tools/forms/ToolFormBlock.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
 #include "undo/UAChangePath.h"
@@ -437,4 +439,112 @@ TEST_F(CanvasMouse, UndoPutsADraggedPathEndBackAndRedoMovesItAgain) {
     EXPECT_EQ(_left->GetPositionAt(2, 0), VECTOR3(-2, 3, 0));
     undo->Redo();
     EXPECT_TRUE(Bytes() == after) << "redo";
+}
+
+// The road of a new user: select performers, draw or pick a form, put them in. It must
+// work at every zoom, however small the markers and the form's dots are on the screen.
+class CanvasFormRoad : public CanvasMouse, public ::testing::WithParamInterface<float> {
+protected:
+    void Zoom() {
+        _canvas->Zoom(GetParam());
+        _canvas->display();
+    }
+    void SelectAllByRubberBand() {
+        Press(-3, -1);
+        DragTo(0, 1);
+        DragTo(3, 7);
+        Release(3, 7);
+        ASSERT_EQ(SelectedCount(), _list->GetPerformerCount());
+    }
+    std::string FormOf(const std::shared_ptr<Performer>& performer) { return performer->GetFormName(1, 0); }
+};
+
+TEST_P(CanvasFormRoad, DrawingALineWithPerformersSelectedPutsThemOnIt) {
+    Zoom();
+    SelectAllByRubberBand();
+    ToolSingleton* tools = ToolSingleton::Instance();
+    ASSERT_TRUE(tools->SetTool(cdz::kToolFormLine));
+    _canvas->display();
+    Press(-3, -3);
+    DragTo(0, -3);
+    DragTo(3, -3);
+    Release(3, -3);
+    EXPECT_NE(FormOf(_left), "");
+    EXPECT_EQ(FormOf(_left), FormOf(_right));
+    EXPECT_NEAR(_left->GetPositionAt(1, 0)[1], -3.0f, 0.05f);
+    EXPECT_NEAR(_right->GetPositionAt(1, 0)[1], -3.0f, 0.05f);
+}
+
+TEST_P(CanvasFormRoad, PerformersDroppedOnAFormAnywhereAlongItJoinItAndCanBeDraggedAgain) {
+    // A long line whose dots lie far from where the performers are let go.
+    auto line = std::make_shared<FormLine>();
+    line->SetName("Form 0 Set 1 Subset 0");
+    line->SetEndPoint(VECTOR2(-6, -3), 0);
+    line->SetEndPoint(VECTOR2(6, -3), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->AddForm(line);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    // The one taken by the mouse stands off the selection's handles (its corners and centre).
+    auto middle = _list->AddNewPerformer(-1, 1.5f, PerformerModels::kMaleModelName);
+    auto top = _list->AddNewPerformer(0, 6, PerformerModels::kMaleModelName);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    Zoom();
+    SelectAllByRubberBand();
+    ASSERT_TRUE(middle->IsSelected());
+    Press(-1, 1.5f);
+    EXPECT_EQ(_canvas->GetPickName(), 204);
+    EXPECT_EQ(_list->GetMouseHits()[0], 200);
+    DragTo(-1, -1);
+    DragTo(-2, -3);
+    Release(-2, -3);
+    for (const auto& performer : {_left, middle, _right, top}) {
+        EXPECT_EQ(FormOf(performer), "Form 0 Set 1 Subset 0");
+        EXPECT_NEAR(performer->GetPositionAt(1, 0)[1], -3.0f, 0.05f);
+    }
+    ASSERT_FALSE(_list->GetSelection(true)->IsEmpty());
+
+    // A press on a performer standing on the form's dot takes the performer, and the drag moves them.
+    const float x = middle->GetPositionAt(1, 0)[0];
+    Press(x, -3);
+    EXPECT_EQ(_canvas->GetPickName(), 204);
+    DragTo(x, -4);
+    DragTo(x, 2);
+    Release(x, 2);
+    for (const auto& performer : {_left, middle, _right, top}) {
+        EXPECT_NEAR(performer->GetPositionAt(1, 0)[1], 2.0f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, CanvasFormRoad, ::testing::Values(0.0f, 10.0f, -20.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param == 0.0f ? std::string("AsOpened")
+                                                       : info.param > 0 ? std::string("Near") : std::string("Far");
+                         });
+
+TEST_F(CanvasMouse, ABlockDrawnWithFourHundredPerformersSelectedTakesThemAll) {
+    for (int i = 0; i < 398; ++i) {
+        _list->AddNewPerformer(-5.0f + 0.25f * float(i % 40), 3.0f + 0.25f * float(i / 40), PerformerModels::kMaleModelName);
+    }
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    _canvas->Zoom(-20);
+    _canvas->display();
+    _list->SelectAllPerformers();
+    ASSERT_EQ(SelectedCount(), 400);
+    ToolSingleton* tools = ToolSingleton::Instance();
+    ASSERT_TRUE(tools->SetTool(cdz::kToolFormBlock));
+    auto* block = dynamic_cast<ToolFormBlock*>(tools->GetActiveTool());
+    ASSERT_NE(block, nullptr);
+    block->BeginNewForm();
+    Press(-7, -7);
+    DragTo(0, -2);
+    DragTo(7, 2);
+    Release(7, 2);
+    const auto& forms = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->GetSubset(-1)->GetForms();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_GE(forms[0]->GetDotCount(), 400);
+    EXPECT_EQ(forms[0]->GetPerformerCount(), 400);
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        ASSERT_EQ(performer->GetFormName(1, 0), forms[0]->GetName()) << performer->GetName();
+    }
 }
