@@ -23,8 +23,6 @@ namespace {
 using InIter = std::istreambuf_iterator<char>;
 using OutIter = std::ostreambuf_iterator<char>;
 
-bool prv_IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The characters the standard reader takes for a floating-point number: a
 // sign, digits with at most one decimal point, then an exponent only after a
 // digit, its sign only right after the 'e'.
@@ -32,7 +30,7 @@ class FloatShape {
 public:
     bool Accept(char c) {
         const bool first = _previous == 0;
-        if (prv_IsDigit(c)) {
+        if (ArchiveNumbers::IsDigit(c)) {
             _mantissa = _mantissa || !_exponent;
         } else if ((c == '+' || c == '-') && (first || (_exponent && (_previous == 'e' || _previous == 'E')))) {
         } else if (c == '.' && !_point && !_exponent) {
@@ -59,7 +57,7 @@ public:
     bool Accept(char c) {
         const bool first = !_started;
         _started = true;
-        return prv_IsDigit(c) || (first && (c == '+' || c == '-'));
+        return ArchiveNumbers::IsDigit(c) || (first && (c == '+' || c == '-'));
     }
 
 private:
@@ -187,9 +185,6 @@ int prv_SpacesSlot() {
     return slot;
 }
 
-// The characters the classic locale counts as space.
-bool prv_IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::streambuf* prv_BufferOf(std::ios_base& io) {
     void* stream = io.pword(prv_StreamSlot());
     if (stream == nullptr || static_cast<std::ios_base*>(static_cast<std::ios*>(stream)) != &io) {
@@ -199,7 +194,7 @@ std::streambuf* prv_BufferOf(std::ios_base& io) {
 }
 
 bool prv_IsFloatCharacter(char c) {
-    return prv_IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    return ArchiveNumbers::IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
 // The common case in a block: a run of number characters that from_chars
@@ -239,14 +234,14 @@ InIter prv_Get(InIter in, InIter end, std::ios_base& io, std::ios_base::iostate&
             const char* const first = BufferWindow::Next(*buffer);
             const char* const last = BufferWindow::End(*buffer);
             const char* p = first;
-            while (p != last && prv_IsSpace(*p)) {
+            while (p != last && ArchiveNumbers::IsSpace(*p)) {
                 ++p;
             }
             BufferWindow::Skip(*buffer, static_cast<int>(p - first));
             pastBlock = p == last;
         }
         // Spaces that run past the block.
-        while (pastBlock && in != end && prv_IsSpace(*in)) {
+        while (pastBlock && in != end && ArchiveNumbers::IsSpace(*in)) {
             ++in;
         }
     }

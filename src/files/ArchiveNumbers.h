@@ -30,6 +30,10 @@ public:
     // beyond what the room holds.
     static constexpr int kScientificRoom = 64;
     static char* WriteScientific(double v, int precision, char* text);
+
+    // The characters the classic locale counts as space, and the decimal digits.
+    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 };
 
 }  // namespace cdz::files

@@ -30,11 +30,6 @@ std::istream& prv_WithArchiveNumbers(std::istream& in) {
     return in;
 }
 
-// The characters the classic locale counts as space.
-bool prv_IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool prv_IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // from_chars reads what the standard reader reads whenever the token starts
 // as a decimal number does: it also takes "inf", "nan" and the like, which the
 // standard reader refuses, and no '+', which the standard reader takes.
@@ -50,9 +45,9 @@ bool prv_StartsDecimal(const char* first, const char* last) {
         return false;
     }
     if constexpr (std::is_floating_point_v<T>) {
-        return prv_IsDigit(*first) || *first == '.';
+        return ArchiveNumbers::IsDigit(*first) || *first == '.';
     } else {
-        return prv_IsDigit(*first);
+        return ArchiveNumbers::IsDigit(*first);
     }
 }
 
@@ -76,8 +71,9 @@ bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& ma
     mantissa = 0;
     exponent = 0;
     // The writer's own form of a float, "d.ddddddddde+dd", read at once.
-    if (last - p >= 16 && prv_IsDigit(p[0]) && p[1] == '.' && prv_IsDigit(p[10]) && p[11] == 'e' &&
-        (p[12] == '+' || p[12] == '-') && prv_IsDigit(p[13]) && prv_IsDigit(p[14]) && !prv_IsDigit(p[15])) {
+    const auto digit = ArchiveNumbers::IsDigit;
+    if (last - p >= 16 && digit(p[0]) && p[1] == '.' && digit(p[10]) && p[11] == 'e' && (p[12] == '+' || p[12] == '-') &&
+        digit(p[13]) && digit(p[14]) && !digit(p[15])) {
         uint64_t word = 0;
         std::memcpy(&word, p + 2, sizeof word);
         if (prv_EightDigits(word)) {
@@ -102,13 +98,13 @@ bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& ma
         mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
         return true;
     };
-    for (; p != last && prv_IsDigit(*p); ++p) {
+    for (; p != last && ArchiveNumbers::IsDigit(*p); ++p) {
         if (!take(*p)) {
             return false;
         }
     }
     if (p != last && *p == '.') {
-        for (++p; p != last && prv_IsDigit(*p); ++p) {
+        for (++p; p != last && ArchiveNumbers::IsDigit(*p); ++p) {
             if (!take(*p)) {
                 return false;
             }
@@ -124,11 +120,11 @@ bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& ma
         if (p != last && (*p == '-' || *p == '+')) {
             ++p;
         }
-        if (p == last || !prv_IsDigit(*p)) {
+        if (p == last || !ArchiveNumbers::IsDigit(*p)) {
             return false;
         }
         int written = 0;
-        for (int count = 0; p != last && prv_IsDigit(*p); ++p, ++count) {
+        for (int count = 0; p != last && ArchiveNumbers::IsDigit(*p); ++p, ++count) {
             if (count == 4) {
                 return false;
             }
@@ -218,7 +214,7 @@ void CheckedTextIArchive::load(std::string& text) {
         return false;
     }
     const char* const next = BufferWindow::Next(*buffer);
-    if (next != nullptr && BufferWindow::End(*buffer) - next >= 2 && next[0] == ' ' && !prv_IsSpace(next[1])) {
+    if (next != nullptr && BufferWindow::End(*buffer) - next >= 2 && next[0] == ' ' && !ArchiveNumbers::IsSpace(next[1])) {
         BufferWindow::Skip(*buffer, 1);
         return true;
     }
@@ -230,7 +226,7 @@ bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
         const char* const first = BufferWindow::Next(buffer);
         const char* const last = BufferWindow::End(buffer);
         const char* p = first;
-        while (p != last && prv_IsSpace(*p)) {
+        while (p != last && ArchiveNumbers::IsSpace(*p)) {
             ++p;
         }
         BufferWindow::Skip(buffer, static_cast<int>(p - first));
@@ -257,7 +253,7 @@ void CheckedTextIArchive::prv_Number(T& value) {
         if constexpr (std::is_floating_point_v<T>) {
             const char* end = nullptr;
             T parsed{};
-            if (prv_QuickFloat(first, last, end, parsed) && end != last && prv_IsSpace(*end)) {
+            if (prv_QuickFloat(first, last, end, parsed) && end != last && ArchiveNumbers::IsSpace(*end)) {
                 value = parsed;
                 BufferWindow::Skip(buffer, static_cast<int>(end - first));
                 return;
@@ -272,12 +268,12 @@ void CheckedTextIArchive::prv_Number(T& value) {
             }
             const char* const digits = p;
             uint64_t magnitude = 0;
-            for (; p != last && prv_IsDigit(*p) && p - digits < 18; ++p) {
+            for (; p != last && ArchiveNumbers::IsDigit(*p) && p - digits < 18; ++p) {
                 magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
             }
             const uint64_t limit = negative ? uint64_t(-(std::numeric_limits<T>::min() + 1)) + 1
                                             : uint64_t(std::numeric_limits<T>::max());
-            if (p != digits && p != last && prv_IsSpace(*p) && magnitude <= limit) {
+            if (p != digits && p != last && ArchiveNumbers::IsSpace(*p) && magnitude <= limit) {
                 value = negative ? static_cast<T>(-static_cast<int64_t>(magnitude)) : static_cast<T>(magnitude);
                 BufferWindow::Skip(buffer, static_cast<int>(p - first));
                 return;
@@ -286,7 +282,7 @@ void CheckedTextIArchive::prv_Number(T& value) {
         if (prv_StartsDecimal<T>(first, last)) {
             T parsed{};
             const auto [end, ec] = std::from_chars(first, last, parsed);
-            if (ec == std::errc() && end != last && prv_IsSpace(*end)) {
+            if (ec == std::errc() && end != last && ArchiveNumbers::IsSpace(*end)) {
                 value = parsed;
                 BufferWindow::Skip(buffer, static_cast<int>(end - first));
                 return;
@@ -318,7 +314,7 @@ void CheckedTextIArchive::prv_Truth(bool& value) {
         std::streambuf& buffer = *is.rdbuf();
         const char* const first = BufferWindow::Next(buffer);
         const char* const last = BufferWindow::End(buffer);
-        if (last - first >= 2 && (*first == '0' || *first == '1') && prv_IsSpace(first[1])) {
+        if (last - first >= 2 && (*first == '0' || *first == '1') && ArchiveNumbers::IsSpace(first[1])) {
             value = *first == '1';
             BufferWindow::Skip(buffer, 1);
             return;
