@@ -57,17 +57,22 @@ inline std::string FuzzText(const uint8_t* data, size_t size) {
 // at a folder of its own and removes that at the end, after any crashed
 // worker): removed when the process ends.
 inline std::string FuzzScratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the removal at exit runs after the statics are gone.
+    static const std::string* folder = [] {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/cdz-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern.data());
         if (made == nullptr) {
             std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(FuzzScratchFolder()); });
-        return std::string(made);
+        auto* kept = new std::string(made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzScratchFolder(), ignored);
+        });
+        return kept;
     }();
-    return folder;
+    return *folder;
 }
 
 // A file in the scratch folder of this process.
