@@ -55,23 +55,20 @@ void BM_SaveDrill(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDrill)->Unit(benchmark::kMillisecond);
 
-// The probe argument: 1 reads the file in a child process first, as the program does.
 void BM_LoadDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
     long code = 0;
     const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
+        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
     }
-    // The parent's own allocations: the probe's child counts in a copy of the counter.
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoadDrill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDrill)->Unit(benchmark::kMillisecond);
 
-// As the frame loads: the drill in memory is let go first, so that the probe's
-// child does not copy the pages of a drill it would only free.
+// The drill in memory let go first.
 void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
@@ -81,10 +78,10 @@ void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
         PerformerListSingleton::GetInstance()->Clear();
         DrillSetListSingleton::GetInstance()->Clear();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code, state.range(0) != 0));
+        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
     }
 }
-BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

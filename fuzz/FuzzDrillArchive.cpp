@@ -1,5 +1,5 @@
-// The drill file reader, in process (the program reads a file in a child process
-// first; this target shows what that probe guards against).
+// The drill file reader, in process as the program reads, and what the program
+// does with the drill it read.
 #include "FuzzSupport.h"
 
 #include "files/CheckedTextIArchive.h"
@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cdz::files::CheckedTextIArchive archive(in);
         archive >> document;
     } catch (const std::exception&) {
+        return 0;
     }
+    FuzzUseDrill();
     return 0;
 }

@@ -10,10 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();
-    static const std::string root = [] {
-        char folder[] = "/tmp/cdz-fuzz-zip-XXXXXX";
-        return std::string(mkdtemp(folder));
-    }();
+    static const std::string root = FuzzScratchFolder();
     const std::string archive = root + "/in.Cadenzia";
     std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<long>(size));
     const wxString documents = root + "/Documents";

@@ -1,11 +1,10 @@
-// The show file as the program opens it (through the child process probe).
+// The show file as the program opens it.
 #include "FuzzSupport.h"
 
 #include "files/ProductionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();
-    FuzzQuietProbes();
     static const std::string path = FuzzScratchFile("in.Cdz");
     FuzzWrite(path, data, size);
     ProductionInfo production;

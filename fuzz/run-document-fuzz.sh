@@ -12,9 +12,8 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-# The *Archive targets read in this process (where the reader's own faults
-# show); FuzzDrillFile and FuzzProductionFile open files as the program does,
-# through the child process probe, and must never fail themselves.
+# The *Archive targets read from memory, the *File targets from a file as the
+# program opens it; the drill targets go on to use the drill they read.
 [[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillFile FuzzProductionFile
   FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive FuzzCanvasArchive FuzzPropArchive)
 out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
@@ -41,6 +40,12 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   done
 fi
 [[ $seconds != 0 ]] || exit 0
+
+# The targets' scratch folders go here; a worker that crashes cannot remove its
+# own, so the whole folder goes when the runs end.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/cdz-fuzz-scratch-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 
 run() {
   local target=$1

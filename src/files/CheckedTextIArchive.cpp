@@ -4,11 +4,16 @@
 #include "files/BufferWindow.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/detail/basic_pointer_iserializer.hpp>
+#include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/void_cast.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>
 #include <boost/archive/impl/basic_text_iarchive.ipp>
 #include <boost/serialization/throw_exception.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <cstring>
 #include <limits>
 #include <cstdint>
@@ -187,8 +192,65 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
 CheckedTextIArchive::CheckedTextIArchive(std::istream& in, unsigned int flags)
     : basic_text_iprimitive<std::istream>(prv_WithArchiveNumbers(in), 0 != (flags & boost::archive::no_codecvt)),
       basic_text_iarchive<CheckedTextIArchive>(flags) {
+    _inputSize = std::numeric_limits<std::streamoff>::max();
+    if (std::streambuf* buffer = in.rdbuf()) {
+        const std::streamoff here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        const std::streamoff end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        if (here >= 0 && end >= here) {
+            _inputSize = end;
+        }
+        if (here >= 0) {
+            buffer->pubseekpos(here, std::ios::in);
+        }
+    }
     if (0 == (flags & boost::archive::no_header)) {
         init();
+    }
+}
+
+void CheckedTextIArchive::prv_CheckSize(std::size_t size, const char* what) {
+    if (size == 0) {
+        return;
+    }
+    std::streamoff left = _inputSize;
+    if (_inputSize != std::numeric_limits<std::streamoff>::max()) {
+        const std::streamoff at =
+            is.rdbuf() != nullptr ? std::streamoff(is.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)) : -1;
+        if (at >= 0) {
+            left = _inputSize - at;
+        }
+    }
+    if (static_cast<unsigned long long>(size) > static_cast<unsigned long long>(std::max<std::streamoff>(left, 0))) {
+        throw boost::archive::archive_exception(
+            boost::archive::archive_exception::input_stream_error,
+            (std::string(what) + " of " + std::to_string(size) + " items or characters, more than the " +
+             std::to_string(std::max<std::streamoff>(left, 0)) + " characters left in the file")
+                .c_str());
+    }
+}
+
+void CheckedTextIArchive::prv_TooDeep() {
+    throw boost::archive::archive_exception(
+        boost::archive::archive_exception::input_stream_error,
+        ("records nested more than " + std::to_string(kMostNesting) + " deep").c_str());
+}
+
+void CheckedTextIArchive::prv_EnterClass(const boost::archive::detail::basic_iserializer& serializer) {
+    if (_classes.insert(&serializer).second) {
+        _classTable.push_back(&serializer);
+    }
+}
+
+void CheckedTextIArchive::prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer) const {
+    // Any address will do: only whether a way up to the pointer's class exists counts.
+    static const char somewhere[16] = {};
+    if (_pointerClass != nullptr &&
+        boost::serialization::void_upcast(serializer.get_eti(), *_pointerClass, somewhere + 8) == nullptr) {
+        throw boost::archive::archive_exception(
+            boost::archive::archive_exception::unregistered_class,
+            (std::string("a pointer record holds a class that does not belong there: ") +
+             (serializer.get_eti().get_key() != nullptr ? serializer.get_eti().get_key() : "(unnamed)"))
+                .c_str());
     }
 }
 
@@ -196,6 +258,7 @@ void CheckedTextIArchive::load(std::string& text) {
     ++_reads;
     std::size_t size = 0;
     *this >> size;
+    prv_CheckSize(size, "a text");
     // The one space between the length and the text.
     is.get();
     // A text cut short is an error, and the field keeps what it held.
@@ -329,11 +392,44 @@ void CheckedTextIArchive::prv_Truth(bool& value) {
 
 void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {
     *this >> id;
-    // -1 is the null pointer.
-    if (static_cast<int>(id) < -1) {
-        throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
-                                                "a pointer names an unknown class id");
+    // -1 is the null pointer; any other id is one of a class met before or,
+    // for a pointer that names its class when new, the next one.
+    const int read = static_cast<int>(id);
+    const bool namesClass = std::exchange(_pointerNamesClass, false);
+    const int known = static_cast<int>(_classTable.size());
+    if (read < -1 || read > known || (read == known && !namesClass)) {
+        throw boost::archive::archive_exception(
+            boost::archive::archive_exception::unregistered_class,
+            ("a pointer names class id " + std::to_string(read) + ", which the file never gave a class").c_str());
     }
+    if (read >= 0 && read < known) {
+        prv_CheckPointerClass(*_classTable[static_cast<std::size_t>(read)]);
+    }
+    _newClassNamed = read == known;
+}
+
+void CheckedTextIArchive::vload(boost::archive::class_name_type& name) {
+    *this >> name;
+    if (!std::exchange(_newClassNamed, false)) {
+        return;
+    }
+    // A new class id for a class the table holds already would make the
+    // library look past the end of its table.
+    const char* const key = name;
+    const boost::serialization::extended_type_info* type =
+        key[0] != 0 ? boost::serialization::extended_type_info::find(key) : nullptr;
+    const auto* pointerReader =
+        type != nullptr ? static_cast<const boost::archive::detail::basic_pointer_iserializer*>(
+                              boost::archive::detail::archive_serializer_map<CheckedTextIArchive>::find(*type))
+                        : nullptr;
+    if (pointerReader == nullptr || _classes.count(&pointerReader->get_basic_serializer()) != 0) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class,
+                                                ("a pointer names class '" + std::string(key) +
+                                                 "' anew, which the file does not read there")
+                                                    .c_str());
+    }
+    prv_CheckPointerClass(pointerReader->get_basic_serializer());
+    prv_EnterClass(pointerReader->get_basic_serializer());
 }
 
 void CheckedTextIArchive::vload(boost::archive::object_id_type& id) {

@@ -9,12 +9,15 @@
 #include <boost/archive/detail/register_archive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/type_info_implementation.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace cdz::files {
@@ -30,8 +33,13 @@ namespace cdz::files {
 // - a reference back to an object read before: each object of this program is
 //   written whole wherever it is reached, and such a reference would make a
 //   pointer alias an object that the reader owns elsewhere.
-// Class ids beyond the table cannot be told here (collections of numbers join
-// the table without a record of their own): the probe read guards those.
+// - a pointer record's class id that is neither one met before nor the next
+//   new one (the archive keeps a copy of the library's class table for this:
+//   every class the library enters in it, with or without a record);
+// - a collection or a text longer than the rest of the input could hold;
+// - records nested deeper than any drill nests them.
+// Each is refused before the library reads on, so that a damaged file is read
+// in the program's own process, never into a crash.
 //
 // The library looks a record's class up by its type name on every record.
 // Only a class's first record holds its preamble (tracking flag, version): an
@@ -58,8 +66,47 @@ private:
     friend class boost::archive::load_access;
 
     using basic_text_iarchive<CheckedTextIArchive>::load_override;
+    // Records nest no deeper in any drill: past this, a file is refused
+    // rather than read into the end of the stack.
+    static constexpr int kMostNesting = 400;
+
+    // Whether the library enters a record of T in its class table (as it
+    // does for every class read as an object with a preamble, or tracked).
     template <class T>
-    void load_override(T& t) {
+    static constexpr bool kEntersClassTable =
+        std::is_class_v<T> &&
+        (boost::serialization::implementation_level<T>::value >= boost::serialization::object_class_info ||
+         (boost::serialization::implementation_level<T>::value == boost::serialization::object_serializable &&
+          boost::serialization::tracking_level<T>::value != boost::serialization::track_never));
+
+    template <class U>
+    void load_override(U& t) {
+        using T = std::remove_cv_t<U>;
+        if constexpr (std::is_pointer_v<T>) {
+            // The class id read next is this pointer's: a class read through a
+            // polymorphic pointer names its class when it is new.
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+            _pointerNamesClass = std::is_polymorphic_v<Pointee>;
+            _pointerClass = &boost::serialization::singleton<
+                typename boost::serialization::type_info_implementation<Pointee>::type>::get_const_instance();
+        }
+        if constexpr (boost::serialization::implementation_level<T>::value != boost::serialization::primitive_type) {
+            if (++_nesting > kMostNesting) {
+                prv_TooDeep();
+            }
+            struct Leave {
+                int& nesting;
+                ~Leave() { --nesting; }
+            } leave{_nesting};
+            prv_LoadRecord(t);
+        } else {
+            basic_text_iarchive<CheckedTextIArchive>::load_override(t);
+        }
+    }
+
+    template <class U>
+    void prv_LoadRecord(U& t) {
+        using T = std::remove_cv_t<U>;
         if constexpr (ArchiveRecordKinds::kHasPreamble<T>) {
             const std::size_t kind = ArchiveRecordKinds::IndexOf<T>();
             if (kind < _kinds.size() && _kinds[kind].known) {
@@ -74,8 +121,22 @@ private:
                              boost::serialization::primitive_type) {
             _pendingKind = kNoKind;
         }
+        if constexpr (kEntersClassTable<T>) {
+            prv_EnterClass(boost::serialization::singleton<
+                           boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance());
+        }
         basic_text_iarchive<CheckedTextIArchive>::load_override(t);
     }
+
+public:
+    // The library enters the class a pointer is declared with before it reads
+    // the pointer: the copy of its table follows.
+    void register_basic_serializer(const boost::archive::detail::basic_iserializer& serializer) {
+        prv_EnterClass(serializer);
+        boost::archive::detail::basic_iarchive::register_basic_serializer(serializer);
+    }
+
+private:
 
     template <class T>
     void load(T& t) {
@@ -90,6 +151,7 @@ private:
         } else if constexpr (std::is_same_v<T, boost::serialization::collection_size_type>) {
             std::size_t size = 0;
             prv_Number(size);
+            prv_CheckSize(size, "a collection");
             t = boost::serialization::collection_size_type(size);
         } else if constexpr (std::is_same_v<T, boost::archive::class_id_type> ||
                              std::is_same_v<T, boost::archive::class_id_reference_type>) {
@@ -121,6 +183,7 @@ private:
     void load(std::string& text);
 
     void vload(boost::archive::class_id_type& id) override;
+    void vload(boost::archive::class_name_type& name) override;
     void vload(boost::archive::object_id_type& id) override;
     void vload(boost::archive::tracking_type& tracking) override;
     void vload(boost::archive::version_type& version) override;
@@ -133,6 +196,29 @@ private:
     // Skips the spaces before a token: false at the end of the input.
     bool prv_SkipSpaces();
     bool prv_SkipRun(std::streambuf& buffer);
+
+    [[noreturn]] static void prv_TooDeep();
+    void prv_EnterClass(const boost::archive::detail::basic_iserializer& serializer);
+    // Refuses a pointer record of class id whose class is not the pointer's
+    // class nor one derived from it: the library would read the record as that
+    // class before it found out.
+    void prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer) const;
+
+    // Refuses a size larger than the rest of the input could hold.
+    void prv_CheckSize(std::size_t size, const char* what);
+
+    // The classes of the library's table, by class id, and the same as a set.
+    std::vector<const boost::archive::detail::basic_iserializer*> _classTable;
+    std::unordered_set<const void*> _classes;
+    // The class the pointer read now is declared with.
+    const boost::serialization::extended_type_info* _pointerClass = nullptr;
+    // The pointer read now names its class when new; the class named next
+    // must be one the table does not hold.
+    bool _pointerNamesClass = false;
+    bool _newClassNamed = false;
+    int _nesting = 0;
+    // Characters in the whole input (or the most a size can be).
+    std::streamoff _inputSize = 0;
 
     // Tracked objects read so far: a new one takes the next id.
     unsigned int _objectsMet = 0;

@@ -119,14 +119,13 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
         error);
 }
 
-bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code, bool probe) {
+bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code) {
     _replacedDrill = false;
     if (!cdz::files::ReadArchiveFile(
-            path, [this](cdz::files::CheckedTextIArchive& archive) { archive >> *this; }, error, code, probe)) {
+            path, [this](cdz::files::CheckedTextIArchive& archive) { archive >> *this; }, error, code)) {
         return false;
     }
-    // The canvas loader reaches the window side (dialogs, textures): only the
-    // process that keeps the drill may run it.
+    // The canvas file is loaded only once the whole drill has been read.
     if (!_pendingCanvasFile.empty() && _loadCanvasFile) {
         _loadCanvasFile(_pendingCanvasFile);
     }
@@ -207,7 +206,7 @@ bool DrillDocument::ReadSegment(const wxString& path, ProductionSegment& segment
                 archive >> read;
             }
         },
-        error, code, true);
+        error, code);
     if (!ok) {
         if (code >= 0) {
             wxLogError("DrillFrame::LoadProduction EXCEPTION CAUGHT WHILE LOADING, errorcode=%li, errorDesc=%s", code,

@@ -29,14 +29,14 @@ public:
     // Version of the last drill file read (0 for files older than class version 5).
     int GetLoadedFileVersion() const { return _loadedFileVersion; }
     // Loads the canvas file that a drill names instead of an inline field. It runs
-    // once the whole file has been read here, never in the probe's child.
+    // once the whole file has been read.
     void SetCanvasFileLoader(std::function<void(const wxString&)> loader) { _loadCanvasFile = std::move(loader); }
 
     // The whole file. Writing replaces the file only once the new one is complete.
     bool WriteFile(const wxString& path, wxString& error) const;
     // Reading fills code with the archive library's error code (-1 for other errors).
-    // The file is first tried in a child process unless probe is false (see ReadArchiveFile).
-    bool ReadFile(const wxString& path, wxString& error, long& code, bool probe = true);
+    // A file that cannot be read may leave the drill half replaced (see HasReplacedDrill).
+    bool ReadFile(const wxString& path, wxString& error, long& code);
     // The production segment of a drill file, without loading the drill; false for
     // files of a newer version or unreadable ones.
     static bool ReadSegment(const wxString& path, ProductionSegment& segment);
@@ -49,7 +49,7 @@ public:
     std::string WriteText() const;
     bool ReadText(const std::string& text, wxString& error);
     // Whether the last read got as far as replacing any part of the drill (a read
-    // refused before, in the probe or at the file version, left it as it was).
+    // refused before, at the file's header or its version, left it as it was).
     bool HasReplacedDrill() const { return _replacedDrill; }
 
     void save(cdz::files::TextOArchive& ar, unsigned int version) const;

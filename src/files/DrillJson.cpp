@@ -1,5 +1,7 @@
 #include "files/DrillJson.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "files/SafeFileWriter.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -9,6 +11,7 @@
 
 #include <wx/filename.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -101,10 +104,26 @@ void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vec
     }
 }
 
+// A number member beyond what any drill holds (see ArchiveLimits), named by its path.
+void prv_ExpectWithin(double value, long long least, long long most, const std::string& path, const char* what,
+                      std::vector<wxString>& errors) {
+    if (!(value >= static_cast<double>(least) && value <= static_cast<double>(most)) &&
+        errors.size() < kMaxCheckErrors) {
+        const wxString shown = std::floor(value) == value && std::fabs(value) < 1e18
+                                   ? wxString::Format("%lld", static_cast<long long>(value))
+                                   : wxString::Format("%g", value);
+        errors.push_back(wxString::Format("%s: %s %s, where a drill holds %s %lld", wxString::FromUTF8(path), shown,
+                                          what,
+                                          value < static_cast<double>(least) ? "at least" : "at most",
+                                          value < static_cast<double>(least) ? least : most));
+    }
+}
+
 }  // namespace
 
 bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) {
     const size_t before = errors.size();
+    double totalCounts = 0;
     if (!document.is_object()) {
         errors.push_back(wxString("/: the document is not a drill (an object was expected, not ") +
                          wxString::FromUTF8(document.type_name()) + ")");
@@ -116,14 +135,24 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
     if (prv_Expect(document, "setData", Kind::Array, "", errors)) {
         const JsonValue& sets = document["setData"];
         prv_ExpectObjects(sets, "/setData", errors);
-        for (size_t i = 0; i < sets.size(); ++i) {
+        prv_ExpectWithin(static_cast<double>(sets.size()), 0, cdz::files::ArchiveLimits::kMostSets, "/setData",
+                         "sets", errors);
+        for (size_t i = 0; i < sets.size() && i <= cdz::files::ArchiveLimits::kMostSets; ++i) {
             const std::string path = "/setData/" + std::to_string(i);
             prv_Expect(sets[i], "tempo", Kind::Number, path, errors);
             if (prv_Expect(sets[i], "subsets", Kind::Array, path, errors)) {
                 const JsonValue& subsets = sets[i]["subsets"];
                 prv_ExpectObjects(subsets, path + "/subsets", errors);
-                for (size_t k = 0; k < subsets.size(); ++k) {
-                    prv_Expect(subsets[k], "counts", Kind::Number, path + "/subsets/" + std::to_string(k), errors);
+                prv_ExpectWithin(static_cast<double>(subsets.size()), 0, cdz::files::ArchiveLimits::kMostSubsets,
+                                 path + "/subsets", "subsets in a set", errors);
+                for (size_t k = 0; k < subsets.size() && k <= cdz::files::ArchiveLimits::kMostSubsets; ++k) {
+                    const std::string at = path + "/subsets/" + std::to_string(k);
+                    if (prv_Expect(subsets[k], "counts", Kind::Number, at, errors)) {
+                        const double counts = subsets[k]["counts"].get<double>();
+                        prv_ExpectWithin(counts, 0, cdz::files::ArchiveLimits::kMostCountsPerSubset, at + "/counts",
+                                         "counts in a subset", errors);
+                        totalCounts += std::max(counts, 0.0);
+                    }
                 }
             }
         }
@@ -132,10 +161,16 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
     if (prv_Expect(document, "performers", Kind::Array, "", errors)) {
         performers = document["performers"].size();
         prv_ExpectObjects(document["performers"], "/performers", errors);
-        for (size_t i = 0; i < performers; ++i) {
+        prv_ExpectWithin(static_cast<double>(performers), 0, cdz::files::ArchiveLimits::kMostPerformers, "/performers",
+                         "performers", errors);
+        for (size_t i = 0; i < performers && i <= cdz::files::ArchiveLimits::kMostPerformers; ++i) {
             prv_Expect(document["performers"][i], "id", Kind::Text, "/performers/" + std::to_string(i), errors);
         }
     }
+    prv_ExpectWithin(totalCounts, 0, cdz::files::ArchiveLimits::kMostCounts, "/setData", "counts in the drill",
+                     errors);
+    prv_ExpectWithin(totalCounts * static_cast<double>(performers), 0, cdz::files::ArchiveLimits::kMostPositions, "/",
+                     "positions (counts times performers)", errors);
     if (prv_Expect(document, "positionData", Kind::Array, "", errors)) {
         const JsonValue& positions = document["positionData"];
         prv_ExpectObjects(positions, "/positionData", errors);

@@ -20,7 +20,7 @@ bool FormsFile::Read(FormPod& forms, const wxString& path, wxString& error) {
     FormPod read;
     long code = 0;
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code, true)) {
+            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code)) {
         return false;
     }
     forms.RemoveAllForms();

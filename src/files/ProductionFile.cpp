@@ -16,11 +16,8 @@ bool ProductionFile::Write(const ProductionInfo& production, const wxString& pat
 bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxString& error) {
     ProductionInfo read;
     long code = 0;
-    // The show is small and reads back exactly as written: the parent reads the
-    // child's copy of it, never the file.
     if (!cdz::files::ReadArchiveFile(
-            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code, true,
-            [&read](cdz::files::TextOArchive& archive) { archive << read; })) {
+            path, [&read](cdz::files::CheckedTextIArchive& archive) { archive >> read; }, error, code)) {
         return false;
     }
     read.SetProductionPath(path);

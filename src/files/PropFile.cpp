@@ -27,7 +27,7 @@ std::unique_ptr<PropBase> PropFile::Read(const wxString& path, wxString& error) 
             archive >> root;
             read.reset(root);
         },
-        error, code, true);
+        error, code);
     if (!ok) {
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 class Bezier;
@@ -138,7 +139,17 @@ public:
     void load(Archive& ar, const unsigned int version) {
         prv_LogLoad();
         DeleteAllDots(false);
-        ar >> _dotList;
+        // A read that fails part way, or a file with a dot missing, leaves no
+        // empty places among the dots.
+        try {
+            ar >> _dotList;
+        } catch (...) {
+            std::erase(_dotList, nullptr);
+            throw;
+        }
+        if (std::erase(_dotList, nullptr) != 0) {
+            throw std::runtime_error("the file holds a dot of a form that is missing");
+        }
         ar >> _typeCode;
         if (version > 1) {
             ar >> _labelSide;

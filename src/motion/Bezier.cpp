@@ -1,5 +1,7 @@
 #include "motion/Bezier.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "forms/Extents.h"
@@ -1039,9 +1041,7 @@ void Bezier::load(Archive& ar, const unsigned int /*version*/) {
     int count = 0;
     ar >> autoSmooth;
     ar >> count;
-    if (count < 0) {
-        throw std::runtime_error("Bezier::load: a curve cannot have " + std::to_string(count) + " parts");
-    }
+    cdz::files::CheckLimit(count, 0, cdz::files::ArchiveLimits::kMostCurveParts, "parts of a curve");
     // Read into a list of our own, so that a damaged record leaves this curve untouched.
     PartList parts;
     // A damaged count must not reserve the memory before the records prove it.

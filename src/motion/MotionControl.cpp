@@ -1,5 +1,7 @@
 #include "motion/MotionControl.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "foundation/Painter.h"
 #include "foundation/DebugTextStream.h"
 #include "sets/DrillSetListSingleton.h"
@@ -599,6 +601,7 @@ void MotionControl::load(cdz::files::CheckedTextIArchive& ar, const unsigned int
     ar&* _countControl;
     int count = 0;
     ar& count;
+    cdz::files::CheckLimit(count, -1000000000, cdz::files::ArchiveLimits::kMostMoves, "moves of a performer in a set");
     if (count <= 0) {
         wxLogError("MotionControl::load: No MOs found to be loaded");
         _moves.push_back(MotionObject::CreateMO(MotionObject::MO_BEZIER));

@@ -1,5 +1,7 @@
 #include "performers/PerformerListSingleton.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "foundation/Ids.h"
 
 #include "forms/Extents.h"
@@ -2406,10 +2408,7 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
         int count = 0;
         ar >> count;
         wxLogDebug("performerListSize: %d", count);
-        if (count < 0) {
-            throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
-                                                    "negative performer count");
-        }
+        cdz::files::CheckLimit(count, 0, cdz::files::ArchiveLimits::kMostPerformers, "performers");
         // A damaged count must not reserve the memory before the records prove it.
         _performers.reserve(std::min(count, 4096));
         std::set<int> numbers;
@@ -2451,6 +2450,7 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
 
         int groupCount = 0;
         ar >> groupCount;
+        cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups of performers");
         for (int g = 0; g < groupCount; ++g) {
             auto group = std::make_unique<PerformerGroup>("", true, false);
             if (version >= 6) {
@@ -2462,6 +2462,7 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
             }
             int members = 0;
             ar >> members;
+            cdz::files::CheckLimit(members, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
             std::vector<std::string> names;
             for (int m = 0; m < members; ++m) {
                 std::string name;

@@ -1,5 +1,7 @@
 #include "sets/DrillSet.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "forms/Form.h"
 #include "forms/FormArc.h"
 #include "forms/FormLine.h"
@@ -499,7 +501,20 @@ void DrillSet::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     ClearSubsetList(true);
     wxLogStatus("set %i", ++gDrillSetLoadedSets);
 
-    ar >> _subsetList;
+    // A read that fails part way (or a file with a subset missing) leaves no
+    // half-read list behind.
+    try {
+        ar >> _subsetList;
+        if (std::find(_subsetList.begin(), _subsetList.end(), nullptr) != _subsetList.end()) {
+            throw cdz::files::ArchiveLimitError("the file holds a subset that is missing");
+        }
+    } catch (...) {
+        for (Subset* subset : _subsetList) delete subset;
+        _subsetList.clear();
+        throw;
+    }
+    cdz::files::CheckLimit(static_cast<long long>(_subsetList.size()), 1, cdz::files::ArchiveLimits::kMostSubsets,
+                           "subsets in a set");
     ar >> _tempo;
     if (_subsetList.empty()) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,

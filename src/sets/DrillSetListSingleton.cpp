@@ -1,5 +1,7 @@
 #include "sets/DrillSetListSingleton.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "foundation/Painter.h"
 #include "foundation/PromptService.h"
 #include "foundation/Misc.h"
@@ -1330,7 +1332,26 @@ void DrillSetListSingleton::Load(cdz::files::CheckedTextIArchive& ar, unsigned i
     } else {
         _startingSet = 1;
     }
-    ar >> _setList;
+    // A read that fails part way, a file with a set missing or one beyond what
+    // a drill holds leaves no half-read list behind: no set, rather than empty
+    // places among sets.
+    try {
+        ar >> _setList;
+        if (std::find(_setList.begin(), _setList.end(), nullptr) != _setList.end()) {
+            throw cdz::files::ArchiveLimitError("the file holds a set that is missing");
+        }
+        cdz::files::CheckLimit(static_cast<long long>(_setList.size()), 0, cdz::files::ArchiveLimits::kMostSets,
+                               "sets");
+        long long counts = 0;
+        for (const DrillSet* set : _setList) counts += set->GetTotalCounts();
+        cdz::files::CheckLimit(counts, 0, cdz::files::ArchiveLimits::kMostCounts, "counts in the drill");
+        const long long performers = PerformerListSingleton::GetInstance()->GetPerformerCount();
+        cdz::files::CheckLimit(counts * performers, 0, cdz::files::ArchiveLimits::kMostPositions,
+                               "positions (counts times performers)");
+    } catch (...) {
+        prv_DeleteSets();
+        throw;
+    }
     if (!prv_IsSet(_currentSet)) {
         _currentSet = 1;
         _currentCount = 0;
@@ -1346,6 +1367,7 @@ void DrillSetListSingleton::LoadLegacyForms(cdz::files::CheckedTextIArchive& ar)
         subset->DeleteForms();
         int count = 0;
         ar >> count;
+        cdz::files::CheckLimit(count, 0, cdz::files::ArchiveLimits::kMostForms, "forms in a set");
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<Form> form = Form::LoadThisForm(ar, 0);
             // Numbered by place as the editor numbers them: the set's renaming keeps

@@ -1,5 +1,7 @@
 #include "sets/Subset.h"
 
+#include "files/ArchiveLimits.h"
+
 #include "forms/Form.h"
 #include "forms/FormPod.h"
 #include "motion/Bezier.h"
@@ -253,7 +255,10 @@ void Subset::Save(cdz::files::TextOArchive& ar, unsigned int version) const {
 
 void Subset::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     wxLogStatus("Subset::Load");
-    ar >> _counts;
+    int counts = 0;
+    ar >> counts;
+    cdz::files::CheckLimit(counts, 0, cdz::files::ArchiveLimits::kMostCountsPerSubset, "counts in a subset");
+    _counts = counts;
     ar >> _isHalt;
     ar >> _auxPair.first;
     ar >> _auxPair.second;
@@ -280,6 +285,7 @@ void Subset::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
 
     int groupCount = 0;
     ar >> groupCount;
+    cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups in a subset");
     for (int i = 0; i < groupCount; ++i) {
         wxLogStatus("Group %i of totalGroups %i", i, groupCount);
         // Owned here until the whole record is read: a damaged file must not leak it.
@@ -293,6 +299,7 @@ void Subset::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
         }
         int memberCount = 0;
         ar >> memberCount;
+        cdz::files::CheckLimit(memberCount, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
         std::vector<std::string> names;
         for (int m = 0; m < memberCount; ++m) {
             std::string name;
@@ -327,6 +334,7 @@ void Subset::LoadLegacyGroups(cdz::files::CheckedTextIArchive& ar) {
     }
     int groupCount = 0;
     ar >> groupCount;
+    cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups in a subset");
     for (int i = 0; i < groupCount; ++i) {
         // Owned here until the whole record is read: a damaged file must not leak it.
         auto group = std::make_unique<PerformerGroup>("", true, false);
@@ -335,6 +343,7 @@ void Subset::LoadLegacyGroups(cdz::files::CheckedTextIArchive& ar) {
         group->CopySettingsFrom(data);
         int memberCount = 0;
         ar >> memberCount;
+        cdz::files::CheckLimit(memberCount, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
         std::vector<std::string> names;
         for (int m = 0; m < memberCount; ++m) {
             std::string name;

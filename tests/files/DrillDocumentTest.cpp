@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <csignal>
@@ -541,7 +542,9 @@ TEST_F(DrillDocumentTest, SaveThatRunsOutOfRoomKeepsTheOldFile) {
 }
 
 // The archive library indexes its class table with the class id of a pointer
-// record unchecked: such files must be refused, never read into a crash.
+// record unchecked, and reads a record of any class it holds before it checks
+// the class belongs there: such files must be refused, never read into a
+// crash, and no half-read set list stays (the frame puts the open drill back).
 TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
     cdz::test::BuildDrill(3, 2);
     DrillSetListSingleton::GetInstance()->SetStartingSet(7);
@@ -554,25 +557,69 @@ TEST_F(DrillDocumentTest, ForeignClassIdsInPointerRecordsAreRefused) {
     ASSERT_NE(at, std::string::npos);
     const size_t id = at + sets.size();
     const size_t end = good.find(' ', id);
-    for (const std::string& classId : {"999", "-7", "0", "3"}) {
+    for (const std::string classId : {"999", "-7", "0", "3", "4"}) {
         std::string bad = good;
         bad.replace(id, end - id, classId);
         WriteAll(Path("bad.drl"), bad);
         wxString error;
         long code = 0;
         EXPECT_FALSE(document.ReadFile(wxString::FromUTF8(Path("bad.drl")), error, code)) << classId;
-        EXPECT_FALSE(error.empty());
-        // Refused before anything was read here: the drill in memory is the one built.
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << classId;
-        EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 3) << classId;
+        EXPECT_TRUE(error.Contains("class")) << classId << ": " << error;
+        EXPECT_TRUE(document.HasReplacedDrill()) << classId;
+        EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 0) << classId;
     }
     WriteAll(Path("good.drl"), good);
     EXPECT_TRUE(Load(Path("good.drl")));
 }
 
-// Inputs on which the fuzzer brought the archive library down, read as the program reads them.
+// Well-formed files whose values no drill holds (each would take gigabytes
+// once the drill's tables are built) are refused, naming the value.
+TEST_F(DrillDocumentTest, ValuesNoDrillHoldsAreRefusedNamingTheValue) {
+    cdz::test::BuildDrill(3, 2);
+    DrillSetListSingleton::GetInstance()->SetStartingSet(7);
+    ASSERT_TRUE(Save(Path("good.drl")));
+    const std::string good = ReadAll(Path("good.drl"));
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetDrillSetAt(2)->GetSubset(1);
+    subset->SetCounts(2000000000);
+    ASSERT_TRUE(Save(Path("long.drl")));
+    subset->SetCounts(8);
+    // The performer list's preamble and count, then the first performer's pointer record.
+    std::smatch performers;
+    ASSERT_TRUE(std::regex_search(good, performers, std::regex(" 0 7 (2) [0-9]+ 0 6 ")));
+    std::string many = good;
+    many.replace(static_cast<size_t>(performers.position(1)), 1, "2147483647");
+    // The set list: its preamble, the starting set, the vector's preamble, the set count.
+    const std::string sets = " 0 1 7 0 0 3 0 ";
+    ASSERT_NE(good.find(sets), std::string::npos);
+    std::string manySets = good;
+    manySets.replace(good.find(sets), sets.size(), " 0 1 7 0 0 2000000000 0 ");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    for (const Case& c : {Case{"long", ReadAll(Path("long.drl")), "2000000000 counts in a subset"},
+                          Case{"performers", many, "2147483647 performers"},
+                          Case{"sets", manySets, "2000000000 items"}}) {
+        WriteAll(Path("bad.drl"), c.text);
+        wxString error;
+        long code = 0;
+        EXPECT_FALSE(document.ReadFile(wxString::FromUTF8(Path("bad.drl")), error, code)) << c.name;
+        EXPECT_TRUE(error.Contains(c.says)) << c.name << ": " << error;
+        EXPECT_TRUE(DrillDocument::DescribeUnreadable(wxString::FromUTF8(Path("bad.drl")), code)
+                        .Contains("damaged"))
+            << c.name;
+    }
+    ASSERT_TRUE(Load(Path("good.drl")));
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 3);
+}
+
+// Inputs on which the fuzzer brought the archive library down, read as the
+// program reads them: each is refused with a message, and a sound file reads
+// after them.
 TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
     cdz::test::BuildDrill(2, 2);
+    ASSERT_TRUE(Save(Path("good.drl")));
     int inputs = 0;
     for (const auto& item : std::filesystem::directory_iterator(CDZ_TEST_DATA_DIR "/files/fuzz")) {
         if (item.path().extension() != ".drl") {
@@ -582,20 +629,22 @@ TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
         wxString error;
         long code = 0;
         EXPECT_FALSE(document.ReadFile(item.path().string(), error, code)) << item.path();
-        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2) << item.path();
+        EXPECT_FALSE(error.empty()) << item.path();
     }
     EXPECT_GT(inputs, 0);
+    ASSERT_TRUE(Load(Path("good.drl")));
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 2);
 }
 
-// A damaged length asking for gigabytes is refused for want of memory, before
-// the reader takes and fills them.
+// A damaged length asking for gigabytes is refused before the reader takes
+// and fills them: no file holds more characters than it has.
 TEST_F(DrillDocumentTest, LengthsAskingForGigabytesAreRefused) {
     cdz::test::BuildDrill(1, 2);
     wxString error;
     long code = 0;
     EXPECT_FALSE(document.ReadFile(CDZ_TEST_DATA_DIR "/files/fuzz/drill-huge-text.drl", error, code));
-    EXPECT_TRUE(error.Contains("memory")) << error;
-    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_TRUE(error.Contains("characters left in the file")) << error;
 }
 
 TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {

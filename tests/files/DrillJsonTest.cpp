@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include <string>
@@ -196,6 +198,38 @@ TEST_F(DrillJsonTest, SyntaxErrorsRejectTheWholeDocument) {
     JsonValue document;
     std::vector<wxString> errors;
     EXPECT_TRUE(DrillJson::Parse("// a comment\n{\"setData\": []}", document, errors));
+}
+
+// Counts no drill holds are refused before they are applied (a subset of two
+// billion counts would take gigabytes of positions), each named by its path.
+TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
+    cdz::test::BuildDrill(2, 3);
+    ProductionInfo production;
+    const JsonValue exported = DrillJson::Emit(production);
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Check(exported, errors));
+    struct Case {
+        std::function<void(JsonValue&)> spoil;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{[](JsonValue& d) { d["setData"][0]["subsets"][0]["counts"] = 2000000000; },
+               "/setData/0/subsets/0/counts: 2000000000 counts in a subset, where a drill holds at most 100000"},
+          Case{[](JsonValue& d) { d["setData"][1]["subsets"][1]["counts"] = -8; },
+               "/setData/1/subsets/1/counts: -8 counts in a subset, where a drill holds at least 0"},
+          Case{[](JsonValue& d) {
+                   for (int i = 0; i < 11; ++i) d["setData"][0]["subsets"].push_back(d["setData"][0]["subsets"][0]);
+                   for (auto& subset : d["setData"][0]["subsets"]) subset["counts"] = 100000;
+               },
+               "/setData: 1300016 counts in the drill, where a drill holds at most 1000000"}}) {
+        JsonValue spoilt = exported;
+        c.spoil(spoilt);
+        errors.clear();
+        EXPECT_FALSE(DrillJson::Check(spoilt, errors)) << c.says;
+        bool said = false;
+        for (const wxString& error : errors) said = said || error == c.says;
+        EXPECT_TRUE(said) << c.says << " / " << (errors.empty() ? wxString() : errors.front());
+    }
 }
 
 TEST_F(DrillJsonTest, SavedPathsGetTheirExtensionUnlessItIsExactlyJson) {
