@@ -1392,7 +1392,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
                 }
             }
         }
-        const ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+        ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
         for (const auto& [model, uniform] : selection.uniforms) {
             const ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
             const wxString* folder = group != nullptr ? group->GetUniform(uniform) : nullptr;

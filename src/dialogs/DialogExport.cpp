@@ -191,7 +191,7 @@ void DialogExport::PopulateCheckList() {
     if (timeline.hasMusic && wxFileExists(timeline.musicPath)) {
         add(ExportItem::kMusic, timeline.musicPath, "Music: " + wxFileName(timeline.musicPath).GetFullName());
     }
-    const ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+    ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
     const std::pair<int, wxString> bodies[] = {{ExportItem::kMaleUniform, PerformerModels::kMaleModelName},
                                                {ExportItem::kFemaleUniform, PerformerModels::kFemaleModelName}};
     for (const auto& [type, model] : bodies) {
