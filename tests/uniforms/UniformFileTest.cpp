@@ -1,4 +1,5 @@
 #include "support/TestHome.h"
+#include "UniformTestFiles.h"
 #include "models/ModelPart.h"
 #include "uniforms/MaterialFile.h"
 #include "uniforms/Uniform.h"
@@ -19,32 +20,9 @@
 
 namespace {
 
-std::string ReadBytes(const wxString& path) {
-    wxFFile file(path, "rb");
-    wxString text;
-    std::string bytes;
-    if (file.IsOpened()) {
-        bytes.resize(file.Length());
-        file.Read(bytes.data(), bytes.size());
-    }
-    return bytes;
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes) {
-    wxFFile file(path, "wb");
-    file.Write(bytes.data(), bytes.size());
-}
-
-// Every file below folder with its bytes.
-std::map<wxString, std::string> Snapshot(const wxString& folder) {
-    std::map<wxString, std::string> files;
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names);
-    for (const wxString& name : names) {
-        files[name] = ReadBytes(name);
-    }
-    return files;
-}
+using cdz::test::ReadBytes;
+using cdz::test::Snapshot;
+using cdz::test::WriteBytes;
 
 void WriteImage(const wxString& path, unsigned char red) {
     wxImage image(4, 4);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
-#include <sstream>
 #include <wx/sstream.h>
+
+#include <ostream>
 
 TEST(Uniform, LookupsWithoutRecordLeaveTheMapAlone) {
     Uniform uniform;
@@ -84,6 +85,8 @@ struct MapCase {
     const char* texture;
     const char* shape;
 };
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class MaterialMaps : public ::testing::TestWithParam<MapCase> {};
 
