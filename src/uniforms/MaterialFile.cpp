@@ -32,7 +32,7 @@ wxString MaterialFile::MapFileName(const wxString& partName, const std::string& 
 bool MaterialFile::Save(const ModelPart& part, const std::string& folder, const std::string& fileName,
                         CalCoreMaterial* material, const UniformRegion& region) {
     if (material == nullptr) {
-        wxLogError("ToolUEPanel::SaveCalCoreMaterial material is NULL");
+        wxLogError("MaterialFile::Save material is NULL");
         return false;
     }
     const std::string path = folder + fileName;

@@ -50,7 +50,7 @@ bool prv_PlainRelative(const wxString& name) {
 bool UniformArchive::AddUniqueFileToArchive(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
                                             std::set<wxString>& added, const wxString& label) {
     const bool done = ExchangeArchive::AddUniqueFile(zip, source, entryName, added);
-    wxLogDebug("Uniform::AddUniqueFileToArchive: Adding %s to Zip %s", label, done ? "successful" : "NOT successful");
+    wxLogDebug("UniformArchive::AddUniqueFileToArchive: Adding %s to Zip %s", label, done ? "successful" : "NOT successful");
     return done;
 }
 
@@ -133,7 +133,7 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
     wxString ignored;
     wxString& error = reason != nullptr ? *reason : ignored;
     uniFile.clear();
-    wxLogDebug("ToolUEPanel::ImportUniform: filename=%s", archive);
+    wxLogDebug("UniformArchive::Import: filename=%s", archive);
     auto fail = [&](const wxString& why) {
         error = why;
         wxLogError("UniformArchive::Import '%s': %s", archive, why);

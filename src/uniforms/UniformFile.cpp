@@ -93,7 +93,7 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
     const wxString stem = fileName.BeforeLast('.').empty() ? fileName : fileName.BeforeLast('.');
     const wxString modelFolder = wxString::FromUTF8(folder);
     const wxString path = modelFolder + wxFILE_SEP_PATH + fileName;
-    wxLogDebug("ToolUEPanel::SaveUniform: pathname=%s, filename=%s, path=%s", modelFolder, path, modelFolder);
+    wxLogDebug("UniformFile::Write: pathname=%s, filename=%s, path=%s", modelFolder, path, modelFolder);
     std::ofstream file(path.utf8_string(), std::ios::out | std::ios::trunc | std::ios::binary);
     if (!file) {
         wxLogError("UniformFile::Write cannot write the uniform file '%s'", path);
@@ -109,9 +109,9 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
 
     const wxString assetFolder = modelFolder + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
     if (wxDirExists(assetFolder)) {
-        wxLogDebug("ToolUEPanel::SaveUniform: Error creating Uniform directory!");
+        wxLogDebug("UniformFile::Write: the asset folder exists already");
     } else if (!wxFileName::Mkdir(assetFolder, 0777)) {
-        wxLogError("ToolUEPanel::SaveUniform: Error creating Uniform directory: %s", assetFolder);
+        wxLogError("UniformFile::Write: Error creating Uniform directory: %s", assetFolder);
     }
     file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
     if (uniform.GetLogo().empty()) {
