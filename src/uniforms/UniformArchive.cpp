@@ -1,0 +1,254 @@
+#include "uniforms/UniformArchive.h"
+
+#include "dialogs/DialogPrompts.h"
+#include "files/ExchangeArchive.h"
+#include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+#include "uniforms/Uniform.h"
+#include "uniforms/UniformFile.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Entry names use "/" only, a doubled separator counting once.
+wxString prv_EntryName(wxString name) {
+    name.Replace("\\", "/");
+    while (name.Replace("//", "/") > 0) {
+    }
+    return name;
+}
+
+// A name read from a material that must stay inside the asset folder.
+bool prv_PlainRelative(const wxString& name) {
+    const wxString entry = prv_EntryName(name);
+    if (entry.empty() || entry.StartsWith("/") || entry.Contains(":")) {
+        return false;
+    }
+    wxArrayString parts = wxSplit(entry, '/');
+    for (const wxString& part : parts) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UniformArchive::AddUniqueFileToArchive(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
+                                            std::set<wxString>& added, const wxString& label) {
+    const bool done = ExchangeArchive::AddUniqueFile(zip, source, entryName, added);
+    wxLogDebug("UniformArchive::AddUniqueFileToArchive: Adding %s to Zip %s", label, done ? "successful" : "NOT successful");
+    return done;
+}
+
+void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName) const {
+    wxFileName uniFile = GetFileName();
+    uniFile.MakeAbsolute(cdz::misc::GetCdzDocumentsDir(true));
+    const wxString assets = uniFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + _directory;
+    wxFileName target = archive;
+    target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
+    wxFFileOutputStream file(target.GetFullPath(), "wb");
+    if (!file.IsOk()) {
+        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %d", target.GetFullPath(),
+                   static_cast<int>(file.GetLastError()));
+        return;
+    }
+    wxZipOutputStream zip(file, -1, wxConvUTF8);
+    const wxString entryPrefix = "Uniforms/" + modelName + "/";
+    const wxString folderPrefix = prv_EntryName(entryPrefix + _directory + "/");
+    std::set<wxString> added;
+    UniformArchive::AddUniqueFileToArchive(zip, uniFile.GetFullPath(), prv_EntryName(entryPrefix + _fileName), added,
+                                           ".uni");
+    const std::pair<const wxString*, const char*> images[] = {{&_logo, "Logo"}, {&_preview, "Preview"}};
+    for (const auto& [name, label] : images) {
+        const wxString path = assets + wxFILE_SEP_PATH + *name;
+        if (name->empty() || !wxFileExists(path)) {
+            wxLogError(wxString("Uniform::ExportUniform: ") +
+                           (wxString(label) == "Logo" ? "logo banner file '%s' doesn't exist" : "Preview file '%s' doesn't exist"),
+                       path);
+            continue;
+        }
+        UniformArchive::AddUniqueFileToArchive(zip, path, folderPrefix + prv_EntryName(*name), added, label);
+    }
+    for (const auto& [id, region] : _regions) {
+        const wxString material = assets + region.GetMaterialName();
+        if (region.GetMaterialName().empty() || !prv_PlainRelative(region.GetMaterialName()) ||
+            !wxFileExists(material)) {
+            wxLogError("Uniform::ExportUniform: material file '%s' doesn't exist", material);
+            continue;
+        }
+        const wxFileName materialFile(material);
+        UniformArchive::AddUniqueFileToArchive(zip, material, folderPrefix + prv_EntryName(region.GetMaterialName()),
+                                               added, "Material " + materialFile.GetFullName());
+        wxLogNull quiet;
+        wxXmlDocument document;
+        if (!document.Load(material, "UTF-8") || document.GetRoot() == nullptr) {
+            continue;
+        }
+        const wxString materialFolder = materialFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+        for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext()) {
+            const wxString map = node->GetNodeContent();
+            if (node->GetName() != "MAP" || !prv_PlainRelative(map)) {
+                continue;
+            }
+            UniformArchive::AddUniqueFileToArchive(zip, materialFolder + map, folderPrefix + prv_EntryName(map), added,
+                                                   "Image " + wxFileName(materialFolder + map).GetFullName());
+        }
+    }
+    zip.Close();
+    file.Close();
+}
+
+UniformArchive::Overwrite UniformArchive::AskOverwrite(wxWindow* parent, const wxString& existingPath) {
+    const wxString message = wxString(_("The Uniform")) + " '" + existingPath + "' " + _("Already Exists!") + "\n" +
+                             _("Do you want to overwrite it?");
+    DialogOverwrite dialog(parent, message, wxID_ANY, _("Overwrite?"), wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxCENTRE,
+                           wxDefaultPosition, wxSize(423, 146));
+    switch (PromptService::Get().RunDialog(dialog)) {
+        case wxID_YES:
+            return Overwrite::Yes;
+        case wxID_YESTOALL:
+            return Overwrite::YesToAll;
+        default:
+            return Overwrite::No;
+    }
+}
+
+bool UniformArchive::Import(const wxString& archive, const wxString& documentsDir, bool ask,
+                            const OverwriteQuestion& question, wxString& uniFile, wxString* reason,
+                            std::vector<wxString>* warnings) {
+    wxString ignored;
+    wxString& error = reason != nullptr ? *reason : ignored;
+    uniFile.clear();
+    wxLogDebug("UniformArchive::Import: filename=%s", archive);
+    auto fail = [&](const wxString& why) {
+        error = why;
+        wxLogError("UniformArchive::Import '%s': %s", archive, why);
+        return false;
+    };
+    wxFFileInputStream file(archive);
+    if (!file.IsOk() || !cdz::misc::IsZipFile(archive)) {
+        wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
+        error = _("The file is not a uniform archive.");
+        return false;
+    }
+    const wxString base = wxFileName::DirName(documentsDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    // Every name first, and the uniform file read whole: nothing is written
+    // unless the archive holds a uniform and nothing else.
+    std::vector<wxString> names;
+    wxString uniEntry;
+    std::string uniText;
+    {
+        wxZipInputStream zip(file, wxConvLocal);
+        std::unique_ptr<wxZipEntry> entry;
+        while (entry.reset(zip.GetNextEntry()), entry) {
+            const wxString name = prv_EntryName(entry->GetName(wxPATH_UNIX));
+            const wxArrayString parts = wxSplit(name, '/');
+            if (!cdz::misc::IsSafeZipEntry(*entry) || parts.size() < 3 || parts[0] != "Uniforms" ||
+                parts[1].empty()) {
+                return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside "
+                                               "the uniforms folder. Nothing was imported."),
+                                             name));
+            }
+            if (entry->IsDir()) {
+                continue;
+            }
+            names.push_back(name);
+            if (uniEntry.empty() && wxFileName(name).GetExt().Lower() == "uni" && parts.size() == 3) {
+                uniEntry = name;
+                if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
+                    return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
+                }
+                std::ostringstream bytes;
+                char buffer[4096];
+                while (zip.Read(buffer, sizeof buffer).LastRead() > 0) {
+                    bytes.write(buffer, static_cast<std::streamsize>(zip.LastRead()));
+                }
+                if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+                    return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
+                }
+                uniText = bytes.str();
+            }
+        }
+        if (zip.GetLastError() == wxSTREAM_READ_ERROR || names.empty()) {
+            return fail(_("The archive is damaged or cut short. Nothing was imported."));
+        }
+    }
+    if (!uniEntry.empty()) {
+        std::istringstream lines(uniText);
+        std::string line;
+        int number = 0;
+        wxString folder;
+        std::vector<wxString> materials;
+        while (std::getline(lines, line)) {
+            ++number;
+            std::string key;
+            std::string value;
+            bool invalid = false;
+            if (!UniformFile::ParseLine(line, key, value, invalid)) {
+                if (invalid && !lines.eof()) {
+                    return fail(wxString::Format(_("The uniform file '%s' in the archive is damaged: line %d has no "
+                                                   "\"=\". Nothing was imported."),
+                                                 uniEntry, number));
+                }
+                continue;
+            }
+            const wxString val = wxString::FromUTF8(value);
+            if (key == "Directory") {
+                if (!prv_PlainRelative(val)) {
+                    return fail(wxString::Format(_("The uniform file '%s' in the archive names the folder '%s', "
+                                                   "which lies outside its own folder. Nothing was imported."),
+                                                 uniEntry, val));
+                }
+                folder = prv_EntryName(val + "/");
+            } else if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) {
+                materials.push_back(val);
+            }
+        }
+        const wxString prefix = uniEntry.BeforeLast('/') + "/" + folder;
+        for (const wxString& material : materials) {
+            if (std::find(names.begin(), names.end(), prv_EntryName(prefix + material)) == names.end()) {
+                const wxString text =
+                    wxString::Format(_("The archive lacks the material file '%s' of its uniform."), material);
+                wxLogWarning("UniformArchive::Import '%s': %s", archive, text);
+                if (warnings != nullptr) {
+                    warnings->push_back(text);
+                }
+            }
+        }
+    }
+    for (const wxString& name : names) {
+        const wxString target = base + name;
+        if (wxFileExists(target) && ask && question) {
+            // Asked once, about the uniform as a whole.
+            const wxString about = uniEntry.empty() ? target : base + uniEntry;
+            if (question(about) == Overwrite::No) {
+                error = _("The uniform was not imported: it would have replaced files you kept.");
+                wxLogMessage("UniformArchive::Import '%s': not overwriting '%s'", archive, about);
+                return false;
+            }
+            break;
+        }
+    }
+    wxString drill;
+    if (!ExchangeArchive::Import(archive, base, false, {}, drill, &error)) {
+        return false;
+    }
+    if (!uniEntry.empty()) {
+        uniFile = wxFileName(base + uniEntry).GetFullPath();
+    }
+    return true;
+}
