@@ -9,6 +9,8 @@
 #include <wx/intl.h>
 
 #include <cstdio>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -99,6 +101,23 @@ public:
         if (wxFileExists(_target)) wxRemoveFile(_target);
     }
 
+    // A picture drawn again and again (a performer's marker, the field's floor,
+    // the logo) is turned into one cairo image for the whole document: the
+    // document then holds it once and every page refers to it, where a fresh
+    // image per drawing would be converted, compressed and stored each time.
+    void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override {
+        wxGraphicsContext* gc = GetGraphicsContext();
+        if (gc == nullptr || !bitmap.IsOk() || bitmap.GetDepth() == 1) {
+            wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+            return;
+        }
+        const int w = bitmap.GetScaledWidth();
+        const int h = bitmap.GetScaledHeight();
+        gc->DrawBitmap(prv_Picture(*gc, bitmap, useMask), x, y, w, h);
+        CalcBoundingBox(x, y);
+        CalcBoundingBox(x + w, y + h);
+    }
+
     const wxString& GetTarget() const { return _target; }
     const wxString& GetError() const { return _error; }
 
@@ -123,6 +142,21 @@ private:
             cairo_surface_destroy(_surface);
             _surface = nullptr;
         }
+        _pictures.clear();
+    }
+    // The document's image of the bitmap; the bitmap is kept with it, so its data
+    // stays the same while the document is written.
+    const wxGraphicsBitmap& prv_Picture(wxGraphicsContext& gc, const wxBitmap& bitmap, bool useMask) {
+        const bool masked = useMask && bitmap.GetMask() != nullptr;
+        const auto key = std::make_pair(static_cast<const void*>(bitmap.GetRefData()), masked);
+        auto found = _pictures.find(key);
+        if (found == _pictures.end()) {
+            wxBitmap kept(bitmap);
+            wxBitmap drawn(bitmap);
+            if (!masked && drawn.GetMask() != nullptr) drawn.SetMask(nullptr);
+            found = _pictures.emplace(key, Picture{kept, gc.GetRenderer()->CreateBitmap(drawn)}).first;
+        }
+        return found->second.image;
     }
     void prv_Fail(const wxString& why) {
         if (_error.empty()) _error = why;
@@ -138,6 +172,11 @@ private:
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
     bool _ended = false;
+    struct Picture {
+        wxBitmap bitmap;
+        wxGraphicsBitmap image;
+    };
+    std::map<std::pair<const void*, bool>, Picture> _pictures;
 };
 
 }  // namespace
