@@ -349,7 +349,9 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 const int width = int(columns.width[Columns::RM] / columns.total * Wb);
                 dc.DrawText(CutToWidth(dc, cells.rehearsalMark, width), x0 + columns.Left(Columns::RM, Wb), y);
             }
-            if (!cells.countsIn.empty()) prv_DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
+            if (!cells.countsIn.empty()) {
+                prv_DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
+            }
             if (!cells.countsOut.empty()) {
                 prv_DrawCentred(dc, cells.countsOut, x0 + columns.Centre(Columns::CtsOut, Wb), y);
             }
