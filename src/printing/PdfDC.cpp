@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -118,6 +119,31 @@ public:
         CalcBoundingBox(x + w, y + h);
     }
 
+    // The same texts are measured on every page (labels, counts, headings, and
+    // every drawn text for its bounds): each is measured once per font and scale.
+    void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
+                         wxCoord* externalLeading = nullptr, const wxFont* theFont = nullptr) const override {
+        const wxFont& font = theFont != nullptr && theFont->IsOk() ? *theFont : GetFont();
+        if (!font.IsOk() || GetGraphicsContext() == nullptr) {
+            wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, theFont);
+            return;
+        }
+        double sx = 1.0, sy = 1.0;
+        GetUserScale(&sx, &sy);
+        const TextKey key{font.GetRefData(), text, sx, sy};
+        auto found = _extents.find(key);
+        if (found == _extents.end()) {
+            Extent e{font, {0, 0, 0, 0}};
+            wxGCDCImpl::DoGetTextExtent(text, &e.size[0], &e.size[1], &e.size[2], &e.size[3], &font);
+            found = _extents.emplace(key, e).first;
+        }
+        const wxCoord* size = found->second.size;
+        if (width != nullptr) *width = size[0];
+        if (height != nullptr) *height = size[1];
+        if (descent != nullptr) *descent = size[2];
+        if (externalLeading != nullptr) *externalLeading = size[3];
+    }
+
     const wxString& GetTarget() const { return _target; }
     const wxString& GetError() const { return _error; }
 
@@ -143,6 +169,7 @@ private:
             _surface = nullptr;
         }
         _pictures.clear();
+        _extents.clear();
     }
     // The document's image of the bitmap; the bitmap is kept with it, so its data
     // stays the same while the document is written.
@@ -177,6 +204,12 @@ private:
         wxGraphicsBitmap image;
     };
     std::map<std::pair<const void*, bool>, Picture> _pictures;
+    using TextKey = std::tuple<const void*, wxString, double, double>;
+    struct Extent {
+        wxFont font;  // kept, so its data stays the same while its sizes are kept
+        wxCoord size[4];  // width, height, descent, external leading
+    };
+    mutable std::map<TextKey, Extent> _extents;
 };
 
 }  // namespace
