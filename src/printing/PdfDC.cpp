@@ -9,6 +9,9 @@
 #include <wx/intl.h>
 
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -99,6 +102,48 @@ public:
         if (wxFileExists(_target)) wxRemoveFile(_target);
     }
 
+    // A picture drawn again and again (a performer's marker, the field's floor,
+    // the logo) is turned into one cairo image for the whole document: the
+    // document then holds it once and every page refers to it, where a fresh
+    // image per drawing would be converted, compressed and stored each time.
+    void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override {
+        wxGraphicsContext* gc = GetGraphicsContext();
+        if (gc == nullptr || !bitmap.IsOk() || bitmap.GetDepth() == 1) {
+            wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+            return;
+        }
+        const int w = bitmap.GetScaledWidth();
+        const int h = bitmap.GetScaledHeight();
+        gc->DrawBitmap(prv_Picture(*gc, bitmap, useMask), x, y, w, h);
+        CalcBoundingBox(x, y);
+        CalcBoundingBox(x + w, y + h);
+    }
+
+    // The same texts are measured on every page (labels, counts, headings, and
+    // every drawn text for its bounds): each is measured once per font and scale.
+    void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
+                         wxCoord* externalLeading = nullptr, const wxFont* theFont = nullptr) const override {
+        const wxFont& font = theFont != nullptr && theFont->IsOk() ? *theFont : GetFont();
+        if (!font.IsOk() || GetGraphicsContext() == nullptr) {
+            wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, theFont);
+            return;
+        }
+        double sx = 1.0, sy = 1.0;
+        GetUserScale(&sx, &sy);
+        const TextKey key{font.GetRefData(), text, sx, sy};
+        auto found = _extents.find(key);
+        if (found == _extents.end()) {
+            Extent e{font, {0, 0, 0, 0}};
+            wxGCDCImpl::DoGetTextExtent(text, &e.size[0], &e.size[1], &e.size[2], &e.size[3], &font);
+            found = _extents.emplace(key, e).first;
+        }
+        const wxCoord* size = found->second.size;
+        if (width != nullptr) *width = size[0];
+        if (height != nullptr) *height = size[1];
+        if (descent != nullptr) *descent = size[2];
+        if (externalLeading != nullptr) *externalLeading = size[3];
+    }
+
     const wxString& GetTarget() const { return _target; }
     const wxString& GetError() const { return _error; }
 
@@ -123,6 +168,22 @@ private:
             cairo_surface_destroy(_surface);
             _surface = nullptr;
         }
+        _pictures.clear();
+        _extents.clear();
+    }
+    // The document's image of the bitmap; the bitmap is kept with it, so its data
+    // stays the same while the document is written.
+    const wxGraphicsBitmap& prv_Picture(wxGraphicsContext& gc, const wxBitmap& bitmap, bool useMask) {
+        const bool masked = useMask && bitmap.GetMask() != nullptr;
+        const auto key = std::make_pair(static_cast<const void*>(bitmap.GetRefData()), masked);
+        auto found = _pictures.find(key);
+        if (found == _pictures.end()) {
+            wxBitmap kept(bitmap);
+            wxBitmap drawn(bitmap);
+            if (!masked && drawn.GetMask() != nullptr) drawn.SetMask(nullptr);
+            found = _pictures.emplace(key, Picture{kept, gc.GetRenderer()->CreateBitmap(drawn)}).first;
+        }
+        return found->second.image;
     }
     void prv_Fail(const wxString& why) {
         if (_error.empty()) _error = why;
@@ -138,6 +199,17 @@ private:
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
     bool _ended = false;
+    struct Picture {
+        wxBitmap bitmap;
+        wxGraphicsBitmap image;
+    };
+    std::map<std::pair<const void*, bool>, Picture> _pictures;
+    using TextKey = std::tuple<const void*, wxString, double, double>;
+    struct Extent {
+        wxFont font;  // kept, so its data stays the same while its sizes are kept
+        wxCoord size[4];  // width, height, descent, external leading
+    };
+    mutable std::map<TextKey, Extent> _extents;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -54,12 +55,6 @@ bool ShortNames() {
     const GlobalSettings* settings = GlobalSettings::Instance();
     const int format = settings->GetDotSheetFormat();
     return settings->IsUseShortGridNames() || format == kHalves || format == kQuarters;
-}
-
-void DrawCentred(wxDC& dc, const wxString& text, int x, int y) {
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(text, &w, &h);
-    dc.DrawText(text, x - w / 2, y);
 }
 
 wxString SegmentTitle(DrillFrame* frame) {
@@ -289,20 +284,17 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     const wxColour grey(110, 110, 110);
 
     _font.SetWeight(wxFONTWEIGHT_BOLD);
-    dc.SetFont(_font);
+    prv_SetFont(dc, _font);
     dc.SetTextForeground(*wxBLACK);
-    wxCoord w = 0, h = 0;
     const wxString title = SegmentTitle(_frame);
-    dc.GetTextExtent(title, &w, &h);
-    dc.DrawText(title, x0 + Wb - w, y);
+    dc.DrawText(title, x0 + Wb - prv_Extent(dc, title).x, y);
     const wxString label = wxString::FromUTF8(performer->GetTag());
     const wxString who = settings->IsShowRealNames()
                              ? _("Name: ") + performer->GetDisplayName() + _("  Label: ") + label
                              : _("Label: ") + label;
     dc.DrawText(who, x0, y);
     y += lh;
-    dc.GetTextExtent("Cadenzia", &w, &h);
-    dc.DrawText("Cadenzia", x0 + Wb - w, y);
+    dc.DrawText("Cadenzia", x0 + Wb - prv_Extent(dc, "Cadenzia").x, y);
     dc.DrawText(_("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"), x0, y);
     y += lh;
     const bool shortNames = ShortNames();
@@ -314,13 +306,13 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     }
     dc.DrawText(_("Set"), x0 + columns.Left(Columns::Set, Wb), y);
     if (settings->IsShowRehearsalMark()) dc.DrawText(_("RM"), x0 + columns.Left(Columns::RM, Wb), y);
-    DrawCentred(dc, _("Cts In"), x0 + columns.Centre(Columns::CtsIn, Wb), y);
+    prv_DrawCentred(dc, _("Cts In"), x0 + columns.Centre(Columns::CtsIn, Wb), y);
     dc.DrawText(acrossHeading, x0 + columns.Left(Columns::Across, Wb), y);
     dc.DrawText(depthHeading, x0 + columns.Left(Columns::Depth, Wb), y);
-    DrawCentred(dc, _("Cts Out"), x0 + columns.Centre(Columns::CtsOut, Wb), y);
-    if (settings->IsShowStepSize()) DrawCentred(dc, _("Stepsize"), x0 + columns.Centre(Columns::StepSize, Wb), y);
+    prv_DrawCentred(dc, _("Cts Out"), x0 + columns.Centre(Columns::CtsOut, Wb), y);
+    if (settings->IsShowStepSize()) prv_DrawCentred(dc, _("Stepsize"), x0 + columns.Centre(Columns::StepSize, Wb), y);
     _font.SetWeight(wxFONTWEIGHT_NORMAL);
-    dc.SetFont(_font);
+    prv_SetFont(dc, _font);
 
     const int sets = _sets->GetNumberOfSets();
     int set = entry.rows.GetStart().set, subset = entry.rows.GetStart().subset;
@@ -350,16 +342,18 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 if (!allBlack) dc.SetTextForeground(grey);
                 const int middle =
                     (columns.Centre(Columns::Across, Wb) + columns.Centre(Columns::Depth, Wb)) / 2;
-                DrawCentred(dc, _("You don't stop on this subset"), x0 + middle, y);
+                prv_DrawCentred(dc, _("You don't stop on this subset"), x0 + middle, y);
                 dc.SetTextForeground(*wxBLACK);
             }
             if (settings->IsShowRehearsalMark() && !cells.rehearsalMark.empty()) {
                 const int width = int(columns.width[Columns::RM] / columns.total * Wb);
                 dc.DrawText(CutToWidth(dc, cells.rehearsalMark, width), x0 + columns.Left(Columns::RM, Wb), y);
             }
-            if (!cells.countsIn.empty()) DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
+            if (!cells.countsIn.empty()) {
+                prv_DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
+            }
             if (!cells.countsOut.empty()) {
-                DrawCentred(dc, cells.countsOut, x0 + columns.Centre(Columns::CtsOut, Wb), y);
+                prv_DrawCentred(dc, cells.countsOut, x0 + columns.Centre(Columns::CtsOut, Wb), y);
             }
             if (settings->IsShowStepSize() && !cells.stepSize.empty()) {
                 const int x = x0 + columns.Centre(Columns::StepSize, Wb);
@@ -380,10 +374,10 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                     wxFont font(_font);
                     font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);
                     font.SetPixelSize(wxSize(0, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15))));
-                    dc.SetFont(font);
+                    prv_SetFont(dc, font);
                 }
-                DrawCentred(dc, cells.stepSize, x, y);
-                dc.SetFont(_font);
+                prv_DrawCentred(dc, cells.stepSize, x, y);
+                if (size != 0) prv_SetFont(dc, _font);
             }
         }
         if (SetCountPosition(set, subset, 0) >= entry.rows.GetEnd()) break;
@@ -404,7 +398,6 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     const int lines = 660 / f;
     _font.SetPixelSize(wxSize(0, f));
     _font.SetWeight(wxFONTWEIGHT_NORMAL);
-    dc->SetFont(_font);
     dc->SetTextBackground(wxColour(0, 0, 0, 0));
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     int dcWidth = 0, dcHeight = 0;
@@ -420,6 +413,12 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     double s = (Hd - bottomRight.y * c) / (double(f + 6) * lines);
     if (s <= 0) s = 1;
     dc->SetUserScale(s, s);
+    const wxString context = wxString::Format("%s %g %d", typeid(*dc->GetImpl()).name(), s, dc->GetPPI().x);
+    if (context != _contextKey) {
+        _contextKey = context;
+        _extents.clear();
+    }
+    prv_SetFont(*dc, _font);
     const int W = int((P - (topLeft.x + bottomRight.x) * c) / s);
     const int H = int((Hd - (topLeft.y + bottomRight.y) * c) / s);
     const int format = GlobalSettings::Instance()->GetDotSheetFormat();
@@ -429,9 +428,9 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     if (_pages.empty() || page < 1 || page > static_cast<int>(_pages.size())) {
         wxFont big(_font);
         big.SetPixelSize(wxSize(0, 2 * f));
-        dc->SetFont(big);
+        prv_SetFont(*dc, big);
         dc->SetTextForeground(*wxBLACK);
-        DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);
+        prv_DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);
         return;
     }
     dc->SetBrush(wxBrush(wxColour(220, 220, 220)));
@@ -450,6 +449,26 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
         if (column == 1) y = 0;
         if (column == 2 || column == 3) y = H / 2;
     }
+}
+
+void PrintoutDotSheet::prv_SetFont(wxDC& dc, const wxFont& font) {
+    dc.SetFont(font);
+    _extentKey = _contextKey + "\n" + font.GetNativeFontInfoDesc() + "\n";
+}
+
+wxSize PrintoutDotSheet::prv_Extent(wxDC& dc, const wxString& text) {
+    const wxString key = _extentKey + text;
+    auto found = _extents.find(key);
+    if (found == _extents.end()) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        found = _extents.emplace(key, wxSize(w, h)).first;
+    }
+    return found->second;
+}
+
+void PrintoutDotSheet::prv_DrawCentred(wxDC& dc, const wxString& text, int x, int y) {
+    dc.DrawText(text, x - prv_Extent(dc, text).x / 2, y);
 }
 
 namespace cdz::print {

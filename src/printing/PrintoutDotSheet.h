@@ -4,11 +4,13 @@
 #include "sets/SetCountRange.h"
 
 #include <wx/font.h>
+#include <wx/hashmap.h>
 #include <wx/print.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DrillFrame;
@@ -66,6 +68,11 @@ private:
     int prv_CountRows(SetCountPosition from, const SetCountPosition& to) const;
     SetCountPosition prv_RowAfter(const SetCountPosition& from, int rows) const;
     void prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x0, int& y, int blockWidth);
+    // Text sizes are asked for again and again (the same counts, headings and
+    // step sizes on every sheet): they are measured once per font and context.
+    void prv_SetFont(wxDC& dc, const wxFont& font);
+    wxSize prv_Extent(wxDC& dc, const wxString& text);
+    void prv_DrawCentred(wxDC& dc, const wxString& text, int x, int y);
 
     wxFont _font;
     DrillFrame* _frame = nullptr;
@@ -77,6 +84,9 @@ private:
     std::vector<std::vector<DotSheetEntry>> _pages;
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;
+    wxString _contextKey;  // the kind of dc and its scale
+    wxString _extentKey;   // _contextKey and the dc's font
+    std::unordered_map<wxString, wxSize, wxStringHash, wxStringEqual> _extents;
 };
 
 namespace cdz::print {

@@ -1,6 +1,7 @@
 // The dot sheets: rows in words checked against hand-worked positions, the layout
 // of blocks on pages, and the sheets written to PDF.
 #include "app/DrillFrame.h"
+#include "foundation/CanvasGridNumbering.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
@@ -12,6 +13,8 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
+#include "view/CanvasGridIterator.h"
+#include "view/GUI.h"
 
 #include "StartupFrame.h"
 
@@ -98,6 +101,78 @@ TEST_F(DotSheets, PositionsInWordsOnTheStandardField) {
         EXPECT_EQ(row.depth, rows[set - 1].depth);
         EXPECT_EQ(row.countsIn, set == 1 ? "" : "8");
         EXPECT_EQ(row.countsOut, set == 7 ? "" : "8");
+    }
+}
+
+// A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the
+// centre line (A at x = 0, then B, C, ... every 0.75 units to either side), depth
+// lines numbered from the front edge ('0' at y = -4, '1' at -3.25, ...). Its rows
+// in words, worked out by hand, in steps of 8 to 5 (four divisions, a step of
+// 0.1875 units) and of 6 to 5 (three divisions, a step of 0.25 units).
+TEST_F(DotSheets, PositionsInWordsOnACustomCanvas) {
+    Gui* gui = Gui::Instance();
+    FieldSettings& field = gui->GetFieldSettings();
+    const FieldSettings standard = field;
+    struct Restore {
+        Gui* gui;
+        FieldSettings& field;
+        const FieldSettings& kept;
+        ~Restore() {
+            field = kept;
+            gui->GetGridIterator(0)->Calculate();
+            gui->GetGridIterator(1)->Calculate();
+        }
+    } restore{gui, field, standard};
+    field.SetFieldType(FieldSettings::kCustom, false);
+    field.SetFieldSize(120.0f, 80.0f);
+    field.SetGridAlignWidth(0.0f);
+    field.SetGridAlignDepth(-40.0f);
+    *field.GetNumbering().GetSide(1) = CanvasGridNumberingSide(CanvasGridNumberingSide::kLetters, true);
+    *field.GetNumbering().GetSide(0) = CanvasGridNumberingSide(CanvasGridNumberingSide::kNumbers, false, 0, 1, true);
+
+    Sets(6);
+    auto p = Add("C7");
+    struct Row {
+        float x, y;
+        const char* across[2];  // 8 to 5, 6 to 5
+        const char* depth[2];
+    };
+    const Row rows[] = {
+        // The centre line reads Stage Right; the front edge is line '0'.
+        {0.0f, -4.0f, {"On 'A' Stage Right", "On 'A' Stage Right"}, {"On '0' ", "On '0' "}},
+        // 0.375 beyond B (exactly half way to C: the nearer line is B); 0.25 in front of '3' at -1.75.
+        {1.125f, -2.0f, {"2.00 Outside 'B' Stage Left", "1.50 Outside 'B' Stage Left"},
+         {"1.25 In Front '3' ", "1.00 In Front '3' "}},
+        // 0.25 inside D at -2.25; 0.125 behind '6' at 0.5.
+        {-2.0f, 0.625f, {"1.25 Inside 'D' Stage Right", "1.00 Inside 'D' Stage Right"},
+         {"0.75 Behind '6' ", "0.50 Behind '6' "}},
+        // 0.125 outside G at 4.5; 0.375 behind '10' at 3.5 (half way to '11').
+        {4.625f, 3.875f, {"0.75 Outside 'G' Stage Left", "0.50 Outside 'G' Stage Left"},
+         {"2.00 Behind '10' ", "1.50 Behind '10' "}},
+        // 0.125 inside C at 1.5; 0.25 behind '1' at -3.25.
+        {1.375f, -3.0f, {"0.75 Inside 'C' Stage Left", "0.50 Inside 'C' Stage Left"},
+         {"1.25 Behind '1' ", "1.00 Behind '1' "}},
+        // On the lines E (-3.0) and '6' (0.5).
+        {-3.0f, 0.5f, {"On 'E' Stage Right", "On 'E' Stage Right"}, {"On '6' ", "On '6' "}},
+    };
+    for (int set = 1; set <= 6; ++set) {
+        p->SetFieldPosition(VECTOR3(rows[set - 1].x, rows[set - 1].y, 0), set, 0);
+    }
+    const int divisions[2] = {4, 3};
+    for (int size = 0; size < 2; ++size) {
+        for (int axis : {FieldSettings::kAxisWidth, FieldSettings::kAxisDepth}) {
+            ASSERT_TRUE(field.SetGridDistanceBetweenMajorLines(7.5f, axis));
+            ASSERT_TRUE(field.SetGridDivisionsBetweenMajorLines(divisions[size], axis));
+        }
+        gui->GetGridIterator(0)->Calculate();
+        gui->GetGridIterator(1)->Calculate();
+        for (int set = 1; set <= 6; ++set) {
+            SCOPED_TRACE(testing::Message() << "divisions " << divisions[size] << ", set " << set);
+            const auto row = PrintoutDotSheet::MakeRow(p->GetName(), set, 0);
+            EXPECT_TRUE(row.stops);
+            EXPECT_EQ(row.across, rows[set - 1].across[size]);
+            EXPECT_EQ(row.depth, rows[set - 1].depth[size]);
+        }
     }
 }
 
