@@ -292,7 +292,10 @@ void Performer::SetModel(const wxString& name) {
     if (name == _model) {
         return;
     }
-    PerformerListSingleton::GetInstance()->DeleteCallyModel(wxString::FromUTF8(GetName()));
+    // A performer being read has no body yet: there is nothing to let go.
+    if (!_model.empty()) {
+        PerformerListSingleton::GetInstance()->DeleteCallyModel(wxString::FromUTF8(GetName()));
+    }
     _modelIndex = PerformerModels::Get().NewModelInstance(name);
     _model = name;
 }

@@ -423,7 +423,7 @@ TEST_F(FrameFiles, AFileThatCannotBeReadKeepsTheOpenDrill) {
         EXPECT_TRUE(frame->GetTitle().StartsWith("Cadenzia ~ Good.drl")) << c.name;
         EXPECT_TRUE(frame->HasUnsavedChanges()) << c.name;
         EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetFullPath(), Drills("Good.drl")) << c.name;
-        EXPECT_LE(log.Count(wxLOG_Error), 2) << c.name;
+        EXPECT_LE(log.Count(wxLOG_Error), 2) << c.name << ":\n" << log.Lines(wxLOG_Error);
     }
     // Still the drill it was: saving writes it back to its own file.
     wxCommandEvent save(wxEVT_MENU, 5003);

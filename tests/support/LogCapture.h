@@ -32,6 +32,14 @@ public:
         for (wxLogLevel each : _levels) n += each == level ? 1 : 0;
         return n;
     }
+    // The lines logged at a level, one a line, for a failure's message.
+    std::string Lines(wxLogLevel level) const {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (_levels[i] == level)
+                text += "[" + lines[i] + "]\n";
+        return text;
+    }
     std::vector<std::string> lines;
 
 protected:
