@@ -275,3 +275,37 @@ TEST_F(EquipmentFiles, LibrariesListGoodFilesAndFallBackToTheFirstWithoutTheDefa
 }
 
 }  // namespace
+
+namespace {
+
+// The drum sets and flags a new installation copies into the user's folders.
+TEST_F(EquipmentFiles, ShippedDefaultsAreListedAndLoadForEditing) {
+    const std::filesystem::path program = cdz::test::ProgramDir();
+    for (const auto& [from, to] : {std::pair{program / "Flags", cdz::misc::GetFlagsDir(false).ToStdString()},
+                                   std::pair{program / "Drums", cdz::misc::GetDrumsDir(false).ToStdString()}}) {
+        for (const auto& file : std::filesystem::directory_iterator(from)) {
+            std::filesystem::copy_file(file.path(), std::filesystem::path(to) / file.path().filename());
+        }
+    }
+    FlagSingleton* flags = FlagSingleton::Instance();
+    EXPECT_GE(flags->GetFlagCount(), 4);
+    ASSERT_NE(flags->GetDefaultFlag(), nullptr);
+    EXPECT_EQ(flags->GetDefaultFlag()->GetName(), "Flag1");
+    for (int k = 0; k < flags->GetFlagCount(); ++k) {
+        Flag flag;
+        ASSERT_TRUE(flag.LoadFlag(flags->GetFlagAt(k)->GetFileName(), true)) << k;
+        EXPECT_TRUE(flag.GetTexture().IsOk() && flag.GetShape().IsOk() && flag.GetBanner().IsOk()) << k;
+    }
+    DrumSetSingleton* drums = DrumSetSingleton::Instance();
+    EXPECT_GE(drums->GetDrumSetCount(), 3);
+    ASSERT_NE(drums->GetDefaultDrumSet(), nullptr);
+    EXPECT_EQ(drums->GetDefaultDrumSet()->GetName(), "Tarn Blue");
+    DrumSet set;
+    set.LoadDrumSet(drums->GetDefaultDrumSet()->GetFileName(), true);
+    for (const char* type : {"Snare", "Tenor", "Bass", "Cymbals"}) {
+        EXPECT_EQ(set.GetDrum(type)->GetTexture().GetWidth(), 128) << type;
+    }
+    EXPECT_EQ(set.GetBanner().GetSize(), wxSize(512, 256));
+}
+
+}  // namespace
