@@ -10,6 +10,7 @@
 
 class wxInputStream;
 class wxXmlDocument;
+class wxXmlNode;
 class wxZipEntry;
 class wxZipInputStream;
 class wxZipOutputStream;
@@ -46,6 +47,6 @@ long ParseLeadingLong(const wxString& text);
 // Whether the whole text is a floating-point number (current locale).
 bool ParseWholeDouble(const wxString& text, double& value);
 // The text of an element: the content of its first child, empty without one.
-wxString EquipmentNodeText(const class wxXmlNode* node);
+wxString EquipmentNodeText(const wxXmlNode* node);
 
 }  // namespace cdz::misc
