@@ -115,6 +115,17 @@ function(cdz_add_assets target)
     COMMENT "Making the 3D models")
   list(APPEND outputs ${models_stamp})
 
+  # The default drum sets and flags (Drums/, Flags/, copied into the user's
+  # folders at start-up) and the equipment pictures they share, built by one script.
+  file(GLOB_RECURSE equipment_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/equipment-library/*.py)
+  set(equipment_stamp ${CMAKE_BINARY_DIR}/equipment-library.stamp)
+  add_custom_command(OUTPUT ${equipment_stamp}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/equipment-library/make-equipment.py ${CDZ_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${equipment_stamp}
+    DEPENDS ${equipment_sources}
+    COMMENT "Making the default drum sets and flags")
+  list(APPEND outputs ${equipment_stamp})
+
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory

@@ -1175,7 +1175,7 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (flag == nullptr) {
             wxLogWarning("DrillFrame::OnExportShow: flagProfile(%i) doesn't exist", k);
         } else if (flag->IsLoaded()) {
-            ExchangeArchive::AddUniqueFile(zip, flag->GetFileName(), cdz::misc::RemoveDocDir(flag->GetFileName()),
+            ExchangeArchive::AddUniqueFile(zip, flag->GetFileName().GetFullPath(), cdz::misc::RemoveDocDir(flag->GetFileName().GetFullPath()),
                                            added);
         }
     }
@@ -1188,8 +1188,8 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (drumSet == nullptr) {
             wxLogError("DrillFrame::OnExportShow: drumSetProfile(%i) doesn't exist", k);
         } else if (drumSet->IsLoaded()) {
-            ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName(),
-                                           cdz::misc::RemoveDocDir(drumSet->GetFileName()), added);
+            ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName().GetFullPath(),
+                                           cdz::misc::RemoveDocDir(drumSet->GetFileName().GetFullPath()), added);
         }
     }
 }

@@ -2,24 +2,36 @@
 
 #include "models/Flag.h"
 
+#include <wx/sharedptr.h>
 #include <wx/string.h>
 
-#include <memory>
 #include <vector>
 
-// The library of flags (stand-in: a flag is found by name as a .flag file in the
-// documents' Flags folder; its materials and textures are not read yet).
+// The flags of the user's Flags folder, one per .flag file: their profiles are
+// read when the list is made, their materials loaded on first use.
 class FlagSingleton {
 public:
     static FlagSingleton* Instance();
     static void DeleteInstance();
 
-    // The flag of that name, loaded on first use; null when no such file exists.
-    Flag* GetLoadedFlag(const wxString& name);
+    void LoadFlagProfiles();
     int GetFlagCount() const { return static_cast<int>(_flags.size()); }
+    bool IsEmpty() const { return _flags.empty(); }
     Flag* GetFlagAt(int index) const;
+    Flag* GetFlagByName(const wxString& name) const;
+    Flag* GetLoadedFlagAt(int index);
+    Flag* GetLoadedFlag(const wxString& name);
+    bool HasFlag(const wxString& name);
+    Flag* GetDefaultFlag() const;
+    Flag* GetDefaultLoadedFlag();
+    void RemoveAt(int index);
+    void RemoveFlag(const wxString& name);
+    void UnloadAt(int index);
+    void UnloadFlag(const wxString& name);
+
+    static const wxString kDefaultFlagName;
 
 private:
-    FlagSingleton() = default;
-    std::vector<std::unique_ptr<Flag>> _flags;
+    FlagSingleton();
+    std::vector<wxSharedPtr<Flag>> _flags;
 };

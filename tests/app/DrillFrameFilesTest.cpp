@@ -19,6 +19,10 @@
 #include "files/TimelineRecord.h"
 #include "timeline/PanelTimeline.h"
 #include "motion/CEEquipmentTexture.h"
+#include "models/DrumSet.h"
+#include "models/DrumSetSingleton.h"
+#include "models/Flag.h"
+#include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
 #include "motion/MotionControl.h"
 #include "performers/Performer.h"
@@ -622,9 +626,21 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     }
     wxImage(4, 4).SaveFile(docs + "Canvases/grass.png", wxBITMAP_TYPE_PNG);
     std::ofstream((docs + "Music/show.mp3").ToStdString()) << "ID3 music";
-    std::ofstream((docs + "Flags/Silk.flag").ToStdString()) << "flag";
-    std::ofstream((docs + "Flags/Unused.flag").ToStdString()) << "not named by the drill";
-    std::ofstream((docs + "Drums/Snare.drum").ToStdString()) << "drums";
+    // Small but whole flags and drum set: the libraries list only files they can read.
+    for (const char* name : {"Silk", "Unused"}) {
+        Flag flag;
+        flag.SetName(name);
+        flag.SetTexture(wxImage(4, 4));
+        flag.SetShape(wxImage(4, 4));
+        flag.LoadBanner(wxFileName(docs + "Canvases/grass.png"));
+        ASSERT_TRUE(flag.WriteFlagFile(wxFileName(docs + "Flags/" + name + ".flag")));
+    }
+    DrumSet drums;
+    drums.SetName("Snare");
+    drums.SetBanner(wxImage(4, 4));
+    ASSERT_TRUE(drums.WriteDrumSetFile(wxFileName(docs + "Drums/Snare.drum")));
+    FlagSingleton::DeleteInstance();
+    DrumSetSingleton::DeleteInstance();
     std::ofstream((docs + "Uniforms/Parade/Parade.uni").ToStdString()) << "profile";
     FieldSettings& field = FieldView::Get().GetFieldSettings();
     field.SetMarbleVariant(2);

@@ -1,0 +1,394 @@
+#include "models/Drum.h"
+
+#include "models/DrumFlagArchive.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "performers/PerformerModels.h"
+#include "view/GUI.h"
+
+#include <cal3d/cal3d.h>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/stream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace {
+const char* const kTenorAlpha = "bitmaps/Equipment/TDrumAlpha.tga";
+
+void DrumFreeMapTexture(CalCoreMaterial* material, int map, const char* logFormat) {
+    auto* holder = static_cast<unsigned int*>(material->getMapUserData(map));
+    if (holder == nullptr) {
+        return;
+    }
+    wxLogDebug(logFormat, static_cast<int>(*holder));
+    const GLuint name = *holder;
+    glDeleteTextures(1, &name);
+    delete holder;
+    material->setMapUserData(map, nullptr);
+}
+
+void DrumStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
+    if (material != nullptr && map < material->getMapCount()) {
+        material->setMapUserData(map, new unsigned int(static_cast<unsigned int>(textureName)));
+    }
+}
+}  // namespace
+
+Drum::Drum(const wxString& type) : _type(type) {}
+
+void Drum::Reset() {
+    _materialId = -1;
+    _material = nullptr;
+    _mapCount = 0;
+    _textureName = -1;
+}
+
+ModelGroup* Drum::FindMaleGroup() {
+    if (!Gui::HasInstance()) {
+        return nullptr;
+    }
+    return Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
+}
+
+bool Drum::LoadDrum(wxInputStream& stream, bool forEditing) {
+    wxLogStatus("Drum::LoadDrum");
+    std::string copy;
+    if (!cdz::misc::ReadEquipmentStream(stream, copy) || copy.empty()) {
+        wxLogError("Cannot open Drum stream '%s'.", _type);
+        return false;
+    }
+    wxMemoryInputStream memory(copy.data(), copy.size());
+    wxZipInputStream zip(memory);
+    wxLogStatus("Drum::LoadDrum archive file opened.  nFiles: %i", zip.GetTotalEntries());
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        const wxString name = entry->GetName();
+        wxLogStatus("Drum::LoadDrum entry name: %s", name);
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            break;
+        }
+        if (name == "Drum.xrf") {
+            wxLogStatus("Drum::LoadDrum entry Drum.xrf loading Material");
+            CalCoreMaterialPtr material = new CalCoreMaterial;
+            wxXmlDocument document;
+            if (cdz::misc::ParseEquipmentXml(content, document)) {
+                ParseXmlDocumentMaterial(document, material);
+            } else {
+                wxLogWarning("Drum::LoadDrum Drum.xrf of %s is not well-formed XML", _type);
+            }
+            _material = material;
+        } else if (name == "Texture.png") {
+            if (!_material) {
+                // Only the program's own archives are trusted to keep Drum.xrf first.
+                wxLogError("Drum::LoadDrum texture for %s comes before its material", _type);
+                continue;
+            }
+            wxMemoryInputStream texture(content.data(), content.size());
+            if (!LoadTexture(texture, forEditing)) {
+                wxLogError("Drum::LoadDrum texture for %s would not load", _type);
+            }
+            if (_type == "Tenor" && !LoadTextureAlpha(wxFileName(kTenorAlpha))) {
+                wxLogError("Drum::LoadDrum alpha texture would not load for Tenor");
+            }
+        }
+    }
+    return true;
+}
+
+bool Drum::LoadTexture(wxInputStream& stream, bool forEditing) {
+    wxLogStatus("Drum::LoadTexture");
+    std::string content;
+    cdz::misc::ReadEquipmentStream(stream, content);
+    wxImage image = cdz::misc::DecodeEquipmentPng(content);
+    if (!image.IsOk()) {
+        wxLogError("Drum::LoadTexture texture did not open successfully");
+    }
+    if (forEditing) {
+        _texture = image;
+    }
+    wxLogStatus("Drum::LoadTexture texture opened sucessfully");
+    _textureName = CreateGLTexture(image, -1);
+    if (_material && _material->getMapCount() > 0) {
+        // A second texture member replaces the first one's GL texture.
+        DrumFreeMapTexture(_material.get(), 0, "glDeleteTextures2 %d");
+        DrumStoreMapTexture(_material.get(), 0, _textureName);
+    }
+    ModelGroup* group = FindMaleGroup();
+    if (group == nullptr) {
+        wxLogError("Drum::LoadTexture modelGroup %s doesn't exist", PerformerModels::kMaleModelName);
+        return false;
+    }
+    if (group->GetCoreModelTop() == nullptr) {
+        wxLogError("Drum::LoadTexture Model doesn't exist");
+        return false;
+    }
+    CalCoreModel* core = group->GetCoreModelTop();
+    if (_material && !(_materialId >= 0 && core->getCoreMaterial(_materialId) == _material.get())) {
+        _materialId = core->addCoreMaterial(_material.get());
+    }
+    return true;
+}
+
+bool Drum::LoadTexture(const wxFileName& fileName) {
+    wxLogStatus("%s", fileName.GetFullPath());
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
+    if (!image.IsOk()) {
+        return false;
+    }
+    SetTexture(image);
+    return true;
+}
+
+bool Drum::LoadTextureAlpha(const wxFileName& fileName) {
+    wxLogStatus("Drum::LoadTextureAlpha %s", fileName.GetFullPath());
+    if (!fileName.FileExists() || !_material) {
+        return false;
+    }
+    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
+    if (!image.IsOk()) {
+        return false;
+    }
+    if (_material->getMapCount() > 1) {
+        DrumFreeMapTexture(_material.get(), 1, "glDeleteTextures1 %d");
+    }
+    DrumStoreMapTexture(_material.get(), 1, CreateGLTextureAlpha(image, -1));
+    return true;
+}
+
+void Drum::SetTexture(const wxImage& image) {
+    // Without a material there is nothing to show the texture on; the image is kept for saving.
+    _texture = image.Scale(512, 512, wxIMAGE_QUALITY_HIGH);
+    if (!_material) {
+        return;
+    }
+    _textureName = CreateGLTexture(_texture, -1);
+    if (_material->getMapCount() > 0) {
+        DrumFreeMapTexture(_material.get(), 0, "glDeleteTextures2 %d");
+    }
+    DrumStoreMapTexture(_material.get(), 0, _textureName);
+}
+
+int Drum::CreateGLTexture(const wxImage& image, int textureName) {
+    wxLogStatus("Drum::CreateGLTexture");
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint name = textureName == -1 ? 0 : static_cast<GLuint>(textureName);
+    if (textureName == -1) {
+        glGenTextures(1, &name);
+        wxLogDebug("glGenTextures %d", static_cast<int>(name));
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (image.IsOk()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     image.GetData());
+    }
+    wxLogStatus("Drum::CreateGLTexture Texture created successfully: %i", static_cast<int>(name));
+    return static_cast<int>(name);
+}
+
+int Drum::CreateGLTextureAlpha(const wxImage& image, int textureName) {
+    wxLogStatus("Drum::CreateGLTextureAlpha");
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint name = textureName == -1 ? 0 : static_cast<GLuint>(textureName);
+    if (textureName == -1) {
+        glGenTextures(1, &name);
+        wxLogDebug("glGenTextures %d", static_cast<int>(name));
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (image.IsOk()) {
+        const int width = image.GetWidth();
+        const int height = image.GetHeight();
+        std::vector<unsigned char> alpha(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                alpha[static_cast<size_t>(y) * width + x] = image.GetRed(x, y);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    }
+    return static_cast<int>(name);
+}
+
+bool Drum::Unload() {
+    if (_materialId != -1) {
+        ModelGroup* group = FindMaleGroup();
+        if (group != nullptr && group->GetCoreModelTop() != nullptr) {
+            UnloadCoreMaterial(group->GetCoreModelTop(), _materialId, _material);
+        }
+    } else if (_material) {
+        // A material that never reached the model still owns its GL textures.
+        UnloadCoreMaterial(nullptr, -1, _material);
+    }
+    _texture.Destroy();
+    Reset();
+    return true;
+}
+
+void Drum::UnloadCoreMaterial(CalCoreModel* coreModel, int materialId, CalCoreMaterialPtr material) {
+    if (material) {
+        for (int map = 0; map < material->getMapCount(); ++map) {
+            DrumFreeMapTexture(material.get(), map, "glDeleteTextures %d");
+        }
+    }
+    if (coreModel != nullptr && materialId >= 0) {
+        coreModel->unloadCoreMaterial(materialId);
+    }
+}
+
+bool Drum::WriteToZip(wxZipOutputStream& zip) {
+    // The drum's own archive is built in memory first: the drum set stores it as one member.
+    wxMemoryOutputStream buffer;
+    {
+        wxZipOutputStream inner(buffer, -1);
+        WriteDrumContents(inner);
+        inner.Close();
+    }
+    cdz::misc::PutEquipmentEntry(zip, _type + ".zip");
+    const wxStreamBuffer* data = buffer.GetOutputStreamBuffer();
+    zip.Write(data->GetBufferStart(), buffer.GetSize());
+    return true;
+}
+
+bool Drum::WriteDrumContents(wxZipOutputStream& zip) {
+    bool result = cdz::misc::PutEquipmentEntry(zip, "Drum.xrf") &&
+                  cdz::misc::SaveEquipmentXml(GetXmlDocumentMaterial(), zip);
+    if (!WriteTexture(zip)) {
+        result = false;
+    }
+    return result;
+}
+
+bool Drum::WriteTexture(wxZipOutputStream& zip) {
+    if (!_texture.IsOk()) {
+        return false;
+    }
+    return cdz::misc::PutEquipmentEntry(zip, "Texture.png") && cdz::misc::SaveEquipmentPng(_texture, zip);
+}
+
+bool Drum::ParseXmlDocumentMaterial(const wxXmlDocument& document, CalCoreMaterialPtr material) {
+    wxXmlNode* root = document.GetRoot();
+    if (root == nullptr || root->GetName() != "MATERIAL" || !material) {
+        return false;
+    }
+    for (wxXmlAttribute* attribute = root->GetAttributes(); attribute != nullptr; attribute = attribute->GetNext()) {
+        if (attribute->GetName() == "NUMMAPS") {
+            _mapCount = std::max(0L, cdz::misc::ParseLeadingLong(attribute->GetValue()));
+            if (_type == "Tenor") {
+                _mapCount = 2;
+            }
+        }
+    }
+    wxLogStatus("Drum::ReadXmlNodeMaterial starting");
+    ReadXmlNodeMaterial(root->GetChildren(), material);
+    return true;
+}
+
+void Drum::ReadXmlNodeMaterial(wxXmlNode* node, CalCoreMaterialPtr material) {
+    for (; node != nullptr; node = node->GetNext()) {
+        const wxString name = node->GetName();
+        const wxString text = cdz::misc::EquipmentNodeText(node);
+        wxLogStatus("Drum::ReadXmlNodeMaterial name: %s, content: %s", name, text);
+        if (name == "AMBIENT" || name == "DIFFUSE" || name == "SPECULAR") {
+            ParseColourString(text, name, material);
+        } else if (name == "SHININESS") {
+            double value = 0.0;
+            if (cdz::misc::ParseWholeDouble(text, value)) {
+                material->setShininess(static_cast<float>(value));
+            }
+        } else if (name == "MAP") {
+            material->reserve(_mapCount);
+            if (_mapCount > 0) {
+                material->setMap(0, CalCoreMaterial::Map{std::string(text.mb_str(*wxConvCurrent)), nullptr});
+            }
+            if (_mapCount > 1) {
+                material->setMap(1, CalCoreMaterial::Map{"TDrumAlpha.tga", nullptr});
+            }
+        } else if (node->GetType() == wxXML_ELEMENT_NODE && node->GetChildren() != nullptr &&
+                   node->GetChildren()->GetChildren() != nullptr) {
+            ReadXmlNodeMaterial(node->GetChildren(), material);
+        }
+    }
+}
+
+void Drum::ParseColourString(const wxString& colour, const wxString& label, CalCoreMaterialPtr material) {
+    wxLogWarning("Drum::ParseColourString");
+    wxLogWarning("Drum::ParseColourString Colour: %s, label: %s", colour, label);
+    wxString rest = colour;
+    long values[4];
+    for (int k = 0; k < 3; ++k) {
+        values[k] = cdz::misc::ParseLeadingLong(rest.BeforeFirst(' '));
+        rest = rest.Contains(" ") ? rest.AfterFirst(' ') : wxString();
+    }
+    values[3] = cdz::misc::ParseLeadingLong(rest);
+    wxLogMessage("Drum::ParseColourString Colour after being Parsed: (%li, %li, %li, %li)", values[0], values[1],
+                 values[2], values[3]);
+    const CalCoreMaterial::Color color{static_cast<unsigned char>(values[0] & 0xff),
+                                       static_cast<unsigned char>(values[1] & 0xff),
+                                       static_cast<unsigned char>(values[2] & 0xff),
+                                       static_cast<unsigned char>(values[3] & 0xff)};
+    if (label == "AMBIENT") {
+        material->setAmbientColor(color);
+    } else if (label == "DIFFUSE") {
+        material->setDiffuseColor(color);
+    } else if (label == "SPECULAR") {
+        material->setSpecularColor(color);
+    } else {
+        wxLogWarning("Drum::ParseColourString Unknown label type: %s", label);
+    }
+}
+
+wxXmlDocument Drum::GetXmlDocumentMaterial() const {
+    wxLogStatus("Drum::GetXmlDocumentMaterial");
+    wxXmlDocument document;
+    document.SetVersion("1");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "MATERIAL");
+    root->AddAttribute("VERSION", "1000");
+    root->AddAttribute("NUMMAPS", "1");
+    document.SetRoot(root);
+    const float shininess = _material ? _material->getShininess() : 0.0f;
+    wxXmlNode* children[] = {CreateXmlTextElement("AMBIENT", GetColourString("AMBIENT")),
+                             CreateXmlTextElement("DIFFUSE", GetColourString("DIFFUSE")),
+                             CreateXmlTextElement("SPECULAR", GetColourString("SPECULAR")),
+                             CreateXmlTextElement("SHININESS", wxString::Format("%f", shininess)),
+                             CreateXmlTextElement("MAP", "Texture.png")};
+    // AddChild appends: the elements keep the order above.
+    for (wxXmlNode* child : children) {
+        root->AddChild(child);
+    }
+    return document;
+}
+
+wxString Drum::GetColourString(const wxString& label) const {
+    wxLogStatus("Drum::GetColourString %s", label);
+    if (!_material) {
+        return "255 255 255 255";
+    }
+    const CalCoreMaterial::Color& c = label == "AMBIENT"   ? _material->getAmbientColor()
+                                      : label == "DIFFUSE" ? _material->getDiffuseColor()
+                                                           : _material->getSpecularColor();
+    return wxString::Format("%d %d %d %d", c.red, c.green, c.blue, c.alpha);
+}
+
+wxXmlNode* Drum::CreateXmlTextElement(const wxString& name, const wxString& text) {
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+    return element;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cal3d/corematerial.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+class CalCoreModel;
+class ModelGroup;
+class wxInputStream;
+class wxXmlDocument;
+class wxXmlNode;
+class wxZipOutputStream;
+
+// One drum of a drum set ("Snare", "Tenor", "Bass" or "Cymbals"): its Cal3D core
+// material in the male model's upper-body core model, the GL textures of that
+// material's maps (held as heap ints in the maps' user data) and, while the set
+// is edited, its texture image. Stored as a zip of its own inside the drum set.
+class Drum {
+public:
+    explicit Drum(const wxString& type);
+    ~Drum() = default;
+    Drum(const Drum&) = delete;
+    Drum& operator=(const Drum&) = delete;
+
+    const wxString& GetType() const { return _type; }
+    bool IsType(const wxString& type) const { return _type == type; }
+    int GetMaterialId() const { return _materialId; }
+    CalCoreMaterialPtr GetCoreMaterial() const { return _material; }
+    int GetMapCount() const { return _mapCount; }
+    wxImage GetTexture() const { return _texture; }
+    void Reset();
+
+    bool LoadDrum(wxInputStream& stream, bool forEditing);
+    bool LoadTexture(wxInputStream& stream, bool forEditing);
+    bool LoadTexture(const wxFileName& fileName);
+    bool LoadTextureAlpha(const wxFileName& fileName);
+    void SetTexture(const wxImage& image);
+    static int CreateGLTexture(const wxImage& image, int textureName);
+    static int CreateGLTextureAlpha(const wxImage& image, int textureName);
+    bool Unload();
+    static void UnloadCoreMaterial(CalCoreModel* coreModel, int materialId, CalCoreMaterialPtr material);
+
+    bool WriteToZip(wxZipOutputStream& zip);
+    bool WriteDrumContents(wxZipOutputStream& zip);
+    bool WriteTexture(wxZipOutputStream& zip);
+
+    // The material document (Drum.xrf).
+    bool ParseXmlDocumentMaterial(const wxXmlDocument& document, CalCoreMaterialPtr material);
+    void ReadXmlNodeMaterial(wxXmlNode* node, CalCoreMaterialPtr material);
+    void ParseColourString(const wxString& colour, const wxString& label, CalCoreMaterialPtr material);
+    wxXmlDocument GetXmlDocumentMaterial() const;
+    wxString GetColourString(const wxString& label) const;
+    static wxXmlNode* CreateXmlTextElement(const wxString& name, const wxString& text);
+
+    // The group of the male model, whose upper-body core model holds the drums' materials.
+    static ModelGroup* FindMaleGroup();
+
+private:
+    wxString _type;
+    int _materialId = -1;
+    CalCoreMaterialPtr _material;
+    int _mapCount = 0;
+    wxImage _texture;
+    int _textureName = -1;
+};

@@ -1,0 +1,277 @@
+#include "models/DrumSet.h"
+
+#include "files/SafeFileWriter.h"
+#include "foundation/Misc.h"
+#include "models/DrumFlagArchive.h"
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+DrumSet::DrumSet() = default;
+
+Drum* DrumSet::GetDrum(const wxString& type) {
+    for (Drum* drum : {&_snare, &_tenor, &_bass, &_cymbals}) {
+        if (drum->IsType(type)) {
+            return drum;
+        }
+    }
+    wxLogWarning("DrumSet::GetDrum(string) Illegal Drum Type: %s", type);
+    return nullptr;
+}
+
+Drum* DrumSet::GetDrum(int equipmentId) {
+    if (equipmentId == kSnareId) {
+        return &_snare;
+    }
+    if (equipmentId == kTenorId) {
+        return &_tenor;
+    }
+    if (equipmentId >= kFirstBassId && equipmentId <= kLastBassId) {
+        return &_bass;
+    }
+    if (equipmentId == kCymbalsId) {
+        return &_cymbals;
+    }
+    wxLogWarning("DrumSet::GetDrum(int) Illegal Drum Type: %i", equipmentId);
+    return nullptr;
+}
+
+void DrumSet::ResetFlags() {
+    _profileRead = false;
+    _loaded = false;
+    _editable = true;
+}
+
+bool DrumSet::LoadProfile(const wxFileName& fileName) {
+    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+        return false;
+    }
+    wxFFileInputStream file(fileName.GetFullPath());
+    wxZipInputStream zip(file);
+    bool result = true;
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        if (entry->GetName() != "DrumSet.drm") {
+            continue;
+        }
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", entry->GetName());
+            result = false;
+            break;
+        }
+        wxXmlDocument document;
+        if (cdz::misc::ParseEquipmentXml(content, document)) {
+            ParseXmlDocumentDrumSet(document);
+        } else {
+            wxLogError("Drumset XML format is bad.");
+        }
+        break;
+    }
+    if (result) {
+        _fileName = fileName;
+    } else {
+        wxLogError("DrumSet::LoadProfile profile was not loaded successfully");
+    }
+    return result;
+}
+
+bool DrumSet::ParseXmlDocumentDrumSet(const wxXmlDocument& document) {
+    wxXmlNode* root = document.GetRoot();
+    if (root == nullptr || root->GetName() != "DRUMSET") {
+        wxLogError("Drumset XML format is bad.");
+        return false;
+    }
+    for (wxXmlAttribute* attribute = root->GetAttributes(); attribute != nullptr; attribute = attribute->GetNext()) {
+        if (attribute->GetName() == "NAME") {
+            _name = attribute->GetValue();
+        } else if (attribute->GetName() == "CREATOR") {
+            _creator = attribute->GetValue();
+        } else {
+            wxLogWarning("DrumSet::ParseXmlDocumentDrumSet Unknown attribute \"%s\" with value \"%s\"",
+                         attribute->GetName(), attribute->GetValue());
+        }
+    }
+    ReadEditable(root);
+    _profileRead = true;
+    return true;
+}
+
+void DrumSet::ReadEditable(wxXmlNode* node) {
+    for (; node != nullptr; node = node->GetNext()) {
+        if (node->GetName() == "EDITABLE") {
+            const wxString text = cdz::misc::EquipmentNodeText(node);
+            _editable = !(text == "0" || text == "false");
+        } else if (node->GetChildren() != nullptr && node->GetChildren()->GetChildren() != nullptr) {
+            ReadEditable(node->GetChildren());
+        }
+    }
+}
+
+bool DrumSet::LoadDrumSet(const wxFileName& fileName, bool forEditing) {
+    wxLogStatus("DrumSet::LoadDrumSet(filename): %s", fileName.GetFullName());
+    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+        return false;
+    }
+    wxFFileInputStream file(fileName.GetFullPath());
+    wxZipInputStream zip(file);
+    bool result = true;
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        const wxString name = entry->GetName();
+        if (name != "DrumSet.drm" && name != "Banner.png" && name != "Snare.zip" && name != "Tenor.zip" &&
+            name != "Bass.zip" && name != "Cymbals.zip") {
+            continue;
+        }
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        if (name == "DrumSet.drm") {
+            wxXmlDocument document;
+            if (cdz::misc::ParseEquipmentXml(content, document)) {
+                ParseXmlDocumentDrumSet(document);
+            } else {
+                wxLogError("Drumset XML format is bad.");
+            }
+        } else if (name == "Banner.png") {
+            if (forEditing) {
+                const wxImage banner = cdz::misc::DecodeEquipmentPng(content);
+                if (banner.IsOk()) {
+                    _banner = banner;
+                } else {
+                    wxLogError("DrumSet::LoadDrumSet could not load %s", name);
+                }
+            }
+        } else {
+            Drum* drum = GetDrum(name.BeforeLast('.'));
+            wxMemoryInputStream member(content.data(), content.size());
+            if (drum != nullptr && !drum->LoadDrum(member, forEditing)) {
+                wxLogError("DrumSet::LoadDrumSet could not load %s", name);
+                result = false;
+            }
+        }
+    }
+    if (result) {
+        _fileName = fileName;
+        _loaded = true;
+        if (forEditing && !_banner.IsOk()) {
+            LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
+        }
+    } else {
+        _loaded = false;
+    }
+    return result;
+}
+
+bool DrumSet::LoadDrumSet() {
+    wxLogStatus("DrumSet::LoadDrumSet");
+    if (!_fileName.FileExists()) {
+        return false;
+    }
+    return LoadDrumSet(_fileName, false);
+}
+
+bool DrumSet::LoadBanner(const wxFileName& fileName) {
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage banner = cdz::misc::LoadEquipmentImage(fileName);
+    if (!banner.IsOk()) {
+        return false;
+    }
+    _banner = banner.Scale(512, 256, wxIMAGE_QUALITY_HIGH);
+    return true;
+}
+
+bool DrumSet::LoadTexture(const wxFileName& fileName, const wxString& type) {
+    Drum* drum = GetDrum(type);
+    if (drum == nullptr) {
+        wxLogError("DrumSet::LoadTexture Drum of type %s does not exist", type);
+        return false;
+    }
+    return drum->LoadTexture(fileName);
+}
+
+bool DrumSet::LoadTexture(const wxFileName& fileName, int equipmentId) {
+    Drum* drum = GetDrum(equipmentId);
+    if (drum == nullptr) {
+        wxLogError("DrumSet::LoadTexture %s failed because drum %i does not exist", fileName.GetFullPath(),
+                   equipmentId);
+        return false;
+    }
+    return drum->LoadTexture(fileName);
+}
+
+void DrumSet::SetTexture(const wxImage& image, const wxString& type) {
+    if (Drum* drum = GetDrum(type)) {
+        drum->SetTexture(image);
+    }
+}
+
+wxXmlDocument DrumSet::GetXmlDocumentDrumSet() const {
+    wxXmlDocument document;
+    document.SetVersion("1");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "DRUMSET");
+    root->AddAttribute("NAME", _name);
+    root->AddAttribute("CREATOR", _creator);
+    document.SetRoot(root);
+    return document;
+}
+
+bool DrumSet::SaveDrumSet() {
+    return WriteDrumSetFile(wxFileName(cdz::misc::GetDrumsDir(true), _name + ".drum"));
+}
+
+bool DrumSet::WriteDrumSetFile(const wxFileName& fileName) {
+    // Written beside the target and renamed over it once whole: a failed save
+    // leaves neither a partial archive nor a damaged older file.
+    cdz::files::TemporaryFile temporary(fileName.GetFullPath());
+    wxString error;
+    if (!temporary.IsOk(error)) {
+        wxLogError("DrumSet::WriteDrumSetFile cannot write '%s': %s", fileName.GetFullPath(), error);
+        return false;
+    }
+    bool result = true;
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(temporary.GetPath()), "wb");
+        wxZipOutputStream zip(file, -1);
+        if (!file.IsOk() || !cdz::misc::PutEquipmentEntry(zip, "DrumSet.drm") ||
+            !cdz::misc::SaveEquipmentXml(GetXmlDocumentDrumSet(), zip)) {
+            result = false;
+        }
+        for (Drum* drum : {&_snare, &_tenor, &_bass, &_cymbals}) {
+            drum->WriteToZip(zip);
+        }
+        if (!_banner.IsOk() || !cdz::misc::PutEquipmentEntry(zip, "Banner.png") ||
+            !cdz::misc::SaveEquipmentPng(_banner, zip)) {
+            result = false;
+        }
+        if (!zip.Close() || !file.Close()) {
+            result = false;
+        }
+    }
+    if (result && !temporary.Commit(error)) {
+        wxLogError("DrumSet::WriteDrumSetFile cannot write '%s': %s", fileName.GetFullPath(), error);
+        result = false;
+    }
+    if (result) {
+        _fileName = fileName;
+    }
+    return result;
+}
+
+bool DrumSet::Unload() {
+    if (!_loaded) {
+        return false;
+    }
+    for (Drum* drum : {&_snare, &_tenor, &_bass, &_cymbals}) {
+        drum->Unload();
+    }
+    ResetFlags();
+    return true;
+}

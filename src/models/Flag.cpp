@@ -1,0 +1,533 @@
+#include "models/Flag.h"
+
+#include "files/SafeFileWriter.h"
+#include "foundation/Misc.h"
+#include "models/Drum.h"
+#include "models/DrumFlagArchive.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "performers/PerformerModels.h"
+#include "view/GUI.h"
+
+#include <cal3d/cal3d.h>
+
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+// The largest side a scaled texture is drawn at before its 512 by 512 corner is
+// kept: a file's absurd scale must not ask for a picture beyond memory.
+constexpr int kMaxScaledSide = 8192;
+
+void FlagFreeMapTexture(CalCoreMaterial* material, int map, int logTag) {
+    if (material == nullptr || map >= material->getMapCount()) {
+        return;
+    }
+    auto* holder = static_cast<unsigned int*>(material->getMapUserData(map));
+    if (holder == nullptr) {
+        return;
+    }
+    wxLogDebug("glDeleteTextures%d %d", logTag, static_cast<int>(*holder));
+    const GLuint name = *holder;
+    glDeleteTextures(1, &name);
+    delete holder;
+    material->setMapUserData(map, nullptr);
+}
+
+void FlagStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
+    if (material != nullptr && map < material->getMapCount()) {
+        material->setMapUserData(map, new unsigned int(static_cast<unsigned int>(textureName)));
+    }
+}
+}  // namespace
+
+Flag::Flag() = default;
+
+void Flag::Reset() {
+    _flagMaterialId = -1;
+    _poleMaterialId = -1;
+    _textureId = -1;
+    _flagMaterial = nullptr;
+    _poleMaterial = nullptr;
+    _scaleX = 1.0f;
+    _scaleY = 1.0f;
+    _flagColour = wxColour(255, 255, 255, 255);
+    _poleColour = wxColour(255, 255, 255, 255);
+    _colourOverlay = false;
+    _flagAlpha = 255;
+    _profileRead = false;
+    _loaded = false;
+    _editable = true;
+}
+
+ModelGroup* Flag::FindFemaleGroup() {
+    if (!Gui::HasInstance()) {
+        return nullptr;
+    }
+    return Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+}
+
+bool Flag::LoadProfile(const wxFileName& fileName) {
+    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+        return false;
+    }
+    wxFFileInputStream file(fileName.GetFullPath());
+    wxZipInputStream zip(file);
+    bool result = true;
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        if (entry->GetName() != "Flag.flg") {
+            continue;
+        }
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", entry->GetName());
+            result = false;
+            break;
+        }
+        wxXmlDocument document;
+        if (cdz::misc::ParseEquipmentXml(content, document)) {
+            ParseXmlDocumentFlag(document);
+        } else {
+            wxLogError("Flag::LoadProfile Flag.flg of '%s' is not well-formed XML.", fileName.GetFullName());
+        }
+        break;
+    }
+    if (result) {
+        _fileName = fileName;
+    }
+    return result;
+}
+
+bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
+    CalCoreMaterialPtr flagMaterial = new CalCoreMaterial;
+    bool result = true;
+    if (!LoadPoleMaterial() && !_poleMaterial) {
+        // Without the model the pole's colours are still read, into a material of their own.
+        _poleMaterial = new CalCoreMaterial;
+    }
+    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+        return false;
+    }
+    wxFFileInputStream file(fileName.GetFullPath());
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        const wxString name = entry->GetName();
+        if (name != "Flag.flg" && name != "Flag.xrf" && name != "Pole.xrf" && name != "Texture.png" &&
+            name != "Shape.png" && name != "Alpha.png" && name != "Banner.png") {
+            continue;
+        }
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        if (name == "Flag.flg" || name == "Flag.xrf" || name == "Pole.xrf") {
+            wxXmlDocument document;
+            if (!cdz::misc::ParseEquipmentXml(content, document)) {
+                wxLogError("Flag::LoadFlag %s of '%s' is not well-formed XML.", name, fileName.GetFullName());
+            } else if (name == "Flag.flg") {
+                ParseXmlDocumentFlag(document);
+            } else if (name == "Flag.xrf") {
+                ParseXmlDocumentMaterial(document, kFlagMaterial, flagMaterial);
+            } else {
+                ParseXmlDocumentMaterial(document, kPoleMaterial, _poleMaterial);
+            }
+        } else if (name == "Texture.png") {
+            const wxImage image = cdz::misc::DecodeEquipmentPng(content);
+            if (!image.IsOk()) {
+                wxLogError("LoadFlag: loaded image is not okay");
+                continue;
+            }
+            if (forEditing) {
+                _texture = image.Copy();
+            }
+            const wxImage placed = PlaceTexture(image, _scaleX, _scaleY, wxIMAGE_QUALITY_HIGH);
+            wxLogStatus("Flag texture opened sucessfully");
+            wxLogStatus("Loaded image Size: (%d, %d)", placed.GetWidth(), placed.GetHeight());
+            FlagFreeMapTexture(flagMaterial.get(), 0, 4);
+            _textureId = CreateGLTexture(placed, -1);
+            FlagStoreMapTexture(flagMaterial.get(), 0, _textureId);
+        } else if (name == "Shape.png" || name == "Alpha.png") {
+            const wxImage image = cdz::misc::DecodeEquipmentPng(content);
+            if (!image.IsOk()) {
+                wxLogError("LoadFlag() Shape image did not load okay");
+                continue;
+            }
+            if (forEditing) {
+                _shape = image.Copy();
+            }
+            FlagFreeMapTexture(flagMaterial.get(), 1, 1);
+            FlagStoreMapTexture(flagMaterial.get(), 1, CreateGLTextureAlpha(image, -1));
+            wxLogStatus("Flag shape image opened sucessfully");
+            wxLogStatus("Loaded shape image Size: (%d, %d)", image.GetWidth(), image.GetHeight());
+        } else if (name == "Banner.png" && forEditing) {
+            const wxImage banner = cdz::misc::DecodeEquipmentPng(content);
+            if (banner.IsOk()) {
+                _banner = banner;
+            }
+        }
+    }
+    if (result) {
+        ModelGroup* group = FindFemaleGroup();
+        CalCoreModel* core = group != nullptr ? group->GetCoreModelTop() : nullptr;
+        // The material is kept even without the model, so that the flag can still be saved.
+        _flagMaterial = flagMaterial;
+        if (core != nullptr) {
+            _flagMaterialId = core->addCoreMaterial(flagMaterial.get());
+            _fileName = fileName;
+            _loaded = true;
+        } else {
+            _loaded = false;
+        }
+        if (forEditing && !_banner.IsOk()) {
+            LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
+        }
+    } else {
+        UnloadCoreMaterial(nullptr, -1, flagMaterial);
+        _loaded = false;
+    }
+    return result;
+}
+
+bool Flag::LoadFlag() {
+    if (!_fileName.FileExists()) {
+        return false;
+    }
+    return LoadFlag(_fileName, false);
+}
+
+bool Flag::LoadPoleMaterial() {
+    ModelGroup* group = FindFemaleGroup();
+    if (group == nullptr || group->GetCoreModelTop() == nullptr) {
+        return false;
+    }
+    CalCoreModel* core = group->GetCoreModelTop();
+    const wxString folder =
+        wxFileName::DirName(wxGetCwd() + "/bitmaps/Equipment").GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    _poleMaterialId = group->LoadMaterial(core, folder, "guardFlagPole_material.xrf");
+    if (_poleMaterialId == -1) {
+        return false;
+    }
+    _poleMaterial = core->getCoreMaterial(_poleMaterialId);
+    return true;
+}
+
+bool Flag::ParseXmlDocumentFlag(const wxXmlDocument& document) {
+    wxXmlNode* root = document.GetRoot();
+    if (root == nullptr || root->GetName() != "FLAG") {
+        return false;
+    }
+    for (wxXmlAttribute* attribute = root->GetAttributes(); attribute != nullptr; attribute = attribute->GetNext()) {
+        if (attribute->GetName() == "NAME") {
+            _name = attribute->GetValue();
+        } else if (attribute->GetName() == "CREATOR") {
+            _creator = attribute->GetValue();
+        }
+    }
+    ReadXmlNodeFlag(root);
+    _profileRead = true;
+    return true;
+}
+
+void Flag::ReadXmlNodeFlag(wxXmlNode* node) {
+    for (; node != nullptr; node = node->GetNext()) {
+        const wxString name = node->GetName();
+        const wxString text = cdz::misc::EquipmentNodeText(node);
+        double value = 0.0;
+        if (name == "EDITABLE") {
+            _editable = !(text == "0" || text == "false");
+        } else if (name == "SCALEX") {
+            if (cdz::misc::ParseWholeDouble(text, value)) {
+                SetScaleX(static_cast<float>(value));
+            }
+        } else if (name == "SCALEY") {
+            if (cdz::misc::ParseWholeDouble(text, value)) {
+                SetScaleY(static_cast<float>(value));
+            }
+        } else if (name == "COLOUR_OVERLAY") {
+            _colourOverlay = !(text == "0" || text == "false");
+        } else if (node->GetChildren() != nullptr && node->GetChildren()->GetChildren() != nullptr) {
+            ReadXmlNodeFlag(node->GetChildren());
+        }
+    }
+}
+
+bool Flag::ParseXmlDocumentMaterial(const wxXmlDocument& document, int kind, CalCoreMaterialPtr material) {
+    wxXmlNode* root = document.GetRoot();
+    if (root == nullptr || root->GetName() != "MATERIAL" || !material) {
+        return false;
+    }
+    ReadXmlNodeMaterial(root, kind, material);
+    return true;
+}
+
+void Flag::ReadXmlNodeMaterial(wxXmlNode* node, int kind, CalCoreMaterialPtr material) {
+    for (; node != nullptr; node = node->GetNext()) {
+        const wxString name = node->GetName();
+        const wxString text = cdz::misc::EquipmentNodeText(node);
+        if (name == "AMBIENT" || name == "DIFFUSE" || name == "SPECULAR") {
+            ParseColourString(text, name, kind, material);
+        } else if (name == "SHININESS") {
+            double value = 0.0;
+            if (cdz::misc::ParseWholeDouble(text, value)) {
+                material->setShininess(static_cast<float>(value));
+            }
+        } else if (name == "MAP") {
+            // The element after MAP names the alpha map, whatever its name.
+            material->reserve(2);
+            wxXmlNode* alpha = node->GetNext();
+            const wxString alphaName = cdz::misc::EquipmentNodeText(alpha);
+            material->setMap(0, CalCoreMaterial::Map{std::string(text.mb_str(*wxConvCurrent)), nullptr});
+            material->setMap(1, CalCoreMaterial::Map{std::string(alphaName.mb_str(*wxConvCurrent)), nullptr});
+            if (alpha == nullptr) {
+                break;
+            }
+            node = alpha;
+        } else if (node->GetChildren() != nullptr && node->GetChildren()->GetChildren() != nullptr) {
+            ReadXmlNodeMaterial(node->GetChildren(), kind, material);
+        }
+    }
+}
+
+void Flag::ParseColourString(const wxString& colour, const wxString& label, int kind, CalCoreMaterialPtr material) {
+    wxString rest = colour;
+    long values[4];
+    for (int k = 0; k < 3; ++k) {
+        values[k] = cdz::misc::ParseLeadingLong(rest.BeforeFirst(' '));
+        rest = rest.Contains(" ") ? rest.AfterFirst(' ') : wxString();
+    }
+    values[3] = cdz::misc::ParseLeadingLong(rest);
+    const CalCoreMaterial::Color color{static_cast<unsigned char>(values[0] & 0xff),
+                                       static_cast<unsigned char>(values[1] & 0xff),
+                                       static_cast<unsigned char>(values[2] & 0xff),
+                                       static_cast<unsigned char>(values[3] & 0xff)};
+    if (label == "AMBIENT") {
+        material->setAmbientColor(color);
+    } else if (label == "DIFFUSE") {
+        material->setDiffuseColor(color);
+        if (kind == kFlagMaterial) {
+            _flagColour = wxColour(color.red, color.green, color.blue, 255);
+            _flagAlpha = color.alpha;
+        } else {
+            _poleColour = wxColour(color.red, color.green, color.blue, 255);
+        }
+    } else if (label == "SPECULAR") {
+        material->setSpecularColor(color);
+    }
+}
+
+wxXmlDocument Flag::GetXmlDocumentFlag() const {
+    wxXmlDocument document;
+    document.SetVersion("1");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "FLAG");
+    root->AddAttribute("NAME", _name);
+    root->AddAttribute("CREATOR", _creator);
+    document.SetRoot(root);
+    root->AddChild(CreateXmlTextElement("SCALEX", wxString::Format("%f", _scaleX)));
+    root->AddChild(CreateXmlTextElement("SCALEY", wxString::Format("%f", _scaleY)));
+    root->AddChild(CreateXmlTextElement("COLOUR_OVERLAY", _colourOverlay ? "1" : "0"));
+    return document;
+}
+
+wxXmlDocument Flag::GetXmlDocumentMaterial(int kind) const {
+    wxXmlDocument document;
+    document.SetVersion("1");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "MATERIAL");
+    root->AddAttribute("VERSION", "1000");
+    root->AddAttribute("NUMMAPS", kind == kFlagMaterial ? "2" : "1");
+    document.SetRoot(root);
+    const wxString colour = GetColourString(kind);
+    root->AddChild(CreateXmlTextElement("AMBIENT", colour));
+    root->AddChild(CreateXmlTextElement("DIFFUSE", colour));
+    root->AddChild(CreateXmlTextElement("SPECULAR", colour));
+    const CalCoreMaterialPtr material = kind == kFlagMaterial ? _flagMaterial : _poleMaterial;
+    const float shininess = material ? material->getShininess() : 0.0f;
+    root->AddChild(CreateXmlTextElement("SHININESS", wxString::Format("%f", shininess)));
+    if (kind == kFlagMaterial) {
+        root->AddChild(CreateXmlTextElement("MAP", "Texture.png"));
+        root->AddChild(CreateXmlTextElement("MAP_ALPHA", "Shape.png"));
+    }
+    return document;
+}
+
+wxString Flag::GetColourString(int kind) const {
+    if (kind == kFlagMaterial) {
+        const wxColour rgb = _colourOverlay ? _flagColour : wxColour(255, 255, 255);
+        return wxString::Format("%d %d %d %d", rgb.Red(), rgb.Green(), rgb.Blue(), _flagAlpha);
+    }
+    return wxString::Format("%d %d %d %d", _poleColour.Red(), _poleColour.Green(), _poleColour.Blue(), 255);
+}
+
+wxXmlNode* Flag::CreateXmlTextElement(const wxString& name, const wxString& text) {
+    return Drum::CreateXmlTextElement(name, text);
+}
+
+int Flag::CreateGLTexture(const wxImage& image, int textureName) { return Drum::CreateGLTexture(image, textureName); }
+
+int Flag::CreateGLTextureAlpha(const wxImage& image, int textureName) {
+    return Drum::CreateGLTextureAlpha(image, textureName);
+}
+
+wxImage Flag::PlaceTexture(const wxImage& texture, float scaleX, float scaleY, wxImageResizeQuality quality) {
+    const int width = std::clamp(static_cast<int>(static_cast<double>(scaleX) * 512.0), 1, kMaxScaledSide);
+    const int height = std::clamp(static_cast<int>(static_cast<double>(scaleY) * 512.0), 1, kMaxScaledSide);
+    wxImage placed = texture.Scale(width, height, quality);
+    placed.Resize(wxSize(512, 512), wxPoint(0, 0));
+    return placed;
+}
+
+void Flag::SetScale(float x, float y) {
+    _scaleX = x <= 0.0f ? 1.0f : x;
+    _scaleY = y <= 0.0f ? 1.0f : y;
+    if (!_loaded || !_texture.IsOk()) {
+        return;
+    }
+    _textureId = CreateGLTexture(PlaceTexture(_texture, _scaleX, _scaleY, wxIMAGE_QUALITY_NEAREST), -1);
+    FlagFreeMapTexture(_flagMaterial.get(), 0, 4);
+    FlagStoreMapTexture(_flagMaterial.get(), 0, _textureId);
+}
+
+void Flag::SetTexture(const wxImage& image) {
+    _texture = image.Scale(512, 512, wxIMAGE_QUALITY_HIGH);
+    SetScale(1.0f, 1.0f);
+}
+
+void Flag::SetShape(const wxImage& image) {
+    _shape = image;
+    if (!_flagMaterial) {
+        return;
+    }
+    FlagFreeMapTexture(_flagMaterial.get(), 1, 1);
+    FlagStoreMapTexture(_flagMaterial.get(), 1, CreateGLTextureAlpha(_shape, -1));
+}
+
+void Flag::ClearTexture() {
+    if (_texture.IsOk()) {
+        unsigned char* data = _texture.GetData();
+        std::fill(data, data + static_cast<size_t>(_texture.GetWidth()) * _texture.GetHeight() * 3, 255);
+    }
+    SetScale(1.0f, 1.0f);
+}
+
+bool Flag::LoadTexture(const wxFileName& fileName) {
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
+    if (!image.IsOk()) {
+        return false;
+    }
+    SetTexture(image);
+    return true;
+}
+
+bool Flag::LoadShape(const wxFileName& fileName) {
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
+    if (!image.IsOk()) {
+        return false;
+    }
+    SetShape(image);
+    return true;
+}
+
+bool Flag::LoadBanner(const wxFileName& fileName) {
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage banner = cdz::misc::LoadEquipmentImage(fileName);
+    if (!banner.IsOk()) {
+        return false;
+    }
+    _banner = banner.Scale(512, 256, wxIMAGE_QUALITY_HIGH);
+    return true;
+}
+
+bool Flag::SaveFlag() { return WriteFlagFile(wxFileName(cdz::misc::GetFlagsDir(true), _name + ".flag")); }
+
+bool Flag::WriteFlagFile(const wxFileName& fileName) {
+    // Written beside the target and renamed over it once whole: a failed save
+    // leaves neither a partial archive nor a damaged older file.
+    cdz::files::TemporaryFile temporary(fileName.GetFullPath());
+    wxString error;
+    if (!temporary.IsOk(error)) {
+        wxLogError("Flag::WriteFlagFile cannot write '%s': %s", fileName.GetFullPath(), error);
+        return false;
+    }
+    bool result = true;
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(temporary.GetPath()), "wb");
+        wxZipOutputStream zip(file, -1);
+        result = file.IsOk();
+        const std::pair<const char*, wxXmlDocument> documents[] = {
+            {"Flag.flg", GetXmlDocumentFlag()},
+            {"Flag.xrf", GetXmlDocumentMaterial(kFlagMaterial)},
+            {"Pole.xrf", GetXmlDocumentMaterial(kPoleMaterial)}};
+        for (const auto& [name, document] : documents) {
+            if (!cdz::misc::PutEquipmentEntry(zip, name) || !cdz::misc::SaveEquipmentXml(document, zip)) {
+                result = false;
+            }
+        }
+        const std::pair<const char*, const wxImage*> images[] = {
+            {"Texture.png", &_texture}, {"Shape.png", &_shape}, {"Banner.png", &_banner}};
+        for (const auto& [name, image] : images) {
+            if (!image->IsOk()) {
+                wxLogError("Flag::WriteFlagFile the flag has no %s", name);
+                result = false;
+            } else if (!cdz::misc::PutEquipmentEntry(zip, name) || !cdz::misc::SaveEquipmentPng(*image, zip)) {
+                result = false;
+            }
+        }
+        if (!zip.Close() || !file.Close()) {
+            result = false;
+        }
+    }
+    if (result && !temporary.Commit(error)) {
+        wxLogError("Flag::WriteFlagFile cannot write '%s': %s", fileName.GetFullPath(), error);
+        result = false;
+    }
+    if (result) {
+        _fileName = fileName;
+    }
+    return result;
+}
+
+bool Flag::Unload() {
+    if (!_loaded) {
+        return false;
+    }
+    if (_flagMaterialId >= 0) {
+        ModelGroup* group = FindFemaleGroup();
+        if (group != nullptr && group->GetCoreModelTop() != nullptr) {
+            UnloadCoreMaterial(group->GetCoreModelTop(), _flagMaterialId, _flagMaterial);
+            UnloadCoreMaterial(group->GetCoreModelTop(), _poleMaterialId, _poleMaterial);
+        }
+        _flagMaterialId = -1;
+        _poleMaterialId = -1;
+    }
+    _texture.Destroy();
+    Reset();
+    return true;
+}
+
+void Flag::UnloadCoreMaterial(CalCoreModel* coreModel, int materialId, CalCoreMaterialPtr material) {
+    if (material) {
+        for (int map = 0; map < material->getMapCount(); ++map) {
+            FlagFreeMapTexture(material.get(), map, 5);
+        }
+    }
+    if (coreModel != nullptr && materialId >= 0) {
+        coreModel->unloadCoreMaterial(materialId);
+    }
+}
