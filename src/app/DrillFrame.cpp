@@ -1369,8 +1369,8 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
         for (const wxString& name : selection.flags) {
             const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
             if (flag != nullptr && flag->IsLoaded()) {
-                ExchangeArchive::AddUniqueFile(zip, flag->GetFileName(), cdz::misc::RemoveDocDir(flag->GetFileName()),
-                                               added);
+                const wxString path = flag->GetFileName().GetFullPath();
+                ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
             }
         }
         for (const wxString& name : selection.drumSets) {
@@ -1378,8 +1378,8 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
             if (drumSet == nullptr) {
                 wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
             } else if (drumSet->IsLoaded()) {
-                ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName(),
-                                               cdz::misc::RemoveDocDir(drumSet->GetFileName()), added);
+                const wxString path = drumSet->GetFileName().GetFullPath();
+                ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
             }
         }
         if (selection.music && _timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {

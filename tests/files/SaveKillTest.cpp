@@ -71,7 +71,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
     int old = 0;
     int whole = 0;
     int left = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    const auto killOnce = [&](int kill, long delay) {
         WriteAll(drill, before);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -79,7 +79,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
             wxString childError;
             _exit(document.WriteFile(drill, childError) ? 0 : 1);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -95,6 +95,20 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
             EXPECT_EQ(ReadAll(drill), after);
         }
         ASSERT_EQ(Temporaries(home), 0) << "kill " << kill;
+    };
+    for (int kill = 0; kill < kills; ++kill) {
+        killOnce(kill, moment(random));
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    // On a busy machine the child may never get as far as the rename within
+    // the window: later kills, each waiting twice as long, until one does.
+    for (int extra = 1; kills >= 20 && whole == 0 && extra <= 8; ++extra) {
+        killOnce(kills + extra, moment.max() << extra);
+        if (HasFatalFailure()) {
+            return;
+        }
     }
     // Kills fell both before and after the new file took the old one's place.
     std::cout << kills << " kills: " << old << " left the old file, " << whole << " the new one, " << left
