@@ -1268,15 +1268,26 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
     PromptService::Get().RunDialog(dialog);
 }
 
-bool DrillFrame::ExportShow(const wxString& path) {
-    // An archive that cannot even be begun is not reported as exported.
+namespace {
+
+// An archive that cannot even be begun is not reported as exported.
+bool CanBeginArchive(const wxString& path, const char* who) {
+    bool ok = false;
     {
         wxLogNull quiet;
-        wxFFileOutputStream probe(path, "ab");
-        if (!probe.IsOk()) {
-            wxLogError("DrillFrame::OnExportShow cannot write '%s'", path);
-            return false;
-        }
+        ok = wxFFileOutputStream(path, "ab").IsOk();
+    }
+    if (!ok) {
+        wxLogError("%s cannot write '%s'", who, path);
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool DrillFrame::ExportShow(const wxString& path) {
+    if (!CanBeginArchive(path, "DrillFrame::OnExportShow")) {
+        return false;
     }
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
@@ -1332,13 +1343,8 @@ bool DrillFrame::ExportShow(const wxString& path) {
 }
 
 bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection) {
-    {
-        wxLogNull quiet;
-        wxFFileOutputStream probe(path, "ab");
-        if (!probe.IsOk()) {
-            wxLogError("DialogExport::OnButtonExport cannot write '%s'", path);
-            return false;
-        }
+    if (!CanBeginArchive(path, "DialogExport::OnButtonExport")) {
+        return false;
     }
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));

@@ -108,7 +108,9 @@ int ModelGroup::NewModelSetInstance() {
         }
         if (flag != nullptr) {
             instance->SetFlag(flag);
-        } else {
+        } else if (!_toldNoFlag) {
+            // Once for the group: every guard performer would say it again.
+            _toldNoFlag = true;
             wxLogError("ModelGroup::NewModelSetInstance Default Flag doesn't exist");
         }
     }

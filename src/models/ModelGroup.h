@@ -123,6 +123,7 @@ private:
     void prv_RefreshEquipmentLists();
 
     int _currentInstance = 0;
+    bool _toldNoFlag = false;  // the missing default flag has been logged
     bool _broken = false;
     wxString _name;
     std::vector<std::unique_ptr<ModelPart>> _parts;

@@ -292,9 +292,10 @@ void Performer::SetModel(const wxString& name) {
     if (name == _model) {
         return;
     }
-    // A performer being read has no body yet: there is nothing to let go.
-    if (!_model.empty()) {
-        PerformerListSingleton::GetInstance()->DeleteCallyModel(wxString::FromUTF8(GetName()));
+    // The performer lets go of its own body, found by its model and index: one
+    // being read has no name yet to be found by.
+    if (!_model.empty() && _modelIndex >= 0) {
+        PerformerListSingleton::GetInstance()->ReleaseModelInstance(_model, _modelIndex);
     }
     _modelIndex = PerformerModels::Get().NewModelInstance(name);
     _model = name;

@@ -246,8 +246,10 @@ void PerformerListSingleton::DeleteCallyModel(const wxString& name) {
         wxLogError("PLS::DeleteCallyModel performer doesn't exist: '%s'", name);
         return;
     }
-    const wxString model = performer->GetModelName();
-    const int index = performer->GetModelIndex();
+    ReleaseModelInstance(performer->GetModelName(), performer->GetModelIndex());
+}
+
+void PerformerListSingleton::ReleaseModelInstance(const wxString& model, int index) {
     PerformerModels::Get().DeleteModelInstance(model, index);
     for (const auto& other : _performers) {
         if (other->GetModelName() == model && other->GetModelIndex() > index) {

@@ -66,6 +66,8 @@ public:
     void DeleteGroupPerformers(PerformerGroup* group);
     void DeleteSelectedPerformers();
     void DeleteCallyModel(const wxString& name);
+    // Lets go of one body instance of a model; the later instances of that model move down.
+    void ReleaseModelInstance(const wxString& model, int index);
     int GetLastPerformerNumber() const { return _lastPerformerNumber; }
     void SetLastPerformerNumber(int number) { _lastPerformerNumber = number; }
 
