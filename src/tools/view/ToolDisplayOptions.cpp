@@ -80,38 +80,20 @@ ToolDOPanel::ToolDOPanel(wxWindow* parent) : ToolPanel(parent, true) {
     Layout();
     UpdateToolDisplay();
 
-    const wxObjectEventFunction checks[kEnableCount] = {
-        wxCommandEventHandler(ToolDOPanel::OnCheckBoxAnimation),
-        wxCommandEventHandler(ToolDOPanel::OnCheckBoxCanvasTextures),
-        wxCommandEventHandler(ToolDOPanel::OnCheckBoxPerformerTextures),
-        wxCommandEventHandler(ToolDOPanel::OnCheckBoxFlagTextures),
-        wxCommandEventHandler(ToolDOPanel::OnCheckBoxPropTextures)};
-    for (int i = 0; i < kEnableCount; ++i) {
-        _enable[i]->Connect(wxEVT_CHECKBOX, checks[i], nullptr, this);
-    }
-    for (mySkinRadioButton* radio : {_stands, _stadium}) {
-        radio->Connect(wxEVT_RADIOBUTTON, wxCommandEventHandler(ToolDOPanel::OnRadioSceneryType), nullptr, this);
-    }
-    for (int view = 0; view < 2; ++view) {
-        for (mySkinRadioButton* radio : _style[view]) {
-            radio->Connect(wxEVT_RADIOBUTTON,
-                           view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle2D)
-                                     : wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle3D),
-                           nullptr, this);
-        }
-        for (mySkinRadioButton* radio : _canvas[view]) {
-            radio->Connect(wxEVT_RADIOBUTTON,
-                           view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture2D)
-                                     : wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture3D),
-                           nullptr, this);
-        }
-        for (mySkinCheckBox* box : _layers[view]) {
-            box->Connect(wxEVT_CHECKBOX, wxCommandEventHandler(ToolDOPanel::OnCheckBoxLayer), nullptr, this);
-        }
-    }
+    prv_ConnectControls(true);
 }
 
-ToolDOPanel::~ToolDOPanel() {
+ToolDOPanel::~ToolDOPanel() { prv_ConnectControls(false); }
+
+// Connects every control to its handler, or takes them off again.
+void ToolDOPanel::prv_ConnectControls(bool connect) {
+    const auto link = [this, connect](auto* control, wxEventType type, wxObjectEventFunction handler) {
+        if (connect) {
+            control->Connect(type, handler, nullptr, this);
+        } else {
+            control->Disconnect(type, handler, nullptr, this);
+        }
+    };
     const wxObjectEventFunction checks[kEnableCount] = {
         wxCommandEventHandler(ToolDOPanel::OnCheckBoxAnimation),
         wxCommandEventHandler(ToolDOPanel::OnCheckBoxCanvasTextures),
@@ -119,26 +101,24 @@ ToolDOPanel::~ToolDOPanel() {
         wxCommandEventHandler(ToolDOPanel::OnCheckBoxFlagTextures),
         wxCommandEventHandler(ToolDOPanel::OnCheckBoxPropTextures)};
     for (int i = 0; i < kEnableCount; ++i) {
-        _enable[i]->Disconnect(wxEVT_CHECKBOX, checks[i], nullptr, this);
+        link(_enable[i], wxEVT_CHECKBOX, checks[i]);
     }
     for (mySkinRadioButton* radio : {_stands, _stadium}) {
-        radio->Disconnect(wxEVT_RADIOBUTTON, wxCommandEventHandler(ToolDOPanel::OnRadioSceneryType), nullptr, this);
+        link(radio, wxEVT_RADIOBUTTON, wxCommandEventHandler(ToolDOPanel::OnRadioSceneryType));
     }
     for (int view = 0; view < 2; ++view) {
         for (mySkinRadioButton* radio : _style[view]) {
-            radio->Disconnect(wxEVT_RADIOBUTTON,
-                              view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle2D)
-                                        : wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle3D),
-                              nullptr, this);
+            link(radio, wxEVT_RADIOBUTTON,
+                 view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle2D)
+                           : wxCommandEventHandler(ToolDOPanel::OnRadioPerformerStyle3D));
         }
         for (mySkinRadioButton* radio : _canvas[view]) {
-            radio->Disconnect(wxEVT_RADIOBUTTON,
-                              view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture2D)
-                                        : wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture3D),
-                              nullptr, this);
+            link(radio, wxEVT_RADIOBUTTON,
+                 view == 0 ? wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture2D)
+                           : wxCommandEventHandler(ToolDOPanel::OnRadioCanvasTexture3D));
         }
         for (mySkinCheckBox* box : _layers[view]) {
-            box->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(ToolDOPanel::OnCheckBoxLayer), nullptr, this);
+            link(box, wxEVT_CHECKBOX, wxCommandEventHandler(ToolDOPanel::OnCheckBoxLayer));
         }
     }
 }

@@ -54,6 +54,7 @@ public:
     void OnCheckBoxLayer(wxCommandEvent& event);
 
 private:
+    void prv_ConnectControls(bool connect);
     void prv_RefreshAfterChange();
     void prv_UpdateSceneryRadios();
     void prv_BuildViewSection(int view, wxBoxSizer* section);
