@@ -79,6 +79,10 @@ protected:
         char pattern[] = "/tmp/cdz-web-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _folder = pattern;
+        // The update lands in the temporary folder: one of this suite's own, so that tests running
+        // beside it (or another clone's) never see its download.
+        fs::create_directories(_folder / "tmp");
+        setenv("TMPDIR", (_folder / "tmp").c_str(), 1);
         const std::string key = (_folder / "key.pem").string();
         const std::string cert = (_folder / "cert.pem").string();
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
@@ -100,6 +104,7 @@ protected:
         for (pid_t pid : _ftp) Stop(pid);
         std::error_code ignored;
         fs::remove_all(_folder, ignored);
+        unsetenv("TMPDIR");
     }
 
     void SetUp() override {
