@@ -21,7 +21,7 @@
 #include <wx/utils.h>
 
 NewDrillWizardSelections::NewDrillWizardSelections() {
-    if (ProductionSegment* first = _productionInfo.GetSegment(0)) {
+    if (ProductionSegment* first = _productionInfo.GetSegmentAt(0)) {
         first->SetTitle("Best Drill Ever");
     }
 }
@@ -81,7 +81,7 @@ void NewDrillWizardSelections::Apply() {
 
     prv_CreatePerformers();
 
-    const ProductionSegment* first = _productionInfo.GetSegment(0);
+    const ProductionSegment* first = _productionInfo.GetSegmentAt(0);
     if (first != nullptr && !first->GetMusicPath().empty()) {
         wxString error;
         if (!DrillMediaCtrl::Instance()->Load(first->GetMusicPath(), &error)) {

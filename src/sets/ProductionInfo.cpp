@@ -1,6 +1,7 @@
 #include "sets/ProductionInfo.h"
 
 #include <boost/serialization/vector.hpp>
+#include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -26,13 +27,20 @@ ProductionInfo& ProductionInfo::operator=(const ProductionInfo& other) {
 }
 
 ProductionSegment* ProductionInfo::GetSegment(int index) const {
-    if (index == -1) {
+    const bool current = index == -1;
+    if (current) {
         index = _currentSegment;
     }
     ProductionSegment* segment = GetSegmentAt(index);
-    // The frame asks for the current segment of an empty production as a normal case: a debug line, not an assertion.
     if (segment == nullptr) {
-        wxLogDebug("ProductionInfo::GetSegment index %i is outside the list", index);
+        // The frame asks for the current segment of an empty production as a normal case: a debug line. An index
+        // the caller named itself outside the list is a fault of the caller, reported as one.
+        if (current) {
+            wxLogDebug("ProductionInfo::GetSegment index %i is outside the list", index);
+        } else {
+            wxFAIL_MSG_AT(wxString::Format("index %i is outside the list of %zu segments", index, _segmentList.size()),
+                          "src/ProductionInfo", __LINE__, "ProductionInfo::GetSegment");
+        }
     }
     return segment;
 }

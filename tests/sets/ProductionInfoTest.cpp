@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include <gtest/gtest.h>
+#include <wx/debug.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,29 @@ TEST(ProductionInfo, NewProductionHasOneDefaultSegment) {
     EXPECT_EQ(show.GetSegmentAt(0)->GetStartingSet(), 1);
     EXPECT_EQ(show.GetSegmentAt(0)->GetStartingLetter(), 'A');
     EXPECT_EQ(show.GetSegmentAt(-1), nullptr);
+}
+
+TEST(ProductionInfo, OnlyAnIndexTheCallerNamedOutsideTheListIsReportedAsAFault) {
+    static std::vector<std::string> reports;
+    reports.clear();
+    wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString& file, int, const wxString& function, const wxString&, const wxString& message) {
+            reports.push_back((file + " " + function + ": " + message).utf8_string());
+        });
+    ProductionInfo show;
     EXPECT_EQ(show.GetSegment(5), nullptr);
+    EXPECT_EQ(show.GetSegment(-2), nullptr);
+    EXPECT_NE(show.GetSegment(-1), nullptr);
+    EXPECT_NE(show.GetSegment(0), nullptr);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "src/ProductionInfo ProductionInfo::GetSegment: index 5 is outside the list of 1 segments");
+
+    // The current segment of a production emptied by a load is asked for as a normal case.
+    show.DeleteSegment(0);
+    ASSERT_EQ(show.GetSegmentCount(), 0);
+    EXPECT_EQ(show.GetSegment(-1), nullptr);
+    EXPECT_EQ(reports.size(), 2u);
+    wxSetAssertHandler(previous);
 }
 
 TEST(ProductionInfo, AddOrSelectPicksTheLastOfTwoSegmentsWithTheTitle) {
