@@ -2,14 +2,19 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/dcgraph.h>
 #include <wx/filename.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/paper.h>
 #include <wx/intl.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -119,6 +124,18 @@ public:
         CalcBoundingBox(x + w, y + h);
     }
 
+    // Text goes through Pango as the graphics context's own drawing does, but each
+    // text is laid out once per document and font: the same labels, counts and
+    // headings recur on every page, and laying them out is most of the cost of
+    // writing them. Multi-line text, an opaque background or a raster
+    // operation go the toolkit's way.
+    void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
+        if (!prv_ShowText(text, x, y, 0.0)) wxGCDCImpl::DoDrawText(text, x, y);
+    }
+    void DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, double angle) override {
+        if (!prv_ShowText(text, x, y, angle)) wxGCDCImpl::DoDrawRotatedText(text, x, y, angle);
+    }
+
     // The same texts are measured on every page (labels, counts, headings, and
     // every drawn text for its bounds): each is measured once per font and scale.
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
@@ -170,6 +187,8 @@ private:
         }
         _pictures.clear();
         _extents.clear();
+        _layouts.clear();
+        _pangoContexts.clear();
     }
     // The document's image of the bitmap; the bitmap is kept with it, so its data
     // stays the same while the document is written.
@@ -185,6 +204,88 @@ private:
         }
         return found->second.image;
     }
+    // Draws a one-line text from the document's layouts; false when the toolkit must draw it.
+    bool prv_ShowText(const wxString& text, wxCoord x, wxCoord y, double angle) {
+        const wxFont& font = GetFont();
+        if (_cr == nullptr || !_textThroughLayouts || !font.IsOk() || text.find('\n') != wxString::npos ||
+            GetLogicalFunction() != wxCOPY || GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT) {
+            return false;
+        }
+        if (text.empty()) return true;
+        cairo_save(_cr);
+        const bool rotated = angle != 0.0;
+        if (rotated) {
+            cairo_translate(_cr, x, y);
+            cairo_rotate(_cr, -angle * M_PI / 180.0);
+        }
+        PangoLayout* layout = prv_Layout(font, text, !rotated);
+        if (layout == nullptr) {
+            cairo_restore(_cr);
+            return false;
+        }
+        const wxColour colour = GetTextForeground();
+        cairo_set_source_rgba(_cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                              colour.Alpha() / 255.0);
+        if (rotated) {
+            cairo_move_to(_cr, 0, 0);
+        } else {
+            cairo_move_to(_cr, x, y);
+        }
+        pango_cairo_show_layout(_cr, layout);
+        cairo_restore(_cr);
+        wxCoord w = 0, h = 0;
+        DoGetTextExtent(text, &w, &h);
+        if (!rotated) {
+            CalcBoundingBox(x, y);
+            CalcBoundingBox(x + w, y + h);
+        }
+        return true;
+    }
+
+    // The document's layout of the text in the font at the context's present scale and turn.
+    PangoLayout* prv_Layout(const wxFont& font, const wxString& text, bool checkable) {
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        const std::array<double, 4> turn{m.xx, m.yx, m.xy, m.yy};
+        LayoutKey key{font.GetRefData(), text, turn};
+        auto found = _layouts.find(key);
+        if (found != _layouts.end()) return found->second.layout.get();
+        // Laid out as the graphics context lays out its text: a context for
+        // this scale and turn, the font's description, its underline and
+        // strike-through. (A desktop whose fonts are scaled makes the toolkit
+        // scale them here too; the first text of each font then measures
+        // differently and the document's text goes the toolkit's way.)
+        auto context = _pangoContexts.find(turn);
+        if (context == _pangoContexts.end()) {
+            context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
+        }
+        GObjectRef<PangoLayout> layout(pango_layout_new(context->second.get()));
+        pango_layout_set_font_description(layout.get(), font.GetNativeFontInfo()->description);
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(layout.get(), utf8.data(), int(utf8.length()));
+        font.GTKSetPangoAttrs(layout.get());
+        if (checkable && !prv_SameMeasure(font, text, layout.get())) {
+            _textThroughLayouts = false;
+            return nullptr;
+        }
+        PangoLayout* made = layout.get();
+        _layouts.emplace(std::move(key), LayoutEntry{font, std::move(layout)});
+        return made;
+    }
+
+    // The first text of each font is measured both ways: should this toolkit lay
+    // text out differently, the document's text goes the toolkit's way.
+    bool prv_SameMeasure(const wxFont& font, const wxString& text, PangoLayout* layout) {
+        if (!_checkedFonts.emplace(font.GetRefData(), font).second) return true;
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        wxCoord w = 0, h = 0;
+        DoGetTextExtent(text, &w, &h);
+        const double lw = double(logical.width) / PANGO_SCALE;
+        const double lh = double(logical.height) / PANGO_SCALE;
+        return std::abs(lw - w) <= 1.0 && std::abs(lh - h) <= 1.0;
+    }
+
     void prv_Fail(const wxString& why) {
         if (_error.empty()) _error = why;
         m_ok = false;
@@ -210,6 +311,23 @@ private:
         wxCoord size[4];  // width, height, descent, external leading
     };
     mutable std::map<TextKey, Extent> _extents;
+
+    template <typename T>
+    struct GObjectUnref {
+        void operator()(T* object) const { g_object_unref(object); }
+    };
+    template <typename T>
+    using GObjectRef = std::unique_ptr<T, GObjectUnref<T>>;
+    using Turn = std::array<double, 4>;
+    using LayoutKey = std::tuple<const void*, wxString, Turn>;
+    struct LayoutEntry {
+        wxFont font;  // kept, so its data stays the same while its layouts are kept
+        GObjectRef<PangoLayout> layout;
+    };
+    std::map<LayoutKey, LayoutEntry> _layouts;
+    std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
+    std::map<const void*, wxFont> _checkedFonts;
+    bool _textThroughLayouts = true;
 };
 
 }  // namespace
