@@ -397,6 +397,8 @@ TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
         dc.DrawRotatedText("Delta", 600, 500, 180.0);
         placed.push_back({"Delta", wxRect(600 - delta.x, 500 - delta.y, delta.x, delta.y)});
         dc.DrawText("One\nTwo", 50, 600);
+        // This toolkit lays text out as the document does: the document keeps its layouts.
+        EXPECT_TRUE(dc.KeepsTextLayouts());
         dc.EndPage();
         dc.EndDoc();
         ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
