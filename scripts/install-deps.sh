@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libwxgtk3.2-dev libwxgtk-media3.2-dev wx3.2-i18n
   libboost-serialization-dev libboost-filesystem-dev
-  libcurl4-openssl-dev libcal3d12-dev nlohmann-json3-dev libcairo2-dev
+  libcurl4-openssl-dev libcal3d12-dev nlohmann-json3-dev libcairo2-dev libpango1.0-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev fonts-dejavu-core fonts-wqy-microhei locales

@@ -48,6 +48,8 @@ wxString GetDocumentsDir(bool withSeparator) {
     return WithSeparator(dir.GetPath(wxPATH_GET_VOLUME), withSeparator);
 }
 
+wxString GetUserDocumentsDir(bool withSeparator) { return GetDocumentsDir(withSeparator); }
+
 wxString GetCdzDocumentsDir(bool withSeparator) {
     auto& remembered = RememberedCdzDocumentsDir();
     if (remembered) {

@@ -13,6 +13,8 @@ class wxPoint;
 namespace cdz::misc {
 
 wxString GetDocumentsDir(bool withSeparator);
+// The user's own Documents folder, where the print tools start their folder choices.
+wxString GetUserDocumentsDir(bool withSeparator);
 // The program's own folder inside Documents; made on first use and remembered.
 wxString GetCdzDocumentsDir(bool withSeparator);
 wxString GetDocumentsSubDir(const wxString& name, bool withSeparator);

@@ -3,6 +3,7 @@
 // among its own set's counts), shortened with an ellipsis where sets are long.
 #include "foundation/Misc.h"
 #include "printing/DrillPanel.h"
+#include "printing/PrintHelpers.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
@@ -78,7 +79,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
     int x = 30 + int(p * -35) + (16 - total) * step;
 
     wxFont font = _textFont;
-    if (int(5 * u) >= 1) font.SetPixelSize(wxSize(0, int(5 * u)));
+    if (int(5 * u) >= 1) font = cdz::print::AtPixelHeight(font, int(5 * u));
     font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
     dc.SetTextForeground(*wxBLACK);
@@ -89,7 +90,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
 
     dc.SetPen(wxPen(*wxBLACK, int(u / 3), wxPENSTYLE_SOLID));
     dc.SetBrush(*wxBLACK_BRUSH);
-    if (int(2.5 * u) > 0) font.SetPixelSize(wxSize(0, int(2.5 * u)));
+    if (int(2.5 * u) > 0) font = cdz::print::AtPixelHeight(font, int(2.5 * u));
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(font);
     const wxPoint marker[3] = {wxPoint(int(-1.5 * u), 0), wxPoint(0, int(-2 * u)), wxPoint(int(1.5 * u), 0)};
@@ -209,7 +210,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
     const Subset* subset = sets->GetSubset(cs, csub);
     if (csub > 0 && subset != nullptr && subset->IsHalt()) {
         const wxColour background = dc.GetTextBackground();
-        font.SetPixelSize(wxSize(0, std::max(1, int(5 * u))));
+        font = cdz::print::AtPixelHeight(font, std::max(1, int(5 * u)));
         font.SetWeight(wxFONTWEIGHT_BOLD);
         dc.SetTextForeground(*wxRED);
         dc.SetTextBackground(wxColour(240, 240, 240));

@@ -85,7 +85,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
         DrawLockIcon(dc, h10);
     }
     if (h10 / 6 > 0) {
-        _textFont.SetPixelSize(wxSize(0, h10 / 6));
+        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 6);
     }
     _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(_textFont);
@@ -125,13 +125,13 @@ void DrillPanel::prv_DrawHeader(wxDC& dc, int h10) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
     if (h10 / 3 > 0) {
-        _textFont.SetPixelSize(wxSize(0, h10 / 3));
+        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 3);
     }
     dc.SetFont(_textFont);
     cdz::misc::DrawTextAt(&dc, production != nullptr ? production->GetName() : wxString(), wxPoint(0, 0), false);
     cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetTitle), wxPoint(0, h10 / 3), false);
     if (h10 / 6 > 0) {
-        _textFont.SetPixelSize(wxSize(0, h10 / 6));
+        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 6);
     }
     dc.SetFont(_textFont);
     cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetWriter), wxPoint(0, 2 * (h10 / 3)), false);

@@ -138,6 +138,7 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                                          wxTE_MULTILINE | wxTE_NO_VSCROLL, wxDefaultValidator, "text");
     ShowNotesEditor(false);
     _notesEditor->Bind(wxEVT_TEXT, &DrillPanel::OnNotesText, this);
+    _notesEditor->Bind(wxEVT_KILL_FOCUS, &DrillPanel::OnNotesFocusLost, this);
     DrillListener::Add(this);
     DrillPage::Set(this);
 }
@@ -148,6 +149,7 @@ DrillPanel::~DrillPanel() {
         _redrawState->owner = nullptr;
     }
     _notesEditor->Unbind(wxEVT_TEXT, &DrillPanel::OnNotesText, this);
+    _notesEditor->Unbind(wxEVT_KILL_FOCUS, &DrillPanel::OnNotesFocusLost, this);
     _groups.DeleteGroup("DrillPanel", true);
     // The editors outlive this body (the base destroys the children): let go of them first.
     for (const auto& control : _textBoxControls) {
@@ -423,9 +425,28 @@ void DrillPanel::OnSize(wxSizeEvent& event) {
 }
 
 void DrillPanel::OnNotesText(wxCommandEvent& /*event*/) {
-    if (Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1)) {
-        subset->SetNotes(_notesEditor->GetValue());
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    int subsetIndex = 0;
+    const int set = sets->GetCurrentSet(&subsetIndex);
+    Subset* subset = sets->GetSubset(set, subsetIndex);
+    if (subset == nullptr) return;
+    // One undo step for a run of typing: a new one when the run's step is no
+    // longer the newest (undone, or another change came after it) or the page changed.
+    UndoSingleton* undo = UndoSingleton::Instance();
+    const SetCountPosition page(set, subsetIndex, 0);
+    if (_notesStep == nullptr || undo->GetUndoAction(undo->GetUndoCount() - 1) != _notesStep ||
+        !(page == _notesPage)) {
+        auto* step = new UASubsetChange(subset, set, subsetIndex);
+        undo->AddAction(step);
+        _notesStep = step;
+        _notesPage = page;
     }
+    subset->SetNotes(_notesEditor->GetValue());
+}
+
+void DrillPanel::OnNotesFocusLost(wxFocusEvent& event) {
+    _notesStep = nullptr;
+    event.Skip();
 }
 
 void DrillPanel::OnCurrentSetChanged(int set) {

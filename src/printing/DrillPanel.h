@@ -21,6 +21,7 @@
 class DrillSet;
 class HighlightTextCtrl;
 class PageTextBoxControl;
+class UndoAction;
 class wxDC;
 class wxPageSetupDialogData;
 class wxWindowDestroyEvent;
@@ -166,6 +167,7 @@ private:
     void OnFocus(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnNotesText(wxCommandEvent& event);
+    void OnNotesFocusLost(wxFocusEvent& event);
     // An editor going away takes its link with it: its box falls back on its own text.
     void OnTextBoxControlDestroyed(wxWindowDestroyEvent& event);
     void prv_RefreshNow(bool deferred);
@@ -184,6 +186,10 @@ private:
     int _printableWidth = 11;
     int _printableHeight = 8;
     HighlightTextCtrl* _notesEditor = nullptr;
+    // The undo step taken when the present run of typing in the notes began, and
+    // the page it was taken on: the run's later keystrokes fall under the same step.
+    const UndoAction* _notesStep = nullptr;
+    SetCountPosition _notesPage{0, 0, 0};
     int _pageWidth = 0;
     int _pageHeight = 0;
     wxPoint _fieldOrigin;

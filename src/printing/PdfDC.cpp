@@ -2,14 +2,21 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/dcgraph.h>
 #include <wx/filename.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/paper.h>
 #include <wx/intl.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -35,6 +42,19 @@ wxRealPoint PaperMillimetres(const wxPrintData& data) {
 }
 
 class PdfDCImpl : public wxGCDCImpl {
+    template <typename T>
+    struct GObjectUnref {
+        void operator()(T* object) const { g_object_unref(object); }
+    };
+    template <typename T>
+    using GObjectRef = std::unique_ptr<T, GObjectUnref<T>>;
+    using Turn = std::array<double, 4>;
+    using LayoutKey = std::tuple<int, wxString, Turn>;
+    struct LayoutEntry {
+        GObjectRef<PangoLayout> layout;
+        wxCoord size[4];  // width, height, descent, external leading
+    };
+
 public:
     PdfDCImpl(wxDC* owner, const wxPrintData& data) : wxGCDCImpl(owner), _target(data.GetFilename()) {
         _millimetres = PaperMillimetres(data);
@@ -119,32 +139,51 @@ public:
         CalcBoundingBox(x + w, y + h);
     }
 
-    // The same texts are measured on every page (labels, counts, headings, and
-    // every drawn text for its bounds): each is measured once per font and scale.
+    // Text goes through Pango as the graphics context's own drawing and
+    // measuring do, but each text is laid out once per document, font and scale
+    // and both measured and drawn from that layout: the same labels, counts and
+    // headings recur on every page, and laying text out is most of the cost of
+    // writing it. Multi-line text, an opaque background or a raster operation
+    // go the toolkit's way.
+    void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
+        if (!prv_ShowText(text, x, y, 0.0)) wxGCDCImpl::DoDrawText(text, x, y);
+    }
+    void DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, double angle) override {
+        if (!prv_ShowText(text, x, y, angle)) wxGCDCImpl::DoDrawRotatedText(text, x, y, angle);
+    }
+
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
                          wxCoord* externalLeading = nullptr, const wxFont* theFont = nullptr) const override {
         const wxFont& font = theFont != nullptr && theFont->IsOk() ? *theFont : GetFont();
-        if (!font.IsOk() || GetGraphicsContext() == nullptr) {
+        const LayoutEntry* entry = font.IsOk() ? prv_Layout(font, text) : nullptr;
+        wxCoord size[4] = {0, 0, 0, 0};
+        if (entry != nullptr) {
+            std::copy(entry->size, entry->size + 4, size);
+        } else if (!font.IsOk() || GetGraphicsContext() == nullptr) {
             wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, theFont);
             return;
+        } else {
+            prv_ToolkitExtent(font, text, size);
         }
-        double sx = 1.0, sy = 1.0;
-        GetUserScale(&sx, &sy);
-        const TextKey key{font.GetRefData(), text, sx, sy};
-        auto found = _extents.find(key);
-        if (found == _extents.end()) {
-            Extent e{font, {0, 0, 0, 0}};
-            wxGCDCImpl::DoGetTextExtent(text, &e.size[0], &e.size[1], &e.size[2], &e.size[3], &font);
-            found = _extents.emplace(key, e).first;
-        }
-        const wxCoord* size = found->second.size;
         if (width != nullptr) *width = size[0];
         if (height != nullptr) *height = size[1];
         if (descent != nullptr) *descent = size[2];
         if (externalLeading != nullptr) *externalLeading = size[3];
     }
+    // Measured as the toolkit measures them, from the letter "g".
+    wxCoord GetCharHeight() const override {
+        wxCoord h = 0;
+        DoGetTextExtent("g", nullptr, &h);
+        return h;
+    }
+    wxCoord GetCharWidth() const override {
+        wxCoord w = 0;
+        DoGetTextExtent("g", &w, nullptr);
+        return w;
+    }
 
     const wxString& GetTarget() const { return _target; }
+    bool KeepsTextLayouts() const { return _textThroughLayouts; }
     const wxString& GetError() const { return _error; }
 
 private:
@@ -170,6 +209,11 @@ private:
         }
         _pictures.clear();
         _extents.clear();
+        _layouts.clear();
+        _pangoContexts.clear();
+        _fontIds.clear();
+        _descriptionIds.clear();
+        _checkedFonts.clear();
     }
     // The document's image of the bitmap; the bitmap is kept with it, so its data
     // stays the same while the document is written.
@@ -185,6 +229,114 @@ private:
         }
         return found->second.image;
     }
+    // Draws a one-line text from the document's layouts; false when the toolkit must draw it.
+    bool prv_ShowText(const wxString& text, wxCoord x, wxCoord y, double angle) {
+        const wxFont& font = GetFont();
+        if (_cr == nullptr || !_textThroughLayouts || !font.IsOk() || text.find('\n') != wxString::npos ||
+            GetLogicalFunction() != wxCOPY || GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT) {
+            return false;
+        }
+        if (text.empty()) return true;
+        const bool rotated = angle != 0.0;
+        // Measured upright, for the bounds, before the context turns.
+        wxCoord w = 0, h = 0;
+        if (!rotated) DoGetTextExtent(text, &w, &h);
+        cairo_save(_cr);
+        if (rotated) {
+            cairo_translate(_cr, x, y);
+            cairo_rotate(_cr, -angle * M_PI / 180.0);
+        }
+        const LayoutEntry* entry = prv_Layout(font, text);
+        if (entry == nullptr) {
+            cairo_restore(_cr);
+            return false;
+        }
+        const wxColour colour = GetTextForeground();
+        cairo_set_source_rgba(_cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                              colour.Alpha() / 255.0);
+        cairo_move_to(_cr, rotated ? 0 : x, rotated ? 0 : y);
+        pango_cairo_show_layout(_cr, entry->layout.get());
+        cairo_restore(_cr);
+        if (!rotated) {
+            CalcBoundingBox(x, y);
+            CalcBoundingBox(x + w, y + h);
+        }
+        return true;
+    }
+
+    // The document's layout of the text in the font at the context's present
+    // scale and turn, with its extent; null while text goes the toolkit's way.
+    const LayoutEntry* prv_Layout(const wxFont& font, const wxString& text) const {
+        if (_cr == nullptr || !_textThroughLayouts) return nullptr;
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        const Turn turn{m.xx, m.yx, m.xy, m.yy};
+        const int fontId = prv_FontId(font);
+        LayoutKey key{fontId, text, turn};
+        auto found = _layouts.find(key);
+        if (found != _layouts.end()) return &found->second;
+        if (_layouts.size() >= kMaxLayouts) _layouts.clear();
+        // Laid out as the graphics context lays out its text: a context for
+        // this scale and turn, the font's description, its underline and
+        // strike-through.
+        auto context = _pangoContexts.find(turn);
+        if (context == _pangoContexts.end()) {
+            context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
+        }
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}};
+        PangoLayout* layout = entry.layout.get();
+        pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        pango_layout_set_text(layout, utf8.data(), int(utf8.length()));
+        font.GTKSetPangoAttrs(layout);
+        // The extent as the toolkit gives it: the layout's size in whole pixels,
+        // the descent below the first line's baseline.
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        entry.size[0] = w;
+        entry.size[1] = h;
+        entry.size[2] = h - PANGO_PIXELS(pango_layout_get_baseline(layout));
+        // The first text of each font is measured the toolkit's way too: should
+        // this toolkit lay text out otherwise (a desktop whose fonts are scaled
+        // has it scale them here), the document's text goes the toolkit's way.
+        if (_checkedFonts.insert(fontId).second) {
+            wxCoord size[4] = {0, 0, 0, 0};
+            prv_ToolkitExtent(font, text, size);
+            if (!std::equal(size, size + 4, entry.size)) {
+                _textThroughLayouts = false;
+                return nullptr;
+            }
+        }
+        return &_layouts.emplace(std::move(key), std::move(entry)).first->second;
+    }
+
+    // One number for each font description: fonts made afresh for every page
+    // share the layouts of the same font on earlier pages.
+    int prv_FontId(const wxFont& font) const {
+        auto known = _fontIds.find(font.GetRefData());
+        if (known != _fontIds.end()) return known->second.second;
+        const wxString description = font.GetNativeFontInfoDesc() + (font.GetUnderlined() ? "|u" : "") +
+                                     (font.GetStrikethrough() ? "|s" : "");
+        const int id = _descriptionIds.emplace(description, int(_descriptionIds.size())).first->second;
+        // The font is kept, so that its data is not given to another font while its number is kept.
+        _fontIds.emplace(font.GetRefData(), std::make_pair(font, id));
+        return id;
+    }
+
+    // The toolkit's own measure, kept per font, text and scale.
+    void prv_ToolkitExtent(const wxFont& font, const wxString& text, wxCoord* size) const {
+        double sx = 1.0, sy = 1.0;
+        GetUserScale(&sx, &sy);
+        const TextKey key{prv_FontId(font), text, sx, sy};
+        auto found = _extents.find(key);
+        if (found == _extents.end()) {
+            Extent e{{0, 0, 0, 0}};
+            wxGCDCImpl::DoGetTextExtent(text, &e.size[0], &e.size[1], &e.size[2], &e.size[3], &font);
+            found = _extents.emplace(key, e).first;
+        }
+        std::copy(found->second.size, found->second.size + 4, size);
+    }
+
     void prv_Fail(const wxString& why) {
         if (_error.empty()) _error = why;
         m_ok = false;
@@ -204,12 +356,21 @@ private:
         wxGraphicsBitmap image;
     };
     std::map<std::pair<const void*, bool>, Picture> _pictures;
-    using TextKey = std::tuple<const void*, wxString, double, double>;
+    using TextKey = std::tuple<int, wxString, double, double>;
     struct Extent {
-        wxFont font;  // kept, so its data stays the same while its sizes are kept
         wxCoord size[4];  // width, height, descent, external leading
     };
     mutable std::map<TextKey, Extent> _extents;
+
+    // Beyond this many layouts the document starts its collection afresh: a
+    // dot sheet's rows are mostly its own, and would otherwise all be kept.
+    static constexpr size_t kMaxLayouts = 4096;
+    mutable std::map<LayoutKey, LayoutEntry> _layouts;
+    mutable std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
+    mutable std::map<const void*, std::pair<wxFont, int>> _fontIds;
+    mutable std::map<wxString, int> _descriptionIds;
+    mutable std::set<int> _checkedFonts;
+    mutable bool _textThroughLayouts = true;
 };
 
 }  // namespace
@@ -221,5 +382,7 @@ PdfDC::~PdfDC() = default;
 const wxString& PdfDC::GetFileName() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetTarget(); }
 
 wxString PdfDC::GetError() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetError(); }
+
+bool PdfDC::KeepsTextLayouts() const { return static_cast<const PdfDCImpl*>(GetImpl())->KeepsTextLayouts(); }
 
 void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }

@@ -21,6 +21,9 @@ public:
     wxString GetError() const;
     // Leaves nothing at the target: for an export the user stopped.
     void Discard();
+    // Whether text is measured and drawn from the document's own layouts (false
+    // once the toolkit was found to lay a font out otherwise: then it goes the toolkit's way).
+    bool KeepsTextLayouts() const;
     // Pixels per inch of the page's measure.
     static constexpr double kPixelsPerInch = 96.0;
 };

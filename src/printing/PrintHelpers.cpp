@@ -13,6 +13,9 @@
 #include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 
+#include <map>
+#include <utility>
+
 namespace cdz::print {
 
 SetCountRange* TimelineRange() {
@@ -70,5 +73,19 @@ wxString ChineseFaceName() {
 }
 
 wxFont ChineseFont(double points) { return wxFont(wxFontInfo(points).FaceName(ChineseFaceName())); }
+
+wxFont AtPixelHeight(const wxFont& font, int pixels) {
+    static std::map<std::pair<wxString, int>, wxFont> made;
+    const auto key = std::make_pair(font.GetNativeFontInfoDesc() + (font.GetUnderlined() ? "|u" : "") +
+                                        (font.GetStrikethrough() ? "|s" : ""),
+                                    pixels);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        wxFont sized(font);
+        sized.SetPixelSize(wxSize(0, pixels));
+        found = made.emplace(key, sized).first;
+    }
+    return found->second;
+}
 
 }  // namespace cdz::print

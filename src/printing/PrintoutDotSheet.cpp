@@ -165,7 +165,7 @@ SetCountPosition PrintoutDotSheet::prv_RowAfter(const SetCountPosition& from, in
 
 void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) {
     const int f = std::max(1, _fontSize);
-    _font.SetPixelSize(wxSize(0, f));
+    _font = cdz::print::AtPixelHeight(_font, f);
     const int lines = 660 / f;
     _pages.clear();
     std::vector<DotSheetEntry> current;
@@ -373,7 +373,7 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 if (size != 0) {
                     wxFont font(_font);
                     font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);
-                    font.SetPixelSize(wxSize(0, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15))));
+                    font = cdz::print::AtPixelHeight(font, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15)));
                     prv_SetFont(dc, font);
                 }
                 prv_DrawCentred(dc, cells.stepSize, x, y);
@@ -396,7 +396,7 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     if (dc == nullptr) return;
     const int f = std::max(1, _fontSize);
     const int lines = 660 / f;
-    _font.SetPixelSize(wxSize(0, f));
+    _font = cdz::print::AtPixelHeight(_font, f);
     _font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc->SetTextBackground(wxColour(0, 0, 0, 0));
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -427,7 +427,7 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
 
     if (_pages.empty() || page < 1 || page > static_cast<int>(_pages.size())) {
         wxFont big(_font);
-        big.SetPixelSize(wxSize(0, 2 * f));
+        big = cdz::print::AtPixelHeight(big, 2 * f);
         prv_SetFont(*dc, big);
         dc->SetTextForeground(*wxBLACK);
         prv_DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);

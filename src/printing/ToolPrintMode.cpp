@@ -197,7 +197,7 @@ void ToolPMPanel::UpdateToolDisplay() {
     _lock->SetValue(subset != nullptr && subset->IsPageViewLocked());
     for (int i = 0; i < 4; ++i) _pickers[i]->SetColour(_gui->GetColour(kColourIds[i]));
     _colourAll->SetValue(GlobalSettings::Instance()->IsColourAllPerformers());
-    _slider->SetValue(FieldView::Get().GetFieldSettings().GetBorderWidth() - 1);
+    _slider->SetValue(_gui->GetOutlineThickness() - 1);
     Refresh(false);
 }
 
@@ -314,9 +314,7 @@ void ToolPMPanel::OnColourMinorGrid(wxColourPickerEvent& event) { prv_SetColour(
 void ToolPMPanel::OnColourFieldNumbers(wxColourPickerEvent& event) { prv_SetColour(425, event.GetColour()); }
 
 void ToolPMPanel::OnButtonResetColors(wxCommandEvent&) {
-    const wxColour defaults[4] = {wxColour(110, 110, 110), wxColour(140, 140, 140), wxColour(170, 170, 170),
-                                  wxColour(140, 140, 140)};
-    for (int i = 0; i < 4; ++i) _gui->SetColour(kColourIds[i], defaults[i]);
+    _gui->ResetPrintColours();
     UpdateToolDisplay();
     cdz::print::RefreshFrameViews();
 }
@@ -327,6 +325,6 @@ void ToolPMPanel::OnCheckColorAll(wxCommandEvent&) {
 }
 
 void ToolPMPanel::OnSliderOutlineThickness(wxCommandEvent&) {
-    FieldView::Get().GetFieldSettings().SetBorderWidth(_slider->GetValue() + 1);
+    _gui->SetOutlineThickness(_slider->GetValue() + 1);
     cdz::print::RefreshFrameViews();
 }

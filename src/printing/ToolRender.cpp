@@ -5,6 +5,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "models/Camera.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
@@ -20,7 +21,6 @@
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
-#include <wx/stdpaths.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -98,7 +98,7 @@ ToolRenderPanel::ToolRenderPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
     if (wxWindow* canvas = prv_Canvas()) _originalSize = canvas->GetClientSize();
     CopyPlaybackRange();
-    _location = wxStandardPaths::Get().GetDocumentsDir() + wxFileName::GetPathSeparator();
+    _location = cdz::misc::GetUserDocumentsDir(true);
     Layout();
     UpdateToolDisplay();
 }

@@ -204,6 +204,11 @@ public:
     void ResetGrassColours();
     void ResetPaperColours();
     void ResetImageColours() { GetFieldSettings().ResetImageColours(); }
+    // The colours of yard lines, grid lines and numbers on printed pages back to their greys.
+    void ResetPrintColours() { ResetImageColours(); }
+    // The pen width of the field's outline on printed pages.
+    int GetOutlineThickness() const { return GetFieldSettings().GetBorderWidth(); }
+    void SetOutlineThickness(int thickness) { GetFieldSettings().SetBorderWidth(thickness); }
     // The width text of a point; the depth text is set.
     wxString GetReadablePosition(const VECTOR3& position, wxString& depthText, bool shortNames) const;
     int* GetCanvasImageOffset() { return _canvasImageOffset; }

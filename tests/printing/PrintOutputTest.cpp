@@ -33,10 +33,14 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -334,4 +338,97 @@ TEST_F(PrintOutput, ChineseTextPrintsInAnInstalledCjkFace) {
         ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
     }
     EXPECT_NE(PdfText(Path("cjk.pdf")).find("\xe6\x8e\x92\xe7\xbb\x83"), std::string::npos) << PdfText(Path("cjk.pdf"));
+}
+
+namespace {
+
+// The words of a PDF's first page with their boxes in points, as pdftotext finds them.
+struct PdfWord {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+
+std::vector<PdfWord> PdfWords(const wxString& path) {
+    const std::string html = Shell("pdftotext -bbox -f 1 -l 1 '" + path.ToStdString() + "' - 2>/dev/null");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                         std::stod(m[4].str())});
+    }
+    return words;
+}
+
+}  // namespace
+
+TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
+    wxPrintData data(GlobalSettings::Instance()->GetPrintData());
+    data.SetFilename(Path("text.pdf"));
+    struct Placed {
+        std::string text;
+        wxRect box;  // in the page's pixels, where the text must lie
+    };
+    std::vector<Placed> placed;
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("text"));
+        dc.StartPage();
+        dc.SetFont(wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        const auto draw = [&](const wxString& text, int x, int y) {
+            dc.DrawText(text, x, y);
+            const wxSize size = dc.GetTextExtent(text);
+            double sx = 1, sy = 1;
+            dc.GetUserScale(&sx, &sy);
+            placed.push_back({text.ToStdString(), wxRect(int(x * sx), int(y * sy), int(size.x * sx), int(size.y * sy))});
+        };
+        draw("Alpha", 100, 100);
+        draw("Alpha", 400, 120);  // the same text again
+        dc.SetTextForeground(*wxRED);
+        draw("Gamma", 300, 300);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+        draw("Epsilon", 700, 100);
+        dc.SetUserScale(2.0, 2.0);
+        draw("Beta", 100, 150);
+        dc.SetUserScale(1.0, 1.0);
+        // Turned upside down about its point: it lies up and to the left of it.
+        const wxSize delta = dc.GetTextExtent("Delta");
+        dc.DrawRotatedText("Delta", 600, 500, 180.0);
+        placed.push_back({"Delta", wxRect(600 - delta.x, 500 - delta.y, delta.x, delta.y)});
+        dc.DrawText("One\nTwo", 50, 600);
+        // This toolkit lays text out as the document does: the document keeps its layouts.
+        EXPECT_TRUE(dc.KeepsTextLayouts());
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const std::vector<PdfWord> words = PdfWords(Path("text.pdf"));
+    constexpr double kPoints = 0.75;  // points per page pixel
+    for (const Placed& p : placed) {
+        const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+            const double cx = (w.x0 + w.x1) / 2 / kPoints, cy = (w.y0 + w.y1) / 2 / kPoints;
+            return w.text == p.text && std::abs(cx - (p.box.x + p.box.width / 2.0)) < 3 &&
+                   std::abs(cy - (p.box.y + p.box.height / 2.0)) < p.box.height / 4.0 &&
+                   std::abs((w.x1 - w.x0) / kPoints - p.box.width) < 3;
+        });
+        EXPECT_TRUE(found) << p.text << " at " << p.box.x << "," << p.box.y << " " << p.box.width << "x"
+                           << p.box.height;
+    }
+    for (const char* line : {"One", "Two"}) {
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == line; }))
+            << line;
+    }
+    // The coloured text keeps its colour.
+    Shell("pdftoppm -r 96 -png -singlefile '" + Path("text.pdf").ToStdString() + "' '" + Path("text").ToStdString() +
+          "'");
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(Path("text.png"), wxBITMAP_TYPE_PNG));
+    int red = 0;
+    for (int y = 300; y < 325; ++y) {
+        for (int x = 300; x < 370; ++x) {
+            if (page.GetRed(x, y) > 180 && page.GetGreen(x, y) < 80 && page.GetBlue(x, y) < 80) ++red;
+        }
+    }
+    EXPECT_GT(red, 20);
 }

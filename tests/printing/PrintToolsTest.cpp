@@ -6,6 +6,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "printing/DrillPanel.h"
+#include "printing/HighlightTextCtrl.h"
 #include "printing/PrintoutDotSheet.h"
 #include "printing/ToolPrintDotSheet.h"
 #include "printing/ToolPrintMode.h"
@@ -15,8 +16,10 @@
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
+#include "tools/mySkinSliderHorz.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
+#include "view/GUI.h"
 
 #include "StartupFrame.h"
 
@@ -143,4 +146,68 @@ TEST_F(PrintTools, RenderToolSizesTheCanvasAndSetsViewPointsButRendersNothing) {
     EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/Renders/"), "/Renders/");
     ASSERT_TRUE(tools->SetTool(0));
     EXPECT_EQ(canvas->GetClientSize(), before);  // closing gives the canvas its size back
+}
+
+TEST_F(PrintTools, TypingInTheNotesIsOneUndoStepPerRunAndPage) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    HighlightTextCtrl* notes = frame->GetPanelMain()->GetDrillPanel()->GetNotesEditor();
+    UndoSingleton* undo = UndoSingleton::Instance();
+    const int before = undo->GetUndoCount();
+    // SetValue sends the text event a keystroke sends.
+    for (const char* typed : {"H", "Ho", "Horns"}) notes->SetValue(typed);
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetNotes(), "Horns");
+    EXPECT_EQ(undo->GetUndoCount(), before + 1);
+    // Leaving the editor ends the run; the next keystroke starts a step of its own.
+    wxFocusEvent left(wxEVT_KILL_FOCUS, notes->GetId());
+    left.SetEventObject(notes);
+    notes->GetEventHandler()->ProcessEvent(left);
+    notes->SetValue("Horns up");
+    EXPECT_EQ(undo->GetUndoCount(), before + 2);
+    // Another page: another step.
+    sets->SetCurrentSetAndSubset(2, 1, 0);
+    notes->SetValue("Flags");
+    notes->SetValue("Flags out");
+    EXPECT_EQ(undo->GetUndoCount(), before + 3);
+
+    undo->Undo();
+    EXPECT_EQ(sets->GetSubset(2, 1)->GetNotes(), "");
+    undo->Undo();
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetNotes(), "Horns");
+    undo->Undo();
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetNotes(), "");
+    undo->Redo();
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetNotes(), "Horns");
+    // Typing after an undo is a new step, not part of the undone one.
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    notes->SetValue("Horns down");
+    EXPECT_EQ(undo->GetUndoCount(), before + 2);
+    EXPECT_FALSE(undo->CanRedo());
+    undo->Undo();
+    EXPECT_EQ(sets->GetSubset(1, 0)->GetNotes(), "Horns");
+}
+
+TEST_F(PrintTools, ResetColoursGivesThePrintGreysBackAndKeepsTheOutline) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    auto* panel = dynamic_cast<ToolPMPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    Gui* gui = Gui::Instance();
+    EXPECT_EQ(gui->GetOutlineThickness(), 12);
+    auto* slider = dynamic_cast<mySkinSliderHorz*>(panel->FindWindowByName("slider", panel));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetValue(), 11);
+    // The slider's position is the thickness less one.
+    slider->SetValue(15);
+    wxCommandEvent moved(wxEVT_SLIDER);
+    panel->OnSliderOutlineThickness(moved);
+    EXPECT_EQ(gui->GetOutlineThickness(), 16);
+
+    for (int id : {411, 412, 413, 425}) gui->SetColour(id, *wxRED);
+    Press(panel, &ToolPMPanel::OnButtonResetColors);
+    EXPECT_EQ(gui->GetColour(411), wxColour(110, 110, 110));
+    EXPECT_EQ(gui->GetColour(412), wxColour(140, 140, 140));
+    EXPECT_EQ(gui->GetColour(413), wxColour(170, 170, 170));
+    EXPECT_EQ(gui->GetColour(425), wxColour(140, 140, 140));
+    EXPECT_EQ(gui->GetOutlineThickness(), 16);
+    EXPECT_EQ(slider->GetValue(), 15);
+    gui->SetOutlineThickness(12);
 }
