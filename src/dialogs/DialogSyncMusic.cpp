@@ -6,10 +6,15 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/myPropertiesButtonHalf.h"
+#include "tools/mySkinCheckBox.h"
 #include "tools/myStaticText.h"
+#include "undo/UAMoveSetFlag.h"
+#include "undo/UndoSingleton.h"
+#include "view/InterfaceBitmaps.h"
 
-#include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 
@@ -25,11 +30,26 @@ DrillMediaCtrl* Music() {
     return media->HasWindow() && media->IsLoaded() ? media : nullptr;
 }
 
+// The timeline's pictures; a missing one leaves its part in plain colours.
+wxImage SyncMusicPicture(const char* file) {
+    wxLogNull quiet;
+    wxImage image;
+    image.LoadFile(file, wxBITMAP_TYPE_GIF);
+    return image;
+}
+
+// The set flags look as on the timeline; locked sets are greyed.
+const wxColour kSyncSetFlag(179, 0, 0);
+const wxColour kSyncLockedFlag(128, 128, 128);
+
 }  // namespace
 
 DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                                  const wxSize& size, long style, const wxString& name)
-    : wxDialog(parent != nullptr && parent->GetHandle() != nullptr ? parent : nullptr, id, title, position, size, style | wxRESIZE_BORDER, name), _timeline(parent) {
+    : wxDialog(parent != nullptr && parent->GetHandle() != nullptr ? parent : nullptr, id, title, position, size,
+               style | wxRESIZE_BORDER, name),
+      _timeline(parent),
+      _undoStack(std::make_unique<UndoSingleton>()) {
     auto text = [this](const wxString& label) {
         return new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     };
@@ -52,11 +72,13 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
     _buttonPlay = new myPropertiesButtonHalf(this, 104, _("Play"));
     _buttonStop = new myPropertiesButtonHalf(this, 106, _("Stop"));
     _buttonClose = new myPropertiesButtonHalf(this, 0, _("Close"));
-    _checkLockSets = new wxCheckBox(this, wxID_ANY, _("Lock Sets"));
-    _checkAlignFollowing = new wxCheckBox(this, wxID_ANY, _("Align Following"));
-    for (wxWindow* control : std::initializer_list<wxWindow*>{_buttonPlay, _buttonStop, _buttonClose, _checkLockSets,
-                                                              _checkAlignFollowing}) {
+    _checkLockSets = new mySkinCheckBox(this, wxID_ANY, _("Lock Sets"));
+    _checkAlignFollowing = new mySkinCheckBox(this, wxID_ANY, _("Align Following"));
+    for (wxWindow* control : {_buttonPlay, _buttonStop, _buttonClose}) {
         buttons->Add(control, 0, wxALL, 5);
+    }
+    for (mySkinCheckBox* box : {_checkLockSets, _checkAlignFollowing}) {
+        buttons->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     }
     middle->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     columns->Add(left, 1, wxALL, 5);
@@ -78,6 +100,7 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
         _timeline->SetUseMusicTempo(true);
         _timeline->ApplySetTimes();
     }
+    prv_BuildStripImages();
     _zoom = 0.5;
     _scroll = 25;
     UpdateFlagPositions();
@@ -105,15 +128,66 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
     Bind(wxEVT_RIGHT_UP, release);
     Bind(wxEVT_KILL_FOCUS, release);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
-    _checkLockSets->Bind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckLockSets, this);
-    _checkAlignFollowing->Bind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckAlignFollowing, this);
+    _checkLockSets->Connect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckLockSets), nullptr, this);
+    _checkAlignFollowing->Connect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckAlignFollowing),
+                                  nullptr, this);
 }
 
 DialogSyncMusic::~DialogSyncMusic() {
-    _checkLockSets->Unbind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckLockSets, this);
-    _checkAlignFollowing->Unbind(wxEVT_CHECKBOX, &DialogSyncMusic::OnCheckAlignFollowing, this);
+    _checkLockSets->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckLockSets), nullptr, this);
+    _checkAlignFollowing->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckAlignFollowing),
+                                     nullptr, this);
     if (HasCapture()) {
         ReleaseMouse();
+    }
+}
+
+void DialogSyncMusic::prv_BuildStripImages() {
+    const int width = std::max(1, GetClientSize().x);
+    _stripImage = wxBitmap(width, kStripHeight);
+    {
+        wxMemoryDC dc(_stripImage);
+        dc.SetBackground(wxBrush(wxColour(232, 234, 238)));
+        dc.Clear();
+        const wxImage rows[] = {SyncMusicPicture("bitmaps/Timeline/TimeRow.gif"),
+                                SyncMusicPicture("bitmaps/Timeline/DarkRow.gif"),
+                                SyncMusicPicture("bitmaps/Timeline/LightRow.gif")};
+        const wxColour plain[] = {wxColour(196, 200, 208), wxColour(214, 216, 222), wxColour(232, 234, 238)};
+        // Every column shows the row pictures' first column: stretched once, not drawn per pixel.
+        auto drawRow = [&](int row, int y) {
+            if (rows[row].IsOk()) {
+                const wxImage column = rows[row].GetSubImage(wxRect(0, 0, 1, rows[row].GetHeight()));
+                dc.DrawBitmap(wxBitmap(column.Scale(width, column.GetHeight())), 0, y, false);
+            } else {
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.SetBrush(wxBrush(plain[row]));
+                dc.DrawRectangle(0, y, width, 18);
+            }
+        };
+        drawRow(0, 0);
+        for (int y = 18; y < kStripHeight; y += 36) {
+            drawRow(1, y);
+            if (y + 18 < kStripHeight) {
+                drawRow(2, y + 18);
+            }
+        }
+        for (int y = 0; y < kStripHeight; y += 18) {
+            dc.SetPen(*wxMEDIUM_GREY_PEN);
+            dc.DrawLine(0, y + 16, width, y + 16);
+            dc.SetPen(*wxGREY_PEN);
+            dc.DrawLine(0, y + 17, width, y + 17);
+        }
+    }
+    _musicBarImage = wxBitmap(width, 8);
+    wxMemoryDC dc(_musicBarImage);
+    const wxImage fade = SyncMusicPicture("bitmaps/Timeline/MediaFade.gif");
+    if (fade.IsOk()) {
+        const wxBitmap piece(fade);
+        for (int x = 0; x < width; x += 2) {
+            dc.DrawBitmap(piece, x, 0, false);
+        }
+    } else {
+        dc.GradientFillLinear(wxRect(0, 0, width, 8), wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
     }
 }
 
@@ -254,25 +328,9 @@ void DialogSyncMusic::OnKeyDown(wxKeyEvent& event) {
     event.Skip();
 }
 
-void DialogSyncMusic::Undo() {
-    if (_undo.empty()) {
-        return;
-    }
-    _redo.push_back(_timeline->GetSetTimes());
-    _timeline->EditSetTimes() = _undo.back();
-    _undo.pop_back();
-    _timeline->CalculateAllTempos();
-}
+void DialogSyncMusic::Undo() { _undoStack->Undo(); }
 
-void DialogSyncMusic::Redo() {
-    if (_redo.empty()) {
-        return;
-    }
-    _undo.push_back(_timeline->GetSetTimes());
-    _timeline->EditSetTimes() = _redo.back();
-    _redo.pop_back();
-    _timeline->CalculateAllTempos();
-}
+void DialogSyncMusic::Redo() { _undoStack->Redo(); }
 
 void DialogSyncMusic::OnIdle(wxIdleEvent& event) {
     if (!_playing) {
@@ -323,8 +381,8 @@ void DialogSyncMusic::LeftMouseDown(wxMouseEvent& event) {
             _flagTime = _timeline->GetSetTimes()[i];
             _dragSet = static_cast<int>(i) + 1;
             _dragMode = kDragFlag;
-            _undo.push_back(_timeline->GetSetTimes());
-            _redo.clear();
+            // The flag's set and the one before it change their tempos (the first flag: sets 1 and 2).
+            _undoStack->AddAction(std::make_unique<UAMoveSetFlag>(_timeline, std::max(1, _dragSet - 1)));
             break;
         }
         _dragMode = kDragScrub;
@@ -434,59 +492,79 @@ void DialogSyncMusic::OnSize(wxSizeEvent& event) {
 void DialogSyncMusic::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();
-    dc.SetBackground(wxBrush(wxColour(221, 223, 255)));
-    dc.Clear();
-    const int top = GetStripTop();
-    // The strip: a time row and alternating dark and light rows.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    const wxColour rows[] = {wxColour(200, 200, 210), wxColour(150, 150, 165), wxColour(235, 235, 240)};
-    for (int row = 0, y = 0; y < kStripHeight; ++row, y += 18) {
-        dc.SetBrush(wxBrush(rows[row == 0 ? 0 : (row % 2 == 1 ? 1 : 2)]));
-        dc.DrawRectangle(0, top + y, client.x, 16);
+    // The wizard's background, tiled across.
+    const wxBitmap& background = InterfaceBitmaps::Instance()->wizardStrip;
+    if (background.IsOk() && background.GetWidth() > 0) {
+        for (int x = 0; x < client.x; x += background.GetWidth()) {
+            dc.DrawBitmap(background, x, 0, false);
+        }
+    } else {
+        dc.SetBackground(wxBrush(wxColour(223, 230, 239)));
+        dc.Clear();
     }
-    // The music bar.
+    if (client.x <= 0 || client.y <= 0) {
+        return;
+    }
+    // The strip is drawn off screen and its rows copied to the foot of the dialog.
+    wxBitmap strip(client.x, std::max(client.y, kStripHeight));
+    wxMemoryDC mem(strip);
+    static const wxFont font(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
+    mem.SetFont(font);
+    mem.SetTextForeground(*wxBLACK);
+    for (int x = 0; x < client.x; x += std::max(1, _stripImage.GetWidth())) {
+        mem.DrawBitmap(_stripImage, x, 0, false);
+    }
+    // The music bar, from the start of the music to its end.
     const int musicEnd = PixelAt(_timeline->GetMusicLength());
-    dc.SetBrush(wxBrush(wxColour(90, 110, 200)));
-    dc.DrawRectangle(std::max(0, _scroll), top + 7, std::max(0, musicEnd - std::max(0, _scroll)), 8);
+    if (musicEnd > _scroll) {
+        wxDCClipper clip(mem, wxRect(_scroll, 7, musicEnd - _scroll, 8));
+        for (int x = 0; x < client.x; x += std::max(1, _musicBarImage.GetWidth())) {
+            mem.DrawBitmap(_musicBarImage, x, 7, false);
+        }
+    }
     // The ruler.
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold()));
+    mem.SetPen(*wxBLACK_PEN);
     const int step = _zoom > 0.1 ? 5 : _zoom > 0.05 ? 10 : _zoom > 0.025 ? 30 : _zoom > 0.01 ? 60 : 300;
     for (long second = std::max(0L, TimeAt(-10) / 1000); second <= TimeAt(client.x) / 1000; ++second) {
         const int x = static_cast<int>(second * 40 * _zoom) + _scroll;
         if (second % step == 0) {
-            dc.DrawLine(x, top, x, top + 8);
+            mem.DrawLine(x, 0, x, 8);
             const long minutes = second / 60;
             const long seconds = second % 60;
-            dc.DrawText(wxString::Format("%s:%s%ld", minutes > 0 ? wxString::Format("%ld", minutes) : wxString(),
-                                         seconds <= 5 ? "0" : "", seconds),
-                        x + 2, top + 1);
+            mem.DrawText(wxString::Format("%s:%s%ld", minutes > 0 ? wxString::Format("%ld", minutes) : wxString(),
+                                          seconds <= 5 ? "0" : "", seconds),
+                         x + 2, 1);
         } else if (_zoom > 0.15) {
-            dc.DrawLine(x, top, x, top + 5);
+            mem.DrawLine(x, 0, x, 5);
         }
     }
     // The set flags with the counts between them.
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    const wxColour flagColour = _lockSets ? kSyncLockedFlag : kSyncSetFlag;
     for (size_t i = 0; i < _flagPositions.size(); ++i) {
         const int x = _flagPositions[i];
         if (x < -30 || x > client.x) {
             continue;
         }
-        dc.SetPen(*wxBLACK_PEN);
-        dc.DrawLine(x, top + 16, x, client.y);
-        const wxRect flag = PanelTimeline::GetSetFlagRect(true, x, top);
-        dc.SetBrush(wxBrush(_lockSets ? wxColour(160, 160, 160) : wxColour(255, 210, 80)));
-        dc.DrawRectangle(flag);
-        dc.DrawText(wxString::Format("%zu", i + 1), flag.x + 2, flag.y);
+        mem.SetPen(wxPen(flagColour));
+        mem.DrawLine(x, 16, x, kStripHeight);
+        const wxRect flag = PanelTimeline::GetSetFlagRect(true, x, 0);
+        mem.SetPen(*wxTRANSPARENT_PEN);
+        mem.SetBrush(wxBrush(flagColour));
+        mem.DrawRectangle(flag);
+        mem.SetTextForeground(*wxWHITE);
+        mem.DrawText(wxString::Format("%zu", i + 1), flag.x + 2, flag.y - 1);
+        mem.SetTextForeground(*wxBLACK);
         if (i + 1 < _flagPositions.size() && static_cast<int>(i) < sets->GetNumberOfSets()) {
             const int middle = (x + _flagPositions[i + 1]) / 2 - (_zoom >= 0.2 ? 3 : 2);
-            dc.DrawText(wxString::Format("%d", sets->GetCountsForSet(static_cast<int>(i) + 1)), middle, top + 36);
+            mem.DrawText(wxString::Format("%d", sets->GetCountsForSet(static_cast<int>(i) + 1)), middle, 36);
         }
     }
     // The playback cursor.
     _cursorX = PixelAt(GetMusicPosition()) - 5;
     const wxPoint triangle[] = {wxPoint(-5, 0), wxPoint(0, -8), wxPoint(5, 0)};
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawPolygon(3, triangle, _cursorX + 5, top + 33);
+    mem.SetPen(*wxBLACK_PEN);
+    mem.SetBrush(*wxBLACK_BRUSH);
+    mem.DrawPolygon(3, triangle, _cursorX + 5, 33);
+    dc.Blit(0, client.y - kStripHeight, client.x, kStripHeight, &mem, 0, 0);
 }

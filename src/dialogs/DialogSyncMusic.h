@@ -3,12 +3,14 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include <memory>
 #include <vector>
 
 class PanelTimeline;
+class UndoSingleton;
+class mySkinCheckBox;
 class myPropertiesButtonHalf;
 class myStaticText;
-class wxCheckBox;
 
 // Records where each set falls in the music: the user plays the music and
 // presses the space bar at every set; each press adds a set time to the
@@ -64,10 +66,13 @@ public:
     int GetStripTop() const;
     const std::vector<int>& GetFlagPositions() const { return _flagPositions; }
     int GetDragMode() const { return _dragMode; }
-    wxCheckBox* GetLockSets() const { return _checkLockSets; }
-    wxCheckBox* GetAlignFollowing() const { return _checkAlignFollowing; }
+    mySkinCheckBox* GetLockSets() const { return _checkLockSets; }
+    mySkinCheckBox* GetAlignFollowing() const { return _checkAlignFollowing; }
+    UndoSingleton* GetUndoStack() const { return _undoStack.get(); }
 
 private:
+    // The strip's rows and the music bar, as wide as the dialog when it opens; painting tiles them.
+    void prv_BuildStripImages();
     void prv_KeepCursorVisible();
     void prv_RepaintTimeline();
     void prv_SeekTo(long ms);
@@ -92,14 +97,14 @@ private:
     long _position = 0;
     long long _playClock = 0;
     bool _playing = false;
-    // The flag drags of this dialog alone: the set times before each.
-    std::vector<std::vector<long>> _undo;
-    std::vector<std::vector<long>> _redo;
-    wxBitmap _background;
+    // The flag drags of this dialog alone, apart from the drill's undo list.
+    std::unique_ptr<UndoSingleton> _undoStack;
+    wxBitmap _stripImage;
+    wxBitmap _musicBarImage;
     myPropertiesButtonHalf* _buttonMove = nullptr;
     myPropertiesButtonHalf* _buttonPlay = nullptr;
     myPropertiesButtonHalf* _buttonStop = nullptr;
     myPropertiesButtonHalf* _buttonClose = nullptr;
-    wxCheckBox* _checkLockSets = nullptr;
-    wxCheckBox* _checkAlignFollowing = nullptr;
+    mySkinCheckBox* _checkLockSets = nullptr;
+    mySkinCheckBox* _checkAlignFollowing = nullptr;
 };

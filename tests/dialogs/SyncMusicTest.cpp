@@ -10,10 +10,10 @@
 #include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
 #include "TestHome.h"
+#include "tools/mySkinCheckBox.h"
 #include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>
-#include <wx/checkbox.h>
 
 #include <memory>
 #include <vector>
@@ -61,12 +61,20 @@ protected:
         key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
         dialog->GetEventHandler()->ProcessEvent(key);
     }
-    void Tick(wxCheckBox* box, bool on) {
-        box->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(event);
+    // Clicks the skinned box when it does not show the state wanted.
+    void Tick(mySkinCheckBox* box, bool on) {
+        wxWindow* window = box->GetCheckBox();
+        if (box->GetValue() == on) {
+            return;
+        }
+        const wxPoint middle(window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent click(type);
+            click.SetPosition(middle);
+            click.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(click);
+        }
+        ASSERT_EQ(box->GetValue(), on);
     }
     void Mouse(wxEventType type, int x, int y, bool leftDown) {
         wxMouseEvent event(type);
@@ -150,17 +158,28 @@ TEST_F(SyncMusic, MovePutsTheFirstSetAtTheStart) {
 
 TEST_F(SyncMusic, DraggedFlagsKeepHalfASecondApartAndUndoTakesTheDragBack) {
     Open({1000, 5000, 9000, 13000});
+    const int drillSteps = UndoSingleton::Instance()->GetUndoCount();
     // At zoom 0.5 a pixel is 50 ms: set 3 dragged far left stops 500 ms after set 2.
     DragFlag(3, -150);
     EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 5500, 13000}));
-    EXPECT_GT(sets->GetTempo(2), 120.0f);
-    // Ctrl+Z takes the drag back, Ctrl+Y makes it again.
+    const float dragged[] = {sets->GetTempo(2), sets->GetTempo(3)};
+    EXPECT_GT(dragged[0], 120.0f);
+    EXPECT_LT(dragged[1], 120.0f);
+    // The drag is a step of the dialog's own list, not of the drill's.
+    EXPECT_EQ(dialog->GetUndoStack()->GetUndoCount(), 1);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), drillSteps);
+    // Ctrl+Z takes the drag back with both tempos, Ctrl+Y makes it again.
     Key('Z', wxMOD_CONTROL);
     EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 9000, 13000}));
     EXPECT_FLOAT_EQ(sets->GetTempo(2), 120.0f);
+    EXPECT_FLOAT_EQ(sets->GetTempo(3), 120.0f);
     Key('Y', wxMOD_CONTROL);
     EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 5500, 13000}));
+    EXPECT_FLOAT_EQ(sets->GetTempo(2), dragged[0]);
+    EXPECT_FLOAT_EQ(sets->GetTempo(3), dragged[1]);
     Key('Z', wxMOD_CONTROL);
+    Key('Z', wxMOD_CONTROL);  // nothing left to undo
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 5000, 9000, 13000}));
 
     // Dragged right without Align Following it stops 500 ms before set 4.
     DragFlag(3, 150);
