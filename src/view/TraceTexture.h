@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 // Many coloured lines that lie on one level of the field (one height), drawn once
 // into a texture of the viewport's size and laid on every frame by one quad on
@@ -30,6 +31,8 @@ public:
     static void DrawLines(const Lines& lines);
     // How often the lines were drawn into the texture, for the tests and the bench.
     int GetRenderCount() const { return _renders; }
+    // The corners of the quads laid on a frame.
+    int GetQuadCornerCount() const { return static_cast<int>(_pieceVertices.size() / 3); }
     // Gives the texture back when its context is current (else drops the names).
     void Release();
 
@@ -43,7 +46,9 @@ private:
     };
     void prv_Scan(const Lines& lines);
     bool prv_Render(const Lines& lines, const Key& key);
+    bool prv_FindCoveredPieces(const Key& key);
     void prv_Lay(const Key& key) const;
+    void prv_WholeQuad(const Key& key, std::vector<float>& vertices, std::vector<float>& texCoords) const;
     static void prv_DrawLines(const Lines& lines, bool intoTexture);
 
     const void* _context = nullptr;
@@ -59,4 +64,10 @@ private:
     int _width = 0;
     int _heightPx = 0;
     int _renders = 0;
+    // The quads laid: only the pieces of the viewport the lines cover, on their
+    // level, with the texture coordinates of their corners. Empty: one quad over
+    // all the lines.
+    std::vector<float> _pieceVertices;   // (x, y, z) per corner
+    std::vector<float> _pieceTexCoords;  // (s, t, r, q) per corner
+    std::vector<unsigned char> _coverage;
 };
