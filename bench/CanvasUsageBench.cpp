@@ -50,10 +50,34 @@ void BM_FrameWithCanvasUsage(benchmark::State& state) {
     if (auto* tool = dynamic_cast<ToolCanvasUsageMapping*>(tools->GetActiveTool())) {
         state.counters["trace vertices"] = tool->GetTraces().GetVertexCount();
         state.counters["builds"] = tool->GetTraces().GetBuildCount();
+        state.counters["texture drawings"] = tool->GetTexture().GetRenderCount();
+        state.counters["quad corners"] = tool->GetTexture().GetQuadCornerCount();
     }
     tools->SetTool(cdz::kToolWelcome);
 }
 BENCHMARK(BM_FrameWithCanvasUsage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The overlay alone, laid over the frame the canvas last drew under that frame's
+// view: what the tool adds to a frame, apart from the rest of the frame's noise.
+void BM_CanvasUsageOverlayAlone(benchmark::State& state) {
+    ToolSingleton* tools = ToolSingleton::Instance();
+    tools->SetTool(cdz::kToolCanvasUsageMapping);
+    GL_Window* canvas = gField->window.canvas;
+    canvas->display();
+    glFinish();
+    auto* tool = dynamic_cast<ToolCanvasUsageMapping*>(tools->GetActiveTool());
+    if (tool == nullptr) {
+        state.SkipWithError("no canvas usage tool");
+        return;
+    }
+    for (auto _ : state) {
+        tool->Draw(GL_RENDER);
+        glFinish();
+    }
+    state.counters["texture drawings"] = tool->GetTexture().GetRenderCount();
+    tools->SetTool(cdz::kToolWelcome);
+}
+BENCHMARK(BM_CanvasUsageOverlayAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Building the traces for a position, as after a change of set or a move.
 void BM_BuildCanvasUsageTraces(benchmark::State& state) {

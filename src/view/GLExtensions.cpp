@@ -35,3 +35,33 @@ bool GLExtensions::LookUpMultitexture() {
 PFNGLACTIVETEXTUREARBPROC GLExtensions::ActiveTexture() { return gActiveTexture; }
 
 PFNGLCLIENTACTIVETEXTUREARBPROC GLExtensions::ClientActiveTexture() { return gClientActiveTexture; }
+
+const GLExtensions::Framebuffers* GLExtensions::LookUpFramebuffers() {
+    static Framebuffers found;
+    static int state = 0;  // 0 not looked up, 1 found, -1 missing
+    if (state == 0) {
+        if (glXGetCurrentContext() == nullptr) {
+            return nullptr;
+        }
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        const bool offered = (version != nullptr && version[0] >= '3' && version[0] <= '9') ||
+                             (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
+        found.genFramebuffers = GLExtensionsLookUp<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+        found.deleteFramebuffers = GLExtensionsLookUp<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+        found.bindFramebuffer = GLExtensionsLookUp<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+        found.framebufferTexture2D = GLExtensionsLookUp<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D");
+        found.checkFramebufferStatus = GLExtensionsLookUp<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+        found.blendFuncSeparate = GLExtensionsLookUp<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+        const bool complete = found.genFramebuffers != nullptr && found.deleteFramebuffers != nullptr &&
+                              found.bindFramebuffer != nullptr && found.framebufferTexture2D != nullptr &&
+                              found.checkFramebufferStatus != nullptr && found.blendFuncSeparate != nullptr;
+        state = offered && complete ? 1 : -1;
+        if (state < 0) {
+            wxLogWarning("GLExtensions::LookUpFramebuffers the driver has no framebuffer objects");
+        }
+    }
+    return state > 0 ? &found : nullptr;
+}
+
+const void* GLExtensions::CurrentContext() { return glXGetCurrentContext(); }

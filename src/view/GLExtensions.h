@@ -14,4 +14,19 @@ public:
     // Null until found.
     static PFNGLACTIVETEXTUREARBPROC ActiveTexture();
     static PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture();
+
+    // The framebuffer-object entry points and the separate blending of alpha, for
+    // drawing into a texture. Looked up at the first call, which needs a current
+    // context; null when the driver offers no framebuffer objects.
+    struct Framebuffers {
+        PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+        PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+        PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+        PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+        PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+        PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+    };
+    static const Framebuffers* LookUpFramebuffers();
+    // The context current on this thread (null without one), to tell contexts apart.
+    static const void* CurrentContext();
 };

@@ -22,6 +22,7 @@ constexpr float kSamplesPerUnit = 2.0f;
 constexpr int kMostSamples = 24;
 // Lifts the traces off the field so that they are not hidden in it.
 constexpr float kLift = 0.02f;
+constexpr float kLineWidth = 1.5f;
 
 bool Collinear(const VECTOR3& a, const VECTOR3& b, const VECTOR3& c) {
     const float abx = b[0] - a[0], aby = b[1] - a[1];
@@ -129,48 +130,52 @@ ToolPanel* ToolCanvasUsageMapping::CreatePanel(wxWindow* parent) {
     return panel;
 }
 
-ToolCanvasUsageMapping::~ToolCanvasUsageMapping() { prv_ReleaseList(); }
+ToolCanvasUsageMapping::~ToolCanvasUsageMapping() {
+    prv_ReleaseList();
+    _texture.Release();
+}
 
 void ToolCanvasUsageMapping::prv_ReleaseList() {
     if (_list != 0 && glIsList(_list)) {
         glDeleteLists(_list, 1);
     }
     _list = 0;
+    _listBuild = -1;
 }
 
 void ToolCanvasUsageMapping::Draw(unsigned int renderMode) {
     if (renderMode != GL_RENDER) {
         return;
     }
-    if (_traces.Update(*_drillSetList, _performerList->GetPerformerList()) || _list == 0 || !glIsList(_list)) {
+    _traces.Update(*_drillSetList, _performerList->GetPerformerList());
+    if (_traces.GetVertexCount() == 0) {
         prv_ReleaseList();
-        if (_traces.GetVertexCount() == 0) {
-            return;
-        }
+        return;
+    }
+    TraceTexture::Lines lines;
+    lines.vertices = _traces.GetVertices().data();
+    lines.colours = _traces.GetColours().data();
+    lines.count = _traces.GetVertexCount();
+    lines.width = kLineWidth;
+    lines.generation = static_cast<unsigned int>(_traces.GetBuildCount());
+    if (_throughTexture && _texture.Draw(lines)) {
+        prv_ReleaseList();
+        return;
+    }
+    prv_DrawList(lines);
+}
+
+void ToolCanvasUsageMapping::prv_DrawList(const TraceTexture::Lines& lines) {
+    if (_list == 0 || _listBuild != _traces.GetBuildCount() || !glIsList(_list)) {
+        prv_ReleaseList();
         // Compiled once per build: a frame only calls the list.
         _list = glGenLists(1);
         glNewList(_list, GL_COMPILE);
-        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glLineWidth(1.5f);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, _traces.GetVertices().data());
-        glColorPointer(4, GL_FLOAT, 0, _traces.GetColours().data());
-        glDrawArrays(GL_LINES, 0, _traces.GetVertexCount());
-        glPopClientAttrib();
-        glPopAttrib();
+        TraceTexture::DrawLines(lines);
         glEndList();
+        _listBuild = _traces.GetBuildCount();
     }
-    if (_list != 0) {
-        glCallList(_list);
-    }
+    glCallList(_list);
 }
 
 ToolCUMPanel::ToolCUMPanel(wxWindow* parent) : ToolPanel(parent, true) {

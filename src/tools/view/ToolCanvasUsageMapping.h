@@ -2,6 +2,7 @@
 
 #include "tools/Tool.h"
 #include "tools/ToolPanel.h"
+#include "view/TraceTexture.h"
 
 #include <memory>
 #include <string>
@@ -65,15 +66,24 @@ public:
     ToolPanel* CreatePanel(wxWindow* parent) override;
     void Draw(unsigned int renderMode) override;
     const CanvasUsageTraces& GetTraces() const { return _traces; }
+    const TraceTexture& GetTexture() const { return _texture; }
+    // Off, the traces are drawn line by line on every frame (to compare the pictures).
+    void SetDrawThroughTexture(bool on) { _throughTexture = on; }
 
 private:
     void prv_ReleaseList();
+    void prv_DrawList(const TraceTexture::Lines& lines);
 
     DrillSetListSingleton* _drillSetList = nullptr;
     PerformerListSingleton* _performerList = nullptr;
     CanvasUsageTraces _traces;
-    // The traces compiled for drawing, made again when they are built again; 0 without.
+    // The traces drawn once into a texture per build and view, laid by one quad a frame.
+    TraceTexture _texture;
+    bool _throughTexture = true;
+    // Where the texture cannot serve (traces at several heights, an old driver): the
+    // traces compiled for drawing, made again when they are built again; 0 without.
     unsigned int _list = 0;
+    int _listBuild = -1;
 };
 
 // The tool's panel: one section, "Usage", without controls.

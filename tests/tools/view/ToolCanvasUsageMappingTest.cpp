@@ -3,7 +3,9 @@
 #include "tools/view/ToolCanvasUsageMapping.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,63 @@ TEST_F(CanvasUsageTool, OverlayShowsOnTheFieldAndClicksStillSelect) {
     PerformerGroup* selection = List()->GetSelection(false);
     ASSERT_NE(selection, nullptr);
     EXPECT_TRUE(selection->Contains("3"));
+}
+
+// Laid from its texture, the overlay gives the frame it gives drawn line by line
+// (within a step of rounding where traces cross), at any zoom; the texture is
+// drawn again only when the view or the traces change, not on every frame.
+TEST_F(CanvasUsageTool, TheTexturedOverlayGivesTheFrameOfTheLinesDrawnOneByOne) {
+    _frame->SetViewMode(cdz::kView2D, false);
+    Sets()->SetCurrentSetAndCount(4, 0);
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    auto frame = [&] {
+        Paint();
+        EXPECT_TRUE(Canvas()->SetCurrentContext());
+        glFinish();
+        // Inside the edge strips, which follow the pointer.
+        const wxSize size = Canvas()->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // The largest difference of a colour channel, and how many channels differ at all.
+    auto compare = [](const std::vector<GLubyte>& a, const std::vector<GLubyte>& b) {
+        int most = 0;
+        int differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            most = std::max(most, d);
+            differing += d > 0 ? 1 : 0;
+        }
+        return std::pair<int, int>{most, differing};
+    };
+    auto expectAlike = [&](const char* what) {
+        SCOPED_TRACE(what);
+        tool->SetDrawThroughTexture(true);
+        const auto textured = frame();
+        const int renders = tool->GetTexture().GetRenderCount();
+        EXPECT_GE(renders, 1);
+        EXPECT_TRUE(frame() == textured);
+        EXPECT_EQ(tool->GetTexture().GetRenderCount(), renders);
+        tool->SetDrawThroughTexture(false);
+        const auto lines = frame();
+        tool->SetDrawThroughTexture(true);
+        EXPECT_LE(compare(textured, lines).first, 2);
+        return textured;
+    };
+    const auto near = expectAlike("as opened");
+    const int renders = tool->GetTexture().GetRenderCount();
+    Canvas()->Zoom(-2.0f);
+    const auto far = expectAlike("zoomed out");
+    EXPECT_EQ(tool->GetTexture().GetRenderCount(), renders + 1);
+    EXPECT_FALSE(far == near);
+
+    // The overlay is in the picture: without the tool the frame is darker along the walks.
+    ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
+    EXPECT_GT(compare(frame(), far).second, 50);
 }
 
 }  // namespace
