@@ -29,7 +29,7 @@ void CEAnimation::ConvertJson(const JsonValue& json) {
 void CEAnimation::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, true);
-    inner["animationName"] = animationName.utf8_string();
+    inner["animationName"] = animationName.Get().utf8_string();
     inner["fadeInTime"] = static_cast<double>(fadeInTime);
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }

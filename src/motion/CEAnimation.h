@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/InternedName.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "motion/CountEvent.h"
 
 #include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_member.hpp>
 
 // An animation played by the performer's model, faded in over fadeInTime seconds.
 class CEAnimation : public CountEvent {
@@ -14,7 +16,7 @@ public:
 
     CountEvent& operator=(const CountEvent& rhs) override;
     CEAnimation& operator=(const CEAnimation& rhs) {
-        prv_AssignName(animationName, rhs.animationName);
+        animationName = rhs.animationName;
         fadeInTime = rhs.fadeInTime;
         prv_AssignBase(rhs);
         return *this;
@@ -30,19 +32,29 @@ public:
     CountEvent* Clone() const override;
     wxString GetTypeKey() const override { return "animationEvent"; }
 
-    wxString animationName;
+    InternedWxString animationName;
     float fadeInTime;
 
 private:
     friend class boost::serialization::access;
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int version) {
-        ar& animationName;
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        wxString name = animationName;
+        ar& name;
+        ar& fadeInTime;
+        ar& boost::serialization::base_object<CountEvent>(*this);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version) {
+        wxString name;
+        ar& name;
+        animationName = name;
         if (version >= 1) {
             ar& fadeInTime;
         }
         ar& boost::serialization::base_object<CountEvent>(*this);
     }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 CDZ_COUNT_EVENT_ARCHIVE(CEAnimation, 1)

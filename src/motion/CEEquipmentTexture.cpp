@@ -36,7 +36,7 @@ void CEEquipmentTexture::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, false);
     inner["eqType"] = eqType == TYPE_DRUMSET ? "drumset" : "flag";
-    inner["name"] = name.utf8_string();
+    inner["name"] = name.Get().utf8_string();
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/InternedName.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "motion/CountEvent.h"
 
 #include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_member.hpp>
 
 // The texture of the carried equipment: a flag's or a drum set's name.
 class CEEquipmentTexture : public CountEvent {
@@ -17,7 +19,7 @@ public:
     CountEvent& operator=(const CountEvent& rhs) override;
     CEEquipmentTexture& operator=(const CEEquipmentTexture& rhs) {
         eqType = rhs.eqType;
-        prv_AssignName(name, rhs.name);
+        name = rhs.name;
         prv_AssignBase(rhs);
         return *this;
     }
@@ -28,17 +30,27 @@ public:
     wxString GetTypeKey() const override { return "equipmentTexture"; }
 
     int eqType;
-    wxString name;
+    InternedWxString name;
 
 private:
     friend class boost::serialization::access;
     // The name goes first, unlike the field order.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/) {
-        ar& name;
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        wxString text = name;
+        ar& text;
         ar& eqType;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        wxString text;
+        ar& text;
+        name = text;
+        ar& eqType;
+        ar& boost::serialization::base_object<CountEvent>(*this);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 CDZ_COUNT_EVENT_ARCHIVE(CEEquipmentTexture, 0)

@@ -30,7 +30,7 @@ void CEInstrumentPose::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, true);
     inner["poseType"] = GetPoseText(poseType).utf8_string();
-    inner["animationName"] = animationName.utf8_string();
+    inner["animationName"] = animationName.Get().utf8_string();
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/InternedName.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "motion/CountEvent.h"
 
@@ -21,14 +22,13 @@ public:
     CountEvent& operator=(const CountEvent& rhs) override;
     CEInstrumentPose& operator=(const CEInstrumentPose& rhs) {
         poseType = rhs.poseType;
-        prv_AssignName(animationName, rhs.animationName);
+        animationName = rhs.animationName;
         prv_AssignBase(rhs);
         return *this;
     }
     using CountEvent::operator==;
     // Also compares the pose and the animation name.
     bool operator==(const CEInstrumentPose& rhs) const {
-        // The names last: stepping compares states of every performer.
         return poseType == rhs.poseType && CountEvent::operator==(rhs) && animationName == rhs.animationName;
     }
     bool operator!=(const CEInstrumentPose& rhs) const { return !(*this == rhs); }
@@ -42,7 +42,7 @@ public:
     static int GetPoseFromText(const wxString& text);
 
     int poseType;
-    wxString animationName;
+    InternedWxString animationName;
 
 private:
     friend class boost::serialization::access;

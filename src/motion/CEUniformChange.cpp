@@ -30,7 +30,7 @@ void CEUniformChange::ConvertJson(const JsonValue& json) {
 void CEUniformChange::EmitJson(JsonValue& json) const {
     JsonValue inner = JsonValue::object();
     prv_EmitBaseJson(inner, false);
-    inner["uniform"] = cdz::archive::FromArchiveText(uniform).utf8_string();
+    inner["uniform"] = cdz::archive::FromArchiveText(uniform.Get()).utf8_string();
     json[GetTypeKey().utf8_string()] = std::move(inner);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/InternedName.h"
 #include "motion/CountEvent.h"
 
 #include <boost/serialization/base_object.hpp>
+#include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
 
 #include <string>
@@ -30,15 +32,24 @@ public:
     CountEvent* Clone() const override;
     wxString GetTypeKey() const override { return "uniformChange"; }
 
-    std::string uniform;
+    InternedString uniform;
 
 private:
     friend class boost::serialization::access;
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/) {
-        ar& uniform;
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        std::string text = uniform;
+        ar& text;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        std::string text;
+        ar& text;
+        uniform = text;
+        ar& boost::serialization::base_object<CountEvent>(*this);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
 
 CDZ_COUNT_EVENT_ARCHIVE(CEUniformChange, 0)

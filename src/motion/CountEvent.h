@@ -60,12 +60,6 @@ protected:
     void prv_EmitBaseJson(JsonValue& inner, bool withPropagate) const;
 
     static void prv_ReportKindMismatch();
-    // Most names are empty: copying one empty name over another needs no call into the library.
-    static void prv_AssignName(wxString& to, const wxString& from) {
-        if (!to.empty() || !from.empty()) {
-            to = from;
-        }
-    }
     // JSON members read without a presence test: a missing or foreign value reads as 0 or empty.
     static double prv_ReadJsonNumber(const JsonValue& inner, const char* key);
     static wxString prv_ReadJsonText(const JsonValue& inner, const char* key);

@@ -391,7 +391,7 @@ void Performer::prv_VisitEvents(int type, Visit visit) const {
 void Performer::CollectUniforms(std::set<wxString>& names) const {
     names.insert(_uniform);
     prv_VisitEvents(cdz::kEventUniformChange, [&](const CountEvent& event) {
-        names.insert(wxString::FromUTF8(static_cast<const CEUniformChange&>(event).uniform));
+        names.insert(wxString::FromUTF8(static_cast<const CEUniformChange&>(event).uniform.Get()));
     });
 }
 
@@ -399,7 +399,7 @@ void Performer::CollectDrumSetProfiles(std::set<wxString>& names) const {
     prv_VisitEvents(cdz::kEventEquipmentTexture, [&](const CountEvent& event) {
         const auto& texture = static_cast<const CEEquipmentTexture&>(event);
         if (texture.eqType == 1) {
-            names.insert(texture.name);
+            names.insert(texture.name.Get());
         }
     });
 }
@@ -408,7 +408,7 @@ void Performer::CollectFlagProfiles(std::set<wxString>& names) const {
     prv_VisitEvents(cdz::kEventEquipmentTexture, [&](const CountEvent& event) {
         const auto& texture = static_cast<const CEEquipmentTexture&>(event);
         if (texture.eqType == 0) {
-            names.insert(texture.name);
+            names.insert(texture.name.Get());
         }
     });
 }
@@ -572,11 +572,11 @@ void Performer::prv_PoseAfterStep(bool playing) {
         static wxString uniformName;
         wchar_t text[256];
         const size_t length =
-            wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.data(), uniform->uniform.size());
+            wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.Get().data(), uniform->uniform.Get().size());
         if (length != wxCONV_FAILED) {
             uniformName.assign(text, length);
         } else {
-            uniformName = wxString::FromUTF8(uniform->uniform);
+            uniformName = wxString::FromUTF8(uniform->uniform.Get());
         }
         models.SetUniformByName(_model, GetModelIndex(), uniformName);
     }
@@ -1845,7 +1845,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         const CEAnimation* animation = _currentState->GetAnimation();
         models.SetAnimationLower(animation->animationName, animation->fadeInTime);
     }
-    models.SetUniformByName(_model, _modelIndex, wxString::FromUTF8(_currentState->GetUniformChange()->uniform));
+    models.SetUniformByName(_model, _modelIndex, wxString::FromUTF8(_currentState->GetUniformChange()->uniform.Get()));
 
     const int style = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetPerformerStyle();
     painter.PushMatrix();

@@ -2251,7 +2251,7 @@ std::shared_ptr<PerformerListSingleton::UsedUniforms> PerformerListSingleton::Fi
                 const CountEvent* event =
                     entry->second != nullptr ? entry->second->GetCountEvent(cdz::kEventUniformChange) : nullptr;
                 if (event != nullptr) {
-                    insert(wxString::FromUTF8(static_cast<const CEUniformChange*>(event)->uniform));
+                    insert(wxString::FromUTF8(static_cast<const CEUniformChange*>(event)->uniform.Get()));
                 }
             }
         }
@@ -2274,7 +2274,7 @@ std::set<wxString> UsedEquipmentTextures(const std::vector<std::shared_ptr<Perfo
                 const auto* event =
                     static_cast<const CEEquipmentTexture*>(control->GetCountEventAt(c, cdz::kEventEquipmentTexture));
                 if (event != nullptr && event->eqType == kind && !event->name.empty()) {
-                    names.insert(event->name);
+                    names.insert(event->name.Get());
                 }
             }
         }

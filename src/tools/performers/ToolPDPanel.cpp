@@ -436,7 +436,7 @@ void ToolPDPanel::PopulateUniforms() {
         _choiceUniform->Append(name);
     }
     if (first->GetEventState() && first->GetEventState()->GetUniformChange()) {
-        _choiceUniform->SetStringSelection(wxString::FromUTF8(first->GetEventState()->GetUniformChange()->uniform));
+        _choiceUniform->SetStringSelection(wxString::FromUTF8(first->GetEventState()->GetUniformChange()->uniform.Get()));
     }
 }
 
@@ -446,7 +446,7 @@ void ToolPDPanel::PopulateEquipmentTextures() {
     if (!first) return;
     wxString select;
     if (first->GetEventState() && first->GetEventState()->GetEquipmentTexture()) {
-        select = first->GetEventState()->GetEquipmentTexture()->name;
+        select = first->GetEventState()->GetEquipmentTexture()->name.Get();
     }
     if (first->GetModelName() == PerformerModels::kMaleModelName) {
         PopulateEquipmentTexturesDrumSets(select);
