@@ -128,6 +128,21 @@ void BM_BodyUpdateAndDraw358(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyUpdateAndDraw358)->Unit(benchmark::kMillisecond);
 
+// What the first 3D frame pays once: the Cal3D data of both bodies and the
+// marker (meshes, animations, textures) and the animated halves of 358 performers.
+void BM_LoadBodies358(benchmark::State& state) {
+    gField->canvas->SetCurrentContext();
+    for (auto _ : state) {
+        ModelControl control;
+        for (int i = 0; i < 358; ++i) {
+            control.NewModelInstance(PerformerModels::kMaleModelName);
+        }
+        control.LoadBodies();
+        benchmark::DoNotOptimize(control.AreBodiesLoaded());
+    }
+}
+BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
+
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 void BM_View3DFrame358(benchmark::State& state) {
     for (auto _ : state) {
