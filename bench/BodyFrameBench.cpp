@@ -71,7 +71,7 @@ struct BodyFrameBenchField {
     }
 
     // The bodies alone, seen from the stands as the 3D view shows them.
-    void DrawBodies() {
+    void DrawBodies(const VECTOR3& eye = VECTOR3(-4.0f, -22.0f, 9.0f), const VECTOR3& target = VECTOR3(-4.0f, -1.0f, 0.0f)) {
         glViewport(0, 0, 1280, 800);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -80,7 +80,7 @@ struct BodyFrameBenchField {
         gluPerspective(45.0, 1280.0 / 800.0, 0.1, 200.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(-4.0, -22.0, 9.0, -4.0, -1.0, 0.0, 0.0, 0.0, 1.0);
+        gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 0.0, 1.0);
         glEnable(GL_LIGHT0);
         Gui* gui = Gui::Instance();
         ModelControl* control = gui->GetModelControl();
@@ -128,6 +128,21 @@ void BM_BodyUpdateAndDraw358(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyUpdateAndDraw358)->Unit(benchmark::kMillisecond);
 
+// What the first 3D frame pays once: the Cal3D data of both bodies and the
+// marker (meshes, animations, textures) and the animated halves of 358 performers.
+void BM_LoadBodies358(benchmark::State& state) {
+    gField->canvas->SetCurrentContext();
+    for (auto _ : state) {
+        ModelControl control;
+        for (int i = 0; i < 358; ++i) {
+            control.NewModelInstance(PerformerModels::kMaleModelName);
+        }
+        control.LoadBodies();
+        benchmark::DoNotOptimize(control.AreBodiesLoaded());
+    }
+}
+BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
+
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 void BM_View3DFrame358(benchmark::State& state) {
     for (auto _ : state) {
@@ -164,6 +179,11 @@ int main(int argc, char** argv) {
         save(std::string(shot));
         gField->DrawBodies();
         save(std::string(shot) + ".bodies.png");
+        // Close by, from the front and from behind the first rank.
+        gField->DrawBodies(VECTOR3(-8.6f, -8.2f, 1.6f), VECTOR3(-9.1f, -5.0f, 0.9f));
+        save(std::string(shot) + ".front.png");
+        gField->DrawBodies(VECTOR3(-9.5f, 6.5f, 1.4f), VECTOR3(-9.0f, 4.0f, 0.9f));
+        save(std::string(shot) + ".back.png");
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

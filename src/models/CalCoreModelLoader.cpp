@@ -1,5 +1,7 @@
 #include "models/CalCoreModelLoader.h"
 
+#include "models/CallyModel.h"
+
 #include "foundation/VECTOR2.h"
 #include "view/GUI.h"
 #include "view/TgaImage.h"
@@ -216,6 +218,7 @@ void CalCoreModelLoader::DeleteCoreModel(CalCoreModel* coreModel) {
         return;
     }
     FreeTextureHolders(coreModel);
+    CallyModel::ReleaseDrawData(coreModel);
     delete coreModel;
 }
 

@@ -8,23 +8,76 @@
 
 #include <GL/gl.h>
 
+#include <map>
 #include <vector>
 
 namespace {
 
-// Shared by every model: skinned vertices with their normals interleaved, the
-// faces, and the texture coordinates of the submesh being drawn.
-std::vector<float>& CallyVertexBuffer() {
-    static std::vector<float> buffer;
-    return buffer;
+// The static part of a core submesh kept for drawing: its faces and texture
+// coordinates (in buffer objects when the driver has them), shared by every
+// model made from the core model. The skinned positions and normals change
+// every frame and go through one streaming buffer.
+struct CallySubmeshData {
+    int vertexCount = 0;
+    int faceCount = 0;
+    bool hasTexCoords = false;
+    std::vector<CalIndex> faces;
+    std::vector<float> texCoords;
+    GLuint faceBuffer = 0;
+    GLuint texCoordBuffer = 0;
+};
+
+struct CallyDrawData {
+    std::map<const CalCoreSubmesh*, CallySubmeshData> submeshes;
+    // The skinned vertices and normals of one model, interleaved, all submeshes one after another.
+    std::vector<float> vertices;
+    GLuint vertexBuffer = 0;
+};
+
+CallyDrawData& CallyDraw() {
+    static CallyDrawData data;
+    return data;
 }
-std::vector<CalIndex>& CallyFaceBuffer() {
-    static std::vector<CalIndex> buffer(45000);
-    return buffer;
+
+void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (gl.Available()) {
+        const GLuint names[2] = {data.faceBuffer, data.texCoordBuffer};
+        gl.deleteBuffers(2, names);
+    }
+    data.faceBuffer = data.texCoordBuffer = 0;
 }
-std::vector<float>& CallyTexCoordBuffer() {
-    static std::vector<float> buffer;
-    return buffer;
+
+// The kept data of the submesh the renderer has selected; made on first use.
+// A submesh freed and another made at the same address is noticed by its counts.
+CallySubmeshData& CallySubmesh(CalRenderer* renderer, const CalCoreSubmesh* core, int vertexCount, int faceCount) {
+    CallySubmeshData& data = CallyDraw().submeshes[core];
+    if (data.vertexCount == vertexCount && data.faceCount == faceCount && !data.faces.empty()) {
+        return data;
+    }
+    CallyDeleteSubmeshBuffers(data);
+    data.vertexCount = vertexCount;
+    data.faceCount = faceCount;
+    data.faces.assign(size_t(faceCount) * 3, 0);
+    renderer->getFaces(data.faces.data());
+    data.texCoords.assign(size_t(vertexCount) * 2, 0.0f);
+    data.hasTexCoords = renderer->getMapCount() > 0 && renderer->getTextureCoordinates(0, data.texCoords.data()) > 0;
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (gl.Available()) {
+        GLuint names[2] = {0, 0};
+        gl.genBuffers(2, names);
+        data.faceBuffer = names[0];
+        data.texCoordBuffer = names[1];
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, data.faceBuffer);
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(data.faces.size() * sizeof(CalIndex)),
+                      data.faces.data(), GL_STATIC_DRAW_ARB);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, data.texCoordBuffer);
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(data.texCoords.size() * sizeof(float)),
+                      data.texCoords.data(), GL_STATIC_DRAW_ARB);
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    }
+    return data;
 }
 
 void CallySetMaterialColour(GLenum which, const unsigned char* colour, float* out) {
@@ -32,6 +85,11 @@ void CallySetMaterialColour(GLenum which, const unsigned char* colour, float* ou
         out[i] = colour[i] / 255.0f;
     }
     glMaterialfv(GL_FRONT, which, out);
+}
+
+// A byte offset into the bound buffer, or a pointer into memory without buffers.
+const void* CallyAt(const void* base, size_t byteOffset) {
+    return static_cast<const char*>(base) + byteOffset;
 }
 
 }  // namespace
@@ -178,6 +236,23 @@ int CallyModel::GetTriangleCount() const {
 
 void CallyModel::render(bool lit) { renderMesh(false, lit, false); }
 
+void CallyModel::ReleaseDrawData(CalCoreModel* coreModel) {
+    if (coreModel == nullptr) {
+        return;
+    }
+    auto& submeshes = CallyDraw().submeshes;
+    for (int meshId = 0; meshId < coreModel->getCoreMeshCount(); ++meshId) {
+        CalCoreMesh* mesh = coreModel->getCoreMesh(meshId);
+        for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
+            auto found = submeshes.find(mesh->getCoreSubmesh(s));
+            if (found != submeshes.end()) {
+                CallyDeleteSubmeshBuffers(found->second);
+                submeshes.erase(found);
+            }
+        }
+    }
+}
+
 void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
     CalRenderer* renderer = _calModel != nullptr ? _calModel->getRenderer() : nullptr;
     if (renderer == nullptr) {
@@ -188,21 +263,18 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
         wxLogStatus("CallyModel::renderMesh Not rendering.");
         return;
     }
-    glPolygonMode(GL_FRONT, GL_FILL);
-    if (lit) {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_NORMALIZE);
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
-    PFNGLACTIVETEXTUREARBPROC activeTexture = GLExtensions::ActiveTexture();
-    PFNGLCLIENTACTIVETEXTUREARBPROC clientActiveTexture = GLExtensions::ClientActiveTexture();
-    std::vector<float>& vertices = CallyVertexBuffer();
-    std::vector<CalIndex>& faces = CallyFaceBuffer();
-    std::vector<float>& texCoords = CallyTexCoordBuffer();
+    CallyDrawData& draw = CallyDraw();
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
 
+    // Skin every submesh into one array and hand it to GL at once.
+    struct Part {
+        int meshId;
+        int submeshId;
+        size_t firstVertex;
+        CallySubmeshData* data;
+    };
+    std::vector<Part> parts;
+    size_t vertexTotal = 0;
     const int meshCount = renderer->getMeshCount();
     for (int meshId = 0; meshId < meshCount; ++meshId) {
         const int submeshCount = renderer->getSubmeshCount(meshId);
@@ -210,88 +282,146 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
             if (!renderer->selectMeshSubmesh(meshId, submeshId)) {
                 continue;
             }
-            unsigned char colour[4];
-            float value[4];
-            renderer->getAmbientColor(colour);
-            CallySetMaterialColour(GL_AMBIENT, colour, value);
-            renderer->getDiffuseColor(colour);
-            CallySetMaterialColour(GL_DIFFUSE, colour, value);
-            if (!lit) {
-                glColor4fv(value);
-            }
-            renderer->getSpecularColor(colour);
-            CallySetMaterialColour(GL_SPECULAR, colour, value);
-            glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-
             const int vertexCount = renderer->getVertexCount();
-            if (vertexCount <= 0) {
+            const int faceCount = renderer->getFaceCount();
+            CalSubmesh* submesh = _calModel->getMesh(meshId) != nullptr ? _calModel->getMesh(meshId)->getSubmesh(submeshId)
+                                                                        : nullptr;
+            if (vertexCount <= 0 || faceCount <= 0 || submesh == nullptr || submesh->getCoreSubmesh() == nullptr) {
                 // An empty submesh draws nothing; the others still do.
                 continue;
             }
-            if (vertices.size() < size_t(vertexCount) * 6) {
-                vertices.resize(size_t(vertexCount) * 6);
+            CallySubmeshData& data = CallySubmesh(renderer, submesh->getCoreSubmesh(), vertexCount, faceCount);
+            if (draw.vertices.size() < (vertexTotal + size_t(vertexCount)) * 6) {
+                draw.vertices.resize((vertexTotal + size_t(vertexCount)) * 6 + 6 * 1024);
             }
             // One skinning pass gives the positions and normals together.
-            renderer->getVerticesAndNormals(vertices.data(), 0);
-            const int faceCount = renderer->getFaceCount();
-            if (faces.size() < size_t(faceCount) * 3) {
-                faces.resize(size_t(faceCount) * 3);
-            }
-            renderer->getFaces(faces.data());
-            glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), vertices.data());
-            glNormalPointer(GL_FLOAT, 6 * sizeof(float), vertices.data() + 3);
+            renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
+            parts.push_back({meshId, submeshId, vertexTotal, &data});
+            vertexTotal += size_t(vertexCount);
+        }
+    }
+    if (parts.empty()) {
+        renderer->endRendering();
+        return;
+    }
+    const float* vertexBase = draw.vertices.data();
+    if (gl.Available()) {
+        if (draw.vertexBuffer == 0) {
+            gl.genBuffers(1, &draw.vertexBuffer);
+        }
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
+        // A fresh store each time, so that GL never waits for the frame drawing from the last one.
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertexTotal * 6 * sizeof(float)), draw.vertices.data(),
+                      GL_STREAM_DRAW_ARB);
+        vertexBase = nullptr;
+    }
 
-            const int mapCount = renderer->getMapCount();
-            int texCoordCount = 0;
-            if (texturesOn && mapCount > 0) {
-                if (texCoords.size() < size_t(vertexCount) * 2) {
-                    texCoords.resize(size_t(vertexCount) * 2);
-                }
-                texCoordCount = renderer->getTextureCoordinates(0, texCoords.data());
+    glPolygonMode(GL_FRONT, GL_FILL);
+    if (lit) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_NORMALIZE);
+    }
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
+    PFNGLACTIVETEXTUREARBPROC activeTexture = GLExtensions::ActiveTexture();
+    PFNGLCLIENTACTIVETEXTUREARBPROC clientActiveTexture = GLExtensions::ClientActiveTexture();
+
+    for (const Part& part : parts) {
+        renderer->selectMeshSubmesh(part.meshId, part.submeshId);
+        CallySubmeshData& data = *part.data;
+        unsigned char colour[4];
+        float value[4];
+        renderer->getAmbientColor(colour);
+        CallySetMaterialColour(GL_AMBIENT, colour, value);
+        renderer->getDiffuseColor(colour);
+        CallySetMaterialColour(GL_DIFFUSE, colour, value);
+        if (!lit) {
+            glColor4fv(value);
+        }
+        renderer->getSpecularColor(colour);
+        CallySetMaterialColour(GL_SPECULAR, colour, value);
+        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
+
+        // The closed body itself hides its inner faces; the parts it wears may be open.
+        if (part.meshId < _cullMeshCount) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else if (!culling) {
+            glDisable(GL_CULL_FACE);
+        }
+
+        if (gl.Available()) {
+            gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
+        }
+        const size_t vertexBytes = part.firstVertex * 6 * sizeof(float);
+        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes));
+        glNormalPointer(GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes + 3 * sizeof(float)));
+
+        const int mapCount = renderer->getMapCount();
+        const bool textured = texturesOn && mapCount > 0 && data.hasTexCoords;
+        const bool twoUnits = textured && mapCount > 1 && activeTexture != nullptr && clientActiveTexture != nullptr;
+        const void* texCoords = data.texCoords.data();
+        if (textured && gl.Available()) {
+            gl.bindBuffer(GL_ARRAY_BUFFER_ARB, data.texCoordBuffer);
+            texCoords = nullptr;
+        }
+        if (textured && !twoUnits) {
+            auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(0));
+            if (holder == nullptr) {
+                wxLogError("CallyModel::renderMesh texture0 does not exist");
+            } else {
+                glEnable(GL_TEXTURE_2D);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glBindTexture(GL_TEXTURE_2D, *holder);
+                glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
             }
-            const bool textured = texturesOn && mapCount > 0 && texCoordCount > 0;
-            const bool twoUnits = textured && mapCount > 1 && activeTexture != nullptr && clientActiveTexture != nullptr;
-            if (textured && !twoUnits) {
-                auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(0));
+        } else if (twoUnits) {
+            for (int unit = 0; unit < 2; ++unit) {
+                auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(unit));
                 if (holder == nullptr) {
-                    wxLogError("CallyModel::renderMesh texture0 does not exist");
-                } else {
-                    glEnable(GL_TEXTURE_2D);
-                    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                    glBindTexture(GL_TEXTURE_2D, *holder);
-                    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+                    wxLogError(unit == 0 ? "CallyModel::renderMesh alpha texture0 does not exist"
+                                         : "CallyModel::renderMesh alpha texture1 does not exist");
+                    continue;
                 }
-            } else if (twoUnits) {
-                for (int unit = 0; unit < 2; ++unit) {
-                    auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(unit));
-                    if (holder == nullptr) {
-                        wxLogError(unit == 0 ? "CallyModel::renderMesh alpha texture0 does not exist"
-                                             : "CallyModel::renderMesh alpha texture1 does not exist");
-                        continue;
-                    }
-                    activeTexture(GL_TEXTURE0_ARB + unit);
-                    clientActiveTexture(GL_TEXTURE0_ARB + unit);
-                    glEnable(GL_TEXTURE_2D);
-                    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                    glBindTexture(GL_TEXTURE_2D, *holder);
-                    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-                }
-                activeTexture(GL_TEXTURE0_ARB);
-                clientActiveTexture(GL_TEXTURE0_ARB);
+                activeTexture(GL_TEXTURE0_ARB + unit);
+                clientActiveTexture(GL_TEXTURE0_ARB + unit);
+                glEnable(GL_TEXTURE_2D);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glBindTexture(GL_TEXTURE_2D, *holder);
+                glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
             }
-            glDrawElements(GL_TRIANGLES, faceCount * 3, GL_UNSIGNED_INT, faces.data());
-            if (twoUnits) {
-                for (int unit = 1; unit >= 0; --unit) {
-                    activeTexture(GL_TEXTURE0_ARB + unit);
-                    clientActiveTexture(GL_TEXTURE0_ARB + unit);
-                    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-                    glDisable(GL_TEXTURE_2D);
-                }
-            } else if (textured) {
+            activeTexture(GL_TEXTURE0_ARB);
+            clientActiveTexture(GL_TEXTURE0_ARB);
+        }
+        if (gl.Available()) {
+            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, data.faceBuffer);
+            glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, nullptr);
+            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        } else {
+            glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, data.faces.data());
+        }
+        if (twoUnits) {
+            for (int unit = 1; unit >= 0; --unit) {
+                activeTexture(GL_TEXTURE0_ARB + unit);
+                clientActiveTexture(GL_TEXTURE0_ARB + unit);
                 glDisableClientState(GL_TEXTURE_COORD_ARRAY);
                 glDisable(GL_TEXTURE_2D);
             }
+        } else if (textured) {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_TEXTURE_2D);
         }
+    }
+    if (gl.Available()) {
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    }
+    if (culling) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

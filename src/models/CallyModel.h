@@ -40,6 +40,12 @@ public:
     int GetLastBlendType() const { return _lastBlendType; }
     const float* GetBlendWeights() const { return _blendWeights; }
 
+    // The first meshCount core meshes are closed surfaces (the body itself): their
+    // back faces are left undrawn. The others (hats, instruments) draw both sides.
+    void SetClosedMeshCount(int meshCount) { _cullMeshCount = meshCount; }
+    // Forgets the drawing data kept for the core model's submeshes (before it is deleted).
+    static void ReleaseDrawData(CalCoreModel* coreModel);
+
     // Triangles of the meshes now attached (for the figures of the 3D view).
     int GetTriangleCount() const;
 
@@ -55,4 +61,5 @@ protected:
     int _lastBlendType = 0;
     wxString _equipment;
     CalCoreModel* _coreModel = nullptr;
+    int _cullMeshCount = 0;
 };

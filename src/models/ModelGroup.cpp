@@ -130,7 +130,11 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     } else {
         top = std::make_unique<CallyFemale>(_coreModelTop, instance._equipment);
     }
-    instance.SetModels(std::move(top), std::make_unique<CallyFemale>(_coreModelBottom, wxString()));
+    auto bottom = std::make_unique<CallyFemale>(_coreModelBottom, wxString());
+    // The first mesh of each half is the closed body.
+    top->SetClosedMeshCount(1);
+    bottom->SetClosedMeshCount(1);
+    instance.SetModels(std::move(top), std::move(bottom));
     const int current = _currentInstance;
     int index = current;
     for (int i = 0; i < GetInstanceCount(); ++i) {

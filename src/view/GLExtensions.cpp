@@ -65,3 +65,24 @@ const GLExtensions::Framebuffers* GLExtensions::LookUpFramebuffers() {
 }
 
 const void* GLExtensions::CurrentContext() { return glXGetCurrentContext(); }
+
+const GLExtensions::BufferObjects& GLExtensions::Buffers() {
+    static const BufferObjects buffers = [] {
+        BufferObjects found;
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (extensions == nullptr || std::strstr(extensions, "GL_ARB_vertex_buffer_object") == nullptr) {
+            wxLogWarning("GLExtensions::Buffers the driver has no buffer objects; vertex arrays stay in memory");
+            return found;
+        }
+        found.genBuffers = GLExtensionsLookUp<PFNGLGENBUFFERSARBPROC>("glGenBuffersARB");
+        found.deleteBuffers = GLExtensionsLookUp<PFNGLDELETEBUFFERSARBPROC>("glDeleteBuffersARB");
+        found.bindBuffer = GLExtensionsLookUp<PFNGLBINDBUFFERARBPROC>("glBindBufferARB");
+        found.bufferData = GLExtensionsLookUp<PFNGLBUFFERDATAARBPROC>("glBufferDataARB");
+        if (found.genBuffers == nullptr || found.deleteBuffers == nullptr || found.bindBuffer == nullptr ||
+            found.bufferData == nullptr) {
+            return BufferObjects();
+        }
+        return found;
+    }();
+    return buffers;
+}

@@ -3,9 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-// The multitexture entry points, which OpenGL 1.x leaves to the driver: looked up
-// once a context is current and kept for the whole process (the model renderer
-// binds its texture units through them).
+// The multitexture and buffer-object entry points, which OpenGL 1.x leaves to the
+// driver: looked up once a context is current and kept for the whole process (the
+// model renderer binds its texture units and keeps its vertex data through them).
 class GLExtensions {
 public:
     // Looks up "glActiveTextureARB" and "glClientActiveTextureARB"; false, with a
@@ -29,4 +29,15 @@ public:
     static const Framebuffers* LookUpFramebuffers();
     // The context current on this thread (null without one), to tell contexts apart.
     static const void* CurrentContext();
+
+    // The entry points of GL_ARB_vertex_buffer_object, all null when the driver
+    // lacks the extension. Looked up on first call (a context must be current).
+    struct BufferObjects {
+        PFNGLGENBUFFERSARBPROC genBuffers = nullptr;
+        PFNGLDELETEBUFFERSARBPROC deleteBuffers = nullptr;
+        PFNGLBINDBUFFERARBPROC bindBuffer = nullptr;
+        PFNGLBUFFERDATAARBPROC bufferData = nullptr;
+        bool Available() const { return genBuffers != nullptr; }
+    };
+    static const BufferObjects& Buffers();
 };

@@ -8,6 +8,9 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <vector>
 
 // The bodies installed with the program (the tests run in the program folder).
@@ -101,5 +104,53 @@ TEST_F(ShippedBodies, MarchingFeetFollowTheCountClock) {
     // The same pose every two counts.
     for (int i = 0; i + 2 * perCount < static_cast<int>(left.size()); ++i) {
         EXPECT_NEAR(left[i], left[i + 2 * perCount], tolerance * 0.5f) << i;
+    }
+}
+
+// The body itself (the first mesh of each half) is drawn with its back faces
+// culled: every face must turn outwards, or the body shows holes.
+TEST_F(ShippedBodies, TheBodyMeshesTurnEveryFaceOutwards) {
+    ModelControl control;
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.NewModelInstance(PerformerModels::kFemaleModelName);
+    control.LoadBodies();
+    for (const wxString& name : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
+        ModelGroup* group = control.GetModelGroup(name);
+        ASSERT_TRUE(group && group->HasCoreModels()) << name;
+        for (CalCoreModel* core : {group->GetCoreModelTop(), group->GetCoreModelBottom()}) {
+            CalCoreMesh* mesh = core->getCoreMesh(0);
+            ASSERT_NE(mesh, nullptr) << name;
+            // Corners welded by position: a face turned the wrong way walks an edge
+            // in the same direction as its neighbour.
+            std::map<std::array<long, 3>, int> corners;
+            auto corner = [&corners](const CalVector& at) {
+                const std::array<long, 3> key{std::lround(at.x * 1e5), std::lround(at.y * 1e5), std::lround(at.z * 1e5)};
+                return corners.emplace(key, int(corners.size())).first->second;
+            };
+            std::map<std::pair<int, int>, int> edges;
+            double volume = 0.0;
+            for (int s = 0; s < mesh->getCoreSubmeshCount(); ++s) {
+                CalCoreSubmesh* submesh = mesh->getCoreSubmesh(s);
+                const auto& vertices = submesh->getVectorVertex();
+                for (const CalCoreSubmesh::Face& face : submesh->getVectorFace()) {
+                    const CalVector& a = vertices[face.vertexId[0]].position;
+                    const CalVector& b = vertices[face.vertexId[1]].position;
+                    const CalVector& c = vertices[face.vertexId[2]].position;
+                    volume += (a * (b % c)) / 6.0;
+                    const int ids[3] = {corner(a), corner(b), corner(c)};
+                    for (int e = 0; e < 3; ++e) {
+                        if (ids[e] != ids[(e + 1) % 3]) {
+                            ++edges[{ids[e], ids[(e + 1) % 3]}];
+                        }
+                    }
+                }
+            }
+            int doubled = 0;
+            for (const auto& edge : edges) {
+                doubled += edge.second > 1;
+            }
+            EXPECT_EQ(doubled, 0) << name << " " << core->getCoreMesh(0)->getName();
+            EXPECT_GT(volume, 0.0) << name << " " << core->getCoreMesh(0)->getName();
+        }
     }
 }

@@ -35,6 +35,22 @@ def torso_z_map(d):
     return f
 
 
+def jacket_ring(d, z, female):
+    """The jacket's half widths across and front to back, and its centre's y, at height z."""
+    zmap = torso_z_map(d)
+    rings = []
+    for tz, rx, ry, yc in MALE_TORSO:
+        wide = d["hip_w"] if tz < 100 else d["torso_w"]
+        rings.append((zmap(tz), rx * wide, ry * (1.08 if female and 116 <= tz <= 134 else 1.0), yc))
+    if z <= rings[0][0]:
+        return rings[0][1:]
+    for a, b in zip(rings, rings[1:]):
+        if z <= b[0]:
+            t = (z - a[0]) / (b[0] - a[0])
+            return tuple(a[k] + (b[k] - a[k]) * t for k in (1, 2, 3))
+    return rings[-1][1:]
+
+
 def torso(d, s, female):
     zmap = torso_z_map(d)
     sp, ch, nk = s["spine"], s["chest"], s["neck"]
@@ -160,8 +176,17 @@ def pelvis(d, s, side, female):
     def weights(p, ring):
         t = smooth((d["hip"] + 3 - p[2]) / 9) * smooth((sign * p[0]) / d["hip_x"]) * 0.6
         return [(pv, 1 - t), (th, t)]
-    rings = [Ring((0.0, 0.4, z), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * w, ry, None, i / 4, power=2.3)
-             for i, (z, rx, ry) in enumerate(table)]
+    hem = torso_z_map(d)(85.0)
+    rings = []
+    for i, (z, rx, ry) in enumerate(table):
+        rx *= w
+        if z > hem + 1.0:
+            # Under the jacket the trousers keep inside it, with room for the
+            # hips to turn, so that they never show through its sides or back.
+            jrx, jry, jyc = jacket_ring(d, z, female)
+            rx = min(rx, 0.92 * jrx)
+            ry = min(ry, 0.92 * jry - abs(jyc - 0.4))
+        rings.append(Ring((0.0, 0.4, z), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx, ry, None, i / 4, power=2.3))
     sub = Sub(LEG_LEFT if side == "L" else LEG_RIGHT)
     a0, a1 = (-math.pi / 2, math.pi / 2) if side == "L" else (math.pi / 2, 3 * math.pi / 2)
     loft(sub, rings, 8, a0, a1, cap1=(0.0, 0.4, d["hip"] - 9.5), weight_fn=weights, group=3, flip=True)
@@ -179,6 +204,12 @@ def leg(d, s, side, female, sub):
     radii = [9.2, 9.0, 8.1, 6.9, 6.3, 6.1, 6.1, 5.8, 5.3, 5.4]
     infl = [[(pv, 0.6), (th, 0.4)], [(pv, 0.25), (th, 0.75)], [(th, 1)], [(th, 1)], [(th, 0.8), (sh, 0.2)],
             [(th, 0.5), (sh, 0.5)], [(th, 0.2), (sh, 0.8)], [(sh, 1)], [(sh, 1)], [(sh, 1)]]
+    hem = torso_z_map(d)(85.0)
+    for i, p in enumerate(pts):
+        if p[2] > hem + 1.0:
+            # The top of the leg stays inside the jacket, like the trousers' seat.
+            jrx, jry, jyc = jacket_ring(d, p[2], female)
+            radii[i] = min(radii[i], (0.92 * jrx - abs(p[0])) / k, (0.92 * jry - abs(jyc - p[1])) / k)
     rings = path_rings(pts, [(r * k, r * k) for r in radii], infl, [i / 9 for i in range(10)])
     loft(sub, rings, 10, cap1=True)
 
