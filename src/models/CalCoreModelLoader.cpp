@@ -191,6 +191,8 @@ unsigned int CalCoreModelLoader::LoadTexture(const std::string& fileName) { retu
 
 unsigned int CalCoreModelLoader::LoadTextureAlpha(const std::string& fileName) { return LoaderSharedLoad(fileName, true); }
 
+void CalCoreModelLoader::ReleaseTexture(unsigned int name) { LoaderReleaseShared(name); }
+
 void CalCoreModelLoader::FreeTextureHolders(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
         return;
