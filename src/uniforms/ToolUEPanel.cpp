@@ -765,14 +765,12 @@ void ToolUEPanel::OnButtonLoadTexture(wxCommandEvent& /*event*/) {
 }
 
 void ToolUEPanel::OnChoiceTexture(wxCommandEvent& event) {
-    if (event.GetString().empty()) {
+    const int item = event.GetSelection();
+    if (item < 0 || item >= static_cast<int>(_choiceTexture->GetCount()) || _choiceTexture->GetString(item).empty()) {
         return;
     }
-    auto* profile = static_cast<Uniform*>(event.GetClientData());
-    if (profile == nullptr) {
-        profile = static_cast<Uniform*>(_choiceTexture->GetClientData(event.GetSelection()));
-    }
-    ChangeTexture(profile != nullptr ? profile->GetName() : event.GetString());
+    auto* profile = static_cast<Uniform*>(_choiceTexture->GetClientData(item));
+    ChangeTexture(profile != nullptr ? profile->GetName() : _choiceTexture->GetString(item));
     UpdateToolDisplay();
 }
 
@@ -907,7 +905,9 @@ void ToolUEPanel::SetupPreviewCamera() {
 
 void ToolUEPanel::prv_CreateLogoProp() {
     _logoProp = std::make_unique<Prop>();
-    _logoProp->SetSize(VECTOR3(0.35f, 0.1f, 0.1f));
+    // A prop's size holds half its width and depth and half its height: the board is 0.35 by 0.1 by 0.1.
+    _logoProp->SetSize(VECTOR3(0.175f, 0.05f, 0.05f));
+    _logoProp->SetColor(VECTOR3(0.85f, 0.85f, 0.88f));
     _logoProp->SetPosition(VECTOR3(0.0f, 0.0f, 0.0f));
 }
 

@@ -61,7 +61,9 @@ void ToolUniformEditor::Draw(unsigned int renderMode) {
         glTranslatef(0.5f, 0.5f, -0.3f);
         glRotatef(-45.0f, 0.0f, 0.0f, 1.0f);
         logo->Draw3D(renderMode, false, red, 1.0f);
-        glLoadIdentity();
+        // The second board from the world's placement again.
+        glPopMatrix();
+        glPushMatrix();
         glTranslatef(-0.5f, 0.5f, -0.3f);
         glRotatef(45.0f, 0.0f, 0.0f, 1.0f);
         logo->Draw3D(renderMode, false, red, 1.0f);

@@ -81,6 +81,15 @@ protected:
         ASSERT_NE(panel->GetCurrentUniform(), nullptr);
         EXPECT_EQ(panel->GetCurrentUniform()->GetName(), name);
     }
+    static void ChooseInList(wxListBox* list, const wxString& name) {
+        const int index = list->FindString(name);
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        list->SetSelection(index);
+        wxCommandEvent pick(wxEVT_LISTBOX, list->GetId());
+        pick.SetEventObject(list);
+        pick.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(pick);
+    }
     static wxString ModelFolder() { return cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/"; }
 
     wxString _scratch;
@@ -254,6 +263,106 @@ TEST_F(UniformEditor, TheNameEntryRefusesTakenAndEmptyNames) {
     EXPECT_FALSE(wxFileExists(cdz::misc::GetUniformsDir(true) + "Escape.uni"));
     Click(panel->GetButton(ToolUEPanel::kCancel));
     EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Red");
+}
+
+// Leaving a uniform with unsaved changes asks first: Cancel keeps it and its
+// edits, No gives the edits up; closing the editor likewise.
+TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_NE(shirt, nullptr);
+    const std::string saved = cdz::test::ReadBytes(ModelFolder() + "Blue.uni");
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+
+    _prompts->AnswerMessage(wxCANCEL);
+    ChooseInList(panel->GetUniformList(), "Cadenzia");
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_EQ(panel->GetUniformList()->GetStringSelection(), "Blue");
+    EXPECT_EQ(shirt->_colour, wxColour(10, 200, 10));
+
+    // Closing is refused on Cancel: the tool stays.
+    _prompts->AnswerMessage(wxCANCEL);
+    EXPECT_FALSE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+
+    _prompts->AnswerMessage(wxNO);
+    ChooseInList(panel->GetUniformList(), "Cadenzia");
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Cadenzia");
+    EXPECT_EQ(shirt->_colour, wxColour(255, 255, 255));
+    EXPECT_TRUE(shirt->_overlayOff);
+    EXPECT_FALSE(panel->HasUnsavedChanges());
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue.uni"), saved);
+    // A uniform delivered with the program has nothing to save: no question.
+    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(0));
+}
+
+// Export, Delete and Import through the panel: the uniform leaves its folder
+// and comes back from the archive the same.
+TEST_F(UniformEditor, ExportDeleteAndImportBringTheUniformBack) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    const std::string uni = cdz::test::ReadBytes(ModelFolder() + "Blue.uni");
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront_material.xrf");
+    const wxString archive = _scratch + "/Blue.uniform";
+    _prompts->AnswerFile(archive);
+    Click(panel->GetButton(ToolUEPanel::kExport));
+    ASSERT_TRUE(wxFileExists(archive));
+
+    _prompts->AnswerMessage(wxYES);
+    Click(panel->GetButton(ToolUEPanel::kDelete));
+    EXPECT_FALSE(wxFileExists(ModelFolder() + "Blue.uni"));
+    EXPECT_FALSE(wxDirExists(ModelFolder() + "Blue"));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Cadenzia");
+    EXPECT_EQ(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
+
+    _prompts->AnswerFile(archive);
+    Click(panel->GetButton(ToolUEPanel::kImport));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue.uni"), uni);
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront_material.xrf"), material);
+    ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
+}
+
+// "Change Texture:" copies a region's texture from another uniform in one
+// undoable step; a shape before any texture is refused.
+TEST_F(UniformEditor, TexturesComeFromOtherUniformsInOneStep) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    const wxString white = Picture("white.png", *wxWHITE);
+    _prompts->AnswerFile(white);
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    MakeNew(panel, "Red");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    const wxString before = panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath();
+
+    wxChoice* textures = panel->GetTextureChoice();
+    Choose(textures, Index(textures, "Blue"));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(),
+              ModelFolder() + "Blue/ShirtFront.png");
+    EXPECT_EQ(panel->GetUndoStack()->GetUndoCount(), 1);
+    ToolSingleton::Instance()->GetActiveTool()->Undo();
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), before);
+
+    // A region with no material yet takes no shape: the user is told, nothing changes.
+    wxChoice* arms = panel->GetAccessoryChoice(2);
+    ModelPart* gauntlets = static_cast<ModelPart*>(arms->GetClientData(1));
+    ASSERT_NE(gauntlets, nullptr);
+    _prompts->AnswerMessage(wxOK);
+    EXPECT_FALSE(panel->LoadTexture(_scratch + "/", "white.png", gauntlets, true));
+    EXPECT_FALSE(panel->GetCurrentUniform()->HasMaterial(gauntlets->_id));
+    // Chosen as an accessory it gets the model's own picture, and then a shape may follow.
+    Choose(arms, 1);
+    EXPECT_TRUE(panel->GetCurrentUniform()->HasMaterial(gauntlets->_id));
+    EXPECT_TRUE(panel->LoadTexture(_scratch + "/", "white.png", gauntlets, true));
+    _prompts->AnswerMessage(wxNO);
 }
 
 }  // namespace
