@@ -291,6 +291,13 @@ void ToolUEPanel::prv_RefreshViews() {
     }
 }
 
+void ToolUEPanel::prv_MakeContextCurrent() {
+    DrillFrame* frame = GetDrillFrame();
+    if (frame != nullptr && frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetGLWindow() != nullptr) {
+        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    }
+}
+
 std::vector<std::unique_ptr<ModelPart>>* ToolUEPanel::prv_Parts() const {
     ModelGroup* group = GetCurrentModelGroup();
     return group != nullptr ? &group->GetParts() : nullptr;
@@ -570,17 +577,18 @@ void ToolUEPanel::ChangeTexture(const wxString& profileName) {
                                          this);
         return;
     }
+    prv_MakeContextCurrent();
     const UniformRegion source = profile->GetRegion(_currentPart->_id);
     const wxString textureFolder = source.GetTextureFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     const wxString shapeFolder = source.GetShapeFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    auto* group2 = new UAMultipleUndos(MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false));
-    group2->AddAction(MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true));
+    auto* action = new UAMultipleUndos(MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false));
+    action->AddAction(MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true));
     const bool texture = LoadTexture(textureFolder, source.GetTextureFile().GetFullName(), _currentPart, false);
     const bool shape = LoadTexture(shapeFolder, source.GetShapeFile().GetFullName(), _currentPart, true);
     if (texture || shape) {
-        _undo->AddAction(group2);
+        _undo->AddAction(action);
     } else {
-        delete group2;
+        delete action;
     }
     prv_RefreshViews();
 }
@@ -705,6 +713,7 @@ void ToolUEPanel::OnAccessoryChosen(wxCommandEvent& event, const wxString& slot)
     if (part != nullptr) {
         AttachAccessory(part);
         if (_currentUniform != nullptr && !_currentUniform->HasMaterial(part->_id)) {
+            prv_MakeContextCurrent();
             LoadDefaultMaterial(*part);
         }
     } else {
@@ -748,10 +757,7 @@ void ToolUEPanel::OnButtonLoadTexture(wxCommandEvent& /*event*/) {
     const wxFileName file(chosen);
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     _imageFolder = folder;
-    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPanelMain() != nullptr &&
-                                             frame->GetPanelMain()->GetGLWindow() != nullptr) {
-        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
-    }
+    prv_MakeContextCurrent();
     UAUniformTextureLoad* action = MakeTextureLoadAction(folder, file.GetFullName(), false);
     if (LoadTexture(folder, file.GetFullName(), _currentPart, false)) {
         _undo->AddAction(action);

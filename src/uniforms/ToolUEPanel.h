@@ -167,6 +167,8 @@ public:
 
 private:
     void prv_RefreshViews();
+    // GL textures are made and deleted in the field canvas's context.
+    void prv_MakeContextCurrent();
     // The parts of the preview model's group (null without the group).
     std::vector<std::unique_ptr<ModelPart>>* prv_Parts() const;
     void prv_Relayout(bool erase);
