@@ -135,14 +135,21 @@ unsigned int LoaderMakeTexture(const std::string& fileName, bool alpha) {
         image->Release();
         return texture;
     }
-    if (alpha) {
-        return 0;
-    }
     wxImage image;
     VECTOR2 extent;
     if (!Gui::LoadAndSizeTextureForGL(wxString(fileName), image, extent) || !image.IsOk()) {
         wxLogWarning("UNABLE TO LOAD Uniform Texture file");
         return 0;
+    }
+    if (alpha) {
+        // A shape from any other picture: its alpha channel, or its grey where it has none.
+        std::vector<unsigned char> values(size_t(image.GetWidth()) * size_t(image.GetHeight()));
+        const unsigned char* source = image.HasAlpha() ? image.GetAlpha() : image.GetData();
+        const size_t step = image.HasAlpha() ? 1 : 3;
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = source[i * step];
+        }
+        return LoaderUpload("glGenTextures6 %d", GL_ALPHA, image.GetWidth(), image.GetHeight(), GL_ALPHA, values.data());
     }
     return LoaderUpload("glGenTextures3 %d", GL_RGB, image.GetWidth(), image.GetHeight(), GL_RGB, image.GetData());
 }
@@ -192,6 +199,8 @@ bool LoaderIsBlank(char c) { return c == ' ' || c == '\t'; }
 unsigned int CalCoreModelLoader::LoadTexture(const std::string& fileName) { return LoaderSharedLoad(fileName, false); }
 
 unsigned int CalCoreModelLoader::LoadTextureAlpha(const std::string& fileName) { return LoaderSharedLoad(fileName, true); }
+
+void CalCoreModelLoader::ReleaseTexture(unsigned int name) { LoaderReleaseShared(name); }
 
 void CalCoreModelLoader::FreeTextureHolders(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {

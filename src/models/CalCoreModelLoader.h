@@ -16,6 +16,8 @@ public:
     // .tga or any picture file; alpha maps from .raw or .tga.
     unsigned int LoadTexture(const std::string& fileName);
     unsigned int LoadTextureAlpha(const std::string& fileName);
+    // Gives back a texture LoadTexture or LoadTextureAlpha made; the last user deletes it.
+    static void ReleaseTexture(unsigned int name);
 
     // Frees the texture holders hung on the maps of every material (not the
     // textures, which may be shared).

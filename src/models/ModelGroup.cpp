@@ -8,13 +8,17 @@
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
 #include "performers/PerformerModels.h"
+#include "uniforms/UniformFile.h"
 
 #include <cal3d/cal3d.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -789,4 +793,159 @@ void ModelGroup::prv_RefreshEquipmentLists() {
             list.push_back(Animation{entry._name, entry._repeat, entry._fadeIn});
         }
     }
+}
+
+// --- Uniform profiles and active uniforms (minimal; see the header) ---
+
+wxString ModelGroup::GetUniformsDirectory(bool withSeparator) const {
+    return cdz::misc::GetUniformsDir(true) + _name + (withSeparator ? wxString(wxFILE_SEP_PATH) : wxString());
+}
+
+Uniform* ModelGroup::LoadUniformProfile(const wxFileName& file) {
+    auto uniform = std::make_unique<Uniform>();
+    if (!UniformFile::Read(file.GetFullPath(), *uniform, UniformFile::Reading::Profile)) {
+        return nullptr;
+    }
+    return uniform.release();
+}
+
+void ModelGroup::LoadUniformProfiles() {
+    _uniformProfiles.clear();
+    std::vector<wxString> files;
+    const wxString folder = GetUniformsDirectory(false);
+    wxDir dir;
+    if (wxDirExists(folder) && dir.Open(folder)) {
+        wxString name;
+        for (bool more = dir.GetFirst(&name, "*.uni", wxDIR_FILES); more; more = dir.GetNext(&name)) {
+            if (wxFileName(name).GetExt() == "uni") {
+                files.push_back(GetUniformsDirectory(true) + name);
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const wxString installed = wxGetCwd() + "/Uniforms/" + _name + "/Cadenzia.uni";
+    if (!wxFileExists(GetUniformsDirectory(true) + "Cadenzia.uni") && wxFileExists(installed)) {
+        files.insert(files.begin(), installed);
+    }
+    for (const wxString& path : files) {
+        Uniform* profile = LoadUniformProfile(wxFileName(path));
+        if (profile == nullptr) {
+            wxLogWarning("ModelGroup::LoadUniformProfiles uniform %s doesn't exist", path);
+            continue;
+        }
+        const wxString read = profile->GetName();
+        for (int n = 1; GetUniformProfile(profile->GetName()) != nullptr; ++n) {
+            profile->SetName(wxString::Format("%s(%d)", read, n));
+        }
+        _uniformProfiles.emplace_back(profile);
+        // The performer tools list uniforms by name.
+        _uniformFolders[profile->GetName()] = profile->GetAssetFolder();
+    }
+}
+
+Uniform* ModelGroup::GetUniformProfile(const wxString& name) const {
+    for (const auto& profile : _uniformProfiles) {
+        if (profile->GetName() == name) {
+            return profile.get();
+        }
+    }
+    return nullptr;
+}
+
+Uniform* ModelGroup::GetActiveUniform(int id) const {
+    for (const auto& uniform : _activeUniforms) {
+        if (uniform->GetId() == id) {
+            return uniform.get();
+        }
+    }
+    return nullptr;
+}
+
+int ModelGroup::FindActiveUniformId(const wxString& name) const {
+    for (const auto& uniform : _activeUniforms) {
+        if (uniform->GetName() == name) {
+            return uniform->GetId();
+        }
+    }
+    return -1;
+}
+
+bool ModelGroup::IsUniformActive(const wxString& name) const { return FindActiveUniformId(name) != -1; }
+
+void ModelGroup::AddActiveUniform(Uniform* uniform) {
+    if (uniform == nullptr || GetActiveUniform(uniform->GetId()) != nullptr) {
+        return;
+    }
+    _activeUniforms.emplace_back(uniform);
+}
+
+Uniform* ModelGroup::LoadUniform(const wxFileName& file) {
+    if (!HasCoreModels() || !file.FileExists()) {
+        return nullptr;
+    }
+    auto uniform = std::make_unique<Uniform>();
+    if (!UniformFile::Read(file.GetFullPath(), *uniform, UniformFile::Reading::Wearing)) {
+        return nullptr;
+    }
+    uniform->SetId(++_uniformCount);
+    UniformFile::LoadMaterials(*uniform, _coreModelTop, _coreModelBottom,
+                               [this](CalCoreModel* core, const wxString& folder, const wxString& name) {
+                                   return LoadMaterial(core, folder, name);
+                               });
+    return uniform.release();
+}
+
+bool ModelGroup::DeleteUniform(int id) {
+    auto it = std::find_if(_activeUniforms.begin(), _activeUniforms.end(),
+                           [id](const auto& uniform) { return uniform->GetId() == id; });
+    if (it == _activeUniforms.end()) {
+        wxLogError("ModelGroup::DeleteUniform: Uniform with id %d doesn't exist.", id);
+        return false;
+    }
+    for (const auto& [regionId, region] : (*it)->GetRegions()) {
+        const int material = region.GetMaterialId();
+        if (material < 0) {
+            continue;
+        }
+        bool shared = false;
+        for (const auto& other : _activeUniforms) {
+            shared = shared || (other.get() != it->get() && other->GetRegionMaterialId(regionId) == material);
+        }
+        CalCoreModel* core = regionId >= 4000 ? _coreModelBottom : _coreModelTop;
+        CalCoreMaterial* coreMaterial = core != nullptr ? core->getCoreMaterial(material) : nullptr;
+        if (shared || coreMaterial == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < coreMaterial->getMapCount(); ++i) {
+            if (auto* texture = static_cast<unsigned int*>(coreMaterial->getMapUserData(i))) {
+                CalCoreModelLoader::ReleaseTexture(*texture);
+                delete texture;
+                coreMaterial->setMapUserData(i, nullptr);
+            }
+        }
+        core->setCoreMaterialId(regionId, id, -1);
+        core->unloadCoreMaterial(material);
+    }
+    _activeUniforms.erase(it);
+    return true;
+}
+
+void ModelGroup::SetInstanceUniform(int index, Uniform* uniform) {
+    ModelSetInstance* instance = GetInstance(index);
+    if (instance == nullptr || uniform == nullptr) {
+        return;
+    }
+    _currentInstance = index;
+    if (instance->GetTop() == nullptr) {
+        instance->_uniformId = uniform->GetId();
+        return;
+    }
+    instance->_uniformId = uniform->GetId();
+    DetachAccessories(index);
+    for (const wxString& mesh : uniform->GetAccessories()) {
+        AttachPartByMesh(mesh);
+    }
+    instance->GetTop()->getCalModel()->setMaterialSet(uniform->GetId());
+    instance->GetBottom()->getCalModel()->setMaterialSet(uniform->GetId());
+    SetEquipment(instance->_equipment);
 }

@@ -3,6 +3,7 @@
 #include "models/AnimationEntry.h"
 #include "models/ModelPart.h"
 #include "models/ModelSetInstance.h"
+#include "uniforms/Uniform.h"
 
 #include <wx/string.h>
 
@@ -117,6 +118,27 @@ public:
     void AddEquipmentAnimation(const wxString& equipment, const Animation& animation);
     const std::map<wxString, AnimationEntry>& GetLowerBodyAnimationTable() const { return _lowerBodyAnimations; }
 
+    // Uniform profiles and active uniforms. Minimal versions for the uniform
+    // editor until the group reads its uniform folder and wears uniforms by
+    // name: profiles are the .uni files of the group's documents folder (and the
+    // installed default when that folder has none), active uniforms are loaded
+    // into the core models as material sets.
+    wxString GetUniformsDirectory(bool withSeparator) const;
+    void LoadUniformProfiles();
+    void ClearUniformProfiles() { _uniformProfiles.clear(); }
+    Uniform* LoadUniformProfile(const wxFileName& file);
+    Uniform* GetUniformProfile(const wxString& name) const;
+    const std::vector<std::unique_ptr<Uniform>>& GetUniformProfileList() const { return _uniformProfiles; }
+    const std::vector<std::unique_ptr<Uniform>>& GetActiveUniforms() const { return _activeUniforms; }
+    Uniform* GetActiveUniform(int id) const;
+    int FindActiveUniformId(const wxString& name) const;
+    bool IsUniformActive(const wxString& name) const;
+    void AddActiveUniform(Uniform* uniform);
+    Uniform* LoadUniform(const wxFileName& file);
+    bool DeleteUniform(int id);
+    // Shows the uniform on an instance: its accessories, its material set and the equipment again.
+    void SetInstanceUniform(int index, Uniform* uniform);
+
 private:
     void prv_MakeModels(ModelSetInstance& instance);
     void prv_ApplyEquipment(ModelSetInstance& instance);
@@ -137,6 +159,8 @@ private:
     wxString _defaultUniformName;
     std::vector<wxString> _defaultAccessories;
     std::map<wxString, wxString> _uniformFolders;
+    std::vector<std::unique_ptr<Uniform>> _uniformProfiles;
+    std::vector<std::unique_ptr<Uniform>> _activeUniforms;
     std::vector<Animation> _extraLowerAnimations;
     std::map<wxString, std::vector<Animation>> _equipmentAnimations;
 };

@@ -22,6 +22,8 @@ struct ModelPart {
     int _materialId = -1;
     int _materialSet = 0;
     wxColour _colour{255, 255, 255};
+    // True while the colour is not laid over the region's texture.
+    bool _overlayOff = true;
     bool _enabled = true;
     std::vector<AnimationEntry> _animations;
 };

@@ -1,13 +1,25 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
 
-// The uniform editor (stand-in: an empty panel).
+class Gui;
+class ToolUEPanel;
+
+// The uniform editor: its panel holds the editing; the tool draws the preview
+// (a backdrop, two logo boards and the model wearing the edited uniform) into
+// the field view through a camera it keeps from the view before and gives back.
 class ToolUniformEditor : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolUniformEditor();
+    ~ToolUniformEditor() override;
+
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+    void UpdateToolDisplay() override;
+
+    ToolUEPanel* GetUniformPanel() const { return _uniformPanel; }
+
+private:
+    Gui* _gui = nullptr;
+    ToolUEPanel* _uniformPanel = nullptr;
 };

@@ -115,7 +115,10 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
     }
     file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
     if (uniform.GetLogo().empty()) {
-        cdz::misc::CopyFile(GetDefaultLogoPath(), assetFolder + "Banner.jpg");
+        // A program installed without its default logo leaves the uniform without one.
+        if (wxFileExists(GetDefaultLogoPath())) {
+            cdz::misc::CopyFile(GetDefaultLogoPath(), assetFolder + "Banner.jpg");
+        }
         file << "Logo = Banner.jpg\n\n";
     } else {
         file << "Logo = " << text(uniform.GetLogo()) << "\n\n";

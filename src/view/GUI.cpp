@@ -1824,6 +1824,43 @@ void Gui::RenderModel(int part) {
     glDisable(GL_ALPHA_TEST);
 }
 
+void Gui::DrawEditorBackdrop(unsigned int renderMode) {
+    if (renderMode != GL_RENDER) {
+        return;
+    }
+    const float s = 1.5f;
+    const float floorZ = -0.3f;
+    const float top = 2.2f;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBegin(GL_QUADS);
+    // The floor, darker towards the walls.
+    glColor3f(0.42f, 0.43f, 0.46f);
+    glVertex3f(-s, -s, floorZ);
+    glVertex3f(s, -s, floorZ);
+    glVertex3f(s, s, floorZ);
+    glVertex3f(-s, s, floorZ);
+    // The walls, lighter at the top.
+    const float corners[5][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}, {-s, -s}};
+    for (int i = 0; i < 4; ++i) {
+        glColor3f(0.30f, 0.32f, 0.36f);
+        glVertex3f(corners[i][0], corners[i][1], floorZ);
+        glVertex3f(corners[i + 1][0], corners[i + 1][1], floorZ);
+        glColor3f(0.62f, 0.64f, 0.68f);
+        glVertex3f(corners[i + 1][0], corners[i + 1][1], top);
+        glVertex3f(corners[i][0], corners[i][1], top);
+    }
+    glColor3f(0.62f, 0.64f, 0.68f);
+    glVertex3f(-s, -s, top);
+    glVertex3f(-s, s, top);
+    glVertex3f(s, s, top);
+    glVertex3f(s, -s, top);
+    glEnd();
+    glPopAttrib();
+}
+
 void Gui::DrawFocusMarker() {
     glBegin(GL_TRIANGLES);
     glVertex2f(0.0f, -0.1f);

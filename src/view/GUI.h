@@ -142,6 +142,9 @@ public:
     // The performers' focus marker, pointing along +x from the origin in the
     // current colour (stand-in: a flat arrow head half a unit long).
     void DrawFocusMarker();
+    // The box the equipment and uniform editors show their model in: a floor and
+    // walls around the origin, the floor at the model's feet.
+    void DrawEditorBackdrop(unsigned int renderMode);
     // Points land on the grid the user sees (the settings' snap type and alignment).
     VECTOR3 SnapToGrid(const VECTOR3& point) const override { return GetFieldSettings().SnapToGrid(point); }
     using FieldView::SnapToGrid;

@@ -10,10 +10,12 @@ def accessories(out, folder, s, d, female):
     mdir = "%s/data/%s" % (out, folder)
     T.write_tga(mdir + "/trim.tga", T.cloth((240, 240, 240), 23))
     lines, counts = [], []
-    groups = [(hats.HATS, hats.hat, "Hat", "hat.tga"), (hats.PLUMES, hats.plume, "Plume", "plume.tga"),
-              (hats.PARTS, hats.part, "Uniform", "trim.tga")]
-    for table, fn, kind, tex in groups:
+    # The slot is the body region the uniform editor offers the accessory under.
+    groups = [(hats.HATS, hats.hat, "Head", "hat.tga"), (hats.PLUMES, hats.plume, "Plume", "plume.tga"),
+              (hats.PARTS, hats.part, None, "trim.tga")]
+    for table, fn, slot, tex in groups:
         for name, thread in table:
+            kind = slot or hats.PART_SLOTS[name]
             sub = fn(s, d, name, thread, female)
             mesh = Mesh([sub])
             if female:

@@ -11,6 +11,8 @@ PLUMES = [("Standard", 20), ("Curve_1", 21), ("Curve_2", 22), ("Curve_Flare", 23
           ("Funky_2", 25), ("Funky_3", 26), ("Funky_4", 27), ("Sicle", 28), ("SlghtCurve", 29)]
 PARTS = [("Collar", 8), ("Sash Right", 9), ("Sash Left", 16), ("Shoulder Wings", 10), ("Gauntlets Winds", 11),
          ("Gauntlets Drums", 17)]
+PART_SLOTS = {"Collar": "Neck", "Sash Right": "Body", "Sash Left": "Body", "Shoulder Wings": "Shoulders",
+              "Gauntlets Winds": "Arms", "Gauntlets Drums": "Arms"}
 
 
 def mesh_name(name):

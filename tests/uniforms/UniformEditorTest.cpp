@@ -1,0 +1,368 @@
+#include "UniformTestFiles.h"
+#include "models/Camera.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "tools/mySkinCheckBox.h"
+#include "tools/view/ViewToolFrame.h"
+#include "uniforms/ToolUEPanel.h"
+#include "uniforms/ToolUniformEditor.h"
+#include "uniforms/Uniform.h"
+
+#include "app/CdzTextCtrl.h"
+
+#include <wx/clrpicker.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kUniformEditorTool = 850;
+
+class UniformEditor : public cdz::test::ViewToolFrame {
+protected:
+    void SetUp() override {
+        ViewToolFrame::SetUp();
+        wxInitAllImageHandlers();
+        _scratch = wxFileName::CreateTempFileName("cdz-uniform-editor");
+        wxRemoveFile(_scratch);
+        wxFileName::Mkdir(_scratch, 0777, wxPATH_MKDIR_FULL);
+    }
+    void TearDown() override {
+        ViewToolFrame::TearDown();
+        wxFileName::Rmdir(_scratch, wxPATH_RMDIR_RECURSIVE);
+    }
+    ToolUEPanel* OpenEditor() { return Open<ToolUEPanel>(kUniformEditorTool); }
+    // A picture of one colour written by the test.
+    wxString Picture(const wxString& name, const wxColour& colour) {
+        wxImage image(16, 16);
+        image.SetRGB(wxRect(0, 0, 16, 16), colour.Red(), colour.Green(), colour.Blue());
+        const wxString path = _scratch + "/" + name;
+        image.SaveFile(path, wxBITMAP_TYPE_PNG);
+        return path;
+    }
+    static void Type(CdzTextCtrl* text, const wxString& value) { text->SetValue(value); }
+    static void PickColour(wxColourPickerCtrl* picker, const wxColour& colour) {
+        picker->SetColour(colour);
+        wxColourPickerEvent event(picker, picker->GetId(), colour);
+        picker->GetEventHandler()->ProcessEvent(event);
+    }
+    static int Index(wxChoice* choice, const wxString& text) { return choice->FindString(text); }
+    // Pixels of the field view that are plainly of the colour (each channel within 40).
+    int CountPixels(const wxColour& colour) {
+        Paint();
+        const wxSize size = Canvas()->GetClientSize();
+        std::vector<unsigned char> rgb(size_t(size.x) * size.y * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int count = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            count += std::abs(rgb[i] - colour.Red()) < 40 && std::abs(rgb[i + 1] - colour.Green()) < 40 &&
+                     std::abs(rgb[i + 2] - colour.Blue()) < 40;
+        }
+        return count;
+    }
+    // New, a free name, Accept: the uniform is written and shown.
+    void MakeNew(ToolUEPanel* panel, const wxString& name) {
+        Click(panel->GetButton(ToolUEPanel::kNew));
+        ASSERT_TRUE(panel->IsNewUniformEntryShown());
+        ASSERT_TRUE(panel->IsNameWarningShown());  // the name text holds the default uniform's name
+        EXPECT_FALSE(panel->GetButton(ToolUEPanel::kAccept)->IsEnabled());
+        Type(panel->GetNameText(), name);
+        EXPECT_FALSE(panel->IsNameWarningShown());
+        EXPECT_TRUE(panel->GetButton(ToolUEPanel::kAccept)->IsEnabled());
+        Type(panel->GetCreatorText(), "Test Maker");
+        Click(panel->GetButton(ToolUEPanel::kAccept));
+        ASSERT_FALSE(panel->IsNewUniformEntryShown());
+        ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+        EXPECT_EQ(panel->GetCurrentUniform()->GetName(), name);
+    }
+    static void ChooseInList(wxListBox* list, const wxString& name) {
+        const int index = list->FindString(name);
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        list->SetSelection(index);
+        wxCommandEvent pick(wxEVT_LISTBOX, list->GetId());
+        pick.SetEventObject(list);
+        pick.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(pick);
+    }
+    static wxString ModelFolder() { return cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/"; }
+
+    wxString _scratch;
+};
+
+// Opened through the frame the editor shows the male model in the default
+// uniform, locked in the close-up view; closing it gives back the camera and the
+// "Prop Textures" option.
+TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
+    GlobalSettings::Instance()->SetPropTexturesEnabled(false);
+    const int modeBefore = TheCamera()->GetMode();
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TheCamera()->GetMode(), cdz::kViewCloseUp);
+    EXPECT_TRUE(GlobalSettings::Instance()->IsPropTexturesEnabled());
+    EXPECT_EQ(panel->GetModelChoice()->GetSelection(), 0);
+    ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Cadenzia");
+    EXPECT_EQ(panel->GetNameText()->GetValue(), "Cadenzia");
+    EXPECT_FALSE(panel->IsNewUniformEntryShown());
+    EXPECT_FALSE(panel->IsNameWarningShown());
+    EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "trumpet");
+    ASSERT_NE(panel->GetCurrentPart(), nullptr);
+    EXPECT_EQ(panel->GetCurrentPart()->_name, "ShirtFront");
+    // The default uniform's hat and plume are worn, and it cannot be changed, only copied.
+    EXPECT_EQ(panel->GetAccessoryChoice(0)->GetStringSelection(), "Shako");
+    EXPECT_EQ(panel->GetAccessoryChoice(1)->GetStringSelection(), "Standard");
+    EXPECT_FALSE(panel->GetButton(ToolUEPanel::kDelete)->IsEnabled());
+    EXPECT_FALSE(panel->GetButton(ToolUEPanel::kSave)->IsEnabled());
+    EXPECT_TRUE(panel->GetButton(ToolUEPanel::kNew)->IsEnabled());
+    EXPECT_TRUE(panel->GetButton(ToolUEPanel::kSaveAs)->IsEnabled());
+    // A body region is no accessory, equipment only under "Equip:".
+    for (int row = 0; row < ToolUEPanel::kSlotCount; ++row) {
+        EXPECT_EQ(Index(panel->GetAccessoryChoice(row), "ShirtFront"), wxNOT_FOUND);
+        EXPECT_EQ(Index(panel->GetAccessoryChoice(row), "trumpet"), wxNOT_FOUND);
+    }
+    EXPECT_EQ(panel->GetTexturesDir("Sash Right", true), ModelFolder() + "Basics/Sash/");
+    EXPECT_EQ(panel->GetShapesDir("Head", false), ModelFolder() + "Shapes/Head");
+
+    // The female model: its own instance, its accessories, the saber.
+    Choose(panel->GetModelChoice(), 1);
+    EXPECT_EQ(panel->GetModelName(), PerformerModels::kFemaleModelName);
+    EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "Saber");
+    ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_FALSE(GlobalSettings::Instance()->IsPropTexturesEnabled());
+    EXPECT_EQ(TheCamera()->GetMode(), modeBefore);
+}
+
+// A new uniform dressed region by region: each of the three kinds of step is
+// undone and redone on the editor's own stack, never on the drill's; the saved
+// files hold the result and the studio model shows the chosen colour.
+TEST_F(UniformEditor, ANewUniformIsDressedUndoneRedoneAndSaved) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    const int drillSteps = Stack()->GetUndoCount();
+    MakeNew(panel, "Blue");
+    ASSERT_TRUE(wxFileExists(ModelFolder() + "Blue.uni"));
+    ASSERT_TRUE(wxDirExists(ModelFolder() + "Blue"));
+    EXPECT_TRUE(wxFileExists(ModelFolder() + "Blue/Preview.jpg"));
+    EXPECT_TRUE(wxFileExists(ModelFolder() + "Blue/ShirtFront_material.xrf"));
+    EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
+    EXPECT_TRUE(panel->GetButton(ToolUEPanel::kSave)->IsEnabled());
+    UndoSingleton* stack = panel->GetUndoStack();
+    Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+    ASSERT_TRUE(tool->HandlesUndo());
+
+    // The texture: a white picture on the shirt front, from a file the test wrote.
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_NE(shirt, nullptr);
+    const wxString before = panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath();
+    const wxString white = Picture("white.png", *wxWHITE);
+    _prompts->AnswerFile(white);
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), white);
+    EXPECT_EQ(stack->GetUndoCount(), 1);
+    tool->Undo();
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), before);
+    tool->Redo();
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), white);
+    // A picture that is not there, or a file that is no picture, changes nothing
+    // and records nothing; the user is told.
+    cdz::test::WriteBytes(_scratch + "/text.png", "no picture");
+    for (const wxString& bad : {_scratch + "/missing.png", _scratch + "/text.png"}) {
+        _prompts->AnswerFile(bad);
+        _prompts->AnswerMessage(wxOK);
+        Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+        EXPECT_EQ(stack->GetUndoCount(), 1);
+        EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), white);
+    }
+
+    // The colour, laid over the texture: the studio model shows it at once.
+    const wxColour red(230, 20, 20);
+    const int redBefore = CountPixels(red);
+    PickColour(panel->GetColourPicker(), red);
+    EXPECT_EQ(shirt->_colour, red);
+    EXPECT_FALSE(shirt->_overlayOff);
+    EXPECT_TRUE(panel->GetOverlayBox()->GetValue());
+    const int redAfter = CountPixels(red);
+    EXPECT_GT(redAfter, redBefore + 200) << "the shirt front shows no red";
+    tool->Undo();
+    EXPECT_EQ(shirt->_colour, wxColour(255, 255, 255));
+    EXPECT_TRUE(shirt->_overlayOff);
+    EXPECT_FALSE(panel->GetOverlayBox()->GetValue());
+    EXPECT_LT(CountPixels(red), redBefore + 50);
+    tool->Redo();
+    EXPECT_EQ(shirt->_colour, red);
+    EXPECT_FALSE(shirt->_overlayOff);
+
+    // The accessory: a busby in place of the shako, one step back and forth.
+    wxChoice* head = panel->GetAccessoryChoice(0);
+    Choose(head, Index(head, "Busby"));
+    ASSERT_NE(panel->FindAttachedAccessory("Head"), nullptr);
+    EXPECT_EQ(panel->FindAttachedAccessory("Head")->_name, "Busby");
+    EXPECT_EQ(panel->GetCurrentPart()->_name, "Busby");
+    EXPECT_NE(panel->GetRegionChoice()->FindString("Busby"), wxNOT_FOUND);
+    tool->Undo();
+    EXPECT_EQ(panel->FindAttachedAccessory("Head")->_name, "Shako");
+    EXPECT_EQ(head->GetStringSelection(), "Shako");
+    tool->Redo();
+    EXPECT_EQ(panel->FindAttachedAccessory("Head")->_name, "Busby");
+    int heads = 0;
+    for (ModelPart* part : panel->GetAttachedAccessories()) heads += part->_accessory == "Head";
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(Stack()->GetUndoCount(), drillSteps);
+
+    // Save: the file names the busby, the shirt's material carries the colour and its picture.
+    EXPECT_TRUE(panel->HasUnsavedChanges());
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_FALSE(panel->HasUnsavedChanges());
+    const std::string uni = cdz::test::ReadBytes(ModelFolder() + "Blue.uni");
+    EXPECT_NE(uni.find("Name = Blue\n"), std::string::npos);
+    EXPECT_NE(uni.find("Creator = Test Maker\n"), std::string::npos);
+    EXPECT_NE(uni.find("Accessory = Busby_mesh.xmf\n"), std::string::npos);
+    EXPECT_EQ(uni.find("Accessory = Shako_mesh.xmf"), std::string::npos);
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront_material.xrf");
+    EXPECT_NE(material.find("<DIFFUSE>230 20 20 255</DIFFUSE>"), std::string::npos) << material;
+    EXPECT_NE(material.find("<MAP>ShirtFront.png</MAP>"), std::string::npos) << material;
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront.png"), cdz::test::ReadBytes(white));
+    EXPECT_TRUE(wxFileExists(ModelFolder() + "Blue/Busby_material.xrf"));
+    // Read back, the uniform wears what was saved.
+    ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_EQ(panel->FindAttachedAccessory("Head")->_name, "Busby");
+}
+
+// The name entry: an empty or taken name cannot be accepted; Cancel after New
+// shows the uniform shown before.
+TEST_F(UniformEditor, TheNameEntryRefusesTakenAndEmptyNames) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Red");
+    Click(panel->GetButton(ToolUEPanel::kNew));
+    Type(panel->GetNameText(), "Red");
+    EXPECT_TRUE(panel->IsNameWarningShown());
+    EXPECT_FALSE(panel->GetButton(ToolUEPanel::kAccept)->IsEnabled());
+    Type(panel->GetNameText(), "Green");
+    EXPECT_FALSE(panel->IsNameWarningShown());
+    Click(panel->GetButton(ToolUEPanel::kCancel));
+    EXPECT_FALSE(panel->IsNewUniformEntryShown());
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Red");
+    EXPECT_FALSE(wxFileExists(ModelFolder() + "Green.uni"));
+
+    // A name that would leave the folder is refused with a message; nothing is written.
+    Click(panel->GetButton(ToolUEPanel::kSaveAs));
+    Type(panel->GetNameText(), "../Escape");
+    _prompts->AnswerMessage(wxOK);
+    Click(panel->GetButton(ToolUEPanel::kAccept));
+    EXPECT_TRUE(panel->IsNewUniformEntryShown());
+    EXPECT_FALSE(wxFileExists(cdz::misc::GetUniformsDir(true) + "Escape.uni"));
+    Click(panel->GetButton(ToolUEPanel::kCancel));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Red");
+}
+
+// Leaving a uniform with unsaved changes asks first: Cancel keeps it and its
+// edits, No gives the edits up; closing the editor likewise.
+TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_NE(shirt, nullptr);
+    const std::string saved = cdz::test::ReadBytes(ModelFolder() + "Blue.uni");
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+
+    _prompts->AnswerMessage(wxCANCEL);
+    ChooseInList(panel->GetUniformList(), "Cadenzia");
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_EQ(panel->GetUniformList()->GetStringSelection(), "Blue");
+    EXPECT_EQ(shirt->_colour, wxColour(10, 200, 10));
+
+    // Closing is refused on Cancel: the tool stays.
+    _prompts->AnswerMessage(wxCANCEL);
+    EXPECT_FALSE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+
+    _prompts->AnswerMessage(wxNO);
+    ChooseInList(panel->GetUniformList(), "Cadenzia");
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Cadenzia");
+    EXPECT_EQ(shirt->_colour, wxColour(255, 255, 255));
+    EXPECT_TRUE(shirt->_overlayOff);
+    EXPECT_FALSE(panel->HasUnsavedChanges());
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue.uni"), saved);
+    // A uniform delivered with the program has nothing to save: no question.
+    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(0));
+}
+
+// Export, Delete and Import through the panel: the uniform leaves its folder
+// and comes back from the archive the same.
+TEST_F(UniformEditor, ExportDeleteAndImportBringTheUniformBack) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    const std::string uni = cdz::test::ReadBytes(ModelFolder() + "Blue.uni");
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront_material.xrf");
+    const wxString archive = _scratch + "/Blue.uniform";
+    _prompts->AnswerFile(archive);
+    Click(panel->GetButton(ToolUEPanel::kExport));
+    ASSERT_TRUE(wxFileExists(archive));
+
+    _prompts->AnswerMessage(wxYES);
+    Click(panel->GetButton(ToolUEPanel::kDelete));
+    EXPECT_FALSE(wxFileExists(ModelFolder() + "Blue.uni"));
+    EXPECT_FALSE(wxDirExists(ModelFolder() + "Blue"));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Cadenzia");
+    EXPECT_EQ(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
+
+    _prompts->AnswerFile(archive);
+    Click(panel->GetButton(ToolUEPanel::kImport));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue.uni"), uni);
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue/ShirtFront_material.xrf"), material);
+    ASSERT_NE(panel->GetCurrentUniform(), nullptr);
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
+}
+
+// "Change Texture:" copies a region's texture from another uniform in one
+// undoable step; a shape before any texture is refused.
+TEST_F(UniformEditor, TexturesComeFromOtherUniformsInOneStep) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    const wxString white = Picture("white.png", *wxWHITE);
+    _prompts->AnswerFile(white);
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    MakeNew(panel, "Red");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    const wxString before = panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath();
+
+    wxChoice* textures = panel->GetTextureChoice();
+    Choose(textures, Index(textures, "Blue"));
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(),
+              ModelFolder() + "Blue/ShirtFront.png");
+    EXPECT_EQ(panel->GetUndoStack()->GetUndoCount(), 1);
+    ToolSingleton::Instance()->GetActiveTool()->Undo();
+    EXPECT_EQ(panel->GetCurrentUniform()->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), before);
+
+    // A region with no material yet takes no shape: the user is told, nothing changes.
+    wxChoice* arms = panel->GetAccessoryChoice(2);
+    ModelPart* gauntlets = static_cast<ModelPart*>(arms->GetClientData(1));
+    ASSERT_NE(gauntlets, nullptr);
+    _prompts->AnswerMessage(wxOK);
+    EXPECT_FALSE(panel->LoadTexture(_scratch + "/", "white.png", gauntlets, true));
+    EXPECT_FALSE(panel->GetCurrentUniform()->HasMaterial(gauntlets->_id));
+    // Chosen as an accessory it gets the model's own picture, and then a shape may follow.
+    Choose(arms, 1);
+    EXPECT_TRUE(panel->GetCurrentUniform()->HasMaterial(gauntlets->_id));
+    EXPECT_TRUE(panel->LoadTexture(_scratch + "/", "white.png", gauntlets, true));
+    _prompts->AnswerMessage(wxNO);
+}
+
+}  // namespace
