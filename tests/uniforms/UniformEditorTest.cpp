@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 #include <cal3d/cal3d.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -155,6 +156,9 @@ TEST_F(UniformEditor, ANewUniformIsDressedUndoneRedoneAndSaved) {
     EXPECT_TRUE(wxFileExists(ModelFolder() + "Blue/ShirtFront_material.xrf"));
     EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
     EXPECT_TRUE(panel->GetButton(ToolUEPanel::kSave)->IsEnabled());
+    // The performer tools offer it by name.
+    const std::vector<wxString> offered = panel->GetCurrentModelGroup()->GetUniformProfiles();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Blue"), offered.end());
     UndoSingleton* stack = panel->GetUndoStack();
     Tool* tool = ToolSingleton::Instance()->GetActiveTool();
     ASSERT_TRUE(tool->HandlesUndo());
