@@ -839,7 +839,8 @@ void ModelGroup::LoadUniformProfiles() {
         }
         _uniformProfiles.emplace_back(profile);
         // The performer tools list uniforms by name.
-        _uniformFolders[profile->GetName()] = profile->GetAssetFolder();
+        const wxString stem = profile->GetFileNameText().BeforeLast('.');
+        _uniformFolders[profile->GetName()] = profile->GetPath() + (stem.empty() ? profile->GetName() : stem);
     }
 }
 

@@ -15,7 +15,9 @@
 #include <wx/listbox.h>
 
 #include <GL/gl.h>
+#include <cal3d/cal3d.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -154,6 +156,9 @@ TEST_F(UniformEditor, ANewUniformIsDressedUndoneRedoneAndSaved) {
     EXPECT_TRUE(wxFileExists(ModelFolder() + "Blue/ShirtFront_material.xrf"));
     EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
     EXPECT_TRUE(panel->GetButton(ToolUEPanel::kSave)->IsEnabled());
+    // The performer tools offer it by name.
+    const std::vector<wxString> offered = panel->GetCurrentModelGroup()->GetUniformProfiles();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Blue"), offered.end());
     UndoSingleton* stack = panel->GetUndoStack();
     Tool* tool = ToolSingleton::Instance()->GetActiveTool();
     ASSERT_TRUE(tool->HandlesUndo());
@@ -185,12 +190,19 @@ TEST_F(UniformEditor, ANewUniformIsDressedUndoneRedoneAndSaved) {
     // The colour, laid over the texture: the studio model shows it at once.
     const wxColour red(230, 20, 20);
     const int redBefore = CountPixels(red);
+    Uniform* blue = panel->GetCurrentUniform();
+    CalCoreMaterial* shirtMaterial = panel->GetCoreMaterial(shirt->_id, blue->GetRegionMaterialId(shirt->_id));
+    ASSERT_NE(shirtMaterial, nullptr);
+    const CalCoreMaterial::Color own = shirtMaterial->getDiffuseColor();
     PickColour(panel->GetColourPicker(), red);
     EXPECT_EQ(shirt->_colour, red);
     EXPECT_FALSE(shirt->_overlayOff);
     EXPECT_TRUE(panel->GetOverlayBox()->GetValue());
     const int redAfter = CountPixels(red);
     EXPECT_GT(redAfter, redBefore + 200) << "the shirt front shows no red";
+    // The colour was only lent to the material for the frame.
+    const CalCoreMaterial::Color after = shirtMaterial->getDiffuseColor();
+    EXPECT_EQ(std::vector<int>({after.red, after.green, after.blue}), std::vector<int>({own.red, own.green, own.blue}));
     tool->Undo();
     EXPECT_EQ(shirt->_colour, wxColour(255, 255, 255));
     EXPECT_TRUE(shirt->_overlayOff);
