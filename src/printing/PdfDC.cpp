@@ -10,10 +10,10 @@
 #include <wx/paper.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -155,15 +155,17 @@ public:
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
                          wxCoord* externalLeading = nullptr, const wxFont* theFont = nullptr) const override {
         const wxFont& font = theFont != nullptr && theFont->IsOk() ? *theFont : GetFont();
-        const LayoutEntry* entry = font.IsOk() ? prv_Layout(font, text) : nullptr;
+        // No text has no size, as the toolkit measures it (a layout would give it a line's height).
         wxCoord size[4] = {0, 0, 0, 0};
-        if (entry != nullptr) {
-            std::copy(entry->size, entry->size + 4, size);
-        } else if (!font.IsOk() || GetGraphicsContext() == nullptr) {
-            wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, theFont);
-            return;
-        } else {
-            prv_ToolkitExtent(font, text, size);
+        if (!text.empty()) {
+            if (const LayoutEntry* entry = font.IsOk() ? prv_Layout(font, text) : nullptr) {
+                std::copy(entry->size, entry->size + 4, size);
+            } else if (!font.IsOk() || GetGraphicsContext() == nullptr) {
+                wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, theFont);
+                return;
+            } else {
+                prv_ToolkitExtent(font, text, size);
+            }
         }
         if (width != nullptr) *width = size[0];
         if (height != nullptr) *height = size[1];

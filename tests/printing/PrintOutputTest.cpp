@@ -375,6 +375,7 @@ TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
         ASSERT_TRUE(dc.StartDoc("text"));
         dc.StartPage();
         dc.SetFont(wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        EXPECT_EQ(dc.GetTextExtent(wxString()), wxSize(0, 0));  // no text has no size
         const auto draw = [&](const wxString& text, int x, int y) {
             dc.DrawText(text, x, y);
             const wxSize size = dc.GetTextExtent(text);
