@@ -23,6 +23,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/progdlg.h>
 #include <wx/snglinst.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
@@ -35,6 +36,7 @@
 #include <dlfcn.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -88,6 +90,7 @@ Cadenzia::~Cadenzia() {
     if (dynamic_cast<CadenziaLog*>(wxLog::GetActiveTarget()) != nullptr) {
         delete wxLog::SetActiveTarget(new wxLogStderr);
     }
+    prv_CloseDownloadProgress();
     _logStream.reset();
     _logFile.reset();
 }
@@ -301,6 +304,7 @@ int Cadenzia::OnExit() {
     delete _translationHelper;
     _translationHelper = nullptr;
     WebServices::Get().Shutdown();
+    prv_CloseDownloadProgress();
     return wxApp::OnExit();
 }
 
@@ -518,12 +522,70 @@ void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& download
     }
     const wxString target = GetUpdateDownloadPath(downloadUrl);
     wxLogStatus("Cadenzia::CheckForNewVersion: downloading %s to %s", downloadUrl, target);
-    WebServices::Get().DownloadInBackground(downloadUrl, target, [this, version](const cdz::web::Answer& answer) {
-        prv_HandleDownload(answer, version);
-    });
+    prv_CloseDownloadProgress();
+    _downloadProgress = new wxProgressDialog(_("Downloading Update"), _("Downloading Cadenzia update..."), 100, nullptr,
+                                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+                                                 wxPD_REMAINING_TIME);
+    _downloadStop = std::make_shared<std::atomic<bool>>(false);
+    WebServices::Get().DownloadInBackground(
+        downloadUrl, target, _downloadStop,
+        [this](long long received, long long expected) { prv_OnDownloadProgress(received, expected); },
+        [this, version](const cdz::web::Answer& answer) { prv_HandleDownload(answer, version); });
+}
+
+void Cadenzia::prv_OnDownloadProgress(long long received, long long expected) {
+    // The window's update and the question let other events through: a tick arriving
+    // meanwhile is dropped, the download's end is kept until they are over.
+    if (_downloadProgress == nullptr || _inDownloadProgress) {
+        return;
+    }
+    _inDownloadProgress = true;
+    // Without an announced size the window stays at 0; more bytes than announced stay at 100.
+    const int percent = expected > 0 ? static_cast<int>(std::min(100LL, received * 100 / expected)) : 0;
+    if (_downloadProgress->GetValue() < 100 && !_downloadProgress->Update(percent)) {
+        const int answer = PromptService::Get().ShowMessage(_("Do you really want to cancel?"), _("Cadenzia Update"),
+                                                            wxYES_NO | wxICON_QUESTION, nullptr);
+        if (answer == wxYES) {
+            if (_downloadStop) {
+                *_downloadStop = true;
+            }
+            prv_CloseDownloadProgress();
+        } else if (_downloadProgress != nullptr) {
+            _downloadProgress->Resume();
+        }
+    }
+    _inDownloadProgress = false;
+    if (_deferredDownloadEnd) {
+        std::function<void()> end = std::move(_deferredDownloadEnd);
+        _deferredDownloadEnd = nullptr;
+        end();
+    }
+}
+
+void Cadenzia::prv_CloseDownloadProgress() {
+    if (_downloadProgress != nullptr) {
+        wxProgressDialog* progress = _downloadProgress;
+        _downloadProgress = nullptr;
+        progress->Close();
+        delete progress;
+    }
 }
 
 void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version) {
+    if (_inDownloadProgress) {
+        _deferredDownloadEnd = [this, answer, version] { prv_HandleDownload(answer, version); };
+        return;
+    }
+    prv_CloseDownloadProgress();
+    const bool stopped = _downloadStop && _downloadStop->load();
+    _downloadStop.reset();
+    if (stopped) {
+        wxLogStatus("Cadenzia::CheckForNewVersion: the download was cancelled");
+        if (!answer.file.empty() && wxFileName::FileExists(answer.file)) {
+            wxRemoveFile(answer.file);
+        }
+        return;
+    }
     wxString failure;
     if (!answer.ok) {
         failure = wxString::FromUTF8(answer.error);

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 class DrillFrame;
 class wxFileOutputStream;
+class wxProgressDialog;
 class wxSingleInstanceChecker;
 class wxStdOutputStream;
 class wxTranslationHelper;
@@ -61,6 +63,8 @@ public:
     static void SetDesktopOpener(std::function<bool(const wxString&)> opener);
     // Where the downloaded update is kept.
     static wxString GetUpdateDownloadPath(const wxString& downloadUrl);
+    // The progress window of the update download while it runs, else nullptr.
+    wxProgressDialog* GetDownloadProgress() const { return _downloadProgress; }
 
 private:
     DrillFrame* prv_DoCreateFrame();
@@ -70,6 +74,8 @@ private:
     void prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer);
     void prv_OfferUpdate(const wxString& version, const wxString& downloadUrl, const wxString& releaseNotes);
     void prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version);
+    void prv_OnDownloadProgress(long long received, long long expected);
+    void prv_CloseDownloadProgress();
     void prv_HandleVersionUpdatesResponse(const cdz::web::Answer& answer);
     static wxString prv_GetDefaultReleaseNotes(const wxString& version);
     std::function<void(const wxString&)> _releaseNotesCallback;
@@ -86,6 +92,12 @@ private:
     std::unique_ptr<wxStdOutputStream> _logStream;
     std::map<std::string, std::string> _buildConfiguration;
     wxTimer _terminationTimer;
+    // The update download: its progress window, its stop switch, and an end that came
+    // while the window was being updated or the user asked (handled right after).
+    wxProgressDialog* _downloadProgress = nullptr;
+    std::shared_ptr<std::atomic<bool>> _downloadStop;
+    bool _inDownloadProgress = false;
+    std::function<void()> _deferredDownloadEnd;
 };
 
 // The running application; only valid inside the program itself.

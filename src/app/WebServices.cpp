@@ -14,6 +14,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -37,9 +38,23 @@ size_t WebWriteFile(char* data, size_t size, size_t count, void* file) {
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
-int WebCheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
-    return flag != nullptr && flag->load() ? 1 : 0;
+// What the transfer's progress function watches: the program's end, the caller's
+// stop, and whom to tell how far it got.
+struct WebTransferWatch {
+    const std::atomic<bool>* cancel = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    const WebServices::Progress* report = nullptr;
+};
+
+int WebCheckCancel(void* data, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+    const auto* watch = static_cast<const WebTransferWatch*>(data);
+    if ((watch->cancel != nullptr && watch->cancel->load()) || (watch->stop != nullptr && watch->stop->load())) {
+        return 1;
+    }
+    if (watch->report != nullptr && *watch->report) {
+        (*watch->report)(received, expected);
+    }
+    return 0;
 }
 
 bool WebInitCurl() {
@@ -150,11 +165,33 @@ void WebServices::GetInBackground(const wxString& address, std::function<void(co
 }
 
 void WebServices::DownloadInBackground(const wxString& address, const wxString& target,
+                                       std::shared_ptr<std::atomic<bool>> stop, Progress progress,
                                        std::function<void(const cdz::web::Answer&)> done) {
     const std::string narrow = address.utf8_string();
     const WebServiceSettings settings = _settings;
-    prv_Run([narrow, settings, target, done = std::move(done), this]() -> std::function<void()> {
-        cdz::web::Answer answer = Get(narrow, settings, &_cancel, target);
+    if (!stop) {
+        stop = std::make_shared<std::atomic<bool>>(false);
+    }
+    prv_Run([narrow, settings, target, stop, progress = std::move(progress), done = std::move(done),
+             this]() -> std::function<void()> {
+        // The worker tells the GUI thread how far it got a few times a second, also while
+        // nothing arrives, so that the window can answer its Cancel button.
+        auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        const Progress report = [this, &last, &progress](long long received, long long expected) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!progress || now - last < std::chrono::milliseconds(200)) {
+                return;
+            }
+            last = now;
+            if (wxAppConsole* app = wxAppConsole::GetInstance()) {
+                app->CallAfter([this, progress, received, expected] {
+                    if (!_cancel) {
+                        progress(received, expected);
+                    }
+                });
+            }
+        };
+        cdz::web::Answer answer = Get(narrow, settings, &_cancel, target, stop.get(), report);
         return [done, answer] { done(answer); };
     });
 }
@@ -171,7 +208,8 @@ void WebServices::UploadLogInBackground(const wxString& localFile, const wxStrin
 }
 
 cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSettings& settings,
-                                  const std::atomic<bool>* cancel, const wxString& target) {
+                                  const std::atomic<bool>* cancel, const wxString& target,
+                                  const std::atomic<bool>* stop, const Progress& report) {
     cdz::web::Answer answer;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(WebInitCurl() ? curl_easy_init() : nullptr,
                                                             curl_easy_cleanup);
@@ -203,11 +241,19 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
     }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
+    if (download) {
+        // An installer may take minutes on a slow line: a download ends when nothing has come
+        // for the request time-out, or when the user stops it.
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
+    }
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, cancel);
+    const WebTransferWatch watch{cancel, stop, &report};
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
     if (download) {
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());

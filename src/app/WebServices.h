@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,8 +65,14 @@ public:
 
     // GET address; done runs on the GUI thread with the answer.
     void GetInBackground(const wxString& address, std::function<void(const cdz::web::Answer&)> done);
-    // GET address into the file target; done runs on the GUI thread.
+    // What a download reports while it runs: bytes received and the size the server
+    // announced (0 while none is known).
+    using Progress = std::function<void(long long received, long long expected)>;
+    // GET address into the file target. progress runs on the GUI thread every few tenths of a
+    // second while the transfer runs, done once at its end; setting stop ends the transfer.
+    // A download has no limit on its whole length, only on the time nothing arrives.
     void DownloadInBackground(const wxString& address, const wxString& target,
+                              std::shared_ptr<std::atomic<bool>> stop, Progress progress,
                               std::function<void(const cdz::web::Answer&)> done);
     // Sends the local file to the log server as remoteName; done gets "" on success, else what failed.
     void UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
@@ -77,8 +84,10 @@ public:
     void Shutdown();
 
     // Blocking forms, used by the workers (never call them on the GUI thread).
+    // With a target the body goes to that file; report is told of the transfer's progress.
     static cdz::web::Answer Get(const std::string& address, const WebServiceSettings& settings,
-                                const std::atomic<bool>* cancel, const wxString& target = wxString());
+                                const std::atomic<bool>* cancel, const wxString& target = wxString(),
+                                const std::atomic<bool>* stop = nullptr, const Progress& report = Progress());
     static wxString UploadLog(const wxString& localFile, const wxString& remoteName,
                               const WebServiceSettings& settings);
 

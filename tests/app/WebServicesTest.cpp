@@ -13,11 +13,16 @@
 #include <sys/wait.h>
 #include <wx/app.h>
 #include <wx/datetime.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,8 +64,9 @@ int WaitForPort(const fs::path& file) {
     return fs::exists(file) ? std::stoi(ReadFile(file)) : 0;
 }
 
-// Handles the answers that the workers hand to the GUI thread until none is pending.
-bool WaitForAnswers(std::chrono::seconds limit = 15s) {
+// Handles the answers that the workers hand to the GUI thread until none is pending;
+// each turn of the wait, look may watch what is shown meanwhile.
+bool WaitForAnswers(std::chrono::seconds limit = 15s, const std::function<void()>& look = {}) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (WebServices::Get().GetPending() > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -68,6 +74,9 @@ bool WaitForAnswers(std::chrono::seconds limit = 15s) {
         }
         wxTheApp->ProcessPendingEvents();
         wxYield();
+        if (look) {
+            look();
+        }
         std::this_thread::sleep_for(5ms);
     }
     return true;
@@ -109,6 +118,11 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(_httpsPort, 0);
+        // In the program the answers come while its main loop runs. Here a loop of the test's
+        // is the active one; a progress window would otherwise make one of its own and take it
+        // away with it while the test's wait is still inside it.
+        _loop = std::make_unique<wxEventLoop>();
+        _activeLoop = std::make_unique<wxEventLoopActivator>(_loop.get());
         _testApp = wxAppConsole::GetInstance();
         _app = std::make_unique<Cadenzia>();
         // The answers go to the test's own application, whose events the test handles.
@@ -124,6 +138,8 @@ protected:
         cdz::test::ScriptedPrompts::Uninstall();
         _app.reset();
         wxAppConsole::SetInstance(_testApp);
+        _activeLoop.reset();
+        _loop.reset();
     }
 
     // Settings pointing at the test's servers; the test's certificate is the only one trusted.
@@ -148,6 +164,8 @@ protected:
     static inline int _httpsPort = 0;
     static inline std::vector<pid_t> _ftp;
     static inline std::vector<int> _ftpPorts;
+    std::unique_ptr<wxEventLoopBase> _loop;
+    std::unique_ptr<wxEventLoopActivator> _activeLoop;
     wxAppConsole* _testApp = nullptr;
     std::unique_ptr<Cadenzia> _app;
     cdz::test::ScriptedPrompts* _prompts = nullptr;
@@ -275,6 +293,70 @@ TEST_F(WebServicesTest, ADownloadShorterThanAnnouncedIsThrownAway) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(_prompts->Asked().size(), 1u);
     EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/short.deb"))));
+}
+
+TEST_F(WebServicesTest, TheDownloadRunsUnderAProgressWindow) {
+    WebServices::Get().SetSettings(Settings("/offer-slow"));
+    wxString opened;
+    Cadenzia::SetDesktopOpener([&opened](const wxString& path) {
+        opened = path;
+        return true;
+    });
+    _prompts->AnswerMessage(wxYES);
+    _prompts->AnswerMessage(wxYES);
+    _app->CheckForNewVersion();
+    std::vector<int> shown;
+    wxString title;
+    ASSERT_TRUE(WaitForAnswers(15s, [&] {
+        if (wxProgressDialog* progress = _app->GetDownloadProgress()) {
+            title = progress->GetTitle();
+            if (shown.empty() || shown.back() != progress->GetValue()) shown.push_back(progress->GetValue());
+        }
+    }));
+    EXPECT_EQ(title, "Downloading Update");
+    // The window climbed in several steps while the pieces came, and is gone at the end.
+    EXPECT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(shown.back(), 50);
+    EXPECT_EQ(_app->GetDownloadProgress(), nullptr);
+    const wxString target = Cadenzia::GetUpdateDownloadPath(Https("/files/slow.deb"));
+    EXPECT_EQ(opened, target);
+    EXPECT_EQ(wxFileName::GetSize(target), wxULongLong(16 * 4096));
+    wxRemoveFile(target);
+}
+
+TEST_F(WebServicesTest, CancellingTheDownloadAsksThenStopsItAndKeepsNothing) {
+    WebServices::Get().SetSettings(Settings("/offer-stall"));
+    bool opened = false;
+    Cadenzia::SetDesktopOpener([&opened](const wxString&) { return opened = true; });
+    _prompts->AnswerMessage(wxYES);  // download it
+    _prompts->AnswerMessage(wxNO);   // Cancel pressed: not really
+    _prompts->AnswerMessage(wxYES);  // Cancel pressed again: yes
+    cdz::test::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    _app->CheckForNewVersion();
+    int presses = 0;
+    // Cancel is pressed once the first piece shows, and again once the first question is answered.
+    ASSERT_TRUE(WaitForAnswers(9s, [&] {
+        wxProgressDialog* progress = _app->GetDownloadProgress();
+        if (progress != nullptr && progress->GetValue() > 0 && !progress->WasCancelled() && presses < 2 &&
+            _prompts->Asked().size() == 1u + presses) {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(progress);
+            progress->GetEventHandler()->ProcessEvent(click);
+            ++presses;
+        }
+    }));
+    // The server would have gone on for ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+    EXPECT_EQ(presses, 2);
+    ASSERT_EQ(_prompts->Asked().size(), 3u);
+    EXPECT_EQ(_prompts->Asked()[1].message, "Do you really want to cancel?");
+    EXPECT_EQ(_prompts->Asked()[2].caption, "Cadenzia Update");
+    EXPECT_EQ(_app->GetDownloadProgress(), nullptr);
+    EXPECT_TRUE(log.Contains("the download was cancelled"));
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/stall.deb"))));
 }
 
 TEST_F(WebServicesTest, ReleaseNotesReachTheCallbackOnce) {

@@ -8,6 +8,8 @@ import time
 
 folder, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
 INSTALLER = b"installer-bytes\n" * 4096
+OFFERS = {"/offer/update": "setup.deb", "/offer-short/update": "short.deb", "/offer-slow/update": "slow.deb",
+          "/offer-stall/update": "stall.deb"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -28,8 +30,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?")[0]
         if path == "/none/update":
             self.answer(200, b'{"CadenziaUpdateResponse": {"version": "1.0", "downloadUrl": "", "major": 9}}')
-        elif path in ("/offer/update", "/offer-short/update"):
-            name = "setup.deb" if path.startswith("/offer/") else "short.deb"
+        elif path in OFFERS:
+            name = OFFERS[path]
             body = ('{"CadenziaUpdateResponse": {"version": 1.0, "downloadUrl": "https://127.0.0.1:%d/files/%s",'
                     ' "filename": "%s", "releaseNotes": "Faster forms", "major": 2, "minor": 1, "revision": 3}}'
                     % (port, name, name))
@@ -47,6 +49,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # Announces more than it sends, then hangs up.
             self.answer(200, INSTALLER[:1000], "application/octet-stream", length=len(INSTALLER))
             self.close_connection = True
+        elif path == "/files/slow.deb":
+            # The whole installer, a piece at a time over a second or so.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(INSTALLER)))
+            self.end_headers()
+            for start in range(0, len(INSTALLER), 4096):
+                self.wfile.write(INSTALLER[start:start + 4096])
+                self.wfile.flush()
+                time.sleep(0.06)
+        elif path == "/files/stall.deb":
+            # A first piece, then nothing for a long while.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(INSTALLER)))
+            self.end_headers()
+            self.wfile.write(INSTALLER[:8192])
+            self.wfile.flush()
+            time.sleep(10)
         elif path == "/notes/version":
             self.answer(200, b'{"release_notes": "Faster forms"}')
         elif path == "/notify":
