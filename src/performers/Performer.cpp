@@ -1808,7 +1808,7 @@ Performer::BodyPose Performer::ComputeBodyPose(int set, int count, float blend) 
 }
 
 void Performer::DrawModel(unsigned int mode, int set, int subset, int count, float blend) {
-    if (!_shown || !_toolShown) {
+    if (!_shown || !_shownByList) {
         return;
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();

@@ -60,7 +60,7 @@ public:
     bool IsInBullPen(std::string& formName) const;
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
-    bool IsDisplayed() const { return _shown && _toolShown; }
+    bool IsDisplayed() const { return _shown && _shownByList; }
     VECTOR3 GetPosition() const { return _position.GetPosition(); }
     CountEventState* GetEventState() const { return _currentState.get(); }
     CountEventState* GetNextEventState() const { return _nextState.get(); }
@@ -100,7 +100,9 @@ public:
     void SetFromMetadata(const PerformerMetadata& metadata);
     bool IsShown() const { return _shown; }
     void SetShown(bool shown) { _shown = shown; }
-    void SetToolShown(bool shown) { _toolShown = shown; }
+    // The second display flag: a tool that draws the performer itself clears it,
+    // and the performer list then neither draws nor picks the performer.
+    void SetShownByList(bool shown) { _shownByList = shown; }
     PropBase* GetProp() const { return _prop; }
     void SetProp(PropBase* prop);
     PropBase* ReleaseProp();
@@ -275,7 +277,7 @@ private:
     short _ability = 5;
     wxString _markerImage;
     bool _shown = true;
-    bool _toolShown = true;
+    bool _shownByList = true;
     wxColour _markerColour;
     VECTOR4 _markerColourGL;
     bool _isProp = false;

@@ -4,6 +4,7 @@
 #include "app/DrillFrame.h"
 #include "app/ToggleToolbar.h"
 #include "files/PropFile.h"
+#include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -119,6 +120,17 @@ void ToolProps::Draw(unsigned int renderMode) {
         return;
     }
     const bool multi = _propsPanel->IsMultiMode();
+    if (renderMode != GL_RENDER && !multi) {
+        // The selected props are picked as performers, which the performer list
+        // otherwise leaves out while the tool is active: a click on any prop selects
+        // its performer through the ordinary picking.
+        glLoadName(cdz::kPickPassPerformers);
+        _propsPanel->SetSelectedPropsDisplayed(true);
+        PerformerListSingleton::GetInstance()->DrawAllPerformers(GL_SELECT, -2, -1);
+        _propsPanel->SetSelectedPropsDisplayed(false);
+        // The tool's own drawing keeps the tool's hit category.
+        glLoadName(cdz::kPickPassTool);
+    }
     glPushName(kToolName);
     glPushName(0);
     PerformerGroup* group = _propsPanel->GetSelectedProps();
@@ -347,6 +359,7 @@ ToolPrPanel::ToolPrPanel(wxWindow* parent)
 }
 
 ToolPrPanel::~ToolPrPanel() {
+    SetSelectedPropsDisplayed(true);
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     list->SetShowSelectionWidgets(true);
     if (_cameraPushed) {
@@ -532,15 +545,26 @@ bool ToolPrPanel::AreSelectedPropsCombined() const {
     return true;
 }
 
+void ToolPrPanel::SetSelectedPropsDisplayed(bool shown) {
+    for (int i = 0; i < _selectedProps->GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = _selectedProps->GetPerformerAt(i)) {
+            performer->SetShownByList(shown);
+        }
+    }
+}
+
 void ToolPrPanel::RefreshSelectedProps() {
     if (_multiMode) {
         return;
     }
+    SetSelectedPropsDisplayed(true);
     _selectedProps->RemoveAll();
     if (PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(true)) {
         for (int i = 0; i < selection->GetCount(); ++i) {
             std::shared_ptr<Performer> performer = selection->GetPerformerAt(i);
             if (performer && performer->GetProp() != nullptr) {
+                // The tool draws the selected props; the performer list leaves them out.
+                performer->SetShownByList(false);
                 _selectedProps->Add(performer);
             }
         }

@@ -121,6 +121,9 @@ public:
     bool AreEditedPropsModels() const;
     bool AreSelectedPropsCombined() const;
     void RefreshSelectedProps();
+    // Gives the selected props to the performer list to draw and pick (true), or
+    // takes them from it while the tool draws them itself (false).
+    void SetSelectedPropsDisplayed(bool shown);
     void SetCurrentPart(int index) { _currentPart = index; }
     int GetCurrentPart() const { return _currentPart; }
     int GetCurrentIndex() const { return _currentIndex; }

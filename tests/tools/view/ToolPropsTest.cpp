@@ -297,4 +297,41 @@ TEST_F(PropsTool, PropsArePickedAndPartsDraggedOnTheCanvas) {
     EXPECT_TRUE(Bytes() == before) << FirstDifference(Bytes(), before);
 }
 
+// The selected props are drawn by the tool alone: the performer list leaves them
+// out while they are selected and takes them back once they are not or the tool
+// closes; a click on one still reaches it through the ordinary picking.
+TEST_F(PropsTool, SelectedPropsAreLeftOutOfThePerformerListWhileTheToolDrawsThem) {
+    _frame->SetViewMode(cdz::kView2D, false);
+    ToolPrPanel* panel = OpenProps();
+    ASSERT_NE(panel, nullptr);
+    NewProps(panel, 1);
+    const std::string name = panel->GetCurrentPerformerName();
+    std::shared_ptr<Performer> prop = List()->GetPerformerByName(name);
+    ASSERT_TRUE(prop);
+    SpinTo(panel->GetSpin(ToolPrPanel::kIdWidth), 20.0f);
+    SpinTo(panel->GetSpin(ToolPrPanel::kIdDepth), 20.0f);
+    EXPECT_FALSE(prop->IsDisplayed());
+
+    List()->ClearSelection();
+    panel->UpdateToolDisplay();
+    EXPECT_TRUE(prop->IsDisplayed());
+    Paint();
+    auto click = [&] {
+        Press(0.0f, 0.0f);
+        Release(0.0f, 0.0f);
+        PerformerGroup* selection = List()->GetSelection(false);
+        return selection != nullptr && selection->Contains(name);
+    };
+    EXPECT_TRUE(click());
+    EXPECT_FALSE(prop->IsDisplayed());
+    EXPECT_EQ(panel->GetCurrentPerformerName(), name);
+    // Left out of the list, the selected prop is still hit: the click does not clear it.
+    Paint();
+    EXPECT_TRUE(click());
+    EXPECT_FALSE(prop->IsDisplayed());
+
+    ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
+    EXPECT_TRUE(prop->IsDisplayed());
+}
+
 }  // namespace
