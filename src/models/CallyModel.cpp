@@ -272,6 +272,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
         int submeshId;
         size_t firstVertex;
         CallySubmeshData* data;
+        bool closed;
     };
     std::vector<Part> parts;
     size_t vertexTotal = 0;
@@ -284,8 +285,9 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
             }
             const int vertexCount = renderer->getVertexCount();
             const int faceCount = renderer->getFaceCount();
-            CalSubmesh* submesh = _calModel->getMesh(meshId) != nullptr ? _calModel->getMesh(meshId)->getSubmesh(submeshId)
-                                                                        : nullptr;
+            // The renderer counts the attached meshes in the order they were attached.
+            CalMesh* mesh = meshId < int(_calModel->getVectorMesh().size()) ? _calModel->getVectorMesh()[meshId] : nullptr;
+            CalSubmesh* submesh = mesh != nullptr ? mesh->getSubmesh(submeshId) : nullptr;
             if (vertexCount <= 0 || faceCount <= 0 || submesh == nullptr || submesh->getCoreSubmesh() == nullptr) {
                 // An empty submesh draws nothing; the others still do.
                 continue;
@@ -296,7 +298,11 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
             }
             // One skinning pass gives the positions and normals together.
             renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
-            parts.push_back({meshId, submeshId, vertexTotal, &data});
+            bool closed = false;
+            for (int id = 0; id < _cullMeshCount && !closed; ++id) {
+                closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
+            }
+            parts.push_back({meshId, submeshId, vertexTotal, &data, closed});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -346,7 +352,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
         glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
 
         // The closed body itself hides its inner faces; the parts it wears may be open.
-        if (part.meshId < _cullMeshCount) {
+        if (part.closed) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         } else if (!culling) {

@@ -112,3 +112,47 @@ TEST_F(BodyDrawing, BodiesOutsideTheViewAreNotDrawn) {
     EXPECT_FALSE(Gui::IsBodyInView());
     glLoadIdentity();
 }
+
+// Every mesh attached to a half reaches GL, whatever its place among the core
+// model's meshes; only the closed body itself leaves its back faces out.
+TEST_F(BodyDrawing, EveryAttachedMeshIsDrawnAndOnlyTheBodyIsCulled) {
+    Build({{8}});
+    Add(0, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    Draw();
+    ModelControl* control = Gui::Instance()->GetModelControl();
+    ASSERT_TRUE(control->AreBodiesLoaded());
+    // The triangles GL is left with after culling, seen at a slant so that no face is edge-on.
+    const int guard = control->NewModelInstance(PerformerModels::kFemaleModelName);
+    auto drawnTriangles = [control, guard](const wxString& model, const wxString& equipment) {
+        control->SetCurrentModel(model, model == PerformerModels::kMaleModelName ? 0 : guard);
+        control->SetEquipment(equipment);
+        std::vector<GLfloat> feedback(20000);
+        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-300.0, 300.0, -300.0, 300.0, -1000.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(35.0f, 1.0f, 0.4f, 0.2f);
+        control->RenderCurrentModelTop(false);
+        const int values = glRenderMode(GL_RENDER);
+        int triangles = 0;
+        for (int i = 0; i < values;) {
+            if (feedback[i] == GL_POLYGON_TOKEN) {
+                const int corners = int(feedback[i + 1]);
+                ++triangles;
+                i += 2 + 3 * corners;
+            } else {
+                i += 4;  // a point, line or pass-through entry: not drawn by the models
+            }
+        }
+        return triangles;
+    };
+    const wxString male = PerformerModels::kMaleModelName;
+    EXPECT_EQ(drawnTriangles(male, "None"), 6);  // the box's six faces towards the eye
+    EXPECT_EQ(drawnTriangles(male, "trumpet"), 6 + 12);
+    // The saber comes after the trumpet among the core meshes but is the second attached.
+    EXPECT_EQ(drawnTriangles(PerformerModels::kFemaleModelName, "Saber"), 6 + 12);
+}
