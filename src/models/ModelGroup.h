@@ -12,6 +12,7 @@
 #include <vector>
 
 class CalCoreModel;
+class CallyModel;
 class DrumSet;
 class Flag;
 
@@ -118,6 +119,7 @@ public:
     const std::map<wxString, AnimationEntry>& GetLowerBodyAnimationTable() const { return _lowerBodyAnimations; }
 
 private:
+    static void prv_ApplyFlagMaterials(CallyModel& top, const ModelPart& part, const Flag& flag);
     void prv_MakeModels(ModelSetInstance& instance);
     void prv_ApplyEquipment(ModelSetInstance& instance);
     void prv_RefreshEquipmentLists();

@@ -177,7 +177,8 @@ def build(s, name, family, thread):
 
 
 # The drums' map: the shell wraps around its upper three quarters (where a drum
-# set's picture goes), the hardware takes the cells of the strip below.
+# set's picture goes), the hardware takes the cells of the strip below. Drum::MapImage
+# lays a drum set's picture out the same way, with these cells' colours.
 DRUM_CELLS = ["white", "silver", "wood", "black", "chrome", "gold", "grey", "cream"]
 
 
