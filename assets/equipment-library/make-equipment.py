@@ -84,7 +84,8 @@ def drum_member(shell, stripe, kind):
         if y < 12 or y >= 116:
             return stripe
         return stripe if (x + y) % 32 < 4 else shell
-    xrf = material(tuple(c // 2 for c in shell), shell, (80, 80, 80), 40.0, ["Texture.png"])
+    # A white material: the picture shows its own colours on the drum.
+    xrf = material((170, 170, 170), (255, 255, 255), (80, 80, 80), 40.0, ["Texture.png"])
     return zip_bytes([("Drum.xrf", xrf), ("Texture.png", png(128, 128, pixel))])
 
 
@@ -113,6 +114,14 @@ def shape_pennant(x, y):
 def shape_diamond(x, y):
     return 255 if abs(x - 64) + abs(y - 64) <= 64 else 0
 
+
+def shape_slight_curve(x, y):
+    # The fly end falls away in a gentle curve.
+    return 255 if y >= 10 * (x / 127.0) ** 2 else 0
+
+
+FLAG_SHAPES = [("Rectangle", shape_rectangle), ("SlightCurve", shape_slight_curve),
+               ("Swallowtail", shape_swallowtail), ("Pennant", shape_pennant), ("Diamond", shape_diamond)]
 
 FLAGS = [("Flag1", (200, 30, 40), (240, 240, 240), shape_rectangle, False),
          ("Swallowtail", (20, 50, 160), (250, 210, 40), shape_swallowtail, False),
@@ -154,9 +163,15 @@ def main(out):
     for entry in FLAGS:
         write(os.path.join(out, "Flags", entry[0] + ".flag"), flag(*entry))
     equipment = os.path.join(out, "bitmaps", "Equipment")
-    # The tenors' alpha map: opaque shells, a clear band between the drums.
-    write(os.path.join(equipment, "TDrumAlpha.tga"),
-          tga(64, 64, lambda x, y: (0, 0, 0) if 28 <= x < 36 else (255, 255, 255)))
+    # The templates the editors' "New" starts from, and the shapes the flag editor offers.
+    write(os.path.join(equipment, "DefaultDrumSet.drum"), drum_set("Default", (200, 200, 205), (60, 60, 70)))
+    write(os.path.join(equipment, "DefaultFlag.flag"),
+          flag("Default", (240, 240, 240), (200, 200, 205), shape_rectangle, False))
+    for shape_name, shape in FLAG_SHAPES:
+        write(os.path.join(equipment, "FlagShapes", shape_name + ".png"),
+              png(128, 128, lambda x, y, shape=shape: (shape(x, y),) * 3))
+    # The tenors' alpha map: opaque, as the drum set's picture wraps the whole shell.
+    write(os.path.join(equipment, "TDrumAlpha.tga"), tga(64, 64, lambda x, y: (255, 255, 255)))
     write(os.path.join(equipment, "guardFlagPole.tga"), tga(8, 8, lambda x, y: (200, 200, 205)))
     write(os.path.join(equipment, "guardFlagPole_material.xrf"),
           material((90, 90, 92), (200, 200, 205), (60, 60, 60), 60.0, ["guardFlagPole.tga"]))

@@ -3,6 +3,7 @@
 #include <wx/printdlg.h>
 
 #include <wx/choicdlg.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
@@ -20,6 +21,15 @@ wxString DialogPromptService::ChooseFile(wxWindow* parent, const wxString& title
                                          const wxString& defaultFile, const wxString& wildcard, long style) {
     wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
+    if (dialog.ShowModal() != wxID_OK) {
+        return wxString();
+    }
+    return dialog.GetPath();
+}
+
+wxString DialogPromptService::ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath) {
+    wxDirDialog dialog(parent, message, defaultPath, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
+                       "wxDirCtrl");
     if (dialog.ShowModal() != wxID_OK) {
         return wxString();
     }

@@ -11,6 +11,7 @@ public:
     int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
     wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& wildcard, long style) override;
+    wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
     int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
     bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;

@@ -28,6 +28,11 @@ wxString PromptService::ChooseFile(wxWindow* /*parent*/, const wxString& /*title
     return wxString();
 }
 
+wxString PromptService::ChooseFolder(wxWindow* /*parent*/, const wxString& /*message*/,
+                                     const wxString& /*defaultPath*/) {
+    return wxString();
+}
+
 int PromptService::ChooseOne(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& /*caption*/,
                              const wxArrayString& /*choices*/, int /*initialSelection*/) {
     return -1;

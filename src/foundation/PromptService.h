@@ -26,6 +26,9 @@ public:
     virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
                                 const wxString& defaultFile, const wxString& wildcard, long style);
 
+    // A folder chooser; the chosen folder, or an empty string on cancel.
+    virtual wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath);
+
     // A single-choice list; the chosen index, or -1 on cancel.
     virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
                           const wxArrayString& choices, int initialSelection);

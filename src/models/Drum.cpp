@@ -16,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,6 +33,13 @@ void DrumFreeMapTexture(CalCoreMaterial* material, int map, const char* logForma
     delete holder;
     material->setMapUserData(map, nullptr);
 }
+
+// The hardware cells of the drum meshes' map, left to right, in the strip below
+// the shell (white, silver, wood, black, chrome, gold, grey, cream).
+constexpr unsigned char kDrumHardwareCells[8][3] = {{240, 240, 236}, {205, 208, 214}, {120, 74, 40}, {28, 28, 30},
+                                                     {235, 238, 242}, {240, 200, 90}, {110, 112, 118}, {235, 225, 200}};
+constexpr int kDrumMapSize = 512;
+constexpr int kDrumShellRows = kDrumMapSize * 3 / 4;
 
 void DrumStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
     if (material != nullptr && map < material->getMapCount()) {
@@ -114,7 +122,7 @@ bool Drum::LoadTexture(wxInputStream& stream, bool forEditing) {
         _texture = image;
     }
     wxLogStatus("Drum::LoadTexture texture opened sucessfully");
-    _textureName = CreateGLTexture(image, -1);
+    _textureName = CreateGLTexture(MapImage(image), -1);
     if (_material && _material->getMapCount() > 0) {
         // A second texture member replaces the first one's GL texture.
         DrumFreeMapTexture(_material.get(), 0, "glDeleteTextures2 %d");
@@ -171,11 +179,29 @@ void Drum::SetTexture(const wxImage& image) {
     if (!_material) {
         return;
     }
-    _textureName = CreateGLTexture(_texture, -1);
+    _textureName = CreateGLTexture(MapImage(_texture), -1);
     if (_material->getMapCount() > 0) {
         DrumFreeMapTexture(_material.get(), 0, "glDeleteTextures2 %d");
     }
     DrumStoreMapTexture(_material.get(), 0, _textureName);
+}
+
+wxImage Drum::MapImage(const wxImage& picture) const {
+    if (!picture.IsOk() || _type == "Cymbals") {
+        return picture;
+    }
+    wxImage map(kDrumMapSize, kDrumMapSize);
+    const wxImage shell = picture.Scale(kDrumMapSize, kDrumShellRows, wxIMAGE_QUALITY_HIGH);
+    map.Paste(shell, 0, 0);
+    unsigned char* data = map.GetData();
+    const int cellWidth = kDrumMapSize / 8;
+    for (int y = kDrumShellRows; y < kDrumMapSize; ++y) {
+        for (int x = 0; x < kDrumMapSize; ++x) {
+            const unsigned char* cell = kDrumHardwareCells[x / cellWidth];
+            std::copy(cell, cell + 3, data + (size_t(y) * kDrumMapSize + x) * 3);
+        }
+    }
+    return map;
 }
 
 int Drum::CreateGLTexture(const wxImage& image, int textureName) {

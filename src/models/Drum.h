@@ -37,6 +37,10 @@ public:
     bool LoadTexture(const wxFileName& fileName);
     bool LoadTextureAlpha(const wxFileName& fileName);
     void SetTexture(const wxImage& image);
+    // The picture as the drum's map lays it out: the shell wraps the upper three
+    // quarters, the hardware (heads, hoops, sticks) takes the cells of the strip
+    // below. The cymbals' plates show the picture as it is.
+    wxImage MapImage(const wxImage& picture) const;
     static int CreateGLTexture(const wxImage& image, int textureName);
     static int CreateGLTextureAlpha(const wxImage& image, int textureName);
     bool Unload();

@@ -107,6 +107,7 @@ bool Flag::LoadProfile(const wxFileName& fileName) {
 bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
     CalCoreMaterialPtr flagMaterial = new CalCoreMaterial;
     bool result = true;
+    bool profileRead = false;
     if (!LoadPoleMaterial() && !_poleMaterial) {
         // Without the model the pole's colours are still read, into a material of their own.
         _poleMaterial = new CalCoreMaterial;
@@ -133,7 +134,7 @@ bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
             if (!cdz::misc::ParseEquipmentXml(content, document)) {
                 wxLogError("Flag::LoadFlag %s of '%s' is not well-formed XML.", name, fileName.GetFullName());
             } else if (name == "Flag.flg") {
-                ParseXmlDocumentFlag(document);
+                profileRead = ParseXmlDocumentFlag(document);
             } else if (name == "Flag.xrf") {
                 ParseXmlDocumentMaterial(document, kFlagMaterial, flagMaterial);
             } else {
@@ -173,6 +174,11 @@ bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
                 _banner = banner;
             }
         }
+    }
+    if (result && !profileRead) {
+        // An archive without its flag profile (or with none readable) is not a flag.
+        wxLogError("Flag::LoadFlag '%s' holds no flag profile.", fileName.GetFullName());
+        result = false;
     }
     if (result) {
         ModelGroup* group = FindFemaleGroup();
@@ -412,6 +418,8 @@ void Flag::SetShape(const wxImage& image) {
 
 void Flag::ClearTexture() {
     if (_texture.IsOk()) {
+        // A copy of its own first: the image's data may be shared with a kept look (undo).
+        _texture = _texture.Copy();
         unsigned char* data = _texture.GetData();
         std::fill(data, data + static_cast<size_t>(_texture.GetWidth()) * _texture.GetHeight() * 3, 255);
     }

@@ -4,6 +4,7 @@
 #include "models/CalCoreModelLoader.h"
 #include "models/CallyFemale.h"
 #include "models/CallyMale.h"
+#include "models/Drum.h"
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
@@ -493,7 +494,9 @@ void ModelGroup::SetEquipment(const wxString& name) {
     }
     top->SetEquipment(IsFemale() ? part->_mesh : name, part->_materialId);
     if (part->_name == "Flag") {
-        // The flag's own materials come with the flag library's materials.
+        if (const Flag* flag = instance->GetFlag()) {
+            prv_ApplyFlagMaterials(*top, *part, *flag);
+        }
     } else {
         top->SetSubmeshMaterialSet(part->_meshId, part->_submeshId, 0);
     }
@@ -512,9 +515,36 @@ void ModelGroup::SetDrumSet(DrumSet* drumSet, int index) {
         return;
     }
     ModelSetInstance* instance = GetInstance(index == -1 ? _currentInstance : index);
-    if (instance != nullptr) {
-        // The drums' materials come with the drum-set library's materials.
-        instance->SetDrumSet(drumSet);
+    if (instance == nullptr) {
+        return;
+    }
+    ModelPart* part = FindPartByName(instance->GetEquipmentName());
+    instance->SetDrumSet(drumSet);
+    if (part == nullptr || part->_id <= 1800 || part->_id >= 1900 || drumSet == nullptr) {
+        return;
+    }
+    Drum* drum = drumSet->GetDrum(part->_id);
+    if (drum == nullptr) {
+        wxLogError("ModelGroup::SetDrumSet Drum doesn't exist: %i", part->_id);
+        return;
+    }
+    if (CallyModel* top = instance->GetTop(); top != nullptr && drum->GetMaterialId() >= 0) {
+        top->SetSubmeshMaterial(part->_meshId, 0, drum->GetMaterialId());
+        if (part->_id == DrumSet::kCymbalsId) {
+            // The left hand's plate is the mesh before the right one.
+            top->SetSubmeshMaterial(part->_meshId - 1, 0, drum->GetMaterialId());
+        }
+    }
+}
+
+void ModelGroup::prv_ApplyFlagMaterials(CallyModel& top, const ModelPart& part, const Flag& flag) {
+    // Submesh 0 is the pole, 1 the cloth; the furled flag is the mesh before the flying one.
+    if (flag.GetPoleMaterialId() < 0 || flag.GetFlagMaterialId() < 0) {
+        return;
+    }
+    for (const int mesh : {part._meshId, part._meshId - 1}) {
+        top.SetSubmeshMaterial(mesh, 0, flag.GetPoleMaterialId());
+        top.SetSubmeshMaterial(mesh, 1, flag.GetFlagMaterialId());
     }
 }
 
@@ -527,6 +557,11 @@ void ModelGroup::SetFlag(Flag* flag, int index) {
         return;
     }
     instance->SetFlag(flag);
+    ModelPart* part = FindPartByName("Flag");
+    CallyModel* top = instance->GetTop();
+    if (part != nullptr && top != nullptr && flag != nullptr) {
+        prv_ApplyFlagMaterials(*top, *part, *flag);
+    }
 }
 
 void ModelGroup::SetMotionBlend(float w0, float w1, float w2, float w3, int type, float fade) {

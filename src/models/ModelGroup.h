@@ -13,6 +13,7 @@
 #include <vector>
 
 class CalCoreModel;
+class CallyModel;
 class DrumSet;
 class Flag;
 
@@ -140,6 +141,7 @@ public:
     void SetInstanceUniform(int index, Uniform* uniform);
 
 private:
+    static void prv_ApplyFlagMaterials(CallyModel& top, const ModelPart& part, const Flag& flag);
     void prv_MakeModels(ModelSetInstance& instance);
     void prv_ApplyEquipment(ModelSetInstance& instance);
     void prv_RefreshEquipmentLists();

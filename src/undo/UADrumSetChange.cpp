@@ -11,7 +11,7 @@ DrumSetInfo::DrumSetInfo(const DrumSetTextures& drumSet) {
             _images[i] = wxImage(4, 4, true);
         } else {
             // Our own pixels: the drum's image may change after the snapshot.
-            _images[i] = _images[i].Copy();
+            _images[i] = _images[i].IsOk() ? _images[i].Copy() : wxImage();
         }
     }
 }

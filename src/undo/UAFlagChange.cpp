@@ -1,8 +1,8 @@
 #include "undo/UAFlagChange.h"
 
 FlagInfo::FlagInfo(const FlagLooks& flag)
-    : _textureImage(flag.GetTextureImage().Copy()),
-      _shapeImage(flag.GetShapeImage().Copy()),
+    : _textureImage(flag.GetTextureImage().IsOk() ? flag.GetTextureImage().Copy() : wxImage()),
+      _shapeImage(flag.GetShapeImage().IsOk() ? flag.GetShapeImage().Copy() : wxImage()),
       _flagColour(flag.GetFlagColour()),
       _poleColour(flag.GetPoleColour()),
       _flagAlpha(flag.GetFlagAlpha()),

@@ -38,6 +38,17 @@ wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxS
     return answer;
 }
 
+wxString ScriptedPrompts::ChooseFolder(wxWindow*, const wxString& message, const wxString& defaultPath) {
+    _asked.push_back({defaultPath, message, 0});
+    if (_fileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << message.utf8_string();
+        return wxString();
+    }
+    wxString answer = _fileAnswers.front();
+    _fileAnswers.pop_front();
+    return answer;
+}
+
 int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxString& caption, const wxArrayString&, int) {
     _asked.push_back({message, caption, 0});
     if (_choiceAnswers.empty()) {

@@ -32,6 +32,7 @@ def accessories(out, folder, s, d, female):
 def instrument_set(out, folder, s):
     mdir = "%s/data/%s" % (out, folder)
     T.write_tga(mdir + "/equipment.tga", T.palette())
+    T.write_tga(mdir + "/drum.tga", T.drum_map(instruments.DRUM_CELLS))
     lines, counts, pictures = [], [], []
     for name, thread, family in instruments.CATALOGUE:
         sub, info = instruments.build(s, name, family, thread)
@@ -43,8 +44,9 @@ def instrument_set(out, folder, s):
         write_mesh("%s/%s_mesh.xmf" % (mdir, name), mesh)
         colour = (214, 170, 72) if family in ("trumpet", "flugel", "mellophone", "baritone", "trombone", "tuba",
                                                "sousaphone", "sax") else (220, 220, 220)
-        write_material("%s/%s_material.xrf" % (mdir, name), colour, ["equipment.tga"], shininess=60.0,
-                       specular=(200, 200, 200))
+        drum = family in ("snare", "tenors", "bass")
+        write_material("%s/%s_material.xrf" % (mdir, name), (255, 255, 255) if drum else colour,
+                       ["drum.tga" if drum else "equipment.tga"], shininess=60.0, specular=(200, 200, 200))
         entries = []
         for pose in instruments.POSES:
             fname = "%s%s_animation.xaf" % (name, pose)
@@ -52,7 +54,8 @@ def instrument_set(out, folder, s):
             entries.append((pose, fname, True, 0.0))
         write_animation_list("%s/%s_animations.xml" % (mdir, name), "EQUIPMENT", entries)
         lines += ["", "Name = %s" % name, "Id = %d" % thread, "Accessory = Equip", "Mesh = %s_mesh.xmf" % name,
-                  "DefaultTexture = equipment.tga", "Animations = %s_animations.xml" % name]
+                  "DefaultTexture = %s" % ("drum.tga" if drum else "equipment.tga"),
+                  "Animations = %s_animations.xml" % name]
         counts.append((name, mesh.triangles()))
         pictures.append((name, thread, mesh))
     return lines, counts, pictures

@@ -24,17 +24,22 @@ CATALOGUE = [("snare", 1801, "snare"), ("tenorDrums", 1802, "tenors"),
 class Kit:
     """Builds one instrument in the prop's frame (mouthpiece at the origin)."""
 
-    def __init__(self, s, thread):
+    def __init__(self, s, thread, drum=False):
         self.s = s
         self.sub = Sub(thread)
         self.prop = s["prop"]
         self.origin = s.rest("prop")
+        self.drum = drum
 
-    def part(self, colour, fn, bone=None):
+    def part(self, colour, fn, bone=None, wrap=False):
+        """wrap: keeps the shape's own coordinates, squeezed into the drum map's shell area."""
         tmp = Sub(0)
         fn(tmp)
-        uv = palette_uv(colour)
-        tmp.uv = [uv] * len(tmp.pos)
+        if wrap:
+            tmp.uv = [(u, 0.02 + 0.71 * v) for u, v in tmp.uv]
+        else:
+            uv = drum_uv(colour) if self.drum else palette_uv(colour)
+            tmp.uv = [uv] * len(tmp.pos)
         b = self.prop if bone is None else bone
         tmp.rebind([(b, 1.0)])
         if bone is None:
@@ -165,15 +170,28 @@ def build(s, name, family, thread):
                        1.0, 0.9 * sc, segs=6)
         info["grips"] = (V.add(body_top, (0, -3, -10 * sc)), V.add(body_top, (-1, -5, -30 * sc)))
     elif family in ("snare", "tenors", "bass", "cymbal"):
+        k.drum = family != "cymbal"
         info = drums(k, name, family, L, R)
     info["family"] = family
     return k.sub, info
 
 
+# The drums' map: the shell wraps around its upper three quarters (where a drum
+# set's picture goes), the hardware takes the cells of the strip below. Drum::MapImage
+# lays a drum set's picture out the same way, with these cells' colours.
+DRUM_CELLS = ["white", "silver", "wood", "black", "chrome", "gold", "grey", "cream"]
+
+
+def drum_uv(colour):
+    i = DRUM_CELLS.index(colour) if colour in DRUM_CELLS else 0
+    return ((i + 0.5) / len(DRUM_CELLS), 0.875)
+
+
 def drum_shell(k, centre, axis, r, depth, shell="blue", hoop="silver", segs=16):
     ax = V.norm(axis)
     a = V.sub(centre, V.mul(ax, depth / 2))
-    k.cylinder(shell, a, ax, depth, r, segs=segs, caps=False)
+    k.part(shell, lambda t: lathe(t, [(0.0, r), (depth, r)], [], segs=segs, axis_origin=a, axis=ax, group=2),
+           wrap=True)
     k.part("white", lambda t: lathe(t, [(0, r * 0.98), (0, 0.01)], [], segs=segs, axis_origin=a, axis=V.mul(ax, -1),
                                     group=3))
     k.part("white", lambda t: lathe(t, [(depth, 0.01), (depth, r * 0.98)], [], segs=segs, axis_origin=a, axis=ax,

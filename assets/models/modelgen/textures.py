@@ -179,3 +179,20 @@ def palette():
                 k = 0.93 + 0.07 * noise(x, y, i)
                 img.set(x0 + x, y0 + y, (int(c[0] * k), int(c[1] * k), int(c[2] * k)))
     return img
+
+
+def drum_map(cells, shell=(36, 52, 130)):
+    """The drums' own map: a shell colour with a sheen and lugs above, hardware cells below."""
+    img = Image(128, 128)
+    colours = dict(PALETTE)
+    for y in range(96):
+        for x in range(128):
+            sheen = 0.85 + 0.25 * math.cos((x / 128.0) * 4 * math.pi) ** 2
+            c = [min(255, int(ch * sheen)) for ch in shell]
+            if x % 16 in (7, 8) and 30 < y < 66:
+                c = list(colours["chrome"])
+            img.set(x, y, c)
+    w = 128 // len(cells)
+    for i, name in enumerate(cells):
+        img.rect(i * w, 96, (i + 1) * w, 128, colours[name])
+    return img

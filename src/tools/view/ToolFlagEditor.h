@@ -1,13 +1,183 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "tools/ToolPanelEditor.h"
 
-// The flag editor (stand-in: an empty panel).
+#include <cal3d/corematerial.h>
+
+#include <wx/colour.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
+class CdzTextCtrl;
+class Flag;
+class FlagEditTarget;
+class FlagSingleton;
+class Gui;
+class Prop;
+class ToolFEPanel;
+class myPropertiesButton;
+class myPropertiesButtonHalf;
+class mySkinCheckBox;
+class mySkinSliderHorz;
+class mySpinCtrl;
+class myStaticText;
+class wxChoice;
+class wxColourPickerCtrl;
+class wxColourPickerEvent;
+class wxListBox;
+class wxSpinEvent;
+
+// The flag editor: the field view becomes a studio where the female model spins
+// the flag being edited; the panel manages the flags of the Flags folder.
 class ToolFlagEditor : public Tool {
 public:
-    ToolPanel* CreatePanel(wxWindow* parent) override {
-        _panel = new ToolPanel(parent, true);
-        return _panel;
-    }
+    ToolFlagEditor();
+    ~ToolFlagEditor() override;
+    ToolPanel* CreatePanel(wxWindow* parent) override;
+    void Draw(unsigned int renderMode) override;
+
+    ToolFEPanel* GetFlagPanel() const { return _flagPanel; }
+
+private:
+    Gui* _gui = nullptr;
+    ToolFEPanel* _flagPanel = nullptr;
+};
+
+// The flag editor's panel. It edits a working copy of its own, never a listed flag;
+// every change of the look goes on the panel's own undo stack.
+class ToolFEPanel : public ToolPanelEditor {
+public:
+    ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor);
+    ~ToolFEPanel() override;
+
+    void UpdateToolDisplay() override;
+
+    void OnButtonNew(wxCommandEvent& event);
+    void OnButtonDelete(wxCommandEvent& event);
+    void OnButtonImport(wxCommandEvent& event);
+    void OnButtonExport(wxCommandEvent& event);
+    void OnButtonSave(wxCommandEvent& event);
+    void OnButtonSaveAs(wxCommandEvent& event);
+    void OnListFlags(wxCommandEvent& event);
+    void OnTextName(wxCommandEvent& event);
+    void OnTextCreator(wxCommandEvent& event);
+    void OnNewAccept(wxCommandEvent& event);
+    void OnNewCancel(wxCommandEvent& event);
+    void OnChoiceShape(wxCommandEvent& event);
+    void OnButtonLoadTexture(wxCommandEvent& event);
+    void OnButtonRemoveTexture(wxCommandEvent& event);
+    void OnSliderVerticalScale(wxCommandEvent& event);
+    void OnSpinVerticalScale(wxSpinEvent& event);
+    void OnSliderHorizontalScale(wxCommandEvent& event);
+    void OnSpinHorizontalScale(wxSpinEvent& event);
+    void OnCheckColourOverlay(wxCommandEvent& event);
+    void OnColourFlag(wxColourPickerEvent& event);
+    void OnSliderOpacity(wxCommandEvent& event);
+    void OnColourPole(wxColourPickerEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // The unsaved-changes question; false: the caller stops.
+    bool PromptSaveChanges(int* answer = nullptr);
+    void PopulateFlagListBox();
+    void PopulateShapeChoice();
+
+    // The studio.
+    void SetupCamera();
+    bool SetFlagToModel(Flag* flag);
+    static void SetMaterialColour(CalCoreMaterialPtr material, const unsigned char colour[4]);
+    static void SetMaterialColour(CalCoreMaterialPtr material, const wxColour& colour, unsigned char alpha);
+    // The working copy's colours on its materials while the studio draws; Restore gives the kept ones back.
+    void ApplyPreviewColours();
+    void RestorePreviewColours();
+
+    // For the tests and the screenshots.
+    Flag* GetCurrentFlag() const { return _currentFlag.get(); }
+    int GetModelInstance() const { return _modelInstance; }
+    Prop* GetBannerProp() const { return _bannerProp.get(); }
+    wxListBox* GetFlagList() const { return _listFlags; }
+    wxChoice* GetShapeChoice() const { return _choiceShape; }
+    CdzTextCtrl* GetNameField() const { return _textName; }
+    CdzTextCtrl* GetCreatorField() const { return _textCreator; }
+    myStaticText* GetNamePrompt() const { return _textNamePrompt; }
+    myStaticText* GetNameWarning() const { return _textNameWarning; }
+    mySkinSliderHorz* GetSlider(int which) const { return _sliders[which]; }
+    mySpinCtrl* GetSpin(int which) const { return _spins[which]; }
+    mySkinCheckBox* GetOverlayBox() const { return _checkOverlay; }
+    wxColourPickerCtrl* GetFlagColourPicker() const { return _colourFlag; }
+    wxColourPickerCtrl* GetPoleColourPicker() const { return _colourPole; }
+    enum Slider { kVertical, kHorizontal, kOpacity };
+    enum Button { kNew, kDelete, kImport, kExport, kSave, kSaveAs, kAccept, kCancel, kLoadTexture, kRemoveTexture };
+    wxWindow* GetButton(int which) const;
+    // The one-shot timers that fold a burst of slider or spin changes into one step.
+    enum Burst { kBurstSliderVertical, kBurstSpinVertical, kBurstSliderHorizontal, kBurstSpinHorizontal,
+                 kBurstOpacity, kBurstCount };
+    static constexpr int kBurstMs = 100;
+    wxTimer& GetBurstTimer(int which) { return _bursts[which]; }
+
+private:
+    bool prv_HasUnsavedChanges() const;
+    void prv_AddUndo();
+    void prv_AddBurstUndo(int burst);
+    bool prv_LoadFlag(Flag* flag);
+    void prv_LoadDefaultFlag();
+    void prv_LoadFlagShapes();
+    void prv_SetNewMode(bool on);
+    void prv_ShowNameWarning();
+    void prv_HideNameWarning();
+    void prv_Relayout();
+    void prv_UpdateEditableState();
+    void prv_CreatePreviewModel();
+    void prv_DeletePreviewModel();
+    void prv_CreateBannerProp();
+    void prv_DeleteBannerProp();
+    void prv_RefreshViews();
+    void prv_ConnectControls(bool connect);
+    void prv_SetScale(int axis, int percent);
+
+    ToolFlagEditor* _flagEditor = nullptr;
+    FlagSingleton* _flagSingleton = nullptr;
+    std::unique_ptr<Flag> _currentFlag;
+    std::unique_ptr<FlagEditTarget> _undoTarget;
+    std::vector<wxString> _flagShapes;
+    std::unique_ptr<Prop> _bannerProp;
+    bool _savedPropTextures = false;
+    int _modelInstance = -1;
+    bool _restoreOnCancel = true;
+    wxString _previousName;
+    wxTimer _bursts[kBurstCount];
+    // The flag and pole materials' colours kept while the studio draws.
+    struct KeptColours {
+        unsigned char ambient[4];
+        unsigned char diffuse[4];
+        unsigned char specular[4];
+    };
+    KeptColours _keptFlag{};
+    KeptColours _keptPole{};
+    bool _coloursApplied = false;
+
+    myPropertiesButtonHalf* _buttonNew = nullptr;
+    myPropertiesButtonHalf* _buttonDelete = nullptr;
+    myPropertiesButtonHalf* _buttonImport = nullptr;
+    myPropertiesButtonHalf* _buttonExport = nullptr;
+    myPropertiesButtonHalf* _buttonSave = nullptr;
+    myPropertiesButtonHalf* _buttonSaveAs = nullptr;
+    wxListBox* _listFlags = nullptr;
+    myStaticText* _textNamePrompt = nullptr;
+    myStaticText* _textNameWarning = nullptr;
+    CdzTextCtrl* _textName = nullptr;
+    CdzTextCtrl* _textCreator = nullptr;
+    myPropertiesButtonHalf* _buttonAccept = nullptr;
+    myPropertiesButtonHalf* _buttonCancel = nullptr;
+    wxChoice* _choiceShape = nullptr;
+    myPropertiesButton* _buttonLoadTexture = nullptr;
+    myPropertiesButton* _buttonRemoveTexture = nullptr;
+    mySkinSliderHorz* _sliders[3] = {};
+    mySpinCtrl* _spins[2] = {};
+    mySkinCheckBox* _checkOverlay = nullptr;
+    wxColourPickerCtrl* _colourFlag = nullptr;
+    wxColourPickerCtrl* _colourPole = nullptr;
 };

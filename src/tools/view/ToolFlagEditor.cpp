@@ -1,0 +1,932 @@
+#include "tools/view/ToolFlagEditor.h"
+
+#include "app/CdzTextCtrl.h"
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+#include "models/Camera.h"
+#include "models/Flag.h"
+#include "models/FlagSingleton.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "models/ModelSetInstance.h"
+#include "performers/PerformerModels.h"
+#include "sets/Prop.h"
+#include "timeline/PanelMain.h"
+#include "tools/myPropertiesButton.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/mySkinCheckBox.h"
+#include "tools/mySkinSliderHorz.h"
+#include "tools/mySpinCtrl.h"
+#include "tools/myStaticText.h"
+#include "tools/view/EquipmentStudio.h"
+#include "undo/UAFlagChange.h"
+#include "undo/UndoSingleton.h"
+#include "view/GL_Window.h"
+#include "view/GUI.h"
+
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/clrpicker.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/spinctrl.h>
+#include <wx/utils.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include <cmath>
+
+// What the undo steps of the flag editor change: the working copy's looks.
+class FlagEditTarget : public FlagLooks {
+public:
+    explicit FlagEditTarget(Flag& flag) : _flag(flag) {}
+    wxImage GetTextureImage() const override { return _flag.GetTexture(); }
+    wxImage GetShapeImage() const override { return _flag.GetShape(); }
+    void GetScale(float& x, float& y) const override { _flag.GetScale(x, y); }
+    wxColour GetFlagColour() const override { return _flag.GetFlagColour(); }
+    wxColour GetPoleColour() const override { return _flag.GetPoleColour(); }
+    unsigned char GetFlagAlpha() const override { return _flag.GetFlagAlpha(); }
+    bool IsColourOverlay() const override { return _flag.IsColourOverlay(); }
+    void SetFlagColour(const wxColour& colour) override { _flag.SetFlagColour(colour); }
+    void SetPoleColour(const wxColour& colour) override { _flag.SetPoleColour(colour); }
+    void SetColourOverlay(bool overlay) override { _flag.SetColourOverlay(overlay); }
+    void SetFlagAlpha(unsigned char alpha) override { _flag.SetFlagAlpha(alpha); }
+    void SetShapeImage(const wxImage& image) override {
+        if (image.IsOk()) {
+            _flag.SetShape(image);
+        }
+    }
+    void SetTextureImage(const wxImage& image) override {
+        if (image.IsOk()) {
+            _flag.SetTexture(image);
+        }
+    }
+    void SetScale(float x, float y) override { _flag.SetScale(x, y); }
+
+private:
+    Flag& _flag;
+};
+
+namespace {
+const char* const kDefaultFlag = "bitmaps/Equipment/DefaultFlag.flag";
+const char* const kFlagShapes = "bitmaps/Equipment/FlagShapes";
+const wxColour kFlagWarningColour(251, 26, 31);
+
+bool FlagEditorNameIsUsable(const wxString& name) {
+    return !name.empty() && name.find_first_of(wxFileName::GetForbiddenChars() + "/\\") == wxString::npos &&
+           name != "." && name != "..";
+}
+
+wxFileName FlagEditorFileIn(const wxString& folder, const wxString& name) { return wxFileName(folder, name + ".flag"); }
+
+bool FlagEditorInFolder(wxFileName file, const wxString& folderPath) {
+    wxFileName folder = wxFileName::DirName(folderPath);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return wxFileName::DirName(file.GetPath()).SameAs(folder);
+}
+
+void FlagEditorCopy(const CalCoreMaterial::Color& from, unsigned char to[4]) {
+    to[0] = from.red;
+    to[1] = from.green;
+    to[2] = from.blue;
+    to[3] = from.alpha;
+}
+
+CalCoreMaterial::Color FlagEditorColor(const unsigned char colour[4]) {
+    CalCoreMaterial::Color color;
+    color.red = colour[0];
+    color.green = colour[1];
+    color.blue = colour[2];
+    color.alpha = colour[3];
+    return color;
+}
+}  // namespace
+
+ToolFlagEditor::ToolFlagEditor() : Tool(false), _gui(Gui::Instance()) {}
+
+ToolFlagEditor::~ToolFlagEditor() { EquipmentStudio::CloseCamera(_gui); }
+
+ToolPanel* ToolFlagEditor::CreatePanel(wxWindow* parent) {
+    _flagPanel = new ToolFEPanel(parent, this);
+    _panel = _flagPanel;
+    if (Camera* camera = _gui->GetCamera()) {
+        camera->PushState();
+    }
+    _flagPanel->SetupCamera();
+    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+        frame->RefreshViews();
+    }
+    return _flagPanel;
+}
+
+void ToolFlagEditor::Draw(unsigned int renderMode) {
+    if (renderMode != GL_RENDER || _panel == nullptr || _flagPanel == nullptr) {
+        return;
+    }
+    _flagPanel->ApplyPreviewColours();
+    EquipmentStudio::Draw(_gui, _flagPanel->GetBannerProp(), PerformerModels::kFemaleModelName,
+                          _flagPanel->GetModelInstance());
+    _flagPanel->RestorePreviewColours();
+}
+
+ToolFEPanel::ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor)
+    : ToolPanelEditor(parent), _flagEditor(flagEditor) {
+    _flagSingleton = FlagSingleton::Instance();
+    _currentFlag = std::make_unique<Flag>();
+    _undoTarget = std::make_unique<FlagEditTarget>(*_currentFlag);
+    _savedPropTextures = GlobalSettings::Instance()->IsPropTexturesEnabled();
+    prv_LoadFlagShapes();
+    GlobalSettings::Instance()->SetPropTexturesEnabled(true);
+    prv_CreateBannerProp();
+
+    CreateSection0(_("General"));
+    CreateSection1(_("Edit Flag"));
+    CreateSection2(_("Edit Pole"));
+    wxBoxSizer* general = GetSectionSizer(0);
+    wxBoxSizer* edit = GetSectionSizer(1);
+    wxBoxSizer* pole = GetSectionSizer(2);
+    auto button = [&](const wxString& text, int flags) {
+        auto* made = new myPropertiesButtonHalf(this, wxID_ANY, _(text));
+        general->Add(made, 0, flags | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    auto caption = [&](wxBoxSizer* sizer, const wxString& text) {
+        auto* made = new myStaticText(this, wxID_ANY, _(text));
+        sizer->Add(made, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_LEFT, 5);
+        return made;
+    };
+    auto wide = [&](wxBoxSizer* sizer, const wxString& text) {
+        auto* made = new myPropertiesButton(this, wxID_ANY, _(text));
+        sizer->Add(made, 0, wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    auto slider = [&](wxBoxSizer* sizer, int value, int maximum) {
+        auto* made = new mySkinSliderHorz(this, wxID_ANY, value, maximum, wxDefaultPosition, wxSize(132, -1));
+        sizer->Add(made, 0, wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    auto spin = [&](wxBoxSizer* sizer) {
+        auto* made = new mySpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, 20), wxSP_ARROW_KEYS,
+                                    0, 200, 100);
+        sizer->Add(made, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    _buttonNew = button("New", wxALL);
+    _buttonDelete = button("Delete", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonImport = button("Import", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonExport = button("Export", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSave = button("Save", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSaveAs = button("Save As", wxLEFT | wxRIGHT | wxBOTTOM);
+    caption(general, "Flags:");
+    _listFlags = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 120), 0, nullptr, wxLB_SINGLE);
+    general->Add(_listFlags, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    caption(general, "Flag Name:");
+    _textNamePrompt = new myStaticText(
+        this, wxID_ANY, "*" + _("Please set the") + "\n" + _("Name and Creator") + "\n" + _("of the Flag"),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
+    _textNamePrompt->Wrap(140);
+    wxFont bold = _textNamePrompt->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    _textNamePrompt->SetFont(bold);
+    general->Add(_textNamePrompt, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+    _textNameWarning = new myStaticText(
+        this, wxID_ANY, _("Warning: That Flag") + "\n" + _("Name already exists,") + "\n" + _("please change"),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
+    _textNameWarning->Wrap(140);
+    _textNameWarning->SetForegroundColour(kFlagWarningColour);
+    general->Add(_textNameWarning, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+    _textName = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
+                                wxDefaultValidator, "text");
+    general->Add(_textName, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    caption(general, "Flag Creator:");
+    _textCreator = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
+                                   wxDefaultValidator, "text");
+    general->Add(_textCreator, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    _buttonAccept = new myPropertiesButtonHalf(this, wxID_ANY, _("Accept"));
+    _buttonAccept->SetHighlight(true);
+    general->Add(_buttonAccept, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    _buttonCancel = new myPropertiesButtonHalf(this, wxID_ANY, _("Cancel"));
+    _buttonCancel->SetHighlight(true);
+    general->Add(_buttonCancel, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 5);
+    for (wxWindow* hidden : std::initializer_list<wxWindow*>{_textNamePrompt, _textNameWarning, _buttonAccept,
+                                                             _buttonCancel}) {
+        general->Hide(hidden);
+    }
+
+    caption(edit, "Flag Shape:");
+    _choiceShape = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
+    edit->Add(_choiceShape, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    _buttonLoadTexture = wide(edit, "Load Texture");
+    _buttonRemoveTexture = wide(edit, "Remove Texture");
+    caption(edit, "Texture Vertical Scale:");
+    _sliders[kVertical] = slider(edit, 100, 200);
+    _spins[kVertical] = spin(edit);
+    caption(edit, "Texture Horizontal Scale:");
+    _sliders[kHorizontal] = slider(edit, 100, 200);
+    _spins[kHorizontal] = spin(edit);
+    caption(edit, "Change Color:");
+    _checkOverlay = new mySkinCheckBox(this, wxID_ANY, _("Color Overlay"));
+    edit->Add(_checkOverlay, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    _colourFlag = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK);
+    edit->Add(_colourFlag, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    caption(edit, "Flag Opacity:");
+    _sliders[kOpacity] = slider(edit, 255, 255);
+    caption(pole, "Change Color:");
+    _colourPole = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK);
+    pole->Add(_colourPole, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    prv_CreatePreviewModel();
+    PopulateFlagListBox();
+    PopulateShapeChoice();
+    AddSectionsToSizer();
+    if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
+        prv_LoadFlag(flag);
+    } else {
+        wxLogError("ToolFEPanel::CreateToolPanel: Could not load default flag profile.");
+    }
+    UpdateToolDisplay();
+    prv_ConnectControls(true);
+}
+
+ToolFEPanel::~ToolFEPanel() {
+    // The steps point at the working copy: they go first.
+    _undo.reset();
+    prv_DeletePreviewModel();
+    prv_DeleteBannerProp();
+    GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
+    _currentFlag->Unload();
+    prv_ConnectControls(false);
+}
+
+void ToolFEPanel::prv_ConnectControls(bool connect) {
+    struct Binding {
+        wxEvtHandler* control;
+        wxEventType type;
+        wxObjectEventFunction handler;
+    };
+    const Binding bindings[] = {
+        {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonNew)},
+        {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonDelete)},
+        {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonImport)},
+        {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonExport)},
+        {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSave)},
+        {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSaveAs)},
+        {_listFlags, wxEVT_LISTBOX, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
+        {_listFlags, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
+        {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextName)},
+        {_textCreator, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextCreator)},
+        {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewAccept)},
+        {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewCancel)},
+        {_choiceShape, wxEVT_CHOICE, wxCommandEventHandler(ToolFEPanel::OnChoiceShape)},
+        {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonLoadTexture)},
+        {_buttonRemoveTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonRemoveTexture)},
+        {_sliders[kVertical], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderVerticalScale)},
+        {_sliders[kHorizontal], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderHorizontalScale)},
+        {_sliders[kOpacity], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderOpacity)},
+        {_checkOverlay->GetCheckBox(), wxEVT_CHECKBOX, wxCommandEventHandler(ToolFEPanel::OnCheckColourOverlay)},
+        {_spins[kVertical], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinVerticalScale)},
+        {_spins[kHorizontal], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinHorizontalScale)},
+        {_colourFlag, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourFlag)},
+        {_colourPole, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourPole)},
+        {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolFEPanel::OnClose)},
+    };
+    for (const Binding& binding : bindings) {
+        if (connect) {
+            binding.control->Connect(binding.type, binding.handler, nullptr, this);
+        } else {
+            binding.control->Disconnect(binding.type, binding.handler, nullptr, this);
+        }
+    }
+}
+
+wxWindow* ToolFEPanel::GetButton(int which) const {
+    switch (which) {
+        case kNew: return _buttonNew;
+        case kDelete: return _buttonDelete;
+        case kImport: return _buttonImport;
+        case kExport: return _buttonExport;
+        case kSave: return _buttonSave;
+        case kSaveAs: return _buttonSaveAs;
+        case kAccept: return _buttonAccept;
+        case kCancel: return _buttonCancel;
+        case kLoadTexture: return _buttonLoadTexture;
+        case kRemoveTexture: return _buttonRemoveTexture;
+        default: return nullptr;
+    }
+}
+
+void ToolFEPanel::prv_RefreshViews() {
+    if (DrillFrame* frame = GetDrillFrame()) {
+        frame->RefreshViews();
+    }
+}
+
+void ToolFEPanel::prv_LoadFlagShapes() {
+    wxDir folder(kFlagShapes);
+    if (!wxDir::Exists(kFlagShapes) || !folder.IsOpened()) {
+        return;
+    }
+    wxString name;
+    for (bool more = folder.GetFirst(&name, "*.*", wxDIR_FILES); more; more = folder.GetNext(&name)) {
+        _flagShapes.push_back(wxString(kFlagShapes) + wxFileName::GetPathSeparator() + name);
+    }
+    // The folder's own order differs from one file system to the next.
+    std::sort(_flagShapes.begin(), _flagShapes.end());
+}
+
+void ToolFEPanel::PopulateShapeChoice() {
+    for (wxString& shape : _flagShapes) {
+        _choiceShape->Append(wxGetTranslation(wxFileName(shape).GetName()), &shape);
+    }
+    _choiceShape->SetStringSelection(wxGetTranslation("SlightCurve"));
+}
+
+void ToolFEPanel::PopulateFlagListBox() {
+    _listFlags->Clear();
+    for (int i = 0; i < _flagSingleton->GetFlagCount(); ++i) {
+        if (Flag* flag = _flagSingleton->GetFlagAt(i)) {
+            _listFlags->Append(flag->GetName(), flag);
+        }
+    }
+    if (_currentFlag) {
+        const int row = _listFlags->FindString(_currentFlag->GetName(), true);
+        if (row != wxNOT_FOUND) {
+            _listFlags->SetSelection(row);
+        }
+    }
+}
+
+void ToolFEPanel::UpdateToolDisplay() {
+    if (_textNamePrompt->IsShown()) {
+        return;
+    }
+    Freeze();
+    if (_currentFlag) {
+        if (!_textNameWarning->IsShown()) {
+            _textName->ChangeValue(_currentFlag->GetName());
+        }
+        _textCreator->ChangeValue(_currentFlag->GetCreator());
+        float x = 1.0f;
+        float y = 1.0f;
+        _currentFlag->GetScale(x, y);
+        const int percentX = int(std::trunc(double(x) * 100.0));
+        const int percentY = int(std::trunc(double(y) * 100.0));
+        _sliders[kHorizontal]->SetValue(percentX);
+        _spins[kHorizontal]->SetValue(percentX);
+        _sliders[kVertical]->SetValue(percentY);
+        _spins[kVertical]->SetValue(percentY);
+        _colourFlag->SetColour(_currentFlag->GetFlagColour());
+        _checkOverlay->GetCheckBox()->SetValue(_currentFlag->IsColourOverlay());
+        _sliders[kOpacity]->SetValue(_currentFlag->GetFlagAlpha());
+        _colourPole->SetColour(_currentFlag->GetPoleColour());
+    }
+    prv_UpdateEditableState();
+    PopulateFlagListBox();
+    Thaw();
+    Refresh(false);
+}
+
+void ToolFEPanel::prv_UpdateEditableState() {
+    if (_currentFlag->IsEditable()) {
+        EnableSection(0, true);
+        EnableSection(1, true);
+    } else {
+        EnableSection(0, false);
+        for (wxWindow* usable : std::initializer_list<wxWindow*>{_listFlags, _buttonNew, _buttonImport, _buttonSaveAs}) {
+            usable->Enable(true);
+        }
+    }
+    _textName->SetEditable(false);
+    _textCreator->SetEditable(false);
+}
+
+void ToolFEPanel::prv_Relayout() {
+    const int offset = GetScrollOffset();
+    ScrollBy(-offset);
+    GetContentSizer()->Layout();
+    ScrollBy(offset);
+    Refresh();
+}
+
+void ToolFEPanel::prv_SetNewMode(bool on) {
+    Freeze();
+    EnableSection(0, !on);
+    EnableSection(1, !on);
+    wxBoxSizer* general = GetSectionSizer(0);
+    for (wxWindow* naming : std::initializer_list<wxWindow*>{_textNamePrompt, _buttonAccept, _buttonCancel}) {
+        general->Show(naming, on);
+        naming->Enable(on);
+    }
+    for (CdzTextCtrl* field : {_textName, _textCreator}) {
+        field->Enable(on);
+        field->SetEditable(on);
+    }
+    prv_Relayout();
+    Thaw();
+}
+
+void ToolFEPanel::prv_ShowNameWarning() {
+    if (_textNameWarning->IsShown()) {
+        return;
+    }
+    Freeze();
+    GetSectionSizer(0)->Show(_textNameWarning, true);
+    _buttonAccept->Enable(false);
+    prv_Relayout();
+    Thaw();
+    _textName->SetFocus();
+}
+
+void ToolFEPanel::prv_HideNameWarning() {
+    if (!_textNameWarning->IsShown()) {
+        return;
+    }
+    Freeze();
+    GetSectionSizer(0)->Show(_textNameWarning, false);
+    _buttonAccept->Enable(true);
+    prv_Relayout();
+    Thaw();
+}
+
+bool ToolFEPanel::prv_HasUnsavedChanges() const { return !_undo->IsSaved() && _currentFlag->IsEditable(); }
+
+void ToolFEPanel::prv_AddUndo() {
+    if (_currentFlag) {
+        _undo->AddAction(std::make_unique<UAFlagChange>(_undoTarget.get()));
+    }
+}
+
+void ToolFEPanel::prv_AddBurstUndo(int burst) {
+    wxTimer& timer = _bursts[burst];
+    if (timer.IsRunning()) {
+        timer.Stop();
+    } else {
+        prv_AddUndo();
+    }
+    timer.StartOnce(kBurstMs);
+}
+
+bool ToolFEPanel::PromptSaveChanges(int* answer) {
+    if (!prv_HasUnsavedChanges()) {
+        return true;
+    }
+    const int chosen = PromptService::Get().ShowMessage(
+        _("Warning:") + "\n" + _("Changes to this Flag have not been saved,") + "\n" +
+            _("would you like to save the changes now?"),
+        cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    if (answer != nullptr) {
+        *answer = chosen;
+    }
+    if (chosen == wxYES) {
+        wxCommandEvent save;
+        OnButtonSave(save);
+        // A save that failed keeps the changes: the caller stops.
+        return !prv_HasUnsavedChanges();
+    }
+    return chosen == wxNO;
+}
+
+bool ToolFEPanel::prv_LoadFlag(Flag* flag) {
+    if (_gui->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName) == nullptr || flag == nullptr) {
+        return false;
+    }
+    _currentFlag->Unload();
+    _currentFlag->LoadFlag(flag->GetFileName(), true);
+    // The steps recorded on another flag would give this one that flag's looks.
+    _undo->Clear();
+    return SetFlagToModel(_currentFlag.get());
+}
+
+void ToolFEPanel::prv_LoadDefaultFlag() {
+    _currentFlag->Unload();
+    _currentFlag->LoadFlag(wxFileName(kDefaultFlag), true);
+    _currentFlag->SetName(wxEmptyString);
+}
+
+void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
+    int answer = wxYES;
+    if (!PromptSaveChanges(&answer)) {
+        return;
+    }
+    if (answer == wxNO) {
+        _undo->RevertToSaved();
+    }
+    wxBusyCursor busy;
+    auto* flag = static_cast<Flag*>(event.GetClientData());
+    if (flag == nullptr && event.GetSelection() >= 0 && event.GetSelection() < int(_listFlags->GetCount())) {
+        flag = static_cast<Flag*>(_listFlags->GetClientData(event.GetSelection()));
+    }
+    prv_LoadFlag(flag);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
+    int answer = wxYES;
+    if (!PromptSaveChanges(&answer)) {
+        return;
+    }
+    if (answer == wxNO) {
+        _undo->RevertToSaved();
+    }
+    _undo->Clear();
+    _restoreOnCancel = true;
+    _previousName = _currentFlag->GetName();
+    prv_LoadDefaultFlag();
+    SetFlagToModel(_currentFlag.get());
+    UpdateToolDisplay();
+    prv_SetNewMode(true);
+    prv_ShowNameWarning();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnButtonSaveAs(wxCommandEvent&) {
+    _restoreOnCancel = false;
+    prv_SetNewMode(true);
+    prv_ShowNameWarning();
+}
+
+void ToolFEPanel::OnTextName(wxCommandEvent&) {
+    if (_flagSingleton->GetFlagByName(_textName->GetValue()) != nullptr) {
+        prv_ShowNameWarning();
+    } else {
+        prv_HideNameWarning();
+    }
+}
+
+void ToolFEPanel::OnTextCreator(wxCommandEvent&) {}
+
+void ToolFEPanel::OnNewAccept(wxCommandEvent&) {
+    wxBusyCursor busy;
+    const wxString name = _textName->GetValue();
+    if (!FlagEditorNameIsUsable(name)) {
+        PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia",
+                                         wxOK, nullptr);
+        return;
+    }
+    const wxString previousName = _currentFlag->GetName();
+    const wxString previousCreator = _currentFlag->GetCreator();
+    const bool previousEditable = _currentFlag->IsEditable();
+    _currentFlag->SetName(name);
+    _currentFlag->SetCreator(_textCreator->GetValue());
+    _currentFlag->SetEditable(true);
+    if (!_currentFlag->WriteFlagFile(FlagEditorFileIn(cdz::misc::GetFlagsDir(true), name))) {
+        // Nothing was stored: the flag stays as it was and the user may try another name.
+        _currentFlag->SetName(previousName);
+        _currentFlag->SetCreator(previousCreator);
+        _currentFlag->SetEditable(previousEditable);
+        PromptService::Get().ShowMessage(_("The Flag could not be saved."), _("Cadenzia Error"), wxOK | wxICON_ERROR,
+                                         nullptr);
+        return;
+    }
+    _undo->Clear();
+    _flagSingleton->LoadFlagProfiles();
+    prv_SetNewMode(false);
+    UpdateToolDisplay();
+}
+
+void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
+    prv_HideNameWarning();
+    prv_SetNewMode(false);
+    if (_restoreOnCancel) {
+        if (Flag* previous = _flagSingleton->GetFlagByName(_previousName)) {
+            prv_LoadFlag(previous);
+        } else {
+            wxLogError("ToolFEPanel::OnNewCancel FlagProfile(%s) doesn't exist", _previousName);
+        }
+    }
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnButtonSave(wxCommandEvent&) {
+    if (!FlagEditorNameIsUsable(_currentFlag->GetName()) || !_currentFlag->SaveFlag()) {
+        PromptService::Get().ShowMessage(_("The Flag could not be saved."), _("Cadenzia Error"), wxOK | wxICON_ERROR,
+                                         nullptr);
+        return;
+    }
+    const wxFileName saved = FlagEditorFileIn(cdz::misc::GetFlagsDir(true), _currentFlag->GetName());
+    _currentFlag->SetFileName(saved);
+    _currentFlag->LoadProfile(saved);
+    if (_flagSingleton->GetFlagByName(_currentFlag->GetName()) == nullptr) {
+        _flagSingleton->LoadFlagProfiles();
+    } else {
+        _flagSingleton->UnloadFlag(_currentFlag->GetName());
+    }
+    prv_HideNameWarning();
+    _undo->SetSaved(true);
+    prv_RefreshViews();
+    UpdateToolDisplay();
+}
+
+void ToolFEPanel::OnButtonDelete(wxCommandEvent&) {
+    const int chosen = PromptService::Get().ShowMessage(
+        _("If you continue this Flag will be permanently Deleted.") + "\n" + _("Do you wish to continue?"),
+        cdz::misc::GetMessageCaption(), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    if (chosen != wxYES) {
+        return;
+    }
+    wxBusyCursor busy;
+    // Only a flag of the Flags folder is removed from the disk: an imported flag
+    // whose name was taken still names the file the user imported it from, and
+    // what goes is the listed flag of that name.
+    const Flag* listed = _flagSingleton->GetFlagByName(_currentFlag->GetName());
+    const wxFileName file = listed != nullptr ? listed->GetFileName() : _currentFlag->GetFileName();
+    if (FlagEditorInFolder(file, cdz::misc::GetFlagsDir(true)) && file.FileExists()) {
+        wxRemoveFile(file.GetFullPath());
+    }
+    _flagSingleton->RemoveFlag(_currentFlag->GetName());
+    if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
+        prv_LoadFlag(flag);
+    } else {
+        wxLogError("ToolFEPanel::OnButtonDelete Default Flag doesn't exist");
+    }
+    prv_RefreshViews();
+    UpdateToolDisplay();
+}
+
+void ToolFEPanel::OnButtonExport(wxCommandEvent&) {
+    const wxString folder =
+        PromptService::Get().ChooseFolder(this, _("Choose a Directory to Export this Flag"), wxEmptyString);
+    if (!folder.empty()) {
+        wxBusyCursor busy;
+        const wxFileName kept = _currentFlag->GetFileName();
+        if (_currentFlag->WriteFlagFile(FlagEditorFileIn(folder, _currentFlag->GetName()))) {
+            PromptService::Get().ShowMessage(_("Exporting Flag Successful!"), "Cadenzia", wxOK, nullptr);
+        } else {
+            PromptService::Get().ShowMessage(_("Exporting Flag Failed!"), _("Cadenzia Error"), wxOK | wxICON_ERROR,
+                                             nullptr);
+        }
+        _currentFlag->SetFileName(kept);
+    }
+    prv_RefreshViews();
+    UpdateToolDisplay();
+}
+
+void ToolFEPanel::OnButtonImport(wxCommandEvent&) {
+    const wxString path = PromptService::Get().ChooseFile(this, _("Choose a Flag to Import"),
+                                                          cdz::misc::GetFlagsDir(true), wxEmptyString,
+                                                          _("Flag (*.flag)|*.flag|All Files (*.*)|*.*"),
+                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        prv_RefreshViews();
+        return;
+    }
+    wxBusyCursor busy;
+    const wxFileName chosen(path);
+    if (FlagEditorInFolder(chosen, cdz::misc::GetFlagsDir(true))) {
+        PromptService::Get().ShowMessage(_("That flag is already in the system."), "Cadenzia", wxOK, nullptr);
+        return;
+    }
+    // Read into a flag of its own first: a file that fails leaves the working copy as it was.
+    {
+        Flag probe;
+        const bool read = probe.LoadFlag(chosen, true);
+        probe.Unload();
+        if (!read) {
+            PromptService::Get().ShowMessage(_("Importing Flag Failed!"), "Cadenzia", wxOK, nullptr);
+            return;
+        }
+    }
+    _currentFlag->Unload();
+    _currentFlag->LoadFlag(chosen, true);
+    _undo->Clear();
+    SetFlagToModel(_currentFlag.get());
+    if (_flagSingleton->GetFlagByName(_currentFlag->GetName()) != nullptr) {
+        PromptService::Get().ShowMessage(_("A Flag with that name already exists, please change it."), "Cadenzia",
+                                         wxOK, nullptr);
+        UpdateToolDisplay();
+        prv_ShowNameWarning();
+    } else if (!FlagEditorNameIsUsable(_currentFlag->GetName()) ||
+               !_currentFlag->WriteFlagFile(FlagEditorFileIn(cdz::misc::GetFlagsDir(true), _currentFlag->GetName()))) {
+        PromptService::Get().ShowMessage(_("Importing Flag Failed!"), "Cadenzia", wxOK, nullptr);
+        UpdateToolDisplay();
+        prv_ShowNameWarning();
+    } else {
+        PromptService::Get().ShowMessage(_("Importing Flag Successful!"), "Cadenzia", wxOK, nullptr);
+        _flagSingleton->LoadFlagProfiles();
+        prv_HideNameWarning();
+        UpdateToolDisplay();
+    }
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnChoiceShape(wxCommandEvent& event) {
+    auto* shape = static_cast<wxString*>(event.GetClientData());
+    if (shape == nullptr && _choiceShape->GetSelection() != wxNOT_FOUND) {
+        shape = static_cast<wxString*>(_choiceShape->GetClientData(_choiceShape->GetSelection()));
+    }
+    if (shape == nullptr) {
+        return;
+    }
+    prv_AddUndo();
+    wxBusyCursor busy;
+    if (!_currentFlag->LoadShape(wxFileName(*shape))) {
+        _undo->DiscardNewestUndo();
+    }
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
+    const wxString wildcard = _("Image Files") + " " + wxImage::GetImageExtWildcard();
+    const wxString path = PromptService::Get().ChooseFile(this, _("Choose an Image to Open"),
+                                                          cdz::misc::GetFlagsDir(true), wxEmptyString, wildcard,
+                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        return;
+    }
+    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPanelMain() != nullptr &&
+                                             frame->GetPanelMain()->GetGLWindow() != nullptr) {
+        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    }
+    wxBusyCursor busy;
+    auto step = std::make_unique<UAFlagChange>(_undoTarget.get());
+    if (_currentFlag->LoadTexture(wxFileName(path))) {
+        _undo->AddAction(std::move(step));
+    } else {
+        PromptService::Get().ShowMessage(
+            wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()),
+            _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+    }
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnButtonRemoveTexture(wxCommandEvent&) {
+    prv_AddUndo();
+    _currentFlag->ClearTexture();
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::prv_SetScale(int axis, int percent) {
+    const float scale = float(percent) / 100.0f;
+    if (axis == kHorizontal) {
+        _currentFlag->SetScaleX(scale);
+    } else {
+        _currentFlag->SetScaleY(scale);
+    }
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnSliderVerticalScale(wxCommandEvent&) {
+    prv_AddBurstUndo(kBurstSliderVertical);
+    const int value = _sliders[kVertical]->GetValue();
+    _spins[kVertical]->SetValue(value);
+    prv_SetScale(kVertical, value);
+}
+
+void ToolFEPanel::OnSpinVerticalScale(wxSpinEvent&) {
+    prv_AddBurstUndo(kBurstSpinVertical);
+    const int value = _spins[kVertical]->GetValue();
+    _sliders[kVertical]->SetValue(value);
+    prv_SetScale(kVertical, value);
+}
+
+void ToolFEPanel::OnSliderHorizontalScale(wxCommandEvent&) {
+    prv_AddBurstUndo(kBurstSliderHorizontal);
+    const int value = _sliders[kHorizontal]->GetValue();
+    _spins[kHorizontal]->SetValue(value);
+    prv_SetScale(kHorizontal, value);
+}
+
+void ToolFEPanel::OnSpinHorizontalScale(wxSpinEvent&) {
+    prv_AddBurstUndo(kBurstSpinHorizontal);
+    const int value = _spins[kHorizontal]->GetValue();
+    _sliders[kHorizontal]->SetValue(value);
+    prv_SetScale(kHorizontal, value);
+}
+
+void ToolFEPanel::OnSliderOpacity(wxCommandEvent&) {
+    prv_AddBurstUndo(kBurstOpacity);
+    _currentFlag->SetFlagAlpha(static_cast<unsigned char>(std::clamp(_sliders[kOpacity]->GetValue(), 0, 255)));
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnCheckColourOverlay(wxCommandEvent& event) {
+    prv_AddUndo();
+    _currentFlag->SetColourOverlay(event.GetInt() != 0);
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnColourFlag(wxColourPickerEvent& event) {
+    prv_AddUndo();
+    _currentFlag->SetFlagColour(event.GetColour());
+    _currentFlag->SetColourOverlay(true);
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnColourPole(wxColourPickerEvent& event) {
+    prv_AddUndo();
+    _currentFlag->SetPoleColour(event.GetColour());
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::OnClose(wxCloseEvent& event) {
+    if (PromptSaveChanges() || !event.CanVeto()) {
+        event.Skip();
+    } else {
+        event.Veto();
+    }
+}
+
+void ToolFEPanel::SetupCamera() {
+    EquipmentStudio::SetupCamera(_gui);
+    prv_RefreshViews();
+}
+
+void ToolFEPanel::prv_CreatePreviewModel() {
+    ModelControl* models = _gui->GetModelControl();
+    models->LoadBodies();
+    _modelInstance = models->NewModelInstance(PerformerModels::kFemaleModelName);
+    models->SetCurrentModel(PerformerModels::kFemaleModelName, _modelInstance);
+    models->SetEquipment("Flag");
+    models->SetEquipmentPose("Spin", 0.0f);
+    models->SetAnimationTime(1.0f);
+    _gui->UpdateModelAnimation(0.001, 15);
+    if (ModelGroup* group = models->GetModelGroup(PerformerModels::kFemaleModelName)) {
+        group->SetUniformByName(_modelInstance, "Cadenzia");
+    }
+}
+
+void ToolFEPanel::prv_DeletePreviewModel() {
+    ModelControl* models = _gui->GetModelControl();
+    models->SetCurrentModel(PerformerModels::kFemaleModelName, _modelInstance);
+    if (ModelGroup* group = models->GetModelGroup(PerformerModels::kFemaleModelName)) {
+        group->DeleteModelSetInstance(_modelInstance);
+    }
+}
+
+void ToolFEPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio::MakeBannerBox(); }
+
+void ToolFEPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
+
+bool ToolFEPanel::SetFlagToModel(Flag* flag) {
+    ModelGroup* group = _gui->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+    if (group == nullptr) {
+        return false;
+    }
+    group->SetFlag(flag, _modelInstance);
+    if (!EquipmentStudio::ShowBanner(*_bannerProp, _currentFlag->GetBanner())) {
+        wxLogError("ToolFEPanel::SetFlagToModel Logo Does Not Exist");
+    }
+    return true;
+}
+
+void ToolFEPanel::SetMaterialColour(CalCoreMaterialPtr material, const unsigned char colour[4]) {
+    if (!material) {
+        return;
+    }
+    const CalCoreMaterial::Color color = FlagEditorColor(colour);
+    material->setDiffuseColor(color);
+    material->setSpecularColor(color);
+    material->setAmbientColor(color);
+}
+
+void ToolFEPanel::SetMaterialColour(CalCoreMaterialPtr material, const wxColour& colour, unsigned char alpha) {
+    const unsigned char bytes[4] = {colour.Red(), colour.Green(), colour.Blue(), alpha};
+    SetMaterialColour(material, bytes);
+}
+
+void ToolFEPanel::ApplyPreviewColours() {
+    CalCoreMaterialPtr flag = _currentFlag->GetFlagMaterial();
+    CalCoreMaterialPtr pole = _currentFlag->GetPoleMaterial();
+    if (!flag || !pole) {
+        return;
+    }
+    FlagEditorCopy(flag->getAmbientColor(), _keptFlag.ambient);
+    FlagEditorCopy(flag->getDiffuseColor(), _keptFlag.diffuse);
+    FlagEditorCopy(flag->getSpecularColor(), _keptFlag.specular);
+    FlagEditorCopy(pole->getAmbientColor(), _keptPole.ambient);
+    FlagEditorCopy(pole->getDiffuseColor(), _keptPole.diffuse);
+    FlagEditorCopy(pole->getSpecularColor(), _keptPole.specular);
+    SetMaterialColour(flag, _currentFlag->IsColourOverlay() ? _currentFlag->GetFlagColour() : *wxWHITE,
+                      _currentFlag->GetFlagAlpha());
+    SetMaterialColour(pole, _currentFlag->GetPoleColour(), 255);
+    _coloursApplied = true;
+}
+
+void ToolFEPanel::RestorePreviewColours() {
+    if (!_coloursApplied) {
+        return;
+    }
+    _coloursApplied = false;
+    // The materials are the working copy's: what it writes keeps its own colours.
+    CalCoreMaterialPtr flag = _currentFlag->GetFlagMaterial();
+    CalCoreMaterialPtr pole = _currentFlag->GetPoleMaterial();
+    flag->setAmbientColor(FlagEditorColor(_keptFlag.ambient));
+    flag->setDiffuseColor(FlagEditorColor(_keptFlag.diffuse));
+    flag->setSpecularColor(FlagEditorColor(_keptFlag.specular));
+    pole->setAmbientColor(FlagEditorColor(_keptPole.ambient));
+    pole->setDiffuseColor(FlagEditorColor(_keptPole.diffuse));
+    pole->setSpecularColor(FlagEditorColor(_keptPole.specular));
+}
