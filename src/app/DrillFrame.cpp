@@ -46,6 +46,7 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
+#include <wx/generic/msgdlgg.h>
 #include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -415,16 +416,14 @@ void DrillFrame::OnInit(wxCommandEvent&) {
         const wxString version = app->GetVersionString();
         if (settings->IsNewVersion(version)) {
             wxWeakRef<DrillFrame> frame(this);
+            // Without notes (no service, or none to be had) the message still tells the version.
+            // An answer coming after the frame has gone is dropped: the next start tells it again.
+            // The start-up goes on; the message waits for the start-up wizard.
+            _startupWizardQueued = true;
             app->FetchVersionUpdatesFromAPI(version, [frame, version](const wxString& notes) {
-                // Without notes there is nothing new to tell beyond the version: no dialog then.
-                if (!notes.empty() && frame) {
-                    const wxString message = _("You have just installed Cadenzia version ") + version + "\n\n" +
-                                             _("What's new this version:") + "\n\n" + notes;
-                    PromptService::Get().ShowMessage(message, _("Cadenzia - Marching Band Drill Design"),
-                                                     wxOK | wxCENTRE, frame.get());
+                if (frame && !gDrillFrameShutDown) {
+                    frame->OfferWhatsNew(version, notes);
                 }
-                GlobalSettings::Instance()->SetLastInstalledVersion(version);
-                GlobalSettings::Instance()->Save();
             });
         }
     }
@@ -441,7 +440,11 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     _autoSaveTimer->Start(1000, wxTIMER_CONTINUOUS);
 
     if (anotherInstance || !PromptOpenRecoveredFile()) {
+        _startupWizardQueued = true;
         GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 335));
+    } else if (_startupWizardQueued) {
+        _startupWizardQueued = false;
+        OfferWhatsNew(wxString(), wxString());
     }
     UpdateUndoButtons();
     UpdateToggleToolbar();
@@ -452,6 +455,39 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     SetViewMode(cdz::kView2D, true);
     RefreshViews();
     Refresh(true);
+}
+
+void DrillFrame::ShowWhatsNew(const wxString& version, const wxString& notes) {
+    wxString message = _("You have just installed Cadenzia version ") + version;
+    if (!notes.empty()) {
+        message += "\n\n" + _("What's new this version:") + "\n\n" + notes;
+    }
+    {
+        // The toolkit's own message window, so that closing the frame can end it.
+        wxGenericMessageDialog dialog(this, message, _("Cadenzia - Marching Band Drill Design"), wxOK | wxCENTRE);
+        _whatsNewPrompt = &dialog;
+        PromptService::Get().RunDialog(dialog);
+        _whatsNewPrompt = nullptr;
+    }
+    GlobalSettings::Instance()->SetLastInstalledVersion(version);
+    GlobalSettings::Instance()->Save();
+}
+
+void DrillFrame::OfferWhatsNew(const wxString& version, const wxString& notes) {
+    if (!version.empty()) {
+        _whatsNewPending = true;
+        _whatsNewVersion = version;
+        _whatsNewNotes = notes;
+    }
+    if (!_whatsNewPending || _startupWizardQueued || _wizard != nullptr) {
+        return;
+    }
+    CallAfter([this] {
+        if (_whatsNewPending && _wizard == nullptr && !gDrillFrameShutDown && _whatsNewPrompt == nullptr) {
+            _whatsNewPending = false;
+            ShowWhatsNew(_whatsNewVersion, _whatsNewNotes);
+        }
+    });
 }
 
 void DrillFrame::OnWizard(wxCommandEvent&) {
@@ -477,6 +513,8 @@ void DrillFrame::OnWizard(wxCommandEvent&) {
     if (_wizard == wizard) {
         _wizard = nullptr;
     }
+    _startupWizardQueued = false;
+    OfferWhatsNew(wxString(), wxString());
 }
 
 void DrillFrame::OnClose(wxCloseEvent& event) {
@@ -485,11 +523,14 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     }
     // A modal dialog of the frame's ends first and lets its loop return; the close comes again after.
     auto* wizardDialog = dynamic_cast<wxDialog*>(_wizard);
-    const bool modalOpen =
-        (wizardDialog != nullptr && wizardDialog->IsModal()) || (_logPrompt != nullptr && _logPrompt->IsModal());
+    const bool modalOpen = (wizardDialog != nullptr && wizardDialog->IsModal()) ||
+                           (_logPrompt != nullptr && _logPrompt->IsModal()) ||
+                           (_whatsNewPrompt != nullptr && _whatsNewPrompt->IsModal());
     CloseWizard();
-    if (_logPrompt != nullptr && _logPrompt->IsModal()) {
-        _logPrompt->EndModal(wxID_CANCEL);
+    for (wxDialog* prompt : {_logPrompt, _whatsNewPrompt}) {
+        if (prompt != nullptr && prompt->IsModal()) {
+            prompt->EndModal(wxID_CANCEL);
+        }
     }
     if (modalOpen && event.CanVeto()) {
         event.Veto();

@@ -71,6 +71,11 @@ public:
     bool HasUnsavedChanges() const;
     void DeleteSelectedPerformers();
     bool PromptOpenRecoveredFile();
+    // Tells the user which version is now installed, with what is new in it when the
+    // notes are not empty; then records the version as installed, so that it is told once.
+    void ShowWhatsNew(const wxString& version, const wxString& notes);
+    // Shows that message once the start-up wizard is done (at once when none is open or to come).
+    void OfferWhatsNew(const wxString& version, const wxString& notes);
 
     // Panes and view modes.
     void CreatePanes();
@@ -313,6 +318,13 @@ private:
     wxWindow* _wizard = nullptr;
     // The start-up question about the log while it is asked; closing the frame ends it.
     wxDialog* _logPrompt = nullptr;
+    // The installed-version message while it is shown; closing the frame ends it too.
+    wxDialog* _whatsNewPrompt = nullptr;
+    // The installed-version message waiting for the start-up wizard to end.
+    bool _whatsNewPending = false;
+    wxString _whatsNewVersion;
+    wxString _whatsNewNotes;
+    bool _startupWizardQueued = false;
     ToolSingleton* _tools = nullptr;
     wxPrintDialogData _printDialogData;
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;

@@ -20,6 +20,7 @@
 #include <wx/tglbtn.h>
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 
 #include <fstream>
@@ -107,6 +108,39 @@ TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {
     EXPECT_TRUE(prompts.Asked()[0].style & wxICON_ERROR);
     EXPECT_TRUE(_frame->HasFile());
     EXPECT_EQ(_frame->GetTitle(), "Cadenzia ~ Mine.drl");
+}
+
+// The message tells the installed version, and what is new only when there are notes; once
+// closed, the version is recorded so that the next start says nothing.
+TEST_F(MainFrame, WhatsNewTellsTheVersionWithAnyNotesAndRecordsIt) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    const struct {
+        const char* notes;
+        const char* message;
+    } cases[] = {
+        {"", "You have just installed Cadenzia version 2.0.02"},
+        {"Faster forms", "You have just installed Cadenzia version 2.0.02\n\nWhat's new this version:\n\nFaster forms"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.notes);
+        GlobalSettings::Instance()->SetLastInstalledVersion("1.9.9");
+        wxString message, caption;
+        prompts.AnswerDialog([&](wxDialog& dialog) {
+            auto& shown = dynamic_cast<wxGenericMessageDialog&>(dialog);
+            message = shown.GetMessage();
+            caption = shown.GetTitle();
+            return wxID_OK;
+        });
+        // Offered with no start-up wizard to wait for, it shows once the events are handled.
+        _frame->OfferWhatsNew("2.0.02", each.notes);
+        EXPECT_TRUE(message.empty());
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield();
+        EXPECT_EQ(message, each.message);
+        EXPECT_EQ(caption, "Cadenzia - Marching Band Drill Design");
+        GlobalSettings::DeleteInstance();
+        EXPECT_FALSE(GlobalSettings::Instance()->IsNewVersion("2.0.02"));
+    }
 }
 
 TEST_F(MainFrame, PageSetupStartsWithTenMillimetreMargins) {
