@@ -27,11 +27,21 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // 358 performers in a block of 18 ranks across the field, each moving two units
 // from set 1 to set 2; the view stands at set 2 with its paths in and labels on.
+// CDZ_BENCH_PERFORMERS=1000 (say) puts that many in the same block, closer together,
+// to show how the frame grows with the band (the benches keep their names).
+int PerformerFrameBenchCount() {
+    const char* text = std::getenv("CDZ_BENCH_PERFORMERS");
+    const int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : 358;
+}
+
 struct PerformerFrameBenchField {
     cdz::test::MainPanelFrame window{wxSize(1280, 800)};
     GL_Window* canvas = nullptr;
@@ -41,9 +51,12 @@ struct PerformerFrameBenchField {
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         sets->AddNewSet(8, -1, false, true);
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-        for (int i = 0; i < 358; ++i) {
-            const float x = -13.0f + float(i % 20) * 1.3f;
-            const float y = -6.0f + float(i / 20) * 0.7f;
+        const int count = PerformerFrameBenchCount();
+        const float closer = count > 358 ? std::sqrt(float(count) / 358.0f) : 1.0f;
+        const int columns = static_cast<int>(std::lround(20.0f * closer));
+        for (int i = 0; i < count; ++i) {
+            const float x = -13.0f + float(i % columns) * 1.3f / closer;
+            const float y = -6.0f + float(i / columns) * 0.7f / closer;
             std::shared_ptr<Performer> performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
             performer->SetFieldPosition(VECTOR3(x + 0.4f, y + 0.2f, 0.0f), 2, 0);
             performer->SetMarkerColour(wxColour(200, 0, 0));
@@ -54,8 +67,12 @@ struct PerformerFrameBenchField {
         display.SetShowPathsFrom(true);
         display.SetShowPathsTo(true);
         sets->SetCurrentSetAndCount(2, 0);
-        canvas->display();
-        glFinish();
+        // A few frames first: the software renderer compiles its shaders on the first ones,
+        // so that a bench of one frame (as under an instruction counter) measures a warm one.
+        for (int i = 0; i < 3; ++i) {
+            canvas->display();
+            glFinish();
+        }
     }
 };
 
@@ -76,6 +93,7 @@ void BM_FrameWith358Performers(benchmark::State& state) {
         canvas->display();
         glFinish();
     }
+    state.counters["performers"] = double(PerformerListSingleton::GetPerformerList().size());
     state.counters["move changes/frame"] = double(MoveChanges::Get() - changesBefore) / double(state.iterations());
     display.SetShowLabels(true);
     display.SetShowPathsFrom(true);

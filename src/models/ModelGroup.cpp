@@ -573,7 +573,11 @@ void ModelGroup::SetMotionBlend(float w0, float w1, float w2, float w3, int type
         const float weights[4] = {w0, w1, w2, w3};
         bottom->setMotionBlend(weights, type, fade);
     }
-    instance->_lowerAnimation = "None";
+    // Set for every body in every frame: the text is made once and written only when it differs.
+    static const wxString none("None");
+    if (instance->_lowerAnimation != none) {
+        instance->_lowerAnimation = none;
+    }
 }
 
 bool ModelGroup::SetAnimationLower(const wxString& name, float fade) {

@@ -1845,7 +1845,16 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         const CEAnimation* animation = _currentState->GetAnimation();
         models.SetAnimationLower(animation->animationName, animation->fadeInTime);
     }
-    models.SetUniformByName(_model, _modelIndex, wxString::FromUTF8(_currentState->GetUniformChange()->uniform.Get()));
+    // Every body drawn names its uniform in every frame, and nearly all wear the same one:
+    // the last name's text is kept (a kept name is one text, so its address tells it).
+    static const std::string* shownUniform = nullptr;
+    static wxString shownUniformText;
+    const std::string& uniform = _currentState->GetUniformChange()->uniform.Get();
+    if (&uniform != shownUniform) {
+        shownUniformText = wxString::FromUTF8(uniform);
+        shownUniform = &uniform;
+    }
+    models.SetUniformByName(_model, _modelIndex, shownUniformText);
 
     const int style = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetPerformerStyle();
     painter.PushMatrix();

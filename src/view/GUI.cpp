@@ -1707,8 +1707,10 @@ EquipmentTexture* Gui::GetEquipmentTextureByName(const wxString& name) const {
 }
 
 wxString Gui::GetEquipmentName(int id) const {
+    // Asked for every body drawn in every frame: the name of no equipment is made once.
+    static const wxString none("None");
     const EquipmentTexture* entry = GetEquipmentTexture(id);
-    return entry != nullptr ? entry->GetName() : wxString("None");
+    return entry != nullptr ? entry->GetName() : none;
 }
 
 int Gui::GetEquipmentId(const wxString& name) const {
