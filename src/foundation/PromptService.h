@@ -26,9 +26,6 @@ public:
     virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
                                 const wxString& defaultFile, const wxString& wildcard, long style);
 
-    // A folder chooser; the chosen folder, or an empty string on cancel.
-    virtual wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath);
-
     // A single-choice list; the chosen index, or -1 on cancel.
     virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
                           const wxArrayString& choices, int initialSelection);
@@ -46,6 +43,9 @@ public:
     // sync, about and prompt dialogs) and returns its modal result; the base
     // shows nothing and answers wxID_CANCEL.
     virtual int RunDialog(wxDialog& dialog);
+
+    // A folder chooser; the chosen folder, or an empty string on cancel.
+    virtual wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath);
 
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.
