@@ -1,4 +1,5 @@
 #include "tools/view/ToolCanvasEditor.h"
+#include "tools/view/PictureCheck.h"
 
 #include "app/DrillFrame.h"
 #include "app/ToggleToolbar.h"
@@ -507,15 +508,7 @@ void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
     if (!path.empty()) {
         // A picture that is too large or does not decode is refused with a message; the
         // floor the canvas had stays.
-        wxString problem = cdz::image::CheckImageFile(path);
-        if (problem.empty()) {
-            wxImage probe;
-            wxLogNull quiet;
-            if (!probe.LoadFile(path) || !probe.IsOk()) {
-                problem = wxString::Format(_("The image %s could not be read. It is not an image or it is damaged."),
-                                           path);
-            }
-        }
+        const wxString problem = cdz::tools::CheckPicture(path);
         if (!problem.empty()) {
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         } else {

@@ -1,4 +1,5 @@
 #include "tools/view/ToolProps.h"
+#include "tools/view/PictureCheck.h"
 
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
@@ -1018,15 +1019,7 @@ void ToolPrPanel::OnButtonLoadtexture(wxCommandEvent& event) {
         this, _("Choose an Image to Open"), cdz::misc::GetPropsDir(true), wxEmptyString,
         _("Image Files") + wxImage::GetImageExtWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
-        wxString problem = cdz::image::CheckImageFile(path);
-        if (problem.empty()) {
-            wxImage probe;
-            wxLogNull quiet;
-            if (!probe.LoadFile(path) || !probe.IsOk()) {
-                problem = wxString::Format(_("The image %s could not be read. It is not an image or it is damaged."),
-                                           path);
-            }
-        }
+        const wxString problem = cdz::tools::CheckPicture(path);
         if (!problem.empty()) {
             wxLogError("ToolPrPanel::OnButtonLoadtexture: Could not load %s", wxFileName(path).GetFullName());
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
