@@ -7,6 +7,7 @@
 #include "view/TgaImage.h"
 
 #include <cal3d/cal3d.h>
+#include <cal3d/coretrack.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -222,10 +223,25 @@ void CalCoreModelLoader::FreeTextureHolders(CalCoreModel* coreModel) {
     }
 }
 
+void CalCoreModelLoader::FreeAnimations(CalCoreModel* coreModel) {
+    for (int id = 0; id < coreModel->getCoreAnimationCount(); ++id) {
+        CalCoreAnimation* animation = coreModel->getCoreAnimation(id);
+        // Cal3D deletes a track without its keyframes: they go first, unless
+        // another core model still holds the animation.
+        if (animation != nullptr && animation->getRefCount() == 1) {
+            for (CalCoreTrack* track : animation->getListCoreTrack()) {
+                track->destroy();
+            }
+        }
+        coreModel->unloadCoreAnimation(id);
+    }
+}
+
 void CalCoreModelLoader::DeleteCoreModel(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
         return;
     }
+    FreeAnimations(coreModel);
     FreeTextureHolders(coreModel);
     CallyModel::ReleaseDrawData(coreModel);
     delete coreModel;
@@ -244,6 +260,7 @@ CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) 
     const wxString name(fileName);
     // A failed load hands back nothing of what it built, textures included.
     auto fail = [&coreModel]() -> CalCoreModel* {
+        FreeAnimations(coreModel.get());
         FreeTextureHolders(coreModel.get());
         return nullptr;
     };

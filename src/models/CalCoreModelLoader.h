@@ -22,6 +22,8 @@ public:
     // Frees the texture holders hung on the maps of every material (not the
     // textures, which may be shared).
     static void FreeTextureHolders(CalCoreModel* coreModel);
-    // The same, then deletes the GL textures named in them and the core model.
+    // Unloads every animation with its keyframes (Cal3D leaves them behind).
+    static void FreeAnimations(CalCoreModel* coreModel);
+    // Frees the animations and the texture holders, then deletes the GL textures named in them and the core model.
     static void DeleteCoreModel(CalCoreModel* coreModel);
 };

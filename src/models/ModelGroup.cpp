@@ -68,9 +68,6 @@ void ModelGroupFreeCoreModel(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
         return;
     }
-    for (int id = 0; id < coreModel->getCoreAnimationCount(); ++id) {
-        coreModel->unloadCoreAnimation(id);
-    }
     CalCoreModelLoader::DeleteCoreModel(coreModel);
 }
 

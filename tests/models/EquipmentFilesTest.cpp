@@ -233,7 +233,7 @@ const EquipmentDamage kDamages[] = {
      {{"Flag.flg", "<?xml version=\"1.0\"?><SHAPE/>"}, {"Flag.xrf", "<FLAG/>"}, {"Texture.png", "not a png"}}, nullptr},
     {"flag images that do not decode", "flag",
      {{"Flag.flg", "<?xml version=\"1.0\"?><FLAG2/>"}, {"Flag.xrf", kMaterial}, {"Texture.png", "\x89PNG\r\n\x1a\nbad"},
-      {"Shape.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xff\xff\xff\xff\xff\xff\xff", 32)}},
+      {"Shape.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xff\xff\xff\xff\xff\xff\xff\x08\x06\0\0\0\0\0\0", 32)}},
      nullptr},
     {"drum set not a zip", "drum", {}, "PK\x03\x04 truncated"},
     {"drum set without profile", "drum", {{"Snare.zip", "not a zip"}}, nullptr},
