@@ -2,6 +2,7 @@
 
 #include <string>
 
+class CalCoreMaterial;
 class CalCoreModel;
 
 // Reads a model configuration file (lines of key = value naming a skeleton,
@@ -20,6 +21,8 @@ public:
     // Frees the texture holders hung on the maps of every material (not the
     // textures, which may be shared).
     static void FreeTextureHolders(CalCoreModel* coreModel);
+    // The same for one material.
+    static void FreeMaterialHolders(CalCoreMaterial* material);
     // The same, then deletes the GL textures named in them and the core model.
     static void DeleteCoreModel(CalCoreModel* coreModel);
 };
