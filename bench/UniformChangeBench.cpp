@@ -66,6 +66,7 @@ public:
     // One frame of the 3D view at a count, the bodies advanced by a frame's time.
     void Frame(int count) {
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, count);
+        PerformerListSingleton::GetInstance()->SetCurrentSetAndCountForAll(2, count);
         ModelControl* control = Gui::Instance()->GetModelControl();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
