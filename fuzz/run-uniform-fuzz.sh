@@ -56,5 +56,5 @@ for target in "${targets[@]}"; do
      -ignore_ooms=1 -print_final_stats=1 "$corpus" >"$out/$target.log" 2>&1) || true
   echo "$target: $(grep -c 'CRASH\|ERROR: AddressSanitizer\|runtime error' "$out/$target.log" || true) crash lines," \
     "$(ls "$out/crashes/$target" | wc -l) files kept;" \
-    "$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$target.log" | tail -1); log $out/$target.log"
+    "$(grep -oE '^#[0-9]+' "$out/$target.log" | tail -1 | tr -d '#') executions; log $out/$target.log"
 done
