@@ -9,4 +9,4 @@
 bool Gui::HasInstance() { return false; }
 Gui* Gui::Instance() { return nullptr; }
 ModelGroup* ModelControl::GetModelGroup(const wxString&) { return nullptr; }
-int ModelGroup::LoadMaterial(CalCoreModel*, const wxString&, const wxString&) { return -1; }
+int ModelGroup::LoadMaterial(CalCoreModel*, const wxString&, const wxString&, UniformRegion*) { return -1; }

@@ -22,6 +22,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
+#include "uniforms/Uniform.h"
 #include "view/InterfaceBitmaps.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
@@ -1235,39 +1236,32 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
     }
 }
 
-// Every uniform in use goes in as a uniform archive of its profile folder, under
-// Uniforms/<model>/ (the archive is made in the temporary folder).
-void ExportUniformFolder(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
-                         const wxString& folder, const wxString& model);
-
-void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
-    const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
-    for (const auto& [folderText, modelText] : *used) {
-        ExportUniformFolder(zip, added, temporary, wxString::FromUTF8(folderText), wxString::FromUTF8(modelText));
+// Every uniform in use goes in as its uniform archive under Uniforms/<model>/
+// (the archive is made in the temporary folder).
+void ExportUniformArchive(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
+                          const Uniform& uniform, const wxString& model) {
+    const wxString stem = wxFileName(uniform.GetFileNameText()).GetName();
+    if (stem.empty()) {
+        return;
+    }
+    const wxString archive = temporary + wxFileName::GetPathSeparator() + stem + ".uniform";
+    uniform.ExportUniform(wxFileName(archive), model);
+    if (wxFileExists(archive)) {
+        ExchangeArchive::AddUniqueFile(zip, archive, "Uniforms/" + model + "/" + stem + ".uniform", added);
+    } else {
+        wxLogError("DrillFrame::OnExportShow: the uniform '%s' could not be packed", uniform.GetName());
     }
 }
 
-void ExportUniformFolder(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
-                         const wxString& folder, const wxString& model) {
-    {
-        const wxString name = wxFileName::DirName(folder).GetDirs().IsEmpty()
-                                  ? wxString()
-                                  : wxFileName::DirName(folder).GetDirs().Last();
-        if (name.empty() || !wxDirExists(folder)) {
-            return;
-        }
-        // Inside the archive the profile keeps its place in the documents folder;
-        // one from elsewhere (the program's own) goes below Uniforms/<model>.
-        wxString prefix = cdz::misc::RemoveDocDir(wxFileName::DirName(folder).GetPath());
-        if (prefix == wxFileName::DirName(folder).GetPath()) {
-            prefix = "Uniforms/" + model + "/" + name;
-        }
-        prefix.Replace("\\", "/");
-        const wxString archive = temporary + wxFileName::GetPathSeparator() + name + ".uniform";
-        if (ExchangeArchive::WriteFolderArchive(folder, prefix + "/", archive)) {
-            ExchangeArchive::AddUniqueFile(zip, archive, "Uniforms/" + model + "/" + name + ".uniform", added);
-        } else {
-            wxLogError("DrillFrame::OnExportShow: the uniform '%s' could not be packed", folder);
+void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
+    const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
+    ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+    for (const auto& [fileText, modelText] : *used) {
+        const wxString model = wxString::FromUTF8(modelText);
+        ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
+        const Uniform* uniform = group != nullptr ? group->GetUniformByDirectory(wxString::FromUTF8(fileText)) : nullptr;
+        if (uniform != nullptr) {
+            ExportUniformArchive(zip, added, temporary, *uniform, model);
         }
     }
 }
@@ -1441,10 +1435,10 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
         }
         ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
         for (const auto& [model, uniform] : selection.uniforms) {
-            const ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
-            const wxString* folder = group != nullptr ? group->GetUniform(uniform) : nullptr;
-            if (folder != nullptr) {
-                ExportUniformFolder(zip, added, temporary, *folder, model);
+            ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
+            const Uniform* active = group != nullptr ? group->GetUniform(uniform) : nullptr;
+            if (active != nullptr) {
+                ExportUniformArchive(zip, added, temporary, *active, model);
             }
         }
         if (selection.drill) {

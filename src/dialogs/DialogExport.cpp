@@ -199,7 +199,7 @@ void DialogExport::PopulateCheckList() {
         if (group == nullptr) {
             continue;
         }
-        for (const wxString& uniform : group->GetUniformProfiles()) {
+        for (const wxString& uniform : group->GetUniformProfileNames()) {
             add(type, uniform, model + " Uniform: " + uniform);
         }
     }

@@ -118,7 +118,7 @@ void NewDrillWizardSelections::prv_CreatePerformers() {
         }
 
         if (models.GetUniformFolder(section->_modelName, section->_uniformName).empty()) {
-            models.LoadUniformByDirectory(section->_modelName, section->_uniformDirectory);
+            models.LoadUniformByDirectory(section->_modelName, section->_uniformFile);
         }
 
         int count = section->_count;

@@ -6,6 +6,7 @@
 #include "performers/PerformerModels.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/myStaticText.h"
+#include "uniforms/Uniform.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -105,13 +106,13 @@ void WizardWardrobe::prv_PopulateAttire() {
         return;
     }
     int remembered = 0;
-    for (const wxString& name : group->GetUniformProfiles()) {
+    for (const auto& profile : group->GetUniformProfiles()) {
+        const wxString name = profile->GetName();
         auto* info = new UniformInfo;
         info->name = name;
-        const wxString* folder = group->GetUniform(name);
-        info->folder = folder != nullptr ? *folder : wxString();
-        info->fileName = name + ".uni";
-        info->previewPath = info->folder + "/Preview.jpg";
+        info->folder = profile->GetAssetFolder();
+        info->fileName = profile->GetFileNameText();
+        info->previewPath = info->folder + (profile->GetPreview().empty() ? wxString("Preview.jpg") : profile->GetPreview());
         const int index = _listAttire->Append(name, info);
         if (name == section->_uniformName) {
             remembered = index;

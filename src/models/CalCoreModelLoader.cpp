@@ -208,17 +208,20 @@ void CalCoreModelLoader::FreeTextureHolders(CalCoreModel* coreModel) {
         return;
     }
     for (int m = 0; m < coreModel->getCoreMaterialCount(); ++m) {
-        CalCoreMaterial* material = coreModel->getCoreMaterial(m);
-        if (material == nullptr) {
-            continue;
-        }
-        for (int i = 0; i < material->getMapCount(); ++i) {
-            auto* holder = static_cast<unsigned int*>(material->getMapUserData(i));
-            if (holder != nullptr) {
-                LoaderReleaseShared(*holder);
-                delete holder;
-                material->setMapUserData(i, nullptr);
-            }
+        FreeMaterialHolders(coreModel->getCoreMaterial(m));
+    }
+}
+
+void CalCoreModelLoader::FreeMaterialHolders(CalCoreMaterial* material) {
+    if (material == nullptr) {
+        return;
+    }
+    for (int i = 0; i < material->getMapCount(); ++i) {
+        auto* holder = static_cast<unsigned int*>(material->getMapUserData(i));
+        if (holder != nullptr) {
+            LoaderReleaseShared(*holder);
+            delete holder;
+            material->setMapUserData(i, nullptr);
         }
     }
 }

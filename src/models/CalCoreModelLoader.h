@@ -2,6 +2,7 @@
 
 #include <string>
 
+class CalCoreMaterial;
 class CalCoreModel;
 
 // Reads a model configuration file (lines of key = value naming a skeleton,
@@ -24,6 +25,8 @@ public:
     static void FreeTextureHolders(CalCoreModel* coreModel);
     // Unloads every animation with its keyframes (Cal3D leaves them behind).
     static void FreeAnimations(CalCoreModel* coreModel);
+    // The same for one material.
+    static void FreeMaterialHolders(CalCoreMaterial* material);
     // Frees the animations and the texture holders, then deletes the GL textures named in them and the core model.
     static void DeleteCoreModel(CalCoreModel* coreModel);
 };

@@ -5,6 +5,7 @@
 #include "models/CallyMale.h"
 #include "models/DrumSetSingleton.h"
 #include "models/FlagSingleton.h"
+#include "uniforms/Uniform.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -79,6 +80,11 @@ ModelGroup* ModelControl::prv_GetGroup(const wxString& name) {
         group->MarkBroken();
         wxLogWarning("ModelControl::NewCoreModel the parts of '%s' cannot be read; it is drawn as a marker", name);
     }
+    // The default uniform is known before the bodies load (its materials come
+    // with them), so that what a drill lists does not hang on the 3D view.
+    if (group->GetDefaultUniformFile().FileExists()) {
+        group->LoadDefaultUniform();
+    }
     _groups.push_back(std::move(group));
     _currentGroup = _groups.back().get();
     if (_bodiesLoaded) {
@@ -105,6 +111,7 @@ bool ModelControl::prv_LoadGroupBodies(ModelGroup* group, const ModelDescriptor&
     group->LoadLowerBody("data/", "LowerBody");
     group->SetCoreModels(bottom, top);
     group->LoadAccessoryMeshes("data/", descriptor._folder);
+    group->LoadActiveUniformMaterials();
     group->LoadDefaultUniform();
     bottom->scale(kModelControlScale);
     top->scale(kModelControlScale);
@@ -372,6 +379,11 @@ void ModelControl::SetCurrentModel(const wxString& model, int instance) {
 
 void ModelControl::SetUniformByName(const wxString& model, int instance, const wxString& uniform) {
     if (ModelGroup* group = prv_GetGroup(model)) {
+        // A uniform known only as a profile is made active first; before the
+        // bodies load the name is kept and worn with them.
+        if (group->HasCoreModels()) {
+            group->GetUniform(uniform);
+        }
         group->SetUniformByName(instance, uniform);
     }
 }
@@ -402,13 +414,13 @@ void ModelControl::SetEquipmentProfile(const wxString& model, int instance, cons
 }
 
 wxString ModelControl::GetUniformFolder(const wxString& model, const wxString& uniform) {
-    const ModelGroup* group = prv_GetGroup(model);
-    const wxString* folder = group ? group->GetUniform(uniform) : nullptr;
-    return folder ? *folder : wxString();
+    ModelGroup* group = prv_GetGroup(model);
+    const Uniform* active = group ? group->GetUniform(uniform) : nullptr;
+    return active ? active->GetFileNameText() : wxString();
 }
 
 PerformerModels::UniformLoad ModelControl::LoadUniformByDirectory(const wxString& model, const wxString& folder) {
-    const ModelGroup* group = prv_GetGroup(model);
+    ModelGroup* group = prv_GetGroup(model);
     if (group == nullptr) {
         return UniformLoad::NoGroup;
     }

@@ -9,17 +9,20 @@
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
 #include "performers/PerformerModels.h"
+#include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
 
 #include <cal3d/cal3d.h>
+#include <wx/convauto.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -73,11 +76,16 @@ void ModelGroupFreeCoreModel(CalCoreModel* coreModel) {
 
 }  // namespace
 
-ModelGroup::ModelGroup(const wxString& name) : _name(name) { wxLogStatus("ModelGroup::ModelGroup()"); }
+ModelGroup::ModelGroup(const wxString& name) : _name(name) {
+    wxLogStatus("ModelGroup::ModelGroup()");
+    LoadUniformProfiles();
+}
 
 ModelGroup::~ModelGroup() {
     wxLogStatus("ModelGroup::~ModelGroup()");
     _instances.clear();
+    ClearUniformProfiles();
+    _activeUniforms.clear();
     _parts.clear();
     _currentInstance = 0;
     ModelGroupFreeCoreModel(_coreModelBottom);
@@ -151,7 +159,19 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     instance._lowerAnimation = "\x01";  // not a name: the lower body is set again
     SetAnimationLower(lower.empty() ? wxString("None") : lower, 0.0f);
     Update(1.0, 15);
-    SetUniformById(index, _defaultUniformId);
+    // The uniform asked for by name, else (or when it cannot be found) the default one.
+    const int wanted = instance._uniformId;
+    instance._uniformId = -1;
+    Uniform* uniform = nullptr;
+    if (!instance._uniformName.empty()) {
+        uniform = GetUniform(instance._uniformName);
+        if (uniform == nullptr && _toldMissingUniforms.insert(instance._uniformName).second) {
+            wxLogError("ModelGroup::SetUniformByName: Uniform %s doesn't exist for %s", instance._uniformName, _name);
+        }
+    } else if (wanted != -1) {
+        uniform = GetActiveUniform(wanted);
+    }
+    SetUniformById(index, uniform != nullptr ? uniform->GetId() : _defaultUniformId);
     _currentInstance = current;
 }
 
@@ -272,7 +292,8 @@ void ModelGroup::RegisterMaterialThreads(CalCoreModel* coreModel) {
     }
 }
 
-int ModelGroup::LoadMaterial(CalCoreModel* coreModel, const wxString& folder, const wxString& fileName) {
+int ModelGroup::LoadMaterial(CalCoreModel* coreModel, const wxString& folder, const wxString& fileName,
+                             UniformRegion* region) {
     if (coreModel == nullptr) {
         return -1;
     }
@@ -288,6 +309,11 @@ int ModelGroup::LoadMaterial(CalCoreModel* coreModel, const wxString& folder, co
     for (int i = 0; i < material->getMapCount(); ++i) {
         const std::string path = base + material->getMapFilename(i);
         material->setMapUserData(i, new unsigned int(i == 0 ? loader.LoadTexture(path) : loader.LoadTextureAlpha(path)));
+        if (region != nullptr && i == 0) {
+            region->SetTextureFile(wxFileName(wxString(path)));
+        } else if (region != nullptr) {
+            region->SetShapeFile(wxFileName(wxString(path)));
+        }
     }
     return id;
 }
@@ -695,107 +721,416 @@ void ModelGroup::Update(double seconds, int part) {
     }
 }
 
-void ModelGroup::SetUniformByName(int index, const wxString& uniform) {
-    ModelSetInstance* instance = GetInstance(index);
-    if (instance == nullptr) {
-        return;
-    }
-    instance->_uniformName = uniform;
-    // Until the uniforms are loaded by name, every instance wears the default one.
-    if (instance->_uniformId != _defaultUniformId) {
-        SetUniformById(index, _defaultUniformId);
-    }
+wxString ModelGroup::GetUniformsDirectory(bool withSeparator) const {
+    return cdz::misc::GetUniformsDir(true) + _name + (withSeparator ? wxString(wxFILE_SEP_PATH) : wxString());
 }
 
-void ModelGroup::SetUniformById(int index, int uniformId) {
-    ModelSetInstance* instance = GetInstance(index);
-    if (instance == nullptr || uniformId < 0 || instance->GetTop() == nullptr) {
-        return;
-    }
-    _currentInstance = index;
-    if (instance->_uniformId == uniformId) {
-        return;
-    }
-    instance->_uniformId = uniformId;
-    DetachAccessories(index);
-    for (const wxString& mesh : _defaultAccessories) {
-        AttachPartByMesh(mesh);
-    }
-    instance->GetTop()->getCalModel()->setMaterialSet(uniformId);
-    instance->GetBottom()->getCalModel()->setMaterialSet(uniformId);
-    SetEquipment(instance->_equipment);
-}
+void ModelGroup::ClearUniformProfiles() { _uniformProfiles.clear(); }
 
-void ModelGroup::LoadDefaultUniform() {
-    wxString path = cdz::misc::GetUniformsDir(true) + _name + "/Cadenzia.uni";
-    if (!wxFileExists(path)) {
-        path = "Uniforms/" + _name + "/Cadenzia.uni";
-    }
-    std::ifstream file(ModelGroupNarrow(path), std::ios::in | std::ios::binary);
-    if (!file || _coreModelTop == nullptr || _coreModelBottom == nullptr) {
-        wxLogError("ModelGroup::LoadDefaultUniform, Bad Uniform! '%s'", path);
+void ModelGroup::LoadUniformProfiles() {
+    ClearUniformProfiles();
+    _failedUniformFiles.clear();
+    _toldMissingUniforms.clear();
+    const wxString folder = GetUniformsDirectory(true);
+    if (!wxDirExists(folder)) {
         return;
     }
-    const size_t cut = path.find_last_of("/\\");
-    const wxString folder = cut == wxString::npos ? wxString() : path.Left(cut + 1);
-    wxString base = folder;
-    const int id = ++_uniformCount;
-    std::string text;
-    int line = 0;
-    while (std::getline(file, text)) {
-        ++line;
-        std::string key, value;
-        const ModelGroupLineKind kind = ModelGroupParseLine(text, key, value);
-        if (kind == ModelGroupLineKind::Skip) {
+    wxArrayString names;
+    {
+        wxLogNull quiet;
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.uni", wxDIR_FILES); more; more = dir.GetNext(&name)) {
+            names.Add(name);
+        }
+    }
+    // One order on every file system.
+    names.Sort();
+    for (const wxString& name : names) {
+        const wxFileName file(folder, name);
+        if (file.GetExt() != "uni") {
             continue;
         }
-        if (kind == ModelGroupLineKind::Invalid) {
-            wxLogError("ModelGroup::LoadUniform %s (%i): Invalid syntax.", path, line);
-            return;
+        std::unique_ptr<Uniform> profile = LoadUniformProfile(file);
+        if (!profile) {
+            wxLogWarning("ModelGroup::LoadUniformProfiles uniform %s doesn't exist", file.GetFullPath());
+            continue;
         }
-        const wxString val = wxString::FromUTF8(value);
-        if (key == "Directory") {
-            const wxString joined = folder + val;
-            const size_t sep = joined.find_last_of("/\\");
-            base = sep == wxString::npos ? wxString() : joined.Left(sep + 1);
-        } else if (key == "Name") {
-            _defaultUniformName = val;
-        } else if (key == "Accessory") {
-            _defaultAccessories.push_back(val);
-        } else if (key != "Editable" && key != "Creator" && key != "Logo" && key != "Preview") {
-            const int region = std::atoi(key.c_str());
-            if (!wxFileExists(base + val)) {
-                continue;
+        const wxString read = profile->GetName();
+        wxString unique = read;
+        for (int n = 1; GetUniformProfile(unique) != nullptr; ++n) {
+            unique = wxString::Format("%s(%d)", read, n);
+        }
+        if (unique != read) {
+            profile->SetName(unique);
+            if (!RenameUniformInFile(file.GetFullPath(), read, unique)) {
+                wxLogWarning("ModelGroup::LoadUniformProfiles: Uniform Name Change in File did not work!");
             }
-            CalCoreModel* core = region >= 4000 ? _coreModelBottom : _coreModelTop;
-            const int material = LoadMaterial(core, base, val);
-            core->createCoreMaterialThread(region);
-            core->setCoreMaterialId(region, id, material);
         }
+        _uniformProfiles.push_back(std::move(profile));
     }
-    _defaultUniformId = id;
 }
 
-std::vector<wxString> ModelGroup::GetUniformProfiles() const {
+std::unique_ptr<Uniform> ModelGroup::LoadUniformProfile(const wxFileName& file) const {
+    auto uniform = std::make_unique<Uniform>();
+    UniformFile::Problems problems;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        read = UniformFile::Read(file.GetFullPath(), *uniform, UniformFile::Reading::Profile, &problems);
+    }
+    if (!read) {
+        wxLogDebug("ModelGroup::LoadUniformProfile %s", problems.error);
+        return nullptr;
+    }
+    for (const wxString& warning : problems.warnings) {
+        wxLogDebug("ModelGroup::LoadUniformProfile %s", warning);
+    }
+    return uniform;
+}
+
+std::vector<wxString> ModelGroup::GetUniformProfileNames() const {
     std::vector<wxString> names;
-    for (const auto& entry : _uniformFolders) {
-        names.push_back(entry.first);
+    for (const auto& profile : _uniformProfiles) {
+        names.push_back(profile->GetName());
     }
     return names;
 }
 
-const wxString* ModelGroup::GetUniform(const wxString& name) const {
-    auto it = _uniformFolders.find(name);
-    return it != _uniformFolders.end() ? &it->second : nullptr;
-}
-
-const wxString* ModelGroup::GetUniformByDirectory(const wxString& folder) const {
-    for (const auto& entry : _uniformFolders) {
-        if (entry.second == folder) {
-            return &entry.second;
+Uniform* ModelGroup::GetUniformProfile(const wxString& name) const {
+    for (const auto& profile : _uniformProfiles) {
+        if (profile->GetName() == name) {
+            return profile.get();
         }
     }
     return nullptr;
+}
+
+bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldName, const wxString& newName) {
+    wxString text;
+    {
+        wxLogNull quiet;
+        wxFFile in(path, "r");
+        if (!in.IsOpened() || !in.ReadAll(&text, wxConvAuto())) {
+            return false;
+        }
+        if (text.Replace("Name = " + oldName, "Name = " + newName) == 0 &&
+            text.Replace("Name =" + oldName, "Name = " + newName) == 0) {
+            return false;
+        }
+        if (!in.Close()) {
+            return false;
+        }
+    }
+    // Written beside and moved over, so that a failed write leaves the file as it was.
+    const wxString temporary = path + ".renaming";
+    bool written = false;
+    {
+        wxLogNull quiet;
+        wxFFile out(temporary, "w");
+        written = out.IsOpened() && out.Write(text, wxConvAuto());
+        written = out.Close() && written;
+    }
+    if (!written || !wxRenameFile(temporary, path, true)) {
+        wxRemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+Uniform* ModelGroup::GetUniform(const wxString& name) {
+    for (const auto& uniform : _activeUniforms) {
+        if (uniform->GetName() == name) {
+            return uniform.get();
+        }
+    }
+    for (size_t i = 0; i < _uniformProfiles.size(); ++i) {
+        const wxString file = _uniformProfiles[i]->GetFileName().GetFullPath();
+        // A file that failed is not read again at every frame that asks for it.
+        if (_uniformProfiles[i]->GetName() != name || _failedUniformFiles.count(file) > 0) {
+            continue;
+        }
+        if (std::unique_ptr<Uniform> loaded = LoadUniform(_uniformProfiles[i]->GetFileName())) {
+            return AddActiveUniform(std::move(loaded));
+        }
+        _failedUniformFiles.insert(file);
+    }
+    return nullptr;
+}
+
+Uniform* ModelGroup::GetUniformByDirectory(const wxString& fileName) {
+    for (const auto& profile : _uniformProfiles) {
+        if (profile->GetFileNameText() == fileName || profile->GetFileName().GetFullPath() == fileName) {
+            return GetUniform(profile->GetName());
+        }
+    }
+    return nullptr;
+}
+
+Uniform* ModelGroup::GetActiveUniform(int id) const {
+    const int index = FindActiveUniformIndex(id);
+    return index == -1 ? nullptr : _activeUniforms[index].get();
+}
+
+int ModelGroup::FindActiveUniformId(const wxString& name) const {
+    for (const auto& uniform : _activeUniforms) {
+        if (uniform->GetName() == name) {
+            return uniform->GetId();
+        }
+    }
+    return -1;
+}
+
+int ModelGroup::FindActiveUniformIndex(int id) const {
+    for (size_t i = 0; i < _activeUniforms.size(); ++i) {
+        if (_activeUniforms[i]->GetId() == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool ModelGroup::IsUniformActive(const wxString& name) const { return FindActiveUniformId(name) != -1; }
+
+bool ModelGroup::IsUniformFileActive(const wxString& fileName) const {
+    for (const auto& uniform : _activeUniforms) {
+        if (uniform->GetFileNameText() == fileName || uniform->GetFileName().GetFullPath() == fileName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Uniform* ModelGroup::AddActiveUniform(std::unique_ptr<Uniform> uniform) {
+    if (!uniform) {
+        return nullptr;
+    }
+    if (Uniform* active = GetActiveUniform(uniform->GetId())) {
+        return active;
+    }
+    _activeUniforms.push_back(std::move(uniform));
+    return _activeUniforms.back().get();
+}
+
+std::unique_ptr<Uniform> ModelGroup::LoadUniform(const wxFileName& file) {
+    wxFileName path = file;
+    if (!path.FileExists()) {
+        path = wxFileName(GetUniformsDirectory(true), file.GetFullName());
+        if (!path.FileExists()) {
+            return nullptr;
+        }
+    }
+    const wxString full = path.GetFullPath();
+    wxLogDebug("ModelGroup::LoadUniform: Reading configuration file=%s", full);
+    auto uniform = std::make_unique<Uniform>();
+    UniformFile::Problems problems;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        read = UniformFile::Read(full, *uniform, UniformFile::Reading::Wearing, &problems);
+    }
+    if (!read) {
+        wxLogError("ModelGroup::LoadUniform: %s", problems.error);
+        return nullptr;
+    }
+    for (const wxString& warning : problems.warnings) {
+        wxLogDebug("ModelGroup::LoadUniform %s", warning);
+    }
+    // A file of comments only is no uniform.
+    if (uniform->GetDirectory().empty() && uniform->GetName().empty() && uniform->GetRegions().empty()) {
+        return nullptr;
+    }
+    uniform->SetId(++_uniformCount);
+    if (HasCoreModels()) {
+        prv_LoadUniformMaterials(*uniform);
+    }
+    return uniform;
+}
+
+bool ModelGroup::prv_LoadUniformMaterials(Uniform& uniform) {
+    UniformFile::Problems problems;
+    const bool all = UniformFile::LoadMaterials(
+        uniform, _coreModelTop, _coreModelBottom,
+        [this](CalCoreModel* core, const wxString& folder, const wxString& file) {
+            return LoadMaterial(core, folder, file);
+        },
+        &problems);
+    _uniformsInCore.insert(uniform.GetId());
+    return all;
+}
+
+void ModelGroup::LoadActiveUniformMaterials() {
+    if (!HasCoreModels()) {
+        return;
+    }
+    for (const auto& uniform : _activeUniforms) {
+        if (_uniformsInCore.count(uniform->GetId()) == 0) {
+            prv_LoadUniformMaterials(*uniform);
+        }
+    }
+}
+
+wxFileName ModelGroup::GetDefaultUniformFile() const {
+    wxFileName file(GetUniformsDirectory(true), "Cadenzia.uni");
+    if (!file.FileExists()) {
+        // The one installed with the program.
+        file = wxFileName("Uniforms/" + _name + "/Cadenzia.uni");
+    }
+    file.MakeAbsolute();
+    return file;
+}
+
+void ModelGroup::LoadDefaultUniform() {
+    const wxFileName file = GetDefaultUniformFile();
+    for (const auto& uniform : _activeUniforms) {
+        wxFileName active = uniform->GetFileName();
+        active.MakeAbsolute();
+        if (active == file) {
+            _defaultUniformId = uniform->GetId();
+            return;
+        }
+    }
+    std::unique_ptr<Uniform> uniform = LoadUniform(file);
+    if (!uniform) {
+        wxLogError("ModelGroup::LoadDefaultUniform, Bad Uniform! '%s'", file.GetFullPath());
+        return;
+    }
+    _defaultUniformId = AddActiveUniform(std::move(uniform))->GetId();
+}
+
+void ModelGroup::prv_FreeMaterial(CalCoreModel* coreModel, int materialId) {
+    CalCoreMaterial* material = materialId >= 0 ? coreModel->getCoreMaterial(materialId) : nullptr;
+    if (material == nullptr) {
+        return;
+    }
+    CalCoreModelLoader::FreeMaterialHolders(material);
+    coreModel->unloadCoreMaterial(materialId);
+}
+
+bool ModelGroup::DeleteUniform(int id) {
+    const int index = FindActiveUniformIndex(id);
+    if (index == -1) {
+        wxLogError("ModelGroup::DeleteUniform: Uniform with id %d doesn't exist.", id);
+        return false;
+    }
+    if (_uniformsInCore.erase(id) > 0) {
+        for (int m = 0; m < _coreModelTop->getCoreMeshCount(); ++m) {
+            CalCoreMesh* mesh = _coreModelTop->getCoreMesh(m);
+            for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
+                const int thread = mesh->getCoreSubmesh(s)->getCoreMaterialThreadId();
+                if (thread >= 1800 && thread <= 2099) {
+                    continue;
+                }
+                const int material = _coreModelTop->getCoreMaterialId(thread, id);
+                int users = 0;
+                for (const auto& uniform : _activeUniforms) {
+                    const auto region = uniform->GetRegions().find(thread);
+                    users += region != uniform->GetRegions().end() && region->second.GetMaterialId() == material;
+                }
+                if (users <= 1) {
+                    prv_FreeMaterial(_coreModelTop, material);
+                }
+            }
+        }
+        for (int m = 0; m < _coreModelBottom->getCoreMeshCount(); ++m) {
+            CalCoreMesh* mesh = _coreModelBottom->getCoreMesh(m);
+            for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
+                const int thread = mesh->getCoreSubmesh(s)->getCoreMaterialThreadId();
+                prv_FreeMaterial(_coreModelBottom, _coreModelBottom->getCoreMaterialId(thread, id));
+            }
+        }
+    }
+    _activeUniforms.erase(_activeUniforms.begin() + index);
+    if (id == _defaultUniformId) {
+        _defaultUniformId = -1;
+    }
+    // Instances wearing it would show materials no longer loaded: they go back to the default.
+    for (int i = 0; i < GetInstanceCount(); ++i) {
+        ModelSetInstance* instance = _instances[i].get();
+        if (instance->_uniformId != id) {
+            continue;
+        }
+        instance->_uniformId = -1;
+        const int current = _currentInstance;
+        if (_defaultUniformId != -1) {
+            SetUniformById(i, _defaultUniformId);
+        } else if (instance->GetTop() != nullptr) {
+            instance->GetTop()->getCalModel()->setMaterialSet(-1);
+            instance->GetBottom()->getCalModel()->setMaterialSet(-1);
+        }
+        _currentInstance = current;
+    }
+    return true;
+}
+
+void ModelGroup::ExportUniform(const wxFileName& target, int id) const {
+    const Uniform* uniform = GetActiveUniform(id);
+    if (uniform == nullptr) {
+        wxLogError("ModelGroup::ExportUniform uniform with id %i doesn't exist", id);
+        return;
+    }
+    uniform->ExportUniform(target, _name);
+}
+
+int ModelGroup::GetMaterialSlot(const wxString& materialName) {
+    static const std::pair<const char*, int> kSlots[] = {
+        {"materialArmLeft", 0},    {"materialArmRight", 1},   {"materialHand", 2},   {"materialHead", 3},
+        {"materialShirtBack", 4},  {"materialShirtFront", 5}, {"materialHat", 6},    {"materialSash", 9},
+        {"materialShoes", 100},    {"materialLegLeft", 101},  {"materialLegRight", 102}};
+    for (const auto& [name, slot] : kSlots) {
+        if (materialName == name) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void ModelGroup::SetUniform(int index, Uniform* uniform) {
+    if (uniform == nullptr) {
+        return;
+    }
+    const int id = uniform->GetId();
+    _currentInstance = index;
+    ModelSetInstance* instance = GetInstance(index);
+    if (instance == nullptr || instance->_uniformId == id) {
+        return;
+    }
+    instance->_uniformId = id;
+    // Without its halves the instance wears it once they are made.
+    if (instance->GetTop() == nullptr) {
+        return;
+    }
+    DetachAccessories(index);
+    for (const wxString& mesh : uniform->GetAccessories()) {
+        AttachPartByMesh(mesh);
+    }
+    instance->GetTop()->getCalModel()->setMaterialSet(id);
+    instance->GetBottom()->getCalModel()->setMaterialSet(id);
+    SetEquipment(instance->_equipment);
+}
+
+void ModelGroup::SetUniformById(int index, int uniformId) {
+    const int position = FindActiveUniformIndex(uniformId);
+    if (position != -1) {
+        SetUniform(index, _activeUniforms[position].get());
+    }
+}
+
+void ModelGroup::SetUniformByName(int index, const wxString& uniform) {
+    ModelSetInstance* instance = GetInstance(index);
+    if (instance != nullptr && instance->_uniformName != uniform) {
+        instance->_uniformName = uniform;
+    }
+    const int id = FindActiveUniformId(uniform);
+    if (id == -1) {
+        // Before the bodies load the uniforms are not read yet: the name waits.
+        // Asked again at every frame, a missing uniform is told once.
+        if (HasCoreModels() && _toldMissingUniforms.insert(uniform).second) {
+            wxLogError("ModelGroup::SetUniformByName: Uniform %s doesn't exist for %s", uniform, _name);
+        }
+        return;
+    }
+    SetUniformById(index, id);
 }
 
 std::vector<ModelGroup::Animation> ModelGroup::GetLowerBodyAnimations() const {
@@ -829,160 +1164,4 @@ void ModelGroup::prv_RefreshEquipmentLists() {
             list.push_back(Animation{entry._name, entry._repeat, entry._fadeIn});
         }
     }
-}
-
-// --- Uniform profiles and active uniforms (minimal; see the header) ---
-
-wxString ModelGroup::GetUniformsDirectory(bool withSeparator) const {
-    return cdz::misc::GetUniformsDir(true) + _name + (withSeparator ? wxString(wxFILE_SEP_PATH) : wxString());
-}
-
-Uniform* ModelGroup::LoadUniformProfile(const wxFileName& file) {
-    auto uniform = std::make_unique<Uniform>();
-    if (!UniformFile::Read(file.GetFullPath(), *uniform, UniformFile::Reading::Profile)) {
-        return nullptr;
-    }
-    return uniform.release();
-}
-
-void ModelGroup::LoadUniformProfiles() {
-    _uniformProfiles.clear();
-    std::vector<wxString> files;
-    const wxString folder = GetUniformsDirectory(false);
-    wxDir dir;
-    if (wxDirExists(folder) && dir.Open(folder)) {
-        wxString name;
-        for (bool more = dir.GetFirst(&name, "*.uni", wxDIR_FILES); more; more = dir.GetNext(&name)) {
-            if (wxFileName(name).GetExt() == "uni") {
-                files.push_back(GetUniformsDirectory(true) + name);
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    const wxString installed = wxGetCwd() + "/Uniforms/" + _name + "/Cadenzia.uni";
-    if (!wxFileExists(GetUniformsDirectory(true) + "Cadenzia.uni") && wxFileExists(installed)) {
-        files.insert(files.begin(), installed);
-    }
-    for (const wxString& path : files) {
-        Uniform* profile = LoadUniformProfile(wxFileName(path));
-        if (profile == nullptr) {
-            wxLogWarning("ModelGroup::LoadUniformProfiles uniform %s doesn't exist", path);
-            continue;
-        }
-        const wxString read = profile->GetName();
-        for (int n = 1; GetUniformProfile(profile->GetName()) != nullptr; ++n) {
-            profile->SetName(wxString::Format("%s(%d)", read, n));
-        }
-        _uniformProfiles.emplace_back(profile);
-        // The performer tools list uniforms by name.
-        const wxString stem = profile->GetFileNameText().BeforeLast('.');
-        _uniformFolders[profile->GetName()] = profile->GetPath() + (stem.empty() ? profile->GetName() : stem);
-    }
-}
-
-Uniform* ModelGroup::GetUniformProfile(const wxString& name) const {
-    for (const auto& profile : _uniformProfiles) {
-        if (profile->GetName() == name) {
-            return profile.get();
-        }
-    }
-    return nullptr;
-}
-
-Uniform* ModelGroup::GetActiveUniform(int id) const {
-    for (const auto& uniform : _activeUniforms) {
-        if (uniform->GetId() == id) {
-            return uniform.get();
-        }
-    }
-    return nullptr;
-}
-
-int ModelGroup::FindActiveUniformId(const wxString& name) const {
-    for (const auto& uniform : _activeUniforms) {
-        if (uniform->GetName() == name) {
-            return uniform->GetId();
-        }
-    }
-    return -1;
-}
-
-bool ModelGroup::IsUniformActive(const wxString& name) const { return FindActiveUniformId(name) != -1; }
-
-void ModelGroup::AddActiveUniform(Uniform* uniform) {
-    if (uniform == nullptr || GetActiveUniform(uniform->GetId()) != nullptr) {
-        return;
-    }
-    _activeUniforms.emplace_back(uniform);
-}
-
-Uniform* ModelGroup::LoadUniform(const wxFileName& file) {
-    if (!HasCoreModels() || !file.FileExists()) {
-        return nullptr;
-    }
-    auto uniform = std::make_unique<Uniform>();
-    if (!UniformFile::Read(file.GetFullPath(), *uniform, UniformFile::Reading::Wearing)) {
-        return nullptr;
-    }
-    uniform->SetId(++_uniformCount);
-    UniformFile::LoadMaterials(*uniform, _coreModelTop, _coreModelBottom,
-                               [this](CalCoreModel* core, const wxString& folder, const wxString& name) {
-                                   return LoadMaterial(core, folder, name);
-                               });
-    return uniform.release();
-}
-
-bool ModelGroup::DeleteUniform(int id) {
-    auto it = std::find_if(_activeUniforms.begin(), _activeUniforms.end(),
-                           [id](const auto& uniform) { return uniform->GetId() == id; });
-    if (it == _activeUniforms.end()) {
-        wxLogError("ModelGroup::DeleteUniform: Uniform with id %d doesn't exist.", id);
-        return false;
-    }
-    for (const auto& [regionId, region] : (*it)->GetRegions()) {
-        const int material = region.GetMaterialId();
-        if (material < 0) {
-            continue;
-        }
-        bool shared = false;
-        for (const auto& other : _activeUniforms) {
-            shared = shared || (other.get() != it->get() && other->GetRegionMaterialId(regionId) == material);
-        }
-        CalCoreModel* core = regionId >= 4000 ? _coreModelBottom : _coreModelTop;
-        CalCoreMaterial* coreMaterial = core != nullptr ? core->getCoreMaterial(material) : nullptr;
-        if (shared || coreMaterial == nullptr) {
-            continue;
-        }
-        for (int i = 0; i < coreMaterial->getMapCount(); ++i) {
-            if (auto* texture = static_cast<unsigned int*>(coreMaterial->getMapUserData(i))) {
-                CalCoreModelLoader::ReleaseTexture(*texture);
-                delete texture;
-                coreMaterial->setMapUserData(i, nullptr);
-            }
-        }
-        core->setCoreMaterialId(regionId, id, -1);
-        core->unloadCoreMaterial(material);
-    }
-    _activeUniforms.erase(it);
-    return true;
-}
-
-void ModelGroup::SetInstanceUniform(int index, Uniform* uniform) {
-    ModelSetInstance* instance = GetInstance(index);
-    if (instance == nullptr || uniform == nullptr) {
-        return;
-    }
-    _currentInstance = index;
-    if (instance->GetTop() == nullptr) {
-        instance->_uniformId = uniform->GetId();
-        return;
-    }
-    instance->_uniformId = uniform->GetId();
-    DetachAccessories(index);
-    for (const wxString& mesh : uniform->GetAccessories()) {
-        AttachPartByMesh(mesh);
-    }
-    instance->GetTop()->getCalModel()->setMaterialSet(uniform->GetId());
-    instance->GetBottom()->getCalModel()->setMaterialSet(uniform->GetId());
-    SetEquipment(instance->_equipment);
 }

@@ -3,12 +3,13 @@
 #include "models/AnimationEntry.h"
 #include "models/ModelPart.h"
 #include "models/ModelSetInstance.h"
-#include "uniforms/Uniform.h"
 
+#include <wx/filename.h>
 #include <wx/string.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class CalCoreModel;
 class CallyModel;
 class DrumSet;
 class Flag;
+class Uniform;
+class UniformRegion;
+class wxFileName;
 
 // One body model of the 3D view (the male or the female model): its two Cal3D
 // core models (upper and lower body), its parts, its lower-body animations and
@@ -75,11 +79,11 @@ public:
     void LoadLowerBody(const wxString& base, const wxString& name);
     void LoadAccessoryMeshes(const wxString& base, const wxString& modelName);
     void RegisterMaterialThreads(CalCoreModel* coreModel);
-    // Loads the group's default uniform (Cadenzia.uni of its uniforms folder, else
-    // the one installed with the program) into the core models as a material set.
-    void LoadDefaultUniform();
-    int GetDefaultUniformId() const { return _defaultUniformId; }
-    int LoadMaterial(CalCoreModel* coreModel, const wxString& folder, const wxString& fileName);
+    // Loads folder + fileName into the core model, with a GL texture holder on
+    // every map; the region, when given, gets the maps' files as its texture
+    // (map 0) and shape (the others). The core material id, or -1.
+    int LoadMaterial(CalCoreModel* coreModel, const wxString& folder, const wxString& fileName,
+                     UniformRegion* region = nullptr);
 
     // Drawing and equipment of the current instance.
     void RenderCurrentModelBottom(bool lit);
@@ -96,16 +100,48 @@ public:
     void SetAnimationTime(float time);
     void Update(double seconds, int part);
 
-    // Uniforms: the catalogue by name with the profile folders (read by the
-    // uniform editor's side; registered by hand until then) and the name each
-    // instance asks for.
-    void SetUniformByName(int index, const wxString& uniform);
-    // Shows the uniform of that material set on an instance (its accessories and materials).
+    // Uniforms. A profile is a uniform file of the group's uniforms folder as
+    // read (texts, regions' material files), the catalogue to choose from; an
+    // active uniform has its materials in the core models as the material set
+    // of its id. Profiles become active on first use. Uniforms activated while
+    // the bodies are not loaded get their materials when the bodies load.
+    wxString GetUniformsDirectory(bool withSeparator) const;
+    void LoadUniformProfiles();
+    std::unique_ptr<Uniform> LoadUniformProfile(const wxFileName& file) const;
+    void ClearUniformProfiles();
+    const std::vector<std::unique_ptr<Uniform>>& GetUniformProfiles() const { return _uniformProfiles; }
+    std::vector<wxString> GetUniformProfileNames() const;
+    Uniform* GetUniformProfile(const wxString& name) const;
+    static bool RenameUniformInFile(const wxString& path, const wxString& oldName, const wxString& newName);
+
+    Uniform* GetUniform(const wxString& name);
+    Uniform* GetUniformByDirectory(const wxString& fileName);
+    Uniform* GetActiveUniform(int id) const;
+    const std::vector<std::unique_ptr<Uniform>>& GetActiveUniforms() const { return _activeUniforms; }
+    int FindActiveUniformId(const wxString& name) const;
+    int FindActiveUniformIndex(int id) const;
+    bool IsUniformActive(const wxString& name) const;
+    bool IsUniformFileActive(const wxString& fileName) const;
+    // Takes the uniform unless one of its id is active already; the active one of that id.
+    Uniform* AddActiveUniform(std::unique_ptr<Uniform> uniform);
+    std::unique_ptr<Uniform> LoadUniform(const wxFileName& file);
+    // Activates Cadenzia.uni of the uniforms folder (else the one installed
+    // with the program) as the uniform instances wear when theirs is unknown.
+    void LoadDefaultUniform();
+    wxFileName GetDefaultUniformFile() const;
+    // Loads the materials of the uniforms activated before the bodies were loaded.
+    void LoadActiveUniformMaterials();
+    int GetDefaultUniformId() const { return _defaultUniformId; }
+    bool DeleteUniform(int id);
+    void ExportUniform(const wxFileName& target, int id) const;
+    static int GetMaterialSlot(const wxString& materialName);
+
+    // Shows the uniform on an instance (its accessories and material set) and makes it current.
+    void SetUniform(int index, Uniform* uniform);
     void SetUniformById(int index, int uniformId);
-    void AddUniform(const wxString& name, const wxString& folder) { _uniformFolders[name] = folder; }
-    std::vector<wxString> GetUniformProfiles() const;
-    const wxString* GetUniform(const wxString& name) const;
-    const wxString* GetUniformByDirectory(const wxString& folder) const;
+    // The active uniform of that name. Before the bodies are loaded the name is
+    // only kept, and worn when the instance gets its halves.
+    void SetUniformByName(int index, const wxString& uniform);
 
     // The animation lists the performance-detail panels offer.
     struct Animation {
@@ -119,30 +155,11 @@ public:
     void AddEquipmentAnimation(const wxString& equipment, const Animation& animation);
     const std::map<wxString, AnimationEntry>& GetLowerBodyAnimationTable() const { return _lowerBodyAnimations; }
 
-    // Uniform profiles and active uniforms. Minimal versions for the uniform
-    // editor until the group reads its uniform folder and wears uniforms by
-    // name: profiles are the .uni files of the group's documents folder (and the
-    // installed default when that folder has none), active uniforms are loaded
-    // into the core models as material sets.
-    wxString GetUniformsDirectory(bool withSeparator) const;
-    void LoadUniformProfiles();
-    void ClearUniformProfiles() { _uniformProfiles.clear(); }
-    Uniform* LoadUniformProfile(const wxFileName& file);
-    Uniform* GetUniformProfile(const wxString& name) const;
-    const std::vector<std::unique_ptr<Uniform>>& GetUniformProfileList() const { return _uniformProfiles; }
-    const std::vector<std::unique_ptr<Uniform>>& GetActiveUniforms() const { return _activeUniforms; }
-    Uniform* GetActiveUniform(int id) const;
-    int FindActiveUniformId(const wxString& name) const;
-    bool IsUniformActive(const wxString& name) const;
-    void AddActiveUniform(Uniform* uniform);
-    Uniform* LoadUniform(const wxFileName& file);
-    bool DeleteUniform(int id);
-    // Shows the uniform on an instance: its accessories, its material set and the equipment again.
-    void SetInstanceUniform(int index, Uniform* uniform);
-
 private:
     static void prv_ApplyFlagMaterials(CallyModel& top, const ModelPart& part, const Flag& flag);
     void prv_MakeModels(ModelSetInstance& instance);
+    bool prv_LoadUniformMaterials(Uniform& uniform);
+    void prv_FreeMaterial(CalCoreModel* coreModel, int materialId);
     void prv_ApplyEquipment(ModelSetInstance& instance);
     void prv_RefreshEquipmentLists();
 
@@ -157,12 +174,12 @@ private:
     CalCoreModel* _coreModelBottom = nullptr;
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
 
-    int _defaultUniformId = -1;
-    wxString _defaultUniformName;
-    std::vector<wxString> _defaultAccessories;
-    std::map<wxString, wxString> _uniformFolders;
     std::vector<std::unique_ptr<Uniform>> _uniformProfiles;
     std::vector<std::unique_ptr<Uniform>> _activeUniforms;
+    std::set<int> _uniformsInCore;  // ids of the active uniforms whose materials are loaded
+    int _defaultUniformId = -1;
+    std::set<wxString> _failedUniformFiles;  // profiles whose file could not be loaded for wearing
+    std::set<wxString> _toldMissingUniforms;  // uniform names asked for and not found, logged once each
     std::vector<Animation> _extraLowerAnimations;
     std::map<wxString, std::vector<Animation>> _equipmentAnimations;
 };

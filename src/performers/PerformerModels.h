@@ -44,11 +44,11 @@ public:
     virtual void SetEquipmentProfile(const wxString& /*model*/, int /*instance*/, const wxString& /*profile*/) {}
     virtual void SetAnimationLower(const wxString& /*name*/, float /*fadeIn*/) {}
 
-    // The profile folder of a uniform that the model's group knows, loading it on
-    // first use; empty when the group or the uniform is unknown.
+    // The file name (stem + ".uni") of a uniform that the model's group knows,
+    // loading it on first use; empty when the group or the uniform is unknown.
     virtual wxString GetUniformFolder(const wxString& /*model*/, const wxString& /*uniform*/) { return {}; }
     enum class UniformLoad { NoGroup, Failed, Loaded };
-    // Loads the uniform of that profile folder into the model's group and makes it active.
+    // Loads the uniform of that file name into the model's group and makes it active.
     virtual UniformLoad LoadUniformByDirectory(const wxString& model, const wxString& /*folder*/) {
         return HasModel(model) ? UniformLoad::Failed : UniformLoad::NoGroup;
     }

@@ -184,7 +184,7 @@ ToolUEPanel::ToolUEPanel(wxWindow* parent) : ToolPanelEditor(parent) {
     SetModel(PerformerModels::kMaleModelName);
     _gui->GetModelControl()->SetEquipment("trumpet");
     if (ModelGroup* group = GetCurrentModelGroup(); group != nullptr && _currentUniform != nullptr) {
-        group->SetInstanceUniform(_modelInstance, _currentUniform);
+        group->SetUniform(_modelInstance, _currentUniform);
     }
     _copiedColour = wxColour(255, 255, 255, 255);
     _currentPart = GetCurrentModelGroup() != nullptr ? GetCurrentModelGroup()->FindPartByName("ShirtFront") : nullptr;
@@ -795,14 +795,14 @@ Uniform* ToolUEPanel::prv_GetUniform(const wxString& name) {
     if (Uniform* active = group->GetActiveUniform(group->FindActiveUniformId(name))) {
         return active;
     }
-    for (const auto& profile : group->GetUniformProfileList()) {
+    for (const auto& profile : group->GetUniformProfiles()) {
         if (profile->GetName() != name) {
             continue;
         }
-        if (Uniform* loaded = group->LoadUniform(profile->GetFileName())) {
+        if (Uniform* loaded = group->LoadUniform(profile->GetFileName()).release()) {
             // A profile renamed for being a duplicate keeps that name when worn.
             loaded->SetName(name);
-            group->AddActiveUniform(loaded);
+            group->AddActiveUniform(std::unique_ptr<Uniform>(loaded));
             return loaded;
         }
     }
@@ -816,7 +816,7 @@ void ToolUEPanel::SetModel(const wxString& name) {
     ModelGroup* group = control->GetModelGroup(name);
     _currentUniform = nullptr;
     if (group != nullptr) {
-        if (group->GetUniformProfileList().empty()) {
+        if (group->GetUniformProfiles().empty()) {
             group->LoadUniformProfiles();
         }
         _currentUniform = !group->GetActiveUniforms().empty() ? group->GetActiveUniforms().front().get()
@@ -844,7 +844,7 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
     if (group == nullptr || uniform == nullptr) {
         return;
     }
-    group->SetInstanceUniform(instance, uniform);
+    group->SetUniform(instance, uniform);
     if (auto* parts = prv_Parts()) {
         for (auto& part : *parts) {
             part->_materialSet = uniform->GetId();
@@ -886,7 +886,8 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
 bool ToolUEPanel::LoadUniformFile(const wxFileName& file) {
     _gui->GetModelControl()->SetCurrentModel(_modelName, _modelInstance);
     ModelGroup* group = GetCurrentModelGroup();
-    Uniform* uniform = group != nullptr ? group->LoadUniform(file) : nullptr;
+    // Until it is made active, the uniform read is the editor's own.
+    Uniform* uniform = group != nullptr ? group->LoadUniform(file).release() : nullptr;
     if (uniform == nullptr) {
         return false;
     }
@@ -981,7 +982,7 @@ void ToolUEPanel::PopulateUniformListBox() {
     if (group == nullptr) {
         return;
     }
-    for (const auto& profile : group->GetUniformProfileList()) {
+    for (const auto& profile : group->GetUniformProfiles()) {
         _listUniforms->Append(profile->GetName(), profile.get());
     }
     if (_currentUniform != nullptr) {
@@ -994,7 +995,7 @@ void ToolUEPanel::PopulateTextureChoice() {
     _choiceTexture->Clear();
     ModelGroup* group = GetCurrentModelGroup();
     if (group != nullptr && _currentPart != nullptr) {
-        for (const auto& profile : group->GetUniformProfileList()) {
+        for (const auto& profile : group->GetUniformProfiles()) {
             if (profile->HasMaterial(_currentPart->_id)) {
                 _choiceTexture->Append(profile->GetName(), profile.get());
             }
@@ -1196,7 +1197,7 @@ bool ToolUEPanel::ImportUniform(const wxFileName& archive, bool ask) {
     }
     group->LoadUniformProfiles();
     Uniform* profile = nullptr;
-    for (const auto& candidate : group->GetUniformProfileList()) {
+    for (const auto& candidate : group->GetUniformProfiles()) {
         if (profile == nullptr && candidate->GetFileName().SameAs(file)) {
             profile = candidate.get();
         }
@@ -1444,7 +1445,7 @@ void ToolUEPanel::OnNewAccept(wxCommandEvent& /*event*/) {
         group->DeleteUniform(old->GetId());
     }
     if (Uniform* saved = _currentUniform; saved != nullptr && !group->GetActiveUniform(saved->GetId())) {
-        group->AddActiveUniform(saved);
+        group->AddActiveUniform(std::unique_ptr<Uniform>(saved));
     }
     ShowNewUniformEntry(false);
     HideNameWarning();
@@ -1479,7 +1480,7 @@ void ToolUEPanel::OnButtonSave(wxCommandEvent& /*event*/) {
         prv_ShowDefaultUniform();
     } else if (active) {
         group->DeleteUniform(old->GetId());
-        group->AddActiveUniform(_currentUniform);
+        group->AddActiveUniform(std::unique_ptr<Uniform>(_currentUniform));
     } else {
         // The editor's own copy: the uniform read back replaces it.
         delete old;

@@ -621,7 +621,7 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
 TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     wxInitAllImageHandlers();
     const wxString docs = cdz::misc::GetCdzDocumentsDir(true);
-    for (const char* folder : {"Canvases", "Music", "Flags", "Drums", "Uniforms/Parade"}) {
+    for (const char* folder : {"Canvases", "Music", "Flags", "Drums", "Uniforms/Male/Parade"}) {
         wxFileName::Mkdir(docs + folder, 0777, wxPATH_MKDIR_FULL);
     }
     wxImage(4, 4).SaveFile(docs + "Canvases/grass.png", wxBITMAP_TYPE_PNG);
@@ -641,13 +641,19 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     ASSERT_TRUE(drums.WriteDrumSetFile(wxFileName(docs + "Drums/Snare.drum")));
     FlagSingleton::DeleteInstance();
     DrumSetSingleton::DeleteInstance();
-    std::ofstream((docs + "Uniforms/Parade/Parade.uni").ToStdString()) << "profile";
+    // A uniform of the male model with its logo and one region's material.
+    std::ofstream((docs + "Uniforms/Male/Parade.uni").ToStdString())
+        << "#\n# Cadenzia Uniform File (.Uni)\n#\n\nDirectory = Parade/\n\nName = Parade\n\nLogo = Banner.jpg\n\n"
+           "0\t=\tHead_material.xrf\n";
+    std::ofstream((docs + "Uniforms/Male/Parade/Banner.jpg").ToStdString()) << "banner";
+    std::ofstream((docs + "Uniforms/Male/Parade/Head_material.xrf").ToStdString())
+        << "<MATERIAL VERSION=\"1000\" NUMMAPS=\"0\">\n <AMBIENT>1 2 3 255</AMBIENT>\n <DIFFUSE>1 2 3 255</DIFFUSE>\n"
+           " <SPECULAR>0 0 0 255</SPECULAR>\n <SHININESS>0</SHININESS>\n</MATERIAL>\n";
     FieldSettings& field = FieldView::Get().GetFieldSettings();
     field.SetMarbleVariant(2);
     field.SetFloorTextureName(docs + "Canvases/grass.png");
     ASSERT_TRUE(Gui::Instance()->SaveField((docs + "Canvases/Stadium.cnv").utf8_string()));
-    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->AddUniform(
-        "Parade", docs + "Uniforms/Parade");
+    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
     MakeDrill();
     auto& performers = PerformerListSingleton::GetPerformerList();
     performers[0]->SetUniform("Parade");
@@ -693,7 +699,7 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
     std::map<std::string, std::string> originals;
     for (const char* file : {"Canvases/grass.png", "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum",
-                             "Uniforms/Parade/Parade.uni"}) {
+                             "Uniforms/Male/Parade.uni", "Uniforms/Male/Parade/Head_material.xrf"}) {
         originals[file] = ReadAll(docs + file);
     }
     ASSERT_TRUE(wxFileExists(archive));
@@ -711,7 +717,8 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     EXPECT_TRUE(frame->ImportProduction(home + "/../production.Cadenzia", true));
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!")) << prompts->Asked().back().message;
     for (const char* file : {"Drills/One.drl", "Drills/Show.Cdz", "Canvases/Stadium.cnv", "Canvases/grass.png",
-                             "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum", "Uniforms/Parade/Parade.uni"}) {
+                             "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum", "Uniforms/Male/Parade.uni",
+                             "Uniforms/Male/Parade/Banner.jpg", "Uniforms/Male/Parade/Head_material.xrf"}) {
         EXPECT_TRUE(wxFileExists(clean + file)) << file;
     }
     EXPECT_FALSE(wxFileExists(clean + "Flags/Unused.flag"));

@@ -94,8 +94,13 @@ TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
     ASSERT_TRUE(WriteToneWav(music, 400));
     ModelGroup* guard = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
     ASSERT_NE(guard, nullptr);
-    guard->AddUniform("Silk", cdz::misc::GetUniformsDir(true) + PerformerModels::kFemaleModelName + "/Silk");
-    guard->AddUniform("Cadenzia", cdz::misc::GetUniformsDir(true) + PerformerModels::kFemaleModelName + "/Cadenzia");
+    const wxString uniforms = guard->GetUniformsDirectory(true);
+    wxFileName::Mkdir(uniforms, 0777, wxPATH_MKDIR_FULL);
+    for (const char* name : {"Silk", "Cadenzia"}) {
+        std::ofstream((uniforms + name + ".uni").ToStdString())
+            << "Directory = " << name << "/\nName = " << name << "\n";
+    }
+    guard->LoadUniformProfiles();
     bool finished = false;
 
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {

@@ -3,10 +3,14 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
 #include "performers/PerformerTestSupport.h"
 #include "view/GUI.h"
 
 #include <GL/gl.h>
+#include <wx/filename.h>
 
 #include <cstdlib>
 
@@ -84,6 +88,27 @@ TEST_F(BodyDrawing, TheUniformShowsWhereAPerformerStandsAndNothingWhereNoneDoes)
     }
     EXPECT_TRUE(Near(ColourAt(-0.5f, -0.5f), {0, 0, 0}));
     EXPECT_TRUE(Near(ColourAt(0.25f, 0.25f), {0, 0, 0}));
+}
+
+TEST_F(BodyDrawing, APerformerInAnotherUniformShowsThatUniformsColour) {
+    const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
+    wxFileName::Mkdir(folder + "Blue", 0777, wxPATH_MKDIR_FULL);
+    cdz::test::CalFixture::Write((folder + "Blue.uni").utf8_string(),
+                                 "Directory = Blue/\nName = Blue\n0\t=\tBody_material.xrf\n4000\t=\tBody_material.xrf\n");
+    cdz::test::CalFixture::Write((folder + "Blue/Body_material.xrf").utf8_string(),
+                                 cdz::test::CalFixture::Material(20, 40, 220));
+    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    Build({{8}});
+    Add(0, 0)->SetUniform("Blue");
+    Add(0.5f, 0.5f);
+    dls->SetCurrentSetAndCount(1, 0);
+    Draw();
+    const std::vector<int> blue = ColourAt(-0.03f, 0.0f);
+    const std::vector<int> red = ColourAt(0.47f, 0.5f);
+    EXPECT_TRUE(Near(blue, {20, 40, 220})) << blue[0] << " " << blue[1] << " " << blue[2];
+    EXPECT_TRUE(Near(red, {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen, cdz::test::CalFixture::kBlue}))
+        << red[0] << " " << red[1] << " " << red[2];
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(BodyDrawing, ClearingTheDrillReleasesTheInstances) {

@@ -2,10 +2,14 @@
 #include "models/CallyModel.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "uniforms/Uniform.h"
+#include "uniforms/UniformFile.h"
 
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <array>
@@ -151,6 +155,42 @@ TEST_F(ShippedBodies, TheBodyMeshesTurnEveryFaceOutwards) {
             }
             EXPECT_EQ(doubled, 0) << name << " " << core->getCoreMesh(0)->getName();
             EXPECT_GT(volume, 0.0) << name << " " << core->getCoreMesh(0)->getName();
+        }
+    }
+}
+
+// Every default uniform installed with the program reads as the editor's files
+// do (no passed-over line, material or image), names only parts of its body, and
+// loads a material for every region and every accessory it wears.
+TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
+    ModelControl control;
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.LoadBodies();
+    for (const wxString& name : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
+        ModelGroup* group = control.GetModelGroup(name);
+        ASSERT_TRUE(group && group->HasCoreModels()) << name;
+        wxArrayString files;
+        wxDir::GetAllFiles("Uniforms/" + name, &files, "*.uni", wxDIR_FILES);
+        EXPECT_GE(files.size(), 5u) << name;
+        for (const wxString& file : files) {
+            Uniform read;
+            UniformFile::Problems problems;
+            ASSERT_TRUE(UniformFile::Read(file, read, UniformFile::Reading::Wearing, &problems)) << file;
+            EXPECT_TRUE(problems.warnings.empty()) << file << ": " << problems.warnings.front();
+            EXPECT_TRUE(wxFileExists(read.GetAssetFolder() + read.GetLogo())) << file;
+            EXPECT_TRUE(wxFileExists(read.GetAssetFolder() + read.GetPreview())) << file;
+            std::unique_ptr<Uniform> worn = group->LoadUniform(wxFileName(file));
+            ASSERT_TRUE(worn) << file;
+            EXPECT_GE(worn->GetRegions().size(), 9u) << file;
+            for (const auto& [region, dress] : worn->GetRegions()) {
+                EXPECT_GE(dress.GetMaterialId(), 0) << file << " " << region;
+                EXPECT_TRUE(dress.GetTextureFile().FileExists()) << file << " " << region;
+            }
+            for (const wxString& mesh : worn->GetAccessories()) {
+                const ModelPart* part = group->FindPartByMesh(mesh);
+                ASSERT_NE(part, nullptr) << file << " " << mesh;
+                EXPECT_TRUE(worn->HasMaterial(part->_id)) << file << " " << mesh;
+            }
         }
     }
 }

@@ -2,7 +2,7 @@
 configuration files, parts files and the shared lower-body animations."""
 import math
 
-from . import anim, body, textures as T, vec as V
+from . import anim, body, textures as T, uniforms, vec as V
 from .skeleton import build  # noqa: F401
 from .mesh import Mesh, Ring, Sub, loft, path_rings
 from .skeleton import FEMALE, MALE, build
@@ -109,16 +109,8 @@ def build_body(out, name, folder, dims, female, parts_extra, top_extra_meshes, l
                   "Mesh = %sTop_mesh.xmf" % folder if thread < 4000 else "Mesh = %sBottom_mesh.xmf" % folder]
     lines += parts_extra
     write_text("%s/ModelParts.cfg" % mdir, lines)
-    # A default uniform for the model's uniform folder (thread = region id).
-    uni = ["Directory = Cadenzia/", "Name = Cadenzia", "Creator = Cadenzia", "Editable = false"]
-    if not female:
-        uni += ["Accessory = Shako_mesh.xmf", "Accessory = Standard_mesh.xmf"]
-    for stem, thread, tex, colour in REGIONS:
-        uni.append("%d = %s.xrf" % (thread, stem))
-    write_text("%s/Uniforms/%s/Cadenzia.uni" % (out, name), uni)
-    udir = "%s/Uniforms/%s/Cadenzia" % (out, name)
-    write_textures(udir, female)
-    write_regions(udir)
+    # The default uniforms of the model's uniform folder (thread = region id).
+    uniforms.write_all(out, name, female)
     return s, top_s, top, bottom
 
 

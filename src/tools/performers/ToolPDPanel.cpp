@@ -432,7 +432,7 @@ void ToolPDPanel::PopulateUniforms() {
     if (!first) return;
     ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
     if (!group) return;
-    for (const wxString& name : group->GetUniformProfiles()) {
+    for (const wxString& name : group->GetUniformProfileNames()) {
         _choiceUniform->Append(name);
     }
     if (first->GetEventState() && first->GetEventState()->GetUniformChange()) {

@@ -219,7 +219,7 @@ void ToolPEPanel::PopulateUniforms() {
     if (!group) {
         return;
     }
-    for (const wxString& name : group->GetUniformProfiles()) {
+    for (const wxString& name : group->GetUniformProfileNames()) {
         _choiceUniform->Append(name);
     }
     _choiceUniform->SetStringSelection(p->GetUniform());
