@@ -157,7 +157,7 @@ TEST_F(UniformEditor, ANewUniformIsDressedUndoneRedoneAndSaved) {
     EXPECT_NE(panel->GetUniformList()->FindString("Blue"), wxNOT_FOUND);
     EXPECT_TRUE(panel->GetButton(ToolUEPanel::kSave)->IsEnabled());
     // The performer tools offer it by name.
-    const std::vector<wxString> offered = panel->GetCurrentModelGroup()->GetUniformProfiles();
+    const std::vector<wxString> offered = panel->GetCurrentModelGroup()->GetUniformProfileNames();
     EXPECT_NE(std::find(offered.begin(), offered.end(), "Blue"), offered.end());
     UndoSingleton* stack = panel->GetUndoStack();
     Tool* tool = ToolSingleton::Instance()->GetActiveTool();
