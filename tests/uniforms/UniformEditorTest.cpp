@@ -11,6 +11,7 @@
 #include "app/CdzTextCtrl.h"
 
 #include <wx/clrpicker.h>
+#include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 
@@ -32,6 +33,19 @@ protected:
         _scratch = wxFileName::CreateTempFileName("cdz-uniform-editor");
         wxRemoveFile(_scratch);
         wxFileName::Mkdir(_scratch, 0777, wxPATH_MKDIR_FULL);
+        // The program copies the installed uniforms into the user's folder when it starts; the test frame does not
+        // start the program, so it copies the male model's default uniform itself.
+        const wxString installed = wxGetCwd() + "/Uniforms/" + PerformerModels::kMaleModelName;
+        wxArrayString files;
+        wxDir::GetAllFiles(installed, &files, "Cadenzia*");
+        wxDir::GetAllFiles(installed + "/Cadenzia", &files);
+        for (const wxString& file : files) {
+            wxFileName target(file);
+            target.MakeRelativeTo(installed);
+            target = wxFileName(ModelFolder() + target.GetFullPath());
+            wxFileName::Mkdir(target.GetPath(), 0777, wxPATH_MKDIR_FULL);
+            wxCopyFile(file, target.GetFullPath());
+        }
     }
     void TearDown() override {
         ViewToolFrame::TearDown();
