@@ -3,7 +3,6 @@
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/DebugTextStream.h"
-#include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "models/Camera.h"
@@ -60,7 +59,6 @@ private:
 namespace {
 const int kFirstInstrument = 1801;
 const char* const kDefaultDrumSet = "bitmaps/Equipment/DefaultDrumSet.drum";
-const wxColour kWarningColour(251, 26, 31);
 
 // A name the Drums folder can hold as a file of its own.
 bool DrumEditorNameIsUsable(const wxString& name) {
@@ -99,73 +97,24 @@ void ToolDrumEditor::Draw(unsigned int renderMode) {
 }
 
 ToolDEPanel::ToolDEPanel(wxWindow* parent, ToolDrumEditor* drumEditor)
-    : ToolPanelEditor(parent), _drumEditor(drumEditor) {
+    : ToolEquipmentPanel(parent, PerformerModels::kMaleModelName), _drumEditor(drumEditor) {
     _drumSetSingleton = DrumSetSingleton::Instance();
     _currentDrumSet = std::make_unique<DrumSet>();
     _undoTarget = std::make_unique<DrumSetEditTarget>(*_currentDrumSet);
     _restoreOnCancel = true;
     _currentEquipment = _gui->GetEquipmentTexture(kFirstInstrument);
-    _savedPropTextures = GlobalSettings::Instance()->IsPropTexturesEnabled();
-    GlobalSettings::Instance()->SetPropTexturesEnabled(true);
-    prv_CreateBannerProp();
+    prv_BeginStudio();
 
     CreateSection0(_("General"));
     CreateSection1(_("Edit Drum"));
-    wxBoxSizer* general = GetSectionSizer(0);
     wxBoxSizer* edit = GetSectionSizer(1);
-    auto button = [&](const wxString& text, int flags) {
-        auto* made = new myPropertiesButtonHalf(this, wxID_ANY, _(text));
-        general->Add(made, 0, flags | wxALIGN_CENTER_HORIZONTAL, 5);
-        return made;
-    };
     auto caption = [&](wxBoxSizer* sizer, const wxString& text) {
         auto* made = new myStaticText(this, wxID_ANY, _(text));
         sizer->Add(made, 0, wxTOP | wxRIGHT | wxBOTTOM, 5);
         return made;
     };
-    _buttonNew = button("New", wxALL);
-    _buttonDelete = button("Delete", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonImport = button("Import", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonExport = button("Export", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSave = button("Save", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSaveAs = button("Save As", wxLEFT | wxRIGHT | wxBOTTOM);
-    _labelDrumSets = caption(general, "DrumSets:");
-    _listDrumSets = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 120), 0, nullptr, 0);
-    general->Add(_listDrumSets, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _labelName = caption(general, "DrumSet Name:");
-    _textNamePrompt = new myStaticText(this, wxID_ANY,
-                                       "*" + _("Please set the") + "\n" + _("Name and Creator") + "\n" +
-                                           _("of the DrumSet"),
-                                       wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
-    _textNamePrompt->Wrap(140);
-    wxFont bold = _textNamePrompt->GetFont();
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    _textNamePrompt->SetFont(bold);
-    general->Add(_textNamePrompt, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
-    _textNameWarning = new myStaticText(this, wxID_ANY,
-                                        _("Warning: That DrumSet") + "\n" + _("Name already exists,") + "\n" +
-                                            _("please change"),
-                                        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
-    _textNameWarning->Wrap(140);
-    _textNameWarning->SetForegroundColour(kWarningColour);
-    general->Add(_textNameWarning, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
-    _textName = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
-                                wxDefaultValidator, "text");
-    general->Add(_textName, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _labelCreator = caption(general, "DrumSet Creator:");
-    _textCreator = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
-                                   wxDefaultValidator, "text");
-    general->Add(_textCreator, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _buttonAccept = new myPropertiesButtonHalf(this, wxID_ANY, _("Accept"));
-    _buttonAccept->SetHighlight(true);
-    general->Add(_buttonAccept, 0, wxALIGN_CENTER, 0);
-    _buttonCancel = new myPropertiesButtonHalf(this, wxID_ANY, _("Cancel"));
-    _buttonCancel->SetHighlight(true);
-    general->Add(_buttonCancel, 0, wxALIGN_CENTER | wxTOP, 5);
-    for (wxWindow* hidden : std::initializer_list<wxWindow*>{_textNamePrompt, _textNameWarning, _buttonAccept,
-                                                             _buttonCancel}) {
-        general->Hide(hidden);
-    }
+    prv_CreateGeneralSection({"DrumSets:", "DrumSet Name:", "DrumSet Creator:", _("of the DrumSet"),
+                              _("Warning: That DrumSet"), 0});
 
     _labelInstrument = caption(edit, "Current Instrument:");
     _choiceInstrument = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1), 0, nullptr, 0);
@@ -191,62 +140,34 @@ ToolDEPanel::~ToolDEPanel() {
     // The steps point at the working copy: they go first.
     _undo.reset();
     prv_DeletePreviewModel();
-    prv_DeleteBannerProp();
-    GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
+    prv_EndStudio();
     _currentDrumSet->Unload();
     prv_ConnectControls(false);
 }
 
 void ToolDEPanel::prv_ConnectControls(bool connect) {
-    struct Binding {
-        wxEvtHandler* control;
-        wxEventType type;
-        wxObjectEventFunction handler;
-    };
-    const Binding bindings[] = {
-        {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonNew)},
-        {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonDelete)},
-        {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonImport)},
-        {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonExport)},
-        {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSave)},
-        {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSaveAs)},
-        {_listDrumSets, wxEVT_LISTBOX, wxCommandEventHandler(ToolDEPanel::OnListDrumSets)},
-        {_listDrumSets, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolDEPanel::OnListDrumSetsDClick)},
-        {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolDEPanel::OnTextName)},
-        {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewAccept)},
-        {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewCancel)},
-        {_choiceInstrument, wxEVT_CHOICE, wxCommandEventHandler(ToolDEPanel::OnChoiceInstrument)},
-        {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonLoadTexture)},
-        {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolDEPanel::OnClose)},
-    };
-    for (const Binding& binding : bindings) {
-        if (connect) {
-            binding.control->Connect(binding.type, binding.handler, nullptr, this);
-        } else {
-            binding.control->Disconnect(binding.type, binding.handler, nullptr, this);
-        }
-    }
+    prv_Connect(
+        {
+            {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonNew)},
+            {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonDelete)},
+            {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonImport)},
+            {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonExport)},
+            {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSave)},
+            {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSaveAs)},
+            {_list, wxEVT_LISTBOX, wxCommandEventHandler(ToolDEPanel::OnListDrumSets)},
+            {_list, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolDEPanel::OnListDrumSetsDClick)},
+            {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolDEPanel::OnTextName)},
+            {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewAccept)},
+            {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewCancel)},
+            {_choiceInstrument, wxEVT_CHOICE, wxCommandEventHandler(ToolDEPanel::OnChoiceInstrument)},
+            {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonLoadTexture)},
+            {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolDEPanel::OnClose)},
+        },
+        connect);
 }
 
 wxWindow* ToolDEPanel::GetButton(int which) const {
-    switch (which) {
-        case kNew: return _buttonNew;
-        case kDelete: return _buttonDelete;
-        case kImport: return _buttonImport;
-        case kExport: return _buttonExport;
-        case kSave: return _buttonSave;
-        case kSaveAs: return _buttonSaveAs;
-        case kAccept: return _buttonAccept;
-        case kCancel: return _buttonCancel;
-        case kLoadTexture: return _buttonLoadTexture;
-        default: return nullptr;
-    }
-}
-
-void ToolDEPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
+    return which == kLoadTexture ? _buttonLoadTexture : ToolEquipmentPanel::GetButton(which);
 }
 
 void ToolDEPanel::UpdateToolDisplay() {
@@ -255,96 +176,27 @@ void ToolDEPanel::UpdateToolDisplay() {
     }
     Freeze();
     if (_currentDrumSet) {
-        if (!_textNameWarning->IsShown()) {
-            _textName->ChangeValue(_currentDrumSet->GetName());
-        }
-        _textCreator->ChangeValue(_currentDrumSet->GetCreator());
+        prv_ShowNameAndCreator(_currentDrumSet->GetName(), _currentDrumSet->GetCreator());
     }
-    prv_UpdateEditableState();
+    prv_UpdateEditableState(_currentDrumSet->IsEditable());
     PopulateDrumSetListBox();
     Thaw();
     Refresh(false);
     Update();
 }
 
-void ToolDEPanel::prv_UpdateEditableState() {
-    if (_currentDrumSet->IsEditable()) {
-        EnableSection(0, true);
-        EnableSection(1, true);
-    } else {
-        EnableSection(0, false);
-        for (wxWindow* usable : std::initializer_list<wxWindow*>{_listDrumSets, _buttonNew, _buttonImport,
-                                                                 _buttonSaveAs}) {
-            usable->Enable(true);
-        }
-    }
-    _textName->SetEditable(false);
-    _textCreator->SetEditable(false);
-}
-
-void ToolDEPanel::prv_Relayout() {
-    const int offset = GetScrollOffset();
-    ScrollBy(-offset);
-    GetContentSizer()->Layout();
-    ScrollBy(offset);
-    Refresh();
-}
-
-void ToolDEPanel::prv_SetNewMode(bool on) {
-    Freeze();
-    EnableSection(0, !on);
-    EnableSection(1, !on);
-    wxBoxSizer* general = GetSectionSizer(0);
-    for (wxWindow* naming : std::initializer_list<wxWindow*>{_textNamePrompt, _buttonAccept, _buttonCancel}) {
-        general->Show(naming, on);
-        naming->Enable(on);
-    }
-    for (CdzTextCtrl* field : {_textName, _textCreator}) {
-        field->Enable(on);
-        field->SetEditable(on);
-    }
-    prv_Relayout();
-    Thaw();
-}
-
-void ToolDEPanel::prv_ShowNameWarning() {
-    if (_textNameWarning->IsShown()) {
-        return;
-    }
-    Freeze();
-    GetSectionSizer(0)->Show(_textNameWarning, true);
-    _buttonAccept->Enable(false);
-    prv_Relayout();
-    Thaw();
-    _textName->SetFocus();
-}
-
-void ToolDEPanel::prv_HideNameWarning() {
-    if (!_textNameWarning->IsShown()) {
-        return;
-    }
-    Freeze();
-    GetSectionSizer(0)->Show(_textNameWarning, false);
-    _buttonAccept->Enable(true);
-    prv_Relayout();
-    Thaw();
-}
-
 void ToolDEPanel::PopulateDrumSetListBox() {
-    _listDrumSets->Clear();
+    _list->Clear();
     for (int i = 0; i < _drumSetSingleton->GetDrumSetCount(); ++i) {
         DrumSet* drumSet = _drumSetSingleton->GetDrumSetAt(i);
         if (drumSet == nullptr) {
             wxLogWarning("ToolDEPanel::PopulateDrumSetListBox drumSetProfile(%i) doesn't exist", i);
             continue;
         }
-        _listDrumSets->Append(drumSet->GetName(), drumSet);
+        _list->Append(drumSet->GetName(), drumSet);
     }
     if (_currentDrumSet) {
-        const int row = _listDrumSets->FindString(_currentDrumSet->GetName(), true);
-        if (row != wxNOT_FOUND) {
-            _listDrumSets->SetSelection(row);
-        }
+        prv_SelectListed(_currentDrumSet->GetName());
     }
 }
 
@@ -367,6 +219,12 @@ void ToolDEPanel::prv_AddUndo() {
     if (_currentDrumSet) {
         _undo->AddAction(std::make_unique<UADrumSetChange>(_undoTarget.get()));
     }
+}
+
+bool ToolDEPanel::prv_AskSaveChanges(int* answer) { return PromptSaveChanges(false, wxEmptyString, answer); }
+
+bool ToolDEPanel::prv_NameIsTaken(const wxString& name) const {
+    return _drumSetSingleton->GetDrumSetByName(name) != nullptr;
 }
 
 bool ToolDEPanel::PromptSaveChanges(bool useOwnMessage, const wxString& message, int* answer) {
@@ -410,18 +268,14 @@ void ToolDEPanel::prv_LoadDefaultDrumSet() {
 }
 
 void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) {
-    int answer = wxYES;
-    if (!PromptSaveChanges(false, wxEmptyString, &answer)) {
+    if (!prv_SettleUnsavedChanges()) {
         return;
-    }
-    if (answer == wxNO) {
-        _undo->RevertToSaved();
     }
     wxBusyCursor busy;
     auto* drumSet = static_cast<DrumSet*>(event.GetClientData());
     if (drumSet == nullptr && event.GetSelection() >= 0 &&
-        event.GetSelection() < int(_listDrumSets->GetCount())) {
-        drumSet = static_cast<DrumSet*>(_listDrumSets->GetClientData(event.GetSelection()));
+        event.GetSelection() < int(_list->GetCount())) {
+        drumSet = static_cast<DrumSet*>(_list->GetClientData(event.GetSelection()));
     }
     prv_LoadDrumSet(drumSet);
     UpdateToolDisplay();
@@ -431,12 +285,8 @@ void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) {
 void ToolDEPanel::OnListDrumSetsDClick(wxCommandEvent& event) { OnListDrumSets(event); }
 
 void ToolDEPanel::OnButtonNew(wxCommandEvent&) {
-    int answer = wxYES;
-    if (!PromptSaveChanges(false, wxEmptyString, &answer)) {
+    if (!prv_SettleUnsavedChanges()) {
         return;
-    }
-    if (answer == wxNO) {
-        _undo->RevertToSaved();
     }
     _undo->Clear();
     _restoreOnCancel = true;
@@ -447,20 +297,6 @@ void ToolDEPanel::OnButtonNew(wxCommandEvent&) {
     prv_SetNewMode(true);
     prv_ShowNameWarning();
     prv_RefreshViews();
-}
-
-void ToolDEPanel::OnButtonSaveAs(wxCommandEvent&) {
-    _restoreOnCancel = false;
-    prv_SetNewMode(true);
-    prv_ShowNameWarning();
-}
-
-void ToolDEPanel::OnTextName(wxCommandEvent&) {
-    if (_drumSetSingleton->GetDrumSetByName(_textName->GetValue()) != nullptr) {
-        prv_ShowNameWarning();
-    } else {
-        prv_HideNameWarning();
-    }
 }
 
 void ToolDEPanel::OnNewAccept(wxCommandEvent&) {
@@ -666,19 +502,6 @@ void ToolDEPanel::OnChoiceInstrument(wxCommandEvent& event) {
     prv_RefreshViews();
 }
 
-void ToolDEPanel::OnClose(wxCloseEvent& event) {
-    if (PromptSaveChanges(false, wxEmptyString, nullptr) || !event.CanVeto()) {
-        event.Skip();
-    } else {
-        event.Veto();
-    }
-}
-
-void ToolDEPanel::SetupCamera() {
-    EquipmentStudio::SetupCamera(_gui);
-    prv_RefreshViews();
-}
-
 void ToolDEPanel::prv_CreatePreviewModel() {
     ModelControl* models = _gui->GetModelControl();
     models->LoadBodies();
@@ -690,18 +513,6 @@ void ToolDEPanel::prv_CreatePreviewModel() {
         group->SetUniformByName(_modelInstance, "Cadenzia");
     }
 }
-
-void ToolDEPanel::prv_DeletePreviewModel() {
-    ModelControl* models = _gui->GetModelControl();
-    models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
-    if (ModelGroup* group = models->GetModelGroup(PerformerModels::kMaleModelName)) {
-        group->DeleteModelSetInstance(_modelInstance);
-    }
-}
-
-void ToolDEPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio::MakeBannerBox(); }
-
-void ToolDEPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
 
 bool ToolDEPanel::SetDrumSetToModel(DrumSet* drumSet) {
     ModelGroup* group = _gui->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);

@@ -2,7 +2,6 @@
 
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
-#include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "models/Camera.h"
@@ -76,7 +75,6 @@ private:
 namespace {
 const char* const kDefaultFlag = "bitmaps/Equipment/DefaultFlag.flag";
 const char* const kFlagShapes = "bitmaps/Equipment/FlagShapes";
-const wxColour kFlagWarningColour(251, 26, 31);
 
 bool FlagEditorNameIsUsable(const wxString& name) {
     return !name.empty() && name.find_first_of(wxFileName::GetForbiddenChars() + "/\\") == wxString::npos &&
@@ -137,26 +135,18 @@ void ToolFlagEditor::Draw(unsigned int renderMode) {
 }
 
 ToolFEPanel::ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor)
-    : ToolPanelEditor(parent), _flagEditor(flagEditor) {
+    : ToolEquipmentPanel(parent, PerformerModels::kFemaleModelName), _flagEditor(flagEditor) {
     _flagSingleton = FlagSingleton::Instance();
     _currentFlag = std::make_unique<Flag>();
     _undoTarget = std::make_unique<FlagEditTarget>(*_currentFlag);
-    _savedPropTextures = GlobalSettings::Instance()->IsPropTexturesEnabled();
     prv_LoadFlagShapes();
-    GlobalSettings::Instance()->SetPropTexturesEnabled(true);
-    prv_CreateBannerProp();
+    prv_BeginStudio();
 
     CreateSection0(_("General"));
     CreateSection1(_("Edit Flag"));
     CreateSection2(_("Edit Pole"));
-    wxBoxSizer* general = GetSectionSizer(0);
     wxBoxSizer* edit = GetSectionSizer(1);
     wxBoxSizer* pole = GetSectionSizer(2);
-    auto button = [&](const wxString& text, int flags) {
-        auto* made = new myPropertiesButtonHalf(this, wxID_ANY, _(text));
-        general->Add(made, 0, flags | wxALIGN_CENTER_HORIZONTAL, 5);
-        return made;
-    };
     auto caption = [&](wxBoxSizer* sizer, const wxString& text) {
         auto* made = new myStaticText(this, wxID_ANY, _(text));
         sizer->Add(made, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_LEFT, 5);
@@ -178,47 +168,8 @@ ToolFEPanel::ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor)
         sizer->Add(made, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
         return made;
     };
-    _buttonNew = button("New", wxALL);
-    _buttonDelete = button("Delete", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonImport = button("Import", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonExport = button("Export", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSave = button("Save", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSaveAs = button("Save As", wxLEFT | wxRIGHT | wxBOTTOM);
-    caption(general, "Flags:");
-    _listFlags = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 120), 0, nullptr, wxLB_SINGLE);
-    general->Add(_listFlags, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    caption(general, "Flag Name:");
-    _textNamePrompt = new myStaticText(
-        this, wxID_ANY, "*" + _("Please set the") + "\n" + _("Name and Creator") + "\n" + _("of the Flag"),
-        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
-    _textNamePrompt->Wrap(140);
-    wxFont bold = _textNamePrompt->GetFont();
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    _textNamePrompt->SetFont(bold);
-    general->Add(_textNamePrompt, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
-    _textNameWarning = new myStaticText(
-        this, wxID_ANY, _("Warning: That Flag") + "\n" + _("Name already exists,") + "\n" + _("please change"),
-        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
-    _textNameWarning->Wrap(140);
-    _textNameWarning->SetForegroundColour(kFlagWarningColour);
-    general->Add(_textNameWarning, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
-    _textName = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
-                                wxDefaultValidator, "text");
-    general->Add(_textName, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    caption(general, "Flag Creator:");
-    _textCreator = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
-                                   wxDefaultValidator, "text");
-    general->Add(_textCreator, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _buttonAccept = new myPropertiesButtonHalf(this, wxID_ANY, _("Accept"));
-    _buttonAccept->SetHighlight(true);
-    general->Add(_buttonAccept, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    _buttonCancel = new myPropertiesButtonHalf(this, wxID_ANY, _("Cancel"));
-    _buttonCancel->SetHighlight(true);
-    general->Add(_buttonCancel, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 5);
-    for (wxWindow* hidden : std::initializer_list<wxWindow*>{_textNamePrompt, _textNameWarning, _buttonAccept,
-                                                             _buttonCancel}) {
-        general->Hide(hidden);
-    }
+    prv_CreateGeneralSection({"Flags:", "Flag Name:", "Flag Creator:", _("of the Flag"), _("Warning: That Flag"),
+                              wxLB_SINGLE});
 
     caption(edit, "Flag Shape:");
     _choiceShape = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
@@ -259,72 +210,47 @@ ToolFEPanel::~ToolFEPanel() {
     // The steps point at the working copy: they go first.
     _undo.reset();
     prv_DeletePreviewModel();
-    prv_DeleteBannerProp();
-    GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
+    prv_EndStudio();
     _currentFlag->Unload();
     prv_ConnectControls(false);
 }
 
 void ToolFEPanel::prv_ConnectControls(bool connect) {
-    struct Binding {
-        wxEvtHandler* control;
-        wxEventType type;
-        wxObjectEventFunction handler;
-    };
-    const Binding bindings[] = {
-        {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonNew)},
-        {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonDelete)},
-        {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonImport)},
-        {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonExport)},
-        {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSave)},
-        {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSaveAs)},
-        {_listFlags, wxEVT_LISTBOX, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
-        {_listFlags, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
-        {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextName)},
-        {_textCreator, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextCreator)},
-        {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewAccept)},
-        {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewCancel)},
-        {_choiceShape, wxEVT_CHOICE, wxCommandEventHandler(ToolFEPanel::OnChoiceShape)},
-        {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonLoadTexture)},
-        {_buttonRemoveTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonRemoveTexture)},
-        {_sliders[kVertical], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderVerticalScale)},
-        {_sliders[kHorizontal], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderHorizontalScale)},
-        {_sliders[kOpacity], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderOpacity)},
-        {_checkOverlay->GetCheckBox(), wxEVT_CHECKBOX, wxCommandEventHandler(ToolFEPanel::OnCheckColourOverlay)},
-        {_spins[kVertical], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinVerticalScale)},
-        {_spins[kHorizontal], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinHorizontalScale)},
-        {_colourFlag, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourFlag)},
-        {_colourPole, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourPole)},
-        {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolFEPanel::OnClose)},
-    };
-    for (const Binding& binding : bindings) {
-        if (connect) {
-            binding.control->Connect(binding.type, binding.handler, nullptr, this);
-        } else {
-            binding.control->Disconnect(binding.type, binding.handler, nullptr, this);
-        }
-    }
+    prv_Connect(
+        {
+            {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonNew)},
+            {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonDelete)},
+            {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonImport)},
+            {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonExport)},
+            {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSave)},
+            {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSaveAs)},
+            {_list, wxEVT_LISTBOX, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
+            {_list, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
+            {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextName)},
+            {_textCreator, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextCreator)},
+            {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewAccept)},
+            {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewCancel)},
+            {_choiceShape, wxEVT_CHOICE, wxCommandEventHandler(ToolFEPanel::OnChoiceShape)},
+            {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonLoadTexture)},
+            {_buttonRemoveTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonRemoveTexture)},
+            {_sliders[kVertical], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderVerticalScale)},
+            {_sliders[kHorizontal], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderHorizontalScale)},
+            {_sliders[kOpacity], wxEVT_SLIDER, wxCommandEventHandler(ToolFEPanel::OnSliderOpacity)},
+            {_checkOverlay->GetCheckBox(), wxEVT_CHECKBOX, wxCommandEventHandler(ToolFEPanel::OnCheckColourOverlay)},
+            {_spins[kVertical], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinVerticalScale)},
+            {_spins[kHorizontal], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinHorizontalScale)},
+            {_colourFlag, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourFlag)},
+            {_colourPole, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourPole)},
+            {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolFEPanel::OnClose)},
+        },
+        connect);
 }
 
 wxWindow* ToolFEPanel::GetButton(int which) const {
     switch (which) {
-        case kNew: return _buttonNew;
-        case kDelete: return _buttonDelete;
-        case kImport: return _buttonImport;
-        case kExport: return _buttonExport;
-        case kSave: return _buttonSave;
-        case kSaveAs: return _buttonSaveAs;
-        case kAccept: return _buttonAccept;
-        case kCancel: return _buttonCancel;
         case kLoadTexture: return _buttonLoadTexture;
         case kRemoveTexture: return _buttonRemoveTexture;
-        default: return nullptr;
-    }
-}
-
-void ToolFEPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
+        default: return ToolEquipmentPanel::GetButton(which);
     }
 }
 
@@ -349,17 +275,14 @@ void ToolFEPanel::PopulateShapeChoice() {
 }
 
 void ToolFEPanel::PopulateFlagListBox() {
-    _listFlags->Clear();
+    _list->Clear();
     for (int i = 0; i < _flagSingleton->GetFlagCount(); ++i) {
         if (Flag* flag = _flagSingleton->GetFlagAt(i)) {
-            _listFlags->Append(flag->GetName(), flag);
+            _list->Append(flag->GetName(), flag);
         }
     }
     if (_currentFlag) {
-        const int row = _listFlags->FindString(_currentFlag->GetName(), true);
-        if (row != wxNOT_FOUND) {
-            _listFlags->SetSelection(row);
-        }
+        prv_SelectListed(_currentFlag->GetName());
     }
 }
 
@@ -369,10 +292,7 @@ void ToolFEPanel::UpdateToolDisplay() {
     }
     Freeze();
     if (_currentFlag) {
-        if (!_textNameWarning->IsShown()) {
-            _textName->ChangeValue(_currentFlag->GetName());
-        }
-        _textCreator->ChangeValue(_currentFlag->GetCreator());
+        prv_ShowNameAndCreator(_currentFlag->GetName(), _currentFlag->GetCreator());
         float x = 1.0f;
         float y = 1.0f;
         _currentFlag->GetScale(x, y);
@@ -387,72 +307,10 @@ void ToolFEPanel::UpdateToolDisplay() {
         _sliders[kOpacity]->SetValue(_currentFlag->GetFlagAlpha());
         _colourPole->SetColour(_currentFlag->GetPoleColour());
     }
-    prv_UpdateEditableState();
+    prv_UpdateEditableState(_currentFlag->IsEditable());
     PopulateFlagListBox();
     Thaw();
     Refresh(false);
-}
-
-void ToolFEPanel::prv_UpdateEditableState() {
-    if (_currentFlag->IsEditable()) {
-        EnableSection(0, true);
-        EnableSection(1, true);
-    } else {
-        EnableSection(0, false);
-        for (wxWindow* usable : std::initializer_list<wxWindow*>{_listFlags, _buttonNew, _buttonImport, _buttonSaveAs}) {
-            usable->Enable(true);
-        }
-    }
-    _textName->SetEditable(false);
-    _textCreator->SetEditable(false);
-}
-
-void ToolFEPanel::prv_Relayout() {
-    const int offset = GetScrollOffset();
-    ScrollBy(-offset);
-    GetContentSizer()->Layout();
-    ScrollBy(offset);
-    Refresh();
-}
-
-void ToolFEPanel::prv_SetNewMode(bool on) {
-    Freeze();
-    EnableSection(0, !on);
-    EnableSection(1, !on);
-    wxBoxSizer* general = GetSectionSizer(0);
-    for (wxWindow* naming : std::initializer_list<wxWindow*>{_textNamePrompt, _buttonAccept, _buttonCancel}) {
-        general->Show(naming, on);
-        naming->Enable(on);
-    }
-    for (CdzTextCtrl* field : {_textName, _textCreator}) {
-        field->Enable(on);
-        field->SetEditable(on);
-    }
-    prv_Relayout();
-    Thaw();
-}
-
-void ToolFEPanel::prv_ShowNameWarning() {
-    if (_textNameWarning->IsShown()) {
-        return;
-    }
-    Freeze();
-    GetSectionSizer(0)->Show(_textNameWarning, true);
-    _buttonAccept->Enable(false);
-    prv_Relayout();
-    Thaw();
-    _textName->SetFocus();
-}
-
-void ToolFEPanel::prv_HideNameWarning() {
-    if (!_textNameWarning->IsShown()) {
-        return;
-    }
-    Freeze();
-    GetSectionSizer(0)->Show(_textNameWarning, false);
-    _buttonAccept->Enable(true);
-    prv_Relayout();
-    Thaw();
 }
 
 bool ToolFEPanel::prv_HasUnsavedChanges() const { return !_undo->IsSaved() && _currentFlag->IsEditable(); }
@@ -472,6 +330,10 @@ void ToolFEPanel::prv_AddBurstUndo(int burst) {
     }
     timer.StartOnce(kBurstMs);
 }
+
+bool ToolFEPanel::prv_AskSaveChanges(int* answer) { return PromptSaveChanges(answer); }
+
+bool ToolFEPanel::prv_NameIsTaken(const wxString& name) const { return _flagSingleton->GetFlagByName(name) != nullptr; }
 
 bool ToolFEPanel::PromptSaveChanges(int* answer) {
     if (!prv_HasUnsavedChanges()) {
@@ -511,17 +373,13 @@ void ToolFEPanel::prv_LoadDefaultFlag() {
 }
 
 void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
-    int answer = wxYES;
-    if (!PromptSaveChanges(&answer)) {
+    if (!prv_SettleUnsavedChanges()) {
         return;
-    }
-    if (answer == wxNO) {
-        _undo->RevertToSaved();
     }
     wxBusyCursor busy;
     auto* flag = static_cast<Flag*>(event.GetClientData());
-    if (flag == nullptr && event.GetSelection() >= 0 && event.GetSelection() < int(_listFlags->GetCount())) {
-        flag = static_cast<Flag*>(_listFlags->GetClientData(event.GetSelection()));
+    if (flag == nullptr && event.GetSelection() >= 0 && event.GetSelection() < int(_list->GetCount())) {
+        flag = static_cast<Flag*>(_list->GetClientData(event.GetSelection()));
     }
     prv_LoadFlag(flag);
     UpdateToolDisplay();
@@ -529,12 +387,8 @@ void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
 }
 
 void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
-    int answer = wxYES;
-    if (!PromptSaveChanges(&answer)) {
+    if (!prv_SettleUnsavedChanges()) {
         return;
-    }
-    if (answer == wxNO) {
-        _undo->RevertToSaved();
     }
     _undo->Clear();
     _restoreOnCancel = true;
@@ -545,20 +399,6 @@ void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
     prv_SetNewMode(true);
     prv_ShowNameWarning();
     prv_RefreshViews();
-}
-
-void ToolFEPanel::OnButtonSaveAs(wxCommandEvent&) {
-    _restoreOnCancel = false;
-    prv_SetNewMode(true);
-    prv_ShowNameWarning();
-}
-
-void ToolFEPanel::OnTextName(wxCommandEvent&) {
-    if (_flagSingleton->GetFlagByName(_textName->GetValue()) != nullptr) {
-        prv_ShowNameWarning();
-    } else {
-        prv_HideNameWarning();
-    }
 }
 
 void ToolFEPanel::OnTextCreator(wxCommandEvent&) {}
@@ -831,19 +671,6 @@ void ToolFEPanel::OnColourPole(wxColourPickerEvent& event) {
     prv_RefreshViews();
 }
 
-void ToolFEPanel::OnClose(wxCloseEvent& event) {
-    if (PromptSaveChanges() || !event.CanVeto()) {
-        event.Skip();
-    } else {
-        event.Veto();
-    }
-}
-
-void ToolFEPanel::SetupCamera() {
-    EquipmentStudio::SetupCamera(_gui);
-    prv_RefreshViews();
-}
-
 void ToolFEPanel::prv_CreatePreviewModel() {
     ModelControl* models = _gui->GetModelControl();
     models->LoadBodies();
@@ -857,18 +684,6 @@ void ToolFEPanel::prv_CreatePreviewModel() {
         group->SetUniformByName(_modelInstance, "Cadenzia");
     }
 }
-
-void ToolFEPanel::prv_DeletePreviewModel() {
-    ModelControl* models = _gui->GetModelControl();
-    models->SetCurrentModel(PerformerModels::kFemaleModelName, _modelInstance);
-    if (ModelGroup* group = models->GetModelGroup(PerformerModels::kFemaleModelName)) {
-        group->DeleteModelSetInstance(_modelInstance);
-    }
-}
-
-void ToolFEPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio::MakeBannerBox(); }
-
-void ToolFEPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
 
 bool ToolFEPanel::SetFlagToModel(Flag* flag) {
     ModelGroup* group = _gui->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);

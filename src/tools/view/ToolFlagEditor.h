@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanelEditor.h"
+#include "tools/view/ToolEquipmentPanel.h"
 
 #include <cal3d/corematerial.h>
 
@@ -49,7 +49,7 @@ private:
 
 // The flag editor's panel. It edits a working copy of its own, never a listed flag;
 // every change of the look goes on the panel's own undo stack.
-class ToolFEPanel : public ToolPanelEditor {
+class ToolFEPanel : public ToolEquipmentPanel {
 public:
     ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor);
     ~ToolFEPanel() override;
@@ -61,9 +61,7 @@ public:
     void OnButtonImport(wxCommandEvent& event);
     void OnButtonExport(wxCommandEvent& event);
     void OnButtonSave(wxCommandEvent& event);
-    void OnButtonSaveAs(wxCommandEvent& event);
     void OnListFlags(wxCommandEvent& event);
-    void OnTextName(wxCommandEvent& event);
     void OnTextCreator(wxCommandEvent& event);
     void OnNewAccept(wxCommandEvent& event);
     void OnNewCancel(wxCommandEvent& event);
@@ -78,7 +76,6 @@ public:
     void OnColourFlag(wxColourPickerEvent& event);
     void OnSliderOpacity(wxCommandEvent& event);
     void OnColourPole(wxColourPickerEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     // The unsaved-changes question; false: the caller stops.
     bool PromptSaveChanges(int* answer = nullptr);
@@ -86,7 +83,6 @@ public:
     void PopulateShapeChoice();
 
     // The studio.
-    void SetupCamera();
     bool SetFlagToModel(Flag* flag);
     static void SetMaterialColour(CalCoreMaterialPtr material, const unsigned char colour[4]);
     static void SetMaterialColour(CalCoreMaterialPtr material, const wxColour& colour, unsigned char alpha);
@@ -96,21 +92,15 @@ public:
 
     // For the tests and the screenshots.
     Flag* GetCurrentFlag() const { return _currentFlag.get(); }
-    int GetModelInstance() const { return _modelInstance; }
-    Prop* GetBannerProp() const { return _bannerProp.get(); }
-    wxListBox* GetFlagList() const { return _listFlags; }
+    wxListBox* GetFlagList() const { return _list; }
     wxChoice* GetShapeChoice() const { return _choiceShape; }
-    CdzTextCtrl* GetNameField() const { return _textName; }
-    CdzTextCtrl* GetCreatorField() const { return _textCreator; }
-    myStaticText* GetNamePrompt() const { return _textNamePrompt; }
-    myStaticText* GetNameWarning() const { return _textNameWarning; }
     mySkinSliderHorz* GetSlider(int which) const { return _sliders[which]; }
     mySpinCtrl* GetSpin(int which) const { return _spins[which]; }
     mySkinCheckBox* GetOverlayBox() const { return _checkOverlay; }
     wxColourPickerCtrl* GetFlagColourPicker() const { return _colourFlag; }
     wxColourPickerCtrl* GetPoleColourPicker() const { return _colourPole; }
     enum Slider { kVertical, kHorizontal, kOpacity };
-    enum Button { kNew, kDelete, kImport, kExport, kSave, kSaveAs, kAccept, kCancel, kLoadTexture, kRemoveTexture };
+    enum EditButton { kLoadTexture = kFirstEditButton, kRemoveTexture };
     wxWindow* GetButton(int which) const;
     // The one-shot timers that fold a burst of slider or spin changes into one step.
     enum Burst { kBurstSliderVertical, kBurstSpinVertical, kBurstSliderHorizontal, kBurstSpinHorizontal,
@@ -119,22 +109,15 @@ public:
     wxTimer& GetBurstTimer(int which) { return _bursts[which]; }
 
 private:
+    bool prv_AskSaveChanges(int* answer) override;
+    bool prv_NameIsTaken(const wxString& name) const override;
     bool prv_HasUnsavedChanges() const;
     void prv_AddUndo();
     void prv_AddBurstUndo(int burst);
     bool prv_LoadFlag(Flag* flag);
     void prv_LoadDefaultFlag();
     void prv_LoadFlagShapes();
-    void prv_SetNewMode(bool on);
-    void prv_ShowNameWarning();
-    void prv_HideNameWarning();
-    void prv_Relayout();
-    void prv_UpdateEditableState();
     void prv_CreatePreviewModel();
-    void prv_DeletePreviewModel();
-    void prv_CreateBannerProp();
-    void prv_DeleteBannerProp();
-    void prv_RefreshViews();
     void prv_ConnectControls(bool connect);
     void prv_SetScale(int axis, int percent);
 
@@ -143,11 +126,6 @@ private:
     std::unique_ptr<Flag> _currentFlag;
     std::unique_ptr<FlagEditTarget> _undoTarget;
     std::vector<wxString> _flagShapes;
-    std::unique_ptr<Prop> _bannerProp;
-    bool _savedPropTextures = false;
-    int _modelInstance = -1;
-    bool _restoreOnCancel = true;
-    wxString _previousName;
     wxTimer _bursts[kBurstCount];
     // The flag and pole materials' colours kept while the studio draws.
     struct KeptColours {
@@ -159,19 +137,6 @@ private:
     KeptColours _keptPole{};
     bool _coloursApplied = false;
 
-    myPropertiesButtonHalf* _buttonNew = nullptr;
-    myPropertiesButtonHalf* _buttonDelete = nullptr;
-    myPropertiesButtonHalf* _buttonImport = nullptr;
-    myPropertiesButtonHalf* _buttonExport = nullptr;
-    myPropertiesButtonHalf* _buttonSave = nullptr;
-    myPropertiesButtonHalf* _buttonSaveAs = nullptr;
-    wxListBox* _listFlags = nullptr;
-    myStaticText* _textNamePrompt = nullptr;
-    myStaticText* _textNameWarning = nullptr;
-    CdzTextCtrl* _textName = nullptr;
-    CdzTextCtrl* _textCreator = nullptr;
-    myPropertiesButtonHalf* _buttonAccept = nullptr;
-    myPropertiesButtonHalf* _buttonCancel = nullptr;
     wxChoice* _choiceShape = nullptr;
     myPropertiesButton* _buttonLoadTexture = nullptr;
     myPropertiesButton* _buttonRemoveTexture = nullptr;

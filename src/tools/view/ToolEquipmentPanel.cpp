@@ -1,0 +1,251 @@
+#include "tools/view/ToolEquipmentPanel.h"
+
+#include "app/CdzTextCtrl.h"
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
+#include "foundation/PromptService.h"
+#include "models/ModelControl.h"
+#include "models/ModelGroup.h"
+#include "sets/Prop.h"
+#include "tools/myPropertiesButtonHalf.h"
+#include "tools/myStaticText.h"
+#include "tools/view/EquipmentStudio.h"
+#include "undo/UndoSingleton.h"
+#include "view/GUI.h"
+
+#include <wx/listbox.h>
+
+namespace {
+const wxColour kEquipmentWarningColour(251, 26, 31);
+}  // namespace
+
+ToolEquipmentPanel::ToolEquipmentPanel(wxWindow* parent, const wxString& modelName)
+    : ToolPanelEditor(parent), _modelName(modelName) {}
+
+ToolEquipmentPanel::~ToolEquipmentPanel() = default;
+
+void ToolEquipmentPanel::prv_BeginStudio() {
+    _savedPropTextures = GlobalSettings::Instance()->IsPropTexturesEnabled();
+    GlobalSettings::Instance()->SetPropTexturesEnabled(true);
+    prv_CreateBannerProp();
+}
+
+void ToolEquipmentPanel::prv_EndStudio() {
+    prv_DeleteBannerProp();
+    GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
+}
+
+void ToolEquipmentPanel::prv_CreateGeneralSection(const Words& words) {
+    wxBoxSizer* general = GetSectionSizer(0);
+    auto button = [&](const wxString& text, int flags) {
+        auto* made = new myPropertiesButtonHalf(this, wxID_ANY, _(text));
+        general->Add(made, 0, flags | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    auto caption = [&](const wxString& text) {
+        auto* made = new myStaticText(this, wxID_ANY, _(text));
+        general->Add(made, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_LEFT, 5);
+        return made;
+    };
+    auto field = [&]() {
+        auto* made = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(112, 20), 0,
+                                     wxDefaultValidator, "text");
+        general->Add(made, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+        return made;
+    };
+    auto notice = [&](const wxString& text) {
+        auto* made = new myStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
+        made->Wrap(140);
+        return made;
+    };
+    _buttonNew = button("New", wxALL);
+    _buttonDelete = button("Delete", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonImport = button("Import", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonExport = button("Export", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSave = button("Save", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSaveAs = button("Save As", wxLEFT | wxRIGHT | wxBOTTOM);
+    _labelList = caption(words.listCaption);
+    _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 120), 0, nullptr, words.listStyle);
+    general->Add(_list, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    _labelName = caption(words.nameCaption);
+    _textNamePrompt =
+        notice("*" + _("Please set the") + "\n" + _("Name and Creator") + "\n" + words.promptLast);
+    wxFont bold = _textNamePrompt->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    _textNamePrompt->SetFont(bold);
+    general->Add(_textNamePrompt, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+    _textNameWarning = notice(words.warningFirst + "\n" + _("Name already exists,") + "\n" + _("please change"));
+    _textNameWarning->SetForegroundColour(kEquipmentWarningColour);
+    general->Add(_textNameWarning, 0, wxTOP | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
+    _textName = field();
+    _labelCreator = caption(words.creatorCaption);
+    _textCreator = field();
+    _buttonAccept = new myPropertiesButtonHalf(this, wxID_ANY, _("Accept"));
+    _buttonAccept->SetHighlight(true);
+    general->Add(_buttonAccept, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    _buttonCancel = new myPropertiesButtonHalf(this, wxID_ANY, _("Cancel"));
+    _buttonCancel->SetHighlight(true);
+    general->Add(_buttonCancel, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 5);
+    for (wxWindow* hidden : std::initializer_list<wxWindow*>{_textNamePrompt, _textNameWarning, _buttonAccept,
+                                                             _buttonCancel}) {
+        general->Hide(hidden);
+    }
+}
+
+void ToolEquipmentPanel::prv_Connect(std::initializer_list<Binding> bindings, bool connect) {
+    for (const Binding& binding : bindings) {
+        if (connect) {
+            binding.control->Connect(binding.type, binding.handler, nullptr, this);
+        } else {
+            binding.control->Disconnect(binding.type, binding.handler, nullptr, this);
+        }
+    }
+}
+
+wxWindow* ToolEquipmentPanel::GetButton(int which) const {
+    switch (which) {
+        case kNew: return _buttonNew;
+        case kDelete: return _buttonDelete;
+        case kImport: return _buttonImport;
+        case kExport: return _buttonExport;
+        case kSave: return _buttonSave;
+        case kSaveAs: return _buttonSaveAs;
+        case kAccept: return _buttonAccept;
+        case kCancel: return _buttonCancel;
+        default: return nullptr;
+    }
+}
+
+void ToolEquipmentPanel::prv_RefreshViews() {
+    if (DrillFrame* frame = GetDrillFrame()) {
+        frame->RefreshViews();
+    }
+}
+
+void ToolEquipmentPanel::prv_ShowNameAndCreator(const wxString& name, const wxString& creator) {
+    // A name the user is still correcting stays in its field.
+    if (!_textNameWarning->IsShown()) {
+        _textName->ChangeValue(name);
+    }
+    _textCreator->ChangeValue(creator);
+}
+
+void ToolEquipmentPanel::prv_SelectListed(const wxString& name) {
+    const int row = _list->FindString(name, true);
+    if (row != wxNOT_FOUND) {
+        _list->SetSelection(row);
+    }
+}
+
+void ToolEquipmentPanel::prv_UpdateEditableState(bool editable) {
+    if (editable) {
+        EnableSection(0, true);
+        EnableSection(1, true);
+    } else {
+        EnableSection(0, false);
+        for (wxWindow* usable : std::initializer_list<wxWindow*>{_list, _buttonNew, _buttonImport, _buttonSaveAs}) {
+            usable->Enable(true);
+        }
+    }
+    _textName->SetEditable(false);
+    _textCreator->SetEditable(false);
+}
+
+void ToolEquipmentPanel::prv_Relayout() {
+    const int offset = GetScrollOffset();
+    ScrollBy(-offset);
+    GetContentSizer()->Layout();
+    ScrollBy(offset);
+    Refresh();
+}
+
+void ToolEquipmentPanel::prv_SetNewMode(bool on) {
+    Freeze();
+    EnableSection(0, !on);
+    EnableSection(1, !on);
+    wxBoxSizer* general = GetSectionSizer(0);
+    for (wxWindow* naming : std::initializer_list<wxWindow*>{_textNamePrompt, _buttonAccept, _buttonCancel}) {
+        general->Show(naming, on);
+        naming->Enable(on);
+    }
+    for (CdzTextCtrl* field : {_textName, _textCreator}) {
+        field->Enable(on);
+        field->SetEditable(on);
+    }
+    prv_Relayout();
+    Thaw();
+}
+
+void ToolEquipmentPanel::prv_ShowNameWarning() {
+    if (_textNameWarning->IsShown()) {
+        return;
+    }
+    Freeze();
+    GetSectionSizer(0)->Show(_textNameWarning, true);
+    _buttonAccept->Enable(false);
+    prv_Relayout();
+    Thaw();
+    _textName->SetFocus();
+}
+
+void ToolEquipmentPanel::prv_HideNameWarning() {
+    if (!_textNameWarning->IsShown()) {
+        return;
+    }
+    Freeze();
+    GetSectionSizer(0)->Show(_textNameWarning, false);
+    _buttonAccept->Enable(true);
+    prv_Relayout();
+    Thaw();
+}
+
+bool ToolEquipmentPanel::prv_SettleUnsavedChanges() {
+    int answer = wxYES;
+    if (!prv_AskSaveChanges(&answer)) {
+        return false;
+    }
+    if (answer == wxNO) {
+        _undo->RevertToSaved();
+    }
+    return true;
+}
+
+void ToolEquipmentPanel::OnButtonSaveAs(wxCommandEvent&) {
+    _restoreOnCancel = false;
+    prv_SetNewMode(true);
+    prv_ShowNameWarning();
+}
+
+void ToolEquipmentPanel::OnTextName(wxCommandEvent&) {
+    if (prv_NameIsTaken(_textName->GetValue())) {
+        prv_ShowNameWarning();
+    } else {
+        prv_HideNameWarning();
+    }
+}
+
+void ToolEquipmentPanel::OnClose(wxCloseEvent& event) {
+    if (prv_AskSaveChanges(nullptr) || !event.CanVeto()) {
+        event.Skip();
+    } else {
+        event.Veto();
+    }
+}
+
+void ToolEquipmentPanel::SetupCamera() {
+    EquipmentStudio::SetupCamera(_gui);
+    prv_RefreshViews();
+}
+
+void ToolEquipmentPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio::MakeBannerBox(); }
+
+void ToolEquipmentPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
+
+void ToolEquipmentPanel::prv_DeletePreviewModel() {
+    ModelControl* models = _gui->GetModelControl();
+    models->SetCurrentModel(_modelName, _modelInstance);
+    if (ModelGroup* group = models->GetModelGroup(_modelName)) {
+        group->DeleteModelSetInstance(_modelInstance);
+    }
+}

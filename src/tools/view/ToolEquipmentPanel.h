@@ -1,0 +1,105 @@
+#pragma once
+
+#include "tools/ToolPanelEditor.h"
+
+#include <wx/string.h>
+
+#include <initializer_list>
+#include <memory>
+
+class CdzTextCtrl;
+class Prop;
+class myPropertiesButtonHalf;
+class myStaticText;
+class wxListBox;
+
+// What the drum and flag editor panels share: a studio model with a banner prop,
+// the General section (the file buttons, the list of the folder's items, the
+// name and creator fields) and the naming mode New and Save As open, where the
+// user types a name the folder does not hold yet and accepts or cancels it.
+class ToolEquipmentPanel : public ToolPanelEditor {
+public:
+    ~ToolEquipmentPanel() override;
+
+    enum Button { kNew, kDelete, kImport, kExport, kSave, kSaveAs, kAccept, kCancel, kFirstEditButton };
+    wxWindow* GetButton(int which) const;
+
+    void OnButtonSaveAs(wxCommandEvent& event);
+    void OnTextName(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void SetupCamera();
+
+    // For the tests and the screenshots.
+    int GetModelInstance() const { return _modelInstance; }
+    Prop* GetBannerProp() const { return _bannerProp.get(); }
+    CdzTextCtrl* GetNameField() const { return _textName; }
+    CdzTextCtrl* GetCreatorField() const { return _textCreator; }
+    myStaticText* GetNamePrompt() const { return _textNamePrompt; }
+    myStaticText* GetNameWarning() const { return _textNameWarning; }
+
+protected:
+    // The texts of the General section that name the kind of item.
+    struct Words {
+        const char* listCaption;     // "Flags:"
+        const char* nameCaption;     // "Flag Name:"
+        const char* creatorCaption;  // "Flag Creator:"
+        wxString promptLast;         // the prompt's last line, translated
+        wxString warningFirst;       // the warning's first line, translated
+        long listStyle;
+    };
+    struct Binding {
+        wxEvtHandler* control;
+        wxEventType type;
+        wxObjectEventFunction handler;
+    };
+
+    ToolEquipmentPanel(wxWindow* parent, const wxString& modelName);
+
+    // The unsaved-changes question of the item kind; false: the caller stops.
+    virtual bool prv_AskSaveChanges(int* answer) = 0;
+    // True when the folder already lists an item of that name.
+    virtual bool prv_NameIsTaken(const wxString& name) const = 0;
+
+    // Prop textures on and the banner made while the panel lives; prv_EndStudio undoes both.
+    void prv_BeginStudio();
+    void prv_EndStudio();
+    void prv_CreateGeneralSection(const Words& words);
+    // The question on unsaved changes; on No the changes are dropped. False: the caller stops.
+    bool prv_SettleUnsavedChanges();
+    void prv_ShowNameAndCreator(const wxString& name, const wxString& creator);
+    void prv_SelectListed(const wxString& name);
+    void prv_UpdateEditableState(bool editable);
+    void prv_SetNewMode(bool on);
+    void prv_ShowNameWarning();
+    void prv_HideNameWarning();
+    void prv_Relayout();
+    void prv_RefreshViews();
+    void prv_CreateBannerProp();
+    void prv_DeleteBannerProp();
+    void prv_DeletePreviewModel();
+    void prv_Connect(std::initializer_list<Binding> bindings, bool connect);
+
+    const wxString _modelName;
+    std::unique_ptr<Prop> _bannerProp;
+    bool _savedPropTextures = false;
+    int _modelInstance = -1;
+    bool _restoreOnCancel = true;
+    wxString _previousName;
+
+    myPropertiesButtonHalf* _buttonNew = nullptr;
+    myPropertiesButtonHalf* _buttonDelete = nullptr;
+    myPropertiesButtonHalf* _buttonImport = nullptr;
+    myPropertiesButtonHalf* _buttonExport = nullptr;
+    myPropertiesButtonHalf* _buttonSave = nullptr;
+    myPropertiesButtonHalf* _buttonSaveAs = nullptr;
+    myStaticText* _labelList = nullptr;
+    wxListBox* _list = nullptr;
+    myStaticText* _labelName = nullptr;
+    myStaticText* _textNamePrompt = nullptr;
+    myStaticText* _textNameWarning = nullptr;
+    CdzTextCtrl* _textName = nullptr;
+    myStaticText* _labelCreator = nullptr;
+    CdzTextCtrl* _textCreator = nullptr;
+    myPropertiesButtonHalf* _buttonAccept = nullptr;
+    myPropertiesButtonHalf* _buttonCancel = nullptr;
+};
