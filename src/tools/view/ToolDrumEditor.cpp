@@ -60,12 +60,6 @@ namespace {
 const int kFirstInstrument = 1801;
 const char* const kDefaultDrumSet = "bitmaps/Equipment/DefaultDrumSet.drum";
 
-// A name the Drums folder can hold as a file of its own.
-bool DrumEditorNameIsUsable(const wxString& name) {
-    return !name.empty() && name.find_first_of(wxFileName::GetForbiddenChars() + "/\\") == wxString::npos &&
-           name != "." && name != "..";
-}
-
 wxFileName DrumEditorFileIn(const wxString& folder, const wxString& name) {
     return wxFileName(folder, name + ".drum");
 }
@@ -78,13 +72,7 @@ ToolDrumEditor::~ToolDrumEditor() { EquipmentStudio::CloseCamera(_gui); }
 ToolPanel* ToolDrumEditor::CreatePanel(wxWindow* parent) {
     _drumPanel = new ToolDEPanel(parent, this);
     _panel = _drumPanel;
-    if (Camera* camera = _gui->GetCamera()) {
-        camera->PushState();
-    }
-    _drumPanel->SetupCamera();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
-        frame->RefreshViews();
-    }
+    _drumPanel->OpenStudio(parent);
     return _drumPanel;
 }
 
@@ -92,8 +80,7 @@ void ToolDrumEditor::Draw(unsigned int renderMode) {
     if (renderMode != GL_RENDER || _panel == nullptr || _drumPanel == nullptr) {
         return;
     }
-    EquipmentStudio::Draw(_gui, _drumPanel->GetBannerProp(), PerformerModels::kMaleModelName,
-                          _drumPanel->GetModelInstance());
+    _drumPanel->DrawStudio();
 }
 
 ToolDEPanel::ToolDEPanel(wxWindow* parent, ToolDrumEditor* drumEditor)
@@ -228,26 +215,16 @@ bool ToolDEPanel::prv_NameIsTaken(const wxString& name) const {
 }
 
 bool ToolDEPanel::PromptSaveChanges(bool useOwnMessage, const wxString& message, int* answer) {
-    const wxString question =
+    return prv_PromptSaveChanges(
         useOwnMessage ? message
                       : wxString("Warning:\nChanges to this DrumSet have not been saved,\nwould you like to save the "
-                                 "changes now?");
-    if (!prv_HasUnsavedChanges()) {
-        return true;
-    }
-    const int chosen = PromptService::Get().ShowMessage(
-        question, cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
-        this);
-    if (answer != nullptr) {
-        *answer = chosen;
-    }
-    if (chosen == wxYES) {
-        wxCommandEvent save;
-        OnButtonSave(save);
-        // A save that failed keeps the changes: the caller stops.
-        return !prv_HasUnsavedChanges();
-    }
-    return chosen == wxNO;
+                                 "changes now?"),
+        answer);
+}
+
+void ToolDEPanel::prv_SaveCurrent() {
+    wxCommandEvent save;
+    OnButtonSave(save);
 }
 
 bool ToolDEPanel::prv_LoadDrumSet(DrumSet* drumSet) {
@@ -272,12 +249,7 @@ void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) {
         return;
     }
     wxBusyCursor busy;
-    auto* drumSet = static_cast<DrumSet*>(event.GetClientData());
-    if (drumSet == nullptr && event.GetSelection() >= 0 &&
-        event.GetSelection() < int(_list->GetCount())) {
-        drumSet = static_cast<DrumSet*>(_list->GetClientData(event.GetSelection()));
-    }
-    prv_LoadDrumSet(drumSet);
+    prv_LoadDrumSet(static_cast<DrumSet*>(prv_ListedItem(event)));
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -289,22 +261,18 @@ void ToolDEPanel::OnButtonNew(wxCommandEvent&) {
         return;
     }
     _undo->Clear();
-    _restoreOnCancel = true;
     _previousName = _currentDrumSet->GetName();
     prv_LoadDefaultDrumSet();
     SetDrumSetToModel(_currentDrumSet.get());
     UpdateToolDisplay();
-    prv_SetNewMode(true);
-    prv_ShowNameWarning();
+    prv_StartNaming(true);
     prv_RefreshViews();
 }
 
 void ToolDEPanel::OnNewAccept(wxCommandEvent&) {
     wxBusyCursor busy;
     const wxString name = _textName->GetValue();
-    if (!DrumEditorNameIsUsable(name)) {
-        PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia",
-                                         wxOK, nullptr);
+    if (!prv_CheckNewName(name)) {
         return;
     }
     const wxString previousName = _currentDrumSet->GetName();
@@ -329,9 +297,7 @@ void ToolDEPanel::OnNewAccept(wxCommandEvent&) {
 }
 
 void ToolDEPanel::OnNewCancel(wxCommandEvent&) {
-    prv_HideNameWarning();
-    prv_SetNewMode(false);
-    if (_restoreOnCancel) {
+    if (prv_EndNaming()) {
         if (DrumSet* previous = _drumSetSingleton->GetDrumSetByName(_previousName)) {
             prv_LoadDrumSet(previous);
         } else {
@@ -419,7 +385,7 @@ void ToolDEPanel::OnButtonImport(wxCommandEvent&) {
                                          wxOK, nullptr);
         UpdateToolDisplay();
         prv_ShowNameWarning();
-    } else if (!DrumEditorNameIsUsable(_currentDrumSet->GetName()) ||
+    } else if (!prv_NameIsUsable(_currentDrumSet->GetName()) ||
                !_currentDrumSet->WriteDrumSetFile(
                    DrumEditorFileIn(cdz::misc::GetDrumsDir(true), _currentDrumSet->GetName()))) {
         PromptService::Get().ShowMessage(_("Importing DrumSet Failed!"), "Cadenzia", wxOK, nullptr);

@@ -77,7 +77,8 @@ public:
 private:
     bool prv_AskSaveChanges(int* answer) override;
     bool prv_NameIsTaken(const wxString& name) const override;
-    bool prv_HasUnsavedChanges() const;
+    bool prv_HasUnsavedChanges() const override;
+    void prv_SaveCurrent() override;
     void prv_AddUndo();
     bool prv_LoadDrumSet(DrumSet* drumSet);
     void prv_LoadDefaultDrumSet();

@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "sets/Prop.h"
@@ -14,6 +15,7 @@
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
+#include <wx/filename.h>
 #include <wx/listbox.h>
 
 namespace {
@@ -211,11 +213,59 @@ bool ToolEquipmentPanel::prv_SettleUnsavedChanges() {
     return true;
 }
 
-void ToolEquipmentPanel::OnButtonSaveAs(wxCommandEvent&) {
-    _restoreOnCancel = false;
+bool ToolEquipmentPanel::prv_NameIsUsable(const wxString& name) {
+    return !name.empty() && name.find_first_of(wxFileName::GetForbiddenChars() + "/\\") == wxString::npos &&
+           name != "." && name != "..";
+}
+
+bool ToolEquipmentPanel::prv_CheckNewName(const wxString& name) {
+    if (prv_NameIsUsable(name)) {
+        return true;
+    }
+    PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia", wxOK,
+                                     nullptr);
+    return false;
+}
+
+bool ToolEquipmentPanel::prv_PromptSaveChanges(const wxString& question, int* answer) {
+    if (!prv_HasUnsavedChanges()) {
+        return true;
+    }
+    const int chosen = PromptService::Get().ShowMessage(
+        question, cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
+        this);
+    if (answer != nullptr) {
+        *answer = chosen;
+    }
+    if (chosen == wxYES) {
+        prv_SaveCurrent();
+        // A save that failed keeps the changes: the caller stops.
+        return !prv_HasUnsavedChanges();
+    }
+    return chosen == wxNO;
+}
+
+void* ToolEquipmentPanel::prv_ListedItem(wxCommandEvent& event) const {
+    void* item = event.GetClientData();
+    if (item == nullptr && event.GetSelection() >= 0 && event.GetSelection() < int(_list->GetCount())) {
+        item = _list->GetClientData(event.GetSelection());
+    }
+    return item;
+}
+
+void ToolEquipmentPanel::prv_StartNaming(bool restoreOnCancel) {
+    _restoreOnCancel = restoreOnCancel;
     prv_SetNewMode(true);
     prv_ShowNameWarning();
 }
+
+bool ToolEquipmentPanel::prv_EndNaming() {
+    prv_HideNameWarning();
+    prv_SetNewMode(false);
+    return _restoreOnCancel;
+}
+
+void ToolEquipmentPanel::OnButtonSaveAs(wxCommandEvent&) { prv_StartNaming(false); }
 
 void ToolEquipmentPanel::OnTextName(wxCommandEvent&) {
     if (prv_NameIsTaken(_textName->GetValue())) {
@@ -237,6 +287,18 @@ void ToolEquipmentPanel::SetupCamera() {
     EquipmentStudio::SetupCamera(_gui);
     prv_RefreshViews();
 }
+
+void ToolEquipmentPanel::OpenStudio(wxWindow* parent) {
+    if (Camera* camera = _gui->GetCamera()) {
+        camera->PushState();
+    }
+    SetupCamera();
+    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+        frame->RefreshViews();
+    }
+}
+
+void ToolEquipmentPanel::DrawStudio() { EquipmentStudio::Draw(_gui, _bannerProp.get(), _modelName, _modelInstance); }
 
 void ToolEquipmentPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio::MakeBannerBox(); }
 

@@ -28,6 +28,10 @@ public:
     void OnTextName(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void SetupCamera();
+    // The field view's camera saved and the studio's put in place, once the tool has taken the panel.
+    void OpenStudio(wxWindow* parent);
+    // The banner boxes, the backdrop and the model carrying the working copy.
+    void DrawStudio();
 
     // For the tests and the screenshots.
     int GetModelInstance() const { return _modelInstance; }
@@ -59,6 +63,21 @@ protected:
     virtual bool prv_AskSaveChanges(int* answer) = 0;
     // True when the folder already lists an item of that name.
     virtual bool prv_NameIsTaken(const wxString& name) const = 0;
+    virtual bool prv_HasUnsavedChanges() const = 0;
+    virtual void prv_SaveCurrent() = 0;
+
+    // A name the folder can hold as a file of its own.
+    static bool prv_NameIsUsable(const wxString& name);
+    // Tells the user when the typed name cannot be used; true when it can.
+    bool prv_CheckNewName(const wxString& name);
+    // Asks the question; Yes saves. False: the caller stops (Cancel, or a save that failed).
+    bool prv_PromptSaveChanges(const wxString& question, int* answer);
+    // The item a list event names, from the event or the list's row.
+    void* prv_ListedItem(wxCommandEvent& event) const;
+    // The naming mode opens; with restoreOnCancel, Cancel goes back to the item named before.
+    void prv_StartNaming(bool restoreOnCancel);
+    // The naming mode closes; true when Cancel is to go back to the item named before.
+    bool prv_EndNaming();
 
     // Prop textures on and the banner made while the panel lives; prv_EndStudio undoes both.
     void prv_BeginStudio();

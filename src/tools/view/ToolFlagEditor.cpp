@@ -76,11 +76,6 @@ namespace {
 const char* const kDefaultFlag = "bitmaps/Equipment/DefaultFlag.flag";
 const char* const kFlagShapes = "bitmaps/Equipment/FlagShapes";
 
-bool FlagEditorNameIsUsable(const wxString& name) {
-    return !name.empty() && name.find_first_of(wxFileName::GetForbiddenChars() + "/\\") == wxString::npos &&
-           name != "." && name != "..";
-}
-
 wxFileName FlagEditorFileIn(const wxString& folder, const wxString& name) { return wxFileName(folder, name + ".flag"); }
 
 bool FlagEditorInFolder(wxFileName file, const wxString& folderPath) {
@@ -114,13 +109,7 @@ ToolFlagEditor::~ToolFlagEditor() { EquipmentStudio::CloseCamera(_gui); }
 ToolPanel* ToolFlagEditor::CreatePanel(wxWindow* parent) {
     _flagPanel = new ToolFEPanel(parent, this);
     _panel = _flagPanel;
-    if (Camera* camera = _gui->GetCamera()) {
-        camera->PushState();
-    }
-    _flagPanel->SetupCamera();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
-        frame->RefreshViews();
-    }
+    _flagPanel->OpenStudio(parent);
     return _flagPanel;
 }
 
@@ -129,8 +118,7 @@ void ToolFlagEditor::Draw(unsigned int renderMode) {
         return;
     }
     _flagPanel->ApplyPreviewColours();
-    EquipmentStudio::Draw(_gui, _flagPanel->GetBannerProp(), PerformerModels::kFemaleModelName,
-                          _flagPanel->GetModelInstance());
+    _flagPanel->DrawStudio();
     _flagPanel->RestorePreviewColours();
 }
 
@@ -336,23 +324,14 @@ bool ToolFEPanel::prv_AskSaveChanges(int* answer) { return PromptSaveChanges(ans
 bool ToolFEPanel::prv_NameIsTaken(const wxString& name) const { return _flagSingleton->GetFlagByName(name) != nullptr; }
 
 bool ToolFEPanel::PromptSaveChanges(int* answer) {
-    if (!prv_HasUnsavedChanges()) {
-        return true;
-    }
-    const int chosen = PromptService::Get().ShowMessage(
-        _("Warning:") + "\n" + _("Changes to this Flag have not been saved,") + "\n" +
-            _("would you like to save the changes now?"),
-        cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
-    if (answer != nullptr) {
-        *answer = chosen;
-    }
-    if (chosen == wxYES) {
-        wxCommandEvent save;
-        OnButtonSave(save);
-        // A save that failed keeps the changes: the caller stops.
-        return !prv_HasUnsavedChanges();
-    }
-    return chosen == wxNO;
+    return prv_PromptSaveChanges(_("Warning:") + "\n" + _("Changes to this Flag have not been saved,") + "\n" +
+                                     _("would you like to save the changes now?"),
+                                 answer);
+}
+
+void ToolFEPanel::prv_SaveCurrent() {
+    wxCommandEvent save;
+    OnButtonSave(save);
 }
 
 bool ToolFEPanel::prv_LoadFlag(Flag* flag) {
@@ -377,11 +356,7 @@ void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
         return;
     }
     wxBusyCursor busy;
-    auto* flag = static_cast<Flag*>(event.GetClientData());
-    if (flag == nullptr && event.GetSelection() >= 0 && event.GetSelection() < int(_list->GetCount())) {
-        flag = static_cast<Flag*>(_list->GetClientData(event.GetSelection()));
-    }
-    prv_LoadFlag(flag);
+    prv_LoadFlag(static_cast<Flag*>(prv_ListedItem(event)));
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -391,13 +366,11 @@ void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
         return;
     }
     _undo->Clear();
-    _restoreOnCancel = true;
     _previousName = _currentFlag->GetName();
     prv_LoadDefaultFlag();
     SetFlagToModel(_currentFlag.get());
     UpdateToolDisplay();
-    prv_SetNewMode(true);
-    prv_ShowNameWarning();
+    prv_StartNaming(true);
     prv_RefreshViews();
 }
 
@@ -406,9 +379,7 @@ void ToolFEPanel::OnTextCreator(wxCommandEvent&) {}
 void ToolFEPanel::OnNewAccept(wxCommandEvent&) {
     wxBusyCursor busy;
     const wxString name = _textName->GetValue();
-    if (!FlagEditorNameIsUsable(name)) {
-        PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia",
-                                         wxOK, nullptr);
+    if (!prv_CheckNewName(name)) {
         return;
     }
     const wxString previousName = _currentFlag->GetName();
@@ -433,9 +404,7 @@ void ToolFEPanel::OnNewAccept(wxCommandEvent&) {
 }
 
 void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
-    prv_HideNameWarning();
-    prv_SetNewMode(false);
-    if (_restoreOnCancel) {
+    if (prv_EndNaming()) {
         if (Flag* previous = _flagSingleton->GetFlagByName(_previousName)) {
             prv_LoadFlag(previous);
         } else {
@@ -447,7 +416,7 @@ void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
 }
 
 void ToolFEPanel::OnButtonSave(wxCommandEvent&) {
-    if (!FlagEditorNameIsUsable(_currentFlag->GetName()) || !_currentFlag->SaveFlag()) {
+    if (!prv_NameIsUsable(_currentFlag->GetName()) || !_currentFlag->SaveFlag()) {
         PromptService::Get().ShowMessage(_("The Flag could not be saved."), _("Cadenzia Error"), wxOK | wxICON_ERROR,
                                          nullptr);
         return;
@@ -544,7 +513,7 @@ void ToolFEPanel::OnButtonImport(wxCommandEvent&) {
                                          wxOK, nullptr);
         UpdateToolDisplay();
         prv_ShowNameWarning();
-    } else if (!FlagEditorNameIsUsable(_currentFlag->GetName()) ||
+    } else if (!prv_NameIsUsable(_currentFlag->GetName()) ||
                !_currentFlag->WriteFlagFile(FlagEditorFileIn(cdz::misc::GetFlagsDir(true), _currentFlag->GetName()))) {
         PromptService::Get().ShowMessage(_("Importing Flag Failed!"), "Cadenzia", wxOK, nullptr);
         UpdateToolDisplay();

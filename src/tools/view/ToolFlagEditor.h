@@ -111,7 +111,8 @@ public:
 private:
     bool prv_AskSaveChanges(int* answer) override;
     bool prv_NameIsTaken(const wxString& name) const override;
-    bool prv_HasUnsavedChanges() const;
+    bool prv_HasUnsavedChanges() const override;
+    void prv_SaveCurrent() override;
     void prv_AddUndo();
     void prv_AddBurstUndo(int burst);
     bool prv_LoadFlag(Flag* flag);
