@@ -134,32 +134,42 @@ private:
     std::optional<int> _exitStatus;
 };
 
-// The X window id of the top-level window titled "Cadenzia" and its size.
+// The X window id of a top-level window, its size and its place on the screen.
 struct TopWindow {
     std::string id;
     int width = 0;
     int height = 0;
+    int x = 0;
+    int y = 0;
 };
 
-std::optional<TopWindow> FindFrame() {
+std::optional<TopWindow> FindTopWindow(const std::string& name) {
     std::istringstream tree(RunCommand("xwininfo -root -tree"));
     std::string line;
+    const std::string quoted = "\"" + name + "\": (";
     while (std::getline(tree, line)) {
-        const auto title = line.find("\"Cadenzia\": (");
+        const auto title = line.find(quoted);
         if (title == std::string::npos) {
             continue;
         }
         TopWindow window;
         std::istringstream fields(line);
         fields >> window.id;
+        // "...)  WxH+rx+ry  +x+y": the size, then the place relative to the parent and on the screen.
         const auto geometry = line.find(")  ", title);
+        const auto screen = line.rfind("  +");
         if (geometry != std::string::npos &&
             std::sscanf(line.c_str() + geometry + 3, "%dx%d", &window.width, &window.height) == 2) {
+            if (screen != std::string::npos) {
+                std::sscanf(line.c_str() + screen + 2, "%d%d", &window.x, &window.y);
+            }
             return window;
         }
     }
     return std::nullopt;
 }
+
+std::optional<TopWindow> FindFrame() { return FindTopWindow("Cadenzia"); }
 
 std::pair<int, int> ScreenSize() {
     const std::string info = RunCommand("xwininfo -root");
@@ -266,21 +276,29 @@ TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm)
     EXPECT_EQ(frame->width, screenWidth);
     EXPECT_EQ(frame->height, screenHeight);
 
-    // The 2D view is centred on the field: turf in the middle, the ground around it.
+    // The start-up wizard opens over the middle of the frame. Once it is there, the
+    // field is looked at beside it, so that the picture does not depend on which
+    // came first.
+    std::optional<TopWindow> wizard;
+    ASSERT_TRUE(run.WaitUntil([&wizard] { return (wizard = FindTopWindow("New Drill Wizard")).has_value(); }));
     const fs::path shot = fs::path(cdz::test::CurrentHome()) / "frame.png";
     RunCommand("import -window " + frame->id + " " + shot.string());
     wxImage image;
     ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
-    const int cx = image.GetWidth() / 2;
     const int cy = image.GetHeight() / 2;
-    EXPECT_TRUE(IsGreen(image, cx + 7, cy + 20)) << "turf expected at the centre";
+    const int wizardRight = wizard->x - frame->x + wizard->width;
+    ASSERT_LT(wizardRight + 200, image.GetWidth());
+    // The 2D view is centred on the field: turf and its lines right of the wizard, the ground around the field.
+    bool turf = false;
+    bool whiteLine = false;
+    for (int x = wizardRight + 5; x < wizardRight + 200; ++x) {
+        turf = turf || IsGreen(image, x, cy + 20);
+        whiteLine = whiteLine || IsWhite(image, x, cy + 20);
+    }
+    EXPECT_TRUE(turf) << "turf expected beside the wizard";
+    EXPECT_TRUE(whiteLine) << "a yard line expected beside the wizard";
     // The menu, the bars and the panes frame the canvas; its right edge shows the ground.
     EXPECT_TRUE(IsGreen(image, image.GetWidth() - 10, image.GetHeight() / 3)) << "ground expected beside the field";
-    bool whiteLine = false;
-    for (int x = cx - 60; x < cx + 60 && !whiteLine; ++x) {
-        whiteLine = IsWhite(image, x, cy + 20);
-    }
-    EXPECT_TRUE(whiteLine) << "a yard line expected near the centre";
 
     const auto status = run.Stop(SIGTERM);
     ASSERT_TRUE(status.has_value());
