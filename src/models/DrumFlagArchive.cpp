@@ -156,4 +156,24 @@ wxString EquipmentNodeText(const wxXmlNode* node) {
     return node != nullptr && node->GetChildren() != nullptr ? node->GetChildren()->GetContent() : wxString();
 }
 
+EquipmentProfile ReadEquipmentProfile(const wxFileName& fileName, const wxString& member, wxXmlDocument& document) {
+    if (!OpenEquipmentArchive(fileName)) {
+        return EquipmentProfile::NotOpened;
+    }
+    wxFFileInputStream file(fileName.GetFullPath());
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry = NextEquipmentEntry(zip)) {
+        if (entry->GetName() != member) {
+            continue;
+        }
+        std::string content;
+        if (!ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", entry->GetName());
+            return EquipmentProfile::Unreadable;
+        }
+        return ParseEquipmentXml(content, document) ? EquipmentProfile::Parsed : EquipmentProfile::NotXml;
+    }
+    return EquipmentProfile::Missing;
+}
+
 }  // namespace cdz::misc

@@ -33,6 +33,16 @@ bool ReadEquipmentEntry(wxZipInputStream& zip, wxZipEntry& entry, std::string& c
 bool ReadEquipmentStream(wxInputStream& stream, std::string& content);
 // Parses UTF-8 XML; false for text that is not well-formed.
 bool ParseEquipmentXml(const std::string& content, wxXmlDocument& document);
+// How reading an archive's profile member (DrumSet.drm, Flag.flg) went.
+enum class EquipmentProfile {
+    NotOpened,   // the path is no zip archive (logged)
+    Unreadable,  // the member is there but cannot be read (logged)
+    NotXml,      // the member is not well-formed XML
+    Missing,     // no member of that name
+    Parsed,      // the document holds the member
+};
+// Finds the member among the archive's entries and parses it into the document.
+EquipmentProfile ReadEquipmentProfile(const wxFileName& fileName, const wxString& member, wxXmlDocument& document);
 // Decodes a PNG member; an invalid image when it does not decode or is too large.
 wxImage DecodeEquipmentPng(const std::string& content);
 // Loads an image file: TGA when the extension is exactly "tga", else by detection.

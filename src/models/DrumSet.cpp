@@ -46,30 +46,17 @@ void DrumSet::ResetFlags() {
 }
 
 bool DrumSet::LoadProfile(const wxFileName& fileName) {
-    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+    wxXmlDocument document;
+    const cdz::misc::EquipmentProfile read = cdz::misc::ReadEquipmentProfile(fileName, "DrumSet.drm", document);
+    if (read == cdz::misc::EquipmentProfile::NotOpened) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
-    wxZipInputStream zip(file);
-    bool result = true;
-    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
-        if (entry->GetName() != "DrumSet.drm") {
-            continue;
-        }
-        std::string content;
-        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
-            wxLogError("Cannot read archive entry '%s'.", entry->GetName());
-            result = false;
-            break;
-        }
-        wxXmlDocument document;
-        if (cdz::misc::ParseEquipmentXml(content, document)) {
-            ParseXmlDocumentDrumSet(document);
-        } else {
-            wxLogError("Drumset XML format is bad.");
-        }
-        break;
+    if (read == cdz::misc::EquipmentProfile::Parsed) {
+        ParseXmlDocumentDrumSet(document);
+    } else if (read == cdz::misc::EquipmentProfile::NotXml) {
+        wxLogError("Drumset XML format is bad.");
     }
+    const bool result = read != cdz::misc::EquipmentProfile::Unreadable;
     if (result) {
         _fileName = fileName;
     } else {

@@ -74,30 +74,17 @@ ModelGroup* Flag::FindFemaleGroup() {
 }
 
 bool Flag::LoadProfile(const wxFileName& fileName) {
-    if (!cdz::misc::OpenEquipmentArchive(fileName)) {
+    wxXmlDocument document;
+    const cdz::misc::EquipmentProfile read = cdz::misc::ReadEquipmentProfile(fileName, "Flag.flg", document);
+    if (read == cdz::misc::EquipmentProfile::NotOpened) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
-    wxZipInputStream zip(file);
-    bool result = true;
-    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
-        if (entry->GetName() != "Flag.flg") {
-            continue;
-        }
-        std::string content;
-        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
-            wxLogError("Cannot read archive entry '%s'.", entry->GetName());
-            result = false;
-            break;
-        }
-        wxXmlDocument document;
-        if (cdz::misc::ParseEquipmentXml(content, document)) {
-            ParseXmlDocumentFlag(document);
-        } else {
-            wxLogError("Flag::LoadProfile Flag.flg of '%s' is not well-formed XML.", fileName.GetFullName());
-        }
-        break;
+    if (read == cdz::misc::EquipmentProfile::Parsed) {
+        ParseXmlDocumentFlag(document);
+    } else if (read == cdz::misc::EquipmentProfile::NotXml) {
+        wxLogError("Flag::LoadProfile Flag.flg of '%s' is not well-formed XML.", fileName.GetFullName());
     }
+    const bool result = read != cdz::misc::EquipmentProfile::Unreadable;
     if (result) {
         _fileName = fileName;
     }
