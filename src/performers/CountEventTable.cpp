@@ -10,6 +10,7 @@
 #include "performers/PerformerSetData.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 void CountEventTable::State::Take(const CountEventState& state) {
@@ -17,8 +18,17 @@ void CountEventTable::State::Take(const CountEventState& state) {
     eventCounter = state.GetEventCounter();
 }
 
+// The eight kinds' fields are numbers and interned names (a pointer each): nothing that
+// owns memory, so the bytes of a block of kinds are its whole value.
+static_assert(std::is_trivially_copyable_v<InternedWxString> && std::is_trivially_copyable_v<InternedString>);
+
 void CountEventTable::State::CopyTo(CountEventState& state) const {
-    state.GetKinds() = *this;
+    // Both blocks hold the same eight kinds in the same places, so they differ in the
+    // kinds' fields only: one copy of the bytes does what the eight assignments do, less
+    // each kind's check of its type id, in a fraction of the instructions. Stepping
+    // copies two states per performer.
+    const CountEventKinds& from = *this;
+    std::memcpy(static_cast<void*>(&state.GetKinds()), static_cast<const void*>(&from), sizeof(CountEventKinds));
     state.SetEventCounter(eventCounter);
 }
 

@@ -65,7 +65,9 @@ Performer::Performer(std::string name)
       _markerColour(0, 0, 0, 255),
       _markerColourGL(0.0f, 0.0f, 0.0f, 1.0f),
       _currentState(std::make_unique<CountEventState>()),
-      _nextState(std::make_unique<CountEventState>()) {
+      _nextState(std::make_unique<CountEventState>()),
+      _currentKinds(&_currentState->GetKinds()),
+      _nextKinds(&_nextState->GetKinds()) {
     PerformerModels& models = PerformerModels::Get();
     _modelIndex = models.NewModelInstance(_model);
     models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
@@ -299,6 +301,7 @@ void Performer::SetModel(const wxString& name) {
     }
     _modelIndex = PerformerModels::Get().NewModelInstance(name);
     _model = name;
+    _modelKnownAt = 0;
 }
 
 void Performer::SetMarkerImage(const wxString& image) { _markerImage = image; }
@@ -446,20 +449,21 @@ CEUniformChange gPreviousUniform;
 }  // namespace
 
 // A count beyond every move of the set (index below 0) is logged and stands in subset 0.
-void Performer::prv_SetCurrentSubset(int index, int subset) {
-    if (index < 0) {
-        wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
-        _currentSubset = 0;
-    } else {
-        _currentSubset = subset;
-    }
+void Performer::prv_ReportNoMove(int index) {
+    wxLogError("Performer::SetCurrentSetAndCount: MO out of range: loc=%d", index);
+    _currentSubset = 0;
+}
+
+bool Performer::prv_LearnModel(const PerformerModels& models) {
+    _posed = models.HasModel(_model);
+    _femaleModel = _model == PerformerModels::kFemaleModelName;
+    _modelKnownAt = PerformerModels::GetChanges();
+    return _posed;
 }
 
 // A posed model keeps its pose and uniform from before the step; true when it is posed.
-bool Performer::prv_KeepStateBeforeStep() {
-    PerformerModels& models = PerformerModels::Get();
-    models.SetCurrentModel(_model, _modelIndex);
-    const bool posed = models.HasModel(_model);
+bool Performer::prv_KeepStateBeforeStep(PerformerModels& models) {
+    const bool posed = prv_IsPosed(models);
     if (posed) {
         gPreviousPose = *_currentState->GetEquipmentPose();
         gPreviousUniform = *_currentState->GetUniformChange();
@@ -468,25 +472,43 @@ bool Performer::prv_KeepStateBeforeStep() {
 }
 
 void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
-                                      const CountEventTable::State& next) {
+                                      const CountEventTable::State& next, PerformerModels& models) {
     _currentSet = set;
     prv_SetCurrentSubset(subset < 0 ? -1 : 0, subset);
-    const bool posed = prv_KeepStateBeforeStep();
-    current.CopyTo(*_currentState);
-    next.CopyTo(*_nextState);
-    if (posed) {
-        prv_PoseAfterStep(false);
-    }
-}
-
-void Performer::PrefetchStates(int stage) const {
-    if (stage == 0) {
-        __builtin_prefetch(_currentState.get());
-        __builtin_prefetch(_nextState.get());
+    if (!prv_IsPosed(models)) {
+        current.CopyTo(*_currentState);
+        next.CopyTo(*_nextState);
         return;
     }
-    __builtin_prefetch(&_currentState->GetKinds(), 1);
-    __builtin_prefetch(&_nextState->GetKinds(), 1);
+    // As prv_PoseAfterStep after a replay, with the states before the step compared in
+    // place instead of kept aside first.
+    CountEventKinds& kinds = *_currentKinds;
+    CEInstrumentPose& pose = kinds.pose;
+    const CEInstrumentPose& newPose = current.pose;
+    const bool uniformChanged = current.uniform != kinds.uniform;
+    bool keepPose = false;
+    if (newPose != pose || _femaleModel) {
+        models.SetCurrentModel(_model, _modelIndex);
+        if (newPose.poseType == CEInstrumentPose::POSE_OTHER3) {
+            if (newPose.GetPropagate()) {
+                models.SetEquipmentPose(newPose.animationName, 0.0f);
+            }
+        } else {
+            models.SetUpperBodyPose(newPose.poseType, 0.0f);
+        }
+        keepPose = !newPose.GetPropagate();
+    }
+    if (keepPose) {
+        const CEInstrumentPose kept = pose;
+        current.CopyTo(*_currentState);
+        pose = kept;
+    } else {
+        current.CopyTo(*_currentState);
+    }
+    next.CopyTo(*_nextState);
+    if (uniformChanged) {
+        prv_WearUniform(models);
+    }
 }
 
 void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
@@ -510,7 +532,8 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         index = -1;
     }
     prv_SetCurrentSubset(index, subset);
-    const bool posed = prv_KeepStateBeforeStep();
+    PerformerModels& models = PerformerModels::Get();
+    const bool posed = prv_KeepStateBeforeStep(models);
 
     int nextSet = sets->GetNextSet();
     const int nextCount = sets->GetNextCount();
@@ -545,16 +568,16 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     }
 
     if (posed) {
-        prv_PoseAfterStep(playing);
+        prv_PoseAfterStep(models, playing);
     }
 }
 
-void Performer::prv_PoseAfterStep(bool playing) {
-    PerformerModels& models = PerformerModels::Get();
+void Performer::prv_PoseAfterStep(PerformerModels& models, bool playing) {
     const CEInstrumentPose& previousPose = gPreviousPose;
     const CEUniformChange& previousUniform = gPreviousUniform;
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
-    if (*pose != previousPose || _model == PerformerModels::kFemaleModelName) {
+    if (*pose != previousPose || _femaleModel) {
+        models.SetCurrentModel(_model, _modelIndex);
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
             if (playing || pose->GetPropagate()) {
                 models.SetEquipmentPose(pose->animationName, 0.0f);
@@ -566,20 +589,24 @@ void Performer::prv_PoseAfterStep(bool playing) {
             *pose = previousPose;
         }
     }
-    const CEUniformChange* uniform = _currentState->GetUniformChange();
-    if (*uniform != previousUniform) {
-        // Converted into a kept string, for the same reason.
-        static wxString uniformName;
-        wchar_t text[256];
-        const size_t length =
-            wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.Get().data(), uniform->uniform.Get().size());
-        if (length != wxCONV_FAILED) {
-            uniformName.assign(text, length);
-        } else {
-            uniformName = wxString::FromUTF8(uniform->uniform.Get());
-        }
-        models.SetUniformByName(_model, GetModelIndex(), uniformName);
+    if (*_currentState->GetUniformChange() != previousUniform) {
+        prv_WearUniform(models);
     }
+}
+
+void Performer::prv_WearUniform(PerformerModels& models) {
+    const CEUniformChange* uniform = _currentState->GetUniformChange();
+    // Converted into a kept string: stepping must not allocate.
+    static wxString uniformName;
+    wchar_t text[256];
+    const size_t length =
+        wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.Get().data(), uniform->uniform.Get().size());
+    if (length != wxCONV_FAILED) {
+        uniformName.assign(text, length);
+    } else {
+        uniformName = wxString::FromUTF8(uniform->uniform.Get());
+    }
+    models.SetUniformByName(_model, _modelIndex, uniformName);
 }
 
 void Performer::PrefetchStepping(int set, int stage) const {

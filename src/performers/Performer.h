@@ -9,6 +9,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
+#include "performers/PerformerModels.h"
 #include "sets/SetCountPosition.h"
 
 #include <boost/serialization/export.hpp>
@@ -131,11 +132,27 @@ public:
     // The same outside playback with the subset under way at the count (-1: none) and the
     // count events in force there and at the set list's next count already known
     // (CountEventTable's for this performer): the performer's records are not read.
+    // models are the models in use (PerformerModels::Get()), asked for once by the caller.
     void SetCurrentSetAndCount(int set, int subset, const CountEventTable::State& current,
-                               const CountEventTable::State& next);
+                               const CountEventTable::State& next, PerformerModels& models);
     // Asks the memory for the performer's two states, ahead of such a step: the
-    // states' holders at stage 0, then the states themselves at stage 1.
-    void PrefetchStates(int stage) const;
+    // states' holders and the first line of each block of events at stage 0, the
+    // rest of the blocks at stage 1.
+    void PrefetchStates(int stage) const {
+        const char* current = reinterpret_cast<const char*>(_currentKinds);
+        const char* next = reinterpret_cast<const char*>(_nextKinds);
+        if (stage == 0) {
+            __builtin_prefetch(_currentState.get());
+            __builtin_prefetch(_nextState.get());
+            __builtin_prefetch(current, 1);
+            __builtin_prefetch(next, 1);
+            return;
+        }
+        for (std::size_t line = 64; line < sizeof(CountEventKinds); line += 64) {
+            __builtin_prefetch(current + line, 1);
+            __builtin_prefetch(next + line, 1);
+        }
+    }
     // Asks the memory for what stepping to a count of the set reads, one link of the
     // chain per stage (0 to 4): a caller stepping a list runs the stages ahead of it.
     void PrefetchStepping(int set, int stage) const;
@@ -256,9 +273,23 @@ private:
     float prv_FloorHeight(const VECTOR3& point) const;
     void prv_StoreCurrentPosition(VECTOR3 point);
     // After a step: poses and dresses the model for the new state where it changed.
-    void prv_PoseAfterStep(bool playing);
-    void prv_SetCurrentSubset(int index, int subset);
-    bool prv_KeepStateBeforeStep();
+    void prv_PoseAfterStep(PerformerModels& models, bool playing);
+    void prv_SetCurrentSubset(int index, int subset) {
+        if (index < 0) {
+            prv_ReportNoMove(index);
+        } else {
+            _currentSubset = subset;
+        }
+    }
+    void prv_ReportNoMove(int index);
+    // Dresses the model in the current state's uniform.
+    void prv_WearUniform(PerformerModels& models);
+    bool prv_KeepStateBeforeStep(PerformerModels& models);
+    // Whether the models know this performer's model, kept until the model or the models change.
+    bool prv_IsPosed(const PerformerModels& models) {
+        return _modelKnownAt == PerformerModels::GetChanges() ? _posed : prv_LearnModel(models);
+    }
+    bool prv_LearnModel(const PerformerModels& models);
     void prv_RecalculateMoves(int set, int counts);
     int prv_CountsOf(int set) const;
     std::vector<int> prv_TallyTypes(int set, int count);
@@ -271,6 +302,11 @@ private:
     wxString _uniform;
     wxString _model;
     int _modelIndex = -1;
+    // What prv_IsPosed last found out about _model, and the models' change count it was
+    // found at (0: not yet): a step asks for it at every performer.
+    unsigned long long _modelKnownAt = 0;
+    bool _posed = false;
+    bool _femaleModel = false;
     std::string _tag;
     wxString _displayName;
     wxString _chair;
@@ -297,6 +333,10 @@ private:
     float _lowerAngleNext = 0.0f;
     std::unique_ptr<CountEventState> _currentState;
     std::unique_ptr<CountEventState> _nextState;
+    // The blocks the two states keep their events in, for good: a step's look-ahead
+    // reaches them from the performer without reading the states first.
+    CountEventKinds* _currentKinds;
+    CountEventKinds* _nextKinds;
     // Set while the set list's numbering lags behind the records (a set being deleted).
     bool _ownCounts = false;
 };

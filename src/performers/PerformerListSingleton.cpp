@@ -545,6 +545,7 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
         }
         if (states != nullptr && nextStates != nullptr) {
             const int nextCount = sets->GetNextCount();
+            PerformerModels& models = PerformerModels::Get();
             // The performers' own states lie apart in memory: ask for them a few steps ahead.
             const std::size_t size = _performers.size();
             constexpr std::size_t kAhead = 6;
@@ -559,7 +560,7 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
                     _performers[i + kAhead]->PrefetchStates(1);
                 }
                 _performers[i]->SetCurrentSetAndCount(set, states->SubsetAt(i, count), states->At(i, count),
-                                                      nextStates->At(i, nextCount));
+                                                      nextStates->At(i, nextCount), models);
             }
             return GetPerformerCount();
         }

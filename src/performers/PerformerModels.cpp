@@ -7,7 +7,10 @@ const wxString PerformerModels::kFemaleModelName = "Female";
 
 PerformerModels& PerformerModels::Get() { return ServiceSlot<PerformerModels>::Get(); }
 
-void PerformerModels::Set(PerformerModels* models) { ServiceSlot<PerformerModels>::Set(models); }
+void PerformerModels::Set(PerformerModels* models) {
+    ServiceSlot<PerformerModels>::Set(models);
+    prv_NoteModelsChanged();
+}
 
 bool PerformerModels::HasModel(const wxString& model) const {
     return model == kMaleModelName || model == kFemaleModelName;

@@ -20,6 +20,8 @@ public:
     static PerformerModels& Get();
     // Installs a model control (null restores the default); the caller keeps ownership.
     static void Set(PerformerModels* models);
+    // Goes up whenever the models in use change: what HasModel answered before may differ now.
+    static unsigned long long GetChanges() { return _changes; }
 
     virtual bool HasModel(const wxString& model) const;
     // A new instance of the named model (an unknown name takes the first model); returns its index.
@@ -61,6 +63,11 @@ public:
     virtual void RenderPropModel(int /*handle*/) {}
     virtual void SetPropModelAlpha(int /*handle*/, float /*alpha*/) {}
 
+protected:
+    // A model control whose HasModel answers change tells so here.
+    static void prv_NoteModelsChanged() { ++_changes; }
+
 private:
+    static inline unsigned long long _changes = 1;
     std::map<wxString, int> _instanceCounts;
 };

@@ -190,3 +190,108 @@ TEST_F(CountEventTableTest, KeepsStatesApartThatDifferInOneField) {
         At(4)->DeleteCountEvent(3, 5, type);
     }
 }
+
+namespace {
+// Model calls of a step, each with the body that was current when it came.
+class SteppedModels : public PerformerModels {
+public:
+    SteppedModels() { PerformerModels::Set(this); }
+    ~SteppedModels() override { PerformerModels::Set(nullptr); }
+    void SetCurrentModel(const wxString& model, int instance) override {
+        _current = model.utf8_string() + "#" + std::to_string(instance);
+    }
+    void SetUpperBodyPose(int poseType, float blend) override {
+        calls += _current + " pose " + std::to_string(poseType) + " " + std::to_string(blend) + "; ";
+    }
+    void SetEquipmentPose(const wxString& poseName, float blend) override {
+        calls += _current + " equipment pose " + poseName.utf8_string() + " " + std::to_string(blend) + "; ";
+    }
+    void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override {
+        calls += model.utf8_string() + "#" + std::to_string(instance) + " uniform " + uniform.utf8_string() + "; ";
+    }
+    std::string calls;
+
+private:
+    std::string _current = "none";
+};
+}  // namespace
+
+// A step outside playback takes the performers' states from the table; it must pose and
+// dress the models, and keep or drop a pose that does not carry on, exactly as each
+// performer's own replay of its records does.
+TEST_F(CountEventTableTest, StepsPoseAndDressTheModelsAsTheReplayDoes) {
+    using P = CEInstrumentPose;
+    Place(0, 1, 1, new P(P::POSE_PLAYING));
+    Place(0, 1, 4, new P(P::POSE_POP, 0.0f, "", false));
+    Place(1, 1, 2, new P(P::POSE_OTHER3, 0.0f, "Horns"));
+    Place(1, 3, 2, new P(P::POSE_OTHER3, 0.0f, "Drums", false));
+    Place(2, 2, 6, new P(P::POSE_ATTENTION));
+    At(2)->SetModel(PerformerModels::kFemaleModelName);
+    // A body the models do not know is neither posed nor dressed.
+    Add(7.0f, 7.0f)->SetModel("Robot");
+    Place(3, 1, 3, new P(P::POSE_POP, 0.0f, "", false));
+    Place(3, 2, 1, new CEUniformChange("Red"));
+    SteppedModels models;
+    std::vector<std::pair<int, int>> steps;
+    for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+        for (int count = 0; count < dls->GetCountsForSet(set); ++count) steps.emplace_back(set, count);
+    }
+    for (auto jump : {std::pair{3, 2}, {1, 4}, {2, 7}, {1, 0}, {3, 5}, {2, 0}, {1, 4}, {1, 4}, {1, 5}}) {
+        steps.push_back(jump);
+    }
+    const auto start = [&] {
+        for (int i = 0; i < Performers(); ++i) {
+            *At(i)->GetEventState() = *At(i)->GetSetData(1)->GetEventState();
+            *At(i)->GetNextEventState() = *At(i)->GetSetData(1)->GetEventState();
+        }
+    };
+    const auto states = [&] {
+        std::string text;
+        for (int i = 0; i < Performers(); ++i) {
+            text += Text(*At(i)->GetEventState()) + " | " + Text(*At(i)->GetNextEventState()) + "\n";
+        }
+        return text;
+    };
+    std::vector<std::string> fromTable;
+    start();
+    for (const auto& [set, count] : steps) {
+        models.calls.clear();
+        dls->SetCurrentSetAndCount(set, count);
+        fromTable.push_back(models.calls + "\n" + states());
+    }
+    std::vector<std::string> replayed;
+    start();
+    for (const auto& [set, count] : steps) {
+        // The set list's step sets its next set and count; the performers then replay from where they stood.
+        std::vector<CountEventState> before;
+        for (int i = 0; i < Performers(); ++i) {
+            before.push_back(*At(i)->GetEventState());
+            before.push_back(*At(i)->GetNextEventState());
+        }
+        dls->SetCurrentSetAndCount(set, count);
+        for (int i = 0; i < Performers(); ++i) {
+            *At(i)->GetEventState() = before[2 * static_cast<std::size_t>(i)];
+            *At(i)->GetNextEventState() = before[2 * static_cast<std::size_t>(i) + 1];
+        }
+        models.calls.clear();
+        // The last set holds no counts: the set list stands at its count 0.
+        const int stepped = dls->GetCurrentCount();
+        for (int i = 0; i < Performers(); ++i) At(i)->SetCurrentSetAndCount(set, stepped, false);
+        replayed.push_back(models.calls + "\n" + states());
+    }
+    ASSERT_EQ(fromTable.size(), replayed.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        EXPECT_EQ(fromTable[k], replayed[k]) << "set " << steps[k].first << " count " << steps[k].second;
+    }
+    // The steps did pose, keep and dress something.
+    std::string all;
+    for (const std::string& step : fromTable) all += step;
+    const auto body = [&](int i) {
+        return At(i)->GetModelName().utf8_string() + "#" + std::to_string(At(i)->GetModelIndex());
+    };
+    for (const std::string& call :
+         {body(0) + " pose 1711", body(1) + " equipment pose Horns", body(2) + " pose", body(1) + " uniform Blue"}) {
+        EXPECT_NE(all.find(call), std::string::npos) << call;
+    }
+    EXPECT_EQ(all.find("Robot"), std::string::npos);
+}
