@@ -845,9 +845,12 @@ Uniform* ModelGroup::GetUniform(const wxString& name) {
         }
     }
     for (size_t i = 0; i < _uniformProfiles.size(); ++i) {
+        if (_uniformProfiles[i]->GetName() != name) {
+            continue;
+        }
         const wxString file = _uniformProfiles[i]->GetFileName().GetFullPath();
         // A file that failed is not read again at every frame that asks for it.
-        if (_uniformProfiles[i]->GetName() != name || _failedUniformFiles.count(file) > 0) {
+        if (_failedUniformFiles.count(file) > 0) {
             continue;
         }
         if (std::unique_ptr<Uniform> loaded = LoadUniform(_uniformProfiles[i]->GetFileName())) {

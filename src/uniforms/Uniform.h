@@ -19,7 +19,7 @@ class Uniform {
 public:
     Uniform() = default;
 
-    wxString GetName() const { return _name; }
+    const wxString& GetName() const { return _name; }
     void SetName(const wxString& name) { _name = name; }
     wxString GetCreator() const { return _creator; }
     void SetCreator(const wxString& creator) { _creator = creator; }
