@@ -3,7 +3,11 @@
 //                         list gives them all at once
 //   BM_PositionsAtCountEach  the same asked of each performer (no table)
 //   BM_StepToAnyCount     the set list jumps to a count: every performer's count
-//                         events in force there, outside playback
+//                         events in force there, outside playback (the list's step
+//                         alone; the set list's next count stays where it was)
+//   BM_SetListStepToAnyCount  the whole step as the program makes it when the user
+//                         picks a count: the set list's current and next count, the
+//                         count events at both, every position and the readouts
 //   BM_PlaybackPositions  one playback frame's placing of every performer
 // Each first runs over every set once, so that what is kept between steps is in place.
 #include "CountedAllocations.h"
@@ -85,6 +89,23 @@ void BM_StepToAnyCount(benchmark::State& state) {
     state.counters["allocs/iter"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_StepToAnyCount)->Unit(benchmark::kMicrosecond);
+
+void BM_SetListStepToAnyCount(benchmark::State& state) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    for (int tick = 0; tick < kWarmTicks; ++tick) {
+        sets->SetCurrentSetAndCount(SetAt(tick), CountAt(tick));
+    }
+    int tick = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations;
+        sets->SetCurrentSetAndCount(SetAt(tick), CountAt(tick));
+        allocations += gAllocations - before;
+        ++tick;
+    }
+    state.counters["allocs/iter"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_SetListStepToAnyCount)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaybackPositions(benchmark::State& state) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
