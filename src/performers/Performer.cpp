@@ -595,16 +595,20 @@ void Performer::prv_PoseAfterStep(PerformerModels& models, bool playing) {
 }
 
 void Performer::prv_WearUniform(PerformerModels& models) {
-    const CEUniformChange* uniform = _currentState->GetUniformChange();
-    // Converted into a kept string: stepping must not allocate.
+    const std::string& name = _currentState->GetUniformChange()->uniform.Get();
+    // Converted into a kept string: stepping must not allocate. Names are interned and
+    // kept for good, so the name converted last is known by its address.
     static wxString uniformName;
-    wchar_t text[256];
-    const size_t length =
-        wxConvUTF8.ToWChar(text, std::size(text), uniform->uniform.Get().data(), uniform->uniform.Get().size());
-    if (length != wxCONV_FAILED) {
-        uniformName.assign(text, length);
-    } else {
-        uniformName = wxString::FromUTF8(uniform->uniform.Get());
+    static const std::string* converted = nullptr;
+    if (&name != converted) {
+        wchar_t text[256];
+        const size_t length = wxConvUTF8.ToWChar(text, std::size(text), name.data(), name.size());
+        if (length != wxCONV_FAILED) {
+            uniformName.assign(text, length);
+        } else {
+            uniformName = wxString::FromUTF8(name);
+        }
+        converted = &name;
     }
     models.SetUniformByName(_model, _modelIndex, uniformName);
 }
