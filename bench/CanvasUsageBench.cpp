@@ -2,11 +2,15 @@
 // 1280x800 on the real canvas of a main panel, without and with the canvas usage
 // overlay, standing at the last set so that every earlier subset is traced. The
 // difference of the two is what the overlay adds to a frame; the traces are built
-// once for the position, not per frame. Needs a display:
+// once for the position, not per frame, and are kept with the field's picture.
+// Both cases draw the same frames after the same warm-up, the same number of
+// times; run them alternately (--benchmark_filter=.../0, then .../1) and compare
+// wall times, as llvmpipe draws with threads of its own. Needs a display:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_CanvasUsageBench
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "view/FieldFrameCache.h"
 #include "view/GL_Window.h"
 #include "MainPanelFrame.h"
 #include "PlaybackBand.h"
@@ -36,13 +40,19 @@ struct CanvasUsageField {
 
 CanvasUsageField* gField = nullptr;
 
+// Frames drawn before measuring: the first builds the traces, the next two draw
+// the field afresh and keep it, so that every measured frame is one that stands still.
+constexpr int kWarmUpFrames = 4;
+
 // Argument 0: the plain frame; 1: the same frame with the overlay.
 void BM_FrameWithCanvasUsage(benchmark::State& state) {
     ToolSingleton* tools = ToolSingleton::Instance();
     tools->SetTool(state.range(0) != 0 ? cdz::kToolCanvasUsageMapping : cdz::kToolWelcome);
     GL_Window* canvas = gField->window.canvas;
-    canvas->display();
-    glFinish();
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        canvas->display();
+        glFinish();
+    }
     for (auto _ : state) {
         canvas->display();
         glFinish();
@@ -52,13 +62,16 @@ void BM_FrameWithCanvasUsage(benchmark::State& state) {
         state.counters["builds"] = tool->GetTraces().GetBuildCount();
         state.counters["texture drawings"] = tool->GetTexture().GetRenderCount();
         state.counters["quad corners"] = tool->GetTexture().GetQuadCornerCount();
+        state.counters["texture lays"] = tool->GetTexture().GetLayCount();
     }
+    state.counters["field kept"] = canvas->GetFieldCache().IsKept() ? 1 : 0;
     tools->SetTool(cdz::kToolWelcome);
 }
-BENCHMARK(BM_FrameWithCanvasUsage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWithCanvasUsage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(400);
 
-// The overlay alone, laid over the frame the canvas last drew under that frame's
-// view: what the tool adds to a frame, apart from the rest of the frame's noise.
+// The overlay alone, laid from its texture over the frame the canvas last drew
+// under that frame's view: what it adds to a frame that draws the field afresh
+// (a view that moves), apart from the rest of the frame's noise.
 void BM_CanvasUsageOverlayAlone(benchmark::State& state) {
     ToolSingleton* tools = ToolSingleton::Instance();
     tools->SetTool(cdz::kToolCanvasUsageMapping);

@@ -26,6 +26,14 @@ public:
     virtual void ClearPick() {}
     // GL_RENDER while the field is painted, GL_SELECT in the picking pass (below the name 800).
     virtual void Draw(unsigned int /*renderMode*/) {}
+    // A picture the tool lays on the field itself, under everything else a frame
+    // draws, which the canvas keeps with the field's own picture while neither
+    // changes. Asked once a frame before the field: a number that changes whenever
+    // the picture does, or 0 for none. Until the frame's Draw(GL_RENDER) the tool
+    // leaves that picture out of Draw, the canvas having laid it.
+    virtual unsigned int PrepareFieldLayer() { return 0; }
+    // Draws the field layer over the field just drawn, under the view's matrices.
+    virtual void DrawFieldLayer() {}
     // A left press (snapped to the grid), offered only while the tool holds the mouse
     // capture; true when the tool took it.
     virtual bool OnMouseDown(const VECTOR3& /*point*/) { return false; }

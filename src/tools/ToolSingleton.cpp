@@ -378,6 +378,16 @@ void ToolSingleton::Draw(unsigned int renderMode) {
     }
 }
 
+unsigned int ToolSingleton::PrepareFieldLayer() {
+    return IsToolActive() && _activeTool != nullptr ? _activeTool->PrepareFieldLayer() : 0;
+}
+
+void ToolSingleton::DrawFieldLayer() {
+    if (IsToolActive() && _activeTool != nullptr) {
+        _activeTool->DrawFieldLayer();
+    }
+}
+
 void ToolSingleton::OnMouseMotion(double x, double y) {
     if (IsToolActive() && _activeTool != nullptr) {
         _activeTool->OnMouseMotion(VECTOR3(float(x), float(y), 0.0f));

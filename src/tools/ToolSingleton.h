@@ -50,6 +50,9 @@ public:
 
     // Forwarded to the active tool while one is active.
     void Draw(unsigned int renderMode);
+    // The active tool's field layer (see Tool::PrepareFieldLayer); 0 without.
+    unsigned int PrepareFieldLayer();
+    void DrawFieldLayer();
     void OnMouseMotion(double x, double y);
     bool ToolHasMouseCapture() const;
     bool IsToolEditingCanvas() const override;

@@ -9,7 +9,8 @@
 class FieldFrameCache {
 public:
     // What the background depends on: the projection, the viewport, the camera's
-    // place and mode, and the renderer's field generation and settings.
+    // place and mode, the renderer's field generation and settings, and the layer
+    // the active tool lays on the field (0: none).
     struct Key {
         std::array<float, 16> projection{};
         std::array<int, 4> viewport{};
@@ -20,6 +21,7 @@ public:
         bool floor = false;
         bool textured = false;
         unsigned int generation = 0;
+        unsigned int layer = 0;
         bool operator==(const Key&) const = default;
     };
 

@@ -211,10 +211,14 @@ void GL_Window::display() {
     glDisable(GL_DEPTH_TEST);
     if (mode != cdz::kViewCloseUp) {
         // The background changes only with the view or the field: most frames lay it from the cache.
-        const FieldFrameCache::Key key = _gui->GetFieldFrameKey();
+        FieldFrameCache::Key key = _gui->GetFieldFrameKey();
+        key.layer = _tools != nullptr ? _tools->PrepareFieldLayer() : 0;
         if (!_fieldCache.Draw(key)) {
             _gui->DrawSkybox(GL_RENDER);
             _gui->DrawFieldSurface();
+            if (key.layer != 0) {
+                _tools->DrawFieldLayer();
+            }
             _fieldCache.Capture(key);
         }
         _gui->DrawBullPen();

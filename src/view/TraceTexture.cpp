@@ -119,6 +119,7 @@ bool TraceTexture::Draw(const Lines& lines) {
         }
     }
     prv_Lay(key);
+    ++_lays;
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     static void DrawLines(const Lines& lines);
     // How often the lines were drawn into the texture, for the tests and the bench.
     int GetRenderCount() const { return _renders; }
+    // How often the texture was laid.
+    int GetLayCount() const { return _lays; }
     // The corners of the quads laid on a frame.
     int GetQuadCornerCount() const { return static_cast<int>(_pieceVertices.size() / 3); }
     // Gives the texture back when its context is current (else drops the names).
@@ -64,6 +66,7 @@ private:
     int _width = 0;
     int _heightPx = 0;
     int _renders = 0;
+    int _lays = 0;
     // The quads laid: only the pieces of the viewport the lines cover, on their
     // level, with the texture coordinates of their corners. Empty: one quad over
     // all the lines.

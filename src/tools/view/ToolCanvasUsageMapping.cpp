@@ -143,10 +143,35 @@ void ToolCanvasUsageMapping::prv_ReleaseList() {
     _listBuild = -1;
 }
 
+unsigned int ToolCanvasUsageMapping::PrepareFieldLayer() {
+    _laidOnField = false;
+    _traces.Update(*_drillSetList, _performerList->GetPerformerList());
+    if (_traces.GetVertexCount() == 0) {
+        return 0;
+    }
+    if (_layerBuild != _traces.GetBuildCount()) {
+        static unsigned int layers = 0;
+        _layer = ++layers == 0 ? ++layers : layers;
+        _layerBuild = _traces.GetBuildCount();
+    }
+    _laidOnField = true;
+    return _layer;
+}
+
+void ToolCanvasUsageMapping::DrawFieldLayer() { prv_DrawTraces(); }
+
 void ToolCanvasUsageMapping::Draw(unsigned int renderMode) {
     if (renderMode != GL_RENDER) {
         return;
     }
+    if (_laidOnField) {
+        _laidOnField = false;
+        return;
+    }
+    prv_DrawTraces();
+}
+
+void ToolCanvasUsageMapping::prv_DrawTraces() {
     _traces.Update(*_drillSetList, _performerList->GetPerformerList());
     if (_traces.GetVertexCount() == 0) {
         prv_ReleaseList();

@@ -65,13 +65,21 @@ public:
     ~ToolCanvasUsageMapping() override;
     ToolPanel* CreatePanel(wxWindow* parent) override;
     void Draw(unsigned int renderMode) override;
+    // The traces lie on the field: the canvas keeps them with the field's picture,
+    // so that a frame whose view and position stay the same pays nothing for them.
+    unsigned int PrepareFieldLayer() override;
+    void DrawFieldLayer() override;
     const CanvasUsageTraces& GetTraces() const { return _traces; }
     const TraceTexture& GetTexture() const { return _texture; }
-    // Off, the traces are drawn line by line on every frame (to compare the pictures).
-    void SetDrawThroughTexture(bool on) { _throughTexture = on; }
+    // Off, the traces are drawn line by line wherever they are drawn (to compare the pictures).
+    void SetDrawThroughTexture(bool on) {
+        _throughTexture = on;
+        _layerBuild = -1;
+    }
 
 private:
     void prv_ReleaseList();
+    void prv_DrawTraces();
     void prv_DrawList(const TraceTexture::Lines& lines);
 
     DrillSetListSingleton* _drillSetList = nullptr;
@@ -80,6 +88,12 @@ private:
     // The traces drawn once into a texture per build and view, laid by one quad a frame.
     TraceTexture _texture;
     bool _throughTexture = true;
+    // The field layer's number for the traces built last (unique in the program, so
+    // that no picture the canvas kept of another build or tool can match it), and
+    // whether the canvas lays the traces in the frame it draws.
+    unsigned int _layer = 0;
+    int _layerBuild = -1;
+    bool _laidOnField = false;
     // Where the texture cannot serve (traces at several heights, an old driver): the
     // traces compiled for drawing, made again when they are built again; 0 without.
     unsigned int _list = 0;

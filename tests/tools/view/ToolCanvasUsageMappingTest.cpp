@@ -1,6 +1,7 @@
 #include "ViewToolFrame.h"
 #include "performers/PerformerGroup.h"
 #include "tools/view/ToolCanvasUsageMapping.h"
+#include "view/FieldFrameCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,6 +187,69 @@ TEST_F(CanvasUsageTool, TheTexturedOverlayGivesTheFrameOfTheLinesDrawnOneByOne) 
     // The overlay is in the picture: without the tool the frame is darker along the walks.
     ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
     EXPECT_GT(compare(frame(), far).second, 50);
+}
+
+// The traces lie on the field: the canvas keeps them with the field's picture, so
+// that a frame whose view and position stay the same lays nothing of them itself;
+// a new position, or the tool closed and opened again elsewhere, never shows a
+// kept picture of other traces.
+TEST_F(CanvasUsageTool, TheCanvasKeepsTheTracesWithTheFieldUntilTheyChange) {
+    _frame->SetViewMode(cdz::kView2D, false);
+    auto frame = [&] {
+        Paint();
+        EXPECT_TRUE(Canvas()->SetCurrentContext());
+        glFinish();
+        const wxSize size = Canvas()->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const FieldFrameCache& cache = Canvas()->GetFieldCache();
+    // Drawn afresh, drawn afresh and kept, then laid from the kept picture only.
+    auto expectKept = [&](ToolCanvasUsageMapping* tool) {
+        const auto fresh = frame();
+        EXPECT_TRUE(frame() == fresh);
+        EXPECT_TRUE(cache.IsKept());
+        const int lays = tool->GetTexture().GetLayCount();
+        EXPECT_TRUE(frame() == fresh);
+        EXPECT_TRUE(frame() == fresh);
+        EXPECT_EQ(tool->GetTexture().GetLayCount(), lays);
+        EXPECT_NE(cache.GetKey().layer, 0u);
+        return fresh;
+    };
+    Sets()->SetCurrentSetAndCount(4, 0);
+    ToolCanvasUsageMapping* tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    const auto atFour = expectKept(tool);
+    const unsigned int layer = cache.GetKey().layer;
+
+    Sets()->SetCurrentSetAndCount(3, 0);
+    const auto atThree = expectKept(tool);
+    EXPECT_NE(cache.GetKey().layer, layer);
+    EXPECT_FALSE(atThree == atFour);
+
+    // A new tool's first traces, with no frame between the tools: never the kept
+    // picture of the last tool's first traces.
+    ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
+    Sets()->SetCurrentSetAndCount(4, 0);
+    tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(expectKept(tool) == atFour);
+    ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
+    Sets()->SetCurrentSetAndCount(3, 0);
+    tool = OpenUsage();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(expectKept(tool) == atThree);
+
+    // Closed, the tool leaves the kept field without its traces.
+    ToolSingleton::Instance()->SetTool(cdz::kToolWelcome);
+    const auto plain = frame();
+    frame();
+    EXPECT_TRUE(cache.IsKept());
+    EXPECT_EQ(cache.GetKey().layer, 0u);
+    EXPECT_FALSE(plain == atThree);
 }
 
 }  // namespace
