@@ -90,7 +90,18 @@ public:
     wxSize GetPPI() const override { return wxSize(int(PdfDC::kPixelsPerInch), int(PdfDC::kPixelsPerInch)); }
 
     bool StartDoc(const wxString& /*message*/) override { return _error.empty() && _surface != nullptr; }
-    void StartPage() override {}
+    // Every page starts as white paper. Painted first, it also spares cairo
+    // the work of joining up, shape by shape, the parts of the page drawn in
+    // vector form: the whole page is, from the start.
+    void StartPage() override {
+        if (_cr == nullptr) return;
+        cairo_save(_cr);
+        cairo_reset_clip(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_set_source_rgb(_cr, 1, 1, 1);
+        cairo_paint(_cr);
+        cairo_restore(_cr);
+    }
     void EndPage() override {
         if (_cr == nullptr) return;
         prv_StrokeKept();
