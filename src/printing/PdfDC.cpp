@@ -19,6 +19,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,7 @@ class PdfDCImpl : public wxGCDCImpl {
     struct LayoutEntry {
         GObjectRef<PangoLayout> layout;
         wxCoord size[4];  // width, height, descent, external leading
+        PangoRectangle ink;  // the ink and the logical box together, in Pango units
     };
 
 public:
@@ -88,9 +90,21 @@ public:
     wxSize GetPPI() const override { return wxSize(int(PdfDC::kPixelsPerInch), int(PdfDC::kPixelsPerInch)); }
 
     bool StartDoc(const wxString& /*message*/) override { return _error.empty() && _surface != nullptr; }
-    void StartPage() override {}
+    // Every page starts as white paper. Painted first, it also spares cairo
+    // the work of joining up, shape by shape, the parts of the page drawn in
+    // vector form: the whole page is, from the start.
+    void StartPage() override {
+        if (_cr == nullptr) return;
+        cairo_save(_cr);
+        cairo_reset_clip(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_set_source_rgb(_cr, 1, 1, 1);
+        cairo_paint(_cr);
+        cairo_restore(_cr);
+    }
     void EndPage() override {
         if (_cr == nullptr) return;
+        prv_StrokeKept();
         if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
         cairo_show_page(_cr);
         // A fresh context per page, so no clipping, transformation or state runs on.
@@ -100,6 +114,7 @@ public:
         if (_ended) return;
         _ended = true;
         if (_surface == nullptr) return;
+        prv_StrokeKept();
         if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
         cairo_surface_finish(_surface);
         const cairo_status_t status = cairo_surface_status(_surface);
@@ -134,9 +149,144 @@ public:
         }
         const int w = bitmap.GetScaledWidth();
         const int h = bitmap.GetScaledHeight();
-        gc->DrawBitmap(prv_Picture(*gc, bitmap, useMask), x, y, w, h);
+        const wxGraphicsBitmap& picture = prv_Picture(*gc, bitmap, useMask);
+        auto* surface = static_cast<cairo_surface_t*>(picture.GetNativeBitmap());
+        if (surface != nullptr && bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 && _cr != nullptr) {
+            prv_StrokeKeptUnder(prv_PageBox(x, y, w, h));
+            // Painted as it stands, without the clip to its own bounds that
+            // filling its rectangle would write around every picture.
+            cairo_save(_cr);
+            cairo_translate(_cr, x, y);
+            cairo_scale(_cr, double(w) / bitmap.GetWidth(), double(h) / bitmap.GetHeight());
+            cairo_set_source_surface(_cr, surface, 0, 0);
+            cairo_paint(_cr);
+            cairo_restore(_cr);
+        } else {
+            prv_StrokeKept();
+            gc->DrawBitmap(picture, x, y, w, h);
+        }
         CalcBoundingBox(x, y);
         CalcBoundingBox(x + w, y + h);
+    }
+
+    // Lines are drawn on the page's own measure (points) with the scale folded
+    // into their coordinates and width: stroked under a scaled matrix, each
+    // line would be written between a save, a matrix and a restore. Lines that
+    // follow one another in the same solid pen go into one path, stroked when
+    // anything else is drawn, the clip changes or the page ends.
+    void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
+        const wxPoint points[2] = {wxPoint(x1, y1), wxPoint(x2, y2)};
+        if (!prv_KeepLines(2, points, 0, 0)) {
+            prv_StrokeKept();
+            wxGCDCImpl::DoDrawLine(x1, y1, x2, y2);
+        }
+    }
+    void DoDrawLines(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset) override {
+        if (!prv_KeepLines(n, points, xoffset, yoffset)) {
+            prv_StrokeKept();
+            wxGCDCImpl::DoDrawLines(n, points, xoffset, yoffset);
+        }
+    }
+
+    // Everything else is drawn after the lines kept so far, as it was asked for.
+    void Clear() override {
+        prv_StrokeKept();
+        wxGCDCImpl::Clear();
+    }
+    bool DoFloodFill(wxCoord x, wxCoord y, const wxColour& col, wxFloodFillStyle style) override {
+        prv_StrokeKept();
+        return wxGCDCImpl::DoFloodFill(x, y, col, style);
+    }
+    void DoGradientFillLinear(const wxRect& rect, const wxColour& from, const wxColour& to,
+                              wxDirection direction) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoGradientFillLinear(rect, from, to, direction);
+    }
+    void DoGradientFillConcentric(const wxRect& rect, const wxColour& from, const wxColour& to,
+                                  const wxPoint& centre) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoGradientFillConcentric(rect, from, to, centre);
+    }
+    void DoDrawPoint(wxCoord x, wxCoord y) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawPoint(x, y);
+    }
+#if wxUSE_SPLINES
+    void DoDrawSpline(const wxPointList* points) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawSpline(points);
+    }
+#endif
+    void DoDrawArc(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2, wxCoord xc, wxCoord yc) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawArc(x1, y1, x2, y2, xc, yc);
+    }
+    void DoDrawCheckMark(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawCheckMark(x, y, width, height);
+    }
+    void DoDrawEllipticArc(wxCoord x, wxCoord y, wxCoord w, wxCoord h, double sa, double ea) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawEllipticArc(x, y, w, h, sa, ea);
+    }
+    void DoDrawRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawRectangle(x, y, width, height);
+    }
+    void DoDrawRoundedRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height, double radius) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawRoundedRectangle(x, y, width, height, radius);
+    }
+    void DoDrawEllipse(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawEllipse(x, y, width, height);
+    }
+    void DoCrossHair(wxCoord x, wxCoord y) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoCrossHair(x, y);
+    }
+    void DoDrawIcon(const wxIcon& icon, wxCoord x, wxCoord y) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawIcon(icon, x, y);
+    }
+    bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord width, wxCoord height, wxDC* source, wxCoord xsrc,
+                wxCoord ysrc, wxRasterOperationMode rop, bool useMask, wxCoord xsrcMask, wxCoord ysrcMask) override {
+        prv_StrokeKept();
+        return wxGCDCImpl::DoBlit(xdest, ydest, width, height, source, xsrc, ysrc, rop, useMask, xsrcMask, ysrcMask);
+    }
+    bool DoStretchBlit(wxCoord xdest, wxCoord ydest, wxCoord dstWidth, wxCoord dstHeight, wxDC* source,
+                       wxCoord xsrc, wxCoord ysrc, wxCoord srcWidth, wxCoord srcHeight, wxRasterOperationMode rop,
+                       bool useMask, wxCoord xsrcMask, wxCoord ysrcMask) override {
+        prv_StrokeKept();
+        return wxGCDCImpl::DoStretchBlit(xdest, ydest, dstWidth, dstHeight, source, xsrc, ysrc, srcWidth, srcHeight,
+                                         rop, useMask, xsrcMask, ysrcMask);
+    }
+    void DoDrawPolygon(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
+                       wxPolygonFillMode fillStyle) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawPolygon(n, points, xoffset, yoffset, fillStyle);
+    }
+    void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
+                           wxPolygonFillMode fillStyle) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoDrawPolyPolygon(n, count, points, xoffset, yoffset, fillStyle);
+    }
+    // Kept lines are stroked inside the clip they were drawn in.
+    void DoSetDeviceClippingRegion(const wxRegion& region) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoSetDeviceClippingRegion(region);
+    }
+    void DoSetClippingRegion(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
+        prv_StrokeKept();
+        wxGCDCImpl::DoSetClippingRegion(x, y, width, height);
+    }
+    void DestroyClippingRegion() override {
+        prv_StrokeKept();
+        wxGCDCImpl::DestroyClippingRegion();
+    }
+    void Flush() override {
+        prv_StrokeKept();
+        wxGCDCImpl::Flush();
     }
 
     // Text goes through Pango as the graphics context's own drawing and
@@ -146,10 +296,16 @@ public:
     // writing it. Multi-line text, an opaque background or a raster operation
     // go the toolkit's way.
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
-        if (!prv_ShowText(text, x, y, 0.0)) wxGCDCImpl::DoDrawText(text, x, y);
+        if (!prv_ShowText(text, x, y, 0.0)) {
+            prv_StrokeKept();
+            wxGCDCImpl::DoDrawText(text, x, y);
+        }
     }
     void DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, double angle) override {
-        if (!prv_ShowText(text, x, y, angle)) wxGCDCImpl::DoDrawRotatedText(text, x, y, angle);
+        if (!prv_ShowText(text, x, y, angle)) {
+            prv_StrokeKept();
+            wxGCDCImpl::DoDrawRotatedText(text, x, y, angle);
+        }
     }
 
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent = nullptr,
@@ -189,6 +345,153 @@ public:
     const wxString& GetError() const { return _error; }
 
 private:
+    // A box on the page, in points.
+    struct PageBox {
+        double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+        void Add(double x, double y) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        void Grow(double by) {
+            left -= by;
+            top -= by;
+            right += by;
+            bottom += by;
+        }
+        bool Meets(const PageBox& o) const {
+            return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+        }
+    };
+    // Lines are stroked with this mitre limit (cairo's own), so their boxes hold the joins.
+    static constexpr double kMitreLimit = 10.0;
+    // How far past a shape its shading may touch the page, in points: two
+    // pixels of a page shown at 36 to the inch.
+    static constexpr double kShadeMargin = 4.0;
+
+    // The stroke of a line in page points.
+    struct LineStyle {
+        double red = 0, green = 0, blue = 0;
+        double width = 0;
+        cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND;
+        cairo_line_join_t join = CAIRO_LINE_JOIN_ROUND;
+        bool operator==(const LineStyle& o) const {
+            return red == o.red && green == o.green && blue == o.blue && width == o.width && cap == o.cap &&
+                   join == o.join;
+        }
+    };
+
+    // Keeps a polyline for the present path when the pen and the scale allow
+    // it (a solid opaque pen of some width, a plain copy, a scale alike in both
+    // directions and no turn); false when the toolkit must draw it.
+    bool prv_KeepLines(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset) {
+        wxGraphicsContext* gc = GetGraphicsContext();
+        if (_cr == nullptr || gc == nullptr || n < 2 || GetLogicalFunction() != wxCOPY || gc->ShouldOffset()) {
+            return false;
+        }
+        const wxPen& pen = GetPen();
+        if (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT) {
+            // Nothing is stroked, as the toolkit would stroke nothing.
+            for (int i = 0; i < n; ++i) CalcBoundingBox(points[i].x + xoffset, points[i].y + yoffset);
+            return true;
+        }
+        const wxColour colour = pen.GetColour();
+        if (pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetWidth() <= 0 || !colour.IsOk() || colour.Alpha() != 255) {
+            return false;
+        }
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        if (m.xy != 0.0 || m.yx != 0.0 || std::fabs(m.xx) != std::fabs(m.yy) || m.xx == 0.0) return false;
+        LineStyle style;
+        style.red = colour.Red() / 255.0;
+        style.green = colour.Green() / 255.0;
+        style.blue = colour.Blue() / 255.0;
+        style.width = pen.GetWidth() * std::fabs(m.xx);
+        switch (pen.GetCap()) {
+            case wxCAP_ROUND: style.cap = CAIRO_LINE_CAP_ROUND; break;
+            case wxCAP_PROJECTING: style.cap = CAIRO_LINE_CAP_SQUARE; break;
+            default: style.cap = CAIRO_LINE_CAP_BUTT; break;
+        }
+        switch (pen.GetJoin()) {
+            case wxJOIN_ROUND: style.join = CAIRO_LINE_JOIN_ROUND; break;
+            case wxJOIN_BEVEL: style.join = CAIRO_LINE_JOIN_BEVEL; break;
+            default: style.join = CAIRO_LINE_JOIN_MITER; break;
+        }
+        if (!_keptLines.empty() && !(style == _keptStyle)) prv_StrokeKept();
+        _keptStyle = style;
+        _keptStarts.push_back(_keptPoints.size());
+        PageBox box;
+        for (int i = 0; i < n; ++i) {
+            const double x = points[i].x + xoffset, y = points[i].y + yoffset;
+            const PagePoint p{m.xx * x + m.x0, m.yy * y + m.y0};
+            _keptPoints.push_back(p);
+            box.Add(p.x, p.y);
+            CalcBoundingBox(points[i].x + xoffset, points[i].y + yoffset);
+        }
+        // Caps reach half the width beyond the ends, mitred joins up to the
+        // mitre limit; and the edges' shading a little further.
+        box.Grow(style.width / 2 * (n > 2 ? kMitreLimit : 1.0) + kShadeMargin);
+        _keptBoxes.push_back(box);
+        _keptLines.push_back(n);
+        return true;
+    }
+
+    // Strokes the lines kept so far as one path, on the page's own measure.
+    void prv_StrokeKept() {
+        if (_keptLines.empty()) return;
+        if (_cr != nullptr) {
+            cairo_save(_cr);
+            cairo_identity_matrix(_cr);
+            cairo_new_path(_cr);
+            for (size_t i = 0; i < _keptLines.size(); ++i) {
+                const size_t first = _keptStarts[i];
+                cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
+                for (size_t k = 1; k < _keptLines[i]; ++k) {
+                    cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
+                }
+            }
+            cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+            cairo_set_line_width(_cr, _keptStyle.width);
+            cairo_set_line_cap(_cr, _keptStyle.cap);
+            cairo_set_line_join(_cr, _keptStyle.join);
+            cairo_set_dash(_cr, nullptr, 0, 0);
+            cairo_set_miter_limit(_cr, kMitreLimit);
+            cairo_stroke(_cr);
+            cairo_restore(_cr);
+        }
+        _keptLines.clear();
+        _keptStarts.clear();
+        _keptPoints.clear();
+        _keptBoxes.clear();
+    }
+
+    // Strokes the kept lines first when something is to be drawn where one of
+    // them lies; elsewhere the order of drawing does not show, and the lines
+    // stay kept for one path with those still to come.
+    void prv_StrokeKeptUnder(const PageBox& box) {
+        for (const PageBox& kept : _keptBoxes) {
+            if (kept.Meets(box)) {
+                prv_StrokeKept();
+                return;
+            }
+        }
+    }
+
+    // The box on the page of a rectangle at the context's present transformation.
+    PageBox prv_PageBox(double x, double y, double w, double h) const {
+        PageBox box;
+        if (_cr == nullptr) return box;
+        for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + w, y), std::make_pair(x, y + h),
+                                     std::make_pair(x + w, y + h)}) {
+            double dx = px, dy = py;
+            cairo_user_to_device(_cr, &dx, &dy);
+            box.Add(dx, dy);
+        }
+        box.Grow(kShadeMargin);
+        return box;
+    }
+
     void prv_NewContext() {
         cairo_t* cr = cairo_create(_surface);
         // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
@@ -200,6 +503,10 @@ private:
         SetGraphicsContext(gc);
     }
     void prv_Release() {
+        _keptLines.clear();
+        _keptStarts.clear();
+        _keptPoints.clear();
+        _keptBoxes.clear();
         SetGraphicsContext(nullptr);
         if (_cr != nullptr) {
             cairo_destroy(_cr);
@@ -253,6 +560,13 @@ private:
             cairo_restore(_cr);
             return false;
         }
+        {
+            // Where the text's ink and box lie on the page.
+            const double ox = rotated ? 0 : x, oy = rotated ? 0 : y;
+            const PangoRectangle& ink = entry->ink;
+            prv_StrokeKeptUnder(prv_PageBox(ox + double(ink.x) / PANGO_SCALE, oy + double(ink.y) / PANGO_SCALE,
+                                            double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE));
+        }
         const wxColour colour = GetTextForeground();
         cairo_set_source_rgba(_cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                               colour.Alpha() / 255.0);
@@ -285,7 +599,7 @@ private:
         if (context == _pangoContexts.end()) {
             context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
         }
-        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}};
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}};
         PangoLayout* layout = entry.layout.get();
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -295,6 +609,14 @@ private:
         // the descent below the first line's baseline.
         int w = 0, h = 0;
         pango_layout_get_pixel_size(layout, &w, &h);
+        {
+            PangoRectangle ink, logical;
+            pango_layout_get_extents(layout, &ink, &logical);
+            const int left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
+            const int right = std::max(ink.x + ink.width, logical.x + logical.width);
+            const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+            entry.ink = PangoRectangle{left, top, right - left, bottom - top};
+        }
         entry.size[0] = w;
         entry.size[1] = h;
         entry.size[2] = h - PANGO_PIXELS(pango_layout_get_baseline(layout));
@@ -353,6 +675,15 @@ private:
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
     bool _ended = false;
+    // Lines drawn but not yet stroked: each polyline's first point and length.
+    struct PagePoint {
+        double x, y;
+    };
+    LineStyle _keptStyle;
+    std::vector<size_t> _keptStarts;
+    std::vector<size_t> _keptLines;
+    std::vector<PagePoint> _keptPoints;
+    std::vector<PageBox> _keptBoxes;  // where each kept polyline lies
     struct Picture {
         wxBitmap bitmap;
         wxGraphicsBitmap image;

@@ -1,0 +1,185 @@
+// The PDF device context's own drawing of lines and pictures: lines drawn under
+// a scale are written on the page's measure and gathered into one path per pen,
+// yet each shape still covers what was drawn before it and stays inside the clip
+// it was drawn in. Pages are read back with poppler.
+#include "printing/PdfDC.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/zstream.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace pdfdc_test {
+
+// The page's content streams, inflated, one after another.
+std::string PageContent(const wxString& path) {
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (file.IsOpened()) {
+        bytes.resize(size_t(file.Length()));
+        file.Read(bytes.data(), bytes.size());
+    }
+    std::string content;
+    size_t at = 0;
+    while ((at = bytes.find("stream", at)) != std::string::npos) {
+        size_t start = at + 6;
+        if (start < bytes.size() && bytes[start] == '\r') ++start;
+        if (start < bytes.size() && bytes[start] == '\n') ++start;
+        const size_t end = bytes.find("endstream", start);
+        if (end == std::string::npos) break;
+        // "endstream" holds "stream" too: skip past it.
+        at = end + 9;
+        const bool flate = bytes.rfind("/FlateDecode", start) != std::string::npos &&
+                           bytes.rfind("/FlateDecode", start) > bytes.rfind("obj", start);
+        if (!flate) continue;
+        wxMemoryInputStream raw(bytes.data() + start, end - start);
+        wxZlibInputStream inflated(raw, wxZLIB_ZLIB);
+        char buffer[4096];
+        while (inflated.Read(buffer, sizeof buffer).LastRead() > 0) content.append(buffer, inflated.LastRead());
+    }
+    return content;
+}
+
+// How often an operator stands as a word of its own in the content.
+int Operators(const std::string& content, const std::string& op) {
+    int n = 0;
+    size_t at = 0;
+    while ((at = content.find(op, at)) != std::string::npos) {
+        const bool before = at == 0 || content[at - 1] == ' ' || content[at - 1] == '\n';
+        const size_t after = at + op.size();
+        if (before && (after == content.size() || content[after] == ' ' || content[after] == '\n')) ++n;
+        at = after;
+    }
+    return n;
+}
+
+class PdfLines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = wxFileName::CreateTempFileName("cdz-pdfdc");
+        wxRemoveFile(scratch);
+        wxFileName::Mkdir(scratch, 0777, wxPATH_MKDIR_FULL);
+        data.SetPaperId(wxPAPER_A4);
+        data.SetOrientation(wxPORTRAIT);
+        data.SetFilename(scratch + "/lines.pdf");
+    }
+    void TearDown() override { wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE); }
+
+    // The first page at 96 to the inch, as the context measures it.
+    wxImage Rendered() {
+        const std::string out = (scratch + "/page").ToStdString();
+        const std::string command = "pdftoppm -r 96 -png -singlefile -f 1 -l 1 '" + data.GetFilename().ToStdString() +
+                                    "' '" + out + "' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        wxImage image;
+        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    }
+    static bool Dark(const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) < 80 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80;
+    }
+    static bool White(const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) > 230 && image.GetGreen(x, y) > 230 && image.GetBlue(x, y) > 230;
+    }
+
+    wxString scratch;
+    wxPrintData data;
+};
+
+}  // namespace pdfdc_test
+
+using pdfdc_test::PdfLines;
+
+TEST_F(PdfLines, LinesKeepTheirPlaceInTheDrawingTheirClipAndTheirWidth) {
+    wxBitmap red(20, 20, 24);
+    {
+        wxMemoryDC paint(red);
+        paint.SetBackground(*wxRED_BRUSH);
+        paint.Clear();
+    }
+    int linesDrawn = 0;
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("lines"));
+        dc.StartPage();
+        // Drawn at half scale, 100 pixels in, as the field is drawn on a drill page.
+        dc.SetDeviceOrigin(100, 100);
+        dc.SetUserScale(0.5, 0.5);
+        // A black band 10 pixels wide along y = 100 from x = 100 to 600 ...
+        dc.SetPen(wxPen(*wxBLACK, 20));
+        dc.DrawLine(0, 0, 1000, 0);
+        ++linesDrawn;
+        // ... covered by a red picture at x 500-510, white text at x 150- and a white box at x 300-400.
+        dc.DrawBitmap(red, 800, -20, false);
+        dc.SetFont(wxFontInfo(wxSize(0, 60)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetTextForeground(*wxWHITE);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText("MMMM", 100, -30);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(400, -40, 200, 80);
+        // A line across the page while a clip holds the left part: y = 250, clipped at x = 300.
+        dc.SetPen(wxPen(*wxBLACK, 20));
+        dc.SetClippingRegion(0, 200, 400, 200);
+        dc.DrawLine(0, 300, 1000, 300);
+        ++linesDrawn;
+        dc.DestroyClippingRegion();
+        // A dashed line goes the toolkit's way, dashes and all: y = 400.
+        wxPen dashed(*wxBLACK, 8, wxPENSTYLE_LONG_DASH);
+        dashed.SetCap(wxCAP_BUTT);
+        dc.SetPen(dashed);
+        dc.DrawLine(0, 600, 1000, 600);
+        ++linesDrawn;
+        // Forty thin rules in one pen, at y = 500 and below.
+        dc.SetPen(wxPen(*wxBLACK, 2));
+        for (int i = 0; i < 40; ++i, ++linesDrawn) dc.DrawLine(0, 800 + 20 * i, 1000, 800 + 20 * i);
+        // A pen nobody sees draws nothing.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawLine(0, 1800, 1000, 1800);
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    ASSERT_EQ(page.GetSize(), wxSize(794, 1123));
+    // The band: 10 pixels wide, black where nothing covers it.
+    EXPECT_TRUE(Dark(page, 120, 100));
+    EXPECT_TRUE(Dark(page, 280, 96) && Dark(page, 280, 103));
+    EXPECT_TRUE(White(page, 280, 91) && White(page, 280, 109));
+    EXPECT_TRUE(Dark(page, 450, 100));
+    // What was drawn after it lies over it.
+    EXPECT_TRUE(White(page, 350, 100));
+    EXPECT_EQ(page.GetRed(505, 97), 255);
+    EXPECT_LT(page.GetGreen(505, 97), 40);
+    int whiteInText = 0;
+    for (int x = 150; x < 260; ++x) whiteInText += White(page, x, 100) ? 1 : 0;
+    EXPECT_GT(whiteInText, 10);
+    // The clipped line ends at the clip.
+    EXPECT_TRUE(Dark(page, 200, 250));
+    EXPECT_TRUE(White(page, 350, 250));
+    EXPECT_TRUE(White(page, 550, 250));
+    // The dashed line has its gaps.
+    int dark = 0, light = 0;
+    for (int x = 105; x < 595; ++x) (Dark(page, x, 400) ? dark : light) += White(page, x, 400) || Dark(page, x, 400);
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(light, 30);
+    // Every thin rule is there, and nothing where the unseen pen went.
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(White(page, 300, 500 + 10 * i)) << "rule " << i;
+    EXPECT_TRUE(White(page, 300, 1000));
+
+    // Written as plain paths: no save, matrix and restore per line, one path for the forty rules.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    ASSERT_FALSE(content.empty());
+    EXPECT_LT(pdfdc_test::Operators(content, "cm"), 6) << content;
+    EXPECT_LT(pdfdc_test::Operators(content, "S"), 8) << content;
+    EXPECT_GT(linesDrawn, 40);
+}
