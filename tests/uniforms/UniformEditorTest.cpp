@@ -111,14 +111,16 @@ protected:
     }
     static wxString ModelFolder() { return cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/"; }
     // A uniform "Bare" beside the default one: the default's dress without the
-    // shirt front's material, so that the shirt front takes its first texture.
-    static void WriteBareUniform(ToolUEPanel* panel) {
+    // shirt front's material, so that the shirt front takes its first texture;
+    // with mapless, the shirt front has a material without any map instead.
+    static void WriteBareUniform(ToolUEPanel* panel, bool mapless = false) {
         std::string text = cdz::test::ReadBytes(ModelFolder() + "Cadenzia.uni");
-        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-                 {"Directory = Cadenzia/", "Directory = Bare/"},
-                 {"Name = Cadenzia", "Name = Bare"},
-                 {"Editable = false\n", ""},
-                 {"5\t=\tShirtFront_material.xrf\n", ""}}) {
+        std::vector<std::pair<std::string, std::string>> changes{
+            {"Directory = Cadenzia/", "Directory = Bare/"}, {"Name = Cadenzia", "Name = Bare"}, {"Editable = false\n", ""}};
+        if (!mapless) {
+            changes.emplace_back("5\t=\tShirtFront_material.xrf\n", "");
+        }
+        for (const auto& [from, to] : changes) {
             const size_t at = text.find(from);
             ASSERT_NE(at, std::string::npos) << from;
             text.replace(at, from.size(), to);
@@ -131,6 +133,12 @@ protected:
             if (!file.Contains("ShirtFront")) {
                 wxCopyFile(file, ModelFolder() + "Bare/" + wxFileName(file).GetFullName());
             }
+        }
+        if (mapless) {
+            cdz::test::WriteBytes(ModelFolder() + "Bare/ShirtFront_material.xrf",
+                                  "<MATERIAL VERSION=\"1000\" NUMMAPS=\"0\">\n <AMBIENT>255 255 255 255</AMBIENT>\n"
+                                  " <DIFFUSE>255 255 255 255</DIFFUSE>\n <SPECULAR>60 60 60 255</SPECULAR>\n"
+                                  " <SHININESS>12</SHININESS>\n</MATERIAL>\n");
         }
         panel->GetCurrentModelGroup()->LoadUniformProfiles();
         panel->UpdateToolDisplay();
@@ -495,6 +503,44 @@ TEST_F(UniformEditor, UndoingARegionsFirstTextureLeavesTheRegionWithoutOne) {
     EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Bare.uni"), saved);
     EXPECT_FALSE(wxFileExists(ModelFolder() + "Bare/ShirtFront_material.xrf"));
     EXPECT_EQ(Profiles(panel->GetCurrentModelGroup()), profiles);
+}
+
+// A region whose material was read without any map takes a texture (the map is
+// made for it); undone, the material is there again without a map, and saved
+// it is the file it was.
+TEST_F(UniformEditor, AFirstTextureInAMaterialWithoutMapsIsUndoneToTheMaterialAlone) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    WriteBareUniform(panel, true);
+    ChooseInList(panel->GetUniformList(), "Bare");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    ASSERT_NE(RegionMaterial(panel, *shirt), nullptr);
+    ASSERT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 0);
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    Uniform* bare = panel->GetCurrentUniform();
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Bare/ShirtFront_material.xrf");
+    ASSERT_NE(material.find("NUMMAPS=\"0\""), std::string::npos) << material;
+
+    const wxColour green(20, 200, 20);
+    const int greenBefore = CountPixels(green);
+    _prompts->AnswerFile(Picture("green.png", green));
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    ASSERT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    EXPECT_EQ(bare->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), _scratch + "/green.png");
+    EXPECT_GT(CountPixels(green), greenBefore + 200) << "the shirt front shows no green";
+    Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+    tool->Undo();
+    ASSERT_NE(RegionMaterial(panel, *shirt), nullptr);
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 0);
+    EXPECT_TRUE(bare->HasMaterial(shirt->_id));
+    EXPECT_FALSE(bare->GetRegion(shirt->_id).GetTextureFile().IsOk());
+    EXPECT_LT(CountPixels(green), greenBefore + 50) << "the texture is still shown";
+    tool->Redo();
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    tool->Undo();
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Bare/ShirtFront_material.xrf"), material);
 }
 
 // Copied from a uniform whose shirt front has a shape, the region's first shape
