@@ -933,6 +933,8 @@ void ToolUEPanel::SetModel(const wxString& name) {
                                                               : prv_GetUniform("Cadenzia");
     }
     _modelInstance = control->NewModelInstance(name);
+    const ModelSetInstance* made = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
+    _modelSerial = made != nullptr ? made->GetSerial() : 0;
     control->SetEquipment(name == PerformerModels::kMaleModelName ? "trumpet" : "Saber");
     control->SetCurrentModel(_modelName, _modelInstance);
     SetUniform(_modelInstance, _currentUniform);
@@ -943,10 +945,17 @@ void ToolUEPanel::ReleasePreviewInstance() {
     if (_modelInstance < 0 || !control->HasModelGroup(_modelName)) {
         return;
     }
-    control->SetCurrentModel(_modelName, _modelInstance);
-    control->GetModelGroup(_modelName)->DeleteModelSetInstance(_modelInstance);
+    // Found by its serial: a drill read while the editor stayed open took it
+    // with the old drill's bodies, and the index may now be a performer's.
+    const int index = control->GetModelGroup(_modelName)->FindInstance(_modelSerial);
+    if (index >= 0) {
+        control->SetCurrentModel(_modelName, index);
+        // Through the performer list, which moves the indices of the bodies after it.
+        PerformerListSingleton::GetInstance()->ReleaseModelInstance(_modelName, index);
+    }
     _attachedAccessories.clear();
     _modelInstance = -1;
+    _modelSerial = 0;
 }
 
 void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {

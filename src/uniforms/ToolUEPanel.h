@@ -187,6 +187,7 @@ private:
     ToolUniformEditor* _tool = nullptr;
     wxString _modelName;
     int _modelInstance = -1;
+    int _modelSerial = 0;  // of the preview instance, which other instances' going moves
     Uniform* _currentUniform = nullptr;
     wxColour _copiedColour{255, 255, 255, 255};
     ModelPart* _currentPart = nullptr;

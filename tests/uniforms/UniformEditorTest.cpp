@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -651,6 +653,46 @@ TEST_F(UniformEditor, OpeningAndClosingWithoutEditsChangesNoFileNorProfile) {
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
     EXPECT_EQ(Profiles(group), profiles);
     EXPECT_EQ(UniformFiles(), before);
+}
+
+// A drill read while the editor stays open (its question about unsaved changes
+// answered Cancel) goes with every body of the old drill, the editor's among
+// them; closing the editor afterwards takes no body of the new drill's
+// performers, whose bodies are each their own.
+TEST_F(UniformEditor, ClosingTheEditorAfterADrillWasReadTakesNoPerformersBody) {
+    AddRow(3);
+    const wxString three = _scratch + "/three.drl";
+    ASSERT_TRUE(_frame->SaveDrl(three));
+    AddRow(5);
+    const wxString drill = _scratch + "/eight.drl";
+    ASSERT_TRUE(_frame->SaveDrl(drill));
+    ASSERT_TRUE(_frame->Load(three, true));
+    ASSERT_EQ(List()->GetPerformerCount(), 3);
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    ModelGroup* male = panel->GetCurrentModelGroup();
+    ASSERT_EQ(panel->GetModelInstance(), 3);
+    MakeNew(panel, "Blue");
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+    _prompts->AnswerMessage(wxCANCEL);
+    _prompts->AnswerMessage(wxCANCEL);
+    ASSERT_TRUE(_frame->Load(drill, true));
+    ASSERT_EQ(List()->GetPerformerCount(), 8);
+    ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+
+    _prompts->AnswerMessage(wxNO);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    std::set<int> bodies;
+    for (int i = 1; i <= 8; ++i) {
+        const std::shared_ptr<Performer> performer = List()->GetPerformerByName(std::to_string(i));
+        ASSERT_NE(performer, nullptr) << i;
+        const int index = performer->GetModelIndex();
+        EXPECT_NE(male->GetInstance(index), nullptr) << "performer " << i << " has no body";
+        bodies.insert(index);
+    }
+    EXPECT_EQ(bodies.size(), 8u);
+    EXPECT_EQ(male->GetInstanceCount(), 8);
 }
 
 }  // namespace
