@@ -188,6 +188,15 @@ void ModelGroup::DeleteModelSetInstance(int index) {
     _instances.erase(_instances.begin() + index);
 }
 
+int ModelGroup::FindInstance(int serial) const {
+    for (int i = 0; i < GetInstanceCount(); ++i) {
+        if (_instances[i]->GetSerial() == serial) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 ModelPart* ModelGroup::FindPartByName(const wxString& name) const {
     for (const auto& part : _parts) {
         if (part->_name == name) {

@@ -47,6 +47,8 @@ public:
     // Instances.
     int NewModelSetInstance();
     void DeleteModelSetInstance(int index);
+    // The present index of the instance with that serial number; -1 when it is gone.
+    int FindInstance(int serial) const;
     void DeleteAllInstances() {
         _instances.clear();
         _currentInstance = 0;

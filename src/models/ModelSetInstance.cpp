@@ -8,7 +8,11 @@
 
 #include <cal3d/cal3d.h>
 
-ModelSetInstance::ModelSetInstance() = default;
+namespace {
+int gLastInstanceSerial = 0;
+}
+
+ModelSetInstance::ModelSetInstance() : _serial(++gLastInstanceSerial) {}
 
 ModelSetInstance::~ModelSetInstance() {
     _bottom.reset();

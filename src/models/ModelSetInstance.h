@@ -33,6 +33,10 @@ public:
     // Drops the names of the one-shot actions that have ended.
     void PruneActions();
 
+    // A number no other instance of this run has. An instance's index in its
+    // group changes when an earlier one goes; this number does not.
+    int GetSerial() const { return _serial; }
+
     CallyModel* GetTop() const { return _top.get(); }
     CallyModel* GetBottom() const { return _bottom.get(); }
     void SetModels(std::unique_ptr<CallyModel> top, std::unique_ptr<CallyModel> bottom);
@@ -48,6 +52,7 @@ public:
     wxString _uniformName;
 
 private:
+    const int _serial;
     std::unique_ptr<CallyModel> _top;
     std::unique_ptr<CallyModel> _bottom;
 };

@@ -9,7 +9,11 @@ void UAUniformTextureLoad::HandleUndo() {
         return;
     }
     // A file that no longer loads is reported by the editor; the step still swaps so redo stays in step.
-    _panel->LoadTexture(_folderA, _fileA, _part, _shape);
+    if (_fileA.empty()) {
+        _panel->UnloadTexture(_part, _shape, _hadNoMaterial);
+    } else {
+        _panel->LoadTexture(_folderA, _fileA, _part, _shape);
+    }
     std::swap(_folderA, _folderB);
     std::swap(_fileA, _fileB);
 }

@@ -21,4 +21,8 @@ public:
     // Gives the part's region the image folder + fileName as its texture, or
     // as its shape with shape set; false when the image does not load.
     virtual bool LoadTexture(const wxString& folder, const wxString& fileName, ModelPart* part, bool shape) = 0;
+    // Takes the part's region texture (or shape) away again, as it was before
+    // the region had one; with dropMaterial the region's material, made for
+    // that first texture, goes as well and the region has none.
+    virtual void UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) = 0;
 };

@@ -51,6 +51,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 
 const char* const ToolUEPanel::kSlots[ToolUEPanel::kSlotCount] = {"Head", "Plume", "Arms",      "Body",
                                                                   "Neck", "Shoulders", "Legs", "Feet"};
@@ -436,6 +438,8 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
         return false;
     }
     wxBusyCursor busy;
+    // Undo and redo come here too: the GL textures belong to the field canvas's context.
+    prv_MakeContextCurrent();
     ModelGroup* group = GetCurrentModelGroup();
     ModelSetInstance* instance = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
     if (group == nullptr || !group->HasCoreModels() || instance == nullptr || instance->GetTop() == nullptr ||
@@ -489,10 +493,14 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
         } else if (CalMesh* mesh = calModel->getMesh(part->_meshId)) {
             mesh->setMaterialSet(set);
         }
-    } else if (shape && material->getMapCount() < 2) {
+    } else if (material->getMapCount() <= map) {
+        // A shape makes room for its map; so does a texture in a material read without any.
         std::vector<CalCoreMaterial::Map>& maps = material->getVectorMap();
-        maps.resize(2);
-        material->setMapUserData(1, nullptr);
+        const int before = material->getMapCount();
+        maps.resize(map + 1);
+        for (int i = before; i <= map; ++i) {
+            material->setMapUserData(i, nullptr);
+        }
     }
     if (auto* old = static_cast<unsigned int*>(material->getMapUserData(map))) {
         wxLogDebug("ToolUEPanel::LoadTexture: glDeleteTextures=%u", *old);
@@ -514,6 +522,91 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
     material->setFilename(folder.utf8_string());
     material->getVectorMap()[map].strFilename = fileName.utf8_string();
     return true;
+}
+
+CalCoreMaterial* ToolUEPanel::prv_RegionMaterial(const ModelPart& part, int* materialId) const {
+    ModelGroup* group = GetCurrentModelGroup();
+    if (materialId != nullptr) {
+        *materialId = -1;
+    }
+    if (group == nullptr || !group->HasCoreModels() || _currentUniform == nullptr) {
+        return nullptr;
+    }
+    CalCoreModel* core = part._id >= 4000 ? group->GetCoreModelBottom() : group->GetCoreModelTop();
+    const int id = core->getCoreMaterialId(part._id, _currentUniform->GetId());
+    CalCoreMaterial* material = id >= 0 ? core->getCoreMaterial(id) : nullptr;
+    if (materialId != nullptr && material != nullptr) {
+        *materialId = id;
+    }
+    return material;
+}
+
+void ToolUEPanel::UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) {
+    int materialId = -1;
+    CalCoreMaterial* material = part != nullptr ? prv_RegionMaterial(*part, &materialId) : nullptr;
+    if (material == nullptr) {
+        return;
+    }
+    prv_MakeContextCurrent();
+    const int map = shape ? 1 : 0;
+    if (map < material->getMapCount()) {
+        if (auto* old = static_cast<unsigned int*>(material->getMapUserData(map))) {
+            CalCoreModelLoader::ReleaseTexture(*old);
+            delete old;
+            material->setMapUserData(map, nullptr);
+        }
+        // The last map goes with its image: the material has the maps it had before.
+        std::vector<CalCoreMaterial::Map>& maps = material->getVectorMap();
+        if (map == material->getMapCount() - 1) {
+            maps.resize(map);
+        } else {
+            maps[map].strFilename.clear();
+        }
+    }
+    std::map<int, UniformRegion>& regions = _currentUniform->GetRegions();
+    const auto record = regions.find(part->_id);
+    if (record != regions.end()) {
+        if (shape) {
+            record->second.SetShapeFile(wxFileName());
+        } else {
+            record->second.SetTextureFile(wxFileName());
+        }
+    }
+    if (shape || !dropMaterial) {
+        return;
+    }
+    // The material was made for the region's first texture: it goes, and the
+    // region and the preview model are without one again.
+    ModelGroup* group = GetCurrentModelGroup();
+    const bool bottom = part->_id >= 4000;
+    CalCoreModel* core = bottom ? group->GetCoreModelBottom() : group->GetCoreModelTop();
+    const int set = _currentUniform->GetId();
+    CalCoreModelLoader::FreeMaterialHolders(material);
+    core->setCoreMaterialId(part->_id, set, -1);
+    core->unloadCoreMaterial(materialId);
+    if (part->_materialId == materialId) {
+        part->_materialId = -1;
+    }
+    ModelSetInstance* instance = group->GetInstance(_modelInstance);
+    CallyModel* model = instance == nullptr ? nullptr : bottom ? instance->GetBottom() : instance->GetTop();
+    CalMesh* mesh = model != nullptr ? model->getCalModel()->getMesh(part->_meshId) : nullptr;
+    if (mesh != nullptr && IsBodyRegion(*part)) {
+        if (CalSubmesh* submesh = mesh->getSubmesh(part->_submeshId)) {
+            submesh->setCoreMaterialId(-1);
+        }
+    } else if (mesh != nullptr) {
+        mesh->setMaterialSet(set);
+    }
+    if (record != regions.end()) {
+        const UniformRegion& region = record->second;
+        const bool bare = !region.GetTextureFile().IsOk() && !region.GetShapeFile().IsOk() &&
+                          region.GetMaterialName().empty() && region.GetDefaultMaterialId() == -1;
+        if (bare) {
+            regions.erase(record);
+        } else {
+            record->second.SetMaterial(region.GetMaterialName(), -1, false);
+        }
+    }
 }
 
 bool ToolUEPanel::LoadDefaultMaterial(ModelPart& part) {
@@ -563,10 +656,15 @@ UAUniformTextureLoad* ToolUEPanel::MakeTextureLoadAction(const wxString& folder,
     if (_currentPart == nullptr || _currentUniform == nullptr) {
         return nullptr;
     }
-    const UniformRegion& region = _currentUniform->GetRegion(_currentPart->_id);
+    // Looked up without adding a record: the region may have none yet.
+    const std::map<int, UniformRegion>& regions = _currentUniform->GetRegions();
+    const auto record = regions.find(_currentPart->_id);
+    const UniformRegion empty;
+    const UniformRegion& region = record != regions.end() ? record->second : empty;
     const wxFileName& previous = shape ? region.GetShapeFile() : region.GetTextureFile();
+    const bool hadNoMaterial = prv_RegionMaterial(*_currentPart) == nullptr;
     return new UAUniformTextureLoad(this, _currentPart, previous.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR),
-                                    folder, previous.GetFullName(), fileName, shape);
+                                    folder, previous.GetFullName(), fileName, shape, hadNoMaterial);
 }
 
 void ToolUEPanel::ChangeTexture(const wxString& profileName) {
@@ -578,17 +676,29 @@ void ToolUEPanel::ChangeTexture(const wxString& profileName) {
         return;
     }
     prv_MakeContextCurrent();
-    const UniformRegion source = profile->GetRegion(_currentPart->_id);
+    // The profile stays as it was read: a region it lacks gives empty file names.
+    const auto found = profile->GetRegions().find(_currentPart->_id);
+    const UniformRegion source = found != profile->GetRegions().end() ? found->second : UniformRegion();
     const wxString textureFolder = source.GetTextureFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     const wxString shapeFolder = source.GetShapeFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    auto* action = new UAMultipleUndos(MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false));
-    action->AddAction(MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true));
+    // Both steps see the region as it was before either image is loaded.
+    std::unique_ptr<UAUniformTextureLoad> textureStep(
+        MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false));
+    std::unique_ptr<UAUniformTextureLoad> shapeStep(
+        MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true));
     const bool texture = LoadTexture(textureFolder, source.GetTextureFile().GetFullName(), _currentPart, false);
     const bool shape = LoadTexture(shapeFolder, source.GetShapeFile().GetFullName(), _currentPart, true);
+    // Only an image that was loaded is part of the step: redoing one that was
+    // not would take the region's own image away.
     if (texture || shape) {
+        auto* action = new UAMultipleUndos();
+        if (texture) {
+            action->AddAction(textureStep.release());
+        }
+        if (shape) {
+            action->AddAction(shapeStep.release());
+        }
         _undo->AddAction(action);
-    } else {
-        delete action;
     }
     prv_RefreshViews();
 }
@@ -823,6 +933,8 @@ void ToolUEPanel::SetModel(const wxString& name) {
                                                               : prv_GetUniform("Cadenzia");
     }
     _modelInstance = control->NewModelInstance(name);
+    const ModelSetInstance* made = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
+    _modelSerial = made != nullptr ? made->GetSerial() : 0;
     control->SetEquipment(name == PerformerModels::kMaleModelName ? "trumpet" : "Saber");
     control->SetCurrentModel(_modelName, _modelInstance);
     SetUniform(_modelInstance, _currentUniform);
@@ -833,10 +945,17 @@ void ToolUEPanel::ReleasePreviewInstance() {
     if (_modelInstance < 0 || !control->HasModelGroup(_modelName)) {
         return;
     }
-    control->SetCurrentModel(_modelName, _modelInstance);
-    control->GetModelGroup(_modelName)->DeleteModelSetInstance(_modelInstance);
+    // Found by its serial: a drill read while the editor stayed open took it
+    // with the old drill's bodies, and the index may now be a performer's.
+    const int index = control->GetModelGroup(_modelName)->FindInstance(_modelSerial);
+    if (index >= 0) {
+        control->SetCurrentModel(_modelName, index);
+        // Through the performer list, which moves the indices of the bodies after it.
+        PerformerListSingleton::GetInstance()->ReleaseModelInstance(_modelName, index);
+    }
     _attachedAccessories.clear();
     _modelInstance = -1;
+    _modelSerial = 0;
 }
 
 void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {

@@ -60,6 +60,7 @@ public:
 
     // Region images.
     bool LoadTexture(const wxString& folder, const wxString& fileName, ModelPart* part, bool shape) override;
+    void UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) override;
     bool LoadDefaultMaterial(ModelPart& part);
     static void ApplyColourToMaterial(CalCoreMaterial* material, const wxColour& colour);
     static void SetMaterialColour(CalCoreMaterial* material, const CalCoreMaterial::Color& colour);
@@ -172,6 +173,8 @@ private:
     // The parts of the preview model's group (null without the group).
     std::vector<std::unique_ptr<ModelPart>>* prv_Parts() const;
     void prv_Relayout(bool erase);
+    // The core material the shown uniform gives the part's region (null when it has none).
+    CalCoreMaterial* prv_RegionMaterial(const ModelPart& part, int* materialId = nullptr) const;
     // Asks about unsaved changes and clears the stack; false on Cancel.
     bool prv_LeaveShownUniform();
     // The active uniform of that name, loaded from its profile on first use.
@@ -184,6 +187,7 @@ private:
     ToolUniformEditor* _tool = nullptr;
     wxString _modelName;
     int _modelInstance = -1;
+    int _modelSerial = 0;  // of the preview instance, which other instances' going moves
     Uniform* _currentUniform = nullptr;
     wxColour _copiedColour{255, 255, 255, 255};
     ModelPart* _currentPart = nullptr;

@@ -12,6 +12,7 @@
 #include <wx/log.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -84,13 +85,23 @@ public:
     void SetCurrentPart(ModelPart* part) override { current = part; }
     bool LoadTexture(const wxString& folder, const wxString& fileName, ModelPart* part, bool shape) override {
         (shape ? shapes : textures)[part] = folder + "|" + fileName;
+        if (!shape) {
+            bare.erase(part);
+        }
         return true;
+    }
+    void UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) override {
+        (shape ? shapes : textures).erase(part);
+        if (!shape && dropMaterial) {
+            bare.insert(part);
+        }
     }
 
     std::map<wxString, ModelPart*> worn;
     std::map<ModelPart*, bool> overlay;
     std::map<ModelPart*, wxString> textures;
     std::map<ModelPart*, wxString> shapes;
+    std::set<ModelPart*> bare;  // regions without a material
     ModelPart* current = nullptr;
 };
 
@@ -224,4 +235,35 @@ TEST(EquipmentUndo, TextureAndShapeOfACopiedRegionReturnInOneStep) {
     stack.Redo();
     EXPECT_EQ(editor.textures[&shirt], "/u/Red/|/u/Red/ShirtFront.png");
     EXPECT_EQ(editor.shapes[&shirt], "/u/Red/|/u/Red/ShirtFrontAlpha.png");
+}
+
+// A region's first texture and shape have no earlier file: undoing them takes
+// the images away, the texture with the material made for it; redo loads them again.
+TEST(EquipmentUndo, TheFirstTextureAndShapeOfARegionAreTakenAwayAgain) {
+    FakeEditor editor;
+    ModelPart gauntlets("Gauntlets");
+    UndoSingleton stack;
+    auto* group = new UAMultipleUndos(
+        new UAUniformTextureLoad(&editor, &gauntlets, "", "/u/Blue/", "", "Gauntlets.png", false, true));
+    group->AddAction(new UAUniformTextureLoad(&editor, &gauntlets, "", "/u/Blue/", "", "GauntletsAlpha.png", true, true));
+    stack.AddAction(group);
+    editor.LoadTexture("/u/Blue/", "Gauntlets.png", &gauntlets, false);
+    editor.LoadTexture("/u/Blue/", "GauntletsAlpha.png", &gauntlets, true);
+
+    stack.Undo();
+    EXPECT_EQ(editor.textures.count(&gauntlets), 0u);
+    EXPECT_EQ(editor.shapes.count(&gauntlets), 0u);
+    EXPECT_EQ(editor.bare.count(&gauntlets), 1u);
+    stack.Redo();
+    EXPECT_EQ(editor.textures[&gauntlets], "/u/Blue/|Gauntlets.png");
+    EXPECT_EQ(editor.shapes[&gauntlets], "/u/Blue/|GauntletsAlpha.png");
+    EXPECT_EQ(editor.bare.count(&gauntlets), 0u);
+
+    // A region that had a material keeps it when its first texture is undone.
+    ModelPart sash("Sash");
+    stack.AddAction(new UAUniformTextureLoad(&editor, &sash, "", "/u/Blue/", "", "Sash.png", false, false));
+    editor.LoadTexture("/u/Blue/", "Sash.png", &sash, false);
+    stack.Undo();
+    EXPECT_EQ(editor.textures.count(&sash), 0u);
+    EXPECT_EQ(editor.bare.count(&sash), 0u);
 }

@@ -19,6 +19,11 @@
 #include <cal3d/cal3d.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +112,68 @@ protected:
         list->GetEventHandler()->ProcessEvent(pick);
     }
     static wxString ModelFolder() { return cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/"; }
+    // A uniform "Bare" beside the default one: the default's dress without the
+    // shirt front's material, so that the shirt front takes its first texture;
+    // with mapless, the shirt front has a material without any map instead.
+    static void WriteBareUniform(ToolUEPanel* panel, bool mapless = false) {
+        std::string text = cdz::test::ReadBytes(ModelFolder() + "Cadenzia.uni");
+        std::vector<std::pair<std::string, std::string>> changes{
+            {"Directory = Cadenzia/", "Directory = Bare/"}, {"Name = Cadenzia", "Name = Bare"}, {"Editable = false\n", ""}};
+        if (!mapless) {
+            changes.emplace_back("5\t=\tShirtFront_material.xrf\n", "");
+        }
+        for (const auto& [from, to] : changes) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        cdz::test::WriteBytes(ModelFolder() + "Bare.uni", text);
+        wxFileName::Mkdir(ModelFolder() + "Bare", 0777, wxPATH_MKDIR_FULL);
+        wxArrayString files;
+        wxDir::GetAllFiles(ModelFolder() + "Cadenzia", &files);
+        for (const wxString& file : files) {
+            if (!file.Contains("ShirtFront")) {
+                wxCopyFile(file, ModelFolder() + "Bare/" + wxFileName(file).GetFullName());
+            }
+        }
+        if (mapless) {
+            cdz::test::WriteBytes(ModelFolder() + "Bare/ShirtFront_material.xrf",
+                                  "<MATERIAL VERSION=\"1000\" NUMMAPS=\"0\">\n <AMBIENT>255 255 255 255</AMBIENT>\n"
+                                  " <DIFFUSE>255 255 255 255</DIFFUSE>\n <SPECULAR>60 60 60 255</SPECULAR>\n"
+                                  " <SHININESS>12</SHININESS>\n</MATERIAL>\n");
+        }
+        panel->GetCurrentModelGroup()->LoadUniformProfiles();
+        panel->UpdateToolDisplay();
+    }
+    // Every file under the user's uniforms folder with its bytes.
+    static std::map<wxString, std::string> UniformFiles() {
+        std::map<wxString, std::string> all;
+        wxArrayString files;
+        wxDir::GetAllFiles(cdz::misc::GetUniformsDir(false), &files);
+        for (const wxString& file : files) {
+            all[file] = cdz::test::ReadBytes(file);
+        }
+        return all;
+    }
+    // What a model group's profiles hold: names, regions and their files.
+    static std::vector<std::string> Profiles(ModelGroup* group) {
+        std::vector<std::string> lines;
+        for (const auto& profile : group->GetUniformProfiles()) {
+            lines.push_back(profile->GetName().utf8_string() + " " + profile->GetFileName().GetFullPath().utf8_string());
+            for (const auto& [id, region] : profile->GetRegions()) {
+                lines.push_back(std::to_string(id) + " " + region.GetMaterialName().utf8_string() + " " +
+                                std::to_string(region.GetMaterialId()) + " " +
+                                region.GetTextureFile().GetFullPath().utf8_string() + " " +
+                                region.GetShapeFile().GetFullPath().utf8_string());
+            }
+        }
+        return lines;
+    }
+    // The region's core material in the shown uniform (null without one).
+    static CalCoreMaterial* RegionMaterial(ToolUEPanel* panel, const ModelPart& part) {
+        Uniform* uniform = panel->GetCurrentUniform();
+        return panel->GetCoreMaterial(part._id, uniform->GetRegionMaterialId(part._id));
+    }
 
     wxString _scratch;
 };
@@ -389,6 +456,243 @@ TEST_F(UniformEditor, TexturesComeFromOtherUniformsInOneStep) {
     EXPECT_TRUE(panel->GetCurrentUniform()->HasMaterial(gauntlets->_id));
     EXPECT_TRUE(panel->LoadTexture(_scratch + "/", "white.png", gauntlets, true));
     _prompts->AnswerMessage(wxNO);
+}
+
+// A region's first texture has no earlier picture: undone, the region is
+// without texture and material again, as the uniform was read, and the saved
+// file is the one saved before; redone, the texture is back.
+TEST_F(UniformEditor, UndoingARegionsFirstTextureLeavesTheRegionWithoutOne) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    WriteBareUniform(panel);
+    ChooseInList(panel->GetUniformList(), "Bare");
+    Uniform* bare = panel->GetCurrentUniform();
+    ASSERT_EQ(bare->GetName(), "Bare");
+    ASSERT_TRUE(bare->IsEditable());
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    ASSERT_FALSE(bare->HasMaterial(shirt->_id));
+    const std::vector<std::string> profiles = Profiles(panel->GetCurrentModelGroup());
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    bare = panel->GetCurrentUniform();
+    const std::string saved = cdz::test::ReadBytes(ModelFolder() + "Bare.uni");
+    ASSERT_EQ(saved.find("ShirtFront_material.xrf"), std::string::npos);
+
+    const wxColour green(20, 200, 20);
+    const int greenBefore = CountPixels(green);
+    const wxString picture = Picture("green.png", green);
+    _prompts->AnswerFile(picture);
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    ASSERT_TRUE(bare->HasMaterial(shirt->_id));
+    EXPECT_EQ(bare->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), picture);
+    EXPECT_GT(CountPixels(green), greenBefore + 200) << "the shirt front shows no green";
+    Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+
+    tool->Undo();
+    EXPECT_FALSE(bare->HasMaterial(shirt->_id));
+    EXPECT_EQ(bare->GetRegions().count(shirt->_id), 0u);
+    EXPECT_EQ(RegionMaterial(panel, *shirt), nullptr);
+    EXPECT_LT(CountPixels(green), greenBefore + 50) << "the texture is still shown";
+    EXPECT_FALSE(panel->HasUnsavedChanges());
+
+    tool->Redo();
+    ASSERT_TRUE(bare->HasMaterial(shirt->_id));
+    EXPECT_EQ(bare->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), picture);
+    EXPECT_GT(CountPixels(green), greenBefore + 200) << "redo shows no green";
+
+    tool->Undo();
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Bare.uni"), saved);
+    EXPECT_FALSE(wxFileExists(ModelFolder() + "Bare/ShirtFront_material.xrf"));
+    EXPECT_EQ(Profiles(panel->GetCurrentModelGroup()), profiles);
+}
+
+// A region whose material was read without any map takes a texture (the map is
+// made for it); undone, the material is there again without a map, and saved
+// it is the file it was.
+TEST_F(UniformEditor, AFirstTextureInAMaterialWithoutMapsIsUndoneToTheMaterialAlone) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    WriteBareUniform(panel, true);
+    ChooseInList(panel->GetUniformList(), "Bare");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    ASSERT_NE(RegionMaterial(panel, *shirt), nullptr);
+    ASSERT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 0);
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    Uniform* bare = panel->GetCurrentUniform();
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Bare/ShirtFront_material.xrf");
+    ASSERT_NE(material.find("NUMMAPS=\"0\""), std::string::npos) << material;
+
+    const wxColour green(20, 200, 20);
+    const int greenBefore = CountPixels(green);
+    _prompts->AnswerFile(Picture("green.png", green));
+    Click(panel->GetButton(ToolUEPanel::kLoadTexture));
+    ASSERT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    EXPECT_EQ(bare->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), _scratch + "/green.png");
+    EXPECT_GT(CountPixels(green), greenBefore + 200) << "the shirt front shows no green";
+    Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+    tool->Undo();
+    ASSERT_NE(RegionMaterial(panel, *shirt), nullptr);
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 0);
+    EXPECT_TRUE(bare->HasMaterial(shirt->_id));
+    EXPECT_FALSE(bare->GetRegion(shirt->_id).GetTextureFile().IsOk());
+    EXPECT_LT(CountPixels(green), greenBefore + 50) << "the texture is still shown";
+    tool->Redo();
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    tool->Undo();
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Bare/ShirtFront_material.xrf"), material);
+}
+
+// Copied from a uniform whose shirt front has a shape, the region's first shape
+// goes again on undo with the texture it came with; the material is as it was,
+// with one map, and so is its file when saved; a copy without a shape leaves the
+// region's own shape alone, done, undone and redone. An accessory put on an
+// empty slot comes off again.
+TEST_F(UniformEditor, UndoingAFirstShapeOrAccessoryGivesTheRegionBackAsItWas) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_EQ(shirt->_name, "ShirtFront");
+    Picture("white.png", *wxWHITE);
+    Picture("shape.png", *wxBLACK);
+    ASSERT_TRUE(panel->LoadTexture(_scratch + "/", "white.png", shirt, false));
+    ASSERT_TRUE(panel->LoadTexture(_scratch + "/", "shape.png", shirt, true));
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    ASSERT_TRUE(wxFileExists(ModelFolder() + "Blue/ShirtFrontAlpha.png"));
+    MakeNew(panel, "Red");
+    shirt = panel->GetCurrentPart();
+    Uniform* red = panel->GetCurrentUniform();
+    const std::string material = cdz::test::ReadBytes(ModelFolder() + "Red/ShirtFront_material.xrf");
+    ASSERT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    const wxString texture = red->GetRegion(shirt->_id).GetTextureFile().GetFullPath();
+
+    wxChoice* textures = panel->GetTextureChoice();
+    Choose(textures, Index(textures, "Blue"));
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 2);
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetShapeFile().GetFullPath(), ModelFolder() + "Blue/ShirtFrontAlpha.png");
+    Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+    tool->Undo();
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 1);
+    EXPECT_FALSE(red->GetRegion(shirt->_id).GetShapeFile().IsOk());
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), texture);
+    tool->Redo();
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 2);
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetShapeFile().GetFullPath(), ModelFolder() + "Blue/ShirtFrontAlpha.png");
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), ModelFolder() + "Blue/ShirtFront.png");
+    tool->Undo();
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Red/ShirtFront_material.xrf"), material);
+    EXPECT_FALSE(wxFileExists(ModelFolder() + "Red/ShirtFrontAlpha.png"));
+
+    // From a uniform without a shape only the texture is copied: undo and redo keep Red's own shape.
+    red = panel->GetCurrentUniform();
+    shirt = panel->GetCurrentPart();
+    ASSERT_TRUE(panel->LoadTexture(_scratch + "/", "shape.png", shirt, true));
+    Choose(textures, Index(textures, "Cadenzia"));
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), ModelFolder() + "Cadenzia/ShirtFront.tga");
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetShapeFile().GetFullPath(), _scratch + "/shape.png");
+    tool->Undo();
+    tool->Redo();
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetTextureFile().GetFullPath(), ModelFolder() + "Cadenzia/ShirtFront.tga");
+    EXPECT_EQ(RegionMaterial(panel, *shirt)->getMapCount(), 2);
+    EXPECT_EQ(red->GetRegion(shirt->_id).GetShapeFile().GetFullPath(), _scratch + "/shape.png");
+    Click(panel->GetButton(ToolUEPanel::kSave));
+
+    // Gauntlets on the empty Arms slot, then undone: the slot, the region list
+    // and the saved file are as before.
+    const std::string uni = cdz::test::ReadBytes(ModelFolder() + "Red.uni");
+    wxChoice* arms = panel->GetAccessoryChoice(2);
+    ASSERT_EQ(arms->GetStringSelection(), "None");
+    Choose(arms, 1);
+    ModelPart* gauntlets = panel->FindAttachedAccessory("Arms");
+    ASSERT_NE(gauntlets, nullptr);
+    EXPECT_NE(panel->GetRegionChoice()->FindString(gauntlets->_name), wxNOT_FOUND);
+    tool->Undo();
+    EXPECT_EQ(panel->FindAttachedAccessory("Arms"), nullptr);
+    EXPECT_EQ(arms->GetStringSelection(), "None");
+    EXPECT_EQ(panel->GetRegionChoice()->FindString(gauntlets->_name), wxNOT_FOUND);
+    EXPECT_EQ(panel->GetCurrentPart()->_name, "ShirtFront");
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Red.uni"), uni);
+    tool = ToolSingleton::Instance()->GetActiveTool();
+    Choose(arms, 1);
+    tool->Undo();
+    tool->Redo();
+    ASSERT_NE(panel->FindAttachedAccessory("Arms"), nullptr);
+    EXPECT_TRUE(panel->GetCurrentUniform()->HasMaterial(panel->FindAttachedAccessory("Arms")->_id));
+    _prompts->AnswerMessage(wxNO);
+}
+
+// Opening the editor and closing it without an edit writes no file and leaves
+// the profiles as they were read; looking at every region or at the other
+// model does neither.
+TEST_F(UniformEditor, OpeningAndClosingWithoutEditsChangesNoFileNorProfile) {
+    const std::map<wxString, std::string> before = UniformFiles();
+    ASSERT_FALSE(before.empty());
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    ModelGroup* group = panel->GetCurrentModelGroup();
+    const std::vector<std::string> profiles = Profiles(group);
+    wxChoice* regions = panel->GetRegionChoice();
+    for (int i = 0; i < static_cast<int>(regions->GetCount()); ++i) {
+        Choose(regions, i);
+    }
+    EXPECT_EQ(Profiles(group), profiles);
+    // The other model and back.
+    Choose(panel->GetModelChoice(), 1);
+    Choose(panel->GetModelChoice(), 0);
+    EXPECT_EQ(Profiles(group), profiles);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_EQ(Profiles(group), profiles);
+    EXPECT_EQ(UniformFiles(), before);
+    // Open again: the same.
+    ASSERT_NE(OpenEditor(), nullptr);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_EQ(Profiles(group), profiles);
+    EXPECT_EQ(UniformFiles(), before);
+}
+
+// A drill read while the editor stays open (its question about unsaved changes
+// answered Cancel) goes with every body of the old drill, the editor's among
+// them; closing the editor afterwards takes no body of the new drill's
+// performers, whose bodies are each their own.
+TEST_F(UniformEditor, ClosingTheEditorAfterADrillWasReadTakesNoPerformersBody) {
+    AddRow(3);
+    const wxString three = _scratch + "/three.drl";
+    ASSERT_TRUE(_frame->SaveDrl(three));
+    AddRow(5);
+    const wxString drill = _scratch + "/eight.drl";
+    ASSERT_TRUE(_frame->SaveDrl(drill));
+    ASSERT_TRUE(_frame->Load(three, true));
+    ASSERT_EQ(List()->GetPerformerCount(), 3);
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    ModelGroup* male = panel->GetCurrentModelGroup();
+    ASSERT_EQ(panel->GetModelInstance(), 3);
+    MakeNew(panel, "Blue");
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+    _prompts->AnswerMessage(wxCANCEL);
+    _prompts->AnswerMessage(wxCANCEL);
+    ASSERT_TRUE(_frame->Load(drill, true));
+    ASSERT_EQ(List()->GetPerformerCount(), 8);
+    ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+
+    _prompts->AnswerMessage(wxNO);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    std::set<int> bodies;
+    for (int i = 1; i <= 8; ++i) {
+        const std::shared_ptr<Performer> performer = List()->GetPerformerByName(std::to_string(i));
+        ASSERT_NE(performer, nullptr) << i;
+        const int index = performer->GetModelIndex();
+        EXPECT_NE(male->GetInstance(index), nullptr) << "performer " << i << " has no body";
+        bodies.insert(index);
+    }
+    EXPECT_EQ(bodies.size(), 8u);
+    EXPECT_EQ(male->GetInstanceCount(), 8);
 }
 
 }  // namespace

@@ -471,7 +471,7 @@ void ToolDEPanel::OnChoiceInstrument(wxCommandEvent& event) {
 void ToolDEPanel::prv_CreatePreviewModel() {
     ModelControl* models = _gui->GetModelControl();
     models->LoadBodies();
-    _modelInstance = models->NewModelInstance(PerformerModels::kMaleModelName);
+    NewPreviewInstance();
     models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
     models->SetEquipment("snare");
     models->SetUpperBodyPose(1710, 0.0f);

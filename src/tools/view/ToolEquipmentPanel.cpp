@@ -8,6 +8,8 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "models/ModelSetInstance.h"
+#include "performers/PerformerListSingleton.h"
 #include "sets/Prop.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/myStaticText.h"
@@ -304,10 +306,26 @@ void ToolEquipmentPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio:
 
 void ToolEquipmentPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
 
+int ToolEquipmentPanel::NewPreviewInstance() {
+    ModelControl* models = _gui->GetModelControl();
+    _modelInstance = models->NewModelInstance(_modelName);
+    ModelGroup* group = models->GetModelGroup(_modelName);
+    const ModelSetInstance* made = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
+    _modelSerial = made != nullptr ? made->GetSerial() : 0;
+    return _modelInstance;
+}
+
 void ToolEquipmentPanel::prv_DeletePreviewModel() {
     ModelControl* models = _gui->GetModelControl();
-    models->SetCurrentModel(_modelName, _modelInstance);
-    if (ModelGroup* group = models->GetModelGroup(_modelName)) {
-        group->DeleteModelSetInstance(_modelInstance);
+    ModelGroup* group = models->GetModelGroup(_modelName);
+    // Found by its serial: a drill read while the editor stayed open took it
+    // with the old drill's bodies, and the index may now be a performer's.
+    const int index = group != nullptr ? group->FindInstance(_modelSerial) : -1;
+    if (index >= 0) {
+        models->SetCurrentModel(_modelName, index);
+        // Through the performer list, which moves the indices of the bodies after it.
+        PerformerListSingleton::GetInstance()->ReleaseModelInstance(_modelName, index);
     }
+    _modelInstance = -1;
+    _modelSerial = 0;
 }

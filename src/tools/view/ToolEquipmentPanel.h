@@ -58,6 +58,8 @@ protected:
     };
 
     ToolEquipmentPanel(wxWindow* parent, const wxString& modelName);
+    // A new body of the model for the studio; it becomes the panel's.
+    int NewPreviewInstance();
 
     // The unsaved-changes question of the item kind; false: the caller stops.
     virtual bool prv_AskSaveChanges(int* answer) = 0;
@@ -102,6 +104,7 @@ protected:
     std::unique_ptr<Prop> _bannerProp;
     bool _savedPropTextures = false;
     int _modelInstance = -1;
+    int _modelSerial = 0;  // of the studio body, which other bodies' going moves
     bool _restoreOnCancel = true;
     wxString _previousName;
 

@@ -643,7 +643,7 @@ void ToolFEPanel::OnColourPole(wxColourPickerEvent& event) {
 void ToolFEPanel::prv_CreatePreviewModel() {
     ModelControl* models = _gui->GetModelControl();
     models->LoadBodies();
-    _modelInstance = models->NewModelInstance(PerformerModels::kFemaleModelName);
+    NewPreviewInstance();
     models->SetCurrentModel(PerformerModels::kFemaleModelName, _modelInstance);
     models->SetEquipment("Flag");
     models->SetEquipmentPose("Spin", 0.0f);

@@ -23,9 +23,12 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -323,6 +326,44 @@ TEST_F(EquipmentEditors, NewAndCancelAndTheUnsavedChangesQuestion) {
     ASSERT_TRUE(read.LoadDrumSet(listed->GetFileName(), true));
     EXPECT_NE(Centre(read.GetDrum("Snare")->GetTexture()), wxColour(250, 0, 0));
     read.Unload();
+}
+
+// A drill read while the drum editor stays open (its question about unsaved
+// changes answered Cancel) goes with every body, the studio's among them;
+// closing the editor afterwards takes no body of the new drill's performers.
+TEST_F(EquipmentEditors, ClosingAnEditorAfterADrillWasReadTakesNoPerformersBody) {
+    const wxString three = _pictures + "three.drl";
+    const wxString eight = _pictures + "eight.drl";
+    AddRow(3);
+    ASSERT_TRUE(_frame->SaveDrl(three));
+    AddRow(5);
+    ASSERT_TRUE(_frame->SaveDrl(eight));
+    ASSERT_TRUE(_frame->Load(three, true));
+    auto* panel = Open<ToolDEPanel>(kDrumEditorTool);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetModelInstance(), 3);
+    _prompts->AnswerFile(Picture("red.png", wxColour(250, 0, 0)));
+    Click(panel->GetButton(ToolDEPanel::kLoadTexture));
+    ASSERT_TRUE(panel->GetUndoStack()->CanUndo());
+    _prompts->AnswerMessage(wxCANCEL);
+    _prompts->AnswerMessage(wxCANCEL);
+    ASSERT_TRUE(_frame->Load(eight, true));
+    ASSERT_EQ(List()->GetPerformerCount(), 8);
+    ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kDrumEditorTool);
+
+    _prompts->AnswerMessage(wxNO);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ModelGroup* male = Group(PerformerModels::kMaleModelName);
+    std::vector<int> bodies;
+    for (int i = 1; i <= 8; ++i) {
+        const std::shared_ptr<Performer> performer = List()->GetPerformerByName(std::to_string(i));
+        ASSERT_NE(performer, nullptr) << i;
+        EXPECT_NE(male->GetInstance(performer->GetModelIndex()), nullptr) << "performer " << i << " has no body";
+        bodies.push_back(performer->GetModelIndex());
+    }
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    EXPECT_EQ(male->GetInstanceCount(), 8);
 }
 
 // The flag editor shows the default flag on the female model; colour, pole

@@ -1,0 +1,47 @@
+# Shared by the fuzz scripts of the readers that link the model library built by
+# run-document-fuzz.sh (run-uniform-fuzz.sh, run-equipment-fuzz.sh): sourced,
+# not run. The caller sets repo, out and libs first.
+
+fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
+
+# fuzz_build TARGET [SOURCE...]: fuzz/TARGET.cpp with the given program sources
+# and the whole model library, into $out/TARGET.
+fuzz_build() {
+  local target=$1
+  shift
+  [[ -f "$out/build/libcadenzia_model.a" ]] || "$repo/fuzz/run-document-fuzz.sh" 0 FuzzDrillArchive >/dev/null
+  clang++-14 -std=c++20 $fuzz_flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
+    -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" "$@" \
+    -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/$target"
+}
+
+# fuzz_run SECONDS MAX_LEN TARGET...: each target in turn on its corpus (seeded
+# from $out/seeds/TARGET), crash inputs kept in $out/crashes/TARGET; prints one
+# line per target.
+fuzz_run() {
+  local seconds=$1 max_len=$2
+  shift 2
+  # The targets' scratch folders go here; a worker that crashes cannot remove
+  # its own, so the whole folder goes when the runs end (or are interrupted).
+  local scratch
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/cdz-fuzz-scratch-XXXXXX")
+  # shellcheck disable=SC2064
+  trap "rm -rf '$scratch'" EXIT
+  local target corpus
+  for target in "$@"; do
+    corpus="$out/corpus/$target"
+    mkdir -p "$corpus" "$out/crashes/$target"
+    cp -n "$out/seeds/$target"/* "$corpus/" 2>/dev/null || true
+    # One worker in a child of its own, so that a crash is kept and the run goes on.
+    # No leak search: the toolkit's font library keeps what it allocates.
+    (cd "$out/crashes/$target" && TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=0 "$out/$target" \
+       -max_total_time="$seconds" -max_len="$max_len" -timeout=40 -rss_limit_mb=4096 -detect_leaks=0 -fork=1 \
+       -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -print_final_stats=1 "$corpus" >"$out/$target.log" 2>&1) ||
+      true
+    echo "$target: $(grep -c 'CRASH\|ERROR: AddressSanitizer\|runtime error' "$out/$target.log" || true) crash lines," \
+      "$(ls "$out/crashes/$target" | wc -l) files kept;" \
+      "$(grep -oE '^#[0-9]+' "$out/$target.log" | tail -1 | tr -d '#') executions; log $out/$target.log"
+  done
+  rm -rf "$scratch"
+  trap - EXIT
+}
