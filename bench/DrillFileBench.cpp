@@ -83,6 +83,26 @@ void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond);
 
+// What the program does on opening a drill before the first frame is drawn:
+// the open drill kept as text (put back should the read fail), the file read,
+// then the first count of the first set looked up, which builds the drill's
+// count tables and positions.
+void BM_OpenDrillToFirstCount(benchmark::State& state) {
+    DrillFileBenchDocument& fixture = DrillFileBenchFixture();
+    wxString error;
+    long code = 0;
+    const long long before = cdz::bench::gAllocations;
+    for (auto _ : state) {
+        const std::string backup = fixture.document.WriteText();
+        benchmark::DoNotOptimize(backup.size());
+        benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
+        DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,11 +1,12 @@
 #include "files/ArchiveReader.h"
 
 #include "files/CheckedTextIArchive.h"
+#include "files/FileReadBuffer.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>
 
-#include <fstream>
+#include <istream>
 #include <new>
 #include <vector>
 
@@ -51,14 +52,14 @@ private:
 bool ReadArchiveFile(const wxString& path, const std::function<void(cdz::files::CheckedTextIArchive&)>& read,
                      wxString& error, long& code) {
     code = -1;
-    std::vector<char> buffer(1 << 20);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(std::string(path.fn_str()), std::ios::binary);
-    if (!in) {
+    // Read in large blocks by a buffer that tracks its own position: the
+    // archive asks how much of the file is left before every length it reads.
+    FileReadBuffer buffer;
+    if (!buffer.Open(std::string(path.fn_str()))) {
         error = "the file cannot be opened";
         return false;
     }
+    std::istream in(&buffer);
     HeldLog held(wxLog::GetActiveTarget());
     wxLog* const previous = wxLog::SetActiveTarget(&held);
     struct Restore {

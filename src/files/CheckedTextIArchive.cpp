@@ -241,17 +241,26 @@ void CheckedTextIArchive::prv_EnterClass(const boost::archive::detail::basic_ise
     }
 }
 
-void CheckedTextIArchive::prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer) const {
+void CheckedTextIArchive::prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer) {
+    if (_pointerClass == nullptr) {
+        return;
+    }
+    // A drill holds a few dozen such pairs, met again on every record.
+    for (const FittingClass& fitting : _fittingClasses) {
+        if (fitting.record == &serializer && fitting.pointer == _pointerClass) {
+            return;
+        }
+    }
     // Any address will do: only whether a way up to the pointer's class exists counts.
     static const char somewhere[16] = {};
-    if (_pointerClass != nullptr &&
-        boost::serialization::void_upcast(serializer.get_eti(), *_pointerClass, somewhere + 8) == nullptr) {
+    if (boost::serialization::void_upcast(serializer.get_eti(), *_pointerClass, somewhere + 8) == nullptr) {
         throw boost::archive::archive_exception(
             boost::archive::archive_exception::unregistered_class,
             (std::string("a pointer record holds a class that does not belong there: ") +
              (serializer.get_eti().get_key() != nullptr ? serializer.get_eti().get_key() : "(unnamed)"))
                 .c_str());
     }
+    _fittingClasses.push_back(FittingClass{&serializer, _pointerClass});
 }
 
 void CheckedTextIArchive::load(std::string& text) {

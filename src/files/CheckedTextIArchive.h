@@ -131,7 +131,12 @@ private:
 public:
     // The library enters the class a pointer is declared with before it reads
     // the pointer: the copy of its table follows.
+    // The library asks again for every pointer it reads; a class entered once
+    // is entered for good, in the library's table as in the copy.
     void register_basic_serializer(const boost::archive::detail::basic_iserializer& serializer) {
+        if (!_registered.insert(&serializer).second) {
+            return;
+        }
         prv_EnterClass(serializer);
         boost::archive::detail::basic_iarchive::register_basic_serializer(serializer);
     }
@@ -202,7 +207,7 @@ private:
     // Refuses a pointer record of class id whose class is not the pointer's
     // class nor one derived from it: the library would read the record as that
     // class before it found out.
-    void prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer) const;
+    void prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer);
 
     // Refuses a size larger than the rest of the input could hold.
     void prv_CheckSize(std::size_t size, const char* what);
@@ -210,6 +215,14 @@ private:
     // The classes of the library's table, by class id, and the same as a set.
     std::vector<const boost::archive::detail::basic_iserializer*> _classTable;
     std::unordered_set<const void*> _classes;
+    // The classes the library has entered through register_basic_serializer.
+    std::unordered_set<const void*> _registered;
+    // Pairs of a record's class and a pointer's declared class found to fit.
+    struct FittingClass {
+        const void* record;
+        const void* pointer;
+    };
+    std::vector<FittingClass> _fittingClasses;
     // The class the pointer read now is declared with.
     const boost::serialization::extended_type_info* _pointerClass = nullptr;
     // The pointer read now names its class when new; the class named next

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace cdz::files {
@@ -32,6 +33,14 @@ public:
     void put(char c);
     void put(const char* text);
     void save_binary(const void* address, std::size_t count);
+
+    // The library asks again for every pointer it writes; a class entered
+    // once stays in its table.
+    void register_basic_serializer(const boost::archive::detail::basic_oserializer& serializer) {
+        if (_registered.insert(&serializer).second) {
+            boost::archive::detail::basic_oarchive::register_basic_serializer(serializer);
+        }
+    }
 
 private:
     friend class boost::archive::detail::interface_oarchive<TextOArchive>;
@@ -136,6 +145,8 @@ private:
 
     // The untracked classes whose first record, with its preamble, is written.
     std::vector<unsigned char> _untrackedMet;
+    // The classes entered through register_basic_serializer.
+    std::unordered_set<const void*> _registered;
 };
 
 }  // namespace cdz::files
