@@ -16,6 +16,7 @@
 #include "motion/DelayedCountEvents.h"
 #include "timeline/PanelMain.h"
 #include "view/GUI.h"
+#include "view/PicturePreload.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -236,11 +237,18 @@ bool Cadenzia::OnInit() {
     if (!wxApp::OnInit()) {
         return false;
     }
+    // The pictures of the first frame are read on worker threads while the frame is
+    // built and the GL context made; the renderer takes them when it makes its
+    // textures. (Not before the toolkit's start: the workers' quieted logging must
+    // be their own, which the toolkit knows only once it knows its main thread.)
+    // A custom field's sky is read when the renderer asks for it.
+    wxInitAllImageHandlers();
+    const int canvasTextureType = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetCanvasTextureType();
+    PicturePreload::Start(cdz::misc::GetResourcesDir(true), Gui::FirstFramePictures(canvasTextureType, false));
     _instanceChecker = std::make_unique<wxSingleInstanceChecker>();
     SetVersion();
     InitLogging();
     CreateNamedMutex();
-    wxInitAllImageHandlers();
     // The drill model reaches the window side only through what is installed here.
     DialogPromptService::Install();
     GLPainter::Install();
@@ -297,6 +305,7 @@ bool Cadenzia::OnInit() {
 }
 
 int Cadenzia::OnExit() {
+    PicturePreload::Stop();
     _terminationTimer.Stop();
     DelayedCountEvents::Get().SetWakeUp(nullptr);
     gCountEventPump.reset();

@@ -357,6 +357,10 @@ void GL_Window::idle(wxIdleEvent& event) {
         // A camera move under way draws on until it arrives.
         Refresh(false);
         event.RequestMore(true);
+    } else if (_frameCount > 0 && _gui != nullptr && Gui::HasInstance() && _gui->HasDeferredPictures() &&
+               _context != nullptr && IsShownOnScreen() && SetCurrent(*_context)) {
+        // The pictures the first frame could do without, one at a time between events.
+        event.RequestMore(_gui->LoadDeferredPicture());
     } else {
         event.RequestMore(false);
     }

@@ -316,22 +316,104 @@ std::vector<unsigned char> prv_RGBA(const wxImage& image) {
 }
 
 bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY) {
+    // Read ahead at start-up, or read now.
+    if (PicturePreload::Take(path, image)) {
+        return image.IsOk();
+    }
     wxLogNull quiet;  // a missing picture is reported by the caller
     return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
 }
 
+const char* const kSkyFaceFiles[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
+// The face the 2D views lay below the field.
+constexpr int kGroundFace = 5;
+
+wxString prv_SkyboxFolder(int canvasTextureType, bool customField) {
+    if (canvasTextureType == 41) {
+        return "bitmaps/Skybox/PaperBox/";
+    }
+    return customField ? "bitmaps/Skybox/IndoorBox/" : "bitmaps/Skybox/GrassBox/";
+}
+
+const char* prv_OverlayPath(bool grass) {
+    return grass ? "bitmaps/Grass/DiffuseFieldGrass.tga" : "bitmaps/Grass/DiffuseFieldPaper.tga";
+}
+const char* const kCloudsPath = "bitmaps/Grass/DifClouds.tga";
+
+// A look's chains of sized pictures, 512 pixels down to 1: its lines, then its ground.
+struct TurfChain {
+    int slot;
+    const char* prefix;
+    const char* extension;
+};
+const TurfChain kGrassChains[2] = {{25, "bitmaps/Grass/GrassWhite_", ".bmp"}, {24, "bitmaps/Grass/GrassGreen_", ".bmp"}};
+const TurfChain kPaperChains[2] = {{30, "bitmaps/Grass/Paper_", ".png"}, {31, "bitmaps/Grass/PaperBlack_", ".bmp"}};
+
+wxString prv_ChainPath(const TurfChain& chain, int size) {
+    return wxString::Format("%s%d%s", chain.prefix, size, chain.extension);
+}
+
+// The yard digits: set 0 white (grass), set 1 black (paper).
+wxString prv_DigitPath(int set, int digit) {
+    return wxString::Format("bitmaps/FieldNumbers/%d_1024%s", digit, set == 0 ? ".png" : "B.png");
+}
+
 }  // namespace
+
+std::vector<PicturePreload::Picture> Gui::FirstFramePictures(int canvasTextureType, bool customField) {
+    const bool grass = canvasTextureType != 41;
+    std::vector<PicturePreload::Picture> pictures;
+    // The biggest first: they take longest.
+    for (int d = 0; d < 6; ++d) {
+        pictures.push_back({prv_DigitPath(grass ? 0 : 1, d), wxBITMAP_TYPE_ANY});
+    }
+    pictures.push_back({prv_OverlayPath(grass), wxBITMAP_TYPE_TGA});
+    pictures.push_back({kCloudsPath, wxBITMAP_TYPE_TGA});
+    for (const TurfChain& chain : grass ? kGrassChains : kPaperChains) {
+        for (int size = 512; size >= 1; size /= 2) {
+            pictures.push_back({prv_ChainPath(chain, size), wxBITMAP_TYPE_ANY});
+        }
+    }
+    pictures.push_back({prv_SkyboxFolder(canvasTextureType, customField) + kSkyFaceFiles[kGroundFace],
+                        wxBITMAP_TYPE_JPEG});
+    return pictures;
+}
 
 void Gui::CreateTextures() {
     FieldSettings& settings = GetFieldSettings();
     settings.SetUseFloorTexture(false);
     settings.SetFloorTexExtents(1.0f, 1.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    CreateSkyboxTextures();
+    // Only what the first frame of the 2D field shows is loaded now: the ground
+    // below the 2D view, the turf and yard digits of the field look shown. The
+    // other look's turf and digits and the 3D sky's other sides load in idle time,
+    // or at once when something draws them first.
+    _deferredPictures.clear();
+    const bool paper = GetCanvasTextureType() == 41;
+    ++_fieldGeneration;
+    if (Camera::HasCurrentContext()) {
+        const wxString sky = prv_SkyboxFolder(GetCanvasTextureType(), GetFieldSettings().GetFieldType() == FieldSettings::kCustom);
+        prv_LoadSkyFace(sky, kGroundFace);
+        for (int face = 0; face < 6; ++face) {
+            if (face == kGroundFace) {
+                continue;
+            }
+            prv_Defer(kSkySides, [this, sky, face] { prv_LoadSkyFace(sky, face); });
+        }
+    }
     CreateHighlightTextures();
     CreateMarbleTextures();
-    CreateGrassTextures();
-    CreateFieldNumbersTextures();
+    prv_LoadTurf(paper ? kPaperTurf : kGrassTurf, true);
+    const unsigned int otherTurf = paper ? kGrassTurf : kPaperTurf;
+    for (int step = 0; step < 3; ++step) {
+        prv_Defer(otherTurf, [this, otherTurf, step] { prv_LoadTurfStep(otherTurf, step); });
+    }
+    prv_CreateDigitNames();
+    for (int d = 0; d < 6; ++d) {
+        prv_LoadDigit(paper ? 1 : 0, d);
+        const int other = paper ? 0 : 1;
+        prv_Defer(other == 0 ? kWhiteDigits : kBlackDigits, [this, other, d] { prv_LoadDigit(other, d); });
+    }
     CreateEquipmentTextures();
     CreateDotTexture();
     CreatePerformerMarkerList();
@@ -340,6 +422,8 @@ void Gui::CreateTextures() {
     for (const wxUniChar c : characters) {
         GetCharacterMarker(wxString(c));
     }
+    // Pictures read ahead for start-up are all taken by now.
+    PicturePreload::Stop();
 }
 
 void Gui::CreatePerformerMarkerList() {
@@ -385,28 +469,66 @@ void Gui::CreateSkyboxTextures() {
     if (!Camera::HasCurrentContext()) {
         return;
     }
-    wxString folder = "bitmaps/Skybox/";
-    if (GetCanvasTextureType() == 41) {
-        folder += "PaperBox/";
-    } else if (GetFieldSettings().GetFieldType() == FieldSettings::kCustom) {
-        folder += "IndoorBox/";
-    } else {
-        folder += "GrassBox/";
-    }
-    const char* files[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
+    // Sides still waiting from start-up would come from the old folder.
+    prv_DropDeferred(kSkySides);
+    const wxString folder =
+        prv_SkyboxFolder(GetCanvasTextureType(), GetFieldSettings().GetFieldType() == FieldSettings::kCustom);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 6; ++i) {
-        const wxString path = folder + files[i];
-        wxImage image;
-        if (!prv_LoadImage(image, path, wxBITMAP_TYPE_JPEG)) {
-            wxLogError("Gui::CreateSkyboxTextures: UNABLE TO LOAD Skybox file: %s", path);
-            continue;
-        }
-        prv_DeleteTexture(_skyboxTextures[i]);
-        _skyboxTextures[i] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     image.GetData());
+        prv_LoadSkyFace(folder, i);
     }
+}
+
+void Gui::prv_LoadSkyFace(const wxString& folder, int face) {
+    const wxString path = folder + kSkyFaceFiles[face];
+    wxImage image;
+    if (!prv_LoadImage(image, path, wxBITMAP_TYPE_JPEG)) {
+        wxLogError("Gui::CreateSkyboxTextures: UNABLE TO LOAD Skybox file: %s", path);
+        return;
+    }
+    prv_DeleteTexture(_skyboxTextures[face]);
+    _skyboxTextures[face] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image.GetData());
+}
+
+void Gui::prv_Defer(unsigned int group, std::function<void()> load) {
+    _deferredPictures.push_back({group, std::move(load)});
+}
+
+void Gui::prv_DropDeferred(unsigned int groups) {
+    std::erase_if(_deferredPictures, [groups](const DeferredPicture& picture) { return (picture.group & groups) != 0; });
+}
+
+void Gui::prv_EnsurePictures(unsigned int groups) {
+    // Taken out of the list before they run: a load may ask for pictures itself.
+    std::vector<DeferredPicture> due;
+    for (auto it = _deferredPictures.begin(); it != _deferredPictures.end();) {
+        if ((it->group & groups) != 0) {
+            due.push_back(std::move(*it));
+            it = _deferredPictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (due.empty()) {
+        return;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (DeferredPicture& picture : due) {
+        picture.load();
+    }
+}
+
+bool Gui::LoadDeferredPicture() {
+    if (_deferredPictures.empty() || !_glReady || !Camera::HasCurrentContext()) {
+        return !_deferredPictures.empty();
+    }
+    DeferredPicture picture = std::move(_deferredPictures.front());
+    _deferredPictures.pop_front();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    picture.load();
+    return !_deferredPictures.empty();
 }
 
 void Gui::CompileTexturedRect(unsigned int list, unsigned int texture, float halfWidth, float halfHeight,
@@ -515,18 +637,11 @@ void Gui::CreateMarbleTextures() {
 
 bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitmapType type) {
     wxImage image;
-    {
-        wxLogNull quiet;
-        if (!wxFileExists(path) || !image.LoadFile(path, type)) {
-            wxLogError("Gui::CreateGLTexture could not load texture %s", path);
-            return false;
-        }
-    }
-    texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
-    if (!image.IsOk()) {
-        wxLogError("Gui::CreateGLTexture image is not okay.");
+    if (!prv_LoadImage(image, path, type)) {
+        wxLogError("Gui::CreateGLTexture could not load texture %s", path);
         return false;
     }
+    texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
     wxLogInfo("Gui::CreateGLTexture image %s loaded successfully", path);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
                  image.GetData());
@@ -535,41 +650,65 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
 
 void Gui::CreateGrassTextures() {
     ++_fieldGeneration;
+    prv_DropDeferred(kGrassTurf | kPaperTurf);
+    prv_LoadTurf(kGrassTurf | kPaperTurf, true);
+}
+
+// The turf of a field look in four steps: its overlay, then its chains of sized pictures.
+void Gui::prv_LoadTurf(unsigned int looks, bool clouds) {
     // Each overlay on its own: a missing grass overlay must not keep the paper one from loading.
-    if (!CreateRGBGLTexture(_fieldTextures[27], "bitmaps/Grass/DiffuseFieldGrass.tga", wxBITMAP_TYPE_TGA)) {
-        wxLogError("Diffuse field texture did not load");
+    if ((looks & kGrassTurf) != 0) {
+        prv_LoadTurfStep(kGrassTurf, 0);
     }
-    if (!CreateRGBGLTexture(_fieldTextures[28], "bitmaps/Grass/DiffuseFieldPaper.tga", wxBITMAP_TYPE_TGA)) {
-        wxLogError("Diffuse field texture did not load");
+    if ((looks & kPaperTurf) != 0) {
+        prv_LoadTurfStep(kPaperTurf, 0);
     }
-    if (!CreateRGBGLTexture(_fieldTextures[29], "bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA)) {
+    if (clouds && !CreateRGBGLTexture(_fieldTextures[29], kCloudsPath, wxBITMAP_TYPE_TGA)) {
         wxLogError("Diffuse Clouds Image did not load");
     }
-    struct Chain {
-        int slot;
-        const char* prefix;
-        const char* extension;
-    };
-    const Chain chains[] = {{25, "bitmaps/Grass/GrassWhite_", ".bmp"},
-                            {24, "bitmaps/Grass/GrassGreen_", ".bmp"},
-                            {30, "bitmaps/Grass/Paper_", ".png"},
-                            {31, "bitmaps/Grass/PaperBlack_", ".bmp"}};
-    for (const Chain& chain : chains) {
-        _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
-        for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
-            wxImage image;
-            // Each level must be the size its level asks for, or the texture is incomplete.
-            if (!prv_LoadImage(image, wxString::Format("%s%d%s", chain.prefix, size, chain.extension)) ||
-                image.GetWidth() != size || image.GetHeight() != size) {
-                wxLogError("Gui::CreateGrassTextures: no picture of %d pixels for %s", size, chain.prefix);
-                break;
+    for (int step = 1; step < 3; ++step) {
+        for (unsigned int look : {kGrassTurf, kPaperTurf}) {
+            if ((looks & look) != 0) {
+                prv_LoadTurfStep(look, step);
             }
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.GetData());
         }
     }
 }
 
+void Gui::prv_LoadTurfStep(unsigned int look, int step) {
+    const bool grass = look == kGrassTurf;
+    if (step == 0) {
+        const int slot = grass ? 27 : 28;
+        if (!CreateRGBGLTexture(_fieldTextures[slot], prv_OverlayPath(grass), wxBITMAP_TYPE_TGA)) {
+            wxLogError("Diffuse field texture did not load");
+        }
+        return;
+    }
+    const TurfChain& chain = (grass ? kGrassChains : kPaperChains)[step - 1];
+    _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
+    for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
+        wxImage image;
+        // Each level must be the size its level asks for, or the texture is incomplete.
+        if (!prv_LoadImage(image, prv_ChainPath(chain, size)) ||
+            image.GetWidth() != size || image.GetHeight() != size) {
+            wxLogError("Gui::CreateGrassTextures: no picture of %d pixels for %s", size, chain.prefix);
+            break;
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.GetData());
+    }
+}
+
 void Gui::CreateFieldNumbersTextures() {
+    prv_DropDeferred(kWhiteDigits | kBlackDigits);
+    prv_CreateDigitNames();
+    for (int set = 0; set < 2; ++set) {
+        for (int d = 0; d < 6; ++d) {
+            prv_LoadDigit(set, d);
+        }
+    }
+}
+
+void Gui::prv_CreateDigitNames() {
     ++_fieldGeneration;
     GLuint textures[12] = {};
     glGenTextures(6, textures);
@@ -584,42 +723,42 @@ void Gui::CreateFieldNumbersTextures() {
         _fieldTextures[d] = whiteLists + d;
         _fieldTextures[6 + d] = blackLists + d;
     }
-    for (int set = 0; set < 2; ++set) {
-        for (int d = 0; d < 6; ++d) {
-            const unsigned int texture = _fieldTextures[12 + set * 6 + d];
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-            wxImage image;
-            const wxString path = wxString::Format("bitmaps/FieldNumbers/%d_1024%s", d, set == 0 ? ".png" : "B.png");
-            _digitLoaded[set * 6 + d] = prv_LoadImage(image, path);
-            if (!_digitLoaded[set * 6 + d]) {
-                wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
-                continue;
-            }
-            const std::vector<unsigned char> rgba = prv_RGBA(image);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         rgba.data());
-            glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 0);
-            glVertex3f(-0.3f, 0.6f, 0);
-            glTexCoord2f(0, 0.8f);
-            glVertex3f(-0.3f, 0, 0);
-            glTexCoord2f(0.8f, 0.8f);
-            glVertex3f(0, 0, 0);
-            glTexCoord2f(0.8f, 0);
-            glVertex3f(0, 0.6f, 0);
-            glEnd();
-            glDisable(GL_TEXTURE_2D);
-            glEndList();
-        }
+    std::fill(std::begin(_digitLoaded), std::end(_digitLoaded), false);
+}
+
+void Gui::prv_LoadDigit(int set, int d) {
+    const unsigned int texture = _fieldTextures[12 + set * 6 + d];
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    wxImage image;
+    const wxString path = prv_DigitPath(set, d);
+    _digitLoaded[set * 6 + d] = prv_LoadImage(image, path);
+    if (!_digitLoaded[set * 6 + d]) {
+        wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
+        return;
     }
+    const std::vector<unsigned char> rgba = prv_RGBA(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-0.3f, 0.6f, 0);
+    glTexCoord2f(0, 0.8f);
+    glVertex3f(-0.3f, 0, 0);
+    glTexCoord2f(0.8f, 0.8f);
+    glVertex3f(0, 0, 0);
+    glTexCoord2f(0.8f, 0);
+    glVertex3f(0, 0.6f, 0);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glEndList();
 }
 
 void Gui::CreateDotTexture() {
@@ -1140,6 +1279,8 @@ void Gui::CreateField() {
         wxLogError("Gui::CreateField Canvas texture display is neither grass nor Paper");
         return;
     }
+    // The look's pictures are in the lists compiled below: any still waiting load first.
+    prv_EnsurePictures(textureType == 40 ? kGrassTurf | kWhiteDigits : kPaperTurf | kBlackDigits);
     const FieldSettings& settings = GetFieldSettings();
     const VECTOR4* colours = settings.GetColourSet(textureType)._colours;
     const bool textured = GlobalSettings::Instance()->IsCanvasTexturesEnabled();
@@ -1546,6 +1687,7 @@ void Gui::DrawSkybox(unsigned int renderMode) {
         glPopMatrix();
         return;
     }
+    prv_EnsurePictures(kSkySides);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

@@ -12,6 +12,7 @@
 #include "motion/BezierRenderer.h"
 #include "view/CameraGlide.h"
 #include "view/FieldFrameCache.h"
+#include "view/PicturePreload.h"
 #include "view/SpriteBatch.h"
 
 #include <wx/bitmap.h>
@@ -25,6 +26,8 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -67,8 +70,16 @@ public:
     void CreateField() override;
     void CreateGrid() override;
     void CreateSkyboxTextures() override;
-    // The field's pictures, once per context: the creators below in order.
+    // The field's pictures, once per context: what the first frame of the 2D field
+    // shows at once, the rest left for LoadDeferredPicture or its first use.
     void CreateTextures();
+    // Loads one picture start-up left for later; true while more wait. Needs the
+    // canvas's context current (the canvas calls it in idle time).
+    bool LoadDeferredPicture();
+    bool HasDeferredPictures() const { return !_deferredPictures.empty(); }
+    // What CreateTextures loads at once for a field look (40 grass, 41 paper), for
+    // reading ahead before the renderer is there.
+    static std::vector<PicturePreload::Picture> FirstFramePictures(int canvasTextureType, bool customField);
     // Deletes the field and grid lists and the fonts, then initialises again
     // (a new drill); the textures stay.
     void ResetGL();
@@ -295,6 +306,24 @@ private:
     unsigned int _fieldTextures[32] = {};
     // Which yard-digit pictures loaded (white 0..5, black 6..11).
     bool _digitLoaded[12] = {};
+    // Pictures left for later, in the order idle time loads them, each in a group
+    // that a drawing needing it loads at once.
+    enum : unsigned int { kGrassTurf = 1, kPaperTurf = 2, kWhiteDigits = 4, kBlackDigits = 8, kSkySides = 16 };
+    struct DeferredPicture {
+        unsigned int group;
+        std::function<void()> load;
+    };
+    std::deque<DeferredPicture> _deferredPictures;
+    void prv_Defer(unsigned int group, std::function<void()> load);
+    void prv_DropDeferred(unsigned int groups);
+    void prv_EnsurePictures(unsigned int groups);
+    void prv_LoadSkyFace(const wxString& folder, int face);
+    // The turf of the looks named (kGrassTurf, kPaperTurf), with the clouds overlay if asked.
+    void prv_LoadTurf(unsigned int looks, bool clouds);
+    // Step 0 the look's overlay, steps 1 and 2 its lines and its ground.
+    void prv_LoadTurfStep(unsigned int look, int step);
+    void prv_CreateDigitNames();
+    void prv_LoadDigit(int set, int digit);
     std::vector<EquipmentTexture*> _equipmentTextures;
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;

@@ -1,6 +1,7 @@
 #include "view/GUI.h"
 
 #include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
 #include "support/gui/GLTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -169,4 +170,41 @@ TEST_F(FieldPicture, ASeeThroughFieldShowsTheBackgroundBehindIt) {
     const wxImage opaque = Draw(13.0f, 6.5f);
     EXPECT_EQ(opaque.GetGreen(kWidth / 2 + 17, kHeight / 2 + 9), 0);
     EXPECT_EQ(opaque.GetRed(kWidth / 2 + 17, kHeight / 2 + 9), 255);
+}
+
+// Start-up loads only the grass look and the ground below the 2D view; the paper
+// look and the 3D sky's sides wait for idle time, or load the moment a drawing
+// needs them, so every picture is the one drawn with everything loaded at once.
+TEST_F(FieldPicture, PicturesLeftForIdleTimeLoadBeforeAnyDrawingNeedsThem) {
+    Gui::DeleteInstance();
+    _gui = Gui::Instance();
+    _window->MakeCurrent();
+    _gui->InitGL();
+    ASSERT_TRUE(_gui->HasDeferredPictures());
+    EXPECT_NE(_gui->GetFieldTexture(27), 0u) << "the grass overlay is there for the first frame";
+    EXPECT_EQ(_gui->GetFieldTexture(28), 0u) << "the paper overlay waits";
+    EXPECT_NE(_gui->GetSkyboxTexture(5), 0u) << "the ground below the 2D view is there";
+    EXPECT_EQ(_gui->GetSkyboxTexture(0), 0u) << "the 3D sky's sides wait";
+
+    // The 3D view's sky loads its sides as it is drawn.
+    _gui->GetCamera()->SetMode(cdz::kView3D);
+    _gui->DrawSkybox(GL_RENDER);
+    for (int face = 0; face < 6; ++face) {
+        EXPECT_TRUE(glIsTexture(_gui->GetSkyboxTexture(face))) << face;
+    }
+    _gui->GetCamera()->SetMode(cdz::kView2D);
+
+    // Paper before idle time: its turf and black digits load as the field is made.
+    _display->SetCanvasTextureType(41);
+    EXPECT_TRUE(glIsTexture(_gui->GetFieldTexture(28)));
+    Compare("college-paper", Draw(20.0f, 10.0f));
+    _display->SetCanvasTextureType(40);
+
+    // Idle time takes the rest one picture at a time; the grass field stays as it was.
+    int steps = 0;
+    while (_gui->LoadDeferredPicture() && steps < 100) {
+        ++steps;
+    }
+    EXPECT_FALSE(_gui->HasDeferredPictures());
+    Compare("college-grass", Draw(20.0f, 10.0f));
 }
