@@ -144,6 +144,11 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     // The first mesh of each half is the closed body.
     top->SetClosedMeshCount(1);
     bottom->SetClosedMeshCount(1);
+    if (_farTop && _farBottom && !(top->SetFarBody(_farTop) && bottom->SetFarBody(_farBottom))) {
+        // Halves that do not match are both drawn in full, so that they never differ in detail.
+        top->SetFarBody(nullptr);
+        bottom->SetFarBody(nullptr);
+    }
     instance.SetModels(std::move(top), std::move(bottom));
     const int current = _currentInstance;
     int index = current;
@@ -996,6 +1001,27 @@ void ModelGroup::LoadDefaultUniform() {
         return;
     }
     _defaultUniformId = AddActiveUniform(std::move(uniform))->GetId();
+}
+
+void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
+    auto load = [scale](const wxString& path) -> std::shared_ptr<CalCoreMesh> {
+        if (!wxFileName::FileExists(path)) {
+            return nullptr;
+        }
+        CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(ModelGroupNarrow(path));
+        if (!mesh) {
+            wxLogWarning("ModelGroup::LoadFarBodies %s cannot be loaded; the bodies are drawn in full", path);
+            return nullptr;
+        }
+        mesh->scale(scale);
+        // Shared by the group and its instances; the last owner lets it go.
+        return std::shared_ptr<CalCoreMesh>(cal3d::explicitIncRef(mesh.get()), [](CalCoreMesh* kept) {
+            CallyModel::ReleaseDrawData(kept);
+            cal3d::explicitDecRef(kept);
+        });
+    };
+    _farTop = load(stem + "Top_far_mesh.xmf");
+    _farBottom = load(stem + "Bottom_far_mesh.xmf");
 }
 
 void ModelGroup::prv_FreeMaterial(CalCoreModel* coreModel, int materialId) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CalCoreMesh;
 class CalCoreModel;
 class CallyModel;
 class DrumSet;
@@ -78,6 +79,10 @@ public:
     bool LoadEquipmentAnimations(const wxString& folder);
     void LoadLowerBody(const wxString& base, const wxString& name);
     void LoadAccessoryMeshes(const wxString& base, const wxString& modelName);
+    // Loads <stem>Top_far_mesh.xmf and <stem>Bottom_far_mesh.xmf, the halves'
+    // far bodies, scaled as the core models; instances made afterwards draw them
+    // for performers seen small. Without them every body is drawn in full.
+    void LoadFarBodies(const wxString& stem, float scale);
     void RegisterMaterialThreads(CalCoreModel* coreModel);
     // Loads folder + fileName into the core model, with a GL texture holder on
     // every map; the region, when given, gets the maps' files as its texture
@@ -172,6 +177,8 @@ private:
     int _uniformCount = 0;
     CalCoreModel* _coreModelTop = nullptr;
     CalCoreModel* _coreModelBottom = nullptr;
+    std::shared_ptr<CalCoreMesh> _farTop;
+    std::shared_ptr<CalCoreMesh> _farBottom;
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
 
     std::vector<std::unique_ptr<Uniform>> _uniformProfiles;
