@@ -124,26 +124,43 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
 }
 
 CallyModel::~CallyModel() {
-    _farBody.reset();
+    _farMeshes.clear();
     delete _calModel;
 }
 
-bool CallyModel::SetFarBody(const std::shared_ptr<CalCoreMesh>& farMesh) {
-    _farBody.reset();
-    _farCore.reset();
-    CalCoreMesh* body = _coreModel->getCoreMeshCount() > 0 ? _coreModel->getCoreMesh(0) : nullptr;
-    if (farMesh == nullptr || body == nullptr || farMesh->getCoreSubmeshCount() != body->getCoreSubmeshCount()) {
+bool CallyModel::SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh) {
+    CalCoreMesh* full = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    if (full == nullptr) {
         return false;
     }
-    for (int s = 0; s < body->getCoreSubmeshCount(); ++s) {
-        if (farMesh->getCoreSubmesh(s)->getCoreMaterialThreadId() != body->getCoreSubmesh(s)->getCoreMaterialThreadId()) {
+    _farMeshes.erase(full);
+    if (farMesh == nullptr || farMesh->getCoreSubmeshCount() != full->getCoreSubmeshCount()) {
+        return false;
+    }
+    for (int s = 0; s < full->getCoreSubmeshCount(); ++s) {
+        if (farMesh->getCoreSubmesh(s)->getCoreMaterialThreadId() != full->getCoreSubmesh(s)->getCoreMaterialThreadId()) {
             return false;
         }
     }
-    _farCore = farMesh;
-    _farBody = std::make_unique<CalMesh>(_farCore.get());
-    _farBody->setModel(_calModel);
+    _farMeshes[full].core = farMesh;
     return true;
+}
+
+bool CallyModel::HasFarBody() const {
+    return _coreModel->getCoreMeshCount() > 0 && _farMeshes.count(_coreModel->getCoreMesh(0)) > 0;
+}
+
+CalMesh* CallyModel::prv_FarMesh(CalMesh* mesh) {
+    auto found = _farMeshes.find(mesh->getCoreMesh());
+    if (found == _farMeshes.end()) {
+        return nullptr;
+    }
+    if (!found->second.mesh) {
+        found->second.mesh = std::make_unique<CalMesh>(found->second.core.get());
+        found->second.mesh->setModel(_calModel);
+    }
+    return found->second.mesh.get();
 }
 
 CallyModel::DrawCounts& CallyModel::Counts() {
@@ -285,9 +302,10 @@ void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
 int CallyModel::GetTriangleCount(bool far) const {
     int triangles = 0;
     for (CalMesh* mesh : _calModel->getVectorMesh()) {
-        CalMesh* drawn = far && _farBody && mesh->getCoreMesh() == _coreModel->getCoreMesh(0) ? _farBody.get() : mesh;
-        for (int s = 0; s < drawn->getSubmeshCount(); ++s) {
-            triangles += drawn->getSubmesh(s)->getFaceCount();
+        const auto found = far ? _farMeshes.find(mesh->getCoreMesh()) : _farMeshes.end();
+        for (int s = 0; s < mesh->getSubmeshCount(); ++s) {
+            triangles += found != _farMeshes.end() ? found->second.core->getCoreSubmesh(s)->getFaceCount()
+                                                   : mesh->getSubmesh(s)->getFaceCount();
         }
     }
     return triangles;
@@ -302,7 +320,7 @@ void CallyModel::SetFarBodyPixels(float pixels) { gCallyFarBodyPixels = pixels; 
 float CallyModel::GetFarBodyPixels() { return gCallyFarBodyPixels; }
 
 void CallyModel::render(bool lit) {
-    renderMesh(false, lit, false, _farBody != nullptr && GetProjectedBodyHeight() < gCallyFarBodyPixels);
+    renderMesh(false, lit, false, !_farMeshes.empty() && GetProjectedBodyHeight() < gCallyFarBodyPixels);
 }
 
 void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far); }
@@ -361,11 +379,11 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             // The renderer counts the attached meshes in the order they were attached.
             CalMesh* mesh = meshId < int(_calModel->getVectorMesh().size()) ? _calModel->getVectorMesh()[meshId] : nullptr;
             CalSubmesh* submesh = mesh != nullptr ? mesh->getSubmesh(submeshId) : nullptr;
-            // Far away the body's submesh gives its material and the far body's its shape.
+            // Far away the attached submesh gives its material and its far copy's the shape.
             CalSubmesh* shape = submesh;
-            if (far && _farBody && submesh != nullptr && mesh->getCoreMesh() == _coreModel->getCoreMesh(0) &&
-                submeshId < _farBody->getSubmeshCount()) {
-                shape = _farBody->getSubmesh(submeshId);
+            CalMesh* farMesh = far && submesh != nullptr ? prv_FarMesh(mesh) : nullptr;
+            if (farMesh != nullptr && submeshId < farMesh->getSubmeshCount()) {
+                shape = farMesh->getSubmesh(submeshId);
             }
             CalCoreSubmesh* core = shape != nullptr ? shape->getCoreSubmesh() : nullptr;
             const int vertexCount = core != nullptr ? core->getVertexCount() : 0;
@@ -397,7 +415,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     }
     DrawCounts& counts = Counts();
     ++counts.halves;
-    counts.farHalves += far && _farBody ? 1 : 0;
+    counts.farHalves += far && HasFarBody() ? 1 : 0;
     for (const Part& part : parts) {
         counts.triangles += part.data->faceCount;
     }

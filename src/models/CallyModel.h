@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 
 class CalCoreMesh;
@@ -57,12 +58,13 @@ public:
     // with the far body in place of the body when far is asked for and there is one.
     int GetTriangleCount(bool far = false) const;
 
-    // A coarser copy of the body (core mesh 0): the same submeshes with the same
-    // material threads in the same order, over fewer vertices, skinned by this
-    // model's skeleton and drawn in the materials of the body's submeshes. False
-    // (and no far body) when it does not match the body.
-    bool SetFarBody(const std::shared_ptr<CalCoreMesh>& farMesh);
-    bool HasFarBody() const { return _farBody != nullptr; }
+    // A coarser copy of a core mesh (core mesh 0 is the body): the same submeshes
+    // with the same material threads in the same order, over fewer vertices,
+    // skinned by this model's skeleton and drawn, while that mesh is attached, in
+    // the materials of its submeshes. False (and no far copy) when it does not match.
+    bool SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh);
+    bool SetFarBody(const std::shared_ptr<CalCoreMesh>& farMesh) { return SetFarMesh(0, farMesh); }
+    bool HasFarBody() const;
     // Forgets the drawing data kept for a far body's submeshes (before it is deleted).
     static void ReleaseDrawData(CalCoreMesh* mesh);
     // Bodies whose height on the screen (at the current matrices and viewport)
@@ -95,6 +97,11 @@ protected:
     wxString _equipment;
     CalCoreModel* _coreModel = nullptr;
     int _cullMeshCount = 0;
-    std::shared_ptr<CalCoreMesh> _farCore;
-    std::unique_ptr<CalMesh> _farBody;
+    // The far copy of an attached mesh, or null; made on first use.
+    CalMesh* prv_FarMesh(CalMesh* mesh);
+    struct FarMesh {
+        std::shared_ptr<CalCoreMesh> core;
+        std::unique_ptr<CalMesh> mesh;
+    };
+    std::map<const CalCoreMesh*, FarMesh> _farMeshes;  // by the core mesh they stand in for
 };

@@ -149,6 +149,9 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
         top->SetFarBody(nullptr);
         bottom->SetFarBody(nullptr);
     }
+    for (const auto& [meshId, far] : _farAccessories) {
+        top->SetFarMesh(meshId, far);
+    }
     instance.SetModels(std::move(top), std::move(bottom));
     const int current = _currentInstance;
     int index = current;
@@ -1022,6 +1025,21 @@ void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
     };
     _farTop = load(stem + "Top_far_mesh.xmf");
     _farBottom = load(stem + "Bottom_far_mesh.xmf");
+    _farAccessories.clear();
+    const wxString folder = stem.BeforeLast('/');
+    for (const auto& part : _parts) {
+        wxString name;
+        if (_coreModelTop == nullptr || part->_accessory == "No" || !part->_mesh.EndsWith("_mesh.xmf", &name)) {
+            continue;
+        }
+        const int id = _coreModelTop->getCoreMeshId(ModelGroupNarrow(part->_mesh));
+        if (id < 0) {
+            continue;
+        }
+        if (std::shared_ptr<CalCoreMesh> far = load(folder + "/" + name + "_far_mesh.xmf")) {
+            _farAccessories.emplace_back(id, far);
+        }
+    }
 }
 
 void ModelGroup::prv_FreeMaterial(CalCoreModel* coreModel, int materialId) {

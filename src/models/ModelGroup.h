@@ -80,8 +80,9 @@ public:
     void LoadLowerBody(const wxString& base, const wxString& name);
     void LoadAccessoryMeshes(const wxString& base, const wxString& modelName);
     // Loads <stem>Top_far_mesh.xmf and <stem>Bottom_far_mesh.xmf, the halves'
-    // far bodies, scaled as the core models; instances made afterwards draw them
-    // for performers seen small. Without them every body is drawn in full.
+    // far bodies, and <name>_far_mesh.xmf beside each accessory's <name>_mesh.xmf,
+    // scaled as the core models; instances made afterwards draw them for
+    // performers seen small. Without them the bodies and parts are drawn in full.
     void LoadFarBodies(const wxString& stem, float scale);
     void RegisterMaterialThreads(CalCoreModel* coreModel);
     // Loads folder + fileName into the core model, with a GL texture holder on
@@ -179,6 +180,7 @@ private:
     CalCoreModel* _coreModelBottom = nullptr;
     std::shared_ptr<CalCoreMesh> _farTop;
     std::shared_ptr<CalCoreMesh> _farBottom;
+    std::vector<std::pair<int, std::shared_ptr<CalCoreMesh>>> _farAccessories;  // by top core mesh id
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
 
     std::vector<std::unique_ptr<Uniform>> _uniformProfiles;
