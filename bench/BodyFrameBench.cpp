@@ -1,6 +1,8 @@
 // One 3D frame of 358 marching performers drawn as bodies at 1280x800, split
 // into the model update (Cal3D mixers and skeletons) and the drawing (skinning
-// and vertex arrays), and the whole frame of the 3D view. Needs a display and
+// and vertex arrays), and the whole frame of the 3D view with its default camera
+// (the band as the user first sees it). The drawing benches run with every body
+// in full (argument 0) and with performers seen small drawn as far bodies (1). Needs a display and
 // the program's model data: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_BodyFrameBench
 #include "foundation/DisplaySettings.h"
@@ -14,6 +16,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
+#include "view/CameraGlide.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
 #include "WindowBench.h"
@@ -23,6 +26,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -39,9 +43,9 @@ struct BodyFrameBenchField {
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         sets->AddNewSet(16, -1, false, true);
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-        // A block of 18 ranks marching forward two units over the set.
+        // A block of 18 ranks around the middle of the field, marching forward two units over the set.
         for (int i = 0; i < 358; ++i) {
-            const float x = -10.0f + float(i % 20) * 0.6f;
+            const float x = -5.7f + float(i % 20) * 0.6f;
             const float y = -6.0f + float(i / 20) * 0.6f;
             auto performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
             performer->SetFieldPosition(VECTOR3(x, y + 2.0f, 0.0f), 2, 0);
@@ -51,8 +55,15 @@ struct BodyFrameBenchField {
         GlobalSettings::Instance()->SetAnimationEnabled(true);
         window.panel->SetViewMode(cdz::kView3D);
         sets->SetCurrentSetAndCount(2, 4);
-        canvas->display();
-        glFinish();
+        // Switching to the 3D view glides the camera to the view's default place
+        // (on the program's clock): the frames measured are those the user sees
+        // once it is there.
+        const auto started = std::chrono::steady_clock::now();
+        do {
+            canvas->display();
+            glFinish();
+        } while (Gui::Instance()->GetCameraGlide().IsActive() &&
+                 std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
         ModelControl* control = Gui::Instance()->GetModelControl();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
@@ -71,14 +82,18 @@ struct BodyFrameBenchField {
     }
 
     // The bodies alone, seen from the stands as the 3D view shows them.
-    void DrawBodies(const VECTOR3& eye = VECTOR3(-4.0f, -22.0f, 9.0f), const VECTOR3& target = VECTOR3(-4.0f, -1.0f, 0.0f)) {
+    void DrawBodies(const VECTOR3& eye = VECTOR3(0.3f, -22.0f, 9.0f), const VECTOR3& target = VECTOR3(0.3f, -1.0f, 0.0f)) {
+        // The view keeps its camera's matrices between frames: they are given back afterwards.
+        glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glViewport(0, 0, 1280, 800);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
         glLoadIdentity();
         gluPerspective(45.0, 1280.0 / 800.0, 0.1, 200.0);
         glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
         glLoadIdentity();
         gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 0.0, 1.0);
         glEnable(GL_LIGHT0);
@@ -94,6 +109,11 @@ struct BodyFrameBenchField {
             glPopMatrix();
         }
         glFinish();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
     }
 };
 
@@ -106,19 +126,28 @@ void BM_BodyUpdate358(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyUpdate358)->Unit(benchmark::kMillisecond);
 
+// Argument 0 draws every body in full, 1 draws performers seen small with their far body.
 void BM_BodyDraw358(benchmark::State& state) {
+    CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
+    CallyModel::Counts() = {};
     for (auto _ : state) {
         gField->DrawBodies();
     }
+    const CallyModel::DrawCounts counts = CallyModel::Counts();
+    state.counters["far halves/frame"] = double(counts.farHalves) / double(state.iterations());
+    state.counters["triangles/frame"] = double(counts.triangles) / double(state.iterations());
     ModelControl* control = Gui::Instance()->GetModelControl();
     control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
     ModelSetInstance* instance = control->GetCurrentInstance();
     if (instance != nullptr && instance->GetTop() != nullptr) {
         state.counters["triangles/body"] =
             instance->GetTop()->GetTriangleCount() + instance->GetBottom()->GetTriangleCount();
+        state.counters["triangles/far body"] =
+            instance->GetTop()->GetTriangleCount(true) + instance->GetBottom()->GetTriangleCount(true);
     }
+    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
-BENCHMARK(BM_BodyDraw358)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodyDraw358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BodyUpdateAndDraw358(benchmark::State& state) {
     for (auto _ : state) {
@@ -144,14 +173,24 @@ void BM_LoadBodies358(benchmark::State& state) {
 BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
 
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
+// Argument 0 draws every body in full, 1 draws performers seen small with their far body.
 void BM_View3DFrame358(benchmark::State& state) {
+    CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
+    CallyModel::Counts() = {};
     for (auto _ : state) {
         gField->Update(1.0 / 30.0);
         gField->canvas->display();
         glFinish();
     }
+    const CallyModel::DrawCounts counts = CallyModel::Counts();
+    const double frames = double(state.iterations());
+    state.counters["halves/frame"] = double(counts.halves) / frames;
+    state.counters["far halves/frame"] = double(counts.farHalves) / frames;
+    state.counters["triangles/frame"] = double(counts.triangles) / frames;
+    state.counters["draws/frame"] = double(counts.drawCalls) / frames;
+    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
-BENCHMARK(BM_View3DFrame358)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_View3DFrame358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -162,17 +201,18 @@ int main(int argc, char** argv) {
     }
     gField = new BodyFrameBenchField;
     // CDZ_BODY_SHOT=picture.png saves the 3D view's frame and the bodies' own frame to look at.
-    if (const char* shot = std::getenv("CDZ_BODY_SHOT")) {
-        auto save = [](const std::string& path) {
-            std::vector<unsigned char> pixels(1280 * 800 * 3);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, 1280, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-            wxImage image(1280, 800);
-            for (int y = 0; y < 800; ++y) {
-                std::copy_n(&pixels[size_t(799 - y) * 1280 * 3], 1280 * 3, image.GetData() + size_t(y) * 1280 * 3);
-            }
-            image.SaveFile(path, wxBITMAP_TYPE_PNG);
-        };
+    const char* shot = std::getenv("CDZ_BODY_SHOT");
+    auto save = [](const std::string& path) {
+        std::vector<unsigned char> pixels(1280 * 800 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1280, 800, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        wxImage image(1280, 800);
+        for (int y = 0; y < 800; ++y) {
+            std::copy_n(&pixels[size_t(799 - y) * 1280 * 3], 1280 * 3, image.GetData() + size_t(y) * 1280 * 3);
+        }
+        image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    };
+    if (shot != nullptr) {
         gField->Update(0.25);
         gField->canvas->display();
         glFinish();
@@ -180,12 +220,23 @@ int main(int argc, char** argv) {
         gField->DrawBodies();
         save(std::string(shot) + ".bodies.png");
         // Close by, from the front and from behind the first rank.
-        gField->DrawBodies(VECTOR3(-8.6f, -8.2f, 1.6f), VECTOR3(-9.1f, -5.0f, 0.9f));
+        gField->DrawBodies(VECTOR3(-4.3f, -8.2f, 1.6f), VECTOR3(-4.8f, -5.0f, 0.9f));
         save(std::string(shot) + ".front.png");
-        gField->DrawBodies(VECTOR3(-9.5f, 6.5f, 1.4f), VECTOR3(-9.0f, 4.0f, 0.9f));
+        gField->DrawBodies(VECTOR3(-5.2f, 6.5f, 1.4f), VECTOR3(-4.7f, 4.0f, 0.9f));
         save(std::string(shot) + ".back.png");
+        // The same close view with every body far, to see what the far body gives up.
+        CallyModel::SetFarBodyPixels(1e9f);
+        gField->DrawBodies(VECTOR3(-4.3f, -8.2f, 1.6f), VECTOR3(-4.8f, -5.0f, 0.9f));
+        save(std::string(shot) + ".front-far.png");
+        CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
     }
     benchmark::RunSpecifiedBenchmarks();
+    if (shot != nullptr) {
+        // The 3D view as the last benchmark left it.
+        gField->canvas->display();
+        glFinish();
+        save(std::string(shot) + ".after.png");
+    }
     benchmark::Shutdown();
     return 0;
 }

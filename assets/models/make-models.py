@@ -25,10 +25,11 @@ def main(out):
             gear, gear_counts = equipment.guard_set(out, folder, s)
         else:
             gear, gear_counts, wind_pictures = equipment.instrument_set(out, folder, s)
-        s, top_s, top, bottom = bodymodels.build_body(out, name, folder, dims, female, gear + extra, [],
+        s, top_s, top, bottom, far_top, far_bottom = bodymodels.build_body(out, name, folder, dims, female, gear + extra, [],
                                                       [m[0] and "lower%s.xaf" % m[0] for m in
                                                        bodymodels.anim.MOTIONS])
         counts.append(("%s body" % name, top.triangles() + bottom.triangles()))
+        counts.append(("%s far body" % name, far_top.triangles() + far_bottom.triangles()))
         counts += gear_counts + (acc_counts if not female else [])
         if not female:
             male_s = s

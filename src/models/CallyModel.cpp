@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -48,9 +49,11 @@ void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
     data.faceBuffer = data.texCoordBuffer = 0;
 }
 
-// The kept data of the submesh the renderer has selected; made on first use.
+// The kept data of a core submesh; made on first use.
 // A submesh freed and another made at the same address is noticed by its counts.
-CallySubmeshData& CallySubmesh(CalRenderer* renderer, const CalCoreSubmesh* core, int vertexCount, int faceCount) {
+CallySubmeshData& CallySubmesh(CalCoreSubmesh* core) {
+    const int vertexCount = core->getVertexCount();
+    const int faceCount = core->getFaceCount();
     CallySubmeshData& data = CallyDraw().submeshes[core];
     if (data.vertexCount == vertexCount && data.faceCount == faceCount && !data.faces.empty()) {
         return data;
@@ -59,9 +62,19 @@ CallySubmeshData& CallySubmesh(CalRenderer* renderer, const CalCoreSubmesh* core
     data.vertexCount = vertexCount;
     data.faceCount = faceCount;
     data.faces.assign(size_t(faceCount) * 3, 0);
-    renderer->getFaces(data.faces.data());
+    const std::vector<CalCoreSubmesh::Face>& faces = core->getVectorFace();
+    for (int f = 0; f < faceCount; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            data.faces[size_t(f) * 3 + k] = faces[f].vertexId[k];
+        }
+    }
     data.texCoords.assign(size_t(vertexCount) * 2, 0.0f);
-    data.hasTexCoords = renderer->getMapCount() > 0 && renderer->getTextureCoordinates(0, data.texCoords.data()) > 0;
+    const auto& maps = core->getVectorVectorTextureCoordinate();
+    data.hasTexCoords = !maps.empty() && int(maps[0].size()) >= vertexCount;
+    for (int v = 0; data.hasTexCoords && v < vertexCount; ++v) {
+        data.texCoords[size_t(v) * 2] = maps[0][v].u;
+        data.texCoords[size_t(v) * 2 + 1] = maps[0][v].v;
+    }
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
     if (gl.Available()) {
         GLuint names[2] = {0, 0};
@@ -110,7 +123,69 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
     _calModel->update(0.0f);
 }
 
-CallyModel::~CallyModel() { delete _calModel; }
+CallyModel::~CallyModel() {
+    _farMeshes.clear();
+    delete _calModel;
+}
+
+bool CallyModel::SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh) {
+    CalCoreMesh* full = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    if (full == nullptr) {
+        return false;
+    }
+    _farMeshes.erase(full);
+    if (farMesh == nullptr || farMesh->getCoreSubmeshCount() != full->getCoreSubmeshCount()) {
+        return false;
+    }
+    for (int s = 0; s < full->getCoreSubmeshCount(); ++s) {
+        if (farMesh->getCoreSubmesh(s)->getCoreMaterialThreadId() != full->getCoreSubmesh(s)->getCoreMaterialThreadId()) {
+            return false;
+        }
+    }
+    _farMeshes[full].core = farMesh;
+    return true;
+}
+
+bool CallyModel::HasFarBody() const {
+    return _coreModel->getCoreMeshCount() > 0 && _farMeshes.count(_coreModel->getCoreMesh(0)) > 0;
+}
+
+CalMesh* CallyModel::prv_FarMesh(CalMesh* mesh) {
+    auto found = _farMeshes.find(mesh->getCoreMesh());
+    if (found == _farMeshes.end()) {
+        return nullptr;
+    }
+    if (!found->second.mesh) {
+        found->second.mesh = std::make_unique<CalMesh>(found->second.core.get());
+        found->second.mesh->setModel(_calModel);
+    }
+    return found->second.mesh.get();
+}
+
+CallyModel::DrawCounts& CallyModel::Counts() {
+    static DrawCounts counts;
+    return counts;
+}
+
+float CallyModel::GetProjectedBodyHeight() {
+    float modelview[16];
+    float projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The origin in eye space, and the length a unit takes there (the model-view's scale).
+    const float eye[4] = {modelview[12], modelview[13], modelview[14], modelview[15]};
+    const float unit = std::sqrt(modelview[8] * modelview[8] + modelview[9] * modelview[9] + modelview[10] * modelview[10]);
+    // The clip w of that point; a height h there spans h * projection[5] / w of the two clip units.
+    const float w = projection[3] * eye[0] + projection[7] * eye[1] + projection[11] * eye[2] + projection[15] * eye[3];
+    if (w <= 1e-6f) {
+        // Behind the eye or on its plane: drawn in full, if at all.
+        return 1e6f;
+    }
+    return 0.6f * unit * std::fabs(projection[5]) / w * 0.5f * float(viewport[3]);
+}
 
 void CallyModel::update(double elapsedSeconds) { _calModel->update(static_cast<float>(elapsedSeconds)); }
 
@@ -224,17 +299,42 @@ void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
     _lastBlendType = type;
 }
 
-int CallyModel::GetTriangleCount() const {
+int CallyModel::GetTriangleCount(bool far) const {
     int triangles = 0;
     for (CalMesh* mesh : _calModel->getVectorMesh()) {
+        const auto found = far ? _farMeshes.find(mesh->getCoreMesh()) : _farMeshes.end();
         for (int s = 0; s < mesh->getSubmeshCount(); ++s) {
-            triangles += mesh->getSubmesh(s)->getFaceCount();
+            triangles += found != _farMeshes.end() ? found->second.core->getCoreSubmesh(s)->getFaceCount()
+                                                   : mesh->getSubmesh(s)->getFaceCount();
         }
     }
     return triangles;
 }
 
-void CallyModel::render(bool lit) { renderMesh(false, lit, false); }
+namespace {
+float gCallyFarBodyPixels = CallyModel::kFarBodyPixels;
+}  // namespace
+
+void CallyModel::SetFarBodyPixels(float pixels) { gCallyFarBodyPixels = pixels; }
+
+float CallyModel::GetFarBodyPixels() { return gCallyFarBodyPixels; }
+
+void CallyModel::render(bool lit) {
+    renderMesh(false, lit, false, !_farMeshes.empty() && GetProjectedBodyHeight() < gCallyFarBodyPixels);
+}
+
+void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far); }
+
+void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
+    auto& submeshes = CallyDraw().submeshes;
+    for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
+        auto found = submeshes.find(mesh->getCoreSubmesh(s));
+        if (found != submeshes.end()) {
+            CallyDeleteSubmeshBuffers(found->second);
+            submeshes.erase(found);
+        }
+    }
+}
 
 void CallyModel::ReleaseDrawData(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
@@ -242,18 +342,11 @@ void CallyModel::ReleaseDrawData(CalCoreModel* coreModel) {
     }
     auto& submeshes = CallyDraw().submeshes;
     for (int meshId = 0; meshId < coreModel->getCoreMeshCount(); ++meshId) {
-        CalCoreMesh* mesh = coreModel->getCoreMesh(meshId);
-        for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
-            auto found = submeshes.find(mesh->getCoreSubmesh(s));
-            if (found != submeshes.end()) {
-                CallyDeleteSubmeshBuffers(found->second);
-                submeshes.erase(found);
-            }
-        }
+        ReleaseDrawData(coreModel->getCoreMesh(meshId));
     }
 }
 
-void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
+void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bool far) {
     CalRenderer* renderer = _calModel != nullptr ? _calModel->getRenderer() : nullptr;
     if (renderer == nullptr) {
         wxLogError("CallyModel::renderMesh calModel doesn't exist");
@@ -283,21 +376,31 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
             if (!renderer->selectMeshSubmesh(meshId, submeshId)) {
                 continue;
             }
-            const int vertexCount = renderer->getVertexCount();
-            const int faceCount = renderer->getFaceCount();
             // The renderer counts the attached meshes in the order they were attached.
             CalMesh* mesh = meshId < int(_calModel->getVectorMesh().size()) ? _calModel->getVectorMesh()[meshId] : nullptr;
             CalSubmesh* submesh = mesh != nullptr ? mesh->getSubmesh(submeshId) : nullptr;
-            if (vertexCount <= 0 || faceCount <= 0 || submesh == nullptr || submesh->getCoreSubmesh() == nullptr) {
+            // Far away the attached submesh gives its material and its far copy's the shape.
+            CalSubmesh* shape = submesh;
+            CalMesh* farMesh = far && submesh != nullptr ? prv_FarMesh(mesh) : nullptr;
+            if (farMesh != nullptr && submeshId < farMesh->getSubmeshCount()) {
+                shape = farMesh->getSubmesh(submeshId);
+            }
+            CalCoreSubmesh* core = shape != nullptr ? shape->getCoreSubmesh() : nullptr;
+            const int vertexCount = core != nullptr ? core->getVertexCount() : 0;
+            if (vertexCount <= 0 || core->getFaceCount() <= 0) {
                 // An empty submesh draws nothing; the others still do.
                 continue;
             }
-            CallySubmeshData& data = CallySubmesh(renderer, submesh->getCoreSubmesh(), vertexCount, faceCount);
+            CallySubmeshData& data = CallySubmesh(core);
             if (draw.vertices.size() < (vertexTotal + size_t(vertexCount)) * 6) {
                 draw.vertices.resize((vertexTotal + size_t(vertexCount)) * 6 + 6 * 1024);
             }
             // One skinning pass gives the positions and normals together.
-            renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
+            if (shape == submesh) {
+                renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
+            } else {
+                _calModel->getPhysique()->calculateVerticesAndNormals(shape, draw.vertices.data() + vertexTotal * 6, 0);
+            }
             bool closed = false;
             for (int id = 0; id < _cullMeshCount && !closed; ++id) {
                 closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
@@ -310,6 +413,13 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/) {
         renderer->endRendering();
         return;
     }
+    DrawCounts& counts = Counts();
+    ++counts.halves;
+    counts.farHalves += far && HasFarBody() ? 1 : 0;
+    for (const Part& part : parts) {
+        counts.triangles += part.data->faceCount;
+    }
+    counts.drawCalls += long(parts.size());
     const float* vertexBase = draw.vertices.data();
     if (gl.Available()) {
         if (draw.vertexBuffer == 0) {

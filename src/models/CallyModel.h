@@ -2,7 +2,12 @@
 
 #include <wx/string.h>
 
+#include <map>
+#include <memory>
+
+class CalCoreMesh;
 class CalCoreModel;
+class CalMesh;
 class CalModel;
 
 // One animated Cal3D model made from a core model, with its animation table and
@@ -22,7 +27,10 @@ public:
     virtual void SetCycle(int /*animationId*/, float /*unused*/) {}
     virtual void SetMotionBlendUpper(int /*poseId*/, float /*unused*/) {}
 
+    // Draws the attached meshes; a body seen smaller than GetFarBodyPixels() draws its far body.
     void render(bool lit);
+    // Draws with the full body (false) or the far body, when there is one (true).
+    void render(bool lit, bool far);
     void update(double elapsedSeconds);
     void SetAnimationTime(float time);
     CalModel* getCalModel() const { return _calModel; }
@@ -46,11 +54,38 @@ public:
     // Forgets the drawing data kept for the core model's submeshes (before it is deleted).
     static void ReleaseDrawData(CalCoreModel* coreModel);
 
-    // Triangles of the meshes now attached (for the figures of the 3D view).
-    int GetTriangleCount() const;
+    // Triangles of the meshes now attached (for the figures of the 3D view),
+    // with the far body in place of the body when far is asked for and there is one.
+    int GetTriangleCount(bool far = false) const;
+
+    // A coarser copy of a core mesh (core mesh 0 is the body): the same submeshes
+    // with the same material threads in the same order, over fewer vertices,
+    // skinned by this model's skeleton and drawn, while that mesh is attached, in
+    // the materials of its submeshes. False (and no far copy) when it does not match.
+    bool SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh);
+    bool SetFarBody(const std::shared_ptr<CalCoreMesh>& farMesh) { return SetFarMesh(0, farMesh); }
+    bool HasFarBody() const;
+    // Forgets the drawing data kept for a far body's submeshes (before it is deleted).
+    static void ReleaseDrawData(CalCoreMesh* mesh);
+    // Bodies whose height on the screen (at the current matrices and viewport)
+    // is below this many pixels are drawn with their far body (0: never).
+    static constexpr float kFarBodyPixels = 90.0f;
+    static void SetFarBodyPixels(float pixels);
+    static float GetFarBodyPixels();
+    // What the drawing has sent to GL since the counts were last cleared (for the benches).
+    struct DrawCounts {
+        long halves = 0;     // model halves drawn
+        long farHalves = 0;  // of which with the far body
+        long triangles = 0;
+        long drawCalls = 0;
+    };
+    static DrawCounts& Counts();
+    // The height on the screen, in pixels, of a standing body (0.6 field units)
+    // at the origin of the current model-view matrix.
+    static float GetProjectedBodyHeight();
 
 protected:
-    void renderMesh(bool wireframe, bool lit, bool highlight);
+    void renderMesh(bool wireframe, bool lit, bool highlight, bool far = false);
     void prv_ClearSlotCycle(int slot, float fade);
     void prv_BlendSlot(int slot, float weight, float fade);
 
@@ -62,4 +97,11 @@ protected:
     wxString _equipment;
     CalCoreModel* _coreModel = nullptr;
     int _cullMeshCount = 0;
+    // The far copy of an attached mesh, or null; made on first use.
+    CalMesh* prv_FarMesh(CalMesh* mesh);
+    struct FarMesh {
+        std::shared_ptr<CalCoreMesh> core;
+        std::unique_ptr<CalMesh> mesh;
+    };
+    std::map<const CalCoreMesh*, FarMesh> _farMeshes;  // by the core mesh they stand in for
 };

@@ -115,6 +115,7 @@ bool ModelControl::prv_LoadGroupBodies(ModelGroup* group, const ModelDescriptor&
     group->LoadDefaultUniform();
     bottom->scale(kModelControlScale);
     top->scale(kModelControlScale);
+    group->LoadFarBodies(folder + "/" + descriptor._folder, kModelControlScale);
     group->MakeInstanceModels();
     return true;
 }

@@ -144,6 +144,14 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     // The first mesh of each half is the closed body.
     top->SetClosedMeshCount(1);
     bottom->SetClosedMeshCount(1);
+    if (_farTop && _farBottom && !(top->SetFarBody(_farTop) && bottom->SetFarBody(_farBottom))) {
+        // Halves that do not match are both drawn in full, so that they never differ in detail.
+        top->SetFarBody(nullptr);
+        bottom->SetFarBody(nullptr);
+    }
+    for (const auto& [meshId, far] : _farAccessories) {
+        top->SetFarMesh(meshId, far);
+    }
     instance.SetModels(std::move(top), std::move(bottom));
     const int current = _currentInstance;
     int index = current;
@@ -1008,6 +1016,42 @@ void ModelGroup::LoadDefaultUniform() {
         return;
     }
     _defaultUniformId = AddActiveUniform(std::move(uniform))->GetId();
+}
+
+void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
+    auto load = [scale](const wxString& path) -> std::shared_ptr<CalCoreMesh> {
+        if (!wxFileName::FileExists(path)) {
+            return nullptr;
+        }
+        CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(ModelGroupNarrow(path));
+        if (!mesh) {
+            wxLogWarning("ModelGroup::LoadFarBodies %s cannot be loaded; the bodies are drawn in full", path);
+            return nullptr;
+        }
+        mesh->scale(scale);
+        // Shared by the group and its instances; the last owner lets it go.
+        return std::shared_ptr<CalCoreMesh>(cal3d::explicitIncRef(mesh.get()), [](CalCoreMesh* kept) {
+            CallyModel::ReleaseDrawData(kept);
+            cal3d::explicitDecRef(kept);
+        });
+    };
+    _farTop = load(stem + "Top_far_mesh.xmf");
+    _farBottom = load(stem + "Bottom_far_mesh.xmf");
+    _farAccessories.clear();
+    const wxString folder = stem.BeforeLast('/');
+    for (const auto& part : _parts) {
+        wxString name;
+        if (_coreModelTop == nullptr || part->_accessory == "No" || !part->_mesh.EndsWith("_mesh.xmf", &name)) {
+            continue;
+        }
+        const int id = _coreModelTop->getCoreMeshId(ModelGroupNarrow(part->_mesh));
+        if (id < 0) {
+            continue;
+        }
+        if (std::shared_ptr<CalCoreMesh> far = load(folder + "/" + name + "_far_mesh.xmf")) {
+            _farAccessories.emplace_back(id, far);
+        }
+    }
 }
 
 void ModelGroup::prv_FreeMaterial(CalCoreModel* coreModel, int materialId) {

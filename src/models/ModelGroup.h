@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CalCoreMesh;
 class CalCoreModel;
 class CallyModel;
 class DrumSet;
@@ -80,6 +81,11 @@ public:
     bool LoadEquipmentAnimations(const wxString& folder);
     void LoadLowerBody(const wxString& base, const wxString& name);
     void LoadAccessoryMeshes(const wxString& base, const wxString& modelName);
+    // Loads <stem>Top_far_mesh.xmf and <stem>Bottom_far_mesh.xmf, the halves'
+    // far bodies, and <name>_far_mesh.xmf beside each accessory's <name>_mesh.xmf,
+    // scaled as the core models; instances made afterwards draw them for
+    // performers seen small. Without them the bodies and parts are drawn in full.
+    void LoadFarBodies(const wxString& stem, float scale);
     void RegisterMaterialThreads(CalCoreModel* coreModel);
     // Loads folder + fileName into the core model, with a GL texture holder on
     // every map; the region, when given, gets the maps' files as its texture
@@ -174,6 +180,9 @@ private:
     int _uniformCount = 0;
     CalCoreModel* _coreModelTop = nullptr;
     CalCoreModel* _coreModelBottom = nullptr;
+    std::shared_ptr<CalCoreMesh> _farTop;
+    std::shared_ptr<CalCoreMesh> _farBottom;
+    std::vector<std::pair<int, std::shared_ptr<CalCoreMesh>>> _farAccessories;  // by top core mesh id
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
 
     std::vector<std::unique_ptr<Uniform>> _uniformProfiles;

@@ -194,3 +194,49 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
         }
     }
 }
+
+// Performers seen small are drawn with coarser copies of the body halves, hats
+// and plumes: each copy has its mesh's regions in the same order (so uniforms
+// colour it alike) with far fewer triangles, and every instance carries them.
+TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles) {
+    int copies = 0;
+    for (const wxString& folder : {wxString("Male01"), wxString("Female")}) {
+        wxArrayString files;
+        wxDir::GetAllFiles("data/" + folder, &files, "*_far_mesh.xmf", wxDIR_FILES);
+        EXPECT_GE(files.size(), 17u) << folder;  // two halves, five hats, ten plumes
+        for (const wxString& far : files) {
+            wxString stem;
+            ASSERT_TRUE(far.EndsWith("_far_mesh.xmf", &stem));
+            CalCoreMeshPtr coarse = CalLoader::loadCoreMesh(std::string(far.mb_str()));
+            CalCoreMeshPtr full = CalLoader::loadCoreMesh(std::string((stem + "_mesh.xmf").mb_str()));
+            ASSERT_TRUE(coarse && full) << far;
+            ASSERT_EQ(coarse->getCoreSubmeshCount(), full->getCoreSubmeshCount()) << far;
+            int coarseFaces = 0;
+            int fullFaces = 0;
+            for (int s = 0; s < full->getCoreSubmeshCount(); ++s) {
+                EXPECT_EQ(coarse->getCoreSubmesh(s)->getCoreMaterialThreadId(),
+                          full->getCoreSubmesh(s)->getCoreMaterialThreadId()) << far << " " << s;
+                EXPECT_GT(coarse->getCoreSubmesh(s)->getFaceCount(), 0) << far << " " << s;
+                coarseFaces += coarse->getCoreSubmesh(s)->getFaceCount();
+                fullFaces += full->getCoreSubmesh(s)->getFaceCount();
+            }
+            EXPECT_LE(coarseFaces * 5, fullFaces * 3) << far;  // at most 60 % of the triangles
+            ++copies;
+        }
+    }
+    EXPECT_GE(copies, 34);
+
+    ModelControl control;
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.NewModelInstance(PerformerModels::kFemaleModelName);
+    control.LoadBodies();
+    for (const wxString& name : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
+        ModelSetInstance* instance = control.GetModelGroup(name)->GetInstance(0);
+        ASSERT_TRUE(instance && instance->GetTop()) << name;
+        for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
+            EXPECT_TRUE(half->HasFarBody()) << name;
+            // The instrument carried has no far copy: a quarter fewer triangles at least, if not half.
+            EXPECT_LT(half->GetTriangleCount(true) * 4, half->GetTriangleCount() * 3) << name;
+        }
+    }
+}

@@ -18,6 +18,30 @@ HEAD_TABLE = [(-2.0, 5.0, 5.4, -1.0), (0.5, 6.2, 7.6, -1.6), (4.5, 7.1, 8.9, -0.
         (12.5, 7.8, 9.9, 0.6), (16.5, 7.4, 9.4, 0.9), (19.5, 6.0, 7.7, 1.1), (21.4, 3.4, 4.4, 1.1)]
 
 
+# The far body: the same surfaces over fewer rings and sides, for performers
+# seen small. Each part names the rings it keeps (by their index in the full
+# body, so that texture rows and weights stay where they are) and its sides.
+FAR_RINGS = {
+    "torso": [0, 2, 5, 7, 8, 9, 11],
+    "arm": [0, 1, 2, 4, 6, 8],
+    "hand": [0, 2, 4, 5],
+    "thumb": [0, 2],
+    "neck": [0, 2],
+    "head": [0, 1, 3, 5, 6, 7],
+    "pelvis": [0, 2, 3, 4],
+    "leg": [0, 1, 3, 5, 7, 9],
+    "shoe": [0, 1, 2, 4, 6, 7],
+}
+FAR_SEGS = {"torso": 6, "arm": 6, "hand": 4, "thumb": 3, "neck": 6, "head": 8, "pelvis": 5, "leg": 6, "shoe": 6}
+
+
+def detail(part, rings, segs, far):
+    """The rings and sides of a part at the body's level of detail."""
+    if not far:
+        return rings, segs
+    return [rings[i] for i in FAR_RINGS[part]], FAR_SEGS[part]
+
+
 def smooth(t):
     return V.smooth(t)
 
@@ -51,7 +75,7 @@ def jacket_ring(d, z, female):
     return rings[-1][1:]
 
 
-def torso(d, s, female):
+def torso(d, s, female, far=False):
     zmap = torso_z_map(d)
     sp, ch, nk = s["spine"], s["chest"], s["neck"]
     ua = {1: s["upperarm.L"], -1: s["upperarm.R"]}
@@ -77,14 +101,15 @@ def torso(d, s, female):
         rings.append(Ring((0.0, yc, zmap(z)), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * wide, ry2, None,
                           i / (len(MALE_TORSO) - 1), power=2.4))
     front, back = Sub(SHIRT_FRONT), Sub(SHIRT_BACK)
+    rings, segs = detail("torso", rings, 12, far)
     # The front is the half towards -y (angles pi..2pi), the back the other half.
-    loft(front, rings, 12, math.pi, 2 * math.pi, weight_fn=weights)
-    loft(back, rings, 12, 0.0, math.pi, weight_fn=weights)
+    loft(front, rings, segs, math.pi, 2 * math.pi, weight_fn=weights)
+    loft(back, rings, segs, 0.0, math.pi, weight_fn=weights)
     # Closes the hem from inside so that no gap shows between the halves.
     return front, back
 
 
-def arm(d, s, side, female):
+def arm(d, s, side, female, far=False):
     sx = 1.0 if side == "L" else -1.0
     S, E, W = s.rest("upperarm." + side), s.rest("forearm." + side), s.rest("hand." + side)
     ua, fa = s["upperarm." + side], s["forearm." + side]
@@ -99,11 +124,12 @@ def arm(d, s, side, female):
             [(ua, 0.2), (fa, 0.8)], [(fa, 1)], [(fa, 1)], [(fa, 1)]]
     rings = path_rings(pts, [(r * k, r * k) for r in radii], infl, [i / 8 for i in range(9)])
     sub = Sub(ARM_LEFT if side == "L" else ARM_RIGHT)
-    loft(sub, rings, 10, cap1=True)
+    rings, segs = detail("arm", rings, 10, far)
+    loft(sub, rings, segs, cap1=True)
     return sub
 
 
-def hand(d, s, side, female, sub):
+def hand(d, s, side, female, sub, far=False):
     sx = 1.0 if side == "L" else -1.0
     W = s.rest("hand." + side)
     h, fa = s["hand." + side], s["forearm." + side]
@@ -115,16 +141,18 @@ def hand(d, s, side, female, sub):
     infl = [[(fa, 0.5), (h, 0.5)]] + [[(h, 1)]] * 5
     rings = path_rings(pts, [(a * k, b * k) for a, b in radii], infl, [i / 5 for i in range(6)],
                        segs_ref=(0.0, -1.0, 0.0))
-    loft(sub, rings, 8, cap1=True)
+    rings, segs = detail("hand", rings, 8, far)
+    loft(sub, rings, segs, cap1=True)
     # The thumb, along the front of the hand.
     base = V.add(W, V.add(V.mul(down, 3.0 * k), (sx * -0.6, -3.0 * k, 0.0)))
     tip = V.add(base, V.mul(V.norm((sx * -0.2, -0.5, -1.0)), 6.0 * k))
     trings = path_rings([base, V.lerp(base, tip, 0.5), tip], [(1.2 * k, 1.2 * k), (1.1 * k, 1.0 * k), (0.7 * k, 0.7 * k)],
                         [[(h, 1)]] * 3, [0.0, 0.5, 1.0])
-    loft(sub, trings, 6, cap1=True, group=7)
+    trings, segs = detail("thumb", trings, 6, far)
+    loft(sub, trings, segs, cap1=True, group=7)
 
 
-def head(d, s, female):
+def head(d, s, female, far=False):
     sub = Sub(HEAD)
     ch, nk, hd = s["chest"], s["neck"], s["head"]
     k = 0.93 if female else 1.0
@@ -133,16 +161,19 @@ def head(d, s, female):
     neck_pts = [(0.0, 1.0, d["neck"] - 4.0), (0.0, 0.8, d["neck"] + 2.0), (0.0, 0.5, zh - 1.0)]
     nrings = path_rings(neck_pts, [(nb, nb), (nb * 0.95, nb), (nb * 0.95, nb)],
                         [[(ch, 0.6), (nk, 0.4)], [(nk, 1)], [(nk, 0.5), (hd, 0.5)]], [0.0, 0.05, 0.1])
-    loft(sub, nrings, 10, group=1)
+    nrings, segs = detail("neck", nrings, 10, far)
+    loft(sub, nrings, segs, group=1)
+    neck_vertices = len(sub.pos)
     rings = []
     for i, (z, rx, ry, yc) in enumerate(HEAD_TABLE):
         rings.append(Ring((0.0, yc * k, zh + z * k), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx * k, ry * k, [(hd, 1)],
                           0.12 + 0.88 * i / (len(HEAD_TABLE) - 1)))
     top = (0.0, 1.1 * k, zh + 22.3 * k)
-    loft(sub, rings, 14, cap1=top, group=2)
+    rings, segs = detail("head", rings, 14, far)
+    loft(sub, rings, segs, cap1=top, group=2)
     # Nose and ears pushed out of the lofted head.
     for i, p in enumerate(sub.pos):
-        if i < 33:
+        if i < neck_vertices:
             continue
         rel = (p[2] - zh) / k
         ang = math.atan2(p[1], p[0])
@@ -156,16 +187,16 @@ def head(d, s, female):
     return sub
 
 
-def upper(d, s, female=False):
-    front, back = torso(d, s, female)
+def upper(d, s, female=False, far=False):
+    front, back = torso(d, s, female, far)
     hands = Sub(HANDS)
-    hand(d, s, "L", female, hands)
-    hand(d, s, "R", female, hands)
-    subs = [head(d, s, female), back, front, arm(d, s, "L", female), arm(d, s, "R", female), hands]
+    hand(d, s, "L", female, hands, far)
+    hand(d, s, "R", female, hands, far)
+    subs = [head(d, s, female, far), back, front, arm(d, s, "L", female, far), arm(d, s, "R", female, far), hands]
     return Mesh(subs)
 
 
-def pelvis(d, s, side, female):
+def pelvis(d, s, side, female, far=False):
     pv = s["pelvis"]
     th = s["thigh." + side]
     w = d["hip_w"] * (1.0 if not female else 1.02)
@@ -189,11 +220,12 @@ def pelvis(d, s, side, female):
         rings.append(Ring((0.0, 0.4, z), (1.0, 0.0, 0.0), (0.0, 1.0, 0.0), rx, ry, None, i / 4, power=2.3))
     sub = Sub(LEG_LEFT if side == "L" else LEG_RIGHT)
     a0, a1 = (-math.pi / 2, math.pi / 2) if side == "L" else (math.pi / 2, 3 * math.pi / 2)
-    loft(sub, rings, 8, a0, a1, cap1=(0.0, 0.4, d["hip"] - 9.5), weight_fn=weights, group=3, flip=True)
+    rings, segs = detail("pelvis", rings, 8, far)
+    loft(sub, rings, segs, a0, a1, cap1=(0.0, 0.4, d["hip"] - 9.5), weight_fn=weights, group=3, flip=True)
     return sub
 
 
-def leg(d, s, side, female, sub):
+def leg(d, s, side, female, sub, far=False):
     H, K, A = s.rest("thigh." + side), s.rest("shin." + side), s.rest("foot." + side)
     pv, th, sh = s["pelvis"], s["thigh." + side], s["shin." + side]
     up = V.norm(V.sub(H, K))
@@ -211,10 +243,11 @@ def leg(d, s, side, female, sub):
             jrx, jry, jyc = jacket_ring(d, p[2], female)
             radii[i] = min(radii[i], (0.92 * jrx - abs(p[0])) / k, (0.92 * jry - abs(jyc - p[1])) / k)
     rings = path_rings(pts, [(r * k, r * k) for r in radii], infl, [i / 9 for i in range(10)])
-    loft(sub, rings, 10, cap1=True)
+    rings, segs = detail("leg", rings, 10, far)
+    loft(sub, rings, segs, cap1=True)
 
 
-def shoe(d, s, side, female, sub):
+def shoe(d, s, side, female, sub, far=False):
     A = s.rest("foot." + side)
     ft = s["foot." + side]
     k = 0.9 if female else 1.0
@@ -224,13 +257,14 @@ def shoe(d, s, side, female, sub):
     for i, (y, rx, top) in enumerate(table):
         rings.append(Ring((A[0], A[1] + y * k, top / 2), (1.0, 0.0, 0.0), (0.0, 0.0, 1.0), rx * k, top / 2,
                           [(ft, 1)], i / 7, power=3.0))
-    loft(sub, rings, 10, cap0=True, cap1=True, flip=False)
+    rings, segs = detail("shoe", rings, 10, far)
+    loft(sub, rings, segs, cap0=True, cap1=True, flip=False)
 
 
-def lower(d, s, female=False):
-    left, right, shoes = pelvis(d, s, "L", female), pelvis(d, s, "R", female), Sub(SHOES)
-    leg(d, s, "L", female, left)
-    leg(d, s, "R", female, right)
-    shoe(d, s, "L", female, shoes)
-    shoe(d, s, "R", female, shoes)
+def lower(d, s, female=False, far=False):
+    left, right, shoes = pelvis(d, s, "L", female, far), pelvis(d, s, "R", female, far), Sub(SHOES)
+    leg(d, s, "L", female, left, far)
+    leg(d, s, "R", female, right, far)
+    shoe(d, s, "L", female, shoes, far)
+    shoe(d, s, "R", female, shoes, far)
     return Mesh([shoes, left, right])

@@ -73,14 +73,22 @@ def build_body(out, name, folder, dims, female, parts_extra, top_extra_meshes, l
     s = build(dims)
     bottom = body.lower(dims, s, female)
     top = body.upper(dims, s, female)
+    # The far halves: the same regions in the same order over fewer rings and
+    # sides, drawn for performers seen small (not listed in the configuration
+    # files: the model control loads them beside the halves).
+    far_bottom = body.lower(dims, s, female, far=True)
+    far_top = body.upper(dims, s, female, far=True)
     top_s = s
     if female:
         top_s = s.shifted(FEMALE_TOP_OFFSET)
         shift_mesh(top, FEMALE_TOP_OFFSET)
+        shift_mesh(far_top, FEMALE_TOP_OFFSET)
         write_skeleton("%s/%sTop.xsf" % (mdir, folder), top_s)
     write_skeleton("%s/%s.xsf" % (mdir, folder), s)
     write_mesh("%s/%sTop_mesh.xmf" % (mdir, folder), top)
     write_mesh("%s/%sBottom_mesh.xmf" % (mdir, folder), bottom)
+    write_mesh("%s/%sTop_far_mesh.xmf" % (mdir, folder), far_top)
+    write_mesh("%s/%sBottom_far_mesh.xmf" % (mdir, folder), far_bottom)
     write_textures(mdir, female)
     write_regions(mdir)
     top_anims = top_animations(mdir, s)
@@ -111,7 +119,7 @@ def build_body(out, name, folder, dims, female, parts_extra, top_extra_meshes, l
     write_text("%s/ModelParts.cfg" % mdir, lines)
     # The default uniforms of the model's uniform folder (thread = region id).
     uniforms.write_all(out, name, female)
-    return s, top_s, top, bottom
+    return s, top_s, top, bottom, far_top, far_bottom
 
 
 def write_lower(out, s, d):

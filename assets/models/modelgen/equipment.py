@@ -23,6 +23,13 @@ def accessories(out, folder, s, d, female):
             mname = hats.mesh_name(name)
             write_mesh("%s/%s" % (mdir, mname), mesh)
             write_material("%s/%s" % (mdir, mname.replace("_mesh.xmf", "_material.xrf")), (230, 230, 230), [tex])
+            if fn is not hats.part:
+                # Hats and plumes also come coarse, for performers seen small (not listed: found by name).
+                far = Mesh([fn(s, d, name, thread, female, far=True)])
+                if female:
+                    shift_mesh(far, FEMALE_TOP_OFFSET)
+                write_mesh("%s/%s" % (mdir, hats.far_mesh_name(name)), far)
+                counts.append((name + " far", far.triangles()))
             lines += ["", "Name = %s" % name, "Id = %d" % thread, "Accessory = %s" % kind, "Mesh = %s" % mname,
                       "DefaultTexture = %s" % tex]
             counts.append((name, mesh.triangles()))

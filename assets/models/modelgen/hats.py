@@ -19,30 +19,36 @@ def mesh_name(name):
     return name.replace(" ", "") + "_mesh.xmf"
 
 
-def hat(s, d, name, thread, female):
+def far_mesh_name(name):
+    """The coarser copy drawn for performers seen small (hats and plumes)."""
+    return name.replace(" ", "") + "_far_mesh.xmf"
+
+
+def hat(s, d, name, thread, female, far=False):
     sub = Sub(thread)
+    around = 8 if far else 16
     hd = [(s["head"], 1.0)]
     k = 0.93 if female else 1.0
     base = d["head"] + 14.5 * k
     c = (0.0, 0.6 * k, base)
     if name == "Shako":
         lathe(sub, [(-1.0, 9.4 * k), (0.0, 9.6 * k), (18.0 * k, 10.8 * k), (18.6 * k, 10.2 * k), (18.8 * k, 0.01)],
-              hd, segs=16, axis_origin=c, group=0)
+              hd, segs=around, axis_origin=c, group=0)
         visor = [Ring((0.0, 0.6 * k - 6.0 * k * i / 3 - 3.0 * k, base + 0.5 - 1.5 * i / 3), (1, 0, 0), (0, 0, 1),
                       9.8 * k * (1 - 0.25 * i / 3), 0.35, hd, i / 3) for i in range(4)]
-        loft(sub, visor, 8, math.pi, 2 * math.pi, cap0=False, cap1=True, group=3)
+        loft(sub, visor, 4 if far else 8, math.pi, 2 * math.pi, cap0=False, cap1=True, group=3)
     elif name == "Busby":
         lathe(sub, [(-1.0, 9.6 * k), (8.0 * k, 11.4 * k), (22.0 * k, 12.2 * k), (32.0 * k, 10.0 * k),
-                    (37.0 * k, 5.5 * k), (38.5 * k, 0.01)], hd, segs=16, axis_origin=c, group=0)
+                    (37.0 * k, 5.5 * k), (38.5 * k, 0.01)], hd, segs=around, axis_origin=c, group=0)
     elif name == "Helmet":
         prof = [(-3.0 + 0.0, 10.2 * k)] + [(13.0 * k * math.sin(a * math.pi / 12), 10.2 * k * math.cos(a * math.pi / 12) + 0.01)
                                           for a in range(1, 7)]
-        lathe(sub, [(-3.0, 12.0 * k), (-2.5, 10.2 * k)] + prof[1:], hd, segs=16, axis_origin=V.add(c, (0, 0, -2.0)),
+        lathe(sub, [(-3.0, 12.0 * k), (-2.5, 10.2 * k)] + prof[1:], hd, segs=around, axis_origin=V.add(c, (0, 0, -2.0)),
               group=0)
     else:
         brim = 22.0 * k
         lathe(sub, [(-0.5, brim), (0.0, brim * 0.97), (0.2, 10.4 * k), (8.0 * k, 10.0 * k), (10.5 * k, 7.0 * k),
-                    (11.0 * k, 0.01)], hd, segs=18, axis_origin=V.add(c, (0, 0, -3.0)), group=0)
+                    (11.0 * k, 0.01)], hd, segs=10 if far else 18, axis_origin=V.add(c, (0, 0, -3.0)), group=0)
         if name == "Aussie02":
             # The left side of the brim turned up against the crown.
             for i, p in enumerate(sub.pos):
@@ -84,7 +90,7 @@ def plume_path(name, top):
     return pts
 
 
-def plume(s, d, name, thread, female):
+def plume(s, d, name, thread, female, far=False):
     sub = Sub(thread)
     k = 0.93 if female else 1.0
     top = (0.0, -7.5 * k, d["head"] + 30.0 * k)
@@ -93,7 +99,9 @@ def plume(s, d, name, thread, female):
     radii = [1.2 + 2.6 * math.sin(math.pi * min(1.0, i / 8 * 1.1)) + (3.0 * (i / 8) ** 2 if flare else 0)
              for i in range(9)]
     radii[-1] = 0.3
-    tube(sub, pts, radii, [(s["head"], 1.0)], segs=7, cap0=True, cap1=False)
+    if far:
+        pts, radii = pts[::2], radii[::2]
+    tube(sub, pts, radii, [(s["head"], 1.0)], segs=4 if far else 7, cap0=True, cap1=False)
     return sub
 
 
