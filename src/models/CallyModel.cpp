@@ -340,7 +340,6 @@ void CallyModel::ReleaseDrawData(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
         return;
     }
-    auto& submeshes = CallyDraw().submeshes;
     for (int meshId = 0; meshId < coreModel->getCoreMeshCount(); ++meshId) {
         ReleaseDrawData(coreModel->getCoreMesh(meshId));
     }
