@@ -31,6 +31,18 @@ protected:
         }
         Sets()->SplitSubsetAt(3, 4);
     }
+    // The frame painted, read back inside the edge strips (which follow the pointer).
+    std::vector<GLubyte> PaintedFrame() {
+        Paint();
+        EXPECT_TRUE(Canvas()->SetCurrentContext());
+        glFinish();
+        const wxSize size = Canvas()->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
     ToolCanvasUsageMapping* OpenUsage() {
         Open<ToolCUMPanel>(kUsageTool);
         return dynamic_cast<ToolCanvasUsageMapping*>(ToolSingleton::Instance()->GetActiveTool());
@@ -140,18 +152,7 @@ TEST_F(CanvasUsageTool, TheTexturedOverlayGivesTheFrameOfTheLinesDrawnOneByOne) 
     Sets()->SetCurrentSetAndCount(4, 0);
     ToolCanvasUsageMapping* tool = OpenUsage();
     ASSERT_NE(tool, nullptr);
-    auto frame = [&] {
-        Paint();
-        EXPECT_TRUE(Canvas()->SetCurrentContext());
-        glFinish();
-        // Inside the edge strips, which follow the pointer.
-        const wxSize size = Canvas()->GetClientSize() - wxSize(20, 20);
-        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    auto frame = [&] { return PaintedFrame(); };
     // The largest difference of a colour channel, and how many channels differ at all.
     auto compare = [](const std::vector<GLubyte>& a, const std::vector<GLubyte>& b) {
         int most = 0;
@@ -195,17 +196,7 @@ TEST_F(CanvasUsageTool, TheTexturedOverlayGivesTheFrameOfTheLinesDrawnOneByOne) 
 // kept picture of other traces.
 TEST_F(CanvasUsageTool, TheCanvasKeepsTheTracesWithTheFieldUntilTheyChange) {
     _frame->SetViewMode(cdz::kView2D, false);
-    auto frame = [&] {
-        Paint();
-        EXPECT_TRUE(Canvas()->SetCurrentContext());
-        glFinish();
-        const wxSize size = Canvas()->GetClientSize() - wxSize(20, 20);
-        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    auto frame = [&] { return PaintedFrame(); };
     const FieldFrameCache& cache = Canvas()->GetFieldCache();
     // Drawn afresh, drawn afresh and kept, then laid from the kept picture only.
     auto expectKept = [&](ToolCanvasUsageMapping* tool) {
