@@ -586,8 +586,9 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
     const auto& list = PerformerListSingleton::GetPerformerList();
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && IsHit(list[i]->GetPosition(), p)) {
+            // One hit of two names: the performers pass and the performer's index.
             const int names[2] = {200, int(i)};
-            performers->ProcessMouseHits(1, names);
+            performers->ProcessMouseHits(2, names);
             hit = true;
             break;
         }

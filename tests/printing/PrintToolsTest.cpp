@@ -3,6 +3,7 @@
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerModels.h"
 #include "printing/DrillPanel.h"
@@ -210,4 +211,24 @@ TEST_F(PrintTools, ResetColoursGivesThePrintGreysBackAndKeepsTheOutline) {
     EXPECT_EQ(gui->GetOutlineThickness(), 16);
     EXPECT_EQ(slider->GetValue(), 15);
     gui->SetOutlineThickness(12);
+}
+
+// A click on a performer on the page selects it as a click on the field does.
+TEST_F(PrintTools, ClickingAPerformerOnThePageSelectsIt) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    ASSERT_EQ(PerformerListSingleton::GetPerformerList().size(), 1u);
+    std::shared_ptr<Performer> performer = PerformerListSingleton::GetPerformerList()[0];
+    performers->ClearSelection();
+    ASSERT_FALSE(performer->IsSelected());
+    const VECTOR3 at = performer->GetPosition();
+    const wxPoint point = page->FieldToScreenPoint(at[0], at[1]);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent click(type);
+        click.SetPosition(point);
+        click.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(click);
+    }
+    EXPECT_TRUE(performer->IsSelected());
 }
