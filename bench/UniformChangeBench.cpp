@@ -99,6 +99,8 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 8 : 7);
     }
+    // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
+    gBand->Frame(8);
     state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
 }
 BENCHMARK(BM_UniformChangeFrame358)->Unit(benchmark::kMillisecond);
@@ -111,6 +113,16 @@ void BM_NoChangeFrame358(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NoChangeFrame358)->Unit(benchmark::kMillisecond);
+
+// The same frames after the change, where every body already wears "Crimson": what
+// a crossing frame costs beyond these is the change, not the uniform changed to.
+void BM_ChangedUniformFrame358(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        gBand->Frame(frame++ % 2 == 0 ? 10 : 9);
+    }
+}
+BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
 // The uniform change of all 358 bodies alone (accessories and material sets).
 void BM_UniformSwitch358(benchmark::State& state) {
