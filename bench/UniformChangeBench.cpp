@@ -40,6 +40,8 @@ public:
         canvas = window.canvas;
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         sets->AddNewSet(16, -1, false, true);
+        // Set 2 is not the last: the set list steps only to counts of a set that leads on to another.
+        sets->AddNewSet(16, -1, false, true);
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
         for (int i = 0; i < 358; ++i) {
             const float x = -10.0f + float(i % 20) * 0.6f;
@@ -63,10 +65,10 @@ public:
         ready = group != nullptr && group->GetUniform("Crimson") != nullptr;
     }
 
-    // One frame of the 3D view at a count, the bodies advanced by a frame's time.
+    // One frame of the 3D view at a count (one step of the set list, which steps the
+    // performers), the bodies advanced by a frame's time.
     void Frame(int count) {
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, count);
-        PerformerListSingleton::GetInstance()->SetCurrentSetAndCountForAll(2, count);
         ModelControl* control = Gui::Instance()->GetModelControl();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
