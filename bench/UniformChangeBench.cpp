@@ -40,6 +40,8 @@ public:
         canvas = window.canvas;
         DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
         sets->AddNewSet(16, -1, false, true);
+        // Set 2 is not the last: the set list steps only to counts of a set that leads on to another.
+        sets->AddNewSet(16, -1, false, true);
         PerformerListSingleton* list = PerformerListSingleton::GetInstance();
         for (int i = 0; i < 358; ++i) {
             const float x = -10.0f + float(i % 20) * 0.6f;
@@ -63,10 +65,10 @@ public:
         ready = group != nullptr && group->GetUniform("Crimson") != nullptr;
     }
 
-    // One frame of the 3D view at a count, the bodies advanced by a frame's time.
+    // One frame of the 3D view at a count (one step of the set list, which steps the
+    // performers), the bodies advanced by a frame's time.
     void Frame(int count) {
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, count);
-        PerformerListSingleton::GetInstance()->SetCurrentSetAndCountForAll(2, count);
         ModelControl* control = Gui::Instance()->GetModelControl();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
@@ -99,6 +101,8 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 8 : 7);
     }
+    // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
+    gBand->Frame(8);
     state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
 }
 BENCHMARK(BM_UniformChangeFrame358)->Unit(benchmark::kMillisecond);
@@ -111,6 +115,16 @@ void BM_NoChangeFrame358(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NoChangeFrame358)->Unit(benchmark::kMillisecond);
+
+// The same frames after the change, where every body already wears "Crimson": what
+// a crossing frame costs beyond these is the change, not the uniform changed to.
+void BM_ChangedUniformFrame358(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        gBand->Frame(frame++ % 2 == 0 ? 10 : 9);
+    }
+}
+BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
 // The uniform change of all 358 bodies alone (accessories and material sets).
 void BM_UniformSwitch358(benchmark::State& state) {
