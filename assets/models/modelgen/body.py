@@ -23,16 +23,16 @@ HEAD_TABLE = [(-2.0, 5.0, 5.4, -1.0), (0.5, 6.2, 7.6, -1.6), (4.5, 7.1, 8.9, -0.
 # body, so that texture rows and weights stay where they are) and its sides.
 FAR_RINGS = {
     "torso": [0, 2, 5, 8, 11],
-    "arm": [0, 1, 4, 8],
+    "arm": [0, 4, 8],
     "hand": [0, 4],
     "thumb": [0, 2],
     "neck": [0, 2],
     "head": [0, 3, 5, 7],
     "pelvis": [0, 2, 4],
     "leg": [0, 1, 5, 9],
-    "shoe": [0, 2, 4, 7],
+    "shoe": [0, 3, 7],
 }
-FAR_SEGS = {"torso": 5, "arm": 4, "hand": 4, "thumb": 3, "neck": 4, "head": 6, "pelvis": 4, "leg": 5, "shoe": 4}
+FAR_SEGS = {"torso": 4, "arm": 4, "hand": 3, "thumb": 3, "neck": 4, "head": 5, "pelvis": 3, "leg": 4, "shoe": 4}
 
 
 def detail(part, rings, segs, far):
