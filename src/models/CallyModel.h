@@ -69,7 +69,7 @@ public:
     static void ReleaseDrawData(CalCoreMesh* mesh);
     // Bodies whose height on the screen (at the current matrices and viewport)
     // is below this many pixels are drawn with their far body (0: never).
-    static constexpr float kFarBodyPixels = 90.0f;
+    static constexpr float kFarBodyPixels = 60.0f;
     static void SetFarBodyPixels(float pixels);
     static float GetFarBodyPixels();
     // What the drawing has sent to GL since the counts were last cleared (for the benches).

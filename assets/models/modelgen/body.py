@@ -22,17 +22,17 @@ HEAD_TABLE = [(-2.0, 5.0, 5.4, -1.0), (0.5, 6.2, 7.6, -1.6), (4.5, 7.1, 8.9, -0.
 # seen small. Each part names the rings it keeps (by their index in the full
 # body, so that texture rows and weights stay where they are) and its sides.
 FAR_RINGS = {
-    "torso": [0, 2, 5, 7, 8, 9, 11],
-    "arm": [0, 1, 2, 4, 6, 8],
-    "hand": [0, 2, 4, 5],
+    "torso": [0, 2, 5, 8, 11],
+    "arm": [0, 4, 8],
+    "hand": [0, 4],
     "thumb": [0, 2],
     "neck": [0, 2],
-    "head": [0, 1, 3, 5, 6, 7],
-    "pelvis": [0, 2, 3, 4],
-    "leg": [0, 1, 3, 5, 7, 9],
-    "shoe": [0, 1, 2, 4, 6, 7],
+    "head": [0, 3, 5, 7],
+    "pelvis": [0, 2, 4],
+    "leg": [0, 1, 5, 9],
+    "shoe": [0, 3, 7],
 }
-FAR_SEGS = {"torso": 6, "arm": 6, "hand": 4, "thumb": 3, "neck": 6, "head": 8, "pelvis": 5, "leg": 6, "shoe": 6}
+FAR_SEGS = {"torso": 4, "arm": 4, "hand": 3, "thumb": 3, "neck": 4, "head": 5, "pelvis": 3, "leg": 4, "shoe": 4}
 
 
 def detail(part, rings, segs, far):

@@ -26,7 +26,7 @@ def far_mesh_name(name):
 
 def hat(s, d, name, thread, female, far=False):
     sub = Sub(thread)
-    around = 8 if far else 16
+    around = 6 if far else 16
     hd = [(s["head"], 1.0)]
     k = 0.93 if female else 1.0
     base = d["head"] + 14.5 * k
@@ -48,7 +48,7 @@ def hat(s, d, name, thread, female, far=False):
     else:
         brim = 22.0 * k
         lathe(sub, [(-0.5, brim), (0.0, brim * 0.97), (0.2, 10.4 * k), (8.0 * k, 10.0 * k), (10.5 * k, 7.0 * k),
-                    (11.0 * k, 0.01)], hd, segs=10 if far else 18, axis_origin=V.add(c, (0, 0, -3.0)), group=0)
+                    (11.0 * k, 0.01)], hd, segs=8 if far else 18, axis_origin=V.add(c, (0, 0, -3.0)), group=0)
         if name == "Aussie02":
             # The left side of the brim turned up against the crown.
             for i, p in enumerate(sub.pos):
@@ -101,7 +101,7 @@ def plume(s, d, name, thread, female, far=False):
     radii[-1] = 0.3
     if far:
         pts, radii = pts[::2], radii[::2]
-    tube(sub, pts, radii, [(s["head"], 1.0)], segs=4 if far else 7, cap0=True, cap1=False)
+    tube(sub, pts, radii, [(s["head"], 1.0)], segs=3 if far else 7, cap0=True, cap1=False)
     return sub
 
 
