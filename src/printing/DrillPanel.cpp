@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -53,6 +54,7 @@ bool IsHit(const VECTOR3& a, const VECTOR3& b) {
 // a page that goes while a thread waits leaves the thread nothing to call.
 struct PageRedrawState {
     std::mutex mutex;
+    std::condition_variable ended;
     DrillPanel* owner = nullptr;
     bool running = false;
     bool extend = false;
@@ -94,6 +96,7 @@ protected:
     void OnExit() override {
         std::lock_guard<std::mutex> lock(_state->mutex);
         _state->running = false;
+        _state->ended.notify_all();
     }
 
 private:
@@ -145,8 +148,12 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 DrillPanel::~DrillPanel() {
     {
-        std::lock_guard<std::mutex> lock(_redrawState->mutex);
+        // A waiting redraw thread finds no page to call; it is waited for (a fraction
+        // of a second), so that none outlives the program's own shutdown.
+        std::unique_lock<std::mutex> lock(_redrawState->mutex);
         _redrawState->owner = nullptr;
+        _redrawState->extend = false;
+        _redrawState->ended.wait_for(lock, std::chrono::seconds(2), [this] { return !_redrawState->running; });
     }
     _notesEditor->Unbind(wxEVT_TEXT, &DrillPanel::OnNotesText, this);
     _notesEditor->Unbind(wxEVT_KILL_FOCUS, &DrillPanel::OnNotesFocusLost, this);
@@ -481,13 +488,17 @@ void DrillPanel::DelayedWXDraw() {
         }
     }
     auto* thread = new wxDrawUpdateThread(_redrawState, kRedrawDelayMs);
+    // Running from here on, so that a page going before the thread starts still waits for it.
+    SetThreadRunning(true);
     if (thread->Create() != wxTHREAD_NO_ERROR) {
         delete thread;
+        SetThreadRunning(false);
         wxLogError("Can't create drillPanel thread!");
         return;
     }
     if (thread->Run() != wxTHREAD_NO_ERROR) {
         delete thread;
+        SetThreadRunning(false);
         wxLogError("Can't start drillPanel thread!");
     }
 }
