@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 bool FieldFrameCache::Draw(const Key& key) const {
-    if (!_valid || _texture == 0 || !(key == _key)) {
+    if (!_valid || _texture.GetName() == 0 || !(key == _key)) {
         return false;
     }
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
@@ -16,7 +16,7 @@ bool FieldFrameCache::Draw(const Key& key) const {
     glDisable(GL_TEXTURE_GEN_T);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindTexture(GL_TEXTURE_2D, _texture.GetName());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -53,39 +53,21 @@ void FieldFrameCache::Capture(const Key& key) {
     if (!still) {
         return;
     }
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (width > largest || height > largest) {
+    if (!ViewportTexture::Fits(width, height)) {
         return;
     }
     while (glGetError() != GL_NO_ERROR) {
     }
     glPushAttrib(GL_TEXTURE_BIT);
-    if (_texture == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        _texture = name;
-        _width = _height = 0;
-    }
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    if (width != _width || height != _height) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (_texture.Bind(width, height)) {
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.viewport[0], key.viewport[1], width, height, 0);
-        _width = width;
-        _height = height;
     } else {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, key.viewport[0], key.viewport[1], width, height);
     }
     glPopAttrib();
     // A driver that cannot keep a texture of this size leaves the frame to be drawn afresh.
     if (glGetError() != GL_NO_ERROR) {
-        _width = _height = 0;
+        _texture.ForgetSize();
         return;
     }
     _key = key;
@@ -93,11 +75,6 @@ void FieldFrameCache::Capture(const Key& key) {
 }
 
 void FieldFrameCache::Release() {
-    if (_texture != 0) {
-        const GLuint name = _texture;
-        glDeleteTextures(1, &name);
-    }
-    _texture = 0;
-    _width = _height = 0;
+    _texture.Release(true);
     _valid = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/ViewportTexture.h"
+
 #include <array>
 
 // The background of a canvas frame (skybox and field) kept as a texture of the
@@ -42,8 +44,6 @@ private:
     Key _key;
     Key _lastMissed;
     bool _missedBefore = false;
-    unsigned int _texture = 0;
-    int _width = 0;
-    int _height = 0;
+    ViewportTexture _texture;
     bool _valid = false;
 };

@@ -49,19 +49,13 @@ TraceTexture::~TraceTexture() { Release(); }
 
 void TraceTexture::Release() {
     const GLExtensions::Framebuffers* gl = GLExtensions::LookUpFramebuffers();
-    if (_context != nullptr && _context == GLExtensions::CurrentContext()) {
-        if (_texture != 0) {
-            const GLuint name = _texture;
-            glDeleteTextures(1, &name);
-        }
-        if (_framebuffer != 0 && gl != nullptr) {
-            const GLuint name = _framebuffer;
-            gl->deleteFramebuffers(1, &name);
-        }
+    const bool current = _context != nullptr && _context == GLExtensions::CurrentContext();
+    if (current && _framebuffer != 0 && gl != nullptr) {
+        const GLuint name = _framebuffer;
+        gl->deleteFramebuffers(1, &name);
     }
-    _texture = 0;
+    _texture.Release(current);
     _framebuffer = 0;
-    _width = _heightPx = 0;
     _valid = false;
 }
 
@@ -96,9 +90,8 @@ bool TraceTexture::Draw(const Lines& lines) {
     }
     if (const void* context = GLExtensions::CurrentContext(); context != _context) {
         // The names of another context mean nothing here.
-        _texture = 0;
+        _texture.Release(false);
         _framebuffer = 0;
-        _width = _heightPx = 0;
         _valid = false;
         _context = context;
     }
@@ -128,9 +121,7 @@ bool TraceTexture::prv_Render(const Lines& lines, const Key& key) {
     _valid = false;
     const int width = key.viewport[2];
     const int height = key.viewport[3];
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (width <= 0 || height <= 0 || width > largest || height > largest) {
+    if (!ViewportTexture::Fits(width, height)) {
         return false;
     }
     while (glGetError() != GL_NO_ERROR) {
@@ -138,21 +129,8 @@ bool TraceTexture::prv_Render(const Lines& lines, const Key& key) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    if (_texture == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        _texture = name;
-        _width = _heightPx = 0;
-    }
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    if (width != _width || height != _heightPx) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (_texture.Bind(width, height)) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        _width = width;
-        _heightPx = height;
     }
     if (_framebuffer == 0) {
         GLuint name = 0;
@@ -160,7 +138,7 @@ bool TraceTexture::prv_Render(const Lines& lines, const Key& key) {
         _framebuffer = name;
     }
     gl->bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    gl->framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+    gl->framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.GetName(), 0);
     const bool complete = gl->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -288,7 +266,7 @@ void TraceTexture::prv_Lay(const Key& key) const {
     glDisable(GL_TEXTURE_GEN_Q);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, _texture);
+    glBindTexture(GL_TEXTURE_2D, _texture.GetName());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     // The texels are already weighted by their opacity; empty ones leave the frame and the depth alone.
     glEnable(GL_BLEND);

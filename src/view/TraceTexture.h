@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/ViewportTexture.h"
+
 #include <array>
 #include <vector>
 
@@ -61,10 +63,8 @@ private:
     std::array<float, 4> _bounds{};  // x0, y0, x1, y1 of the lines
     bool _valid = false;
     Key _key;
-    unsigned int _texture = 0;
+    ViewportTexture _texture;
     unsigned int _framebuffer = 0;
-    int _width = 0;
-    int _heightPx = 0;
     int _renders = 0;
     int _lays = 0;
     // The quads laid: only the pieces of the viewport the lines cover, on their
