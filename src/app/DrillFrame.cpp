@@ -363,11 +363,12 @@ void DrillFrame::DeleteSelectedPerformers() {
     if (answer != wxYES) {
         return;
     }
+    // An editor that keeps its unsaved work open (Cancel) keeps the performers as well.
+    if (_tools != nullptr && !_tools->SetTool(0)) {
+        return;
+    }
     if (_panelMain != nullptr && _panelMain->GetGLWindow() != nullptr) {
         _panelMain->GetGLWindow()->ResetPickNames();
-    }
-    if (_tools != nullptr) {
-        _tools->SetTool(0);
     }
     _performers->DeleteSelectedPerformers();
     UndoSingleton::Instance()->MarkChanged();
@@ -642,7 +643,11 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
         Refresh();
         Update();
         const wxString extension = wxFileName(path).GetExt();
-        if (extension == "drl") {
+        // An editor that keeps its unsaved work open (Cancel) keeps the drill as well.
+        const bool replaces = extension == "drl" || extension == "Cadenzia";
+        if (replaces && _tools != nullptr && !_tools->SetTool(0)) {
+            // Nothing is opened.
+        } else if (extension == "drl") {
             Load(path, false);
         } else if (extension == "Cadenzia") {
             ImportProduction(path, true);
@@ -660,6 +665,9 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
 
 void DrillFrame::OnRecentFile(wxCommandEvent& event) {
     if (!PromptSaveChanges()) {
+        return;
+    }
+    if (_tools != nullptr && !_tools->SetTool(0)) {
         return;
     }
     wxBusyCursor busy;
@@ -1068,6 +1076,10 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
         }
         ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n" + path + "\n\n" +
                       reasons);
+        return;
+    }
+    // An editor that keeps its unsaved work open (Cancel) keeps the drill as well.
+    if (_tools != nullptr && !_tools->SetTool(0)) {
         return;
     }
     prv_LeaveDocument(true);

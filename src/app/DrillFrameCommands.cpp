@@ -45,8 +45,9 @@ void DrillFrame::OnNewDrill(wxCommandEvent&) {
     if (!PromptSaveChanges()) {
         return;
     }
-    if (_tools != nullptr) {
-        _tools->SetTool(0);
+    // An editor that keeps its unsaved work open (Cancel) keeps the drill as well.
+    if (_tools != nullptr && !_tools->SetTool(0)) {
+        return;
     }
     NewDrill();
     if (_panelMain != nullptr) {

@@ -392,6 +392,74 @@ TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     EXPECT_TRUE(ToolSingleton::Instance()->SetTool(0));
 }
 
+// New, Open, Import JSON and Delete Selected Performers would take away what the
+// drill holds: while the editor keeps unsaved changes (Cancel to its question,
+// asked after the command's own questions), each stops there and the drill stays
+// as it was, unsaved; No to the editor's question lets the command go on.
+TEST_F(UniformEditor, DrillCommandsStopWhileTheEditorKeepsItsChanges) {
+    AddRow(3);
+    const wxString drill = _scratch + "/three.drl";
+    ASSERT_TRUE(_frame->SaveDrl(drill));
+    const wxString json = _scratch + "/three.json";
+    _prompts->AnswerFile(json);
+    wxCommandEvent exportJson(wxEVT_MENU, 16012);
+    _frame->GetEventHandler()->ProcessEvent(exportJson);
+    ASSERT_TRUE(wxFileExists(json));
+    Stack()->SetSaved(false);
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+    Select({"1", "2"});
+    const std::string bytes = Bytes();
+    const wxString title = _frame->GetTitle();
+
+    const char* const saveDrill = "Warning: Some changes have not been saved,";
+    const char* const saveUniform = "Changes to this Uniform have not been saved";
+    struct Case {
+        const char* name;
+        int command;
+        int firstAnswer;  // to the command's own question
+        wxString file;
+        std::vector<const char*> asked;
+    };
+    for (const Case& c : {Case{"New", 5002, wxNO, "", {saveDrill, saveUniform}},
+                          Case{"Open", 5000, wxNO, drill, {saveDrill, "Choose a file to open", saveUniform}},
+                          Case{"Import JSON", 16013, wxNO, json, {saveDrill, "Load JSON file", saveUniform}},
+                          Case{"Delete", 312, wxYES, "", {"Are you sure you want to delete these Performers?", saveUniform}}}) {
+        const size_t before = _prompts->Asked().size();
+        _prompts->AnswerMessage(c.firstAnswer);
+        if (!c.file.empty()) {
+            _prompts->AnswerFile(c.file);
+        }
+        _prompts->AnswerMessage(wxCANCEL);
+        wxCommandEvent command(wxEVT_MENU, c.command);
+        _frame->GetEventHandler()->ProcessEvent(command);
+        const auto& asked = _prompts->Asked();
+        ASSERT_EQ(asked.size() - before, c.asked.size()) << c.name;
+        for (size_t i = 0; i < c.asked.size(); ++i) {
+            const wxString shown = asked[before + i].message + "|" + asked[before + i].caption;
+            EXPECT_TRUE(shown.Contains(c.asked[i])) << c.name << " " << i << ": " << shown;
+        }
+        EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool) << c.name;
+        EXPECT_TRUE(panel->HasUnsavedChanges()) << c.name;
+        EXPECT_EQ(List()->GetPerformerCount(), 3) << c.name;
+        EXPECT_EQ(List()->GetSelection(true)->GetCount(), 2) << c.name;
+        EXPECT_TRUE(Bytes() == bytes) << c.name << ": " << FirstDifference(Bytes(), bytes);
+        EXPECT_EQ(_frame->GetTitle(), title) << c.name;
+        EXPECT_TRUE(_frame->HasUnsavedChanges()) << c.name;
+    }
+
+    _prompts->AnswerMessage(wxYES);
+    _prompts->AnswerMessage(wxNO);
+    wxCommandEvent remove(wxEVT_MENU, 312);
+    _frame->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_NE(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+    EXPECT_EQ(List()->GetPerformerCount(), 1);
+    EXPECT_NE(List()->GetPerformerByName("3"), nullptr);
+}
+
 // Export, Delete and Import through the panel: the uniform leaves its folder
 // and comes back from the archive the same.
 TEST_F(UniformEditor, ExportDeleteAndImportBringTheUniformBack) {
