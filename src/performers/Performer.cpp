@@ -304,6 +304,25 @@ void Performer::SetModel(const wxString& name) {
     _modelKnownAt = 0;
 }
 
+void Performer::TakeNewBody() {
+    PerformerModels& models = PerformerModels::Get();
+    _modelIndex = models.NewModelInstance(_model);
+    _modelKnownAt = 0;
+    models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+    if (!prv_IsPosed(models)) {
+        return;
+    }
+    // The state the performer kept: its equipment, the equipment's pose and its uniform.
+    prv_PoseModel();
+    const CEInstrumentPose* pose = _currentState->GetEquipmentPose();
+    if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
+        models.SetEquipmentPose(pose->animationName, 0.0f);
+    } else {
+        models.SetUpperBodyPose(pose->poseType, 0.0f);
+    }
+    prv_WearUniform(models);
+}
+
 void Performer::SetMarkerImage(const wxString& image) { _markerImage = image; }
 
 void Performer::SetMarkerColour(const wxColour& colour) {

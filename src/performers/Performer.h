@@ -85,6 +85,9 @@ public:
     const wxString& GetModelName() const { return _model; }
     int GetModelIndex() const { return _modelIndex; }
     void SetModelIndex(int index) { _modelIndex = index; }
+    // A new body of its model, dressed and posed as the performer stands: for a
+    // performer that comes back to the list after its body was let go (index -1).
+    void TakeNewBody();
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     const wxString& GetDisplayName() const { return _displayName; }

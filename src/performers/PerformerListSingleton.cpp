@@ -203,6 +203,8 @@ void PerformerListSingleton::DeletePerformerByName(const wxString& name) {
 void PerformerListSingleton::DeletePerformerAt(int index) {
     if (index >= 0 && index < static_cast<int>(_performers.size())) {
         DeselectPerformer(_performers[index]->GetName());
+        // Its body goes with it; an undo that brings it back gives it a new one.
+        prv_ReleaseBody(*_performers[index]);
         // Moved out first: the dying performer's groups look the list up again.
         std::shared_ptr<Performer> dying = std::move(_performers[index]);
         _performers.erase(_performers.begin() + index);
@@ -246,7 +248,21 @@ void PerformerListSingleton::DeleteCallyModel(const wxString& name) {
         wxLogError("PLS::DeleteCallyModel performer doesn't exist: '%s'", name);
         return;
     }
-    ReleaseModelInstance(performer->GetModelName(), performer->GetModelIndex());
+    prv_ReleaseBody(*performer);
+}
+
+void PerformerListSingleton::prv_ReleaseBody(Performer& performer) {
+    if (performer.GetModelIndex() < 0) {
+        return;
+    }
+    ReleaseModelInstance(performer.GetModelName(), performer.GetModelIndex());
+    performer.SetModelIndex(-1);
+}
+
+void PerformerListSingleton::RestoreCallyModel(Performer& performer) {
+    if (performer.GetModelIndex() < 0) {
+        performer.TakeNewBody();
+    }
 }
 
 void PerformerListSingleton::ReleaseModelInstance(const wxString& model, int index) {

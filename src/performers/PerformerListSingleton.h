@@ -65,7 +65,11 @@ public:
     void DeletePerformerAt(int index);
     void DeleteGroupPerformers(PerformerGroup* group);
     void DeleteSelectedPerformers();
+    // Lets go of the named performer's body (its model index becomes -1); deleting a
+    // performer does so. A performer brought back to the list takes a new body,
+    // dressed as it was, with RestoreCallyModel.
     void DeleteCallyModel(const wxString& name);
+    void RestoreCallyModel(Performer& performer);
     // Lets go of one body instance of a model; the later instances of that model move down.
     void ReleaseModelInstance(const wxString& model, int index);
     int GetLastPerformerNumber() const { return _lastPerformerNumber; }
@@ -272,6 +276,8 @@ private:
     PerformerListSingleton();
     void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);
     ~PerformerListSingleton();
+    // Lets go of the performer's body, if it has one (see DeleteCallyModel).
+    void prv_ReleaseBody(Performer& performer);
     // Enters the last performer of the list into the name index.
     void prv_LocateLastPerformer();
     void prv_LocatePerformer(int index);

@@ -38,6 +38,8 @@ void UADeleteProps::HandleUndo() {
         for (const auto& [index, performer] : _kept) {
             const int at = std::clamp(index, 0, static_cast<int>(list.size()));
             list.insert(list.begin() + at, performer);
+            // The deletion let go of its body: a new one, dressed as the performer was.
+            performers->RestoreCallyModel(*performer);
         }
         performers->ResetPerformerHashMap();
     } else {

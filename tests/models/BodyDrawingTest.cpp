@@ -7,6 +7,8 @@
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "performers/PerformerTestSupport.h"
+#include "undo/UADeleteProps.h"
+#include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
 #include <GL/gl.h>
@@ -67,6 +69,18 @@ protected:
         return true;
     }
 
+    // A uniform of one colour for the male model, known to its group.
+    static void WriteUniform(const wxString& name, int r, int g, int b) {
+        const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
+        wxFileName::Mkdir(folder + name, 0777, wxPATH_MKDIR_FULL);
+        cdz::test::CalFixture::Write((folder + name + ".uni").utf8_string(),
+                                     "Directory = " + name.utf8_string() + "/\nName = " + name.utf8_string() +
+                                         "\n0\t=\tBody_material.xrf\n4000\t=\tBody_material.xrf\n");
+        cdz::test::CalFixture::Write((folder + name + "/Body_material.xrf").utf8_string(),
+                                     cdz::test::CalFixture::Material(r, g, b));
+        Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    }
+
     std::unique_ptr<cdz::test::CalFixture> _fixture;
     std::unique_ptr<cdz::test::GLTestWindow> _window;
     DisplaySettings _display;
@@ -92,12 +106,7 @@ TEST_F(BodyDrawing, TheUniformShowsWhereAPerformerStandsAndNothingWhereNoneDoes)
 
 TEST_F(BodyDrawing, APerformerInAnotherUniformShowsThatUniformsColour) {
     const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
-    wxFileName::Mkdir(folder + "Blue", 0777, wxPATH_MKDIR_FULL);
-    cdz::test::CalFixture::Write((folder + "Blue.uni").utf8_string(),
-                                 "Directory = Blue/\nName = Blue\n0\t=\tBody_material.xrf\n4000\t=\tBody_material.xrf\n");
-    cdz::test::CalFixture::Write((folder + "Blue/Body_material.xrf").utf8_string(),
-                                 cdz::test::CalFixture::Material(20, 40, 220));
-    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    WriteUniform("Blue", 20, 40, 220);
     Build({{8}});
     Add(0, 0)->SetUniform("Blue");
     Add(0.5f, 0.5f);
@@ -122,6 +131,80 @@ TEST_F(BodyDrawing, ClearingTheDrillReleasesTheInstances) {
     EXPECT_EQ(control->GetInstanceCount(PerformerModels::kMaleModelName), 5);
     list->Clear();
     EXPECT_EQ(control->GetInstanceCount(PerformerModels::kMaleModelName), 0);
+}
+
+// A deleted performer lets its body go, and the bodies of the others keep their
+// own; undoing the deletion gives each performer a body again, wearing its
+// uniform, equipment and pose of before and drawn where it stands; redo lets
+// them go again.
+TEST_F(BodyDrawing, DeletedPerformersLetTheirBodiesGoAndUndoGivesThemBack) {
+    WriteUniform("Blue", 20, 40, 220);
+    Gui::Instance()->AddEquipmentTexture(1900, "Saber");
+    Build({{8}});
+    Add(-0.5f, 0.0f);
+    const std::shared_ptr<Performer> blue = Add(0.0f, 0.0f);
+    blue->SetUniform("Blue");
+    blue->AddEquipmentChange(1, 0, 1900);
+    Add(0.5f, 0.5f);
+    dls->SetCurrentSetAndCount(1, 0);
+    Draw();
+    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelGroup* male = control->GetModelGroup(PerformerModels::kMaleModelName);
+    ASSERT_EQ(male->GetInstanceCount(), 3);
+    // What a body shows, besides where it stands.
+    auto dress = [male](const Performer& performer) {
+        const ModelSetInstance* body = male->GetInstance(performer.GetModelIndex());
+        return body == nullptr ? std::vector<std::string>{"no body"}
+                               : std::vector<std::string>{body->GetEquipmentName().utf8_string(),
+                                                          std::to_string(body->_uniformId),
+                                                          body->_uniformName.utf8_string(),
+                                                          body->GetEquipmentPose().utf8_string(),
+                                                          body->GetLowerAnimationName().utf8_string()};
+    };
+    const std::vector<std::string> blueDress = dress(*blue);
+    ASSERT_EQ(blueDress[0], "Saber");
+    const std::vector<int> red = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                  cdz::test::CalFixture::kBlue};
+    auto expectDrawn = [&](bool deleted) {
+        Draw();
+        const std::vector<int> first = ColourAt(-0.53f, 0.0f);
+        const std::vector<int> second = ColourAt(-0.03f, 0.0f);
+        const std::vector<int> third = ColourAt(0.47f, 0.5f);
+        EXPECT_TRUE(Near(first, deleted ? std::vector<int>{0, 0, 0} : red)) << first[0] << " " << first[1];
+        EXPECT_TRUE(Near(second, deleted ? std::vector<int>{0, 0, 0} : std::vector<int>{20, 40, 220}))
+            << second[0] << " " << second[1] << " " << second[2];
+        EXPECT_TRUE(Near(third, red)) << third[0] << " " << third[1] << " " << third[2];
+    };
+
+    UndoSingleton stack;
+    stack.AddAction(new UADeleteProps({"1", "2"}));
+    list->DeletePerformerByName("1");
+    list->DeletePerformerByName("2");
+    EXPECT_EQ(male->GetInstanceCount(), 1);
+    EXPECT_EQ(blue->GetModelIndex(), -1);
+    EXPECT_EQ(list->GetPerformerByName("3")->GetModelIndex(), 0);
+    expectDrawn(true);
+    for (int round = 0; round < 2; ++round) {
+        stack.Undo();
+        ASSERT_EQ(male->GetInstanceCount(), 3) << round;
+        std::set<int> bodies;
+        for (const auto& performer : list->GetPerformerList()) {
+            bodies.insert(performer->GetModelIndex());
+        }
+        EXPECT_EQ(bodies, (std::set<int>{0, 1, 2})) << round;
+        // Dressed as before, before any drawing dresses it.
+        EXPECT_EQ(dress(*blue), blueDress) << round;
+        expectDrawn(false);
+        stack.Redo();
+        EXPECT_EQ(male->GetInstanceCount(), 1) << round;
+        expectDrawn(true);
+    }
+    // The frame's Delete (which cannot be undone) lets the last body go too.
+    list->SelectPerformer("3", false);
+    list->DeleteSelectedPerformers();
+    EXPECT_EQ(list->GetPerformerCount(), 0);
+    EXPECT_EQ(male->GetInstanceCount(), 0);
+    wxFileName::Rmdir(cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(BodyDrawing, BodiesOutsideTheViewAreNotDrawn) {
