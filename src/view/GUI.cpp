@@ -117,9 +117,9 @@ void Gui::InitGL() {
     GLExtensions::LookUpMultitexture();
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
+    // The field picture's fonts are made when it is first drawn (prv_EnsureFonts).
     _numberFont.reset();
     _labelFont.reset();
-    prv_EnsureFonts();
     settings.SetUseFloorTexture(false);
     settings.SetFloorTexExtents(1.0f, 1.0f);
     if (gGuiTexturesNeeded) {
