@@ -35,12 +35,16 @@
 #include <wx/wfstream.h>
 
 #include <dlfcn.h>
+#include <sys/utsname.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 std::atomic<bool> gTerminationRequested{false};
@@ -73,6 +77,39 @@ bool CanWindowManagerMaximise() {
     }
     return hintFn(screenFn(), atomFn("_NET_WM_STATE_MAXIMIZED_VERT")) != 0;
 }
+
+// The system's name, release and machine, as "uname -s -r -m" prints them, without
+// starting that program (which costs a process at every start).
+wxString OsDescription() {
+    utsname names{};
+    if (uname(&names) != 0) {
+        return wxGetOsDescription();
+    }
+    return wxString::Format("%s %s %s", names.sysname, names.release, names.machine);
+}
+
+// Copies every file under source (hidden ones too, through linked folders) to the same
+// place under target, with the folders it needs, where nothing of that name is yet.
+// Nothing existing is overwritten; a file or folder that cannot be copied is left out.
+// Runs on a worker: it uses no toolkit call and logs nothing.
+void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator it(
+        source, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored)) {
+            continue;
+        }
+        const fs::path destination = target / fs::relative(it->path(), source, ignored);
+        if (ignored || fs::exists(fs::symlink_status(destination, ignored))) {
+            continue;
+        }
+        fs::create_directories(destination.parent_path(), ignored);
+        fs::copy_file(it->path(), destination, fs::copy_options::skip_existing, ignored);
+    }
+}
 }  // namespace
 
 Cadenzia::Cadenzia() {
@@ -87,6 +124,7 @@ Cadenzia::Cadenzia() {
 }
 
 Cadenzia::~Cadenzia() {
+    WaitForContentCopy();
     // The log target writes to the stream below; it must not outlive it.
     if (dynamic_cast<CadenziaLog*>(wxLog::GetActiveTarget()) != nullptr) {
         delete wxLog::SetActiveTarget(new wxLogStderr);
@@ -140,7 +178,7 @@ void Cadenzia::InitLogging() {
     wxLogStatus("Starting Cadenzia Logging...");
     wxLogStatus("Date is %s", wxDateTime::Now().Format("%c"));
     wxLogStatus("Cadenzia Version: %s", _versionText);
-    wxLogStatus("on computer running %s", wxGetOsDescription());
+    wxLogStatus("on computer running %s", OsDescription());
     wxLogWarning("Cadenzia Warning Test.");
     wxLogError("Cadenzia Error Test.");
     wxLogDebug("Cadenzia Log Debug Test.");
@@ -186,6 +224,15 @@ bool Cadenzia::IsChineseLocale() {
 }
 
 void Cadenzia::MoveContentDirectories() {
+    prv_StartContentCopy();
+    WaitForContentCopy();
+}
+
+void Cadenzia::prv_StartContentCopy() {
+    WaitForContentCopy();
+    // The folders are made here, on the GUI thread, with their messages; the files of an
+    // older installation are copied by a worker, which the deferred start waits for.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> sources;
     for (const char* name : {"Canvases", "Drills", "Drums", "Flags", "Forms", "Music", "Props", "Uniforms"}) {
         const wxString folder(name);
         const wxString target = cdz::misc::GetDocumentsSubDir(folder, true);
@@ -208,21 +255,24 @@ void Cadenzia::MoveContentDirectories() {
             wxLogDebug("Cadenzia::MoveContentDirectories: Old directory doesn't exist! %s", source);
             continue;
         }
-        wxArrayString files;
-        wxDir::GetAllFiles(source, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-        for (const wxString& file : files) {
-            wxFileName relative(file);
-            relative.MakeRelativeTo(source);
-            wxFileName destination(target + relative.GetFullPath());
-            wxFileName::Mkdir(destination.GetPath(), 0777, wxPATH_MKDIR_FULL);
-            if (!destination.Exists()) {
-                wxCopyFile(file, destination.GetFullPath(), false);
-            }
-        }
+        sources.emplace_back(std::filesystem::path(source.fn_str().data()), std::filesystem::path(target.fn_str().data()));
     }
     const wxString markers = cdz::misc::GetPerformerMarkersDir(false);
     if (!wxDirExists(markers)) {
         wxFileName::Mkdir(markers, 0777, wxPATH_MKDIR_FULL);
+    }
+    if (!sources.empty()) {
+        _contentCopy = std::thread([sources = std::move(sources)] {
+            for (const auto& [source, target] : sources) {
+                CopyMissingFiles(source, target);
+            }
+        });
+    }
+}
+
+void Cadenzia::WaitForContentCopy() {
+    if (_contentCopy.joinable()) {
+        _contentCopy.join();
     }
 }
 
@@ -271,7 +321,7 @@ bool Cadenzia::OnInit() {
                                     wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
     }
 
-    MoveContentDirectories();
+    prv_StartContentCopy();
 
     // A session that ends (logout, kill) closes the window the ordinary way.
     std::signal(SIGTERM, OnTerminationSignal);
@@ -306,6 +356,7 @@ bool Cadenzia::OnInit() {
 
 int Cadenzia::OnExit() {
     PicturePreload::Stop();
+    WaitForContentCopy();
     _terminationTimer.Stop();
     DelayedCountEvents::Get().SetWakeUp(nullptr);
     gCountEventPump.reset();
@@ -354,6 +405,8 @@ void Cadenzia::prv_OnInitDrillFrame(wxCommandEvent& event) {
         return;
     }
     wxLogStatus("Cadenzia::prv_OnInitDrillFrame");
+    // The frame's start may read the uniforms, flags and drums copied meanwhile.
+    WaitForContentCopy();
     _drillFrame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 337));
 }
 

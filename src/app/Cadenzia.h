@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 class DrillFrame;
 class wxFileOutputStream;
@@ -41,7 +42,11 @@ public:
     void CreateNamedMutex() {}
     bool IsAnotherInstanceRunning();
     bool IsChineseLocale();
+    // Copies content left beside the program by an older installation into the documents
+    // tree; returns when the copies are made.
     void MoveContentDirectories();
+    // Waits for the copies a start-up began in the background (none: returns at once).
+    void WaitForContentCopy();
     void ParseCommandLineArgs();
     bool ChooseLanguage();
     DrillFrame* GetDrillFrame() const { return _drillFrame; }
@@ -68,6 +73,8 @@ public:
 
 private:
     DrillFrame* prv_DoCreateFrame();
+    // Makes the documents folders and starts copying an older installation's files on a worker.
+    void prv_StartContentCopy();
     std::ostream* prv_OpenNextLogFile();
     void prv_OnInitDrillFrame(wxCommandEvent& event);
     void OnTerminationCheck(wxTimerEvent& event);
@@ -88,6 +95,7 @@ private:
     int _chineseLocale = -1;  // unknown until asked
     wxTranslationHelper* _translationHelper = nullptr;
     std::unique_ptr<wxSingleInstanceChecker> _instanceChecker;
+    std::thread _contentCopy;
     std::unique_ptr<wxFileOutputStream> _logFile;
     std::unique_ptr<wxStdOutputStream> _logStream;
     std::map<std::string, std::string> _buildConfiguration;

@@ -117,9 +117,9 @@ void Gui::InitGL() {
     GLExtensions::LookUpMultitexture();
     FieldSettings& settings = GetFieldSettings();
     settings.SetCanvasName("NONE");
+    // The field picture's fonts are made when it is first drawn (prv_EnsureFonts).
     _numberFont.reset();
     _labelFont.reset();
-    prv_EnsureFonts();
     settings.SetUseFloorTexture(false);
     settings.SetFloorTexExtents(1.0f, 1.0f);
     if (gGuiTexturesNeeded) {
@@ -365,7 +365,7 @@ std::vector<PicturePreload::Picture> Gui::FirstFramePictures(int canvasTextureTy
     std::vector<PicturePreload::Picture> pictures;
     // The biggest first: they take longest.
     for (int d = 0; d < 6; ++d) {
-        pictures.push_back({prv_DigitPath(grass ? 0 : 1, d), wxBITMAP_TYPE_ANY});
+        pictures.push_back({prv_DigitPath(grass ? 0 : 1, d), wxBITMAP_TYPE_ANY, true});
     }
     pictures.push_back({prv_OverlayPath(grass), wxBITMAP_TYPE_TGA});
     pictures.push_back({kCloudsPath, wxBITMAP_TYPE_TGA});
@@ -733,17 +733,26 @@ void Gui::prv_LoadDigit(int set, int d) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    wxImage image;
+    // The levels are made on the CPU (by a start-up worker when it read the picture ahead):
+    // the driver's own mipmap generation is far dearer in a software renderer.
     const wxString path = prv_DigitPath(set, d);
-    _digitLoaded[set * 6 + d] = prv_LoadImage(image, path);
+    PicturePreload::MipChain chain;
+    if (!PicturePreload::TakeMipChain(path, chain)) {
+        wxImage image;
+        if (prv_LoadImage(image, path)) {
+            chain = PicturePreload::BuildMipChain(image);
+        }
+    }
+    _digitLoaded[set * 6 + d] = !chain.levels.empty();
     if (!_digitLoaded[set * 6 + d]) {
         wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
         return;
     }
-    const std::vector<unsigned char> rgba = prv_RGBA(image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    for (size_t level = 0; level < chain.levels.size(); ++level) {
+        const PicturePreload::MipChain::Level& picture = chain.levels[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.rgba.data());
+    }
     glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -3,6 +3,7 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -16,6 +17,7 @@ struct PreloadEntry {
     // Made and filled by a worker, handed over whole: wxImage counts its references
     // without atomics, so no image is ever shared between threads.
     std::unique_ptr<wxImage> image;
+    std::unique_ptr<PicturePreload::MipChain> chain;
     bool done = false;
     bool taken = false;
 };
@@ -55,8 +57,15 @@ void PreloadWork() {
         if (!wxFileExists(path) || !image->LoadFile(path, picture.type) || !image->IsOk()) {
             image.reset();
         }
+        std::unique_ptr<PicturePreload::MipChain> chain;
+        if (image != nullptr && picture.mipmaps) {
+            // The levels are all the renderer needs: the decoded picture goes at once.
+            chain = std::make_unique<PicturePreload::MipChain>(PicturePreload::BuildMipChain(*image));
+            image.reset();
+        }
         std::lock_guard<std::mutex> lock(state.mutex);
         state.entries[at].image = std::move(image);
+        state.entries[at].chain = std::move(chain);
         state.entries[at].done = true;
         state.ready.notify_all();
     }
@@ -72,12 +81,78 @@ void PicturePreload::Start(const wxString& folder, const std::vector<Picture>& p
     state.started = true;
     state.folder = folder;
     for (const Picture& picture : pictures) {
-        state.entries.push_back({picture, nullptr, false, false});
+        state.entries.push_back({picture, nullptr, nullptr, false, false});
     }
     // Two workers: decoding is most of the cost, and the main thread is busy meanwhile.
     for (int i = 0; i < 2; ++i) {
         state.workers.emplace_back(PreloadWork);
     }
+}
+
+PicturePreload::MipChain PicturePreload::BuildMipChain(const wxImage& image) {
+    MipChain chain;
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+        return chain;
+    }
+    MipChain::Level full;
+    full.width = image.GetWidth();
+    full.height = image.GetHeight();
+    const size_t count = size_t(full.width) * size_t(full.height);
+    full.rgba.resize(count * 4);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        full.rgba[i * 4 + 0] = rgb[i * 3 + 0];
+        full.rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        full.rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        full.rgba[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
+    }
+    chain.levels.push_back(std::move(full));
+    while (chain.levels.back().width > 1 || chain.levels.back().height > 1) {
+        const MipChain::Level& above = chain.levels.back();
+        MipChain::Level level;
+        level.width = std::max(1, above.width / 2);
+        level.height = std::max(1, above.height / 2);
+        level.rgba.resize(size_t(level.width) * size_t(level.height) * 4);
+        // Each pixel averages the 2x2 block above it (a side of one pixel repeats its row or column).
+        for (int y = 0; y < level.height; ++y) {
+            const int y0 = std::min(2 * y, above.height - 1);
+            const int y1 = std::min(2 * y + 1, above.height - 1);
+            for (int x = 0; x < level.width; ++x) {
+                const int x0 = std::min(2 * x, above.width - 1);
+                const int x1 = std::min(2 * x + 1, above.width - 1);
+                const unsigned char* a = &above.rgba[(size_t(y0) * above.width + x0) * 4];
+                const unsigned char* b = &above.rgba[(size_t(y0) * above.width + x1) * 4];
+                const unsigned char* c = &above.rgba[(size_t(y1) * above.width + x0) * 4];
+                const unsigned char* d = &above.rgba[(size_t(y1) * above.width + x1) * 4];
+                unsigned char* out = &level.rgba[(size_t(y) * level.width + x) * 4];
+                for (int k = 0; k < 4; ++k) {
+                    out[k] = static_cast<unsigned char>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+                }
+            }
+        }
+        chain.levels.push_back(std::move(level));
+    }
+    return chain;
+}
+
+bool PicturePreload::TakeMipChain(const wxString& path, MipChain& chain) {
+    PreloadState& state = State();
+    if (!state.started) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (PreloadEntry& entry : state.entries) {
+        if (entry.taken || !entry.picture.mipmaps || entry.picture.path != path) {
+            continue;
+        }
+        state.ready.wait(lock, [&entry] { return entry.done; });
+        entry.taken = true;
+        chain = entry.chain != nullptr ? std::move(*entry.chain) : MipChain();
+        entry.chain.reset();
+        return true;
+    }
+    return false;
 }
 
 bool PicturePreload::Take(const wxString& path, wxImage& image) {
@@ -87,7 +162,7 @@ bool PicturePreload::Take(const wxString& path, wxImage& image) {
     }
     std::unique_lock<std::mutex> lock(state.mutex);
     for (PreloadEntry& entry : state.entries) {
-        if (entry.taken || entry.picture.path != path) {
+        if (entry.taken || entry.picture.mipmaps || entry.picture.path != path) {
             continue;
         }
         state.ready.wait(lock, [&entry] { return entry.done; });

@@ -13,13 +13,28 @@ public:
     struct Picture {
         wxString path;  // as the renderer names it, relative to the program's folder
         wxBitmapType type;
+        bool mipmaps = false;  // the worker also makes its RGBA levels (TakeMipChain)
     };
+    // A picture as RGBA levels for a mipmapped texture: the full size first, then each
+    // level half the one before (a 2x2 box average), down to one pixel.
+    struct MipChain {
+        struct Level {
+            int width = 0;
+            int height = 0;
+            std::vector<unsigned char> rgba;
+        };
+        std::vector<Level> levels;
+    };
+    // The levels of image (opaque where it has no alpha). Uses no toolkit state: any thread.
+    static MipChain BuildMipChain(const wxImage& image);
     // Starts reading the pictures from folder (ending in a separator). The image
     // handlers must be installed already. A second start is ignored.
     static void Start(const wxString& folder, const std::vector<Picture>& pictures);
     // When path was asked for: waits for it and gives it to image (empty when it did
     // not read) and returns true. False for a picture never asked for or taken before.
     static bool Take(const wxString& path, wxImage& image);
+    // As Take, for a picture asked for with mipmaps: chain is empty when it did not read.
+    static bool TakeMipChain(const wxString& path, MipChain& chain);
     // Waits for the workers and drops the pictures nobody took.
     static void Stop();
 };
