@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -84,24 +85,42 @@ void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
 BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond);
 
 // What the program does on opening a drill before the first frame is drawn:
-// the open drill kept as text (put back should the read fail), the file read,
+// the open drill moved aside (put back should the read fail), the file read,
 // then the first count of the first set looked up, which builds the drill's
-// count tables and positions.
+// count tables and positions. The program lets go of the old drill once the
+// new one is drawn; that is timed apart, in BM_ReleaseOpenedOverDrill.
 void BM_OpenDrillToFirstCount(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
     long code = 0;
     const long long before = cdz::bench::gAllocations;
     for (auto _ : state) {
-        const std::string backup = fixture.document.WriteText();
-        benchmark::DoNotOptimize(backup.size());
+        std::unique_ptr<DrillDocument::HeldDrill> held = fixture.document.MoveDrillAside();
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+        state.PauseTiming();
+        held.reset();
+        state.ResumeTiming();
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond);
+
+// The old drill let go after an open, as the program does once the new one is drawn.
+void BM_ReleaseOpenedOverDrill(benchmark::State& state) {
+    DrillFileBenchDocument& fixture = DrillFileBenchFixture();
+    wxString error;
+    long code = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<DrillDocument::HeldDrill> held = fixture.document.MoveDrillAside();
+        fixture.document.ReadFile(fixture.path, error, code);
+        state.ResumeTiming();
+        held.reset();
+    }
+}
+BENCHMARK(BM_ReleaseOpenedOverDrill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

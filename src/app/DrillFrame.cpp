@@ -142,6 +142,7 @@ wxEND_EVENT_TABLE()
 
 DrillFrame::~DrillFrame() {
     DrillListener::Remove(this);
+    _retiredDrill.reset();
     // The set list may outlive a frame destroyed without its close handler (tests).
     if (DrillSetListSingleton::HasInstance()) {
         DrillSetListSingleton::GetInstance()->SetProduction(nullptr);
@@ -576,6 +577,8 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
 
     DrillMediaCtrl::DeleteInstance();
     UndoSingleton::DeleteInstance();
+    // The drill the last open replaced, while its body instances' models still exist.
+    _retiredDrill.reset();
     if (_performers != nullptr) {
         _performers->Clear();
     }
@@ -712,10 +715,11 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
                               ? dynamic_cast<const ToolShowManager*>(tools->GetActiveTool())
                               : nullptr;
     const bool keep = manager != nullptr && manager->IsLoading();
-    prv_LeaveDocument(!keep);
     // The open drill goes only once the new one has been read: until then it is
     // kept whole, to be put back if the file cannot be read.
     DocumentBackup backup(*this);
+    prv_LeaveDocument(!keep);
+    backup.MoveAside();
     if (!keep) {
         _productionInfo.Clear();
     }
@@ -725,12 +729,12 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
     wxString message;
     if (!prv_ReadDrill(path, message)) {
         wxLogError("DrillFrame::Load .drl didn't load properly");
-        backup.Restore(_document.HasReplacedDrill());
+        backup.Restore();
         ShowLoadError(message);
         return false;
     }
     if (_document.GetLoadedFileVersion() > DrillDocument::kFileVersion) {
-        backup.Restore(false);
+        backup.Restore();
         ShowLoadError(wxString(_("The file you are trying to open is from a newer version of Cadenzia.")) + "\n" +
                       _("To open this file you must update to a newer version.") + "\n\n" + path);
         return false;
@@ -752,6 +756,7 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
     SetTitle("Cadenzia ~ " + name);
     _hasFileName = true;
     prv_ShowNewDocument();
+    backup.Retire();
     wxLogStatus("DrillFrame::Load loading completed successfully");
     return true;
 }
@@ -789,36 +794,51 @@ bool DrillFrame::prv_ReadDrill(const wxString& path, wxString& message) {
     return false;
 }
 
-DrillFrame::DocumentBackup::DocumentBackup(DrillFrame& frame)
-    : _frame(frame), _field(&FieldView::Get()) {
-    if (_frame._panelTimeline != nullptr) {
-        _frame._panelTimeline->SaveRecord(_frame._timelineRecord);
-    }
-    _drill = _frame._document.WriteText();
-    _production = _frame._productionInfo;
-    _timeline = _frame._timelineRecord;
+DrillFrame::DocumentBackup::DocumentBackup(DrillFrame& frame) : _frame(frame) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     _set = sets->GetCurrentSet();
     _count = sets->GetCurrentCount();
     _saved = UndoSingleton::Instance()->IsSaved();
+    for (const GroupItem& item : *PerformerListSingleton::GetInstance()->GetSelection(true)) {
+        _selected.push_back(item.name);
+    }
 }
 
-void DrillFrame::DocumentBackup::Restore(bool replaced) {
-    if (replaced) {
-        wxString error;
-        if (!_frame._document.ReadText(_drill, error)) {
-            wxLogError("DrillFrame::Load could not put the open drill back: %s", error);
-        }
-        _field.Swap();
-        // The undo steps name objects the read replaced; the drill stays as
-        // unsaved as it was.
-        UndoSingleton::Instance()->Clear();
-        UndoSingleton::Instance()->SetSaved(_saved);
+DrillFrame::DocumentBackup::~DocumentBackup() { Retire(); }
+
+void DrillFrame::DocumentBackup::MoveAside() {
+    // A drill replaced before goes now, before this one is moved aside.
+    _frame._retiredDrill.reset();
+    if (_frame._panelTimeline != nullptr) {
+        _frame._panelTimeline->SaveRecord(_frame._timelineRecord);
     }
-    _frame._productionInfo = _production;
-    _frame._timelineRecord = _timeline;
+    _held = _frame._document.MoveDrillAside();
+}
+
+void DrillFrame::DocumentBackup::Restore() {
+    if (!_held) {
+        return;
+    }
+    _held->PutBack();
+    _held.reset();
+    // The undo steps name the objects that came back: they stay, and so does the
+    // unsaved mark.
+    UndoSingleton::Instance()->SetSaved(_saved);
     DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(_set, _count);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    for (const std::string& name : _selected) {
+        performers->SelectPerformer(name, false);
+    }
     _frame.RefreshViews();
+}
+
+void DrillFrame::DocumentBackup::Retire() {
+    if (!_held) {
+        return;
+    }
+    // Letting go of a whole drill takes a while: the new one is drawn first.
+    _frame._retiredDrill = std::move(_held);
+    _frame.CallAfter([frame = &_frame] { frame->_retiredDrill.reset(); });
 }
 
 bool DrillFrame::Save(const wxString& chosen) {
@@ -1082,15 +1102,16 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
     if (_tools != nullptr && !_tools->SetTool(0)) {
         return;
     }
-    prv_LeaveDocument(true);
     DocumentBackup backup(*this);
+    prv_LeaveDocument(true);
+    backup.MoveAside();
     _productionInfo.Clear();
     try {
         DrillJson::Apply(document, _productionInfo);
     } catch (const std::exception& e) {
         // A document of the wrong shape that the check let through: nothing of it is kept.
         wxLogError("DrillFrame::OnImportJson %s", e.what());
-        backup.Restore(true);
+        backup.Restore();
         ShowLoadError(wxString(_("An Error occurred while trying to load this file")) + "\n" + path + "\n\n" +
                       wxString::FromUTF8(e.what()));
         return;
@@ -1107,6 +1128,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
     _hasFileName = false;
     SetTitle("Cadenzia ~ Imported Json");
     prv_ShowNewDocument();
+    backup.Retire();
     Update();
     Refresh(true);
     RefreshViews();

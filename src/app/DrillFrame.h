@@ -4,7 +4,6 @@
 #include "files/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
-#include "undo/FieldSettingsSwap.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/cmndata.h>
@@ -273,20 +272,28 @@ private:
     // Reads a drill file into the drill; false with the message for the user.
     bool prv_ReadDrill(const wxString& path, wxString& message);
 
-    // The drill as it stood before a load or import began, to put back when the
-    // new document cannot be read (the read may have replaced parts of it).
+    // The drill as it stood before a load or import began, moved aside whole while
+    // the new document is read: put back when it cannot be read, else let go once
+    // the new drill is shown.
     class DocumentBackup {
     public:
+        // Takes the current place, selection and unsaved mark, before the load
+        // leaves the document (which stops playback and clears the selection).
         explicit DocumentBackup(DrillFrame& frame);
-        // Puts the drill back; replaced tells whether the read got to replace any of it.
-        void Restore(bool replaced);
+        // Lets go of the old drill if neither Restore nor Retire was called.
+        ~DocumentBackup();
+        // Moves the drill aside, leaving the lists empty for the new document.
+        void MoveAside();
+        // Puts the drill back: the same objects, undo steps, current place, unsaved
+        // mark and selection.
+        void Restore();
+        // The new document stands: the old drill goes once the frame is idle.
+        void Retire();
 
     private:
         DrillFrame& _frame;
-        std::string _drill;
-        ProductionInfo _production;
-        TimelineRecord _timeline;
-        FieldSettingsSwap _field;
+        std::unique_ptr<DrillDocument::HeldDrill> _held;
+        std::vector<std::string> _selected;
         int _set = 1;
         int _count = 0;
         bool _saved = true;
@@ -340,6 +347,9 @@ private:
     ProductionInfo _productionInfo;
     TimelineRecord _timelineRecord;
     DrillDocument _document{_productionInfo, _timelineRecord};
+    // The drill a load or import replaced, let go when the frame is next idle (or
+    // before the next one is moved aside, or at shutdown).
+    std::unique_ptr<DrillDocument::HeldDrill> _retiredDrill;
 
     wxDECLARE_EVENT_TABLE();
 };

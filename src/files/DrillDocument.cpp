@@ -133,6 +133,56 @@ bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code) 
     return true;
 }
 
+std::unique_ptr<DrillDocument::HeldDrill> DrillDocument::MoveDrillAside() {
+    return std::make_unique<HeldDrill>(*this);
+}
+
+DrillDocument::HeldDrill::HeldDrill(DrillDocument& document)
+    : _document(document), _production(document._production), _timeline(document._timeline) {
+    _field.emplace(FieldView::Get().GetFieldSettings());
+    DrillSetListSingleton::GetInstance()->MoveContentsTo(_sets);
+    PerformerListSingleton::GetInstance()->MoveContentsTo(_performers);
+    _held = true;
+}
+
+DrillDocument::HeldDrill::~HeldDrill() { Release(); }
+
+void DrillDocument::HeldDrill::PutBack() {
+    if (!_held) {
+        return;
+    }
+    _held = false;
+    // The sets first: what was read of them goes while its performers are still there.
+    DrillSetListSingleton::GetInstance()->PutBackContents(_sets);
+    PerformerListSingleton::GetInstance()->PutBackContents(_performers);
+    if (_field) {
+        FieldView& view = FieldView::Get();
+        FieldSettings& live = view.GetFieldSettings();
+        const int previousType = live.GetFieldType();
+        std::swap(live, *_field);
+        view.OnFieldSettingsLoaded(previousType);
+    }
+    _document._production = _production;
+    _document._timeline = _timeline;
+}
+
+void DrillDocument::HeldDrill::Release() {
+    _held = false;
+    // Forms and the staging area hold groups of the performers: they go first, and
+    // the names their dots look up find the held performers, never the open drill's.
+    PerformerListSingleton* list =
+        PerformerListSingleton::HasInstance() ? PerformerListSingleton::GetInstance() : nullptr;
+    if (list != nullptr) {
+        list->ExchangePerformers(_performers);
+    }
+    _sets.Release();
+    _field.reset();
+    if (list != nullptr) {
+        list->ExchangePerformers(_performers);
+    }
+    _performers.Release();
+}
+
 std::string DrillDocument::WriteText() const {
     std::ostringstream text;
     cdz::files::ArchiveNumbers::Imbue(text);

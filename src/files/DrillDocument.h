@@ -3,6 +3,9 @@
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "files/TimelineRecord.h"
+#include "foundation/FieldSettings.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 
 #include <boost/serialization/split_member.hpp>
@@ -11,6 +14,8 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 // The drill file's root: it gathers the drill's parts (production segment,
@@ -44,8 +49,36 @@ public:
     // file's first bytes and the archive library's error code (-1 for others).
     static wxString DescribeUnreadable(const wxString& path, long code);
 
+    // The open drill moved out of the lists whole while another drill is read in its
+    // place: its sets, performers (with their groups and body instances), field,
+    // production and timeline. Nothing of the lists refers to it while it is held.
+    class HeldDrill {
+    public:
+        explicit HeldDrill(DrillDocument& document);
+        HeldDrill(const HeldDrill&) = delete;
+        HeldDrill& operator=(const HeldDrill&) = delete;
+        // Lets go of the held drill (see Release).
+        ~HeldDrill();
+        // Lets go of whatever was read since and puts the held drill back as it was:
+        // the same objects, so the undo steps that name them stay good.
+        void PutBack();
+        // Lets go of the held drill: its sets and field first, then its performers.
+        void Release();
+
+    private:
+        DrillDocument& _document;
+        bool _held = false;
+        ProductionInfo _production;
+        TimelineRecord _timeline;
+        std::optional<FieldSettings> _field;
+        DrillSetListSingleton::HeldContents _sets;
+        PerformerListSingleton::HeldContents _performers;
+    };
+    // Moves the open drill aside, leaving the lists empty for the next read.
+    std::unique_ptr<HeldDrill> MoveDrillAside();
+
     // The drill in memory as the text of a drill file, and read back from such a
-    // text: a copy to fall back on while another file is read over it.
+    // text.
     std::string WriteText() const;
     bool ReadText(const std::string& text, wxString& error);
     // Whether the last read got as far as replacing any part of the drill (a read

@@ -369,6 +369,37 @@ void ModelControl::ReleaseModelInstances() {
     }
 }
 
+namespace {
+// Each group's instances by the group's name.
+struct ModelControlHeldInstances : PerformerModels::HeldInstances {
+    std::map<wxString, std::vector<std::unique_ptr<ModelSetInstance>>> groups;
+};
+}  // namespace
+
+std::unique_ptr<PerformerModels::HeldInstances> ModelControl::TakeModelInstances() {
+    auto held = std::make_unique<ModelControlHeldInstances>();
+    for (const auto& group : _groups) {
+        group->SwapInstances(held->groups[group->GetName()]);
+    }
+    return held;
+}
+
+void ModelControl::PutBackModelInstances(std::unique_ptr<HeldInstances> held) {
+    ReleaseModelInstances();
+    auto* groups = dynamic_cast<ModelControlHeldInstances*>(held.get());
+    if (groups == nullptr) {
+        return;
+    }
+    for (auto& [name, instances] : groups->groups) {
+        for (const auto& group : _groups) {
+            if (group->GetName() == name) {
+                group->SwapInstances(instances);
+                break;
+            }
+        }
+    }
+}
+
 void ModelControl::SetCurrentModel(const wxString& model, int instance) {
     _currentGroup = prv_GetGroup(model);
     if (_currentGroup != nullptr) {

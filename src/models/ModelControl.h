@@ -77,6 +77,8 @@ public:
     void DeleteModelInstance(const wxString& model, int index) override;
     int GetInstanceCount(const wxString& model) const override;
     void ReleaseModelInstances() override;
+    std::unique_ptr<HeldInstances> TakeModelInstances() override;
+    void PutBackModelInstances(std::unique_ptr<HeldInstances> held) override;
     void SetCurrentModel(const wxString& model, int instance) override;
     void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override;
     void UpdateModelAnimation(double timeStep, int part) override;

@@ -54,6 +54,13 @@ public:
         _instances.clear();
         _currentInstance = 0;
     }
+    // Exchanges every instance with the ones given (a drill moved aside or put back);
+    // the instances that come in get their animated halves if the bodies are loaded.
+    void SwapInstances(std::vector<std::unique_ptr<ModelSetInstance>>& instances) {
+        _instances.swap(instances);
+        _currentInstance = 0;
+        MakeInstanceModels();
+    }
     int GetInstanceCount() const { return static_cast<int>(_instances.size()); }
     ModelSetInstance* GetCurrentInstance() const;
     ModelSetInstance* GetInstance(int index) const;

@@ -32,6 +32,8 @@ public:
     void RemoveGroupFromGroup(const std::string& targetName, const std::string& sourceName, bool isCopy);
     void SetTrackMembership(bool value, bool applyToAll);
     bool GetDefaultTracking() const { return _defaultTracking; }
+    // Exchanges the groups of two registries (their tracking defaults stay).
+    void SwapGroups(Groups& other) { _groupList.swap(other._groupList); }
 
 private:
     std::vector<Group*> _groupList;

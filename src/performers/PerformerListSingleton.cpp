@@ -168,6 +168,77 @@ void PerformerListSingleton::Reset() {
     Initialize();
 }
 
+void PerformerListSingleton::MoveContentsTo(HeldContents& held) {
+    held.Release();
+    held.selected.clear();
+    for (const GroupItem& item : _selection) {
+        held.selected.push_back(item.name);
+    }
+    ClearSelection();
+    held.performers.swap(_performers);
+    held.locations.swap(_performerLocations);
+    held.highestLocatedNumber = _highestLocatedNumber;
+    held.lastPerformerNumber = _lastPerformerNumber;
+    held.groups.SwapGroups(_groups);
+    held.drawPerformers = _drawPerformers;
+    held.showProps = _showProps;
+    held.showEquipment = _showEquipment;
+    held.hasHiddenPerformers = _hasHiddenPerformers;
+    held.labelFont = _labelFont;
+    held.instances = PerformerModels::Get().TakeModelInstances();
+    _highestLocatedNumber = 0;
+    _lastPerformerNumber = 0;
+    // The tables were laid out for the performers that went.
+    _positionTable.Clear();
+    _eventTable.Clear();
+    Reset();
+}
+
+void PerformerListSingleton::PutBackContents(HeldContents& held) {
+    // What a read left goes first, while the list still finds only its own performers.
+    Reset();
+    _performers.swap(held.performers);
+    _performerLocations.swap(held.locations);
+    _highestLocatedNumber = held.highestLocatedNumber;
+    _lastPerformerNumber = held.lastPerformerNumber;
+    _groups.SwapGroups(held.groups);
+    _drawPerformers = held.drawPerformers;
+    _showProps = held.showProps;
+    _showEquipment = held.showEquipment;
+    _hasHiddenPerformers = held.hasHiddenPerformers;
+    _labelFont = held.labelFont;
+    PerformerModels::Get().PutBackModelInstances(std::move(held.instances));
+    _positionTable.Clear();
+    _eventTable.Clear();
+    for (const std::string& name : held.selected) {
+        SelectPerformer(name, false);
+    }
+    held.selected.clear();
+}
+
+void PerformerListSingleton::ExchangePerformers(HeldContents& held) {
+    _performers.swap(held.performers);
+    _performerLocations.swap(held.locations);
+    std::swap(_highestLocatedNumber, held.highestLocatedNumber);
+    std::swap(_lastPerformerNumber, held.lastPerformerNumber);
+}
+
+void PerformerListSingleton::HeldContents::Release() {
+    groups.DeleteAllGroups(false);
+    // A group that outlives the performers (a copy on a clipboard) lets go of them
+    // now: once they are gone it would look their names up in the list.
+    for (const std::shared_ptr<Performer>& performer : performers) {
+        const std::set<Group*> owners = performer->GetOwningGroups();
+        for (Group* group : owners) {
+            group->Remove(performer->GetName());
+        }
+    }
+    performers.clear();
+    locations.clear();
+    selected.clear();
+    instances.reset();
+}
+
 // ---- Performers ----
 
 std::shared_ptr<Performer> PerformerListSingleton::AddNewPerformer(float x, float y, const wxString& modelName) {

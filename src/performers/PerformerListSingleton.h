@@ -8,6 +8,7 @@
 #include "foundation/VECTOR4.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
+#include "performers/PerformerModels.h"
 #include "performers/CountEventTable.h"
 #include "performers/PerformerPositionTable.h"
 #include "forms/WidgetExpand.h"
@@ -58,6 +59,43 @@ public:
     void Clear();
     void Reset();
     void Initialize();
+
+    // The drill's performers with their groups, numbers, display switches and body
+    // instances, moved out of the list whole while another drill is read in their place.
+    struct HeldContents {
+        HeldContents() = default;
+        HeldContents(const HeldContents&) = delete;
+        HeldContents& operator=(const HeldContents&) = delete;
+        // Lets go of what it still holds (see Release).
+        ~HeldContents() { Release(); }
+        // Lets go of the held performers so that nothing of them reaches the list:
+        // their groups go first, and no group that outlives them finds them gone
+        // (it would look their names up in the list, and find the new drill's).
+        void Release();
+        bool IsEmpty() const { return performers.empty() && groups.GetGroupCount() == 0 && !instances; }
+
+        std::vector<std::shared_ptr<Performer>> performers;
+        std::unordered_map<long, int> locations;
+        long highestLocatedNumber = 0;
+        int lastPerformerNumber = 0;
+        Groups groups{true};
+        std::vector<std::string> selected;
+        bool drawPerformers = true;
+        bool showProps = true;
+        bool showEquipment = false;
+        bool hasHiddenPerformers = false;
+        wxFont labelFont;
+        std::unique_ptr<PerformerModels::HeldInstances> instances;
+    };
+    // Moves the drill's contents into held (which must be empty) and leaves the list
+    // as Reset leaves it; the selection's names go with them.
+    void MoveContentsTo(HeldContents& held);
+    // Lets go of what the list holds now and puts the held contents back as they were,
+    // their selection with them.
+    void PutBackContents(HeldContents& held);
+    // Exchanges the performers alone (with their numbers) with the held ones: while a
+    // held drill's forms go, the names they look up find that drill's performers.
+    void ExchangePerformers(HeldContents& held);
 
     // Performers.
     std::shared_ptr<Performer> AddNewPerformer(float x, float y, const wxString& modelName);

@@ -27,6 +27,25 @@ void PerformerModels::DeleteModelInstance(const wxString& model, int index) {
     }
 }
 
+namespace {
+struct PerformerModelsHeldCounts : PerformerModels::HeldInstances {
+    std::map<wxString, int> counts;
+};
+}  // namespace
+
+std::unique_ptr<PerformerModels::HeldInstances> PerformerModels::TakeModelInstances() {
+    auto held = std::make_unique<PerformerModelsHeldCounts>();
+    held->counts.swap(_instanceCounts);
+    return held;
+}
+
+void PerformerModels::PutBackModelInstances(std::unique_ptr<HeldInstances> held) {
+    _instanceCounts.clear();
+    if (auto* counts = dynamic_cast<PerformerModelsHeldCounts*>(held.get())) {
+        _instanceCounts.swap(counts->counts);
+    }
+}
+
 int PerformerModels::GetInstanceCount(const wxString& model) const {
     auto it = _instanceCounts.find(model);
     return it != _instanceCounts.end() ? it->second : 0;

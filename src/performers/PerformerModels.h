@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 
 // The 3D bodies that the performers drive: each performer owns one instance of
 // its body model and poses it as it moves. The window side's model control
@@ -30,6 +31,16 @@ public:
     virtual int GetInstanceCount(const wxString& model) const;
     // Every instance of every model goes (the drill's performers are gone).
     virtual void ReleaseModelInstances() { _instanceCounts.clear(); }
+    // The instances of every model, moved out whole while another drill is read in
+    // place of the one they belong to; they go when the holder goes.
+    class HeldInstances {
+    public:
+        virtual ~HeldInstances() = default;
+    };
+    // Moves every instance out (the models then hold none) and hands them over.
+    virtual std::unique_ptr<HeldInstances> TakeModelInstances();
+    // Lets go of the instances made since and puts the held ones back at their indices.
+    virtual void PutBackModelInstances(std::unique_ptr<HeldInstances> held);
 
     virtual void SetCurrentModel(const wxString& /*model*/, int /*instance*/) {}
     virtual void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}

@@ -77,6 +77,52 @@ void DrillSetListSingleton::Clear() {
     prv_DeleteSets();
 }
 
+void DrillSetListSingleton::MoveContentsTo(HeldContents& held) {
+    held.Release();
+    for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
+        if (std::shared_ptr<Form> form = _formSelection.GetFormAt(i)) {
+            held.selectedForms.push_back(form);
+        }
+    }
+    ClearFormSelection();
+    EndFormHover();
+    held.sets.swap(_setList);
+    held.drillVersion = drillVersion;
+    held.startingSet = _startingSet;
+    held.currentSet = _currentSet;
+    held.currentCount = _currentCount;
+    held.nextSet = _nextSet;
+    held.nextCount = _nextCount;
+    _startingSet = 1;
+    _currentSet = 1;
+    _currentCount = 0;
+    _nextSet = 1;
+    _nextCount = 0;
+}
+
+void DrillSetListSingleton::PutBackContents(HeldContents& held) {
+    ClearFormSelection();
+    EndFormHover();
+    prv_DeleteSets();
+    _setList.swap(held.sets);
+    drillVersion = held.drillVersion;
+    _startingSet = held.startingSet;
+    _currentSet = held.currentSet;
+    _currentCount = held.currentCount;
+    _nextSet = held.nextSet;
+    _nextCount = held.nextCount;
+    for (const std::shared_ptr<Form>& form : held.selectedForms) {
+        AddFormToSelection(form);
+    }
+    held.selectedForms.clear();
+}
+
+void DrillSetListSingleton::HeldContents::Release() {
+    selectedForms.clear();
+    for (DrillSet* set : sets) delete set;
+    sets.clear();
+}
+
 void DrillSetListSingleton::prv_DeleteSets() {
     for (DrillSet* set : _setList) delete set;
     _setList.clear();

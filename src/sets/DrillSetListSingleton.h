@@ -35,6 +35,31 @@ public:
     void ReleaseContents();
     void Clear();
 
+    // The drill's sets with the current place, the starting set and the selected
+    // forms, moved out of the list whole while another drill is read in their place.
+    struct HeldContents {
+        HeldContents() = default;
+        HeldContents(const HeldContents&) = delete;
+        HeldContents& operator=(const HeldContents&) = delete;
+        ~HeldContents() { Release(); }
+        // Deletes the held sets.
+        void Release();
+
+        std::vector<DrillSet*> sets;
+        std::vector<std::shared_ptr<Form>> selectedForms;
+        float drillVersion = 0.9f;
+        int startingSet = 1;
+        int currentSet = 1;
+        int currentCount = 0;
+        int nextSet = 1;
+        int nextCount = 0;
+    };
+    // Moves the sets into held (which must be empty) and leaves the list empty, at
+    // set 1 count 0, without telling anyone: the drill read next says what it is.
+    void MoveContentsTo(HeldContents& held);
+    // Deletes the sets the list holds now and puts the held ones back as they were.
+    void PutBackContents(HeldContents& held);
+
     int GetNumberOfSets() const { return static_cast<int>(_setList.size()); }
     int GetCurrentSet(int* subset = nullptr) const;
     int GetCurrentCount() const { return _currentCount; }

@@ -36,6 +36,8 @@
 #include "sets/PropMulti.h"
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
+#include "sets/SetCommands.h"
+#include "undo/UADeleteSet.h"
 #include "undo/UndoSingleton.h"
 #include "view/CanvasGridIterator.h"
 #include "view/GUI.h"
@@ -436,6 +438,63 @@ TEST_F(FrameFiles, AFileThatCannotBeReadKeepsTheOpenDrill) {
     frame->NewDrill();
     ASSERT_TRUE(frame->Load(Drills("Good.drl"), false));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 3);
+}
+
+// A file that fails part way through, after the read has begun to fill the lists,
+// leaves the edited drill as it was: the same bytes, the same undo step (which
+// still undoes), the same place, selection and unsaved mark.
+TEST_F(FrameFiles, AFailedOpenOverAnEditedDrillKeepsItsBytesAndItsUndo) {
+    MakeDrill();
+    SaveAs(Drills("Good.drl"), Drills("Good.Cdz"));
+    const std::string saved = ReadAll(Drills("Good.drl"));
+    // What saving would write now (the timeline's record taken from its panel).
+    const auto bytes = [this] {
+        EXPECT_TRUE(frame->SaveDrl(Drills("Now.drl")));
+        return ReadAll(Drills("Now.drl"));
+    };
+    ASSERT_EQ(bytes(), saved);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    sets->SetCurrentSetAndCount(1, 0);
+    UndoSingleton::Instance()->AddAction(new UADeleteSet(2, -1, 0, true, false));
+    SetCommands::AddSet();
+    ASSERT_EQ(sets->GetNumberOfSets(), 2);
+    sets->SetCurrentSetAndCount(1, 3);
+    ASSERT_EQ(sets->GetCurrentCount(), 3);
+    performers->SelectPerformer("2", true);
+    const std::string edited = bytes();
+    ASSERT_NE(edited, saved);
+    ASSERT_FALSE(UndoSingleton::Instance()->IsSaved());
+    const std::shared_ptr<Performer> first = performers->GetPerformerByName("1");
+
+    // Cut inside the performers, and at the end, after the performers and sets were read.
+    for (const auto& [name, cut] : {std::pair<const char*, std::string>{"Half.drl", saved.substr(0, saved.size() / 2)},
+                                      {"Late.drl", saved.substr(0, saved.size() - 40)}}) {
+        std::ofstream(Drills(name).ToStdString(), std::ios::binary) << cut;
+        prompts->AnswerMessage(wxNO);  // do not save the open drill first
+        prompts->AnswerFile(Drills(name));
+        prompts->AnswerMessage(wxOK);
+        wxCommandEvent open(wxEVT_MENU, 5000);
+        frame->GetEventHandler()->ProcessEvent(open);
+        EXPECT_EQ(prompts->Asked().back().caption, "Cadenzia Error") << name;
+        EXPECT_EQ(bytes(), edited) << name;
+        EXPECT_EQ(performers->GetPerformerByName("1"), first) << name << ": the same performer, not a copy";
+        EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1) << name;
+        EXPECT_FALSE(UndoSingleton::Instance()->IsSaved()) << name;
+        EXPECT_TRUE(frame->HasUnsavedChanges()) << name;
+        EXPECT_EQ(sets->GetCurrentSet(), 1) << name;
+        EXPECT_EQ(sets->GetCurrentCount(), 3) << name;
+        ASSERT_NE(performers->GetSelection(false), nullptr) << name;
+        EXPECT_EQ(performers->GetSelection(false)->GetCount(), 1) << name;
+        EXPECT_TRUE(performers->GetSelection(false)->Contains("2")) << name;
+    }
+    // The kept step undoes the added set: the drill is the saved one again.
+    UndoSingleton::Instance()->Undo();
+    EXPECT_EQ(sets->GetNumberOfSets(), 1);
+    EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+    EXPECT_EQ(bytes(), saved);
+    UndoSingleton::Instance()->Redo();
+    EXPECT_EQ(bytes(), edited);
 }
 
 // The autosave runs on the program's clock, whether or not the window is active:

@@ -230,6 +230,54 @@ TEST_F(DrillDocumentTest, LoadingOverADrillInMemoryLeavesOnlyTheFilesDrill) {
     }
 }
 
+// The drill moved aside while another file is read comes back whole when the read
+// fails (the same objects, bytes and body instances), and when the read works it
+// goes without touching the new drill: a group that outlives its performers does
+// not pick up the new drill's performers of the same names.
+TEST_F(DrillDocumentTest, ADrillMovedAsideComesBackWholeOrGoesWithoutTouchingTheNewOne) {
+    cdz::test::BuildDrill(2, 3);
+    ASSERT_TRUE(Save(Path("three.drl")));
+    const std::string saved = ReadAll(Path("three.drl"));
+    WriteAll(Path("cut.drl"), saved.substr(0, saved.size() / 2));
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerModels& models = PerformerModels::Get();
+    const int instances = models.GetInstanceCount(PerformerModels::kMaleModelName);
+    ASSERT_GT(instances, 0);
+    std::shared_ptr<Performer> first = list->GetPerformerByName("1");
+    ASSERT_NE(first, nullptr);
+    const std::string text = document.WriteText();
+
+    std::unique_ptr<DrillDocument::HeldDrill> held = document.MoveDrillAside();
+    EXPECT_EQ(list->GetPerformerCount(), 0);
+    EXPECT_EQ(sets->GetNumberOfSets(), 0);
+    EXPECT_EQ(models.GetInstanceCount(PerformerModels::kMaleModelName), 0);
+    EXPECT_FALSE(Load(Path("cut.drl")));
+    EXPECT_TRUE(document.HasReplacedDrill());
+    held->PutBack();
+    held.reset();
+    EXPECT_EQ(list->GetPerformerByName("1"), first);
+    EXPECT_EQ(models.GetInstanceCount(PerformerModels::kMaleModelName), instances);
+    ExpectSameText(document.WriteText(), text);
+
+    PerformerGroup outliving("copy", false, false);
+    outliving.Add(first);
+    const std::weak_ptr<Performer> old = first;
+    first.reset();
+    held = document.MoveDrillAside();
+    ASSERT_TRUE(Load(Path("three.drl")));
+    const std::shared_ptr<Performer> loaded = list->GetPerformerByName("1");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, old.lock());
+    held.reset();
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(models.GetInstanceCount(PerformerModels::kMaleModelName), instances);
+    EXPECT_EQ(outliving.GetCount(), 0);
+    EXPECT_EQ(loaded->GetOwningGroups().count(&outliving), 0u);
+    EXPECT_EQ(list->GetPerformerByName("1"), loaded);
+    ExpectSameText(document.WriteText(), saved);
+}
+
 TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) {
     cdz::test::BuildDrill(2, 3);
     const auto& performers = PerformerListSingleton::GetPerformerList();
