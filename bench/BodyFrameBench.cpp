@@ -192,6 +192,87 @@ void BM_View3DFrame358(benchmark::State& state) {
 }
 BENCHMARK(BM_View3DFrame358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same 358 as a band that carries what bands carry: the front two ranks a
+// colour guard (the female body with flags, rifles and sabers), the next two the
+// drum line (snares, tenors, bass drums, cymbals), the rest winds and brass of
+// every instrument of the catalogue. The performers of the field above are
+// equipped once, at the first of these benches, and stay so.
+struct InstrumentBandBench {
+    static void Equip() {
+        static bool equipped = false;
+        if (equipped) {
+            return;
+        }
+        equipped = true;
+        static const std::vector<int> kGuard{2005, 2030, 2040};
+        static const std::vector<int> kDrums{1801, 1801, 1801, 1802, 1802, 1810, 1811, 1812,
+                                             1813, 1814, 1815, 1816, 1817, 1820, 1820};
+        static const std::vector<int> kWinds{1901, 1901, 1901, 1902, 1902, 1903, 1905, 1905, 1906,
+                                             1907, 1910, 1930, 1931, 1940, 1961, 1962, 1963, 1980};
+        for (size_t i = 0; i < gField->performers.size(); ++i) {
+            Performer& performer = *gField->performers[i];
+            const size_t rank = i / 20;
+            int equipment = 0;
+            if (rank < 2) {
+                performer.SetModel(PerformerModels::kFemaleModelName);
+                equipment = kGuard[i % kGuard.size()];
+            } else if (rank < 4) {
+                equipment = kDrums[i % kDrums.size()];
+            } else {
+                equipment = kWinds[i % kWinds.size()];
+            }
+            performer.AddEquipmentChange(1, 0, equipment);
+        }
+        DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, 4);
+        ModelControl* control = Gui::Instance()->GetModelControl();
+        for (const auto& performer : gField->performers) {
+            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+            control->SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
+            control->SetAnimationTimeFactor(1.0f);
+            control->SetAnimationTime(0.0f);
+        }
+        gField->canvas->display();
+        glFinish();
+    }
+
+    static void Count(benchmark::State& state) {
+        const CallyModel::DrawCounts counts = CallyModel::Counts();
+        const double frames = double(state.iterations());
+        state.counters["halves/frame"] = double(counts.halves) / frames;
+        state.counters["far halves/frame"] = double(counts.farHalves) / frames;
+        state.counters["triangles/frame"] = double(counts.triangles) / frames;
+        state.counters["draws/frame"] = double(counts.drawCalls) / frames;
+    }
+};
+
+// The whole 3D view's frame with the band; argument 0 draws every body in full, 1 far bodies.
+void BM_View3DFrameBand358(benchmark::State& state) {
+    InstrumentBandBench::Equip();
+    CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
+    CallyModel::Counts() = {};
+    for (auto _ : state) {
+        gField->Update(1.0 / 30.0);
+        gField->canvas->display();
+        glFinish();
+    }
+    InstrumentBandBench::Count(state);
+    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+}
+BENCHMARK(BM_View3DFrameBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The band's bodies alone, as the view left them posed and equipped.
+void BM_BodyDrawBand358(benchmark::State& state) {
+    InstrumentBandBench::Equip();
+    CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
+    CallyModel::Counts() = {};
+    for (auto _ : state) {
+        gField->DrawBodies();
+    }
+    InstrumentBandBench::Count(state);
+    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+}
+BENCHMARK(BM_BodyDrawBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

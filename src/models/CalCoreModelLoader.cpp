@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -229,12 +230,15 @@ void CalCoreModelLoader::FreeMaterialHolders(CalCoreMaterial* material) {
 void CalCoreModelLoader::FreeAnimations(CalCoreModel* coreModel) {
     for (int id = 0; id < coreModel->getCoreAnimationCount(); ++id) {
         CalCoreAnimation* animation = coreModel->getCoreAnimation(id);
-        // Cal3D deletes a track without its keyframes: they go first, unless
-        // another core model still holds the animation.
+        // Cal3D's animation deletes neither its tracks nor their keyframes: both go
+        // here, unless another core model still holds the animation.
         if (animation != nullptr && animation->getRefCount() == 1) {
-            for (CalCoreTrack* track : animation->getListCoreTrack()) {
+            std::list<CalCoreTrack*>& tracks = animation->getListCoreTrack();
+            for (CalCoreTrack* track : tracks) {
                 track->destroy();
+                delete track;
             }
+            tracks.clear();
         }
         coreModel->unloadCoreAnimation(id);
     }

@@ -23,7 +23,7 @@ public:
     // Frees the texture holders hung on the maps of every material (not the
     // textures, which may be shared).
     static void FreeTextureHolders(CalCoreModel* coreModel);
-    // Unloads every animation with its keyframes (Cal3D leaves them behind).
+    // Unloads every animation with its tracks and keyframes (Cal3D leaves them behind).
     static void FreeAnimations(CalCoreModel* coreModel);
     // The same for one material.
     static void FreeMaterialHolders(CalCoreMaterial* material);

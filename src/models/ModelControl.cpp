@@ -19,7 +19,12 @@ constexpr float kModelControlScale = 0.0033f;
 std::string ModelControlNarrow(const wxString& text) { return std::string(text.mb_str()); }
 }  // namespace
 
-ModelControl::ModelControl() { wxLogStatus("ModelControl::ModelControl()"); }
+ModelControl::ModelControl() {
+    wxLogStatus("ModelControl::ModelControl()");
+    // Registered at once, so that the models' numbers are known before any group is made.
+    _registered = true;
+    RegisterModels();
+}
 
 ModelControl::~ModelControl() {
     wxLogStatus("ModelControl::~ModelControl()");
@@ -177,6 +182,7 @@ void ModelControl::LoadBodies() {
 }
 
 void ModelControl::DeleteModelGroups() {
+    _groupsById.clear();
     _groups.clear();
     _currentGroup = nullptr;
 }
@@ -406,6 +412,34 @@ void ModelControl::SetCurrentModel(const wxString& model, int instance) {
         _currentGroup->SetCurrentInstance(instance);
     } else {
         wxLogError("ModelControl::SetCurrentModel Model '%s' doesn't exist", model);
+    }
+}
+
+int ModelControl::FindModelId(const wxString& model) const {
+    for (size_t id = 0; id < _models.size(); ++id) {
+        if (_models[id]._name == model) {
+            return static_cast<int>(id);
+        }
+    }
+    return -1;
+}
+
+void ModelControl::SetCurrentModelById(int modelId, int instance) {
+    if (modelId < 0 || modelId >= static_cast<int>(_models.size())) {
+        _currentGroup = nullptr;
+        wxLogError("ModelControl::SetCurrentModel Model %d doesn't exist", modelId);
+        return;
+    }
+    if (_groupsById.size() < _models.size()) {
+        _groupsById.resize(_models.size(), nullptr);
+    }
+    ModelGroup*& group = _groupsById[size_t(modelId)];
+    if (group == nullptr) {
+        group = prv_GetGroup(_models[size_t(modelId)]._name);
+    }
+    _currentGroup = group;
+    if (group != nullptr) {
+        group->SetCurrentInstance(instance);
     }
 }
 

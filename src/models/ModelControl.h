@@ -80,6 +80,9 @@ public:
     std::unique_ptr<HeldInstances> TakeModelInstances() override;
     void PutBackModelInstances(std::unique_ptr<HeldInstances> held) override;
     void SetCurrentModel(const wxString& model, int instance) override;
+    // The registered bodies' order: the same number for a name as long as this control lives.
+    int FindModelId(const wxString& model) const override;
+    void SetCurrentModelById(int modelId, int instance) override;
     void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override;
     void UpdateModelAnimation(double timeStep, int part) override;
     void SetAnimationTimeFactor(float factor) override;
@@ -105,6 +108,7 @@ private:
     ModelGroup* _currentGroup = nullptr;
     std::vector<std::unique_ptr<ModelGroup>> _groups;
     std::vector<ModelDescriptor> _models;
+    std::vector<ModelGroup*> _groupsById;  // by model id (the index in _models); null until the group is made
     CalCoreModel* _markerCoreModel = nullptr;
     std::unique_ptr<CallyModel> _marker;
     bool _registered = false;

@@ -475,6 +475,7 @@ void Performer::prv_ReportNoMove(int index) {
 
 bool Performer::prv_LearnModel(const PerformerModels& models) {
     _posed = models.HasModel(_model);
+    _modelId = models.FindModelId(_model);
     _femaleModel = _model == PerformerModels::kFemaleModelName;
     _modelKnownAt = PerformerModels::GetChanges();
     return _posed;
@@ -507,7 +508,7 @@ void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable
     const bool uniformChanged = current.uniform != kinds.uniform;
     bool keepPose = false;
     if (newPose != pose || _femaleModel) {
-        models.SetCurrentModel(_model, _modelIndex);
+        MakeModelCurrent(models);
         if (newPose.poseType == CEInstrumentPose::POSE_OTHER3) {
             if (newPose.GetPropagate()) {
                 models.SetEquipmentPose(newPose.animationName, 0.0f);
@@ -596,7 +597,7 @@ void Performer::prv_PoseAfterStep(PerformerModels& models, bool playing) {
     const CEUniformChange& previousUniform = gPreviousUniform;
     CEInstrumentPose* pose = _currentState->GetEquipmentPose();
     if (*pose != previousPose || _femaleModel) {
-        models.SetCurrentModel(_model, _modelIndex);
+        MakeModelCurrent(models);
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
             if (playing || pose->GetPropagate()) {
                 models.SetEquipmentPose(pose->animationName, 0.0f);
@@ -1696,7 +1697,7 @@ float PerformerDrawnLength(float length) { return length > 0.0f && length < kPer
 
 void Performer::prv_PoseModel() {
     PerformerModels& models = PerformerModels::Get();
-    models.SetCurrentModel(_model, _modelIndex);
+    MakeModelCurrent(models);
     models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
     models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
     models.SetAnimationLower(_currentState->GetAnimation()->animationName, 0.0f);
@@ -1870,7 +1871,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         return;
     }
     PerformerModels& models = PerformerModels::Get();
-    models.SetCurrentModel(_model, _modelIndex);
+    MakeModelCurrent(models);
     Painter& painter = Painter::Get();
     const VECTOR3 at = _position.GetPosition();
     painter.PushMatrix();

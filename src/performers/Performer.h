@@ -84,6 +84,15 @@ public:
     void SetModel(const wxString& name);
     const wxString& GetModelName() const { return _model; }
     int GetModelIndex() const { return _modelIndex; }
+    // Makes this performer's body the current one of the models; the model is
+    // looked up by name only when it or the models changed since the last time.
+    void MakeModelCurrent(PerformerModels& models) {
+        if (prv_IsPosed(models) && _modelId >= 0) {
+            models.SetCurrentModelById(_modelId, _modelIndex);
+        } else {
+            models.SetCurrentModel(_model, _modelIndex);
+        }
+    }
     void SetModelIndex(int index) { _modelIndex = index; }
     // A new body of its model, dressed and posed as the performer stands: for a
     // performer that comes back to the list after its body was let go (index -1).
@@ -310,6 +319,7 @@ private:
     unsigned long long _modelKnownAt = 0;
     bool _posed = false;
     bool _femaleModel = false;
+    int _modelId = -1;  // the models' number for _model
     std::string _tag;
     wxString _displayName;
     wxString _chair;

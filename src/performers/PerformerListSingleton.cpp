@@ -1413,7 +1413,7 @@ void PerformerListSingleton::StopPlayback() {
         performer->SetCurrentSetAndCount(set, count, false);
         if (!performer->IsProp()) {
             performer->SetLastAnimation(0);
-            models.SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+            performer->MakeModelCurrent(models);
             models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
             models.SetAnimationTime(0.0f);
             models.UpdateModelAnimation(0.001, 15);
@@ -1522,7 +1522,7 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
 
     PerformerModels& models = PerformerModels::Get();
     for (const auto& performer : _performers) {
-        models.SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+        performer->MakeModelCurrent(models);
         if (restartAtSet || restartAtSubset) {
             models.SetAnimationTimeFactor(1.0f);
             models.SetAnimationTime(_firstUpdate ? 0.0f : 0.5f);

@@ -43,6 +43,16 @@ public:
     virtual void PutBackModelInstances(std::unique_ptr<HeldInstances> held);
 
     virtual void SetCurrentModel(const wxString& /*model*/, int /*instance*/) {}
+    // A number for a model these models know (-1 for an unknown name), valid until
+    // GetChanges() moves: callers keep it, so that making a model current again
+    // (at every frame of playback) needs no search by name.
+    virtual int FindModelId(const wxString& model) const {
+        return model == kMaleModelName ? 0 : (model == kFemaleModelName ? 1 : -1);
+    }
+    // As SetCurrentModel, for the model of that number (here: by its name).
+    virtual void SetCurrentModelById(int modelId, int instance) {
+        SetCurrentModel(modelId == 0 ? kMaleModelName : (modelId == 1 ? kFemaleModelName : wxString()), instance);
+    }
     virtual void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}
     virtual void SetUpperBodyPose(int /*poseType*/, float /*blend*/) {}
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}

@@ -5,6 +5,8 @@
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -88,6 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "CalError Code5"},
         BadConfig{"NoSkeleton", "# nothing but a comment\n", "has no skeleton"}),
     [](const ::testing::TestParamInfo<BadConfig>& info) { return std::string(info.param.name); });
+
+// Cal3D's animations delete neither their tracks nor the tracks' keyframes: deleting
+// a core model takes them with it. Loading and deleting again and again keeps no
+// memory (each of the 24 animations leaves about a hundred bytes where it leaks).
+TEST(CalCoreModelLoader, DeletingACoreModelFreesTheTracksAndKeyframesOfItsAnimations) {
+    cdz::test::CalFixture fixture;
+    auto cycle = [] {
+        auto* model = new CalCoreModel("cycle");
+        EXPECT_TRUE(model->loadCoreSkeleton("data/LowerBody/skeleton.xsf"));
+        for (int k = 0; k < 24; ++k) {
+            EXPECT_GE(model->loadCoreAnimation("data/LowerBody/" + cdz::test::CalFixture::AnimationName(k)), 0);
+        }
+        CalCoreModelLoader::DeleteCoreModel(model);
+    };
+    cycle();
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 20; ++i) {
+        cycle();
+    }
+    EXPECT_LT(mallinfo2().uordblks, before + 1024);
+}
 
 TEST(CalCoreModelLoader, MissingFileIsAWarningAndNull) {
     cdz::test::LogCapture log;

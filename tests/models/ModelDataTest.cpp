@@ -1,6 +1,8 @@
 // The model data the build writes into the program folder: every model
 // configuration file, parts file and animation list loads with Cal3D's own
 // loader, with sound skeletons, weights, faces and tracks.
+#include "models/CalCoreModelLoader.h"
+
 #include <gtest/gtest.h>
 
 #include <cal3d/cal3d.h>
@@ -111,9 +113,15 @@ void CheckAnimation(CalCoreModel& model, int id, const std::string& what) {
     }
 }
 
+// Deletes a core model with what Cal3D leaves behind (its animations' tracks and keyframes).
+struct ModelDataCoreModelFree {
+    void operator()(CalCoreModel* model) const { CalCoreModelLoader::DeleteCoreModel(model); }
+};
+using ModelDataCoreModel = std::unique_ptr<CalCoreModel, ModelDataCoreModelFree>;
+
 // Loads a configuration file the way the model loader reads it (path prefix, then files).
-std::unique_ptr<CalCoreModel> LoadConfig(const fs::path& cfg, std::string* lastPrefix) {
-    auto model = std::make_unique<CalCoreModel>("dummy");
+ModelDataCoreModel LoadConfig(const fs::path& cfg, std::string* lastPrefix) {
+    ModelDataCoreModel model(new CalCoreModel("dummy"));
     std::string prefix;
     for (const auto& [key, value] : KeyValues(cfg)) {
         const std::string file = (kProgram / (prefix + value)).string();

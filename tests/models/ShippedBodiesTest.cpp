@@ -195,15 +195,19 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
     }
 }
 
-// Performers seen small are drawn with coarser copies of the body halves, hats
-// and plumes: each copy has its mesh's regions in the same order (so uniforms
-// colour it alike) with far fewer triangles, and every instance carries them.
+// Performers seen small are drawn with coarser copies of the body halves, hats,
+// plumes and equipment: each copy has its mesh's regions in the same order (so
+// uniforms, drum sets and flags colour it alike) with far fewer triangles, and
+// every instance carries them, for the equipment it is given too.
 TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles) {
     int copies = 0;
+    std::map<wxString, int> saving;  // triangles the far copy saves, by the mesh's path without "_mesh.xmf"
     for (const wxString& folder : {wxString("Male01"), wxString("Female")}) {
         wxArrayString files;
         wxDir::GetAllFiles("data/" + folder, &files, "*_far_mesh.xmf", wxDIR_FILES);
-        EXPECT_GE(files.size(), 17u) << folder;  // two halves, five hats, ten plumes
+        // Two halves, five hats, ten plumes; the male's 25 instruments and the left cymbal,
+        // the female's saber, rifle and flag up and down.
+        EXPECT_GE(files.size(), folder == "Male01" ? 43u : 21u) << folder;
         for (const wxString& far : files) {
             wxString stem;
             ASSERT_TRUE(far.EndsWith("_far_mesh.xmf", &stem));
@@ -221,10 +225,11 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
                 fullFaces += full->getCoreSubmesh(s)->getFaceCount();
             }
             EXPECT_LE(coarseFaces * 5, fullFaces * 3) << far;  // at most 60 % of the triangles
+            saving[stem] = fullFaces - coarseFaces;
             ++copies;
         }
     }
-    EXPECT_GE(copies, 34);
+    EXPECT_GE(copies, 64);
 
     ModelControl control;
     control.NewModelInstance(PerformerModels::kMaleModelName);
@@ -235,8 +240,36 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
         ASSERT_TRUE(instance && instance->GetTop()) << name;
         for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
             EXPECT_TRUE(half->HasFarBody()) << name;
-            // The instrument carried has no far copy: a quarter fewer triangles at least, if not half.
             EXPECT_LT(half->GetTriangleCount(true) * 4, half->GetTriangleCount() * 3) << name;
         }
+    }
+    // Equipment is drawn far with its own far copy: what drawing far saves changes with
+    // what is carried by exactly what the carried meshes' copies save.
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    const struct {
+        wxString model;
+        wxString name;
+        std::vector<wxString> meshes;
+    } carried[] = {{male, "trumpet", {"data/Male01/trumpet"}},
+                   {male, "tenorDrums", {"data/Male01/tenorDrums"}},
+                   {male, "sousaphone", {"data/Male01/sousaphone"}},
+                   {male, "cymbal", {"data/Male01/cymbal", "data/Male01/cymbalLeft18"}},
+                   {female, "Saber", {"data/Female/guardSaber"}},
+                   {female, "Rifle", {"data/Female/guardRifle"}},
+                   {female, "Flag", {"data/Female/guardFlag"}}};
+    std::map<wxString, int> bodySaving;
+    for (const auto& [model, name, meshes] : carried) {
+        ModelGroup* group = control.GetModelGroup(model);
+        group->SetCurrentInstance(0);
+        group->SetEquipment(name);
+        CallyModel* top = group->GetInstance(0)->GetTop();
+        int copiesSaving = 0;
+        for (const wxString& mesh : meshes) {
+            ASSERT_EQ(saving.count(mesh), 1u) << mesh;
+            copiesSaving += saving[mesh];
+        }
+        const int others = top->GetTriangleCount() - top->GetTriangleCount(true) - copiesSaving;
+        EXPECT_EQ(others, bodySaving.emplace(model, others).first->second) << name;
     }
 }

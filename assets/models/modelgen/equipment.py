@@ -1,5 +1,7 @@
 """Writes each body's accessories and equipment with their materials,
-textures, pose animations and parts-file entries."""
+textures, pose animations and parts-file entries. Hats, plumes and the
+equipment also come coarse, as <name>_far_mesh.xmf beside <name>_mesh.xmf: in
+no parts file, the model control finds them by name."""
 from . import guard, hats, instruments, textures as T
 from .mesh import Mesh
 from .bodymodels import shift_mesh, FEMALE_TOP_OFFSET
@@ -44,11 +46,15 @@ def instrument_set(out, folder, s):
     for name, thread, family in instruments.CATALOGUE:
         sub, info = instruments.build(s, name, family, thread)
         mesh = Mesh([sub])
+        far = Mesh([instruments.build(s, name, family, thread, far=True)[0]])
         if name == "cymbal":
             left = Mesh([instruments.cymbal_left(s, thread)])
             write_mesh("%s/cymbalLeft18_mesh.xmf" % mdir, left)
+            write_mesh("%s/cymbalLeft18_far_mesh.xmf" % mdir, Mesh([instruments.cymbal_left(s, thread, far=True)]))
             lines += ["", "Name = cymbalLeft18", "Id = 1821", "Accessory = Cymbal", "Mesh = cymbalLeft18_mesh.xmf"]
         write_mesh("%s/%s_mesh.xmf" % (mdir, name), mesh)
+        write_mesh("%s/%s_far_mesh.xmf" % (mdir, name), far)
+        counts.append((name + " far", far.triangles()))
         colour = (214, 170, 72) if family in ("trumpet", "flugel", "mellophone", "baritone", "trombone", "tuba",
                                                "sousaphone", "sax") else (220, 220, 220)
         drum = family in ("snare", "tenors", "bass")
@@ -81,17 +87,23 @@ def guard_set(out, folder, s):
         if name == "Flag":
             down = Mesh(guard.flag(s, thread, True))
             up = Mesh(guard.flag(s, thread, False))
-            for m in (down, up):
+            far_down = Mesh(guard.flag(s, thread, True, far=True))
+            far = Mesh(guard.flag(s, thread, False, far=True))
+            for m in (down, up, far_down, far):
                 shift_mesh(m, FEMALE_TOP_OFFSET)
             write_mesh("%s/guardFlagDown_mesh.xmf" % mdir, down)
             write_mesh("%s/%s" % (mdir, mname), up)
+            write_mesh("%s/guardFlagDown_far_mesh.xmf" % mdir, far_down)
             write_material("%s/guardFlag_material.xrf" % mdir, (255, 255, 255), ["flag.tga"])
             write_material("%s/guardFlagPole_material.xrf" % mdir, (200, 200, 205), ["equipment.tga"], shininess=60.0)
             lines += ["", "Name = FlagDown", "Id = 2006", "Accessory = FlagDown", "Mesh = guardFlagDown_mesh.xmf"]
             mesh = up
         else:
-            mesh = Mesh([guard.saber(s, thread) if name == "Saber" else guard.rifle(s, thread)])
-            shift_mesh(mesh, FEMALE_TOP_OFFSET)
+            build = guard.saber if name == "Saber" else guard.rifle
+            mesh = Mesh([build(s, thread)])
+            far = Mesh([build(s, thread, far=True)])
+            for m in (mesh, far):
+                shift_mesh(m, FEMALE_TOP_OFFSET)
             write_mesh("%s/%s" % (mdir, mname), mesh)
             write_material("%s/%s" % (mdir, mname.replace("_mesh.xmf", "_material.xrf")), (210, 210, 215),
                            ["equipment.tga"], shininess=60.0)
@@ -102,7 +114,9 @@ def guard_set(out, folder, s):
             write_animation("%s/%s" % (mdir, fname), duration, tracks)
             entries.append((move, fname, move == "Set", 0.2))
         write_animation_list("%s/guard%s_animations.xml" % (mdir, name), "EQUIPMENT", entries)
+        write_mesh("%s/%s" % (mdir, mname.replace("_mesh.xmf", "_far_mesh.xmf")), far)
         lines += ["", "Name = %s" % name, "Id = %d" % thread, "Accessory = Equip", "Mesh = %s" % mname,
                   "DefaultTexture = equipment.tga", "Animations = guard%s_animations.xml" % name]
         counts.append((name, mesh.triangles()))
+        counts.append((name + " far", far.triangles()))
     return lines, counts

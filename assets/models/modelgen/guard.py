@@ -1,6 +1,8 @@
 """The colour guard's equipment (saber, rifle, flag up and down) and its
 "Set", "Spin" and "Toss" moves; the equipment rides on the prop bone with its
-hold point at the bone, and the hands follow it."""
+hold point at the bone, and the hands follow it. Each also comes coarse
+(far=True), for performers seen small: the same submeshes over fewer sides,
+rings and cloth cells."""
 import math
 
 from . import anim, vec as V
@@ -13,36 +15,44 @@ GUARD = [("Saber", 2040, "guardSaber_mesh.xmf"), ("Rifle", 2030, "guardRifle_mes
          ("Flag", 2005, "guardFlag_mesh.xmf")]
 
 
-def saber(s, thread):
-    k = Kit(s, thread)
-    k.part("chrome", lambda t: lathe(t, [(0.0, 1.2), (2.0, 1.0), (78.0, 0.7), (82.0, 0.05)], [], segs=4,
+def saber(s, thread, far=False):
+    k = Kit(s, thread, far=far)
+    blade = [(0.0, 1.2), (2.0, 1.0), (78.0, 0.7), (82.0, 0.05)]
+    k.part("chrome", lambda t: lathe(t, blade if not far else [blade[0], blade[2], blade[3]], [], segs=k.sides(4, 3),
                                      axis_origin=(0, 0, 4.0), axis=(0, 0, 1), group=1))
     k.cylinder("gold", (0, 0, 2.5), (0, 0, 1), 1.5, 4.5, segs=10)
     k.cylinder("black", (0, 0, -8.0), (0, 0, 1), 10.5, 1.4, segs=8)
-    k.part("gold", lambda t: lathe(t, [(-10.5, 0.01), (-9.5, 1.8), (-8.0, 0.01)], [], segs=8, axis_origin=(0, 0, 0),
-                                   axis=(0, 0, 1), group=2))
+    if k.detail():
+        k.part("gold", lambda t: lathe(t, [(-10.5, 0.01), (-9.5, 1.8), (-8.0, 0.01)], [], segs=8,
+                                       axis_origin=(0, 0, 0), axis=(0, 0, 1), group=2))
     return k.sub
 
 
-def rifle(s, thread):
-    k = Kit(s, thread)
+def rifle(s, thread, far=False):
+    k = Kit(s, thread, far=far)
     # Stock, receiver and barrel, along z through the hold point, the sling in white.
-    k.part("wood", lambda t: lathe(t, [(-55.0, 0.01), (-54.0, 5.5), (-38.0, 4.2), (-25.0, 2.6), (25.0, 2.4),
-                                       (30.0, 0.01)], [], segs=8, axis_origin=(0, 0, 0), axis=(0, 0, 1), group=1))
+    stock = [(-55.0, 0.01), (-54.0, 5.5), (-38.0, 4.2), (-25.0, 2.6), (25.0, 2.4), (30.0, 0.01)]
+    if far:
+        stock = [stock[1], stock[3], stock[4]]
+    k.part("wood", lambda t: lathe(t, stock, [], segs=k.sides(8, 4), axis_origin=(0, 0, 0), axis=(0, 0, 1), group=1,
+                                   cap0=far, cap1=far))
     k.cylinder("steel", (0, -1.5, 10.0), (0, 0, 1), 42.0, 0.9, segs=6)
     k.cylinder("steel", (0, -0.5, -22.0), (0, 0, 1), 12.0, 2.6, segs=8)
-    k.tube("white", [(0, 3.0, -40.0), (0, 5.5, -10.0), (0, 3.0, 22.0)], 0.6, segs=4)
+    if k.detail():
+        k.tube("white", [(0, 3.0, -40.0), (0, 5.5, -10.0), (0, 3.0, 22.0)], 0.6, segs=4)
     return k.sub
 
 
-def flag(s, thread, down):
-    k = Kit(s, POLE_THREAD)
+def flag(s, thread, down, far=False):
+    k = Kit(s, POLE_THREAD, far=far)
     k.cylinder("silver", (0, 0, -60.0), (0, 0, 1), 200.0, 1.3, segs=8)
-    k.part("gold", lambda t: lathe(t, [(0.0, 1.4), (2.0, 2.4), (5.0, 0.05)], [], segs=8,
+    finial = [(0.0, 1.4), (2.0, 2.4), (5.0, 0.05)]
+    k.part("gold", lambda t: lathe(t, finial if not far else [finial[1], finial[2]], [], segs=k.sides(8, 4),
                                    axis_origin=(0, 0, 140.0), axis=(0, 0, 1), group=1))
     pole = k.sub
     cloth = Sub(thread)
-    cols, rows = 10, 6
+    # The far cloth keeps its outline and its wave in fewer cells.
+    cols, rows = (10, 6) if not far else (5, 3)
     width, height = (90.0, 120.0) if not down else (26.0, 120.0)
     idx = []
     for r in range(rows + 1):

@@ -2,7 +2,10 @@
 tubing, woodwinds with keys, and the carried drums with hoops, heads and
 sticks. Each is one submesh on the equipment's thread, coloured from the
 equipment palette, modelled around the mouthpiece (the prop bone) or, for
-drums, where the harness carries them; poses move the prop and the arms."""
+drums, where the harness carries them; poses move the prop and the arms.
+Each also comes coarse (far=True), for performers seen small: the same one
+submesh over fewer sides and rings, without the keys, rings and valve caps that
+no one sees at that size."""
 import math
 
 from . import anim, vec as V
@@ -24,12 +27,23 @@ CATALOGUE = [("snare", 1801, "snare"), ("tenorDrums", 1802, "tenors"),
 class Kit:
     """Builds one instrument in the prop's frame (mouthpiece at the origin)."""
 
-    def __init__(self, s, thread, drum=False):
+    def __init__(self, s, thread, drum=False, far=False):
         self.s = s
         self.sub = Sub(thread)
         self.prop = s["prop"]
         self.origin = s.rest("prop")
         self.drum = drum
+        self.far = far
+
+    def sides(self, near, far=None):
+        """The sides of a round part: as given, or fewer (by default half, at least 3) on the far copy."""
+        if not self.far:
+            return near
+        return far if far is not None else max(3, near // 2)
+
+    def detail(self):
+        """Whether small details (keys, key rings, valve caps) are built: not on the far copy."""
+        return not self.far
 
     def part(self, colour, fn, bone=None, wrap=False):
         """wrap: keeps the shape's own coordinates, squeezed into the drum map's shell area."""
@@ -47,27 +61,40 @@ class Kit:
         self.sub.append(tmp)
 
     def tube(self, colour, pts, r, segs=6, bone=None):
+        segs = self.sides(segs, 3)
         self.part(colour, lambda t: tube(t, pts, r, [], segs=segs), bone)
 
     def bell(self, colour, start, axis, length, r0, r1, segs=14, flare=4.0):
         prof = [(length * (i / 8.0), r0 + (r1 - r0) * (i / 8.0) ** flare) for i in range(9)]
-        prof.append((length * 1.005, r1 * 1.06))
-        prof.append((length * 0.97, r1 * 0.96))
+        if self.far:
+            # The flare in three rings, open at the rim.
+            prof = [prof[0], prof[5], prof[7], prof[8]]
+            segs = max(6, segs // 2)
+        else:
+            prof.append((length * 1.005, r1 * 1.06))
+            prof.append((length * 0.97, r1 * 0.96))
 
         def fn(t):
             lathe(t, prof, [], segs=segs, axis_origin=start, axis=axis, group=1)
         self.part(colour, fn)
 
     def cylinder(self, colour, start, axis, length, r, segs=10, caps=True):
+        segs = self.sides(segs, max(4, segs // 2))
         self.part(colour, lambda t: lathe(t, [(0.0, r), (length, r)], [], segs=segs, axis_origin=start,
                                           axis=axis, cap0=caps, cap1=caps, group=2))
 
     def loop(self, colour, centre, axis, radius, r, a0=0.0, a1=2 * math.pi, segs=14):
-        self.part(colour, lambda t: torus_path(t, centre, axis, radius, r, [], segs=segs, tube_segs=6, a0=a0, a1=a1))
+        segs, around = self.sides(segs, max(4, segs // 2)), self.sides(6, 3)
+        self.part(colour, lambda t: torus_path(t, centre, axis, radius, r, [], segs=segs, tube_segs=around, a0=a0,
+                                               a1=a1))
 
     def valves(self, colour, at, n=3, spacing=2.5, height=8.0, r=1.15):
         for i in range(n):
             c = V.add(at, (0.0, -spacing * i, -height / 2))
+            if self.far:
+                # Open four-sided casings, without their caps.
+                self.cylinder(colour, c, (0, 0, 1), height, r, segs=4, caps=False)
+                continue
             self.cylinder(colour, c, (0, 0, 1), height, r, segs=8)
             self.cylinder("silver", V.add(c, (0, 0, height)), (0, 0, 1), 1.6, 0.55, segs=6)
 
@@ -88,8 +115,8 @@ def brass(kit, scale, bell_r, bell_len, tube_r, wraps, big=False):
                tube_r * 0.9, a0=math.pi * 0.5, a1=math.pi * 1.9, segs=10)
 
 
-def build(s, name, family, thread):
-    k = Kit(s, thread)
+def build(s, name, family, thread, far=False):
+    k = Kit(s, thread, far=far)
     L, R = s["hand.L"], s["hand.R"]
     info = dict(kind="horn", grips=((3.5, -20.0, 0.0), (-2.0, -16.0, 5.0)))
     if family == "trumpet":
@@ -134,7 +161,7 @@ def build(s, name, family, thread):
         r = 1.5 if family == "clarinet" else 2.2
         axis = V.norm((0.0, -0.55, -1.0))
         k.cylinder("black", (0, 0, 0), axis, long, r, segs=10)
-        for i in range(6):
+        for i in range(6 if k.detail() else 0):
             k.loop("silver", V.mul(axis, long * (0.2 + 0.12 * i)), axis, r * 1.05, 0.25, segs=8)
         if family == "clarinet":
             k.bell("black", V.mul(axis, long), axis, 9.0, r, 3.8, segs=10)
@@ -148,7 +175,7 @@ def build(s, name, family, thread):
         axis = V.norm((-1.0, -0.12, -0.12))
         start = V.mul(axis, -8.0 if family == "flute" else -4.0)
         k.cylinder("silver", start, axis, long, 1.0 if family == "flute" else 0.7, segs=8)
-        for i in range(5):
+        for i in range(5 if k.detail() else 0):
             k.loop("chrome", V.mul(axis, long * (0.25 + 0.12 * i)), axis, 1.15, 0.25, segs=6)
         info["grips"] = (V.mul(axis, long * 0.2), V.mul(axis, long * 0.6))
     elif family == "sax":
@@ -158,14 +185,14 @@ def build(s, name, family, thread):
         k.tube("brass", neck, 1.0 * sc)
         body_top = neck[-1]
         body_end = V.add(body_top, (-2 * sc, -2 * sc, -42 * sc))
-        k.part("brass", lambda t: lathe(t, [(0, 1.3 * sc), (22 * sc, 3.0 * sc), (44 * sc, 4.4 * sc)], [], segs=10,
-                                       axis_origin=body_top, axis=V.sub(body_end, body_top), group=1))
+        k.part("brass", lambda t: lathe(t, [(0, 1.3 * sc), (22 * sc, 3.0 * sc), (44 * sc, 4.4 * sc)], [],
+                                       segs=k.sides(10), axis_origin=body_top, axis=V.sub(body_end, body_top), group=1))
         k.loop("brass", V.add(body_end, (0, -5 * sc, 0)), (1, 0, 0), 5 * sc, 4.4 * sc, a0=math.pi, a1=2 * math.pi,
                segs=8)
         k.bell("brass", V.add(body_end, (0, -10 * sc, 0)), (0, -0.35, 1), 14 * sc, 4.4 * sc, 7.0 * sc, segs=12)
         if name == "baritoneSax":
             k.loop("brass", V.add(body_top, (0, 1, 4)), (1, 0, 0), 3.0 * sc, 1.1 * sc, segs=8)
-        for i in range(6):
+        for i in range(6 if k.detail() else 0):
             k.cylinder("gold", V.add(body_top, (-2.5 * sc, -3.0 * sc - 0.2 * i, -8 * sc - 5 * sc * i)), (0, -1, 0),
                        1.0, 0.9 * sc, segs=6)
         info["grips"] = (V.add(body_top, (0, -3, -10 * sc)), V.add(body_top, (-1, -5, -30 * sc)))
@@ -190,6 +217,9 @@ def drum_uv(colour):
 def drum_shell(k, centre, axis, r, depth, shell="blue", hoop="silver", segs=16):
     ax = V.norm(axis)
     a = V.sub(centre, V.mul(ax, depth / 2))
+    if k.far:
+        far_drum_shell(k, a, ax, r, depth, shell, hoop, max(6, segs // 2))
+        return
     k.part(shell, lambda t: lathe(t, [(0.0, r), (depth, r)], [], segs=segs, axis_origin=a, axis=ax, group=2),
            wrap=True)
     k.part("white", lambda t: lathe(t, [(0, r * 0.98), (0, 0.01)], [], segs=segs, axis_origin=a, axis=V.mul(ax, -1),
@@ -201,14 +231,28 @@ def drum_shell(k, centre, axis, r, depth, shell="blue", hoop="silver", segs=16):
                                                  tube_segs=4))
 
 
+def far_drum_shell(k, a, ax, r, depth, shell, hoop, segs):
+    """The far drum: the shell, each head a fan, each hoop a band a little wider than the shell."""
+    k.part(shell, lambda t: lathe(t, [(0.0, r), (depth, r)], [], segs=segs, axis_origin=a, axis=ax, group=2),
+           wrap=True)
+    for end, axis, group in ((0.0, V.mul(ax, -1), 3), (depth, ax, 4)):
+        k.part("white", lambda t, e=end, x=axis, g=group: lathe(t, [(0.0, r * 0.98)], [], segs=segs,
+                                                                   axis_origin=V.add(a, V.mul(ax, e)), axis=x,
+                                                                   cap0=True, group=g))
+        k.part(hoop, lambda t, e=end: lathe(t, [(e - 0.9, r * 1.04), (e + 0.9, r * 1.04)], [], segs=segs,
+                                            axis_origin=a, axis=ax, group=5))
+
+
 def stick(k, hand_bone, s, side, length=40.0, r=0.55, head=None):
     W = s.rest("hand." + side)
     c = V.add(W, (0.0, -2.0, -8.0))
     tip = V.add(c, (0.0, -length, 0.0))
     k.tube("wood", [V.add(c, (0, 6, 0)), tip], r, segs=5, bone=hand_bone)
     if head:
-        k.part("white", lambda t: lathe(t, [(-head, 0.01), (-head * 0.6, head * 0.8), (0, head), (head * 0.6, head * 0.8),
-                                            (head, 0.01)], [], segs=8, axis_origin=tip, axis=(0, -1, 0), group=5),
+        prof = [(-head, 0.01), (-head * 0.6, head * 0.8), (0, head), (head * 0.6, head * 0.8), (head, 0.01)]
+        if k.far:
+            prof = [prof[0], prof[2], prof[4]]
+        k.part("white", lambda t: lathe(t, prof, [], segs=k.sides(8, 4), axis_origin=tip, axis=(0, -1, 0), group=5),
                bone=hand_bone)
 
 
@@ -253,18 +297,21 @@ def drums(k, name, family, L, R):
 
 def plate(k, bone, at, side):
     r = 22.8
+    front = [(0.0, 0.01), (1.5, 3.5), (2.0, 5.5), (2.6, r * 0.6), (3.0, r)]
+    back = [(3.0, r), (2.7, r * 0.6), (2.2, 5.5), (1.8, 3.5), (0.4, 0.01)]
+    if k.far:
+        # The bell and the bow, each in one ring.
+        front, back = [front[0], front[2], front[4]], [back[0], back[2], back[4]]
 
     def fn(t):
-        lathe(t, [(0.0, 0.01), (1.5, 3.5), (2.0, 5.5), (2.6, r * 0.6), (3.0, r)], [], segs=18, axis_origin=at,
-              axis=(-side, 0, 0), group=6)
-        lathe(t, [(3.0, r), (2.7, r * 0.6), (2.2, 5.5), (1.8, 3.5), (0.4, 0.01)], [], segs=18, axis_origin=at,
-              axis=(-side, 0, 0), group=7)
+        lathe(t, front, [], segs=k.sides(18, 8), axis_origin=at, axis=(-side, 0, 0), group=6)
+        lathe(t, back, [], segs=k.sides(18, 8), axis_origin=at, axis=(-side, 0, 0), group=7)
     k.part("gold", fn, bone=bone)
     k.tube("black", [at, V.add(at, (side * 2.5, 0, 0))], 1.2, segs=6, bone=bone)
 
 
-def cymbal_left(s, thread):
-    k = Kit(s, thread)
+def cymbal_left(s, thread, far=False):
+    k = Kit(s, thread, far=far)
     W = s.rest("hand.L")
     plate(k, s["hand.L"], V.add(W, (3.0, -2.0, -9.0)), 1.0)
     return k.sub
