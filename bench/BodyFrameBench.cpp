@@ -71,6 +71,14 @@ struct BodyFrameBenchField {
             control->SetAnimationTimeFactor(1.0f);
             control->SetAnimationTime(0.0f);
         }
+        // Two frames where the camera stays, so that the driver has made its
+        // shaders for them before anything is measured (a slow run, under
+        // valgrind, sees the glide end after a frame or two).
+        for (int frame = 0; frame < 2; ++frame) {
+            Update(1.0 / 30.0);
+            canvas->display();
+            glFinish();
+        }
     }
 
     void Update(double seconds) {
@@ -83,7 +91,7 @@ struct BodyFrameBenchField {
 
     // The bodies alone, seen from the stands as the 3D view shows them.
     void DrawBodies(const VECTOR3& eye = VECTOR3(0.3f, -22.0f, 9.0f), const VECTOR3& target = VECTOR3(0.3f, -1.0f, 0.0f)) {
-        // The view keeps its camera's matrices between frames: they are given back afterwards.
+        // What the bench changes in the view's context is given back afterwards.
         glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glViewport(0, 0, 1280, 800);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -206,6 +206,12 @@ void GL_Window::display() {
     glClear(GL_DEPTH_BUFFER_BIT);
     _gui->GetCameraGlide().Step(_camera);
     CameraFollowPerformer();
+    // The frame starts from the camera, whatever drew in this context since the last one.
+    const wxSize client = GetClientSize();
+    glViewport(0, 0, client.x, client.y);
+    _camera.ApplyProjection(false);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 
     const int mode = _camera.GetMode();
     glDisable(GL_DEPTH_TEST);

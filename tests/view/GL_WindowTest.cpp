@@ -2,6 +2,7 @@
 #include "forms/FieldPosition.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -313,4 +314,45 @@ TEST_F(FieldCanvasWithPerformers, FollowingNeedsAPerformer) {
     EXPECT_FALSE(_list->SetFollowPerformer(true));
     EXPECT_FALSE(_list->IsFollowingPerformer());
     EXPECT_TRUE(_canvas->GetCamera()->IsPanMode());
+}
+
+// A frame sets up its own viewport and matrices: whatever drew in the canvas's
+// context since the last frame (with other matrices, or the projection's current) changes nothing.
+TEST_F(FieldCanvasWithPerformers, AFrameIsTheSameWhateverDrewInItsContextBefore) {
+    cdz::test::ManualClock clock;
+    auto square = std::make_shared<GOFunction>(&PerformerListSingleton::DrawSelectionSquare, "");
+    square->SetName("DrawSelectionSquare");
+    _list->GetFunctionList().AddToObjectGroup(square, "PLS");
+    _list->SetSelectRectStart(VECTOR3(-3.0f, -2.0f, 0.0f));
+    _list->SetSelectRectEnd(VECTOR3(3.0f, 2.0f, 0.0f));
+    auto frame = [this] {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        // Inside the edge strips, which follow the pointer.
+        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (int mode : {cdz::kView3D, cdz::kView2D}) {
+        SCOPED_TRACE(mode);
+        _panel->SetViewMode(mode);
+        clock.Advance(CameraGlide::kDurationMs + 1);
+        frame();
+        const auto before = frame();
+        glViewport(0, 0, 40, 30);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(2.0f, 1.0f, 0.5f);
+        glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+        EXPECT_TRUE(frame() == before);
+    }
 }
