@@ -301,8 +301,10 @@ TEST(TextOArchive, WritesPointersAsTheLibrarysTextArchiveDoes) {
     Node second;
     second.weight = -3;
     Drawing drawing;
-    drawing.shapes = {square(1, 2), nullptr, circle(2, 0.5f, square(3, 4)), circle(4, 1.0f, nullptr),
-                      square(5, 6),  circle(6, 2.0f, circle(7, 3.0f, square(8, 9))), nullptr, square(10, 11)};
+    // The first shape's class and the class of the shape inside it are both new there.
+    drawing.shapes = {circle(1, 0.5f, square(2, 3)), square(3, 4),  nullptr,
+                      circle(4, 1.0f, nullptr),      square(5, 6),  circle(6, 2.0f, circle(7, 3.0f, square(8, 9))),
+                      nullptr,                       square(10, 11)};
     drawing.circles = {circle(20, 0.25f, nullptr), nullptr, circle(21, 4.0f, square(22, 1)),
                        circle(23, 8.0f, circle(24, 16.0f, nullptr))};
     drawing.nodes = {&first, &second, &first, nullptr, &second};
