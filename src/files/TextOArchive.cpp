@@ -33,7 +33,9 @@ std::ostream& prv_WithArchiveNumbers(std::ostream& out) {
 
 TextOArchive::TextOArchive(std::ostream& out, unsigned int flags)
     : basic_text_oprimitive<std::ostream>(prv_WithArchiveNumbers(out), 0 != (flags & boost::archive::no_codecvt)),
-      basic_text_oarchive<TextOArchive>(flags) {
+      basic_text_oarchive<TextOArchive>(flags),
+      _ios(out),
+      _buffer(out.rdbuf()) {
     if (0 == (flags & boost::archive::no_header)) {
         init();
     }
@@ -62,12 +64,18 @@ void TextOArchive::save(const char* text) {
     prv_Write(text, size);
 }
 
-namespace {
+void TextOArchive::prv_StreamFailed() {
+    boost::serialization::throw_exception(
+        boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error));
+}
 
-// printf's "%.9e" of a float whose exact value is a decimal of at most ten
-// figures (0, 1, 0.5, 45, 0.125 and the like, most numbers of a drill): the
-// figures are exact, so nothing is rounded. Null for any other float.
-char* prv_ShortDecimalFloat(float value, char* text) {
+// Most numbers of a drill are floats whose exact value is a decimal of at
+// most ten figures (0, 1, 0.5, 45, 0.125 and the like): their figures are
+// exact, so nothing is rounded, and they are laid out here. Such a float times
+// the least power of ten that makes it whole is below 10^10 (the product is
+// exact: a float's 24 bits times 5^9 stay within a double's 53). Any other
+// float goes to the general writer.
+char* TextOArchive::prv_FloatAt(char* text, float value) {
     static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(static_cast<double>(value));
     char* out = text;
@@ -78,26 +86,22 @@ char* prv_ShortDecimalFloat(float value, char* text) {
         std::memcpy(out, "0.000000000e+00", 15);
         return out + 15;
     }
-    if (magnitude >= 1e10) {
-        return nullptr;
-    }
     for (int scale = 0; scale < 10; ++scale) {
-        // Exact: a float's 24 bits times 5^9 stay within a double's 53.
         const double scaled = magnitude * kScales[scale];
-        if (scaled >= 1e10) {
-            return nullptr;
+        if (!(scaled < 1e10)) {
+            break;
         }
-        if (scaled != std::floor(scaled)) {
+        const auto figures = static_cast<uint64_t>(scaled);
+        if (static_cast<double>(figures) != scaled) {
             continue;
         }
-        char figures[16];
-        const auto end = std::to_chars(figures, figures + sizeof figures, static_cast<uint64_t>(scaled)).ptr;
-        const int count = static_cast<int>(end - figures);
-        *out++ = figures[0];
-        *out++ = '.';
-        std::memcpy(out, figures + 1, static_cast<size_t>(count - 1));
-        std::memset(out + count - 1, '0', static_cast<size_t>(10 - count));
-        out += 9;
+        // The figures one place on, then the first moved before the point.
+        char* const end = std::to_chars(out + 1, out + 11, figures).ptr;
+        const int count = static_cast<int>(end - (out + 1));
+        out[0] = out[1];
+        out[1] = '.';
+        std::memset(end, '0', static_cast<size_t>(10 - count));
+        out += 11;
         const int exponent = count - 1 - scale;
         *out++ = 'e';
         *out++ = exponent < 0 ? '-' : '+';
@@ -106,10 +110,8 @@ char* prv_ShortDecimalFloat(float value, char* text) {
         *out++ = static_cast<char>('0' + shown % 10);
         return out;
     }
-    return nullptr;
+    return ArchiveNumbers::WriteScientific(value, std::numeric_limits<float>::max_digits10, text);
 }
-
-}  // namespace
 
 template <class T>
 void TextOArchive::prv_IntegerText(T value) {
@@ -134,18 +136,13 @@ void TextOArchive::prv_Float(float value) {
         basic_text_oprimitive<std::ostream>::save(value);
         return;
     }
-    char* const room = prv_Room(ArchiveNumbers::kScientificRoom);
-    char text[ArchiveNumbers::kScientificRoom];
-    char* const into = room != nullptr ? room : text;
-    char* end = prv_ShortDecimalFloat(value, into);
-    if (end == nullptr) {
-        end = ArchiveNumbers::WriteScientific(value, std::numeric_limits<float>::max_digits10, into);
+    if (char* const room = prv_Room(kMostFloatText)) {
+        prv_Commit(room, prv_FloatAt(room, value));
+        return;
     }
-    if (room != nullptr) {
-        prv_Commit(room, end);
-    } else {
-        prv_Write(text, static_cast<std::size_t>(end - text));
-    }
+    char text[kMostFloatText];
+    char* const end = prv_FloatAt(text, value);
+    prv_Write(text, static_cast<std::size_t>(end - text));
 }
 
 void TextOArchive::prv_Float(double value) {
@@ -158,20 +155,6 @@ void TextOArchive::prv_Float(double value) {
         return;
     }
     prv_Write(text, static_cast<std::size_t>(end - text));
-}
-
-char* TextOArchive::prv_Room(std::size_t count) {
-    if (os.fail()) {
-        boost::serialization::throw_exception(
-            boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error));
-    }
-    std::streambuf& buffer = *os.rdbuf();
-    char* const next = BufferWindow::PutNext(buffer);
-    return next != nullptr && static_cast<std::size_t>(BufferWindow::PutEnd(buffer) - next) >= count ? next : nullptr;
-}
-
-void TextOArchive::prv_Commit(char* room, char* end) {
-    BufferWindow::PutSkip(*os.rdbuf(), static_cast<int>(end - room));
 }
 
 void TextOArchive::put(char c) {

@@ -62,6 +62,28 @@ wxString FromArchiveText(const std::string& bytes) {
     return wxString(bytes.data(), windows1252, bytes.size());
 }
 
+void AssignArchiveText(wxString& text, const std::string& bytes) {
+    wchar_t wide[64];
+    if (bytes.size() <= std::size(wide)) {
+        size_t i = 0;
+        for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
+            wide[i] = static_cast<wchar_t>(bytes[i]);
+        }
+        if (i == bytes.size()) {
+            text.assign(wide, bytes.size());
+            return;
+        }
+    }
+    // The text has no move assignment: a swap spares a copy of the text read.
+    wxString read = FromArchiveText(bytes);
+    text.swap(read);
+}
+
+wxString& ScratchText() {
+    thread_local wxString text;
+    return text;
+}
+
 std::string ToArchiveLineText(const wxString& text) {
     wxString encoded = text;
     encoded.Replace("\n", "\x0F");

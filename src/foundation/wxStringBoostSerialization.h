@@ -19,6 +19,12 @@ std::string ToArchiveText(const wxString& text);
 // Valid UTF-8 is taken as such; anything else comes from files written on
 // Windows in its code page (Windows-1252).
 wxString FromArchiveText(const std::string& bytes);
+// The same into text, in its own buffer where the buffer holds it.
+void AssignArchiveText(wxString& text, const std::string& bytes);
+// A text to read a name into that is kept elsewhere (as an interned name):
+// one per thread, its buffer reused, so that reading a drill's thousands of
+// names allocates nothing for them.
+wxString& ScratchText();
 // A text read from a file cut short comes back padded with NUL bytes, which no
 // stored text holds: throws the archive's input error for it.
 void CheckArchiveText(const std::string& bytes);
@@ -47,9 +53,7 @@ void load(Archive& ar, wxString& text, const unsigned int /*version*/) {
     std::string narrow;
     ar& narrow;
     cdz::archive::CheckArchiveText(narrow);
-    // The text has no move assignment: a swap spares a copy of every text read.
-    wxString read = cdz::archive::FromArchiveText(narrow);
-    text.swap(read);
+    cdz::archive::AssignArchiveText(text, narrow);
 }
 
 template <class Archive>

@@ -851,7 +851,7 @@ void Bezier::BezierMathForSegmentAfterNode(int i) {
         const float u = 1.0f - t;
         samples[j] = p0 * (u * u * u) + p1 * (3.0f * t * u * u) + p2 * (3.0f * t * t * u) + p3 * (t * t * t);
     }
-    segment->SetSamples(samples);
+    segment->SetSamples(std::move(samples));
 }
 
 // ---- picked handles

@@ -5,6 +5,7 @@
 #include "foundation/DebugTextStream.h"
 
 #include <algorithm>
+#include <utility>
 
 BezierPart& BezierSegment::operator=(const BezierPart& other) {
     MoveChanges::Note();
@@ -67,6 +68,16 @@ void BezierSegment::ClearSamples() {
 void BezierSegment::SetSamples(const std::vector<VECTOR3>& samples) {
     MoveChanges::Note();
     _samples = samples;
+    prv_MeasureSamples();
+}
+
+void BezierSegment::SetSamples(std::vector<VECTOR3>&& samples) {
+    MoveChanges::Note();
+    _samples = std::move(samples);
+    prv_MeasureSamples();
+}
+
+void BezierSegment::prv_MeasureSamples() {
     _lengths.assign(_samples.size(), 0.0f);
     float sum = 0.0f;
     for (std::size_t i = 1; i < _samples.size(); ++i) {

@@ -52,6 +52,7 @@ public:
     float GetLengthToSample(int i) const;
     void ClearSamples();
     void SetSamples(const std::vector<VECTOR3>& samples);
+    void SetSamples(std::vector<VECTOR3>&& samples);
 
     float GetLength() const { return _length; }
     void SetLength(float length) {
@@ -103,6 +104,9 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
+    // The running lengths and the length of the samples now held.
+    void prv_MeasureSamples();
+
     std::vector<VECTOR3> _controlPoints;
     std::vector<VECTOR3> _samples;
     // _lengths[i]: polyline length from sample 0 to sample i, so that a percent

@@ -39,14 +39,14 @@ private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        wxString name = animationName;
+        const wxString& name = animationName;
         ar& name;
         ar& fadeInTime;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int version) {
-        wxString name;
+        wxString& name = cdz::archive::ScratchText();
         ar& name;
         animationName = name;
         if (version >= 1) {

@@ -37,14 +37,14 @@ private:
     // The name goes first, unlike the field order.
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        wxString text = name;
+        const wxString& text = name;
         ar& text;
         ar& eqType;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
-        wxString text;
+        wxString& text = cdz::archive::ScratchText();
         ar& text;
         name = text;
         ar& eqType;

@@ -63,7 +63,9 @@ private:
             std::string name;
             ar& name;
             cdz::archive::CheckArchiveText(name);
-            animationName = cdz::archive::FromArchiveText(name);
+            wxString& text = cdz::archive::ScratchText();
+            cdz::archive::AssignArchiveText(text, name);
+            animationName = text;
         }
         ar& boost::serialization::base_object<CountEvent>(*this);
     }

@@ -38,7 +38,7 @@ private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        std::string text = uniform;
+        const std::string& text = uniform;
         ar& text;
         ar& boost::serialization::base_object<CountEvent>(*this);
     }

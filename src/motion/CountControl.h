@@ -24,6 +24,9 @@ class PerformanceEventCount;
 class CountControl {
 public:
     CountControl();
+    // An empty control for a record about to be read (its load starts empty anyway).
+    struct ForReading {};
+    explicit CountControl(ForReading) {}
     CountControl(const CountControl& other);
     CountControl& operator=(const CountControl& other);
     ~CountControl();

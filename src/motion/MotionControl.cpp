@@ -13,7 +13,8 @@
 MotionControl::MotionControl()
     : _moves{MotionObject::CreateMO(MotionObject::MO_BEZIER)}, _countControl(std::make_shared<CountControl>()) {}
 
-MotionControl::MotionControl(ForReading) : _countControl(std::make_shared<CountControl>()) {}
+MotionControl::MotionControl(ForReading)
+    : _countControl(std::make_shared<CountControl>(CountControl::ForReading{})) {}
 
 MotionControl::MotionControl(const MotionControl& other)
     : _countControl(std::make_shared<CountControl>(*other._countControl)) {

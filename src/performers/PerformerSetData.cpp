@@ -34,18 +34,18 @@ struct PerformerSetDataReadScope {
 
 PerformerSetData::PerformerSetData()
     : _subsetList{PerformerSubsetData()},
-      _motion(std::make_unique<MotionControl>()),
-      _eventState(std::make_unique<CountEventState>()) {}
+      _motion(),
+      _eventState() {}
 
 PerformerSetData::PerformerSetData(ForReading)
-    : _motion(std::make_unique<MotionControl>(MotionControl::ForReading{})),
-      _eventState(std::make_unique<CountEventState>()) {}
+    : _motion(MotionControl::ForReading{}),
+      _eventState() {}
 
 PerformerSetData::~PerformerSetData() = default;
 
 PerformerSetData& PerformerSetData::operator=(const PerformerSetData& other) {
     if (this != &other) {
-        *_eventState = *other._eventState;
+        _eventState = other._eventState;
         _subsetList = other._subsetList;
         CountEventChanges::Note();
     }
@@ -142,7 +142,7 @@ void PerformerSetData::MoveSubsetsTo(int fromSubset, PerformerSetData& target) {
 }
 
 void PerformerSetData::AppendFrom(PerformerSetData& other, int offset) {
-    _motion->AppendFrom(*other._motion, offset);
+    _motion.AppendFrom(other._motion, offset);
     if (&other == this) {
         return;
     }
@@ -165,9 +165,9 @@ void PerformerSetData::DeleteOrphanedSubsets(int set) {
         }
         if (sets->SubsetExists(set, s)) {
             int index = 0;
-            if (!_motion->FindFirstMOOfSubset(s, index)) {
+            if (!_motion.FindFirstMOOfSubset(s, index)) {
                 wxLogStatus("PSD::DeleteOrphanedSubsets: Adding MO at (%i, %i)", set, s);
-                _motion->SplitMOAtCount(s, sets->GetSubsetStartCount(set, s, 0));
+                _motion.SplitMOAtCount(s, sets->GetSubsetStartCount(set, s, 0));
             }
         } else {
             wxLogStatus("PSD::DeleteOrphanedSubsets: (%i, %i) loc=%i of %i", set, s, loc, n);
@@ -175,23 +175,23 @@ void PerformerSetData::DeleteOrphanedSubsets(int set) {
         }
     }
 
-    _motion->DeleteDuplicates();
+    _motion.DeleteDuplicates();
     int previous = 0;
     for (;;) {
         int index = -1;
-        const int subset = _motion->GetNextSubset(previous, &index);
+        const int subset = _motion.GetNextSubset(previous, &index);
         if (subset < 0 || index < 0) {
             break;
         }
         if (index == 0) {
             wxLogStatus("PSD::DeleteOrphanedSubsets: set & subset at loc=0 has value(%i,%i)", set, subset);
-            _motion->GetMoveList()[0]->SetSubset(0);
+            _motion.GetMoveList()[0]->SetSubset(0);
             previous = 0;
             continue;
         }
         if (!sets->SubsetExists(set, subset) || GetSubsetData(subset, false) == nullptr) {
             wxLogStatus("PSD::DeleteOrphanedSubsets: path: (%i, %i) loc=%i", set, subset, index);
-            if (_motion->DeleteSubset(subset)) {
+            if (_motion.DeleteSubset(subset)) {
                 continue;
             }
         }
@@ -246,46 +246,46 @@ void PerformerSetData::SetLabel(const VECTOR2& direction, float length, int subs
 }
 
 void PerformerSetData::SetDefaultEvent(const CountEvent& event) {
-    _eventState->SetEvent(event);
+    _eventState.SetEvent(event);
     CountEventChanges::Note();
 }
 
-bool PerformerSetData::HasSubhold(int subset) const { return _motion->HasSubhold(subset); }
+bool PerformerSetData::HasSubhold(int subset) const { return _motion.HasSubhold(subset); }
 
-int PerformerSetData::GetBeginSubholdCounts(int subset) const { return _motion->GetLeadingSubholdCounts(subset); }
+int PerformerSetData::GetBeginSubholdCounts(int subset) const { return _motion.GetLeadingSubholdCounts(subset); }
 
-int PerformerSetData::GetEndSubholdCounts(int subset) const { return _motion->GetTrailingSubholdCounts(subset); }
+int PerformerSetData::GetEndSubholdCounts(int subset) const { return _motion.GetTrailingSubholdCounts(subset); }
 
 void PerformerSetData::SetBeginSubhold(int subset, int counts) {
-    if (_motion->HasLeadingSubhold(subset)) {
+    if (_motion.HasLeadingSubhold(subset)) {
         if (counts <= 0) {
-            _motion->RemoveLeadingSubhold(subset);
+            _motion.RemoveLeadingSubhold(subset);
         } else {
-            _motion->SetLeadingSubholdCounts(subset, counts);
+            _motion.SetLeadingSubholdCounts(subset, counts);
         }
     } else if (counts > 0) {
-        _motion->AddLeadingSubhold(subset, counts);
+        _motion.AddLeadingSubhold(subset, counts);
     }
 }
 
 void PerformerSetData::SetEndSubhold(int subset, int counts) {
-    if (_motion->HasTrailingSubhold(subset)) {
+    if (_motion.HasTrailingSubhold(subset)) {
         if (counts <= 0) {
-            _motion->RemoveTrailingSubhold(subset);
+            _motion.RemoveTrailingSubhold(subset);
         } else {
-            _motion->SetTrailingSubholdCounts(subset, counts);
+            _motion.SetTrailingSubholdCounts(subset, counts);
         }
     } else if (counts > 0) {
-        _motion->AddTrailingSubhold(subset, counts);
+        _motion.AddTrailingSubhold(subset, counts);
     }
 }
 
-int PerformerSetData::RemoveSubholds(int subset) { return _motion->RemoveSubholds(subset); }
+int PerformerSetData::RemoveSubholds(int subset) { return _motion.RemoveSubholds(subset); }
 
 void PerformerSetData::CopyFrom(int set, int beginSubset, int beginCount, const PerformerSetData& other, int endSubset,
                                 int endCount, bool replace) {
     wxLogStatus("PerformerSetData::CopyFrom Set=%d, subset=%d, endSubset=%d", set, beginSubset, endSubset);
-    _motion->CopyFrom(set, beginSubset, beginCount, *other._motion, endSubset, endCount, replace);
+    _motion.CopyFrom(set, beginSubset, beginCount, other._motion, endSubset, endCount, replace);
     if (beginSubset == 0) {
         *this = other;
     }
@@ -294,12 +294,12 @@ void PerformerSetData::CopyFrom(int set, int beginSubset, int beginCount, const 
 void PerformerSetData::EmitJson(JsonValue& sets, int setId) const {
     JsonValue set = JsonValue::object();
     set["setId"] = setId;
-    _eventState->EmitJson(set);
-    _motion->EmitCountEventsJson(set);
+    _eventState.EmitJson(set);
+    _motion.EmitCountEventsJson(set);
     JsonValue moves;
     int count = 0;
     int greatestSubset = -1;
-    for (const auto& move : std::as_const(*_motion).GetMoveList()) {
+    for (const auto& move : std::as_const(_motion).GetMoveList()) {
         JsonValue record = JsonValue::object();
         record["subset"] = move->GetSubset();
         record["count"] = count;
@@ -346,13 +346,13 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
         }
         return kNull;
     };
-    _eventState->ConvertJson(member("eventState"));
+    _eventState.ConvertJson(member("eventState"));
     CountEventChanges::Note();
-    _motion->ConvertJson(set);
+    _motion.ConvertJson(set);
     // The set's start is where its first move begins; without it every
     // performer would start the set at the field's origin.
-    if (!_motion->GetMoveList().empty()) {
-        _position.SetPosition(_motion->GetMoveList().front()->GetPointAt(0.0f));
+    if (!_motion.GetMoveList().empty()) {
+        _position.SetPosition(_motion.GetMoveList().front()->GetPointAt(0.0f));
     }
     _subsetList.clear();
     const JsonValue& moves = member("moves");
@@ -373,21 +373,21 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
 }
 
 void PerformerSetData::save(cdz::files::TextOArchive& ar, const unsigned int /*version*/) const {
-    int facing = _eventState->GetAngleUpperBody()->facingType;
-    float upperAngle = _eventState->GetAngleUpperBody()->angle;
-    float lowerAngle = _eventState->GetAngleLowerBody()->angle;
-    int equipment = _eventState->GetEquipmentChange()->equipment;
+    int facing = _eventState.GetAngleUpperBody()->facingType;
+    float upperAngle = _eventState.GetAngleUpperBody()->angle;
+    float lowerAngle = _eventState.GetAngleLowerBody()->angle;
+    int equipment = _eventState.GetEquipmentChange()->equipment;
     ar& facing;
     ar& upperAngle;
     ar& lowerAngle;
     ar& equipment;
-    ar& * _eventState->GetEquipmentPose();
-    ar& * _eventState->GetMarchingTechnique();
-    ar& * _eventState->GetUniformChange();
+    ar& * _eventState.GetEquipmentPose();
+    ar& * _eventState.GetMarchingTechnique();
+    ar& * _eventState.GetUniformChange();
     ar& _position;
     ar& _subsetList;
-    ar& * _eventState->GetEquipmentTexture();
-    ar&* _motion;
+    ar& * _eventState.GetEquipmentTexture();
+    ar& _motion;
 }
 
 void PerformerSetData::load(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
@@ -396,13 +396,13 @@ void PerformerSetData::load(cdz::files::CheckedTextIArchive& ar, const unsigned 
                                                 "PerformerSetData");
     }
     CountEventChanges::Note();
-    ar & _eventState->GetAngleUpperBody()->facingType;
-    ar & _eventState->GetAngleUpperBody()->angle;
-    ar & _eventState->GetAngleLowerBody()->angle;
-    ar & _eventState->GetEquipmentChange()->equipment;
-    ar& * _eventState->GetEquipmentPose();
-    ar& * _eventState->GetMarchingTechnique();
-    ar& * _eventState->GetUniformChange();
+    ar & _eventState.GetAngleUpperBody()->facingType;
+    ar & _eventState.GetAngleUpperBody()->angle;
+    ar & _eventState.GetAngleLowerBody()->angle;
+    ar & _eventState.GetEquipmentChange()->equipment;
+    ar& * _eventState.GetEquipmentPose();
+    ar& * _eventState.GetMarchingTechnique();
+    ar& * _eventState.GetUniformChange();
     ar& _position;
     VECTOR2 labelDirection;
     float labelLength = 0.0f;
@@ -416,11 +416,11 @@ void PerformerSetData::load(cdz::files::CheckedTextIArchive& ar, const unsigned 
         _subsetList.emplace_back();
     }
     if (version >= 3) {
-        ar& * _eventState->GetEquipmentTexture();
+        ar& * _eventState.GetEquipmentTexture();
     }
     {
         PerformerSetDataReadScope scope(this);
-        ar&* _motion;
+        ar& _motion;
     }
     if (version == 0) {
         for (PerformerSubsetData& record : _subsetList) {

@@ -3,6 +3,8 @@
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "forms/FieldPosition.h"
+#include "motion/CountEventState.h"
+#include "motion/MotionControl.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "performers/PerformerSubsetData.h"
@@ -16,8 +18,6 @@
 #include <vector>
 
 class CountEvent;
-class CountEventState;
-class MotionControl;
 
 // Everything one performer has in one set: its start position, its moves to the
 // next set with their count events, the events in force when the set begins, and
@@ -67,8 +67,8 @@ public:
     void SetLabel(const VECTOR2& direction, float length, int subset);
 
     // Moves and events.
-    MotionControl* GetMotionControl() const { return _motion.get(); }
-    CountEventState* GetEventState() const { return _eventState.get(); }
+    MotionControl* GetMotionControl() const { return &_motion; }
+    CountEventState* GetEventState() const { return &_eventState; }
     void SetDefaultEvent(const CountEvent& event);
     bool HasSubhold(int subset) const;
     int GetBeginSubholdCounts(int subset) const;
@@ -89,8 +89,10 @@ public:
 private:
     FieldPosition _position;
     std::vector<PerformerSubsetData> _subsetList;
-    std::unique_ptr<MotionControl> _motion;
-    std::unique_ptr<CountEventState> _eventState;
+    // Held in place, not each in a block of its own: a drill reads thousands of set data.
+    // Reached as before through pointers that the const getters hand out.
+    mutable MotionControl _motion;
+    mutable CountEventState _eventState;
 };
 
 BOOST_CLASS_VERSION(PerformerSetData, 3)

@@ -5,6 +5,9 @@
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/tracking.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
@@ -96,6 +99,69 @@ struct Sample {
 }  // namespace text_archive_sample
 
 BOOST_CLASS_VERSION(text_archive_sample::Leaf, 3)
+
+// Untracked classes written through pointers of their own class and of their
+// base, one of them holding a pointer itself, next to a tracked class.
+namespace text_archive_pointers {
+
+struct Shape {
+    virtual ~Shape() = default;
+    int id = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & id;
+    }
+};
+
+struct Square : Shape {
+    int side = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & boost::serialization::base_object<Shape>(*this) & side;
+    }
+};
+
+struct Circle : Shape {
+    float radius = 0;
+    const Shape* inner = nullptr;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        ar << boost::serialization::base_object<Shape>(*this) << radius << inner;
+    }
+    template <class Archive>
+    void load(Archive&, const unsigned int) {}
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+};
+
+struct Drawing {
+    std::vector<const Shape*> shapes;
+    std::vector<const Circle*> circles;
+    std::vector<const text_archive_sample::Node*> nodes;
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        // Interleaved, so that a class's first pointer comes after other classes' later ones.
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            ar << shapes[i];
+            if (i < circles.size()) {
+                ar << circles[i];
+            }
+            if (i < nodes.size()) {
+                ar << nodes[i];
+            }
+        }
+    }
+    template <class Archive>
+    void load(Archive&, const unsigned int) {}
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+};
+
+}  // namespace text_archive_pointers
+
+BOOST_CLASS_TRACKING(text_archive_pointers::Shape, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(text_archive_pointers::Square, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(text_archive_pointers::Circle, boost::serialization::track_never)
+BOOST_CLASS_EXPORT_GUID(text_archive_pointers::Square, "TextArchiveSquare")
+BOOST_CLASS_EXPORT_GUID(text_archive_pointers::Circle, "TextArchiveCircle")
 
 namespace {
 
@@ -208,6 +274,51 @@ TEST(TextOArchive, WritesWhatTheLibrarysTextArchiveWritesAndReadsItBack) {
     odd.floats = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     odd.doubles = {std::numeric_limits<double>::infinity(), std::nan("")};
     EXPECT_EQ(Written<cdz::files::TextOArchive>(odd), Written<boost::archive::text_oarchive>(odd));
+}
+
+// The writer's own way with pointers of untracked classes it has met (their
+// class id, then the object) writes what the library writes.
+TEST(TextOArchive, WritesPointersAsTheLibrarysTextArchiveDoes) {
+    using namespace text_archive_pointers;
+    std::vector<std::unique_ptr<Shape>> owned;
+    auto square = [&](int id, int side) {
+        auto shape = std::make_unique<Square>();
+        shape->id = id;
+        shape->side = side;
+        owned.push_back(std::move(shape));
+        return owned.back().get();
+    };
+    auto circle = [&](int id, float radius, const Shape* inner) {
+        auto shape = std::make_unique<Circle>();
+        shape->id = id;
+        shape->radius = radius;
+        shape->inner = inner;
+        owned.push_back(std::move(shape));
+        return static_cast<Circle*>(owned.back().get());
+    };
+    Node first;
+    first.weight = 1.5;
+    Node second;
+    second.weight = -3;
+    Drawing drawing;
+    // The first shape's class and the class of the shape inside it are both new there.
+    drawing.shapes = {circle(1, 0.5f, square(2, 3)), square(3, 4),  nullptr,
+                      circle(4, 1.0f, nullptr),      square(5, 6),  circle(6, 2.0f, circle(7, 3.0f, square(8, 9))),
+                      nullptr,                       square(10, 11)};
+    drawing.circles = {circle(20, 0.25f, nullptr), nullptr, circle(21, 4.0f, square(22, 1)),
+                       circle(23, 8.0f, circle(24, 16.0f, nullptr))};
+    drawing.nodes = {&first, &second, &first, nullptr, &second};
+    std::ostringstream ours;
+    {
+        cdz::files::TextOArchive archive(ours);
+        archive << drawing;
+    }
+    std::ostringstream library;
+    {
+        boost::archive::text_oarchive archive(library);
+        archive << drawing;
+    }
+    cdz::test::ExpectSameText(ours.str(), library.str());
 }
 
 // Every record of a class is read at the version its first record gives, as
