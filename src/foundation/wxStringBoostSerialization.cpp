@@ -38,21 +38,33 @@ void CheckArchiveText(const std::string& bytes) {
     }
 }
 
+namespace {
+
+// Plain ASCII (nearly every stored name) widens as it stands, without the
+// converter's buffers: a drill holds tens of thousands of such texts. False for
+// a longer text or one with other characters.
+bool WidenShortAscii(const std::string& bytes, wchar_t (&wide)[64]) {
+    if (bytes.size() > std::size(wide)) {
+        return false;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+        wide[i] = static_cast<wchar_t>(bytes[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
 wxString FromArchiveText(const std::string& bytes) {
     if (bytes.empty()) {
         return wxString();
     }
-    // Plain ASCII (nearly every stored name) widens as it stands, without the
-    // converter's buffers: a drill holds tens of thousands of such texts.
     wchar_t wide[64];
-    if (bytes.size() <= std::size(wide)) {
-        size_t i = 0;
-        for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
-            wide[i] = static_cast<wchar_t>(bytes[i]);
-        }
-        if (i == bytes.size()) {
-            return wxString(wide, bytes.size());
-        }
+    if (WidenShortAscii(bytes, wide)) {
+        return wxString(wide, bytes.size());
     }
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (!text.empty()) {
@@ -64,15 +76,9 @@ wxString FromArchiveText(const std::string& bytes) {
 
 void AssignArchiveText(wxString& text, const std::string& bytes) {
     wchar_t wide[64];
-    if (bytes.size() <= std::size(wide)) {
-        size_t i = 0;
-        for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
-            wide[i] = static_cast<wchar_t>(bytes[i]);
-        }
-        if (i == bytes.size()) {
-            text.assign(wide, bytes.size());
-            return;
-        }
+    if (WidenShortAscii(bytes, wide)) {
+        text.assign(wide, bytes.size());
+        return;
     }
     // The text has no move assignment: a swap spares a copy of the text read.
     wxString read = FromArchiveText(bytes);

@@ -59,6 +59,22 @@ protected:
         return {pixel[0], pixel[1], pixel[2]};
     }
 
+    // Fills the back buffer with one colour, draws a frame and reads it inside the
+    // edge strips (they follow the pointer, which other programs on the display may move).
+    std::vector<GLubyte> DrawOverAndReadInside(float red, float green, float blue) {
+        EXPECT_TRUE(_canvas->SetCurrentContext());
+        glClearColor(red, green, blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _canvas->display();
+        glFinish();
+        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
     wxFrame* _frame = nullptr;
     PanelMain* _panel = nullptr;
     GL_Window* _canvas = nullptr;
@@ -79,20 +95,7 @@ TEST_F(FieldCanvas, HandsItsCameraToTheRendererAndDrawsTheFieldAtTheCentre) {
 // The kept background must be the field as drawn afresh, and be drawn afresh
 // whenever the field or the view changes; it is kept once the view stands still.
 TEST_F(FieldCanvas, TheKeptBackgroundIsTheFieldDrawnAfreshAndFollowsFieldAndViewChanges) {
-    auto frame = [this] {
-        EXPECT_TRUE(_canvas->SetCurrentContext());
-        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        _canvas->display();
-        glFinish();
-        // Inside the edge strips, which follow the pointer that other programs on the display may move.
-        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
-        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    auto frame = [this] { return DrawOverAndReadInside(1.0f, 0.0f, 1.0f); };
     const FieldFrameCache& cache = _canvas->GetFieldCache();
     // Drawn afresh, drawn afresh and kept, then laid from the cache.
     auto expectKeptAsDrawn = [&](const char* what) {
@@ -325,20 +328,7 @@ TEST_F(FieldCanvasWithPerformers, AFrameIsTheSameWhateverDrewInItsContextBefore)
     _list->GetFunctionList().AddToObjectGroup(square, "PLS");
     _list->SetSelectRectStart(VECTOR3(-3.0f, -2.0f, 0.0f));
     _list->SetSelectRectEnd(VECTOR3(3.0f, 2.0f, 0.0f));
-    auto frame = [this] {
-        EXPECT_TRUE(_canvas->SetCurrentContext());
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        _canvas->display();
-        glFinish();
-        // Inside the edge strips, which follow the pointer.
-        const wxSize size = _canvas->GetClientSize() - wxSize(20, 20);
-        std::vector<GLubyte> pixels(size_t(size.x) * size_t(size.y) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(10, 10, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    auto frame = [this] { return DrawOverAndReadInside(0.0f, 0.0f, 0.0f); };
     for (int mode : {cdz::kView3D, cdz::kView2D}) {
         SCOPED_TRACE(mode);
         _panel->SetViewMode(mode);
