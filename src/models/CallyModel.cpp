@@ -8,6 +8,10 @@
 
 #include <GL/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -613,6 +617,20 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     }
 }
 
+// A frame that draws its far bodies together has the driver allocate tens of megabytes
+// (llvmpipe bins the frame's triangles and shades its vertices in memory of its own) and free
+// them at the end of the frame. glibc gives the top of its heap back to the system as soon as
+// more than 128 KB of it is free, so every frame would map those pages afresh and fault on
+// each of them: under a virtual machine that doubled the frame. The heap keeps up to 128 MB
+// now, and blocks below 32 MB come from the heap, so that each frame reuses the last one's memory.
+bool CallyKeepFreedHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+    return true;
+}
+
 }  // namespace
 
 CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : _coreModel(coreModel) {
@@ -865,6 +883,8 @@ void CallyModel::BeginFarBatch() {
     if (batch.open) {
         EndFarBatch();
     }
+    static const bool heapKept = CallyKeepFreedHeap();
+    (void)heapKept;
     batch.open = true;
     batch.lightRead = false;
     batch.vertices.clear();
