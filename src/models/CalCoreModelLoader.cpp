@@ -40,6 +40,7 @@ unsigned int LoaderUpload(const char* logFormat, int internalFormat, int width, 
     GLuint texture = 0;
     glGenTextures(1, &texture);
     wxLogDebug(logFormat, static_cast<int>(texture));
+    CallyModel::ForgetTexture(texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -181,6 +182,7 @@ void LoaderReleaseShared(unsigned int name) {
             if (--it->second.users <= 0) {
                 GLuint texture = name;
                 glDeleteTextures(1, &texture);
+                CallyModel::ForgetTexture(texture);
                 cache.erase(it);
             }
             return;

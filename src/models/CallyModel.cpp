@@ -8,7 +8,14 @@
 
 #include <GL/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -26,6 +33,50 @@ struct CallySubmeshData {
     std::vector<float> texCoords;
     GLuint faceBuffer = 0;
     GLuint texCoordBuffer = 0;
+    // What the textures a far body drops give its vertices: the colour of each
+    // vertex's place on a small, blurred copy of the texture (and on the alpha map), by texture.
+    struct Swatch {
+        GLuint texture = 0;
+        GLuint alphaTexture = 0;
+        unsigned serial = 0;
+        unsigned alphaSerial = 0;
+        std::vector<float> rgba;
+    };
+    std::vector<Swatch> swatches;
+};
+
+// The faces of one set of submeshes drawn as a far body in one call: each
+// submesh's faces moved to its place in the joined vertices, then the faces of
+// the open parts once more turned round (they show both sides with the body's back faces culled).
+struct CallyFarFaces {
+    std::vector<std::pair<int, int>> counts;  // vertices and faces of each submesh when made
+    std::vector<GLuint> indices;
+    int frontIndexCount = 0;
+    GLuint buffer = 0;
+};
+
+// A small copy of a texture as it was uploaded, to colour far bodies.
+struct CallyThumbnail {
+    unsigned serial = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<float> rgba;
+};
+
+// A submesh of a model as it is drawn: where its skinned vertices start among the model's.
+struct CallyPart {
+    int meshId;
+    int submeshId;
+    size_t firstVertex;
+    CallySubmeshData* data;
+    const CalCoreSubmesh* core;
+    bool closed;
+};
+
+// A skinned vertex of a far body, lit and coloured here.
+struct CallyFarVertex {
+    float position[3];
+    unsigned char colour[4];
 };
 
 struct CallyDrawData {
@@ -33,11 +84,34 @@ struct CallyDrawData {
     // The skinned vertices and normals of one model, interleaved, all submeshes one after another.
     std::vector<float> vertices;
     GLuint vertexBuffer = 0;
+    // Far bodies: their joined faces by the submeshes drawn (each pointer's lowest bit set for a
+    // closed one), the thumbnails of the textures their materials name, and one model's vertices.
+    std::map<std::vector<uintptr_t>, CallyFarFaces> farFaces;
+    std::map<GLuint, CallyThumbnail> thumbnails;
+    unsigned thumbnailSerial = 0;
+    std::vector<CallyFarVertex> farVertices;
+    // Far bodies gathered over a frame and drawn together (their vertices in eye space).
+    struct Batch {
+        bool open = false;
+        bool lightRead = false;
+        std::vector<CallyFarVertex> vertices;
+        std::vector<GLuint> indices;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+    } batch;
 };
 
 CallyDrawData& CallyDraw() {
     static CallyDrawData data;
     return data;
+}
+
+void CallyDeleteFarFaces(CallyFarFaces& faces) {
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (gl.Available() && faces.buffer != 0) {
+        gl.deleteBuffers(1, &faces.buffer);
+    }
+    faces.buffer = 0;
 }
 
 void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
@@ -103,6 +177,458 @@ void CallySetMaterialColour(GLenum which, const unsigned char* colour, float* ou
 // A byte offset into the bound buffer, or a pointer into memory without buffers.
 const void* CallyAt(const void* base, size_t byteOffset) {
     return static_cast<const char*>(base) + byteOffset;
+}
+
+constexpr int kCallyThumbnailSize = 16;
+
+// The thumbnail of a texture, read back from GL the first time it is asked for
+// (a texture given new content is forgotten by whoever uploads it); null for none.
+const CallyThumbnail* CallyTextureThumbnail(GLuint texture) {
+    if (texture == 0) {
+        return nullptr;
+    }
+    CallyDrawData& draw = CallyDraw();
+    auto found = draw.thumbnails.find(texture);
+    if (found != draw.thumbnails.end()) {
+        return found->second.width > 0 ? &found->second : nullptr;
+    }
+    CallyThumbnail& thumbnail = draw.thumbnails[texture];
+    thumbnail.serial = ++draw.thumbnailSerial;
+    if (!glIsTexture(texture)) {
+        return nullptr;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0, redBits = 0, alphaBits = 0, luminanceBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &redBits);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_LUMINANCE_SIZE, &luminanceBits);
+    std::vector<unsigned char> pixels;
+    if (width > 0 && height > 0) {
+        pixels.resize(size_t(width) * size_t(height) * 4);
+        GLint packAlignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    if (pixels.empty()) {
+        return nullptr;
+    }
+    // An alpha map leaves the colour as it is (reading it back gives black).
+    const bool alphaOnly = redBits == 0 && luminanceBits == 0 && alphaBits > 0;
+    thumbnail.width = std::min(width, kCallyThumbnailSize);
+    thumbnail.height = std::min(height, kCallyThumbnailSize);
+    thumbnail.rgba.assign(size_t(thumbnail.width) * size_t(thumbnail.height) * 4, 0.0f);
+    // Each thumbnail texel is the mean of the block of texels it covers.
+    for (int y = 0; y < thumbnail.height; ++y) {
+        const int y0 = y * height / thumbnail.height;
+        const int y1 = std::max(y0 + 1, (y + 1) * height / thumbnail.height);
+        for (int x = 0; x < thumbnail.width; ++x) {
+            const int x0 = x * width / thumbnail.width;
+            const int x1 = std::max(x0 + 1, (x + 1) * width / thumbnail.width);
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int ty = y0; ty < y1; ++ty) {
+                const unsigned char* texel = &pixels[(size_t(ty) * size_t(width) + size_t(x0)) * 4];
+                for (int tx = x0; tx < x1; ++tx, texel += 4) {
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += texel[c];
+                    }
+                }
+            }
+            const float scale = 1.0f / (255.0f * float((y1 - y0) * (x1 - x0)));
+            float* out = &thumbnail.rgba[(size_t(y) * size_t(thumbnail.width) + size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c) {
+                out[c] = alphaOnly && c < 3 ? 1.0f : sum[c] * scale;
+            }
+        }
+    }
+    return &thumbnail;
+}
+
+// The thumbnail's colour at a texture coordinate (repeating, between texel centres).
+void CallySampleThumbnail(const CallyThumbnail& thumbnail, float u, float v, float* rgba) {
+    const float x = (u - std::floor(u)) * float(thumbnail.width) - 0.5f;
+    const float y = (v - std::floor(v)) * float(thumbnail.height) - 0.5f;
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const float wx = x - fx;
+    const float wy = y - fy;
+    auto wrap = [](int i, int n) { return ((i % n) + n) % n; };
+    const int x0 = wrap(int(fx), thumbnail.width);
+    const int x1 = wrap(int(fx) + 1, thumbnail.width);
+    const int y0 = wrap(int(fy), thumbnail.height);
+    const int y1 = wrap(int(fy) + 1, thumbnail.height);
+    auto at = [&thumbnail](int tx, int ty) { return &thumbnail.rgba[(size_t(ty) * size_t(thumbnail.width) + size_t(tx)) * 4]; };
+    const float* a = at(x0, y0);
+    const float* b = at(x1, y0);
+    const float* c = at(x0, y1);
+    const float* d = at(x1, y1);
+    for (int k = 0; k < 4; ++k) {
+        rgba[k] = (a[k] * (1.0f - wx) + b[k] * wx) * (1.0f - wy) + (c[k] * (1.0f - wx) + d[k] * wx) * wy;
+    }
+}
+
+// The colour the textures give each vertex of a submesh, kept with the submesh
+// until either texture is given new content; null without textures.
+const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTexture) {
+    const CallyThumbnail* colour = CallyTextureThumbnail(texture);
+    const CallyThumbnail* alpha = CallyTextureThumbnail(alphaTexture);
+    if ((colour == nullptr && alpha == nullptr) || !data.hasTexCoords) {
+        return nullptr;
+    }
+    const unsigned serial = colour != nullptr ? colour->serial : 0;
+    const unsigned alphaSerial = alpha != nullptr ? alpha->serial : 0;
+    for (const CallySubmeshData::Swatch& swatch : data.swatches) {
+        if (swatch.texture == texture && swatch.alphaTexture == alphaTexture && swatch.serial == serial &&
+            swatch.alphaSerial == alphaSerial) {
+            return swatch.rgba.data();
+        }
+    }
+    // A body wears few textures on a submesh; the oldest ones go.
+    if (data.swatches.size() >= 4) {
+        data.swatches.erase(data.swatches.begin());
+    }
+    CallySubmeshData::Swatch& swatch = data.swatches.emplace_back();
+    swatch.texture = texture;
+    swatch.alphaTexture = alphaTexture;
+    swatch.serial = serial;
+    swatch.alphaSerial = alphaSerial;
+    swatch.rgba.assign(size_t(data.vertexCount) * 4, 1.0f);
+    for (int v = 0; v < data.vertexCount; ++v) {
+        const float u = data.texCoords[size_t(v) * 2];
+        const float t = data.texCoords[size_t(v) * 2 + 1];
+        float* out = &swatch.rgba[size_t(v) * 4];
+        if (colour != nullptr) {
+            CallySampleThumbnail(*colour, u, t, out);
+        }
+        if (alpha != nullptr) {
+            float sampled[4];
+            CallySampleThumbnail(*alpha, u, t, sampled);
+            out[3] *= sampled[3];
+        }
+    }
+    return swatch.rgba.data();
+}
+
+// The joined faces of a far body drawn from these submeshes, made on first use.
+CallyFarFaces& CallyJoinedFaces(const std::vector<uintptr_t>& key, const std::vector<CallySubmeshData*>& parts) {
+    CallyFarFaces& faces = CallyDraw().farFaces[key];
+    bool same = faces.counts.size() == parts.size() && !faces.indices.empty();
+    for (size_t i = 0; same && i < parts.size(); ++i) {
+        same = faces.counts[i] == std::make_pair(parts[i]->vertexCount, parts[i]->faceCount);
+    }
+    if (same) {
+        return faces;
+    }
+    CallyDeleteFarFaces(faces);
+    faces.counts.clear();
+    faces.indices.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        GLuint first = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const CallySubmeshData& data = *parts[i];
+            const bool closed = (key[i] & 1u) != 0;
+            if (pass == 0 || !closed) {
+                for (int f = 0; f < data.faceCount; ++f) {
+                    const CalIndex* corner = &data.faces[size_t(f) * 3];
+                    faces.indices.push_back(first + GLuint(corner[0]));
+                    faces.indices.push_back(first + GLuint(pass == 0 ? corner[1] : corner[2]));
+                    faces.indices.push_back(first + GLuint(pass == 0 ? corner[2] : corner[1]));
+                }
+            }
+            first += GLuint(data.vertexCount);
+        }
+        if (pass == 0) {
+            faces.frontIndexCount = int(faces.indices.size());
+        }
+    }
+    for (const CallySubmeshData* data : parts) {
+        faces.counts.emplace_back(data->vertexCount, data->faceCount);
+    }
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (gl.Available()) {
+        gl.genBuffers(1, &faces.buffer);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, faces.buffer);
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(faces.indices.size() * sizeof(GLuint)),
+                      faces.indices.data(), GL_STATIC_DRAW_ARB);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
+    return faces;
+}
+
+// What the fixed-function lighting of one light (GL_LIGHT0, as the bodies are lit)
+// needs, in eye space, read from GL once for a model.
+struct CallyLighting {
+    float normalMatrix[9];  // the model-view's inverse transpose, up to scale
+    float modelView[16];
+    float light[4];         // the light's position (w 1) or direction (w 0)
+    float halfway[3];       // for a light far away and a viewer far away: the same for every vertex
+    bool localViewer = false;
+    float sceneAmbient[4];
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+    float emission[4];
+
+    void Read() {
+        ReadModelView();
+        ReadLight();
+    }
+    void ReadModelView() {
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        const float* m = modelView;
+        // The cofactors of the upper 3x3 (columns of m), signed by its determinant.
+        const float c[9] = {m[5] * m[10] - m[6] * m[9], m[6] * m[8] - m[4] * m[10], m[4] * m[9] - m[5] * m[8],
+                            m[2] * m[9] - m[1] * m[10], m[0] * m[10] - m[2] * m[8], m[1] * m[8] - m[0] * m[9],
+                            m[1] * m[6] - m[2] * m[5], m[2] * m[4] - m[0] * m[6], m[0] * m[5] - m[1] * m[4]};
+        const float det = m[0] * c[0] + m[4] * c[1] + m[8] * c[2];
+        for (int i = 0; i < 9; ++i) {
+            normalMatrix[i] = det < 0.0f ? -c[i] : c[i];
+        }
+    }
+    void ReadLight() {
+        glGetLightfv(GL_LIGHT0, GL_POSITION, light);
+        glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
+        glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+        GLboolean local = GL_FALSE;
+        glGetBooleanv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+        localViewer = local != GL_FALSE;
+        if (light[3] == 0.0f) {
+            Normalise(light);
+        }
+        halfway[0] = light[0];
+        halfway[1] = light[1];
+        halfway[2] = light[2] + 1.0f;
+        Normalise(halfway);
+    }
+    static void Normalise(float* v) {
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length > 0.0f) {
+            v[0] /= length;
+            v[1] /= length;
+            v[2] /= length;
+        }
+    }
+};
+
+unsigned char CallyColourByte(float value) {
+    return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
+void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit) {
+    CallyDrawData& draw = CallyDraw();
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    std::vector<uintptr_t> key;
+    std::vector<CallySubmeshData*> datas;
+    key.reserve(parts.size());
+    datas.reserve(parts.size());
+    for (const CallyPart& part : parts) {
+        key.push_back(reinterpret_cast<uintptr_t>(part.core) | (part.closed ? 1u : 0u));
+        datas.push_back(part.data);
+    }
+    const CallyFarFaces& faces = CallyJoinedFaces(key, datas);
+
+    // Lit here as GL would light it, each vertex in the colours of the material its submesh wears
+    // times those its textures have there: one draw, with no lighting, material or texture state.
+    // Gathered for the frame's one draw when a batch is open (and GL draws, not picks):
+    // then the vertices go in eye space, and the light is read once.
+    CallyDrawData::Batch& batch = draw.batch;
+    GLint renderMode = GL_RENDER;
+    if (batch.open) {
+        glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    }
+    const bool gather = batch.open && renderMode == GL_RENDER;
+    static CallyLighting light;
+    if (lit || gather) {
+        light.ReadModelView();
+    }
+    if (lit && (!gather || !batch.lightRead)) {
+        light.ReadLight();
+        batch.lightRead = gather;
+    }
+    const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
+    draw.farVertices.resize(vertexTotal);
+    for (const CallyPart& part : parts) {
+        renderer->selectMeshSubmesh(part.meshId, part.submeshId);
+        unsigned char bytes[4];
+        float ambient[4], diffuse[4], specular[4];
+        renderer->getAmbientColor(bytes);
+        for (int i = 0; i < 4; ++i) {
+            ambient[i] = bytes[i] / 255.0f;
+        }
+        renderer->getDiffuseColor(bytes);
+        for (int i = 0; i < 4; ++i) {
+            diffuse[i] = bytes[i] / 255.0f;
+        }
+        renderer->getSpecularColor(bytes);
+        for (int i = 0; i < 4; ++i) {
+            specular[i] = bytes[i] / 255.0f;
+        }
+        const float* swatch = nullptr;
+        const int mapCount = texturesOn ? renderer->getMapCount() : 0;
+        if (mapCount > 0) {
+            auto* colourMap = static_cast<unsigned int*>(renderer->getMapUserData(0));
+            auto* alphaMap = mapCount > 1 ? static_cast<unsigned int*>(renderer->getMapUserData(1)) : nullptr;
+            swatch = CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
+        }
+        // The parts of the colour that do not depend on the vertex.
+        float base[3], diffuseLight[3], specularLight[3];
+        for (int i = 0; i < 3; ++i) {
+            base[i] = lit ? light.emission[i] + ambient[i] * (light.sceneAmbient[i] + light.ambient[i]) : diffuse[i];
+            diffuseLight[i] = diffuse[i] * light.diffuse[i];
+            specularLight[i] = specular[i] * light.specular[i];
+        }
+        const float* skinned = draw.vertices.data() + part.firstVertex * 6;
+        CallyFarVertex* out = draw.farVertices.data() + part.firstVertex;
+        const float* m = light.modelView;
+        const float* n = light.normalMatrix;
+        for (int v = 0; v < part.data->vertexCount; ++v, skinned += 6, ++out) {
+            if (gather) {
+                out->position[0] = m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12];
+                out->position[1] = m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13];
+                out->position[2] = m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14];
+            } else {
+                out->position[0] = skinned[0];
+                out->position[1] = skinned[1];
+                out->position[2] = skinned[2];
+            }
+            float colour[3] = {base[0], base[1], base[2]};
+            if (lit) {
+                float normal[3] = {n[0] * skinned[3] + n[3] * skinned[4] + n[6] * skinned[5],
+                                   n[1] * skinned[3] + n[4] * skinned[4] + n[7] * skinned[5],
+                                   n[2] * skinned[3] + n[5] * skinned[4] + n[8] * skinned[5]};
+                CallyLighting::Normalise(normal);
+                float toLight[3] = {light.light[0], light.light[1], light.light[2]};
+                const float* halfway = light.halfway;
+                float localHalfway[3];
+                if (light.light[3] != 0.0f || light.localViewer) {
+                    const float eye[3] = {m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12],
+                                          m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13],
+                                          m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14]};
+                    if (light.light[3] != 0.0f) {
+                        for (int i = 0; i < 3; ++i) {
+                            toLight[i] = light.light[i] / light.light[3] - eye[i];
+                        }
+                        CallyLighting::Normalise(toLight);
+                    }
+                    float toEye[3] = {0.0f, 0.0f, 1.0f};
+                    if (light.localViewer) {
+                        toEye[0] = -eye[0];
+                        toEye[1] = -eye[1];
+                        toEye[2] = -eye[2];
+                        CallyLighting::Normalise(toEye);
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        localHalfway[i] = toLight[i] + toEye[i];
+                    }
+                    CallyLighting::Normalise(localHalfway);
+                    halfway = localHalfway;
+                }
+                const float facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
+                if (facing > 0.0f) {
+                    float shine = std::max(0.0f, normal[0] * halfway[0] + normal[1] * halfway[1] + normal[2] * halfway[2]);
+                    // The bodies' shininess is 64: six squarings.
+                    for (int k = 0; k < 6; ++k) {
+                        shine *= shine;
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        colour[i] += facing * diffuseLight[i] + shine * specularLight[i];
+                    }
+                }
+            }
+            float alpha = diffuse[3];
+            for (int i = 0; i < 3; ++i) {
+                colour[i] = std::clamp(colour[i], 0.0f, 1.0f);
+            }
+            if (swatch != nullptr) {
+                const float* texel = swatch + size_t(v) * 4;
+                for (int i = 0; i < 3; ++i) {
+                    colour[i] *= texel[i];
+                }
+                alpha *= texel[3];
+            }
+            for (int i = 0; i < 3; ++i) {
+                out->colour[i] = CallyColourByte(colour[i]);
+            }
+            out->colour[3] = CallyColourByte(alpha);
+        }
+    }
+
+    CallyModel::DrawCounts& counts = CallyModel::Counts();
+    counts.triangles += faces.frontIndexCount / 3;
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    // With culling already on, open parts are culled as in full; else they show both sides.
+    const int indexCount = culling ? faces.frontIndexCount : int(faces.indices.size());
+    if (gather) {
+        const GLuint first = GLuint(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), draw.farVertices.begin(), draw.farVertices.begin() + long(vertexTotal));
+        const size_t at = batch.indices.size();
+        batch.indices.resize(at + size_t(indexCount));
+        GLuint* into = batch.indices.data() + at;
+        for (int i = 0; i < indexCount; ++i) {
+            into[i] = faces.indices[size_t(i)] + first;
+        }
+        return;
+    }
+    ++counts.drawCalls;
+    const char* vertexBase = reinterpret_cast<const char*>(draw.farVertices.data());
+    if (gl.Available()) {
+        if (draw.vertexBuffer == 0) {
+            gl.genBuffers(1, &draw.vertexBuffer);
+        }
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertexTotal * sizeof(CallyFarVertex)), draw.farVertices.data(),
+                      GL_STREAM_DRAW_ARB);
+        vertexBase = nullptr;
+    }
+    if (lit) {
+        glDisable(GL_LIGHTING);
+    }
+    glPolygonMode(GL_FRONT, GL_FILL);
+    if (!culling) {
+        glEnable(GL_CULL_FACE);
+    }
+    glCullFace(GL_BACK);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, position));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, colour));
+    if (gl.Available()) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, faces.buffer);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    } else {
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, faces.indices.data());
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (!culling) {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+// A frame that draws its far bodies together has the driver allocate tens of megabytes
+// (llvmpipe bins the frame's triangles and shades its vertices in memory of its own) and free
+// them at the end of the frame. glibc gives the top of its heap back to the system as soon as
+// more than 128 KB of it is free, so every frame would map those pages afresh and fault on
+// each of them: under a virtual machine that doubled the frame. The heap keeps up to 128 MB
+// now, and blocks below 32 MB come from the heap, so that each frame reuses the last one's memory.
+bool CallyKeepFreedHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+    return true;
 }
 
 }  // namespace
@@ -326,13 +852,96 @@ void CallyModel::render(bool lit) {
 void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far); }
 
 void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
-    auto& submeshes = CallyDraw().submeshes;
+    CallyDrawData& draw = CallyDraw();
+    auto& submeshes = draw.submeshes;
     for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
-        auto found = submeshes.find(mesh->getCoreSubmesh(s));
+        const CalCoreSubmesh* core = mesh->getCoreSubmesh(s);
+        auto found = submeshes.find(core);
         if (found != submeshes.end()) {
             CallyDeleteSubmeshBuffers(found->second);
             submeshes.erase(found);
         }
+        // The far bodies' joined faces that took their faces from it.
+        for (auto it = draw.farFaces.begin(); it != draw.farFaces.end();) {
+            const bool uses = std::any_of(it->first.begin(), it->first.end(), [core](uintptr_t entry) {
+                return (entry & ~uintptr_t(1)) == reinterpret_cast<uintptr_t>(core);
+            });
+            if (uses) {
+                CallyDeleteFarFaces(it->second);
+                it = draw.farFaces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void CallyModel::ForgetTexture(unsigned int texture) { CallyDraw().thumbnails.erase(texture); }
+
+void CallyModel::BeginFarBatch() {
+    CallyDrawData::Batch& batch = CallyDraw().batch;
+    if (batch.open) {
+        EndFarBatch();
+    }
+    static const bool heapKept = CallyKeepFreedHeap();
+    (void)heapKept;
+    batch.open = true;
+    batch.lightRead = false;
+    batch.vertices.clear();
+    batch.indices.clear();
+}
+
+void CallyModel::EndFarBatch() {
+    CallyDrawData::Batch& batch = CallyDraw().batch;
+    if (!batch.open) {
+        return;
+    }
+    batch.open = false;
+    if (batch.indices.empty()) {
+        return;
+    }
+    ++Counts().drawCalls;
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    const char* vertexBase = reinterpret_cast<const char*>(batch.vertices.data());
+    const void* indexBase = batch.indices.data();
+    if (gl.Available()) {
+        if (batch.vertexBuffer == 0) {
+            gl.genBuffers(1, &batch.vertexBuffer);
+            gl.genBuffers(1, &batch.indexBuffer);
+        }
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
+                      batch.vertices.data(), GL_STREAM_DRAW_ARB);
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
+                      batch.indices.data(), GL_STREAM_DRAW_ARB);
+        vertexBase = nullptr;
+        indexBase = nullptr;
+    }
+    // Drawn as each body would have been: lit already, culled, the alpha test of the bodies.
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.1f);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, position));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, colour));
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_INT, indexBase);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glPopAttrib();
+    if (gl.Available()) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     }
 }
 
@@ -359,13 +968,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
 
     // Skin every submesh into one array and hand it to GL at once.
-    struct Part {
-        int meshId;
-        int submeshId;
-        size_t firstVertex;
-        CallySubmeshData* data;
-        bool closed;
-    };
+    using Part = CallyPart;
     std::vector<Part> parts;
     size_t vertexTotal = 0;
     const int meshCount = renderer->getMeshCount();
@@ -404,7 +1007,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             for (int id = 0; id < _cullMeshCount && !closed; ++id) {
                 closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
             }
-            parts.push_back({meshId, submeshId, vertexTotal, &data, closed});
+            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -415,6 +1018,11 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     DrawCounts& counts = Counts();
     ++counts.halves;
     counts.farHalves += far && HasFarBody() ? 1 : 0;
+    if (far) {
+        CallyDrawFar(renderer, parts, vertexTotal, lit);
+        renderer->endRendering();
+        return;
+    }
     for (const Part& part : parts) {
         counts.triangles += part.data->faceCount;
     }

@@ -67,6 +67,13 @@ public:
     bool HasFarBody() const;
     // Forgets the drawing data kept for a far body's submeshes (before it is deleted).
     static void ReleaseDrawData(CalCoreMesh* mesh);
+    // Far bodies take their colours from small copies of their materials' textures:
+    // whoever gives a texture new content, or deletes it, lets them know.
+    static void ForgetTexture(unsigned int texture);
+    // Between these, far bodies drawn (not picked) are gathered and drawn together at the end,
+    // with the projection of the time; the model-view may change from body to body.
+    static void BeginFarBatch();
+    static void EndFarBatch();
     // Bodies whose height on the screen (at the current matrices and viewport)
     // is below this many pixels are drawn with their far body (0: never).
     static constexpr float kFarBodyPixels = 60.0f;

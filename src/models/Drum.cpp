@@ -1,5 +1,6 @@
 #include "models/Drum.h"
 
+#include "models/CallyModel.h"
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
@@ -30,6 +31,7 @@ void DrumFreeMapTexture(CalCoreMaterial* material, int map, const char* logForma
     wxLogDebug(logFormat, static_cast<int>(*holder));
     const GLuint name = *holder;
     glDeleteTextures(1, &name);
+    CallyModel::ForgetTexture(name);
     delete holder;
     material->setMapUserData(map, nullptr);
 }
@@ -212,6 +214,7 @@ int Drum::CreateGLTexture(const wxImage& image, int textureName) {
         glGenTextures(1, &name);
         wxLogDebug("glGenTextures %d", static_cast<int>(name));
     }
+    CallyModel::ForgetTexture(name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -233,6 +236,7 @@ int Drum::CreateGLTextureAlpha(const wxImage& image, int textureName) {
         glGenTextures(1, &name);
         wxLogDebug("glGenTextures %d", static_cast<int>(name));
     }
+    CallyModel::ForgetTexture(name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -3,6 +3,7 @@
 #include "files/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
+#include "models/CallyModel.h"
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
@@ -36,6 +37,7 @@ void FlagFreeMapTexture(CalCoreMaterial* material, int map, int logTag) {
     wxLogDebug("glDeleteTextures%d %d", logTag, static_cast<int>(*holder));
     const GLuint name = *holder;
     glDeleteTextures(1, &name);
+    CallyModel::ForgetTexture(name);
     delete holder;
     material->setMapUserData(map, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "forms/Form.h"
+#include "models/CallyModel.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
@@ -257,7 +258,10 @@ void GL_Window::display() {
     if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {
         // Runs of performers with one marker picture go out in one draw each, in their order.
         _gui->GetSpriteBatch().Open(SpriteBatch::Order::Kept);
+        // The bodies seen small go out together, in one draw at the end.
+        CallyModel::BeginFarBatch();
         prv_RunDrawingCallbacks();
+        CallyModel::EndFarBatch();
         _gui->GetSpriteBatch().Close();
         _gui->DrawScenery(GL_RENDER);
     }

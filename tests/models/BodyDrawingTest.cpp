@@ -4,8 +4,10 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
+#include "models/CallyModel.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "models/ModelSetInstance.h"
 #include "performers/PerformerTestSupport.h"
 #include "undo/UADeleteProps.h"
 #include "undo/UndoSingleton.h"
@@ -15,6 +17,8 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // Performers drawn as bodies in a real GL window, seen from above: field units
 // -0.75..0.75 fill 300 pixels, so a field point (x, y) is the pixel (150 + 200x, 150 + 200y).
@@ -263,4 +267,132 @@ TEST_F(BodyDrawing, EveryAttachedMeshIsDrawnAndOnlyTheBodyIsCulled) {
     EXPECT_EQ(drawnTriangles(male, "trumpet"), 6 + 12);
     // The saber comes after the trumpet among the core meshes but is the second attached.
     EXPECT_EQ(drawnTriangles(PerformerModels::kFemaleModelName, "Saber"), 6 + 12);
+}
+
+// Performers whose bodies have far copies (here the same boxes), drawn far: one
+// draw a half, lit and coloured per vertex as GL lights and colours the full body.
+class FarBodyDrawing : public BodyDrawing {
+protected:
+    void SetUp() override {
+        BodyDrawing::SetUp();
+        // In the fixture's folder, where the program looks for far copies when the bodies first load.
+        ASSERT_FALSE(Gui::Instance()->GetModelControl()->AreBodiesLoaded());
+        const std::string bodies = (_fixture->Root() / "data" / "Male01").string();
+        cdz::test::CalFixture::Write(bodies + "/Male01Top_far_mesh.xmf",
+                                     cdz::test::CalFixture::Box(0, 0, 0, 90, 20, 15, 90));
+        cdz::test::CalFixture::Write(bodies + "/Male01Bottom_far_mesh.xmf",
+                                     cdz::test::CalFixture::Box(4000, 0, 0, 90, 20, 15, 90));
+        const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
+        _uniforms = folder;
+        wxFileName::Mkdir(folder + "Shiny", 0777, wxPATH_MKDIR_FULL);
+        cdz::test::CalFixture::Write((folder + "Shiny.uni").utf8_string(),
+                                     "Directory = Shiny/\nName = Shiny\n0\t=\tBody_material.xrf\n4000\t=\tBody_material.xrf\n");
+        cdz::test::CalFixture::Write(
+            (folder + "Shiny/Body_material.xrf").utf8_string(),
+            "<HEADER MAGIC=\"XRF\" VERSION=\"910\" />\n<MATERIAL NUMMAPS=\"0\">\n<AMBIENT>40 20 90 255</AMBIENT>\n"
+            "<DIFFUSE>150 60 30 255</DIFFUSE>\n<SPECULAR>200 220 240 255</SPECULAR>\n<SHININESS>0</SHININESS>\n"
+            "</MATERIAL>\n");
+        Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    }
+    void TearDown() override {
+        CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+        wxFileName::Rmdir(_uniforms, wxPATH_RMDIR_RECURSIVE);
+        BodyDrawing::TearDown();
+    }
+    // Draws with every body far (or none), counting the draws.
+    long DrawCountingDraws(bool far) {
+        CallyModel::SetFarBodyPixels(far ? 1e9f : 0.0f);
+        CallyModel::Counts() = {};
+        Draw();
+        EXPECT_EQ(CallyModel::Counts().farHalves, far ? CallyModel::Counts().halves : 0);
+        return CallyModel::Counts().drawCalls;
+    }
+    static std::string Text(const std::vector<int>& colour) {
+        return std::to_string(colour[0]) + " " + std::to_string(colour[1]) + " " + std::to_string(colour[2]);
+    }
+    wxString _uniforms;
+};
+
+TEST_F(FarBodyDrawing, AFarBodyIsOneDrawAHalfInTheColoursOfTheUniformItWearsNow) {
+    Build({{8}});
+    auto blue = Add(0, 0);
+    blue->SetUniform("Shiny");
+    auto red = Add(0.5f, 0.5f);
+    dls->SetCurrentSetAndCount(1, 0);
+    EXPECT_EQ(DrawCountingDraws(true), 4);
+    const std::vector<int> redColour = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                        cdz::test::CalFixture::kBlue};
+    EXPECT_TRUE(Near(ColourAt(-0.03f, 0.0f), {150, 60, 30})) << Text(ColourAt(-0.03f, 0.0f));
+    EXPECT_TRUE(Near(ColourAt(0.47f, 0.5f), redColour)) << Text(ColourAt(0.47f, 0.5f));
+    EXPECT_TRUE(Near(ColourAt(0.25f, 0.25f), {0, 0, 0}));
+    // A change of uniform shows at the next frame, and back again.
+    red->SetUniform("Shiny");
+    blue->SetUniform("Cadenzia");
+    dls->SetCurrentSetAndCount(1, 0);
+    DrawCountingDraws(true);
+    EXPECT_TRUE(Near(ColourAt(0.47f, 0.5f), {150, 60, 30})) << Text(ColourAt(0.47f, 0.5f));
+    EXPECT_TRUE(Near(ColourAt(-0.03f, 0.0f), redColour)) << Text(ColourAt(-0.03f, 0.0f));
+}
+
+TEST_F(FarBodyDrawing, UnderTheLightAFarBodyLooksAsItsFullBody) {
+    Build({{8}});
+    Add(0, 0)->SetUniform("Shiny");
+    Add(0.5f, 0.5f);
+    dls->SetCurrentSetAndCount(1, 0);
+    Gui::Instance()->SetLightingType(40);
+    // A light from the side and above, so that the faces of the boxes differ.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[] = {0.4f, -0.5f, 0.75f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    const GLfloat ambient[] = {0.5f, 0.4f, 0.3f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    const std::vector<std::pair<float, float>> places = {{-0.03f, 0.0f}, {0.03f, 0.02f}, {0.47f, 0.5f}, {0.53f, 0.47f}};
+    DrawCountingDraws(false);
+    std::vector<std::vector<int>> full;
+    for (const auto& at : places) {
+        full.push_back(ColourAt(at.first, at.second));
+    }
+    DrawCountingDraws(true);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::vector<int> far = ColourAt(places[i].first, places[i].second);
+        EXPECT_TRUE(Near(far, full[i])) << i << ": far " << Text(far) << ", full " << Text(full[i]);
+        EXPECT_FALSE(Near(far, {0, 0, 0})) << i;
+    }
+}
+
+// The open parts a far body carries show both sides, as in full; the closed body alone is culled.
+TEST_F(FarBodyDrawing, AFarBodyCarriesItsEquipmentInTheSameDrawAndCullsOnlyTheBody) {
+    Build({{8}});
+    Add(0, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    DrawCountingDraws(true);
+    ModelControl* control = Gui::Instance()->GetModelControl();
+    control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
+    for (const char* equipment : {"None", "trumpet"}) {
+        control->SetEquipment(equipment);
+        std::vector<GLfloat> feedback(20000);
+        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-300.0, 300.0, -300.0, 300.0, -1000.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(35.0f, 1.0f, 0.4f, 0.2f);
+        CallyModel::Counts() = {};
+        control->GetCurrentInstance()->GetTop()->render(false, true);
+        const int values = glRenderMode(GL_RENDER);
+        int triangles = 0;
+        for (int i = 0; i < values;) {
+            if (feedback[i] == GL_POLYGON_TOKEN) {
+                ++triangles;
+                i += 2 + 3 * int(feedback[i + 1]);
+            } else {
+                i += 4;
+            }
+        }
+        EXPECT_EQ(CallyModel::Counts().drawCalls, 1) << equipment;
+        EXPECT_EQ(triangles, std::string(equipment) == "None" ? 6 : 6 + 12) << equipment;
+    }
 }
