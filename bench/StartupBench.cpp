@@ -2,6 +2,8 @@
 // view. Needs a display (run under xvfb-run) and the program folder beside
 // the bench folder (build/bin). Each iteration starts the program in a fresh
 // home, waits for the first frame in its log and closes it with SIGTERM.
+// CDZ_STARTUP_PROGRAM names another program file to start (kept in build/bin
+// so that it finds the same data).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path StartupBenchProgram() {
+    // Another build of the program in the same folder, to compare two builds.
+    if (const char* other = std::getenv("CDZ_STARTUP_PROGRAM"); other != nullptr && *other != '\0') {
+        return other;
+    }
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     return fs::path(std::string(self, n > 0 ? size_t(n) : 0)).parent_path().parent_path() / "bin" / "cadenzia";

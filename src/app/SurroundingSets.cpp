@@ -15,33 +15,46 @@ SurroundingSets::~SurroundingSets() {
 }
 
 void SurroundingSets::Create() {
+    prv_Stands();
+    prv_Stadium();
+    prv_Arena();
+}
+
+PropStands& SurroundingSets::prv_Stands() {
     if (!_stands) {
         _stands = std::make_unique<PropStands>();
         _stands->Draw(Painter::kRender);
     }
+    return *_stands;
+}
+
+PropStadium& SurroundingSets::prv_Stadium() {
     if (!_stadium) {
         _stadium = std::make_unique<PropStadium>();
     }
+    return *_stadium;
+}
+
+PropUDArena& SurroundingSets::prv_Arena() {
     if (!_arena) {
         _arena = std::make_unique<PropUDArena>();
     }
+    return *_arena;
 }
 
+// Each set is made when it is first drawn: the first frame makes only the one it shows.
 int SurroundingSets::Draw(unsigned int renderMode, bool indoor) {
-    if (!_stands) {
-        Create();
-    }
     if (indoor) {
-        return _arena->Draw(renderMode);
+        return prv_Arena().Draw(renderMode);
     }
     Painter& painter = Painter::Get();
     painter.AlphaTest(true, 0.7f);
     switch (_settings->GetSceneryType()) {
         case 1:
-            _stands->Draw(renderMode);
+            prv_Stands().Draw(renderMode);
             break;
         case 2:
-            _stadium->Draw(renderMode);
+            prv_Stadium().Draw(renderMode);
             break;
         default:
             break;

@@ -8,7 +8,8 @@ class PropStands;
 class PropUDArena;
 
 // The scenery that the field renderer can draw around the field: stands, a
-// stadium or, around a custom canvas, an indoor arena. Made once, on first use.
+// stadium or, around a custom canvas, an indoor arena. Each is made once, when
+// it is first drawn (or all at once by Create).
 class SurroundingSets {
 public:
     SurroundingSets();
@@ -19,9 +20,14 @@ public:
     void Create();
     // The arena when indoor (its draw result), else the scenery type's set (0).
     int Draw(unsigned int renderMode, bool indoor);
-    bool IsCreated() const { return _stands != nullptr; }
+    // Whether any of the sets has been made.
+    bool IsCreated() const { return _stands || _stadium || _arena; }
 
 private:
+    PropStands& prv_Stands();
+    PropStadium& prv_Stadium();
+    PropUDArena& prv_Arena();
+
     GlobalSettings* _settings;
     std::unique_ptr<PropStands> _stands;
     std::unique_ptr<PropStadium> _stadium;

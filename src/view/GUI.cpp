@@ -136,7 +136,7 @@ void Gui::InitGL() {
     gGuiTexturesNeeded = false;
     _glReady = true;
     prv_Rebuild();
-    _surroundings.Create();
+    // The scenery is made when the field is first drawn with it.
 }
 
 void Gui::prv_Rebuild() {

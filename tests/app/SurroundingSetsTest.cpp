@@ -54,13 +54,19 @@ TEST(SurroundingSets, TheSceneryTypeChoosesAndTheArenaGoesIndoors) {
         settings->SetSceneryType(2);
         EXPECT_EQ(surroundings.Draw(Painter::kRender, false), 0);
         EXPECT_TRUE(surroundings.IsCreated());
-        // Made on the first draw: the stands once right away, then the stadium's ten props.
-        EXPECT_EQ(painter.placed, 2 + 10);
+        // Made on the first draw, the stadium alone: its ten props.
+        EXPECT_EQ(painter.placed, 10);
         EXPECT_EQ(painter.alphaTests, (std::vector<bool>{true, false}));
     }
     {
         SceneryPainter painter;
         settings->SetSceneryType(1);
+        surroundings.Draw(Painter::kRender, false);
+        // The stands are made now and drawn once right away, then drawn.
+        EXPECT_EQ(painter.placed, 2 + 2);
+    }
+    {
+        SceneryPainter painter;
         surroundings.Draw(Painter::kRender, false);
         EXPECT_EQ(painter.placed, 2);
     }
