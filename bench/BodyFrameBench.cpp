@@ -182,6 +182,16 @@ BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
 
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 // Argument 0 draws every body in full, 1 draws performers seen small with their far body.
+// What the bodies drew per measured frame: halves, far halves, triangles and draws.
+void ReportDrawCounts(benchmark::State& state) {
+    const CallyModel::DrawCounts counts = CallyModel::Counts();
+    const double frames = double(state.iterations());
+    state.counters["halves/frame"] = double(counts.halves) / frames;
+    state.counters["far halves/frame"] = double(counts.farHalves) / frames;
+    state.counters["triangles/frame"] = double(counts.triangles) / frames;
+    state.counters["draws/frame"] = double(counts.drawCalls) / frames;
+}
+
 void BM_View3DFrame358(benchmark::State& state) {
     CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
     CallyModel::Counts() = {};
@@ -190,12 +200,7 @@ void BM_View3DFrame358(benchmark::State& state) {
         gField->canvas->display();
         glFinish();
     }
-    const CallyModel::DrawCounts counts = CallyModel::Counts();
-    const double frames = double(state.iterations());
-    state.counters["halves/frame"] = double(counts.halves) / frames;
-    state.counters["far halves/frame"] = double(counts.farHalves) / frames;
-    state.counters["triangles/frame"] = double(counts.triangles) / frames;
-    state.counters["draws/frame"] = double(counts.drawCalls) / frames;
+    ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 BENCHMARK(BM_View3DFrame358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -243,14 +248,6 @@ struct InstrumentBandBench {
         glFinish();
     }
 
-    static void Count(benchmark::State& state) {
-        const CallyModel::DrawCounts counts = CallyModel::Counts();
-        const double frames = double(state.iterations());
-        state.counters["halves/frame"] = double(counts.halves) / frames;
-        state.counters["far halves/frame"] = double(counts.farHalves) / frames;
-        state.counters["triangles/frame"] = double(counts.triangles) / frames;
-        state.counters["draws/frame"] = double(counts.drawCalls) / frames;
-    }
 };
 
 // The whole 3D view's frame with the band; argument 0 draws every body in full, 1 far bodies.
@@ -263,7 +260,7 @@ void BM_View3DFrameBand358(benchmark::State& state) {
         gField->canvas->display();
         glFinish();
     }
-    InstrumentBandBench::Count(state);
+    ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 BENCHMARK(BM_View3DFrameBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -276,7 +273,7 @@ void BM_BodyDrawBand358(benchmark::State& state) {
     for (auto _ : state) {
         gField->DrawBodies();
     }
-    InstrumentBandBench::Count(state);
+    ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 BENCHMARK(BM_BodyDrawBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,32 @@ protected:
         cdz::test::CalFixture::Write((folder + name + "/Body_material.xrf").utf8_string(),
                                      cdz::test::CalFixture::Material(r, g, b));
         Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    }
+
+    // The triangles GL is left with after culling when `draw` draws, seen at a
+    // slant so that no face is edge-on.
+    static int CulledTrianglesOf(const std::function<void()>& draw) {
+        std::vector<GLfloat> feedback(20000);
+        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-300.0, 300.0, -300.0, 300.0, -1000.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(35.0f, 1.0f, 0.4f, 0.2f);
+        draw();
+        const int values = glRenderMode(GL_RENDER);
+        int triangles = 0;
+        for (int i = 0; i < values;) {
+            if (feedback[i] == GL_POLYGON_TOKEN) {
+                ++triangles;
+                i += 2 + 3 * int(feedback[i + 1]);
+            } else {
+                i += 4;  // a point, line or pass-through entry: not drawn by the models
+            }
+        }
+        return triangles;
     }
 
     std::unique_ptr<cdz::test::CalFixture> _fixture;
@@ -239,28 +266,7 @@ TEST_F(BodyDrawing, EveryAttachedMeshIsDrawnAndOnlyTheBodyIsCulled) {
     auto drawnTriangles = [control, guard](const wxString& model, const wxString& equipment) {
         control->SetCurrentModel(model, model == PerformerModels::kMaleModelName ? 0 : guard);
         control->SetEquipment(equipment);
-        std::vector<GLfloat> feedback(20000);
-        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
-        glRenderMode(GL_FEEDBACK);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-300.0, 300.0, -300.0, 300.0, -1000.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRotatef(35.0f, 1.0f, 0.4f, 0.2f);
-        control->RenderCurrentModelTop(false);
-        const int values = glRenderMode(GL_RENDER);
-        int triangles = 0;
-        for (int i = 0; i < values;) {
-            if (feedback[i] == GL_POLYGON_TOKEN) {
-                const int corners = int(feedback[i + 1]);
-                ++triangles;
-                i += 2 + 3 * corners;
-            } else {
-                i += 4;  // a point, line or pass-through entry: not drawn by the models
-            }
-        }
-        return triangles;
+        return CulledTrianglesOf([control] { control->RenderCurrentModelTop(false); });
     };
     const wxString male = PerformerModels::kMaleModelName;
     EXPECT_EQ(drawnTriangles(male, "None"), 6);  // the box's six faces towards the eye
@@ -371,27 +377,9 @@ TEST_F(FarBodyDrawing, AFarBodyCarriesItsEquipmentInTheSameDrawAndCullsOnlyTheBo
     control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
     for (const char* equipment : {"None", "trumpet"}) {
         control->SetEquipment(equipment);
-        std::vector<GLfloat> feedback(20000);
-        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
-        glRenderMode(GL_FEEDBACK);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-300.0, 300.0, -300.0, 300.0, -1000.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRotatef(35.0f, 1.0f, 0.4f, 0.2f);
         CallyModel::Counts() = {};
-        control->GetCurrentInstance()->GetTop()->render(false, true);
-        const int values = glRenderMode(GL_RENDER);
-        int triangles = 0;
-        for (int i = 0; i < values;) {
-            if (feedback[i] == GL_POLYGON_TOKEN) {
-                ++triangles;
-                i += 2 + 3 * int(feedback[i + 1]);
-            } else {
-                i += 4;
-            }
-        }
+        const int triangles =
+            CulledTrianglesOf([control] { control->GetCurrentInstance()->GetTop()->render(false, true); });
         EXPECT_EQ(CallyModel::Counts().drawCalls, 1) << equipment;
         EXPECT_EQ(triangles, std::string(equipment) == "None" ? 6 : 6 + 12) << equipment;
     }
