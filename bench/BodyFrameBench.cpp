@@ -192,7 +192,8 @@ void ReportDrawCounts(benchmark::State& state) {
     state.counters["draws/frame"] = double(counts.drawCalls) / frames;
 }
 
-void BM_View3DFrame358(benchmark::State& state) {
+// Frames of the whole 3D view; argument 0 draws every body in full, 1 far bodies.
+void MeasureView3DFrames(benchmark::State& state) {
     CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
     CallyModel::Counts() = {};
     for (auto _ : state) {
@@ -203,6 +204,8 @@ void BM_View3DFrame358(benchmark::State& state) {
     ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
+
+void BM_View3DFrame358(benchmark::State& state) { MeasureView3DFrames(state); }
 BENCHMARK(BM_View3DFrame358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same 358 as a band that carries what bands carry: the front two ranks a
@@ -247,21 +250,12 @@ struct InstrumentBandBench {
         gField->canvas->display();
         glFinish();
     }
-
 };
 
 // The whole 3D view's frame with the band; argument 0 draws every body in full, 1 far bodies.
 void BM_View3DFrameBand358(benchmark::State& state) {
     InstrumentBandBench::Equip();
-    CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
-    CallyModel::Counts() = {};
-    for (auto _ : state) {
-        gField->Update(1.0 / 30.0);
-        gField->canvas->display();
-        glFinish();
-    }
-    ReportDrawCounts(state);
-    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+    MeasureView3DFrames(state);
 }
 BENCHMARK(BM_View3DFrameBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -314,13 +314,16 @@ void Performer::TakeNewBody() {
     }
     // The state the performer kept: its equipment, the equipment's pose and its uniform.
     prv_PoseModel();
-    const CEInstrumentPose* pose = _currentState->GetEquipmentPose();
-    if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
-        models.SetEquipmentPose(pose->animationName, 0.0f);
-    } else {
-        models.SetUpperBodyPose(pose->poseType, 0.0f);
-    }
+    prv_ShowPose(models, *_currentState->GetEquipmentPose());
     prv_WearUniform(models);
+}
+
+void Performer::prv_ShowPose(PerformerModels& models, const CEInstrumentPose& pose) {
+    if (pose.poseType == CEInstrumentPose::POSE_OTHER3) {
+        models.SetEquipmentPose(pose.animationName, 0.0f);
+    } else {
+        models.SetUpperBodyPose(pose.poseType, 0.0f);
+    }
 }
 
 void Performer::SetMarkerImage(const wxString& image) { _markerImage = image; }
@@ -1886,11 +1889,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
     }
     const CEInstrumentPose* equipmentPose = _currentState->GetInstrumentPose();
     if (equipmentPose->GetPropagate()) {
-        if (equipmentPose->poseType == CEInstrumentPose::POSE_OTHER3) {
-            models.SetEquipmentPose(equipmentPose->animationName, 0.0f);
-        } else {
-            models.SetUpperBodyPose(equipmentPose->poseType, 0.0f);
-        }
+        prv_ShowPose(models, *equipmentPose);
     }
     if (list->IsPlaying() && !pose.moving) {
         const CEAnimation* animation = _currentState->GetAnimation();

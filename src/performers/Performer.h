@@ -296,6 +296,9 @@ private:
     void prv_ReportNoMove(int index);
     // Dresses the model in the current state's uniform.
     void prv_WearUniform(PerformerModels& models);
+    // Shows a pose on the current body: an equipment animation of its own, or one of
+    // the upper body's poses.
+    static void prv_ShowPose(PerformerModels& models, const CEInstrumentPose& pose);
     bool prv_KeepStateBeforeStep(PerformerModels& models);
     // Whether the models know this performer's model, kept until the model or the models change.
     bool prv_IsPosed(const PerformerModels& models) {
