@@ -15,6 +15,11 @@ built=$(date +%s)
 
 export LC_ALL=C.UTF-8
 export LIBGL_ALWAYS_SOFTWARE=1
+# The sound library keeps a runtime folder; without one of our own it leaves a
+# new folder in /tmp for every test that opens the media control.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/cdz-runtime.XXXXXX")
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
 status=0
 (cd "$repo/build" && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
