@@ -505,7 +505,8 @@ TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     wxCommandEvent start(wxEVT_MENU, 337);
     frame->GetEventHandler()->ProcessEvent(start);
     const wxString autosave = frame->GetAutoSaveFilePath();
-    wxTimerEvent tick;
+    wxTimer timer;
+    wxTimerEvent tick(timer);
     prompts->AnswerDialog(nullptr);  // the start's new-drill wizard, cancelled
     // Another window of the desktop holds the focus.
     auto* other = new wxFrame(nullptr, wxID_ANY, "another program");

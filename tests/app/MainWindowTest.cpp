@@ -554,10 +554,6 @@ TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
     EXPECT_LE(warnings, 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MainWindow, PlaybackCommandsPlayStopAndSetSpeedAndLoop) {
     EXPECT_FALSE(MenuEnabled(105)) << "one set: nothing to play";
     Command(300);
@@ -616,8 +612,6 @@ TEST_F(MainWindow, LoadMusicRefusesAFileThatIsNotMusicAndTheDrillStillPlays) {
     Command(106);
 }
 
-}  // namespace
-
 TEST_F(MainWindow, TheStopToggleStopsPlaybackAndTheEquipmentToggleShowsEquipment) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     Command(300);
@@ -663,3 +657,5 @@ TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     Command(5007);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
 }
+
+}  // namespace

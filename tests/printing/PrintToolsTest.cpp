@@ -53,8 +53,6 @@ protected:
     ToolSingleton* tools = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PrintTools, PrintModePanelPlacesPageViewsAndEveryChangeUndoes) {
     frame->SetViewMode(cdz::kViewPrintLayout, true);
     ASSERT_EQ(tools->GetCurrentToolId(), cdz::kViewPrintLayout);
@@ -232,3 +230,5 @@ TEST_F(PrintTools, ClickingAPerformerOnThePageSelectsIt) {
     }
     EXPECT_TRUE(performer->IsSelected());
 }
+
+}  // namespace
