@@ -1,6 +1,7 @@
 #include "app/DrillFrame.h"
 
 #include "foundation/Ids.h"
+#include "view/CommandIds.h"
 
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
@@ -72,19 +73,19 @@ bool gDrillFrameShutDown = false;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
-    EVT_MENU(337, DrillFrame::OnInit)
-    EVT_MENU(335, DrillFrame::OnWizard)
-    EVT_TIMER(16014, DrillFrame::OnTimerAutoSave)
-    EVT_MENU(5000, DrillFrame::OnOpen)
-    EVT_MENU(5003, DrillFrame::OnSave)
-    EVT_MENU(5004, DrillFrame::OnSaveAs)
-    EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
-    EVT_MENU(16010, DrillFrame::OnExportProduction)
-    EVT_MENU(16011, DrillFrame::OnExportShow)
-    EVT_MENU(16012, DrillFrame::OnExportJson)
-    EVT_MENU(16013, DrillFrame::OnImportJson)
-    EVT_MENU(332, DrillFrame::OnSaveForms)
-    EVT_MENU(333, DrillFrame::OnLoadForms)
+    EVT_MENU(cdz::kCmdInit, DrillFrame::OnInit)
+    EVT_MENU(cdz::kCmdWizard, DrillFrame::OnWizard)
+    EVT_TIMER(cdz::kCmdAutoSaveTimer, DrillFrame::OnTimerAutoSave)
+    EVT_MENU(cdz::kCmdOpen, DrillFrame::OnOpen)
+    EVT_MENU(cdz::kCmdSave, DrillFrame::OnSave)
+    EVT_MENU(cdz::kCmdSaveAs, DrillFrame::OnSaveAs)
+    EVT_MENU_RANGE(cdz::kCmdRecentFirst, cdz::kCmdRecentLast, DrillFrame::OnRecentFile)
+    EVT_MENU(cdz::kCmdExportProduction, DrillFrame::OnExportProduction)
+    EVT_MENU(cdz::kCmdExportShow, DrillFrame::OnExportShow)
+    EVT_MENU(cdz::kCmdExportJson, DrillFrame::OnExportJson)
+    EVT_MENU(cdz::kCmdImportJson, DrillFrame::OnImportJson)
+    EVT_MENU(cdz::kCmdSaveForms, DrillFrame::OnSaveForms)
+    EVT_MENU(cdz::kCmdLoadForms, DrillFrame::OnLoadForms)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -344,7 +345,7 @@ bool DrillFrame::PromptSaveChanges() {
         return false;
     }
     if (answer == wxYES) {
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
         // A save that did not happen (refused, failed) must not let the caller drop the drill.
         return !HasUnsavedChanges();
@@ -1330,7 +1331,7 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
             PromptService::Get().ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK, this);
             return;
         }
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);

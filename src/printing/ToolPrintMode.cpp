@@ -24,6 +24,7 @@
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
+#include "foundation/Ids.h"
 
 #include <wx/clrpicker.h>
 #include <wx/log.h>
@@ -263,13 +264,15 @@ void ToolPMPanel::OnButtonPasteView(wxCommandEvent&) {
     cdz::print::RefreshFrameViews();
 }
 
-void ToolPMPanel::OnButtonTextBoxTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(840); }
+void ToolPMPanel::OnButtonTextBoxTool(wxCommandEvent&) {
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintTxtCtrl);
+}
 
-void ToolPMPanel::OnButtonArrowTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(841); }
+void ToolPMPanel::OnButtonArrowTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintArrow); }
 
 void ToolPMPanel::OnButtonDotSheetTool(wxCommandEvent&) {
     if (DrillPanel* page = cdz::print::PagePanel()) page->ShowNotesEditor(false);
-    ToolSingleton::Instance()->PostSetTool(842);
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintDotSheet);
 }
 
 void ToolPMPanel::OnButtonPrint(wxCommandEvent& event) {

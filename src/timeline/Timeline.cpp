@@ -13,6 +13,7 @@
 #include "undo/UAMoveSetFlag.h"
 #include "undo/UAMoveSubset.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
 #include "view/InterfaceBitmaps.h"
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
@@ -973,7 +974,7 @@ void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (event.GetKeyCode() == WXK_SPACE) {
-        wxCommandEvent play(wxEVT_MENU, 104);
+        wxCommandEvent play(wxEVT_MENU, cdz::kCmdPlayRange);
         wxPostEvent(_panel->GetParent(), play);
         return;
     }
