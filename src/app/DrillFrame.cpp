@@ -172,7 +172,7 @@ DrillFrame::~DrillFrame() {
 bool DrillFrame::IsShutDown() { return gDrillFrameShutDown; }
 
 void DrillFrame::OnStartingSetChanged(int set) {
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetStartingSet(set);
     }
 }
@@ -683,7 +683,7 @@ void DrillFrame::OnRecentFile(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnSave(wxCommandEvent& event) {
-    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     // A drill without a file of its own (new, imported, recovered) is saved where the user says.
     if (_hasFileName && segment != nullptr && !segment->GetFilename().empty()) {
         Save(segment->GetFullPath());
@@ -744,12 +744,12 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
     sets->SetCurrentSetAndCount(1, 0);
     wxLogStatus("DrillFrame::load productionInfo");
     if (!keep) {
-        const ProductionSegment* read = _productionInfo.GetSegment(-1);
+        const ProductionSegment* read = _productionInfo.GetSegment(cdz::kCurrentSegment);
         const ProductionSegment copy = read != nullptr ? *read : ProductionSegment();
         LoadProductionInfo(copy.GetProductionPath(), folder, quiet);
         _productionInfo.AddOrSelectSegment(copy);
     }
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetDirectory(folder);
         segment->SetFilename(name);
         segment->SetStartingSet(sets->GetStartingSet());
@@ -851,11 +851,11 @@ bool DrillFrame::Save(const wxString& chosen) {
     _productionInfo.SetSaveDate(wxDateTime::Now());
     path = WithExtension(path, "drl");
     wxFileName file(path);
-    if (_productionInfo.GetSegment(-1) == nullptr) {
+    if (_productionInfo.GetSegment(cdz::kCurrentSegment) == nullptr) {
         _productionInfo.SetNumberOfSegments(1);
         _productionInfo.SetCurrentSegment(0);
     }
-    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     segment->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
     segment->SetFilename(file.GetFullName());
     const wxString production = _productionInfo.GetProductionPath();
@@ -1362,7 +1362,7 @@ bool DrillFrame::ExportShow(const wxString& path) {
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
-    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     const wxString separator = wxFileName::GetPathSeparator();
     {
@@ -1419,7 +1419,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
-    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     const wxString separator = wxFileName::GetPathSeparator();
     {
@@ -1505,7 +1505,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
 
 bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {
     const wxString folder = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
-    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
     if (segment != nullptr) {
         segment->SetDirectory("Drills");

@@ -133,11 +133,13 @@ void DrillFrame::OnSelectAll(wxCommandEvent&) {
 
 void DrillFrame::CopySelectedPerformers() {
     if (PerformerGroup* selection = _performers->GetSelection(false)) {
-        _performers->CopyPerformerPositions(selection, -1, -1);
+        _performers->CopyPerformerPositions(selection, cdz::kCurrentSet, cdz::kCurrentSubset);
     }
 }
 
-void DrillFrame::PasteCopiedPerformers() { _performers->PastePerformerPositions(-1, -1); }
+void DrillFrame::PasteCopiedPerformers() {
+    _performers->PastePerformerPositions(cdz::kCurrentSet, cdz::kCurrentSubset);
+}
 
 void DrillFrame::SelectAllPerformers() { _performers->SelectAllPerformers(); }
 
@@ -145,7 +147,7 @@ void DrillFrame::CopySelectedForms() { _sets->CopySelectionToClipboard(); }
 
 void DrillFrame::PasteCopiedForms() { _sets->PasteForms(); }
 
-void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(-1, -1); }
+void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(cdz::kCurrentSet, cdz::kCurrentSubset); }
 
 void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
     const int id = event.GetId();

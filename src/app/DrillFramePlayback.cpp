@@ -2,6 +2,7 @@
 // the two speeds, and loading the music.
 #include "app/DrillFrame.h"
 
+#include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -125,7 +126,7 @@ void DrillFrame::OnLoadMedia(wxCommandEvent& /*event*/) {
                                          _("Load Music"), wxOK | wxICON_ERROR, this);
         return;
     }
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetMusicPath(path);
     }
     wxLogStatus("DrillFrame::OnLoadMedia Media Loaded successfully");

@@ -102,7 +102,7 @@ bool DrillFrame::PrintToPdf(int pageStart, int pageEnd) {
                    pageStart, pageEnd, pages);
         return false;
     }
-    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + ".pdf";
     wxString path = cdz::print::ChoosePdfPath(this, proposed);
     if (path.empty()) {

@@ -1,5 +1,6 @@
 #include "printing/ToolPrintDotSheet.h"
 
+#include "foundation/Ids.h"
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
@@ -507,7 +508,8 @@ void ToolPDSPanel::OnButtonSavePdf(wxCommandEvent&) {
         return;
     }
     DrillFrame* frame = GetDrillFrame();
-    const ProductionSegment* segment = frame != nullptr ? frame->GetProductionInfo().GetSegment(-1) : nullptr;
+    const ProductionSegment* segment =
+        frame != nullptr ? frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment) : nullptr;
     const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + "_" + _("DotSheets") + ".pdf";
     wxString path = cdz::print::ChoosePdfPath(this, proposed);
     if (path.empty()) {

@@ -194,7 +194,7 @@ void ToolPMPanel::UpdateToolDisplay() {
     }
     _pageRange->ChangeValue(wxString::Format("%d - %d", _fromPage, _toPage));
     DrillSet* set = CurrentSet();
-    Subset* subset = set != nullptr ? set->GetSubset(-1) : nullptr;
+    Subset* subset = set != nullptr ? set->GetSubset(cdz::kCurrentSubset) : nullptr;
     _lock->SetValue(subset != nullptr && subset->IsPageViewLocked());
     for (int i = 0; i < 4; ++i) _pickers[i]->SetColour(_gui->GetColour(kColourIds[i]));
     _colourAll->SetValue(GlobalSettings::Instance()->IsColourAllPerformers());
@@ -236,7 +236,7 @@ void ToolPMPanel::OnButtonSetAllPageViews(wxCommandEvent&) {
 
 void ToolPMPanel::OnCheckLockPageView(wxCommandEvent&) {
     DrillSet* set = CurrentSet();
-    Subset* subset = set != nullptr ? set->GetSubset(-1) : nullptr;
+    Subset* subset = set != nullptr ? set->GetSubset(cdz::kCurrentSubset) : nullptr;
     if (subset == nullptr) return;
     RecordCurrentPage();
     subset->SetPageViewLocked(!subset->IsPageViewLocked());
