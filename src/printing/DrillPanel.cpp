@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -488,20 +489,23 @@ void DrillPanel::DelayedWXDraw() {
             return;
         }
     }
-    auto* thread = new wxDrawUpdateThread(_redrawState, kRedrawDelayMs);
+    auto thread = std::make_unique<wxDrawUpdateThread>(_redrawState, kRedrawDelayMs);
     // Running from here on, so that a page going before the thread starts still waits for it.
     SetThreadRunning(true);
     if (thread->Create() != wxTHREAD_NO_ERROR) {
-        delete thread;
+        thread.reset();
         SetThreadRunning(false);
         wxLogError("Can't create drillPanel thread!");
         return;
     }
     if (thread->Run() != wxTHREAD_NO_ERROR) {
-        delete thread;
+        thread.reset();
         SetThreadRunning(false);
         wxLogError("Can't start drillPanel thread!");
+        return;
     }
+    // A running detached thread deletes itself when it ends.
+    thread.release();
 }
 
 void DrillPanel::OnDeferredRedraw() {

@@ -264,10 +264,10 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
     _page = cdz::print::PagePanel();
     if (_page != nullptr) {
-        _handler = new DotSheetEventHandler(_page, _printout.get());
+        _handler = std::make_unique<DotSheetEventHandler>(_page, _printout.get());
         _handler->SetPage(_currentPage);
         _page->ShowNotesEditor(false);
-        _page->PushEventHandler(_handler);
+        _page->PushEventHandler(_handler.get());
         _page->Refresh(true);
         _page->Update();
     }
@@ -275,8 +275,8 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
 ToolPDSPanel::~ToolPDSPanel() {
     if (_page != nullptr && _handler != nullptr) {
-        _page->RemoveEventHandler(_handler);
-        delete _handler;
+        _page->RemoveEventHandler(_handler.get());
+        _handler.reset();
         _page->Refresh(true);
     }
 }

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 const wxColour kSetFlag(179, 0, 0);
@@ -92,7 +93,7 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
 
 Timeline::~Timeline() {
     ClearRubberBandSelection();
-    delete _tipTimer;
+    _tipTimer.reset();
 }
 
 void Timeline::prv_RebuildBackground() {
@@ -438,7 +439,7 @@ void Timeline::ShowPositionTip() {
         label->SetFont(wxFont(wxFontInfo(wxSize(0, 16)).Bold()));
         sizer->Add(label, 1, wxEXPAND | wxALL, 5);
         _tipWindow->SetSizer(sizer);
-        _tipTimer = new wxTimer(this, 0);
+        _tipTimer = std::make_unique<wxTimer>(this, 0);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (_tipWindow != nullptr) {
                 _tipWindow->Hide();
