@@ -25,5 +25,6 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/cadenzia-ccache
 
 build=$link/build
-cmake -S "$link" -B "$build" -G Ninja -DCDZ_BUILD_TESTS=$with_tests >/dev/null
+# CDZ_WERROR=ON in the environment (as CI sets it) makes every warning an error.
+cmake -S "$link" -B "$build" -G Ninja -DCDZ_BUILD_TESTS=$with_tests -DCDZ_WERROR="${CDZ_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target "$target" -j "${CDZ_JOBS:-$(nproc)}"

@@ -1,6 +1,7 @@
 #include "app/DrillFrame.h"
 
 #include "foundation/Ids.h"
+#include "view/CommandIds.h"
 
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
@@ -72,19 +73,19 @@ bool gDrillFrameShutDown = false;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(DrillFrame, wxFrame)
-    EVT_MENU(337, DrillFrame::OnInit)
-    EVT_MENU(335, DrillFrame::OnWizard)
-    EVT_TIMER(16014, DrillFrame::OnTimerAutoSave)
-    EVT_MENU(5000, DrillFrame::OnOpen)
-    EVT_MENU(5003, DrillFrame::OnSave)
-    EVT_MENU(5004, DrillFrame::OnSaveAs)
-    EVT_MENU_RANGE(16002, 16006, DrillFrame::OnRecentFile)
-    EVT_MENU(16010, DrillFrame::OnExportProduction)
-    EVT_MENU(16011, DrillFrame::OnExportShow)
-    EVT_MENU(16012, DrillFrame::OnExportJson)
-    EVT_MENU(16013, DrillFrame::OnImportJson)
-    EVT_MENU(332, DrillFrame::OnSaveForms)
-    EVT_MENU(333, DrillFrame::OnLoadForms)
+    EVT_MENU(cdz::kCmdInit, DrillFrame::OnInit)
+    EVT_MENU(cdz::kCmdWizard, DrillFrame::OnWizard)
+    EVT_TIMER(cdz::kCmdAutoSaveTimer, DrillFrame::OnTimerAutoSave)
+    EVT_MENU(cdz::kCmdOpen, DrillFrame::OnOpen)
+    EVT_MENU(cdz::kCmdSave, DrillFrame::OnSave)
+    EVT_MENU(cdz::kCmdSaveAs, DrillFrame::OnSaveAs)
+    EVT_MENU_RANGE(cdz::kCmdRecentFirst, cdz::kCmdRecentLast, DrillFrame::OnRecentFile)
+    EVT_MENU(cdz::kCmdExportProduction, DrillFrame::OnExportProduction)
+    EVT_MENU(cdz::kCmdExportShow, DrillFrame::OnExportShow)
+    EVT_MENU(cdz::kCmdExportJson, DrillFrame::OnExportJson)
+    EVT_MENU(cdz::kCmdImportJson, DrillFrame::OnImportJson)
+    EVT_MENU(cdz::kCmdSaveForms, DrillFrame::OnSaveForms)
+    EVT_MENU(cdz::kCmdLoadForms, DrillFrame::OnLoadForms)
     EVT_CLOSE(DrillFrame::OnClose)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -171,7 +172,7 @@ DrillFrame::~DrillFrame() {
 bool DrillFrame::IsShutDown() { return gDrillFrameShutDown; }
 
 void DrillFrame::OnStartingSetChanged(int set) {
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetStartingSet(set);
     }
 }
@@ -344,7 +345,7 @@ bool DrillFrame::PromptSaveChanges() {
         return false;
     }
     if (answer == wxYES) {
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
         // A save that did not happen (refused, failed) must not let the caller drop the drill.
         return !HasUnsavedChanges();
@@ -682,7 +683,7 @@ void DrillFrame::OnRecentFile(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnSave(wxCommandEvent& event) {
-    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     // A drill without a file of its own (new, imported, recovered) is saved where the user says.
     if (_hasFileName && segment != nullptr && !segment->GetFilename().empty()) {
         Save(segment->GetFullPath());
@@ -743,12 +744,12 @@ bool DrillFrame::Load(const wxString& path, bool quiet) {
     sets->SetCurrentSetAndCount(1, 0);
     wxLogStatus("DrillFrame::load productionInfo");
     if (!keep) {
-        const ProductionSegment* read = _productionInfo.GetSegment(-1);
+        const ProductionSegment* read = _productionInfo.GetSegment(cdz::kCurrentSegment);
         const ProductionSegment copy = read != nullptr ? *read : ProductionSegment();
         LoadProductionInfo(copy.GetProductionPath(), folder, quiet);
         _productionInfo.AddOrSelectSegment(copy);
     }
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetDirectory(folder);
         segment->SetFilename(name);
         segment->SetStartingSet(sets->GetStartingSet());
@@ -850,11 +851,11 @@ bool DrillFrame::Save(const wxString& chosen) {
     _productionInfo.SetSaveDate(wxDateTime::Now());
     path = WithExtension(path, "drl");
     wxFileName file(path);
-    if (_productionInfo.GetSegment(-1) == nullptr) {
+    if (_productionInfo.GetSegment(cdz::kCurrentSegment) == nullptr) {
         _productionInfo.SetNumberOfSegments(1);
         _productionInfo.SetCurrentSegment(0);
     }
-    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     segment->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
     segment->SetFilename(file.GetFullName());
     const wxString production = _productionInfo.GetProductionPath();
@@ -1330,7 +1331,7 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
             PromptService::Get().ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK, this);
             return;
         }
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
@@ -1361,7 +1362,7 @@ bool DrillFrame::ExportShow(const wxString& path) {
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
-    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     const wxString separator = wxFileName::GetPathSeparator();
     {
@@ -1418,7 +1419,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
-    const ProductionSegment* current = _productionInfo.GetSegment(-1);
+    const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     const wxString separator = wxFileName::GetPathSeparator();
     {
@@ -1504,7 +1505,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
 
 bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {
     const wxString folder = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
-    ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
     if (segment != nullptr) {
         segment->SetDirectory("Drills");

@@ -1,5 +1,6 @@
 // The keys that have no menu item, and the wizard the frame closes on its way out.
 #include "app/DrillFrame.h"
+#include "view/CommandIds.h"
 
 #include <wx/accel.h>
 #include <wx/dialog.h>
@@ -8,30 +9,30 @@
 void DrillFrame::CreateAcceleratorTable() {
     wxLogStatus("DrillFrame::CreateAcceleratorTable");
     const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, '=', 1022},
-        {wxACCEL_CTRL, '+', 1022},
-        {wxACCEL_CTRL, '-', 1025},
-        {wxACCEL_CTRL, '_', 1025},
-        {wxACCEL_CTRL, WXK_NUMPAD_ADD, 1022},
-        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, 1025},
-        {wxACCEL_CTRL, '0', 1020},
-        {wxACCEL_CTRL, ')', 1020},
-        {wxACCEL_CTRL, '9', 1023},
-        {wxACCEL_CTRL, '(', 1023},
-        {wxACCEL_CTRL, WXK_NUMPAD0, 1020},
-        {wxACCEL_CTRL, WXK_NUMPAD9, 1023},
-        {wxACCEL_CTRL, WXK_SPACE, 1030},
-        {wxACCEL_CTRL, WXK_TAB, 1031},
-        {wxACCEL_NORMAL, WXK_F5, 70},
-        {wxACCEL_NORMAL, WXK_F6, 71},
-        {wxACCEL_NORMAL, WXK_F7, 72},
-        {wxACCEL_NORMAL, WXK_F8, 73},
-        {wxACCEL_NORMAL, WXK_F9, 74},
-        {wxACCEL_NORMAL, WXK_F10, 75},
-        {wxACCEL_NORMAL, WXK_F11, 76},
-        {wxACCEL_NORMAL, WXK_F12, 77},
-        {wxACCEL_CTRL, WXK_RIGHT, 1026},
-        {wxACCEL_CTRL, WXK_LEFT, 1027},
+        {wxACCEL_CTRL, '=', cdz::kCmdZoomInSmall},
+        {wxACCEL_CTRL, '+', cdz::kCmdZoomInSmall},
+        {wxACCEL_CTRL, '-', cdz::kCmdZoomOutSmall},
+        {wxACCEL_CTRL, '_', cdz::kCmdZoomOutSmall},
+        {wxACCEL_CTRL, WXK_NUMPAD_ADD, cdz::kCmdZoomInSmall},
+        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, cdz::kCmdZoomOutSmall},
+        {wxACCEL_CTRL, '0', cdz::kCmdZoomInLarge},
+        {wxACCEL_CTRL, ')', cdz::kCmdZoomInLarge},
+        {wxACCEL_CTRL, '9', cdz::kCmdZoomOutLarge},
+        {wxACCEL_CTRL, '(', cdz::kCmdZoomOutLarge},
+        {wxACCEL_CTRL, WXK_NUMPAD0, cdz::kCmdZoomInLarge},
+        {wxACCEL_CTRL, WXK_NUMPAD9, cdz::kCmdZoomOutLarge},
+        {wxACCEL_CTRL, WXK_SPACE, cdz::kCmdTogglePlayback},
+        {wxACCEL_CTRL, WXK_TAB, cdz::kCmdSwitchToolMode},
+        {wxACCEL_NORMAL, WXK_F5, cdz::kCmdCameraPresetFirst},
+        {wxACCEL_NORMAL, WXK_F6, cdz::kCmdCameraPresetFirst + 1},
+        {wxACCEL_NORMAL, WXK_F7, cdz::kCmdCameraPresetFirst + 2},
+        {wxACCEL_NORMAL, WXK_F8, cdz::kCmdCameraPresetFirst + 3},
+        {wxACCEL_NORMAL, WXK_F9, cdz::kCmdCameraPresetFirst + 4},
+        {wxACCEL_NORMAL, WXK_F10, cdz::kCmdCameraPresetFirst + 5},
+        {wxACCEL_NORMAL, WXK_F11, cdz::kCmdCameraPresetFirst + 6},
+        {wxACCEL_NORMAL, WXK_F12, cdz::kCmdCameraPresetFirst + 7},
+        {wxACCEL_CTRL, WXK_RIGHT, cdz::kCmdStepCountForward},
+        {wxACCEL_CTRL, WXK_LEFT, cdz::kCmdStepCountBack},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
 }

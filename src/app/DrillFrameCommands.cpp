@@ -28,6 +28,7 @@
 #include "tools/ToolSingleton.h"
 #include "tools/view/ToolCamera.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
 #include "view/GUI.h"
 
 #include <wx/log.h>
@@ -132,11 +133,13 @@ void DrillFrame::OnSelectAll(wxCommandEvent&) {
 
 void DrillFrame::CopySelectedPerformers() {
     if (PerformerGroup* selection = _performers->GetSelection(false)) {
-        _performers->CopyPerformerPositions(selection, -1, -1);
+        _performers->CopyPerformerPositions(selection, cdz::kCurrentSet, cdz::kCurrentSubset);
     }
 }
 
-void DrillFrame::PasteCopiedPerformers() { _performers->PastePerformerPositions(-1, -1); }
+void DrillFrame::PasteCopiedPerformers() {
+    _performers->PastePerformerPositions(cdz::kCurrentSet, cdz::kCurrentSubset);
+}
 
 void DrillFrame::SelectAllPerformers() { _performers->SelectAllPerformers(); }
 
@@ -144,7 +147,7 @@ void DrillFrame::CopySelectedForms() { _sets->CopySelectionToClipboard(); }
 
 void DrillFrame::PasteCopiedForms() { _sets->PasteForms(); }
 
-void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(-1, -1); }
+void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(cdz::kCurrentSet, cdz::kCurrentSubset); }
 
 void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
     const int id = event.GetId();
@@ -158,27 +161,27 @@ void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
     Tool* tool = _tools != nullptr ? _tools->GetActiveTool() : nullptr;
     const bool toolUndo = tool != nullptr && tool->HandlesUndo();
     switch (id) {
-        case 5007:
+        case cdz::kCmdUndo:
             EnableUpdateUI(event, toolUndo ? tool->CanUndo() : UndoSingleton::Instance()->CanUndo());
             break;
-        case 5008:
+        case cdz::kCmdRedo:
             EnableUpdateUI(event, toolUndo ? tool->CanRedo() : UndoSingleton::Instance()->CanRedo());
             break;
-        case 5032:
+        case cdz::kCmdCopy:
             EnableUpdateUI(event, (mode == cdz::kToolModePerformers && selected) ||
                                       (mode == cdz::kToolModeForms && _sets->GetFormSelection().GetFormCount() > 0));
             break;
-        case 5033:
+        case cdz::kCmdPaste:
             if (mode == cdz::kToolModePerformers) {
                 EnableUpdateUI(event, !_performers->GetPositionClipboard().empty());
             } else if (mode == cdz::kToolModeForms) {
                 EnableUpdateUI(event, !_sets->IsClipboardEmpty());
             }
             break;
-        case 340:
+        case cdz::kCmdHideSelected:
             EnableUpdateUI(event, selected);
             break;
-        case 341:
+        case cdz::kCmdShowAll:
             EnableUpdateUI(event, _performers != nullptr && _performers->HasHiddenPerformers());
             break;
         default:
@@ -266,14 +269,18 @@ void DrillFrame::OnUpdateSnap(wxUpdateUIEvent& event) {
 }
 
 void DrillFrame::OnZoomIn(wxCommandEvent& event) {
-    const float step = event.GetId() == 1020 ? 5.0f : event.GetId() == 1021 ? 3.0f : 1.0f;
+    const float step = event.GetId() == cdz::kCmdZoomInLarge    ? 5.0f
+                       : event.GetId() == cdz::kCmdZoomInMedium ? 3.0f
+                                                                : 1.0f;
     if (_panelMain != nullptr) {
         _panelMain->Zoom(step);
     }
 }
 
 void DrillFrame::OnZoomOut(wxCommandEvent& event) {
-    const float step = event.GetId() == 1023 ? 5.0f : event.GetId() == 1024 ? 3.0f : 1.0f;
+    const float step = event.GetId() == cdz::kCmdZoomOutLarge    ? 5.0f
+                       : event.GetId() == cdz::kCmdZoomOutMedium ? 3.0f
+                                                                 : 1.0f;
     if (_panelMain != nullptr) {
         _panelMain->Zoom(-step);
     }
@@ -281,22 +288,22 @@ void DrillFrame::OnZoomOut(wxCommandEvent& event) {
 
 void DrillFrame::OnShortcut(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case 1026:
+        case cdz::kCmdStepCountForward:
             _sets->StepCountForward();
             RefreshViews();
             break;
-        case 1027:
+        case cdz::kCmdStepCountBack:
             _sets->StepCountBack();
             RefreshViews();
             break;
-        case 1030:
+        case cdz::kCmdTogglePlayback:
             if (_performers->IsPlaying()) {
                 _performers->StopPlayback();
             } else {
                 _performers->StartPlayback();
             }
             break;
-        case 1031: {
+        case cdz::kCmdSwitchToolMode: {
             const int mode = _tools != nullptr && _tools->GetToolMode() == cdz::kToolModePerformers
                                  ? cdz::kToolModeForms
                                  : cdz::kToolModePerformers;
@@ -324,41 +331,41 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
         void (DisplaySettings::*set)(bool);
     };
     static const Switch kSwitches[] = {
-        {400, &DisplaySettings::IsShowGrid, &DisplaySettings::SetShowGrid},
-        {321, &DisplaySettings::IsShowPathsFrom, &DisplaySettings::SetShowPathsFrom},
-        {320, &DisplaySettings::IsShowPathsTo, &DisplaySettings::SetShowPathsTo},
-        {346, &DisplaySettings::IsShowPathColours, &DisplaySettings::SetShowPathColours},
-        {352, &DisplaySettings::IsShowAllPaths, &DisplaySettings::SetShowAllPaths},
-        {323, &DisplaySettings::IsShowLabels, &DisplaySettings::SetShowLabels},
-        {322, &DisplaySettings::IsShowGroups, &DisplaySettings::SetShowGroups},
-        {325, &DisplaySettings::IsShowForms, &DisplaySettings::SetShowForms},
-        {353, &DisplaySettings::IsShowScenery, &DisplaySettings::SetShowScenery},
+        {cdz::kCmdToggleGrid, &DisplaySettings::IsShowGrid, &DisplaySettings::SetShowGrid},
+        {cdz::kCmdTogglePathsFrom, &DisplaySettings::IsShowPathsFrom, &DisplaySettings::SetShowPathsFrom},
+        {cdz::kCmdTogglePathsTo, &DisplaySettings::IsShowPathsTo, &DisplaySettings::SetShowPathsTo},
+        {cdz::kCmdTogglePathColours, &DisplaySettings::IsShowPathColours, &DisplaySettings::SetShowPathColours},
+        {cdz::kCmdToggleAllPaths, &DisplaySettings::IsShowAllPaths, &DisplaySettings::SetShowAllPaths},
+        {cdz::kCmdToggleLabels, &DisplaySettings::IsShowLabels, &DisplaySettings::SetShowLabels},
+        {cdz::kCmdToggleGroups, &DisplaySettings::IsShowGroups, &DisplaySettings::SetShowGroups},
+        {cdz::kCmdToggleForms, &DisplaySettings::IsShowForms, &DisplaySettings::SetShowForms},
+        {cdz::kCmdToggleScenery, &DisplaySettings::IsShowScenery, &DisplaySettings::SetShowScenery},
     };
     bool on = false;
     const auto plain = std::find_if(std::begin(kSwitches), std::end(kSwitches),
                                     [id](const Switch& entry) { return entry.id == id; });
     switch (id) {
-        case 354:
+        case cdz::kCmdToggleSnap:
             on = !Gui::Instance()->IsSnapEnabled();
             Gui::Instance()->SetSnapEnabled(on);
             break;
-        case 343:
+        case cdz::kCmdToggleProps:
             on = !_performers->GetShowProps();
             _performers->SetShowProps(on);
             break;
-        case 345:
+        case cdz::kCmdToggleCanvasTextures:
             on = !settings->IsCanvasTexturesEnabled();
             settings->SetCanvasTexturesEnabled(on);
             break;
-        case 344:
+        case cdz::kCmdToggleEquipment:
             on = !_performers->GetShowEquipment();
             _performers->SetShowEquipment(on);
             break;
-        case 342:
+        case cdz::kCmdTogglePerformers:
             on = !_performers->GetDrawPerformers();
             _performers->SetDrawPerformers(on);
             break;
-        case 327: {
+        case cdz::kCmdTogglePerformerStyle: {
             // Full, marker, simple, full again.
             const int style = display.GetPerformerStyle();
             const int next = style == cdz::kPerformerStyleFull     ? cdz::kPerformerStyleMarker
@@ -368,11 +375,11 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
             on = next == cdz::kPerformerStyleFull;
             break;
         }
-        case 350:
+        case cdz::kCmdTogglePaperMode:
             on = display.GetCanvasTextureType() != 41;
             display.SetCanvasTextureType(on ? 41 : 40);
             break;
-        case 351:
+        case cdz::kCmdToggleFollowPerformer:
             on = _performers->SetFollowPerformer(!_performers->IsFollowingPerformer()) &&
                  _performers->IsFollowingPerformer();
             break;
@@ -387,7 +394,7 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
     if (_toggleToolbar != nullptr) {
         _toggleToolbar->SetToggle(id, on);
     }
-    if (id == 400 || id == 345 || id == 350) {
+    if (id == cdz::kCmdToggleGrid || id == cdz::kCmdToggleCanvasTextures || id == cdz::kCmdTogglePaperMode) {
         Gui::Instance()->CreateField();
     }
     RefreshViews();
@@ -407,7 +414,7 @@ void DrillFrame::OnFlip(wxCommandEvent& event) {
     if (_tools != nullptr && _tools->GetToolMode() != cdz::kToolModePerformers) {
         return;
     }
-    _performers->FlipSelection(event.GetId() == 16018 ? 0 : 1);
+    _performers->FlipSelection(event.GetId() == cdz::kCmdFlipHorizontal ? 0 : 1);
     RefreshViews();
 }
 

@@ -2,6 +2,7 @@
 // the two speeds, and loading the music.
 #include "app/DrillFrame.h"
 
+#include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -11,6 +12,7 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
+#include "view/CommandIds.h"
 
 #include <wx/filedlg.h>
 #include <wx/tglbtn.h>
@@ -18,16 +20,16 @@
 #include <wx/utils.h>
 
 void DrillFrame::prv_BindPlaybackCommands() {
-    Bind(wxEVT_MENU, &DrillFrame::OnPlayAll, this, 105);
-    Bind(wxEVT_MENU, &DrillFrame::OnPlayRange, this, 104);
-    Bind(wxEVT_BUTTON, &DrillFrame::OnPlayRange, this, 104);
-    Bind(wxEVT_MENU, &DrillFrame::OnStopPlayback, this, 106);
-    Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnStopPlayback, this, 106);
-    Bind(wxEVT_MENU, &DrillFrame::OnLoop, this, 1221);
-    Bind(wxEVT_MENU, &DrillFrame::OnPlaybackSpeed, this, 1219, 1220);
-    Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePlaybackCommands, this, 104, 105);
-    Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePlaybackCommands, this, 1219, 1221);
-    Bind(wxEVT_MENU, &DrillFrame::OnLoadMedia, this, 1011);
+    Bind(wxEVT_MENU, &DrillFrame::OnPlayAll, this, cdz::kCmdPlayAll);
+    Bind(wxEVT_MENU, &DrillFrame::OnPlayRange, this, cdz::kCmdPlayRange);
+    Bind(wxEVT_BUTTON, &DrillFrame::OnPlayRange, this, cdz::kCmdPlayRange);
+    Bind(wxEVT_MENU, &DrillFrame::OnStopPlayback, this, cdz::kCmdStopPlayback);
+    Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnStopPlayback, this, cdz::kCmdStopPlayback);
+    Bind(wxEVT_MENU, &DrillFrame::OnLoop, this, cdz::kCmdLoop);
+    Bind(wxEVT_MENU, &DrillFrame::OnPlaybackSpeed, this, cdz::kCmdTurtleSpeed, cdz::kCmdBunnySpeed);
+    Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePlaybackCommands, this, cdz::kCmdPlayRange, cdz::kCmdPlayAll);
+    Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePlaybackCommands, this, cdz::kCmdTurtleSpeed, cdz::kCmdLoop);
+    Bind(wxEVT_MENU, &DrillFrame::OnLoadMedia, this, cdz::kCmdLoadMedia);
 }
 
 void DrillFrame::prv_CreateMediaCtrl() {
@@ -75,8 +77,8 @@ void DrillFrame::OnPlaybackSpeed(wxCommandEvent& event) {
     int buttons = 2;
     int speed = 0;
     if (event.IsChecked()) {
-        buttons = event.GetId() == 1219 ? 0 : 1;
-        speed = event.GetId() == 1219 ? 1 : 2;
+        buttons = event.GetId() == cdz::kCmdTurtleSpeed ? 0 : 1;
+        speed = event.GetId() == cdz::kCmdTurtleSpeed ? 1 : 2;
     }
     if (_panelTimeline != nullptr) {
         _panelTimeline->SetSpeedButtons(buttons);
@@ -87,17 +89,17 @@ void DrillFrame::OnPlaybackSpeed(wxCommandEvent& event) {
 void DrillFrame::OnUpdatePlaybackCommands(wxUpdateUIEvent& event) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     switch (event.GetId()) {
-        case 104:
-        case 105:
+        case cdz::kCmdPlayRange:
+        case cdz::kCmdPlayAll:
             event.Enable(DrillSetListSingleton::GetInstance()->GetNumberOfSets() > 1);
             break;
-        case 1219:
+        case cdz::kCmdTurtleSpeed:
             event.Check(performers->GetPlaybackSpeed() == 1);
             break;
-        case 1220:
+        case cdz::kCmdBunnySpeed:
             event.Check(performers->GetPlaybackSpeed() == 2);
             break;
-        case 1221:
+        case cdz::kCmdLoop:
             event.Check(_panelTimeline != nullptr && _panelTimeline->IsLooping());
             break;
         default:
@@ -124,7 +126,7 @@ void DrillFrame::OnLoadMedia(wxCommandEvent& /*event*/) {
                                          _("Load Music"), wxOK | wxICON_ERROR, this);
         return;
     }
-    if (ProductionSegment* segment = _productionInfo.GetSegment(-1)) {
+    if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
         segment->SetMusicPath(path);
     }
     wxLogStatus("DrillFrame::OnLoadMedia Media Loaded successfully");

@@ -20,21 +20,22 @@
 #include <wx/print.h>
 #include <wx/progdlg.h>
 
+#include <memory>
+
 namespace {
 
 // Shows a preview of the two printouts in the program's preview frame; false when it cannot be made.
 bool ShowPreview(DrillFrame* frame, wxPrintout* preview, wxPrintout* printing, wxPrintDialogData& data) {
-    auto* printPreview = new wxPrintPreview(preview, printing, &data);
+    auto printPreview = std::make_unique<wxPrintPreview>(preview, printing, &data);
     if (!printPreview->IsOk()) {
-        delete printPreview;
+        printPreview.reset();
         PromptService::Get().ShowMessage(
             _("There was a problem previewing.") + "\n" + _("Perhaps your current printer is not set correctly?"),
             _("Previewing"), wxOK, nullptr);
         return false;
     }
-    auto* previewFrame = new wxPreviewFrame(printPreview, frame, _("Drill Print Preview"), wxPoint(100, 100),
-                                            wxSize(850, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT,
-                                            "frame");
+    auto* previewFrame = new wxPreviewFrame(printPreview.release(), frame, _("Drill Print Preview"), wxPoint(100, 100),
+                                            wxSize(850, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
     previewFrame->Centre(wxBOTH);
     previewFrame->InitializeWithModality(wxPreviewFrame_AppModal);
     previewFrame->Show();
@@ -102,7 +103,7 @@ bool DrillFrame::PrintToPdf(int pageStart, int pageEnd) {
                    pageStart, pageEnd, pages);
         return false;
     }
-    const ProductionSegment* segment = _productionInfo.GetSegment(-1);
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + ".pdf";
     wxString path = cdz::print::ChoosePdfPath(this, proposed);
     if (path.empty()) {

@@ -4,6 +4,7 @@
 
 #include "app/FrameUtilities.h"
 #include "foundation/Ids.h"
+#include "view/CommandIds.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
 #include "performers/PerformerGroup.h"
@@ -32,7 +33,7 @@ const int kOpenToolIds[] = {cdz::kToolSetProperties,       cdz::kToolCamera,    
                             cdz::kToolCanvasUsageMapping,  cdz::kToolUniformEditor, cdz::kToolFlagEditor,
                             cdz::kToolDrumEditor,          cdz::kToolOptions,       cdz::kToolDisplayOptions};
 // The revert tool's command has an id of its own.
-constexpr int kRevertCommand = 1009;
+constexpr int kRevertCommand = cdz::kCmdRevertPerformer;
 
 // The active tool as the given class, when the switch to it succeeded.
 template <typename T>
@@ -69,8 +70,8 @@ void DrillFrame::prv_BindToolCommands() {
         Bind(wxEVT_MENU, handler, this, id);
         Bind(wxEVT_BUTTON, handler, this, id);
     }
-    for (int id : {312, int(cdz::kToolSwitchPerformer), int(cdz::kToolFollowLeader), int(cdz::kToolRotatePath),
-                   int(cdz::kToolCascade), kRevertCommand}) {
+    for (int id : {int(cdz::kCmdDeleteSelectedPerformers), int(cdz::kToolSwitchPerformer), int(cdz::kToolFollowLeader),
+                   int(cdz::kToolRotatePath), int(cdz::kToolCascade), kRevertCommand}) {
         Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdatePerformerCommands, this, id);
     }
     Bind(EVT_SET_TOOL_REQUEST, &DrillFrame::OnSetToolRequest, this);
@@ -249,7 +250,7 @@ void DrillFrame::OnUpdatePerformerCommands(wxUpdateUIEvent& event) {
     PerformerGroup* selection = _performers != nullptr ? _performers->GetSelection(false) : nullptr;
     const int count = selection != nullptr ? int(selection->GetCount()) : 0;
     switch (event.GetId()) {
-        case 312:
+        case cdz::kCmdDeleteSelectedPerformers:
         case kRevertCommand:
             EnableUpdateUI(event, count > 0);
             break;

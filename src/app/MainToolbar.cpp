@@ -4,6 +4,8 @@
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "foundation/Ids.h"
+#include "view/CommandIds.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dc.h>
@@ -31,42 +33,42 @@ MainToolbar::MainToolbar(wxWindow* parent)
     }
     _sizer = new wxBoxSizer(wxHORIZONTAL);
 
-    AddButton(5003, _("Save Production"), "bitmaps/Tools/Save");
-    AddButton(5000, _("Open Production"), "bitmaps/Tools/Open");
-    AddButton(5007, _("Undo Last Action"), "bitmaps/Tools/Undo");
-    AddButton(5008, _("Redo Last Action"), "bitmaps/Tools/Redo");
-    AddButton(808, _("Show Manager"), "bitmaps/Tools/ShowManager");
+    AddButton(cdz::kCmdSave, _("Save Production"), "bitmaps/Tools/Save");
+    AddButton(cdz::kCmdOpen, _("Open Production"), "bitmaps/Tools/Open");
+    AddButton(cdz::kCmdUndo, _("Undo Last Action"), "bitmaps/Tools/Undo");
+    AddButton(cdz::kCmdRedo, _("Redo Last Action"), "bitmaps/Tools/Redo");
+    AddButton(cdz::kToolShowManager, _("Show Manager"), "bitmaps/Tools/ShowManager");
     AddDivider();
-    AddButton(311, _("Add Performer Tool"), "bitmaps/Tools/AddPerf");
-    AddButton(821, _("Edit Performer Labels"), "bitmaps/Tools/Labels");
-    AddButton(802, _("Groups"), "bitmaps/Tools/Groups");
-    AddButton(809, _("Selection Ordering"), "bitmaps/Tools/Order");
-    AddButton(804, _("Set Properties"), "bitmaps/Tools/Sets");
-    AddButton(1009, _("Revert Performer Tool"), "bitmaps/Tools/Revert");
-    AddButton(824, _("Switch Performers"), "bitmaps/Tools/Switch");
+    AddButton(cdz::kToolNewPerformer, _("Add Performer Tool"), "bitmaps/Tools/AddPerf");
+    AddButton(cdz::kToolPerformerLabel, _("Edit Performer Labels"), "bitmaps/Tools/Labels");
+    AddButton(cdz::kToolGroups, _("Groups"), "bitmaps/Tools/Groups");
+    AddButton(cdz::kToolOrdering, _("Selection Ordering"), "bitmaps/Tools/Order");
+    AddButton(cdz::kToolSetProperties, _("Set Properties"), "bitmaps/Tools/Sets");
+    AddButton(cdz::kCmdRevertPerformer, _("Revert Performer Tool"), "bitmaps/Tools/Revert");
+    AddButton(cdz::kToolSwitchPerformer, _("Switch Performers"), "bitmaps/Tools/Switch");
     AddDivider();
-    AddButton(811, _("Line Form Tool"), "bitmaps/Tools/Line");
-    AddButton(810, _("Multi Curve Form Tool"), "bitmaps/Tools/Curve");
-    AddButton(814, _("Arc Form Tool"), "bitmaps/Tools/Arc");
-    AddButton(813, _("Block Form Tool"), "bitmaps/Tools/Block");
-    AddButton(812, _("Circle Form Tool"), "bitmaps/Tools/Circle");
-    AddButton(815, _("Clone Form Tool"), "bitmaps/Tools/Clone");
+    AddButton(cdz::kToolFormLine, _("Line Form Tool"), "bitmaps/Tools/Line");
+    AddButton(cdz::kToolFormBezier, _("Multi Curve Form Tool"), "bitmaps/Tools/Curve");
+    AddButton(cdz::kToolFormArc, _("Arc Form Tool"), "bitmaps/Tools/Arc");
+    AddButton(cdz::kToolFormBlock, _("Block Form Tool"), "bitmaps/Tools/Block");
+    AddButton(cdz::kToolFormCircle, _("Circle Form Tool"), "bitmaps/Tools/Circle");
+    AddButton(cdz::kToolFormClone, _("Clone Form Tool"), "bitmaps/Tools/Clone");
     AddDivider();
-    AddButton(831, _("Rotate Path"), "bitmaps/Tools/Rotation");
-    AddButton(830, _("Follow the Leader"), "bitmaps/Tools/Follow");
+    AddButton(cdz::kToolRotatePath, _("Rotate Path"), "bitmaps/Tools/Rotation");
+    AddButton(cdz::kToolFollowLeader, _("Follow the Leader"), "bitmaps/Tools/Follow");
     const Cadenzia* app = GetCadenziaApp();
     if (app != nullptr && app->IsFeatureEnabled("ENABLE_CASCADE_TOOL")) {
-        AddButton(832, _("Cascade Stepoff and Halt"), "bitmaps/Tools/Cascade");
+        AddButton(cdz::kToolCascade, _("Cascade Stepoff and Halt"), "bitmaps/Tools/Cascade");
     }
     AddDivider();
-    AddButton(820, _("Performance Detail (Events)"), "bitmaps/Tools/Facing");
-    AddButton(805, _("Canvas Editor"), "bitmaps/Tools/Floors");
-    AddButton(850, _("Uniform Editor"), "bitmaps/Tools/UniformEd");
-    AddButton(851, _("Flag Editor"), "bitmaps/Tools/FlagEd");
-    AddButton(823, _("Prop Editor"), "bitmaps/Tools/Props");
+    AddButton(cdz::kToolPerformanceDetail, _("Performance Detail (Events)"), "bitmaps/Tools/Facing");
+    AddButton(cdz::kToolCanvasEditor, _("Canvas Editor"), "bitmaps/Tools/Floors");
+    AddButton(cdz::kToolUniformEditor, _("Uniform Editor"), "bitmaps/Tools/UniformEd");
+    AddButton(cdz::kToolFlagEditor, _("Flag Editor"), "bitmaps/Tools/FlagEd");
+    AddButton(cdz::kToolProps, _("Prop Editor"), "bitmaps/Tools/Props");
     AddDivider();
-    AddButton(806, _("Camera Tool"), "bitmaps/Tools/Camera");
-    AddButton(861, _("Display Options"), "bitmaps/Tools/Display");
+    AddButton(cdz::kToolCamera, _("Camera Tool"), "bitmaps/Tools/Camera");
+    AddButton(cdz::kToolDisplayOptions, _("Display Options"), "bitmaps/Tools/Display");
 
     SetSizer(_sizer);
 }
@@ -136,10 +138,10 @@ void MainToolbar::UpdateUndoRedo() {
         canUndo = UndoSingleton::Instance()->CanUndo();
         canRedo = UndoSingleton::Instance()->CanRedo();
     }
-    if (wxWindow* undo = FindWindow(5007)) {
+    if (wxWindow* undo = FindWindow(cdz::kCmdUndo)) {
         undo->Enable(canUndo);
     }
-    if (wxWindow* redo = FindWindow(5008)) {
+    if (wxWindow* redo = FindWindow(cdz::kCmdRedo)) {
         redo->Enable(canRedo);
     }
 }

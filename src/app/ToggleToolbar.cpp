@@ -6,6 +6,7 @@
 #include "foundation/ModifierKeySettings.h"
 #include "performers/PerformerListSingleton.h"
 #include "tools/myStaticText.h"
+#include "view/CommandIds.h"
 #include "view/GUI.h"
 
 #include <wx/dc.h>
@@ -56,31 +57,31 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
     _sizer = new wxBoxSizer(wxHORIZONTAL);
 
     static const ToggleRow rows[] = {
-        {700, "Print", wxTRANSLATE("Printed Page Mode")},
-        {701, "3D", wxTRANSLATE("3D Mode")},
-        {702, "2D", wxTRANSLATE("2D Mode")},
-        {1103, "EditPath", wxTRANSLATE("Path Mode")},
-        {1102, "Editform", wxTRANSLATE("Form Selection Mode")},
-        {1101, "EditPerformer", wxTRANSLATE("Performer Selection Mode")},
-        {1150, "RecSelect", wxTRANSLATE("Rectangle selection")},
-        {1151, "LassoSelect", wxTRANSLATE("Lasso Selection")},
-        {1152, "ProxSelect", wxTRANSLATE("Proximity Selection")},
-        {354, "Snap", wxTRANSLATE("Snap to Grid")},
-        {400, "Grid", wxTRANSLATE("Toggle Grid")},
-        {321, "PathFrom", wxTRANSLATE("Toggle Prev. Path")},
-        {320, "PathTo", wxTRANSLATE("Toggle Next Path")},
-        {346, "PathColour", wxTRANSLATE("Toggle Path Colors")},
-        {352, "AllPaths", wxTRANSLATE("Toggle All Paths")},
-        {323, "Tags", wxTRANSLATE("Toggle Labels")},
-        {322, "Groups", wxTRANSLATE("Toggle Groups")},
-        {325, "Forms", wxTRANSLATE("Toggle Forms")},
-        {343, "Props", wxTRANSLATE("Toggle Props")},
-        {345, "CanTex", wxTRANSLATE("Toggle Canvas Textures")},
-        {342, "Performers", wxTRANSLATE("Toggle Performers Drawn")},
-        {327, "PerfType", wxTRANSLATE("Performer Detail")},
-        {350, "PaperMode", wxTRANSLATE("Toggle Paper Mode")},
-        {351, "FollowCam", wxTRANSLATE("Toggle Following Performer")},
-        {353, "Scenery", wxTRANSLATE("Toggle Scenery(Stands)")},
+        {cdz::kViewPrintLayout, "Print", wxTRANSLATE("Printed Page Mode")},
+        {cdz::kView3D, "3D", wxTRANSLATE("3D Mode")},
+        {cdz::kView2D, "2D", wxTRANSLATE("2D Mode")},
+        {cdz::kToolModePaths, "EditPath", wxTRANSLATE("Path Mode")},
+        {cdz::kToolModeForms, "Editform", wxTRANSLATE("Form Selection Mode")},
+        {cdz::kToolModePerformers, "EditPerformer", wxTRANSLATE("Performer Selection Mode")},
+        {cdz::kCmdSelectRectangle, "RecSelect", wxTRANSLATE("Rectangle selection")},
+        {cdz::kCmdSelectLasso, "LassoSelect", wxTRANSLATE("Lasso Selection")},
+        {cdz::kCmdSelectProximity, "ProxSelect", wxTRANSLATE("Proximity Selection")},
+        {cdz::kCmdToggleSnap, "Snap", wxTRANSLATE("Snap to Grid")},
+        {cdz::kCmdToggleGrid, "Grid", wxTRANSLATE("Toggle Grid")},
+        {cdz::kCmdTogglePathsFrom, "PathFrom", wxTRANSLATE("Toggle Prev. Path")},
+        {cdz::kCmdTogglePathsTo, "PathTo", wxTRANSLATE("Toggle Next Path")},
+        {cdz::kCmdTogglePathColours, "PathColour", wxTRANSLATE("Toggle Path Colors")},
+        {cdz::kCmdToggleAllPaths, "AllPaths", wxTRANSLATE("Toggle All Paths")},
+        {cdz::kCmdToggleLabels, "Tags", wxTRANSLATE("Toggle Labels")},
+        {cdz::kCmdToggleGroups, "Groups", wxTRANSLATE("Toggle Groups")},
+        {cdz::kCmdToggleForms, "Forms", wxTRANSLATE("Toggle Forms")},
+        {cdz::kCmdToggleProps, "Props", wxTRANSLATE("Toggle Props")},
+        {cdz::kCmdToggleCanvasTextures, "CanTex", wxTRANSLATE("Toggle Canvas Textures")},
+        {cdz::kCmdTogglePerformers, "Performers", wxTRANSLATE("Toggle Performers Drawn")},
+        {cdz::kCmdTogglePerformerStyle, "PerfType", wxTRANSLATE("Performer Detail")},
+        {cdz::kCmdTogglePaperMode, "PaperMode", wxTRANSLATE("Toggle Paper Mode")},
+        {cdz::kCmdToggleFollowPerformer, "FollowCam", wxTRANSLATE("Toggle Following Performer")},
+        {cdz::kCmdToggleScenery, "Scenery", wxTRANSLATE("Toggle Scenery(Stands)")},
     };
     int index = 0;
     for (const ToggleRow& row : rows) {
@@ -179,31 +180,37 @@ void ToggleToolbar::prv_ReleaseFocus(wxWindow* toggle) {
     }
 }
 
-void ToggleToolbar::SetViewMode(int viewMode) { prv_SetGroup({702, 701, 700}, viewMode); }
+void ToggleToolbar::SetViewMode(int viewMode) {
+    prv_SetGroup({cdz::kView2D, cdz::kView3D, cdz::kViewPrintLayout}, viewMode);
+}
 
-void ToggleToolbar::SetToolMode(int toolMode) { prv_SetGroup({1101, 1102, 1103}, toolMode); }
+void ToggleToolbar::SetToolMode(int toolMode) {
+    prv_SetGroup({cdz::kToolModePerformers, cdz::kToolModeForms, cdz::kToolModePaths}, toolMode);
+}
 
-void ToggleToolbar::SetSelectionMode(int selectionType) { prv_SetGroup({1150, 1151, 1152}, selectionType); }
+void ToggleToolbar::SetSelectionMode(int selectionType) {
+    prv_SetGroup({cdz::kCmdSelectRectangle, cdz::kCmdSelectLasso, cdz::kCmdSelectProximity}, selectionType);
+}
 
 void ToggleToolbar::SyncToggles() {
     wxWindowUpdateLocker freeze(this);
     GlobalSettings* settings = GlobalSettings::Instance();
     const DisplaySettings& display = settings->GetCurrentDisplaySettings();
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-    SetToggle(354, Gui::Instance()->IsSnapEnabled());
-    SetToggle(400, display.IsShowGrid());
-    SetToggle(321, display.IsShowPathsFrom());
-    SetToggle(320, display.IsShowPathsTo());
-    SetToggle(346, display.IsShowPathColours());
-    SetToggle(352, display.IsShowAllPaths());
-    SetToggle(343, performers->GetShowProps());
-    SetToggle(323, display.IsShowLabels());
-    SetToggle(322, display.IsShowGroups());
-    SetToggle(325, display.IsShowForms());
-    SetToggle(345, settings->IsCanvasTexturesEnabled());
-    SetToggle(342, performers->GetDrawPerformers());
-    SetToggle(327, display.GetPerformerStyle() == cdz::kPerformerStyleFull);
-    SetToggle(350, display.GetCanvasTextureType() == 41);
-    SetToggle(351, performers->IsFollowingPerformer());
-    SetToggle(353, display.IsShowScenery());
+    SetToggle(cdz::kCmdToggleSnap, Gui::Instance()->IsSnapEnabled());
+    SetToggle(cdz::kCmdToggleGrid, display.IsShowGrid());
+    SetToggle(cdz::kCmdTogglePathsFrom, display.IsShowPathsFrom());
+    SetToggle(cdz::kCmdTogglePathsTo, display.IsShowPathsTo());
+    SetToggle(cdz::kCmdTogglePathColours, display.IsShowPathColours());
+    SetToggle(cdz::kCmdToggleAllPaths, display.IsShowAllPaths());
+    SetToggle(cdz::kCmdToggleProps, performers->GetShowProps());
+    SetToggle(cdz::kCmdToggleLabels, display.IsShowLabels());
+    SetToggle(cdz::kCmdToggleGroups, display.IsShowGroups());
+    SetToggle(cdz::kCmdToggleForms, display.IsShowForms());
+    SetToggle(cdz::kCmdToggleCanvasTextures, settings->IsCanvasTexturesEnabled());
+    SetToggle(cdz::kCmdTogglePerformers, performers->GetDrawPerformers());
+    SetToggle(cdz::kCmdTogglePerformerStyle, display.GetPerformerStyle() == cdz::kPerformerStyleFull);
+    SetToggle(cdz::kCmdTogglePaperMode, display.GetCanvasTextureType() == 41);
+    SetToggle(cdz::kCmdToggleFollowPerformer, performers->IsFollowingPerformer());
+    SetToggle(cdz::kCmdToggleScenery, display.IsShowScenery());
 }

@@ -1,5 +1,6 @@
 #include "dialogs/DialogExport.h"
 
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "dialogs/DialogEnd.h"
 #include "foundation/Misc.h"
@@ -149,7 +150,7 @@ void DialogExport::OnPaint(wxPaintEvent&) {
 void DialogExport::PopulateCheckList() {
     _items.clear();
     const ProductionInfo& production = _frame->GetProductionInfo();
-    const ProductionSegment* segment = production.GetSegment(-1);
+    const ProductionSegment* segment = production.GetSegment(cdz::kCurrentSegment);
     ExportItem drill;
     drill.type = ExportItem::kDrill;
     drill.name = segment != nullptr && !segment->GetTitle().empty() ? segment->GetTitle() : wxString("No Title");

@@ -59,7 +59,7 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
                                  _("sets before the beginning"), _("of the music)")}) {
         left->Add(text(line), 0, wxLEFT, 5);
     }
-    _buttonMove = new myPropertiesButtonHalf(this, 1, _("Move"));
+    _buttonMove = new myPropertiesButtonHalf(this, kMoveId, _("Move"));
     left->Add(_buttonMove, 0, wxALL, 5);
     auto* middle = new wxBoxSizer(wxVERTICAL);
     for (const wxString& line :
@@ -69,9 +69,9 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
         middle->Add(text(line), 0, wxALIGN_CENTER_HORIZONTAL);
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    _buttonPlay = new myPropertiesButtonHalf(this, 104, _("Play"));
-    _buttonStop = new myPropertiesButtonHalf(this, 106, _("Stop"));
-    _buttonClose = new myPropertiesButtonHalf(this, 0, _("Close"));
+    _buttonPlay = new myPropertiesButtonHalf(this, kPlayId, _("Play"));
+    _buttonStop = new myPropertiesButtonHalf(this, kStopId, _("Stop"));
+    _buttonClose = new myPropertiesButtonHalf(this, kCloseId, _("Close"));
     _checkLockSets = new mySkinCheckBox(this, wxID_ANY, _("Lock Sets"));
     _checkAlignFollowing = new mySkinCheckBox(this, wxID_ANY, _("Align Following"));
     for (wxWindow* control : {_buttonPlay, _buttonStop, _buttonClose}) {
@@ -108,10 +108,10 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
     Bind(wxEVT_CLOSE_WINDOW, &DialogSyncMusic::OnClose, this);
     Bind(wxEVT_IDLE, &DialogSyncMusic::OnIdle, this);
     Bind(wxEVT_CHAR_HOOK, &DialogSyncMusic::OnKeyDown, this);
-    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonPlay, this, 104);
-    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonStop, this, 106);
-    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonClose, this, 0);
-    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonMove, this, 1);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonPlay, this, kPlayId);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonStop, this, kStopId);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonClose, this, kCloseId);
+    Bind(wxEVT_BUTTON, &DialogSyncMusic::OnButtonMove, this, kMoveId);
     Bind(wxEVT_PAINT, &DialogSyncMusic::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &DialogSyncMusic::LeftMouseDown, this);
     Bind(wxEVT_LEFT_UP, &DialogSyncMusic::LeftMouseUp, this);

@@ -20,6 +20,8 @@ class myStaticText;
 // program's clock, so playback, music and recording keep one time.
 class DialogSyncMusic : public wxDialog {
 public:
+    // The ids of the dialog's buttons.
+    enum ControlId : int { kCloseId = 0, kMoveId = 1, kPlayId = 104, kStopId = 106 };
     static constexpr int kStripHeight = 72;
     static constexpr int kDragNone = 0;
     static constexpr int kDragScrub = 1200;

@@ -20,6 +20,8 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 
+#include <memory>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(Wizard, wxWizard)
     EVT_WIZARD_FINISHED(wxID_ANY, Wizard::OnWizardFinished)
@@ -62,14 +64,11 @@ Wizard::Wizard(wxWindow* parent, bool withStartPage)
     GetPageAreaSizer()->Layout();
 }
 
-Wizard::~Wizard() {
-    delete _selections;
-    _selections = nullptr;
-}
+Wizard::~Wizard() { _selections.reset(); }
 
 void Wizard::CreateSelections() {
     if (_selections == nullptr) {
-        _selections = new NewDrillWizardSelections();
+        _selections = std::make_unique<NewDrillWizardSelections>();
         _selections->SetDrillFrame(dynamic_cast<DrillFrame*>(GetParent()));
     }
 }

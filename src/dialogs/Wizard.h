@@ -2,6 +2,8 @@
 
 #include <wx/wizard.h>
 
+#include <memory>
+
 class NewDrillWizardSelections;
 class myPropertiesButtonHalf;
 class myStaticText;
@@ -20,7 +22,7 @@ public:
     ~Wizard() override;
 
     void CreateSelections();
-    NewDrillWizardSelections* GetSelections() { return _selections; }
+    NewDrillWizardSelections* GetSelections() { return _selections.get(); }
     wxWizardPage* GetFirstPage() { return _firstPage; }
     // Shows the first page and runs the wizard through the prompt service; true when finished.
     bool RunWizard(wxWizardPage* firstPage) override;
@@ -34,7 +36,7 @@ private:
 
     wxSizer* _mainColumnSizer = nullptr;
     wxSizer* _buttonRowSizer = nullptr;
-    NewDrillWizardSelections* _selections = nullptr;
+    std::unique_ptr<NewDrillWizardSelections> _selections;
     wxWizardPage* _firstPage = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,6 @@
 #include "files/DrillDocument.h"
 
+#include "foundation/Ids.h"
 #include "files/ArchiveNumbers.h"
 #include "files/ArchiveReader.h"
 #include "files/SafeFileWriter.h"
@@ -59,7 +60,8 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
         ar >> segment;
         wxLogStatus("DrillFrame::load pS .Cdz path='%s'", segment.GetProductionPath());
         _production.AddOrSelectSegment(segment);
-        wxLogStatus("DrillFrame::load current .Cdz path='%s'", _production.GetSegment(-1)->GetProductionPath());
+        wxLogStatus("DrillFrame::load current .Cdz path='%s'",
+                    _production.GetSegment(cdz::kCurrentSegment)->GetProductionPath());
     }
     wxLogStatus("DrillFrame::load PLS");
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
@@ -80,7 +82,7 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
     _timeline.Reset();
     // Emptying the list hands its starting set 1 to the current segment, which
     // keeps the one it was given above.
-    ProductionSegment* current = version >= 1 ? _production.GetSegment(-1) : nullptr;
+    ProductionSegment* current = version >= 1 ? _production.GetSegment(cdz::kCurrentSegment) : nullptr;
     const int startingSet = current != nullptr ? current->GetStartingSet() : 1;
     sets->Clear();
     if (current != nullptr) {

@@ -4,6 +4,13 @@
 // name here, once, and the values never change.
 namespace cdz {
 
+// Set, subset and segment arguments that stand for the current one, and the set argument
+// of the performers' drawing that draws them for picking.
+constexpr int kCurrentSet = -1;
+constexpr int kCurrentSubset = -1;
+constexpr int kCurrentSegment = -1;
+constexpr int kSelectPass = -2;
+
 // View modes of the main panel and camera modes of the field canvas.
 enum ViewMode : int {
     kViewRender = 99,        // the render tool runs: the camera's mode decides

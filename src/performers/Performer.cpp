@@ -980,10 +980,10 @@ bool Performer::HasSubholdInSubset(int set, int subset) const {
 }
 
 float Performer::GetLengthOfPathForSet(int set, int subset) const {
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = _currentSet;
     }
-    if (subset == -1) {
+    if (subset == cdz::kCurrentSubset) {
         subset = _currentSubset;
     }
     if (!HasSubset(set, subset)) {
@@ -994,13 +994,13 @@ float Performer::GetLengthOfPathForSet(int set, int subset) const {
 }
 
 float Performer::GetLengthOfPathForMO(int set, int subset, int count) const {
-    if (set == -1 || subset == -1) {
+    if (set == cdz::kCurrentSet || subset == cdz::kCurrentSubset) {
         count = 0;
     }
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = _currentSet;
     }
-    if (subset == -1) {
+    if (subset == cdz::kCurrentSubset) {
         subset = _currentSubset;
     }
     if (!HasSubset(set, subset)) {
@@ -1475,7 +1475,7 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
         }
     }
     delete event;
-    SetCurrentSetAndCount(-1, -1, false);
+    SetCurrentSetAndCount(cdz::kCurrentSet, -1, false);
 }
 
 void Performer::AddEquipmentChange(int set, int count, int equipment) {

@@ -550,10 +550,10 @@ void PerformerListSingleton::DeleteSubsetForAll(int set, int subset) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     int currentSubset = 0;
     const int currentSet = sets->GetCurrentSet(&currentSubset);
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = currentSet;
     }
-    if (subset == -1) {
+    if (subset == cdz::kCurrentSubset) {
         subset = set == currentSet ? currentSubset : 0;
     }
     for (const auto& performer : _performers) {
@@ -696,10 +696,10 @@ void PerformerListSingleton::prv_ResolveSetSubset(int& set, int& subset) const {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     int currentSubset = 0;
     const int currentSet = sets->GetCurrentSet(&currentSubset);
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = currentSet;
         subset = currentSubset;
-    } else if (subset == -1) {
+    } else if (subset == cdz::kCurrentSubset) {
         subset = set == currentSet ? currentSubset : 0;
     }
 }
@@ -800,9 +800,9 @@ void PerformerListSingleton::CopyPerformerPositions(PerformerGroup* group, int s
 
 void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet(&subset);
-    } else if (subset == -1) {
+    } else if (subset == cdz::kCurrentSubset) {
         subset = sets->GetDrillSetAt(set)->GetCurrentSubset();
     }
     sets->SetCurrentSetAndSubset(set, subset, 0);
@@ -1205,7 +1205,7 @@ void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThr
             }
         }
     }
-    if (DrillSet* drillSet = sets->GetDrillSetAt(-1)) {
+    if (DrillSet* drillSet = sets->GetDrillSetAt(cdz::kCurrentSet)) {
         drillSet->RenameAllForms(currentSet);
     }
     UpdateSelectionBounds(true, true);
@@ -1282,8 +1282,8 @@ Groups* PerformerListSingleton::CreateInstrumentGroups() {
 }
 
 void PerformerListSingleton::LoadSetGroups() {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     if (!subset) {
         return;
     }
@@ -1634,8 +1634,8 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
 
 void PerformerListSingleton::DrawGroups(unsigned int) {
     Painter& painter = Painter::Get();
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     Groups* registries[2] = {&_groups, subset ? &subset->GetGroups() : nullptr};
     float height = 0.7f;
     painter.PushName(0);
@@ -1925,10 +1925,10 @@ void PerformerListSingleton::DrawSelectionSquare(int) {
 
 void PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (subset == -1) {
+    if (subset == cdz::kCurrentSubset) {
         subset = 0;
     }
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet(&subset);
     } else {
         sets->SetCurrentSetAndSubset(set, subset, 0);
@@ -2058,8 +2058,8 @@ void PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
             return;
         }
         case cdz::kPickPerformerGroup: {
-            DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-            Subset* current = drillSet ? drillSet->GetSubset(-1) : nullptr;
+            DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+            Subset* current = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
             Groups* registry = second == 0 ? &_groups : (second == 1 && current ? &current->GetGroups() : nullptr);
             const std::vector<Group*> groups = registry ? registry->GetGroupList() : std::vector<Group*>();
             const int index = count > 2 ? names[2] : -1;
@@ -2148,8 +2148,8 @@ void PerformerListSingleton::EndMouseInput() {
 }
 
 void PerformerListSingleton::HighlightFormsNear(const VECTOR3& point) {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     if (!subset) {
         return;
     }

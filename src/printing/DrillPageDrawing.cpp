@@ -1,5 +1,6 @@
 // The drawing of a drill page: the same routine for the screen, the printer's
 // page bitmap and PDF documents.
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "foundation/Misc.h"
 #include "motion/Bezier.h"
@@ -34,7 +35,7 @@ const ProductionInfo* PageProduction() {
 
 wxString SegmentText(const wxString& (ProductionSegment::*get)() const) {
     const ProductionInfo* production = PageProduction();
-    const ProductionSegment* segment = production != nullptr ? production->GetSegment(-1) : nullptr;
+    const ProductionSegment* segment = production != nullptr ? production->GetSegment(cdz::kCurrentSegment) : nullptr;
     return segment != nullptr ? (segment->*get)() : wxString();
 }
 
@@ -44,7 +45,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
     // Our PDF context places text by its top and measures in screen pixels, like
     // the screen: the page is drawn alike, and only its notes, gap and pictures differ.
     _pdfOutput = dynamic_cast<PdfDC*>(&dc) != nullptr;
-    SetDrillSet(-1);
+    SetDrillSet(cdz::kCurrentSet);
     const wxSize size = dc.GetSize();
     SetPageSize(size.x, size.y);
     dc.SetBackground(*wxWHITE_BRUSH);
@@ -79,7 +80,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
         dc.SetUserScale(sx, sy);
     }
     prv_DrawHeader(dc, h10);
-    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     const bool locked = subset != nullptr && subset->IsPageViewLocked();
     if (IsOnScreen() && locked) {
         DrawLockIcon(dc, h10);
@@ -141,7 +142,7 @@ void DrillPanel::prv_DrawHeader(wxDC& dc, int h10) {
 }
 
 void DrillPanel::prv_DrawNotes(wxDC& dc, int h10) {
-    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     const wxString notes = subset != nullptr ? subset->GetNotes() : wxString();
     const wxPageSetupDialogData& setup = GetPageSetup();
     const double p = _pixelsPerMM;
@@ -186,14 +187,14 @@ void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
     dc.SetUserScale(z, z);
     // Text goes by its top on every context here, so the content is drawn as for the screen.
     Gui::Instance()->DrawCanvasImage(&dc, false);
-    PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, -1, -1);
+    PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, cdz::kCurrentSet, cdz::kCurrentSubset);
     DrawTextBoxes(dc, false);
     DrawArrows(dc);
 }
 
 void DrillPanel::DrawArrows(wxDC& dc) {
     if (_drillSet == nullptr) return;
-    Subset* subset = _drillSet->GetSubset(-1);
+    Subset* subset = _drillSet->GetSubset(cdz::kCurrentSubset);
     if (subset == nullptr) return;
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
@@ -217,7 +218,7 @@ void DrillPanel::DrawArrows(wxDC& dc) {
 }
 
 void DrillPanel::DrawTextBoxes(wxDC& dc, bool /*pdf*/) {
-    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     if (subset == nullptr) return;
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);

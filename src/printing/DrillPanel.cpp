@@ -1,3 +1,4 @@
+#include "foundation/Ids.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
 
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -376,7 +378,7 @@ wxRect DrillPanel::prv_BoxScreenRect(const DrillTextCtrlObj& box) const {
 }
 
 void DrillPanel::LayoutTextBoxes() {
-    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     if (subset == nullptr) return;
     std::vector<wxTextCtrl*> shown;
     for (DrillTextCtrlObj& box : subset->GetTextCtrlList()) {
@@ -424,7 +426,7 @@ void DrillPanel::OnPaint(wxPaintEvent& /*event*/) {
     DrawDrillPage(dc);
 }
 
-void DrillPanel::OnFocus(wxFocusEvent& /*event*/) { SetDrillSet(-1); }
+void DrillPanel::OnFocus(wxFocusEvent& /*event*/) { SetDrillSet(cdz::kCurrentSet); }
 
 void DrillPanel::OnSize(wxSizeEvent& event) {
     Refresh(true);
@@ -487,20 +489,23 @@ void DrillPanel::DelayedWXDraw() {
             return;
         }
     }
-    auto* thread = new wxDrawUpdateThread(_redrawState, kRedrawDelayMs);
+    auto thread = std::make_unique<wxDrawUpdateThread>(_redrawState, kRedrawDelayMs);
     // Running from here on, so that a page going before the thread starts still waits for it.
     SetThreadRunning(true);
     if (thread->Create() != wxTHREAD_NO_ERROR) {
-        delete thread;
+        thread.reset();
         SetThreadRunning(false);
         wxLogError("Can't create drillPanel thread!");
         return;
     }
     if (thread->Run() != wxTHREAD_NO_ERROR) {
-        delete thread;
+        thread.reset();
         SetThreadRunning(false);
         wxLogError("Can't start drillPanel thread!");
+        return;
     }
+    // A running detached thread deletes itself when it ends.
+    thread.release();
 }
 
 void DrillPanel::OnDeferredRedraw() {
@@ -547,7 +552,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
             return;
         }
     }
-    Subset* subset = sets->GetSubset(-1, -1);
+    Subset* subset = sets->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     // Arrow nodes.
     if (subset != nullptr) {
         for (const auto& arrow : subset->GetArrows()) {
@@ -624,7 +629,7 @@ void DrillPanel::MouseMotion(wxMouseEvent& event) {
     const wxString width = Gui::Instance()->GetReadablePosition(p, depth, false);
     sets->SetPositionText(width, depth);
     ToolSingleton* tools = ToolSingleton::Instance();
-    Subset* subset = sets->GetSubset(-1, -1);
+    Subset* subset = sets->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     if (event.RightIsDown()) {
         if (subset == nullptr || subset->IsPageViewLocked() || _drillSet == nullptr) return;
         if (tools->GetCurrentToolId() == 840) {
@@ -727,7 +732,7 @@ void DrillPanel::MiddleMouseDown(wxMouseEvent& event) {
 }
 
 void DrillPanel::MouseWheel(wxMouseEvent& event) {
-    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(-1, -1);
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     if (subset == nullptr || subset->IsPageViewLocked() || event.GetWheelDelta() == 0) return;
     float step = float(event.GetWheelRotation()) / float(event.GetWheelDelta()) / 15.0f;
     if (event.ControlDown()) step /= 20.0f;

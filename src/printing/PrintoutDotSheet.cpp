@@ -1,5 +1,6 @@
 #include "printing/PrintoutDotSheet.h"
 
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -60,7 +61,7 @@ bool ShortNames() {
 wxString SegmentTitle(DrillFrame* frame) {
     if (frame == nullptr) frame = GetDrillFrame();
     if (frame == nullptr) return wxString();
-    const ProductionSegment* segment = frame->GetProductionInfo().GetSegment(-1);
+    const ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     return segment != nullptr ? segment->GetTitle() : wxString();
 }
 

@@ -1,5 +1,6 @@
 #include "printing/ToolPrintDotSheet.h"
 
+#include "foundation/Ids.h"
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
@@ -263,10 +264,10 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
     _page = cdz::print::PagePanel();
     if (_page != nullptr) {
-        _handler = new DotSheetEventHandler(_page, _printout.get());
+        _handler = std::make_unique<DotSheetEventHandler>(_page, _printout.get());
         _handler->SetPage(_currentPage);
         _page->ShowNotesEditor(false);
-        _page->PushEventHandler(_handler);
+        _page->PushEventHandler(_handler.get());
         _page->Refresh(true);
         _page->Update();
     }
@@ -274,8 +275,8 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
 ToolPDSPanel::~ToolPDSPanel() {
     if (_page != nullptr && _handler != nullptr) {
-        _page->RemoveEventHandler(_handler);
-        delete _handler;
+        _page->RemoveEventHandler(_handler.get());
+        _handler.reset();
         _page->Refresh(true);
     }
 }
@@ -507,7 +508,8 @@ void ToolPDSPanel::OnButtonSavePdf(wxCommandEvent&) {
         return;
     }
     DrillFrame* frame = GetDrillFrame();
-    const ProductionSegment* segment = frame != nullptr ? frame->GetProductionInfo().GetSegment(-1) : nullptr;
+    const ProductionSegment* segment =
+        frame != nullptr ? frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment) : nullptr;
     const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + "_" + _("DotSheets") + ".pdf";
     wxString path = cdz::print::ChoosePdfPath(this, proposed);
     if (path.empty()) {

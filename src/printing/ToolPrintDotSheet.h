@@ -56,7 +56,7 @@ public:
     };
 
     PrintoutDotSheet* GetPrintout() const { return _printout.get(); }
-    DotSheetEventHandler* GetPageHandler() const { return _handler; }
+    DotSheetEventHandler* GetPageHandler() const { return _handler.get(); }
     int GetFirstPage() const { return _firstPage; }
     int GetLastPage() const { return _lastPage; }
     int GetCurrentPage() const { return _currentPage; }
@@ -93,7 +93,7 @@ private:
     bool prv_ConfirmOutput(bool forPrinting);
 
     std::unique_ptr<PrintoutDotSheet> _printout;
-    DotSheetEventHandler* _handler = nullptr;
+    std::unique_ptr<DotSheetEventHandler> _handler;
     DrillPanel* _page = nullptr;
     int _fontSize = 12;
     int _firstPage = 1, _lastPage = 1, _firstSelected = 1, _lastSelected = 1;

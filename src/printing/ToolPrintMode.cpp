@@ -24,6 +24,7 @@
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
+#include "foundation/Ids.h"
 
 #include <wx/clrpicker.h>
 #include <wx/log.h>
@@ -193,7 +194,7 @@ void ToolPMPanel::UpdateToolDisplay() {
     }
     _pageRange->ChangeValue(wxString::Format("%d - %d", _fromPage, _toPage));
     DrillSet* set = CurrentSet();
-    Subset* subset = set != nullptr ? set->GetSubset(-1) : nullptr;
+    Subset* subset = set != nullptr ? set->GetSubset(cdz::kCurrentSubset) : nullptr;
     _lock->SetValue(subset != nullptr && subset->IsPageViewLocked());
     for (int i = 0; i < 4; ++i) _pickers[i]->SetColour(_gui->GetColour(kColourIds[i]));
     _colourAll->SetValue(GlobalSettings::Instance()->IsColourAllPerformers());
@@ -235,7 +236,7 @@ void ToolPMPanel::OnButtonSetAllPageViews(wxCommandEvent&) {
 
 void ToolPMPanel::OnCheckLockPageView(wxCommandEvent&) {
     DrillSet* set = CurrentSet();
-    Subset* subset = set != nullptr ? set->GetSubset(-1) : nullptr;
+    Subset* subset = set != nullptr ? set->GetSubset(cdz::kCurrentSubset) : nullptr;
     if (subset == nullptr) return;
     RecordCurrentPage();
     subset->SetPageViewLocked(!subset->IsPageViewLocked());
@@ -263,13 +264,15 @@ void ToolPMPanel::OnButtonPasteView(wxCommandEvent&) {
     cdz::print::RefreshFrameViews();
 }
 
-void ToolPMPanel::OnButtonTextBoxTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(840); }
+void ToolPMPanel::OnButtonTextBoxTool(wxCommandEvent&) {
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintTxtCtrl);
+}
 
-void ToolPMPanel::OnButtonArrowTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(841); }
+void ToolPMPanel::OnButtonArrowTool(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintArrow); }
 
 void ToolPMPanel::OnButtonDotSheetTool(wxCommandEvent&) {
     if (DrillPanel* page = cdz::print::PagePanel()) page->ShowNotesEditor(false);
-    ToolSingleton::Instance()->PostSetTool(842);
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolPrintDotSheet);
 }
 
 void ToolPMPanel::OnButtonPrint(wxCommandEvent& event) {

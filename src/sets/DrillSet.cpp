@@ -52,7 +52,7 @@ Subset* DrillSet::GetSubset(int i) const {
         wxLogError("Subset::GetSubset _subsetList should never be empty!");
         _subsetList.push_back(new Subset);
     }
-    if (i == -1) {
+    if (i == cdz::kCurrentSubset) {
         i = _currentSubset;
     }
     if (!HasSubset(i)) {
@@ -103,23 +103,23 @@ int DrillSet::SplitSubsetAt(int count) {
 }
 
 void DrillSet::SetCurrentSubsetZoom(double x, double y) {
-    if (Subset* subset = GetSubset(-1)) {
+    if (Subset* subset = GetSubset(cdz::kCurrentSubset)) {
         subset->SetAuxPair({x, y});
     }
 }
 
 std::pair<double, double> DrillSet::GetPageZoom() const {
-    const Subset* subset = GetSubset(-1);
+    const Subset* subset = GetSubset(cdz::kCurrentSubset);
     return subset != nullptr ? subset->GetAuxPair() : std::pair<double, double>(0.1, 0.1);
 }
 
 VECTOR2 DrillSet::GetPageTranslation() const {
-    const Subset* subset = GetSubset(-1);
+    const Subset* subset = GetSubset(cdz::kCurrentSubset);
     return subset != nullptr ? subset->GetAuxPoint() : VECTOR2();
 }
 
 void DrillSet::SetPageTranslation(const VECTOR2& translation) {
-    if (Subset* subset = GetSubset(-1)) {
+    if (Subset* subset = GetSubset(cdz::kCurrentSubset)) {
         subset->SetAuxPoint(translation);
     }
 }
@@ -187,7 +187,7 @@ int DrillSet::GetTotalCounts() const {
 }
 
 int DrillSet::GetCountsForSubset(int i) const {
-    if (i == -1) {
+    if (i == cdz::kCurrentSubset) {
         i = _currentSubset;
     }
     if (!HasSubset(i)) {
@@ -275,7 +275,7 @@ Subset* DrillSet::GetPrintedSubset(int page, int* subsetIndex) const {
 }
 
 std::vector<DrillTextCtrlObj>& DrillSet::GetTextCtrlList(int i) {
-    if (i == -1) {
+    if (i == cdz::kCurrentSubset) {
         i = _currentSubset;
     }
     if (!HasSubset(i)) {
@@ -294,7 +294,7 @@ void DrillSet::AddForm(std::shared_ptr<Form> form) {
     const int currentSet = dls->GetCurrentSet(&currentSubset);
     dls->DeselectAllFormsExcept("");
 
-    Subset* subset = GetSubset(-1);
+    Subset* subset = GetSubset(cdz::kCurrentSubset);
     int number = 0;
     if (!subset->GetForms().empty() && subset->GetForms().back()) {
         std::istringstream words(subset->GetForms().back()->GetName());
@@ -310,11 +310,11 @@ void DrillSet::AddForm(std::shared_ptr<Form> form) {
 }
 
 std::shared_ptr<Form> DrillSet::GetFormByName(const std::string& name) const {
-    return GetSubset(-1)->GetFormByName(name);
+    return GetSubset(cdz::kCurrentSubset)->GetFormByName(name);
 }
 
 void DrillSet::RemoveFormByName(const std::string& name) {
-    auto& forms = GetSubset(-1)->GetForms();
+    auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     for (auto it = forms.begin(); it != forms.end(); ++it) {
         if (*it && (*it)->GetName() == name) {
             forms.erase(it);
@@ -324,7 +324,7 @@ void DrillSet::RemoveFormByName(const std::string& name) {
 }
 
 void DrillSet::RemoveSelectedForms() {
-    auto& forms = GetSubset(-1)->GetForms();
+    auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     for (int i = static_cast<int>(forms.size()) - 1; i >= 0; --i) {
         if (forms[i] && forms[i]->IsEditMode()) {
             forms.erase(forms.begin() + i);
@@ -333,7 +333,7 @@ void DrillSet::RemoveSelectedForms() {
 }
 
 void DrillSet::RemoveEmptyForms(int i) {
-    if (i == -1) {
+    if (i == cdz::kCurrentSubset) {
         i = _currentSubset;
     }
     if (HasSubset(i)) {
@@ -344,7 +344,7 @@ void DrillSet::RemoveEmptyForms(int i) {
 bool DrillSet::HasSelectedForm() const { return GetFirstSelectedForm() != nullptr; }
 
 std::shared_ptr<Form> DrillSet::GetFirstSelectedForm() const {
-    for (const auto& form : GetSubset(-1)->GetForms()) {
+    for (const auto& form : GetSubset(cdz::kCurrentSubset)->GetForms()) {
         if (form && form->IsSelected())
             return form;
     }
@@ -352,12 +352,12 @@ std::shared_ptr<Form> DrillSet::GetFirstSelectedForm() const {
 }
 
 bool DrillSet::HasFormInEditMode() const {
-    const auto& forms = GetSubset(-1)->GetForms();
+    const auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     return std::any_of(forms.begin(), forms.end(), [](const auto& form) { return form && form->IsEditMode(); });
 }
 
 void DrillSet::DeSelectAllForms(const std::string& name) {
-    const auto& forms = GetSubset(-1)->GetForms();
+    const auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     for (size_t i = 0; i < forms.size(); ++i) {
         if (!forms[i]) {
             wxLogWarning("DrillSet::DeSelectAllForms Form at %i doesn't exist", static_cast<int>(i));
@@ -370,13 +370,13 @@ void DrillSet::DeSelectAllForms(const std::string& name) {
 }
 
 void DrillSet::CollectFormsInRect(const WidgetExpand& rect, FormPod& pod) const {
-    GetSubset(-1)->CollectFormsInRect(rect, pod);
+    GetSubset(cdz::kCurrentSubset)->CollectFormsInRect(rect, pod);
 }
 
 void DrillSet::RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName) {
     wxLogStatus("DrillSet::RemovePerformerFromFormByName formName=%s, performerName=%s", wxString::FromUTF8(formName),
                 wxString::FromUTF8(performerName));
-    for (const auto& form : GetSubset(-1)->GetForms()) {
+    for (const auto& form : GetSubset(cdz::kCurrentSubset)->GetForms()) {
         if (form && form->GetName() == formName) {
             form->RemovePerformerByName(performerName);
         }
@@ -417,7 +417,7 @@ std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
 void DrillSet::DrawForms(int renderMode) {
     Painter& painter = Painter::Get();
     const bool formMode = ToolHandOver::Get().GetToolMode() == cdz::kToolModeForms;
-    const auto& forms = GetSubset(-1)->GetForms();
+    const auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     painter.PushName(0);
     if (formMode) {
         for (size_t i = 0; i < forms.size(); ++i) {
@@ -440,7 +440,7 @@ void DrillSet::DrawFocus(int renderMode) {
     if (renderMode != Painter::kRender) {
         return;
     }
-    Subset* subset = GetSubset(-1);
+    Subset* subset = GetSubset(cdz::kCurrentSubset);
     DrillTimeline* timeline = DrillSetListSingleton::GetInstance()->GetTimeline();
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     std::unique_ptr<Groups> instruments;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
@@ -32,7 +33,7 @@ public:
     void ClearSubsetList(bool all);
     bool HasSubset(int i) const { return i >= 0 && i < GetSubsetCount(); }
     int GetSubsetCount() const { return static_cast<int>(_subsetList.size()); }
-    Subset* GetSubset(int i = -1) const;
+    Subset* GetSubset(int i = cdz::kCurrentSubset) const;
     int GetCurrentSubset() const { return _currentSubset; }
     void SetCurrentSubset(int i);
     void SetCurrentSubsetSaving(int i);

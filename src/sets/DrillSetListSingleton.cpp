@@ -164,7 +164,7 @@ Subset* DrillSetListSingleton::GetSubsetForPosition(const SetCountPosition& posi
 }
 
 int DrillSetListSingleton::prv_ResolveSubset(int set, int subset) const {
-    if (subset != -1)
+    if (subset != cdz::kCurrentSubset)
         return subset;
     return prv_IsSet(set) ? _setList[set - 1]->GetCurrentSubset() : subset;
 }
@@ -465,7 +465,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
 
 void DrillSetListSingleton::DrawFocus(int renderMode) {
     if (!_setList.empty()) {
-        GetDrillSetAt(-1)->DrawFocus(renderMode);
+        GetDrillSetAt(cdz::kCurrentSet)->DrawFocus(renderMode);
     }
 }
 
@@ -557,10 +557,10 @@ wxString DrillSetListSingleton::GetSetSubsetLabel(int set, int subset) {
 }
 
 wxString DrillSetListSingleton::GetRehearsalMarkText(int set, int subset) {
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = _currentSet;
         subset = _setList.empty() ? 0 : GetDrillSetAt(set)->GetCurrentSubset();
-    } else if (subset == -1) {
+    } else if (subset == cdz::kCurrentSubset) {
         set = _currentSet;
         subset = GetDrillSetAt(set)->GetCurrentSubset();
     }
@@ -758,7 +758,7 @@ void DrillSetListSingleton::DeleteSubset(int set, int subset) {
 }
 
 void DrillSetListSingleton::SetCountsForSet(int set, int counts) {
-    if (set == -1 || set > GetNumberOfSets()) {
+    if (set == cdz::kCurrentSet || set > GetNumberOfSets()) {
         set = _currentSet;
     }
     if (!prv_IsSet(set)) {
@@ -780,7 +780,7 @@ void DrillSetListSingleton::SetCountsForSet(int set, int counts) {
 }
 
 void DrillSetListSingleton::SetSetCountsKeepingNext(int set, int counts) {
-    if (set == -1 || set > GetNumberOfSets()) {
+    if (set == cdz::kCurrentSet || set > GetNumberOfSets()) {
         set = _currentSet;
     }
     if (set <= 1) {
@@ -807,7 +807,9 @@ void DrillSetListSingleton::MoveSubsetStart(int newStartCount, int set, int subs
     SetCurrentSetAndSubset(set, subset, 0);
 }
 
-bool DrillSetListSingleton::IsCurrentCountSubsetStart() { return GetDrillSetAt(-1)->IsSubsetStart(_currentCount); }
+bool DrillSetListSingleton::IsCurrentCountSubsetStart() {
+    return GetDrillSetAt(cdz::kCurrentSet)->IsSubsetStart(_currentCount);
+}
 
 void DrillSetListSingleton::ConvertSetToSubset(int set, bool halt) {
     set = prv_ResolveSet(set);
@@ -948,7 +950,7 @@ void DrillSetListSingleton::DeselectAllFormsExcept(const std::string& name) {
     if (_setList.empty()) {
         return;
     }
-    GetDrillSetAt(-1)->DeSelectAllForms(name);
+    GetDrillSetAt(cdz::kCurrentSet)->DeSelectAllForms(name);
     if (name.empty()) {
         _pickNames.clear();
         _formSelection.RemoveAllForms();
@@ -1010,7 +1012,9 @@ void DrillSetListSingleton::RemoveFormFromSelection(const std::shared_ptr<Form>&
     UpdateFormWidgets(true);
 }
 
-bool DrillSetListSingleton::HasFormInEditMode() { return !_setList.empty() && GetDrillSetAt(-1)->HasFormInEditMode(); }
+bool DrillSetListSingleton::HasFormInEditMode() {
+    return !_setList.empty() && GetDrillSetAt(cdz::kCurrentSet)->HasFormInEditMode();
+}
 
 void DrillSetListSingleton::UpdateFormWidgets(bool resetRotate) {
     if (_formSelection.GetFormCount() == 1) {
@@ -1032,7 +1036,7 @@ void DrillSetListSingleton::UpdateFormWidgets(bool resetRotate) {
 
 void DrillSetListSingleton::SelectFormsInRect(const WidgetExpand& rect) {
     ClearFormSelection();
-    GetDrillSetAt(-1)->CollectFormsInRect(rect, _formSelection);
+    GetDrillSetAt(cdz::kCurrentSet)->CollectFormsInRect(rect, _formSelection);
     SetSelectedFormsEditMode();
 }
 
@@ -1049,7 +1053,7 @@ void DrillSetListSingleton::MoveSelectedForms(const VECTOR3& offset) {
 
 void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& names) {
     const bool control = FieldView::Get().GetModifiers() == wxMOD_CONTROL;
-    Subset* subset = _setList.empty() ? nullptr : GetDrillSetAt(-1)->GetSubset(-1);
+    Subset* subset = _setList.empty() ? nullptr : GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset);
     auto formAt = [subset](int index) -> std::shared_ptr<Form> {
         if (subset == nullptr || index < 0 || index >= static_cast<int>(subset->GetForms().size())) {
             return nullptr;
@@ -1110,7 +1114,7 @@ void DrillSetListSingleton::GenerateUndoForSelectedForms() {
 void DrillSetListSingleton::ProcessFormHover(int /*count*/, const std::vector<int>& names) {
     _pickForms = names;
     if (names.size() >= 2 && names[0] == Form::PICK_FORM && !_setList.empty()) {
-        const auto& forms = GetDrillSetAt(-1)->GetSubset(-1)->GetForms();
+        const auto& forms = GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset)->GetForms();
         if (names[1] >= 0 && names[1] < static_cast<int>(forms.size()) && forms[names[1]]) {
             forms[names[1]]->OnMouseOver(static_cast<int>(names.size()), names);
         }
@@ -1125,7 +1129,7 @@ void DrillSetListSingleton::DragSelection(double x, double y) {
     const int part = nameCount >= 2 ? _pickNames[1] : 0;
     const VECTOR3 point(static_cast<float>(x), static_cast<float>(y), 0.0f);
     if (_pickNames[0] == Form::PICK_FORM) {
-        const auto& forms = GetDrillSetAt(-1)->GetSubset(-1)->GetForms();
+        const auto& forms = GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset)->GetForms();
         if (part >= 0 && part < static_cast<int>(forms.size()) && forms[part]) {
             forms[part]->MovePickedPoint(x, y, nameCount, _pickNames);
         }
@@ -1159,7 +1163,7 @@ std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms(UAPasteForm
     if (IsClipboardEmpty() || _setList.empty()) {
         return pasted;
     }
-    DrillSet* set = GetDrillSetAt(-1);
+    DrillSet* set = GetDrillSetAt(cdz::kCurrentSet);
     for (int i = 0; i < _formClipboard.GetFormCount(); ++i) {
         if (std::shared_ptr<Form> form = _formClipboard.GetFormAt(i)) {
             std::shared_ptr<Form> copy = form->Clone();
@@ -1409,7 +1413,7 @@ void DrillSetListSingleton::LoadLegacyForms(cdz::files::CheckedTextIArchive& ar)
         return;
     }
     for (DrillSet* set : _setList) {
-        Subset* subset = set->GetSubset(-1);
+        Subset* subset = set->GetSubset(cdz::kCurrentSubset);
         subset->DeleteForms();
         int count = 0;
         ar >> count;
@@ -1474,7 +1478,7 @@ void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
 // A form hit reads [201, index]; the rotate handle of selected forms (902) is drawn here once it can draw.
 void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
     Painter& painter = Painter::Get();
-    DrillSet* set = GetDrillSetAt(-1);
+    DrillSet* set = GetDrillSetAt(cdz::kCurrentSet);
     if (set == nullptr || !GlobalSettings::Instance()->GetCurrentDisplaySettings().IsShowForms()) {
         return;
     }
@@ -1500,7 +1504,7 @@ void DrillSetListSingleton::DeleteSelectedForms() {
         deleted.AddForm(_formSelection.GetFormAt(i));
     }
     UndoSingleton::Instance()->AddAction(new UAPasteForms(set, subset, &deleted, false));
-    GetDrillSetAt(-1)->RemoveSelectedForms();
+    GetDrillSetAt(cdz::kCurrentSet)->RemoveSelectedForms();
     _formSelection.RemoveAllForms();
     DeselectAllFormsExcept("");
     UpdateFormWidgets(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "forms/FormPod.h"
@@ -100,8 +101,8 @@ public:
     void SetCountInCurrentSubset(int count);
     void StepCountForward();
     void StepCountBack();
-    void SetTempo(float tempo, int set = -1);
-    float GetTempo(int set = -1) const;
+    void SetTempo(float tempo, int set = cdz::kCurrentSet);
+    float GetTempo(int set = cdz::kCurrentSet) const;
     void SetStartingSet(int n);
     void RefreshTimeline();
 
@@ -224,7 +225,7 @@ private:
     friend class boost::serialization::access;
 
     bool prv_IsSet(int set) const { return set >= 1 && set <= GetNumberOfSets(); }
-    int prv_ResolveSet(int set) const { return set == -1 ? _currentSet : set; }
+    int prv_ResolveSet(int set) const { return set == cdz::kCurrentSet ? _currentSet : set; }
     int prv_ResolveSubset(int set, int subset) const;
     bool prv_IsHalt(int set, int subset) const;
     bool prv_IsMergeSubsetHalts() const;

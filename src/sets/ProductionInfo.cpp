@@ -1,3 +1,4 @@
+#include "foundation/Ids.h"
 #include "sets/ProductionInfo.h"
 
 #include <boost/serialization/vector.hpp>
@@ -27,7 +28,7 @@ ProductionInfo& ProductionInfo::operator=(const ProductionInfo& other) {
 }
 
 ProductionSegment* ProductionInfo::GetSegment(int index) const {
-    const bool current = index == -1;
+    const bool current = index == cdz::kCurrentSegment;
     if (current) {
         index = _currentSegment;
     }
@@ -118,7 +119,7 @@ bool ProductionInfo::MoveSegmentUp(int loc) {
 }
 
 bool ProductionInfo::IsSegmentNameUnique(const wxString& name, int index) {
-    if (index == -1) {
+    if (index == cdz::kCurrentSegment) {
         index = _currentSegment;
     }
     if (name.empty()) {

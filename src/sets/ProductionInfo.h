@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "files/CheckedTextIArchive.h"
 #include "files/TextOArchive.h"
 #include "foundation/JsonValue.h"
@@ -22,8 +23,8 @@ public:
     ProductionInfo(const ProductionInfo& other);
     ProductionInfo& operator=(const ProductionInfo& other);
 
-    // The segment at index (-1: the current one), or null outside the list.
-    ProductionSegment* GetSegment(int index = -1) const;
+    // The segment at index (kCurrentSegment: the current one), or null outside the list.
+    ProductionSegment* GetSegment(int index = cdz::kCurrentSegment) const;
     // The segment at index, or null outside the list (-1 is no index here).
     ProductionSegment* GetSegmentAt(int index) const;
     int GetSegmentCount() const { return static_cast<int>(_segmentList.size()); }

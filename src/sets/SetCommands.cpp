@@ -1,5 +1,6 @@
 #include "sets/SetCommands.h"
 
+#include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
@@ -26,7 +27,7 @@ bool SetCommands::DeleteSet(int set, int subset, bool adjustTimeline, bool keepP
     }
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet();
     }
     if (subset > 0) {
@@ -63,7 +64,7 @@ bool SetCommands::DeleteSet(int set, int subset, bool adjustTimeline, bool keepP
 
 bool SetCommands::InsertSubset(int set, int /*subset*/, int count) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set == -1) {
+    if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet();
     }
     if (set < 1 || set > sets->GetNumberOfSets()) {

@@ -28,6 +28,7 @@
 #include "undo/UACreatePerformerEvent.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAMoveCountEvents.h"
+#include "view/CommandIds.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/MotionControl.h"
@@ -54,18 +55,18 @@ namespace {
 DrillSetListSingleton* TimelineSets() { return DrillSetListSingleton::GetInstance(); }
 
 // Command ids the panel's buttons share with the frame's menus.
-constexpr int kNextSet = 100;
-constexpr int kPreviousSet = 101;
-constexpr int kGoToStart = 102;
-constexpr int kGoToEnd = 103;
-constexpr int kPlay = 104;
-constexpr int kAddSet = 300;
-constexpr int kDeleteSet = 301;
-constexpr int kCreateSubset = 304;
-constexpr int kPrependSet = 1214;
-constexpr int kLoop = 1221;
-constexpr int kTortoise = 1219;
-constexpr int kHare = 1220;
+constexpr int kNextSet = cdz::kCmdNextSet;
+constexpr int kPreviousSet = cdz::kCmdPreviousSet;
+constexpr int kGoToStart = cdz::kCmdFirstSet;
+constexpr int kGoToEnd = cdz::kCmdLastSet;
+constexpr int kPlay = cdz::kCmdPlayRange;
+constexpr int kAddSet = cdz::kCmdAddSet;
+constexpr int kDeleteSet = cdz::kCmdDeleteSet;
+constexpr int kCreateSubset = cdz::kCmdInsertSubset;
+constexpr int kPrependSet = cdz::kCmdPrependSet;
+constexpr int kLoop = cdz::kCmdLoop;
+constexpr int kTortoise = cdz::kCmdTurtleSpeed;
+constexpr int kHare = cdz::kCmdBunnySpeed;
 constexpr int kMetronome = 1212;
 constexpr int kAdjustFollowing = 1222;
 constexpr int kSnap = 1205;

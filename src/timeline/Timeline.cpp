@@ -13,6 +13,7 @@
 #include "undo/UAMoveSetFlag.h"
 #include "undo/UAMoveSubset.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
 #include "view/InterfaceBitmaps.h"
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 const wxColour kSetFlag(179, 0, 0);
@@ -91,7 +93,7 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
 
 Timeline::~Timeline() {
     ClearRubberBandSelection();
-    delete _tipTimer;
+    _tipTimer.reset();
 }
 
 void Timeline::prv_RebuildBackground() {
@@ -437,7 +439,7 @@ void Timeline::ShowPositionTip() {
         label->SetFont(wxFont(wxFontInfo(wxSize(0, 16)).Bold()));
         sizer->Add(label, 1, wxEXPAND | wxALL, 5);
         _tipWindow->SetSizer(sizer);
-        _tipTimer = new wxTimer(this, 0);
+        _tipTimer = std::make_unique<wxTimer>(this, 0);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (_tipWindow != nullptr) {
                 _tipWindow->Hide();
@@ -973,7 +975,7 @@ void Timeline::prv_OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (event.GetKeyCode() == WXK_SPACE) {
-        wxCommandEvent play(wxEVT_MENU, 104);
+        wxCommandEvent play(wxEVT_MENU, cdz::kCmdPlayRange);
         wxPostEvent(_panel->GetParent(), play);
         return;
     }

@@ -95,7 +95,7 @@ private:
     int _draggedSetFlag = 1;
     long _draggedSetTime = 0;
     wxWindow* _tipWindow = nullptr;
-    wxTimer* _tipTimer = nullptr;
+    std::unique_ptr<wxTimer> _tipTimer;
     std::unique_ptr<wxMenu> _contextMenu;
     PerformanceEventRect* _contextRect = nullptr;
     bool _selecting = false;

@@ -72,7 +72,7 @@ ToolPanel::~ToolPanel() {
 void ToolPanel::prv_CreateSlider() {
     InterfaceBitmaps* images = InterfaceBitmaps::Instance();
     _slider = new wxSkinSlider(this, wxID_ANY, 0, 0, 100, wxPoint(kContentWidth, 0),
-                               wxSize(kSliderWidth, std::max(1, GetClientSize().y)), wxSL_VERTICAL | wxBORDER_NONE,
+                               wxSize(kSliderWidth, std::max(1, GetClientSize().y)), long(wxSL_VERTICAL) | wxBORDER_NONE,
                                "wxSkinSlider");
     _slider->SetNormalState(images->vSliderImages[0]);
     _slider->SetPressedState(images->vSliderImages[1]);

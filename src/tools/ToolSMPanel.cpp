@@ -342,7 +342,7 @@ void ToolSMPanel::prv_CreateProductionFromLoaded() {
     if (PanelTimeline* timeline = frame->GetPanelTimeline()) {
         timeline->Reset();
     }
-    if (const ProductionSegment* segment = _production->GetSegment(-1);
+    if (const ProductionSegment* segment = _production->GetSegment(cdz::kCurrentSegment);
         segment != nullptr && !segment->GetMusicPath().empty() && wxFileName::FileExists(segment->GetMusicPath())) {
         wxString error;
         if (!DrillMediaCtrl::Instance()->Load(segment->GetMusicPath(), &error)) {
@@ -350,7 +350,7 @@ void ToolSMPanel::prv_CreateProductionFromLoaded() {
         }
     }
     frame->SetHasFile(false);
-    if (const ProductionSegment* segment = _production->GetSegment(-1)) {
+    if (const ProductionSegment* segment = _production->GetSegment(cdz::kCurrentSegment)) {
         frame->SetTitle("Cadenzia ~ " + segment->GetTitle());
     }
     sets->SetCurrentSetAndCount(1, 0);

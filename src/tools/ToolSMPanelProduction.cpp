@@ -84,7 +84,7 @@ bool ToolSMPanel::LoadExternalProduction() {
         return false;
     }
     const wxFileName chosen(path);
-    if (ProductionSegment* current = _production->GetSegment(-1)) {
+    if (ProductionSegment* current = _production->GetSegment(cdz::kCurrentSegment)) {
         current->SetDirectory(chosen.GetPath(wxPATH_GET_VOLUME));
         current->SetFilename(chosen.GetFullName());
     }
@@ -96,7 +96,7 @@ bool ToolSMPanel::LoadExternalProduction() {
         for (int k = 1;; ++k) {
             const wxString title = name + wxString::Format("(%d)", k);
             if (_production->GetSegmentIndexByName(title) == -1) {
-                _production->GetSegment(-1)->SetTitle(title);
+                _production->GetSegment(cdz::kCurrentSegment)->SetTitle(title);
                 break;
             }
         }

@@ -2,6 +2,7 @@
 #include "dialogs/DialogExport.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/myStaticText.h"
+#include "view/CommandIds.h"
 
 #include <wx/checklst.h>
 #include "foundation/AdministrationSettings.h"
@@ -119,7 +120,7 @@ protected:
         prompts->AnswerFile(drill);
         prompts->AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
         prompts->AnswerFile(show);
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         frame->GetEventHandler()->ProcessEvent(save);
     }
 
@@ -145,7 +146,7 @@ TEST_F(FrameFiles, SaveAsThenOpenBringsTheDrillBackUnderItsName) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ New Drill");
 
     prompts->AnswerFile(Drills("Opener.drl"));
-    wxCommandEvent open(wxEVT_MENU, 5000);
+    wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
     frame->GetEventHandler()->ProcessEvent(open);
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
@@ -156,7 +157,7 @@ TEST_F(FrameFiles, SaveAsThenOpenBringsTheDrillBackUnderItsName) {
     // A named drill saves over its own file without asking for any name.
     const size_t asked = prompts->Asked().size();
     UndoSingleton::Instance()->SetSaved(false);
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     frame->GetEventHandler()->ProcessEvent(save);
     EXPECT_EQ(prompts->Asked().size(), asked);
     EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
@@ -179,14 +180,14 @@ TEST_F(FrameFiles, OpenAndSaveKeepTheSegmentsStartingSet) {
     frame->NewDrill();
 
     prompts->AnswerFile(Drills("Third.drl"));
-    wxCommandEvent open(wxEVT_MENU, 5000);
+    wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
     frame->GetEventHandler()->ProcessEvent(open);
     ASSERT_EQ(frame->GetTitle(), "Cadenzia ~ Third.drl");
     EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetStartingSet(), 3);
     EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetStartingSet(), 3);
 
     UndoSingleton::Instance()->SetSaved(false);
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     frame->GetEventHandler()->ProcessEvent(save);
     ProductionSegment written;
     ASSERT_TRUE(DrillDocument::ReadSegment(Drills("Third.drl"), written));
@@ -300,7 +301,7 @@ TEST_F(FrameFiles, OpenRefusesShowFilesAndUnknownExtensions) {
         std::ofstream(Drills(c.name).ToStdString()) << "x";
         prompts->AnswerFile(Drills(c.name));
         prompts->AnswerMessage(wxOK);
-        wxCommandEvent open(wxEVT_MENU, 5000);
+        wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
         frame->GetEventHandler()->ProcessEvent(open);
         EXPECT_TRUE(prompts->Asked().back().message.StartsWith(c.message)) << c.name;
     }
@@ -418,7 +419,7 @@ TEST_F(FrameFiles, AFileThatCannotBeReadKeepsTheOpenDrill) {
         prompts->AnswerMessage(wxNO);  // do not save the open drill first
         prompts->AnswerFile(Drills(c.name));
         prompts->AnswerMessage(wxOK);
-        wxCommandEvent open(wxEVT_MENU, 5000);
+        wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
         frame->GetEventHandler()->ProcessEvent(open);
         const auto& shown = prompts->Asked().back();
         EXPECT_EQ(shown.caption, "Cadenzia Error") << c.name;
@@ -432,7 +433,7 @@ TEST_F(FrameFiles, AFileThatCannotBeReadKeepsTheOpenDrill) {
         EXPECT_LE(log.Count(wxLOG_Error), 2) << c.name << ":\n" << log.Lines(wxLOG_Error);
     }
     // Still the drill it was: saving writes it back to its own file.
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     frame->GetEventHandler()->ProcessEvent(save);
     EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
     frame->NewDrill();
@@ -474,7 +475,7 @@ TEST_F(FrameFiles, AFailedOpenOverAnEditedDrillKeepsItsBytesAndItsUndo) {
         prompts->AnswerMessage(wxNO);  // do not save the open drill first
         prompts->AnswerFile(Drills(name));
         prompts->AnswerMessage(wxOK);
-        wxCommandEvent open(wxEVT_MENU, 5000);
+        wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
         frame->GetEventHandler()->ProcessEvent(open);
         EXPECT_EQ(prompts->Asked().back().caption, "Cadenzia Error") << name;
         EXPECT_EQ(bytes(), edited) << name;
@@ -502,10 +503,11 @@ TEST_F(FrameFiles, AFailedOpenOverAnEditedDrillKeepsItsBytesAndItsUndo) {
 // recovered drill is unsaved work until the user saves it.
 TEST_F(FrameFiles, AutosaveWritesOnlyUnsavedChangesAndRecoveryReopensThem) {
     cdz::test::ManualClock clock;
-    wxCommandEvent start(wxEVT_MENU, 337);
+    wxCommandEvent start(wxEVT_MENU, cdz::kCmdInit);
     frame->GetEventHandler()->ProcessEvent(start);
     const wxString autosave = frame->GetAutoSaveFilePath();
-    wxTimerEvent tick;
+    wxTimer timer;
+    wxTimerEvent tick(timer);
     prompts->AnswerDialog(nullptr);  // the start's new-drill wizard, cancelled
     // Another window of the desktop holds the focus.
     auto* other = new wxFrame(nullptr, wxID_ANY, "another program");
@@ -564,14 +566,14 @@ namespace {
 TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) {
     MakeDrill();
     prompts->AnswerFile(Drills("export"));
-    wxCommandEvent exportJson(wxEVT_MENU, 16012);
+    wxCommandEvent exportJson(wxEVT_MENU, cdz::kCmdExportJson);
     frame->GetEventHandler()->ProcessEvent(exportJson);
     ASSERT_TRUE(wxFileExists(Drills("export.json")));
     const JsonValue exported = JsonValue::parse(ReadAll(Drills("export.json")));
     ASSERT_EQ(exported["setData"].size(), 1u);
 
     // The unsaved drill is offered for saving; Cancel keeps it and imports nothing.
-    wxCommandEvent importJson(wxEVT_MENU, 16013);
+    wxCommandEvent importJson(wxEVT_MENU, cdz::kCmdImportJson);
     prompts->AnswerMessage(wxCANCEL);
     frame->GetEventHandler()->ProcessEvent(importJson);
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Warning: Some changes have not been saved,"));
@@ -619,7 +621,7 @@ TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) 
     EXPECT_FALSE(frame->HasFile());
     const size_t asked = prompts->Asked().size();
     prompts->AnswerFile(wxEmptyString);  // the save dialog, cancelled
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     frame->GetEventHandler()->ProcessEvent(save);
     ASSERT_EQ(prompts->Asked().size(), asked + 1);
     EXPECT_EQ(prompts->Asked().back().caption, "Save Drill As");
@@ -646,7 +648,7 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
 
     prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
     prompts->AnswerMessage(wxOK);  // export complete
-    wxCommandEvent exportShow(wxEVT_MENU, 16011);
+    wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
     frame->GetEventHandler()->ProcessEvent(exportShow);
     ASSERT_TRUE(wxFileExists(archive));
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"));
@@ -747,7 +749,7 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     });
     prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
     prompts->AnswerMessage(wxOK);  // export complete
-    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    wxCommandEvent exportProduction(wxEVT_MENU, cdz::kCmdExportProduction);
     frame->GetEventHandler()->ProcessEvent(exportProduction);
     ASSERT_FALSE(labels.empty());
     EXPECT_TRUE(labels[0].StartsWith("Production 1: ")) << labels[0];
@@ -831,7 +833,7 @@ TEST_F(FrameFiles, ExportDialogWritesOnlyTheTickedItems) {
     prompts->AnswerFile("");
     prompts->AnswerFile(home + "/only.cadenzia");
     prompts->AnswerMessage(wxOK);
-    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    wxCommandEvent exportProduction(wxEVT_MENU, cdz::kCmdExportProduction);
     frame->GetEventHandler()->ProcessEvent(exportProduction);
     // A lower-case extension is not the archive's own: it is added.
     const wxString archive = home + "/only.cadenzia.Cadenzia";
@@ -861,7 +863,7 @@ TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
     MakeDrill();
     prompts->AnswerMessage(wxNO);
     prompts->AnswerMessage(wxOK);
-    wxCommandEvent exportProduction(wxEVT_MENU, 16010);
+    wxCommandEvent exportProduction(wxEVT_MENU, cdz::kCmdExportProduction);
     frame->GetEventHandler()->ProcessEvent(exportProduction);
     ASSERT_GE(prompts->Asked().size(), 2u);
     EXPECT_TRUE(prompts->Asked()[prompts->Asked().size() - 2].message.StartsWith(
@@ -875,7 +877,7 @@ TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
     std::ofstream(Drills("plain").ToStdString()) << "a file, not a folder";
     prompts->AnswerFile(Drills("plain/show"));
     prompts->AnswerMessage(wxOK);
-    wxCommandEvent exportShow(wxEVT_MENU, 16011);
+    wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
     frame->GetEventHandler()->ProcessEvent(exportShow);
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);

@@ -15,6 +15,8 @@
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
@@ -39,7 +41,7 @@ protected:
 
     // Runs the deferred start-up work the application queues.
     void RunDeferredStart() {
-        wxCommandEvent start(wxEVT_MENU, 337);
+        wxCommandEvent start(wxEVT_MENU, cdz::kCmdInit);
         _frame->GetEventHandler()->ProcessEvent(start);
     }
 
@@ -48,7 +50,7 @@ protected:
 
 TEST_F(MainFrame, DeferredStartClearsTheCleanExitFlagAtOnce) {
     EXPECT_EQ(GetDrillFrame(), _frame);
-    EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), 702);
+    EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), cdz::kView2D);
     // The main panel's start: one set of one eight-count subset, set 1 count 0 current.
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     EXPECT_EQ(sets->GetNumberOfSets(), 1);
@@ -169,7 +171,7 @@ TEST_F(MainFrame, CloseAsksToSaveAndKeepsTheAutosaveFileUnlessTheDrillMayGo) {
     EXPECT_TRUE(Gui::HasInstance());
     EXPECT_TRUE(wxFileExists(autosave));
     EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
-    EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), 702);
+    EXPECT_EQ(_frame->GetPanelMain()->GetViewMode(), cdz::kView2D);
 
     // Yes with a save that did not write the drill (the save-as dialog cancelled):
     // the drill is not dropped.

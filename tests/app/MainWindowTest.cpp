@@ -25,6 +25,9 @@
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
+#include "foundation/FieldSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -92,14 +95,14 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     }
     // Without the cascade switch the Performer menu ends with Follow Leader (12 entries).
     EXPECT_EQ(bar->GetMenu(5)->GetMenuItemCount(), 12u);
-    EXPECT_EQ(bar->FindItem(832), nullptr);
-    EXPECT_TRUE(MenuChecked(1101));
-    EXPECT_TRUE(MenuChecked(702));
-    EXPECT_TRUE(MenuChecked(50));
-    EXPECT_TRUE(MenuChecked(413));
-    EXPECT_TRUE(MenuChecked(1150));
-    EXPECT_EQ(bar->FindItem(5003)->GetItemLabelText(), "Save");
-    std::unique_ptr<wxAcceleratorEntry> saveKey(bar->FindItem(5003)->GetAccel());
+    EXPECT_EQ(bar->FindItem(cdz::kToolCascade), nullptr);
+    EXPECT_TRUE(MenuChecked(cdz::kToolModePerformers));
+    EXPECT_TRUE(MenuChecked(cdz::kView2D));
+    EXPECT_TRUE(MenuChecked(cdz::kCmdLighting));
+    EXPECT_TRUE(MenuChecked(FieldSettings::kSnapWhole));
+    EXPECT_TRUE(MenuChecked(cdz::kCmdSelectRectangle));
+    EXPECT_EQ(bar->FindItem(cdz::kCmdSave)->GetItemLabelText(), "Save");
+    std::unique_ptr<wxAcceleratorEntry> saveKey(bar->FindItem(cdz::kCmdSave)->GetAccel());
     ASSERT_NE(saveKey, nullptr);
     EXPECT_EQ(saveKey->GetKeyCode(), 'S');
 
@@ -111,40 +114,44 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
             EXPECT_TRUE(image.IsOk()) << "button " << id;
         }
     }
-    EXPECT_EQ(buttons.count(832), 0u);
+    EXPECT_EQ(buttons.count(cdz::kToolCascade), 0u);
     ASSERT_NE(frame->GetInfoPanel(), nullptr);
     EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Pace: ");
 }
 
 // Commands whose feature is not built are in the menus and bars but disabled.
 TEST_F(MainWindow, CommandsWithoutTheirFeatureAreDisabled) {
-    for (int id : {105}) {
+    for (int id : {cdz::kCmdPlayAll}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
     }
-    for (int id : {5002, 5000, 5003, 5004, 5012, 5010, 5013, 330, 331, 16016, 16017, 300, 301, 304, 5037, 811}) {
+    for (int id : std::initializer_list<int>{cdz::kCmdNewDrill, cdz::kCmdOpen, cdz::kCmdSave, cdz::kCmdSaveAs,
+                                             cdz::kCmdPageSetup, cdz::kCmdPrint, cdz::kCmdPrintPreview,
+                                             cdz::kCmdPreviewDotSheets, cdz::kCmdPrintToPdf, cdz::kCmdLanguage,
+                                             cdz::kCmdLogSetData, cdz::kCmdAddSet, cdz::kCmdDeleteSet,
+                                             cdz::kCmdInsertSubset, cdz::kCmdSelectAll, cdz::kToolFormLine}) {
         EXPECT_TRUE(MenuEnabled(id)) << id;
     }
     // Nothing to undo yet: the Edit items and the bar's buttons agree.
-    EXPECT_FALSE(MenuEnabled(5007));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdUndo));
     frame->UpdateUndoButtons();
-    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(5007)->IsEnabled());
+    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(cdz::kCmdUndo)->IsEnabled());
 }
 
 TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) {
     MainToolbar* bar = frame->GetMainToolbar();
-    const ToolButtonEntry& line = bar->GetButtons().at(811);
+    const ToolButtonEntry& line = bar->GetButtons().at(cdz::kToolFormLine);
     const auto pixel = [&] {
         const wxImage shown = line.button->GetBitmapLabel().ConvertToImage();
         return wxColour(shown.GetRed(4, 19), shown.GetGreen(4, 19), shown.GetBlue(4, 19));
     };
     const wxColour off = pixel();
-    bar->HighlightTool(811, true);
+    bar->HighlightTool(cdz::kToolFormLine, true);
     EXPECT_NE(pixel(), off);
-    bar->HighlightTool(811, false);
+    bar->HighlightTool(cdz::kToolFormLine, false);
     EXPECT_EQ(pixel(), off);
 
     cdz::test::LogCapture log;
-    bar->HighlightTool(899, true);
+    bar->HighlightTool(cdz::kToolWelcome, true);
     bar->HighlightTool(0, false);
     EXPECT_EQ(log.Count(wxLOG_Warning), 2);
     EXPECT_TRUE(log.Contains("MainToolbar::HighlightTool Button map does not contain key"));
@@ -152,49 +159,49 @@ TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) 
 
 TEST_F(MainWindow, ToggleGroupsBehaveAsRadioButtonsAndDisplayTogglesMirrorTheSettings) {
     ToggleToolbar* bar = frame->GetToggleToolbar();
-    bar->SetViewMode(701);
-    EXPECT_TRUE(bar->IsToggleOn(701));
-    EXPECT_FALSE(bar->IsToggleOn(700));
-    EXPECT_FALSE(bar->IsToggleOn(702));
-    bar->SetSelectionMode(1152);
+    bar->SetViewMode(cdz::kView3D);
+    EXPECT_TRUE(bar->IsToggleOn(cdz::kView3D));
+    EXPECT_FALSE(bar->IsToggleOn(cdz::kViewPrintLayout));
+    EXPECT_FALSE(bar->IsToggleOn(cdz::kView2D));
+    bar->SetSelectionMode(cdz::kCmdSelectProximity);
     bar->SyncToggles();
-    EXPECT_TRUE(bar->IsToggleOn(701)) << "syncing the display toggles leaves the groups alone";
-    EXPECT_TRUE(bar->IsToggleOn(1152));
+    EXPECT_TRUE(bar->IsToggleOn(cdz::kView3D)) << "syncing the display toggles leaves the groups alone";
+    EXPECT_TRUE(bar->IsToggleOn(cdz::kCmdSelectProximity));
 
     // The performer-detail toggle steps full, marker, simple and shows on only for full.
     DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
     display.SetPerformerStyle(41);
     bar->SyncToggles();
-    EXPECT_FALSE(bar->IsToggleOn(327));
-    Command(327, wxEVT_TOGGLEBUTTON);
+    EXPECT_FALSE(bar->IsToggleOn(cdz::kCmdTogglePerformerStyle));
+    Command(cdz::kCmdTogglePerformerStyle, wxEVT_TOGGLEBUTTON);
     EXPECT_EQ(display.GetPerformerStyle(), 40);
-    EXPECT_TRUE(bar->IsToggleOn(327));
-    Command(327, wxEVT_TOGGLEBUTTON);
+    EXPECT_TRUE(bar->IsToggleOn(cdz::kCmdTogglePerformerStyle));
+    Command(cdz::kCmdTogglePerformerStyle, wxEVT_TOGGLEBUTTON);
     EXPECT_EQ(display.GetPerformerStyle(), 42);
-    EXPECT_FALSE(bar->IsToggleOn(327));
+    EXPECT_FALSE(bar->IsToggleOn(cdz::kCmdTogglePerformerStyle));
 
     const bool grid = display.IsShowGrid();
-    Command(400, wxEVT_TOGGLEBUTTON);
+    Command(cdz::kCmdToggleGrid, wxEVT_TOGGLEBUTTON);
     EXPECT_EQ(display.IsShowGrid(), !grid);
-    EXPECT_EQ(bar->IsToggleOn(400), !grid);
+    EXPECT_EQ(bar->IsToggleOn(cdz::kCmdToggleGrid), !grid);
 }
 
 TEST_F(MainWindow, ViewAndToolModesFollowTheirCommands) {
-    Command(701, wxEVT_TOGGLEBUTTON);
-    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), 701);
-    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(701));
-    EXPECT_TRUE(MenuChecked(701));
+    Command(cdz::kView3D, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kView3D));
+    EXPECT_TRUE(MenuChecked(cdz::kView3D));
     // The second 2D camera shows as 2D on the bar but reaches the main panel as it is.
     frame->SetViewMode(703, true);
-    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(702));
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kView2D));
 
-    Command(1102);
-    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1102);
-    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(1102));
-    EXPECT_TRUE(MenuChecked(1102));
-    Command(1151);
-    EXPECT_EQ(Gui::Instance()->GetSelectionType(), 1151);
-    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(1151));
+    Command(cdz::kToolModeForms);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kToolModeForms));
+    EXPECT_TRUE(MenuChecked(cdz::kToolModeForms));
+    Command(cdz::kCmdSelectLasso);
+    EXPECT_EQ(Gui::Instance()->GetSelectionType(), cdz::kCmdSelectLasso);
+    EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kCmdSelectLasso));
 }
 
 TEST_F(MainWindow, PaneMasksHideAndShowTheirGroups) {
@@ -227,14 +234,30 @@ struct AcceleratorCase {
 // Every key of the frame's own table reaches its command id.
 TEST_F(MainWindow, AcceleratorTableSendsEachKeyToItsCommand) {
     const AcceleratorCase cases[] = {
-        {wxMOD_CONTROL, '=', 1022},  {wxMOD_CONTROL, '+', 1022},       {wxMOD_CONTROL, '-', 1025},
-        {wxMOD_CONTROL, '_', 1025},  {wxMOD_CONTROL, WXK_NUMPAD_ADD, 1022}, {wxMOD_CONTROL, WXK_NUMPAD_SUBTRACT, 1025},
-        {wxMOD_CONTROL, '0', 1020},  {wxMOD_CONTROL, ')', 1020},       {wxMOD_CONTROL, '9', 1023},
-        {wxMOD_CONTROL, '(', 1023},  {wxMOD_CONTROL, WXK_NUMPAD0, 1020}, {wxMOD_CONTROL, WXK_NUMPAD9, 1023},
-        {wxMOD_CONTROL, WXK_SPACE, 1030}, {wxMOD_CONTROL, WXK_TAB, 1031}, {wxMOD_NONE, WXK_F5, 70},
-        {wxMOD_NONE, WXK_F6, 71},    {wxMOD_NONE, WXK_F7, 72},          {wxMOD_NONE, WXK_F8, 73},
-        {wxMOD_NONE, WXK_F9, 74},    {wxMOD_NONE, WXK_F10, 75},         {wxMOD_NONE, WXK_F11, 76},
-        {wxMOD_NONE, WXK_F12, 77},   {wxMOD_CONTROL, WXK_RIGHT, 1026}, {wxMOD_CONTROL, WXK_LEFT, 1027},
+        {wxMOD_CONTROL, '=', cdz::kCmdZoomInSmall},
+        {wxMOD_CONTROL, '+', cdz::kCmdZoomInSmall},
+        {wxMOD_CONTROL, '-', cdz::kCmdZoomOutSmall},
+        {wxMOD_CONTROL, '_', cdz::kCmdZoomOutSmall},
+        {wxMOD_CONTROL, WXK_NUMPAD_ADD, cdz::kCmdZoomInSmall},
+        {wxMOD_CONTROL, WXK_NUMPAD_SUBTRACT, cdz::kCmdZoomOutSmall},
+        {wxMOD_CONTROL, '0', cdz::kCmdZoomInLarge},
+        {wxMOD_CONTROL, ')', cdz::kCmdZoomInLarge},
+        {wxMOD_CONTROL, '9', cdz::kCmdZoomOutLarge},
+        {wxMOD_CONTROL, '(', cdz::kCmdZoomOutLarge},
+        {wxMOD_CONTROL, WXK_NUMPAD0, cdz::kCmdZoomInLarge},
+        {wxMOD_CONTROL, WXK_NUMPAD9, cdz::kCmdZoomOutLarge},
+        {wxMOD_CONTROL, WXK_SPACE, cdz::kCmdTogglePlayback},
+        {wxMOD_CONTROL, WXK_TAB, cdz::kCmdSwitchToolMode},
+        {wxMOD_NONE, WXK_F5, cdz::kCmdCameraPresetFirst},
+        {wxMOD_NONE, WXK_F6, cdz::kCmdCameraPresetFirst + 1},
+        {wxMOD_NONE, WXK_F7, cdz::kCmdCameraPresetFirst + 2},
+        {wxMOD_NONE, WXK_F8, cdz::kCmdCameraPresetFirst + 3},
+        {wxMOD_NONE, WXK_F9, cdz::kCmdCameraPresetFirst + 4},
+        {wxMOD_NONE, WXK_F10, cdz::kCmdCameraPresetFirst + 5},
+        {wxMOD_NONE, WXK_F11, cdz::kCmdCameraPresetFirst + 6},
+        {wxMOD_NONE, WXK_F12, cdz::kCmdCameraPresetFirst + 7},
+        {wxMOD_CONTROL, WXK_RIGHT, cdz::kCmdStepCountForward},
+        {wxMOD_CONTROL, WXK_LEFT, cdz::kCmdStepCountBack},
     };
     const wxAcceleratorTable* table = frame->GetAcceleratorTable();
     for (const AcceleratorCase& c : cases) {
@@ -246,24 +269,24 @@ TEST_F(MainWindow, AcceleratorTableSendsEachKeyToItsCommand) {
 }
 
 TEST_F(MainWindow, CountKeysStepAcrossSetsAndTabSwitchesTheSelectionMode) {
-    Command(300);  // a second set
+    Command(cdz::kCmdAddSet);  // a second set
     sets->SetCurrentSetAndCount(1, 7);
-    Command(1026);
+    Command(cdz::kCmdStepCountForward);
     EXPECT_EQ(sets->GetCurrentSet(), 2);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     sets->SetCurrentSetAndCount(1, 0);
-    Command(1027);
+    Command(cdz::kCmdStepCountBack);
     EXPECT_EQ(sets->GetCurrentSet(), 1);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
 
     // Ctrl+Tab in path mode goes to performers, not to forms.
-    frame->SetToolMode(1103);
-    Command(1031);
+    frame->SetToolMode(cdz::kToolModePaths);
+    Command(cdz::kCmdSwitchToolMode);
     wxTheApp->Yield();
-    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1101);
-    Command(1031);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModePerformers);
+    Command(cdz::kCmdSwitchToolMode);
     wxTheApp->Yield();
-    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), 1102);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms);
 }
 
 // Keys typed on the keyboard reach the menu's accelerators and the frame's own table.
@@ -291,25 +314,25 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     }
     EXPECT_EQ(sets->GetNumberOfSets(), before + 1);
     keyboard.Char(WXK_F6);
-    for (int i = 0; i < 20 && frame->GetPanelMain()->GetViewMode() != 701; ++i) {
+    for (int i = 0; i < 20 && frame->GetPanelMain()->GetViewMode() != cdz::kView3D; ++i) {
         wxMilliSleep(20);
         wxTheApp->Yield();
     }
-    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), 701);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
 }
 
 TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
     ASSERT_EQ(sets->GetNumberOfSets(), 1);
-    Command(300);
+    Command(cdz::kCmdAddSet);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
     EXPECT_EQ(sets->GetCurrentSet(), 2);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
 
     // Inside a set (the last set has no counts of its own), Add splits it at the current count.
-    Command(300);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(2, 3);
-    Command(300);
+    Command(cdz::kCmdAddSet);
     EXPECT_EQ(sets->GetNumberOfSets(), 4);
     EXPECT_EQ(sets->GetCountsForSet(2), 3);
     EXPECT_EQ(sets->GetCountsForSet(3), 5);
@@ -319,84 +342,84 @@ TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
 
 // Undo and Redo from the menu and the bar take the set commands back and forth.
 TEST_F(MainWindow, AddedAndDeletedSetsAreUndoneAndRedone) {
-    Command(300);
-    Command(300);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
     ASSERT_EQ(sets->GetNumberOfSets(), 3);
-    EXPECT_TRUE(MenuEnabled(5007));
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdUndo));
     frame->UpdateUndoButtons();
-    EXPECT_TRUE(frame->GetMainToolbar()->FindWindow(5007)->IsEnabled());
-    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(5008)->IsEnabled());
+    EXPECT_TRUE(frame->GetMainToolbar()->FindWindow(cdz::kCmdUndo)->IsEnabled());
+    EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(cdz::kCmdRedo)->IsEnabled());
 
-    Command(5007);
+    Command(cdz::kCmdUndo);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
-    Command(5007, wxEVT_BUTTON);
+    Command(cdz::kCmdUndo, wxEVT_BUTTON);
     EXPECT_EQ(sets->GetNumberOfSets(), 1);
-    EXPECT_FALSE(MenuEnabled(5007));
-    EXPECT_TRUE(MenuEnabled(5008));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdUndo));
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdRedo));
     frame->UpdateTitle();
     EXPECT_FALSE(frame->GetTitle().EndsWith(" *")) << "back at the saved point";
-    Command(5008);
+    Command(cdz::kCmdRedo);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
 
     sets->SetCurrentSetAndCount(1, 0);
-    Command(301);
+    Command(cdz::kCmdDeleteSet);
     EXPECT_EQ(sets->GetNumberOfSets(), 1);
-    Command(5007);
+    Command(cdz::kCmdUndo);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
     EXPECT_EQ(sets->GetCurrentCount(), 0) << "undo moves to the start of the subset";
 
     // Convert set 2 of three into a subset of set 1, and back with undo.
-    Command(300);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(2, 0);
-    ASSERT_TRUE(MenuEnabled(302));
-    Command(302);
+    ASSERT_TRUE(MenuEnabled(cdz::kCmdConvertSetToSubset));
+    Command(cdz::kCmdConvertSetToSubset);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
     EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
-    Command(5007);
+    Command(cdz::kCmdUndo);
     EXPECT_EQ(sets->GetNumberOfSets(), 3);
     EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 1);
 }
 
 TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
     cdz::test::LogCapture log;
-    Command(301);
+    Command(cdz::kCmdDeleteSet);
     EXPECT_EQ(sets->GetNumberOfSets(), 1);
     EXPECT_TRUE(log.Contains("DrillFrame::OnDeleteSet: Too few sets to delete"));
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
 
-    Command(300);
-    Command(300);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(2, 4);
-    Command(304);  // a subset from count 4
+    Command(cdz::kCmdInsertSubset);  // a subset from count 4
     ASSERT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 2);
     sets->SetCurrentSetAndCount(2, 5);
-    Command(301);
+    Command(cdz::kCmdDeleteSet);
     EXPECT_EQ(sets->GetNumberOfSets(), 3);
     EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 1);
     EXPECT_EQ(sets->GetCountsForSet(2), 8) << "the subset's counts pass to the one before it";
 }
 
 TEST_F(MainWindow, SetCommandsAreEnabledWhereTheyApply) {
-    Command(300);
-    Command(300);  // three sets, at set 3
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);  // three sets, at set 3
     sets->SetCurrentSetAndCount(1, 0);
-    EXPECT_FALSE(MenuEnabled(101));
-    EXPECT_TRUE(MenuEnabled(100));
-    EXPECT_FALSE(MenuEnabled(302)) << "not on set 1";
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdPreviousSet));
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdNextSet));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdConvertSetToSubset)) << "not on set 1";
     sets->SetCurrentSetAndCount(2, 0);
-    EXPECT_TRUE(MenuEnabled(302));
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdConvertSetToSubset));
     sets->SetCurrentSetAndCount(2, 1);
-    EXPECT_FALSE(MenuEnabled(302)) << "only at the first count";
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdConvertSetToSubset)) << "only at the first count";
     sets->SetCurrentSetAndCount(3, 0);
-    EXPECT_FALSE(MenuEnabled(302)) << "not on the last set";
-    EXPECT_FALSE(MenuEnabled(100));
-    EXPECT_FALSE(MenuEnabled(303));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdConvertSetToSubset)) << "not on the last set";
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdNextSet));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdConvertSubsetToSet));
 }
 
 TEST_F(MainWindow, SavedDrillReopensAndTheTitleShowsNameAndUnsavedMark) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
-    Command(300);
+    Command(cdz::kCmdAddSet);
     frame->UpdateTitle();
     EXPECT_TRUE(frame->GetTitle().EndsWith(" *")) << frame->GetTitle();
 
@@ -404,30 +427,30 @@ TEST_F(MainWindow, SavedDrillReopensAndTheTitleShowsNameAndUnsavedMark) {
     prompts.AnswerFile(drill);
     prompts.AnswerMessage(wxOK);
     prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "Show.Cdz");
-    Command(5004);
+    Command(cdz::kCmdSaveAs);
     frame->UpdateTitle();
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
 
-    Command(5002);  // saved: New asks nothing
+    Command(cdz::kCmdNewDrill);  // saved: New asks nothing
     EXPECT_EQ(sets->GetNumberOfSets(), 1);
     EXPECT_EQ(performers->GetPerformerCount(), 0);
 
-    Command(16002);  // the recent drill
+    Command(cdz::kCmdRecentFirst);  // the recent drill
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
     EXPECT_EQ(performers->GetPerformerCount(), 1);
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
-    EXPECT_EQ(frame->GetMenuBar()->FindItem(16002) != nullptr || MenuEnabled(5000), true);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(cdz::kCmdRecentFirst) != nullptr || MenuEnabled(cdz::kCmdOpen), true);
     frame->UpdateWindowUI();
-    ASSERT_NE(frame->GetRecentMenu()->FindItem(16002), nullptr) << "the recent list follows the save";
-    EXPECT_EQ(frame->GetRecentMenu()->FindItem(16002)->GetItemLabelText(), "Opener.drl");
+    ASSERT_NE(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst), nullptr) << "the recent list follows the save";
+    EXPECT_EQ(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst)->GetItemLabelText(), "Opener.drl");
 }
 
 // Every command that would drop the drill asks first; Cancel and a failed save keep it.
 TEST_F(MainWindow, SavePromptGuardsNewExitAndOpen) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
-    Command(300);
-    for (int id : {5002, 5000, 5006}) {
+    Command(cdz::kCmdAddSet);
+    for (int id : std::initializer_list<int>{cdz::kCmdNewDrill, cdz::kCmdOpen, cdz::kCmdExit}) {
         prompts.AnswerMessage(wxCANCEL);
         Command(id);
         EXPECT_EQ(sets->GetNumberOfSets(), 2) << id;
@@ -440,7 +463,7 @@ TEST_F(MainWindow, SavePromptGuardsNewExitAndOpen) {
     prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
     prompts.AnswerFile("");
     prompts.AnswerMessage(wxOK);  // the save failed
-    Command(5006);
+    Command(cdz::kCmdExit);
     EXPECT_FALSE(DrillFrame::IsShutDown());
     EXPECT_EQ(performers->GetPerformerCount(), 1);
     EXPECT_TRUE(prompts.Asked().back().message.StartsWith("The drill could not be saved"));
@@ -450,36 +473,36 @@ TEST_F(MainWindow, SavePromptGuardsNewExitAndOpen) {
 TEST_F(MainWindow, CopyPasteAndSelectAllActOnPerformersInPerformerMode) {
     auto a = performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
     auto b = performers->AddNewPerformer(5.0f, 2.0f, PerformerModels::kMaleModelName);
-    Command(300);  // set 2 copies the positions
-    EXPECT_FALSE(MenuEnabled(5032)) << "nothing selected";
-    EXPECT_FALSE(MenuEnabled(5033)) << "nothing copied";
-    Command(5037);
+    Command(cdz::kCmdAddSet);  // set 2 copies the positions
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdCopy)) << "nothing selected";
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdPaste)) << "nothing copied";
+    Command(cdz::kCmdSelectAll);
     EXPECT_EQ(performers->GetSelection(false)->GetCount(), 2);
     sets->SetCurrentSetAndCount(1, 0);
-    Command(5032);
-    EXPECT_TRUE(MenuEnabled(5033));
+    Command(cdz::kCmdCopy);
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdPaste));
 
     sets->SetCurrentSetAndCount(2, 0);
     a->SetFieldPosition(VECTOR3(9.0f, 9.0f, 0.0f), 2, 0);
     const int steps = UndoSingleton::Instance()->GetUndoCount();
-    Command(5033);
+    Command(cdz::kCmdPaste);
     EXPECT_FLOAT_EQ(a->GetPositionAt(2, 0)[0], 1.0f);
     EXPECT_FLOAT_EQ(a->GetPositionAt(2, 0)[1], 2.0f);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1) << "the paste is one step";
 
     // In path mode the three do nothing.
-    frame->SetToolMode(1103);
+    frame->SetToolMode(cdz::kToolModePaths);
     performers->ClearSelection();
-    Command(5037);
+    Command(cdz::kCmdSelectAll);
     EXPECT_EQ(performers->GetSelection(false), nullptr);
-    EXPECT_FALSE(MenuEnabled(5032));
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdCopy));
     a.reset();
     b.reset();
     performers->Reset();
 }
 
 TEST_F(MainWindow, CopyPasteAndSelectAllActOnFormsInFormMode) {
-    Command(300);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(1, 0);
     auto line = std::make_shared<FormLine>();
     line->SetEndPoint(VECTOR2(0, 0), 0);
@@ -487,33 +510,33 @@ TEST_F(MainWindow, CopyPasteAndSelectAllActOnFormsInFormMode) {
     line->Initialize(true);
     line->SetDotCount(3);
     sets->GetDrillSetAt(1)->AddForm(line);
-    frame->SetToolMode(1102);
+    frame->SetToolMode(cdz::kToolModeForms);
     sets->ClearFormSelection();
-    EXPECT_FALSE(MenuEnabled(5032)) << "no form selected";
-    EXPECT_FALSE(MenuEnabled(5033)) << "no form copied";
-    Command(5037);
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdCopy)) << "no form selected";
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdPaste)) << "no form copied";
+    Command(cdz::kCmdSelectAll);
     EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 1);
-    Command(5032);
-    EXPECT_TRUE(MenuEnabled(5033));
+    Command(cdz::kCmdCopy);
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdPaste));
 
     sets->SetCurrentSetAndCount(2, 0);
     const int steps = UndoSingleton::Instance()->GetUndoCount();
-    Command(5033);
+    Command(cdz::kCmdPaste);
     ASSERT_EQ(sets->GetDrillSetAt(2)->GetSubset(0)->GetForms().size(), 1u);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1) << "the paste is one step";
     UndoSingleton::Instance()->Undo();
     EXPECT_TRUE(sets->GetDrillSetAt(2)->GetSubset(0)->GetForms().empty());
-    frame->SetToolMode(1101);
+    frame->SetToolMode(cdz::kToolModePerformers);
 }
 
 TEST_F(MainWindow, PageSetupKeepsTheChosenPaperAndCancelKeepsTheOld) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     GlobalSettings::Instance()->GetPrintData().SetPaperId(wxPAPER_A4);
     prompts.AnswerPageSetup(nullptr);
-    Command(5012);
+    Command(cdz::kCmdPageSetup);
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
     prompts.AnswerPageSetup([](wxPageSetupDialogData& data) { data.GetPrintData().SetPaperId(wxPAPER_LETTER); });
-    Command(5012);
+    Command(cdz::kCmdPageSetup);
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_LETTER);
 }
 
@@ -522,7 +545,7 @@ TEST_F(MainWindow, LogSetDataWritesThePerformersAndSaysSo) {
     performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
     cdz::test::LogCapture log;
     prompts.AnswerMessage(wxOK);
-    Command(16017);
+    Command(cdz::kCmdLogSetData);
     EXPECT_TRUE(log.Contains("PerformerListSingleton::ValidatePerformerSetData: End"));
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].message, "Logging Set Data Complete");
@@ -531,7 +554,7 @@ TEST_F(MainWindow, LogSetDataWritesThePerformersAndSaysSo) {
 
 TEST_F(MainWindow, InformationPanelShowsWhatTheSetListWrites) {
     InfoPanel* info = frame->GetInfoPanel();
-    Command(300);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(1, 3);
     EXPECT_TRUE(info->GetReadoutText(DrillListener::Readout::Set).StartsWith("Set: 1")) << info->GetReadoutText(
         DrillListener::Readout::Set);
@@ -554,40 +577,36 @@ TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
     EXPECT_LE(warnings, 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MainWindow, PlaybackCommandsPlayStopAndSetSpeedAndLoop) {
-    EXPECT_FALSE(MenuEnabled(105)) << "one set: nothing to play";
-    Command(300);
-    Command(300);
+    EXPECT_FALSE(MenuEnabled(cdz::kCmdPlayAll)) << "one set: nothing to play";
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(1, 0);
-    EXPECT_TRUE(MenuEnabled(104));
+    EXPECT_TRUE(MenuEnabled(cdz::kCmdPlayRange));
     auto checked = [this](int id, bool on) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetInt(on ? 1 : 0);
         frame->GetEventHandler()->ProcessEvent(event);
     };
-    checked(1219, true);
+    checked(cdz::kCmdTurtleSpeed, true);
     EXPECT_EQ(performers->GetPlaybackSpeed(), 1);
-    checked(1220, true);
+    checked(cdz::kCmdBunnySpeed, true);
     EXPECT_EQ(performers->GetPlaybackSpeed(), 2);
-    EXPECT_FALSE(MenuChecked(1219));
-    EXPECT_TRUE(MenuChecked(1220));
-    checked(1220, false);
+    EXPECT_FALSE(MenuChecked(cdz::kCmdTurtleSpeed));
+    EXPECT_TRUE(MenuChecked(cdz::kCmdBunnySpeed));
+    checked(cdz::kCmdBunnySpeed, false);
     EXPECT_EQ(performers->GetPlaybackSpeed(), 0);
-    checked(1221, true);
+    checked(cdz::kCmdLoop, true);
     EXPECT_TRUE(frame->GetPanelTimeline()->IsLooping());
-    checked(1221, false);
+    checked(cdz::kCmdLoop, false);
 
     // Play All plays a range of its own, from set 1 to the last set; stopping gives the user's back.
     PanelTimeline* timeline = frame->GetPanelTimeline();
-    Command(105);
+    Command(cdz::kCmdPlayAll);
     ASSERT_TRUE(performers->IsPlaying());
     EXPECT_EQ(timeline->GetPlaybackEnd(), SetCountPosition(3, 0, 0));
     EXPECT_TRUE(timeline->GetPlaybackRangeLock(0));
-    Command(106);
+    Command(cdz::kCmdStopPlayback);
     EXPECT_FALSE(performers->IsPlaying());
     EXPECT_EQ(timeline->GetPlaybackRangeDepth(), 1u);
     EXPECT_FALSE(timeline->GetPlaybackRangeLock(0));
@@ -602,43 +621,41 @@ TEST_F(MainWindow, LoadMusicRefusesAFileThatIsNotMusicAndTheDrillStillPlays) {
     const wxString before = frame->GetProductionInfo().GetSegment(-1) != nullptr
                                 ? frame->GetProductionInfo().GetSegment(-1)->GetMusicPath()
                                 : wxString();
-    Command(1011);
+    Command(cdz::kCmdLoadMedia);
     ASSERT_EQ(prompts.Asked().size(), 2u);
     EXPECT_TRUE(prompts.Asked()[1].message.Contains("not music")) << prompts.Asked()[1].message;
     EXPECT_TRUE(prompts.Asked()[1].message.Contains("notes.mp3"));
     if (frame->GetProductionInfo().GetSegment(-1) != nullptr) {
         EXPECT_EQ(frame->GetProductionInfo().GetSegment(-1)->GetMusicPath(), before);
     }
-    Command(300);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(1, 0);
-    Command(104);
+    Command(cdz::kCmdPlayRange);
     EXPECT_TRUE(performers->IsPlaying());
-    Command(106);
+    Command(cdz::kCmdStopPlayback);
 }
-
-}  // namespace
 
 TEST_F(MainWindow, TheStopToggleStopsPlaybackAndTheEquipmentToggleShowsEquipment) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-    Command(300);
-    Command(300);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
     sets->SetCurrentSetAndCount(1, 0);
-    Command(105);
+    Command(cdz::kCmdPlayAll);
     ASSERT_TRUE(performers->IsPlaying());
-    Command(106, wxEVT_TOGGLEBUTTON);
+    Command(cdz::kCmdStopPlayback, wxEVT_TOGGLEBUTTON);
     EXPECT_FALSE(performers->IsPlaying());
 
     const bool shown = performers->GetShowEquipment();
-    Command(344, wxEVT_TOGGLEBUTTON);
+    Command(cdz::kCmdToggleEquipment, wxEVT_TOGGLEBUTTON);
     EXPECT_EQ(performers->GetShowEquipment(), !shown);
-    Command(344, wxEVT_TOGGLEBUTTON);
+    Command(cdz::kCmdToggleEquipment, wxEVT_TOGGLEBUTTON);
     EXPECT_EQ(performers->GetShowEquipment(), shown);
 }
 
 // Last of all: the performer it adds stays for the tests that follow.
 TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
-    Command(300);
-    Command(300);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
     ASSERT_EQ(sets->GetNumberOfSets(), 3);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     auto walker = performers->AddNewPerformer(0, 0, "Male");
@@ -650,16 +667,18 @@ TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     // ...and the move undone from inside set 2.
     sets->SetCurrentSetAndCount(2, 4);
     ASSERT_EQ(sets->GetCurrentCount(), 4);
-    Command(5007);
+    Command(cdz::kCmdUndo);
     EXPECT_EQ(walker->GetPositionAt(1, 0), VECTOR3(0, 0, 0));
     EXPECT_EQ(sets->GetCurrentSet(), 2);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     sets->SetCurrentSetAndCount(2, 5);
-    Command(5008);
+    Command(cdz::kCmdRedo);
     EXPECT_EQ(sets->GetCurrentSet(), 2);
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     // An undone set command still leaves the position where that command put it.
-    Command(5007);
-    Command(5007);
+    Command(cdz::kCmdUndo);
+    Command(cdz::kCmdUndo);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ public:
     std::vector<bool> alphaTests;
 };
 
-}  // namespace
-
 TEST(SurroundingSets, TheSceneryTypeChoosesAndTheArenaGoesIndoors) {
     GlobalSettings* settings = GlobalSettings::Instance();
     const int before = settings->GetSceneryType();
@@ -80,8 +78,6 @@ TEST(SurroundingSets, TheSceneryTypeChoosesAndTheArenaGoesIndoors) {
     }
     settings->SetSceneryType(before);
 }
-
-namespace {
 
 // The model files the surroundings ask the 3D side for.
 class ModelRequests : public PerformerModels {
@@ -138,8 +134,6 @@ std::string LoadConfiguration(const std::string& file, CalCoreModel& model) {
     return "";
 }
 
-}  // namespace
-
 // The program folder holds every model file the surroundings name, and each
 // names a skeleton, meshes and materials that load, with every submesh's
 // material among the file's own.
@@ -168,8 +162,6 @@ TEST(SurroundingModels, EveryModelTheSurroundingsNameIsInTheProgramFolderAndLoad
         }
     }
 }
-
-namespace {
 
 // The scenery drawn from straight above, 2 field units across the window,
 // centred on a field point; the colour there.
@@ -214,8 +206,6 @@ protected:
     int _scenery = 0;
 };
 
-}  // namespace
-
 // Without a 3D model side the scenery's props stand as their boxes, in their places.
 TEST_F(SceneryPixels, TheChosenSurroundingsDrawInTheirPlaces) {
     struct Case {
@@ -240,3 +230,5 @@ TEST_F(SceneryPixels, TheChosenSurroundingsDrawInTheirPlaces) {
         }
     }
 }
+
+}  // namespace

@@ -65,7 +65,7 @@ Reading<T> Read(const std::string& text, bool fast, size_t block, bool spaces = 
 template <class T>
 void ExpectSameReading(const std::string& text) {
     const Reading<T> standard = Read<T>(text, false, 0);
-    for (const auto [block, spaces] : {std::pair<size_t, bool>{0, false}, {1, false}, {3, false}, {0, true},
+    for (const auto& [block, spaces] : {std::pair<size_t, bool>{0, false}, {1, false}, {3, false}, {0, true},
                                         {1, true}, {3, true}}) {
         const Reading<T> fast = Read<T>(text, true, block, spaces);
         SCOPED_TRACE("'" + text + "' as " + typeid(T).name() + " in blocks of " + std::to_string(block) +

@@ -45,8 +45,8 @@ struct OldGroup {
 // class version is patched into the header afterwards (see OldRecordText).
 struct OldPerformerList {
     int layout = 0;
-    std::vector<OldGroup> groups;
-    std::vector<std::pair<std::string, std::string>> uniforms;  // (model, folder)
+    std::vector<OldGroup> groups{};
+    std::vector<std::pair<std::string, std::string>> uniforms{};  // (model, folder)
     bool draw = true, props = false, equipment = true;
 
     void serialize(cdz::files::TextOArchive& ar, unsigned int /*version*/) {

@@ -153,7 +153,7 @@ TEST_F(CameraGL, DragInTheCloseUpLeavesThePerspectiveAlone) {
 }
 
 TEST_F(CameraGL, LookAtAndSetFocusCentreTheOrthographicViewOnTheirPoint) {
-    for (const VECTOR3 point : {VECTOR3(0, 0, 0), VECTOR3(-6.5f, 12.0f, 0), VECTOR3(20.0f, -3.0f, 0)}) {
+    for (const VECTOR3& point : {VECTOR3(0, 0, 0), VECTOR3(-6.5f, 12.0f, 0), VECTOR3(20.0f, -3.0f, 0)}) {
         _camera.Zoom(3.0f);
         const float zoom = _camera.GetOrthoZoom();
         _camera.LookAt(VECTOR3(0, 0, 0), point);

@@ -41,8 +41,6 @@ protected:
     ModelControl control;
 };
 
-}  // namespace
-
 TEST_F(ModelControlFixture, InstancesAreRecordsUntilTheBodiesLoad) {
     EXPECT_EQ(control.NewModelInstance(PerformerModels::kMaleModelName), 0);
     EXPECT_EQ(control.NewModelInstance(PerformerModels::kMaleModelName), 1);
@@ -294,3 +292,5 @@ TEST_F(ModelControlFixture, PropModelsShareTheirCoreModelAndAreReleased) {
     control.ReleasePropModel(b);
     EXPECT_EQ(control.GetPropModelCount(), 0);
 }
+
+}  // namespace

@@ -155,7 +155,7 @@ ModelDataCoreModel LoadConfig(const fs::path& cfg, std::string* lastPrefix) {
 
 std::vector<fs::path> ConfigFiles() {
     std::vector<fs::path> files;
-    for (const fs::path folder : {kProgram / "data", kProgram / "data/Pit"}) {
+    for (const fs::path& folder : {kProgram / "data", kProgram / "data/Pit"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() == ".cfg") {
                 files.push_back(entry.path());

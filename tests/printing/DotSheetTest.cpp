@@ -68,8 +68,6 @@ protected:
     PerformerListSingleton* performers = nullptr;
 };
 
-}  // namespace
-
 // On the standard field (8 steps to 5 yards, hashes 2 field units from the middle,
 // sidelines at 8): each row's words worked out by hand from its position.
 TEST_F(DotSheets, PositionsInWordsOnTheStandardField) {
@@ -261,3 +259,5 @@ TEST_F(DotSheets, SheetsToPdfHoldEveryRowAsText) {
     EXPECT_NE(DotsPdfText(dir + "/none.pdf").find("No dots to display"), std::string::npos);
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
+
+}  // namespace

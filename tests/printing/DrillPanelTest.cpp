@@ -34,8 +34,6 @@ protected:
     DrillPanel* _page = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PageTextBoxes, ABoxGetsAHiddenEditorAtItsRectangleInItsFont) {
     DrillTextCtrlObj box(true);
     box.SetRect(wxRect(30, 40, 120, 60));
@@ -103,3 +101,5 @@ TEST_F(PageTextBoxes, WhenTheEditorOrThePageGoesTheBoxFallsBackOnItsOwnText) {
     _frame = nullptr;
     EXPECT_FALSE(other.HasControl());
 }
+
+}  // namespace

@@ -138,8 +138,6 @@ protected:
     wxString scratch;
 };
 
-}  // namespace
-
 TEST_F(PrintOutput, DrillPagesToPdfAreVectorTextOnLetterLandscape) {
     BuildDrill();
     ASSERT_EQ(sets->GetNumberOfPages(), 4);  // the halt does not print
@@ -340,8 +338,6 @@ TEST_F(PrintOutput, ChineseTextPrintsInAnInstalledCjkFace) {
     EXPECT_NE(PdfText(Path("cjk.pdf")).find("\xe6\x8e\x92\xe7\xbb\x83"), std::string::npos) << PdfText(Path("cjk.pdf"));
 }
 
-namespace {
-
 // The words of a PDF's first page with their boxes in points, as pdftotext finds them.
 struct PdfWord {
     std::string text;
@@ -359,8 +355,6 @@ std::vector<PdfWord> PdfWords(const wxString& path) {
     }
     return words;
 }
-
-}  // namespace
 
 TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
     wxPrintData data(GlobalSettings::Instance()->GetPrintData());
@@ -433,3 +427,5 @@ TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
     }
     EXPECT_GT(red, 20);
 }
+
+}  // namespace

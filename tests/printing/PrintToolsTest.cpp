@@ -53,8 +53,6 @@ protected:
     ToolSingleton* tools = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PrintTools, PrintModePanelPlacesPageViewsAndEveryChangeUndoes) {
     frame->SetViewMode(cdz::kViewPrintLayout, true);
     ASSERT_EQ(tools->GetCurrentToolId(), cdz::kViewPrintLayout);
@@ -145,7 +143,7 @@ TEST_F(PrintTools, RenderToolSizesTheCanvasAndSetsViewPointsButRendersNothing) {
     EXPECT_EQ(panel->GetFileName(), "Best_Drill_Ever");
     EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/home/me/Documents/Show/Renders/"), "/.../Renders");
     EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/Renders/"), "/Renders/");
-    ASSERT_TRUE(tools->SetTool(0));
+    ASSERT_TRUE(tools->SetTool(cdz::kToolDefault));
     EXPECT_EQ(canvas->GetClientSize(), before);  // closing gives the canvas its size back
 }
 
@@ -232,3 +230,5 @@ TEST_F(PrintTools, ClickingAPerformerOnThePageSelectsIt) {
     }
     EXPECT_TRUE(performer->IsSelected());
 }
+
+}  // namespace

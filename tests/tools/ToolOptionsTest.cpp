@@ -2,6 +2,7 @@
 #include "foundation/AdministrationSettings.h"
 #include "tools/ToolOpPanel.h"
 #include "tools/wxSkinCheckBox.h"
+#include "foundation/Ids.h"
 
 #include <wx/checkbox.h>
 
@@ -15,7 +16,7 @@ constexpr int kOptions = 860;
 // The settings as the settings file holds them; the tool is closed first, as its
 // panel keeps the settings it was opened with.
 GlobalSettings* Reread() {
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     GlobalSettings::DeleteInstance();
     return GlobalSettings::Instance();
 }

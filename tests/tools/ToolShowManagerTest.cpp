@@ -6,6 +6,7 @@
 #include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSMPanel.h"
+#include "view/CommandIds.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -35,7 +36,7 @@ protected:
         prompts->AnswerFile(Drills("Opener.drl"));
         prompts->AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
         prompts->AnswerFile(Drills("Show.Cdz"));
-        wxCommandEvent save(wxEVT_MENU, 5003);
+        wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         frame->GetEventHandler()->ProcessEvent(save);
         ASSERT_TRUE(wxFileExists(Drills("Opener.drl")));
     }
@@ -128,7 +129,7 @@ TEST_F(ShowManager, SwitchingProductionsKeepsTheToolAndTheShowAndUpdateLastSetCo
     // The second production's first set moves somewhere of its own.
     for (int p = 0; p < 2; ++p) Performer(p)->SetFieldPosition(Spot(p, 1, 5.0f), 1, 0);
     UndoSingleton::Instance()->SetSaved(false);
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     frame->GetEventHandler()->ProcessEvent(save);
 
     Select(0);

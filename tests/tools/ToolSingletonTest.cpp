@@ -2,6 +2,8 @@
 // in the pane "ToolPane" and the one before it is closed, deleted and gone from
 // the docking manager, with the mouse and its form released.
 #include "tools/ToolSingleton.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include "app/DrillFrame.h"
 #include "forms/FormLine.h"
@@ -56,7 +58,7 @@ protected:
     void PrepareSelection() {
         auto a = performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
         auto b = performers->AddNewPerformer(5.0f, 2.0f, PerformerModels::kMaleModelName);
-        Command(300);
+        Command(cdz::kCmdAddSet);
         sets->SetCurrentSetAndCount(2, 0);
         performers->SelectPerformer(a->GetName(), true);
         performers->SelectPerformer(b->GetName(), false);
@@ -133,7 +135,7 @@ TEST_F(ToolDispatch, EveryToolCommandOpensItsToolAndClosesThePreviousOne) {
         if (c.modeAfter != 0) {
             EXPECT_EQ(tools->GetToolMode(), c.modeAfter);
         } else {
-            EXPECT_EQ(tools->GetToolMode(), 1101);
+            EXPECT_EQ(tools->GetToolMode(), cdz::kToolModePerformers);
         }
         // A press on the panel takes the mouse for drag scrolling; the switch must give it back.
         wxMouseEvent press(wxEVT_LEFT_DOWN);
@@ -145,7 +147,7 @@ TEST_F(ToolDispatch, EveryToolCommandOpensItsToolAndClosesThePreviousOne) {
 
     // Back to the default tool: the welcome tool is the same object and its pane shows again.
     tools->SetToolMode(1101);
-    ASSERT_TRUE(tools->SetTool(0));
+    ASSERT_TRUE(tools->SetTool(cdz::kToolDefault));
     EXPECT_TRUE(previousPanel == nullptr);
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     EXPECT_EQ(tools->GetActiveTool(), welcome);
@@ -166,24 +168,25 @@ TEST_F(ToolDispatch, GuardedCommandsNeedASelectionAndAPlaceToComeFrom) {
         EXPECT_TRUE(tools->IsCurrentTool(899)) << command << " at set 1, subset 0";
     }
     frame->UpdateWindowUI();
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(830)->IsEnabled());
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(824)->IsEnabled()) << "one performer cannot switch";
-    EXPECT_TRUE(frame->GetMenuBar()->FindItem(1009)->IsEnabled());
-    Command(824);
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(cdz::kToolFollowLeader)->IsEnabled());
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(cdz::kToolSwitchPerformer)->IsEnabled())
+        << "one performer cannot switch";
+    EXPECT_TRUE(frame->GetMenuBar()->FindItem(cdz::kCmdRevertPerformer)->IsEnabled());
+    Command(cdz::kToolSwitchPerformer);
     EXPECT_TRUE(tools->IsCurrentTool(824)) << "the handler itself needs only a selection";
 }
 
 TEST_F(ToolDispatch, FormToolsStartPlacingAndLetGoOfTheirFormWhenClosed) {
-    Command(814);
+    Command(cdz::kToolFormArc);
     auto* arc = dynamic_cast<ToolForm*>(tools->GetActiveTool());
     ASSERT_NE(arc, nullptr);
     EXPECT_TRUE(arc->IsPlacing());
     EXPECT_TRUE(tools->ToolHasMouseCapture());
 
     // Leaving form mode while placing drops the form; form mode itself keeps it.
-    Command(1102);
+    Command(cdz::kToolModeForms);
     EXPECT_TRUE(arc->IsPlacing());
-    Command(1101);
+    Command(cdz::kToolModePerformers);
     EXPECT_FALSE(arc->IsPlacing());
     EXPECT_FALSE(tools->ToolHasMouseCapture());
 
@@ -196,7 +199,7 @@ TEST_F(ToolDispatch, FormToolsStartPlacingAndLetGoOfTheirFormWhenClosed) {
     EXPECT_EQ(line.use_count(), alone + 1) << "the line tool holds the form";
     tools->ReleaseForm(811, "Another form");
     EXPECT_EQ(line.use_count(), alone + 1);
-    Command(806);
+    Command(cdz::kToolCamera);
     EXPECT_EQ(line.use_count(), alone) << "closing the tool let go of the form";
 }
 
@@ -223,11 +226,11 @@ struct StubbornTool : Tool {
 
 TEST_F(ToolDispatch, APanelThatRefusesToCloseKeepsItsToolAndTheFrameOpen) {
     tools->SetToolMaker(806, [] { return std::make_unique<StubbornTool>(); });
-    Command(806);
+    Command(cdz::kToolCamera);
     ASSERT_TRUE(tools->IsCurrentTool(806));
     Tool* stubborn = tools->GetActiveTool();
     cdz::test::LogCapture log;
-    EXPECT_FALSE(tools->SetTool(861));
+    EXPECT_FALSE(tools->SetTool(cdz::kToolDisplayOptions));
     EXPECT_TRUE(log.Contains("ToolSingleton::SetTool: Closing old tool failed. 806"));
     EXPECT_EQ(tools->GetActiveTool(), stubborn);
     EXPECT_TRUE(tools->IsCurrentTool(806));
@@ -238,33 +241,33 @@ TEST_F(ToolDispatch, APanelThatRefusesToCloseKeepsItsToolAndTheFrameOpen) {
     frame->Close(false);
     EXPECT_FALSE(DrillFrame::IsShutDown());
     static_cast<StubbornPanel*>(stubborn->GetPanel())->refuse = false;
-    EXPECT_TRUE(tools->SetTool(861));
+    EXPECT_TRUE(tools->SetTool(cdz::kToolDisplayOptions));
     EXPECT_TRUE(tools->IsCurrentTool(861));
     tools->SetToolMaker(806, nullptr);
 }
 
 TEST_F(ToolDispatch, DefaultToolFollowsTheViewAndTheMode) {
-    Command(806);
-    frame->SetViewMode(700, true);
+    Command(cdz::kToolCamera);
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
     EXPECT_TRUE(tools->IsCurrentTool(700)) << "the print layout opens its tool";
     const wxAuiPaneInfo& print = aui->GetPane("ToolPane");
     EXPECT_FALSE(print.HasCloseButton());
     Tool* printTool = tools->GetActiveTool();
-    EXPECT_TRUE(tools->SetTool(0));
+    EXPECT_TRUE(tools->SetTool(cdz::kToolDefault));
     EXPECT_EQ(tools->GetActiveTool(), printTool) << "the default tool of the print layout is already open";
 
-    frame->SetViewMode(702, true);
+    frame->SetViewMode(cdz::kView2D, true);
     EXPECT_TRUE(tools->IsCurrentTool(899));
-    Command(1103);
+    Command(cdz::kToolModePaths);
     EXPECT_TRUE(tools->IsCurrentTool(1103));
-    EXPECT_TRUE(tools->SetTool(0));
+    EXPECT_TRUE(tools->SetTool(cdz::kToolDefault));
     EXPECT_TRUE(tools->IsCurrentTool(1103)) << "in path mode the default is the paths tool";
-    Command(1101);
+    Command(cdz::kToolModePerformers);
     EXPECT_TRUE(tools->IsCurrentTool(899)) << "leaving path mode closes the paths tool";
     EXPECT_TRUE(aui->GetPane("Welcome").IsShown());
 
     // Another tool is left alone by a mode change.
-    Command(806);
+    Command(cdz::kToolCamera);
     tools->SetToolMode(1103);
     tools->SetToolMode(1101);
     EXPECT_TRUE(tools->IsCurrentTool(806));
@@ -279,7 +282,7 @@ TEST_F(ToolDispatch, ReselectingAToolRefreshesItAndRestoresItsMode) {
         void UpdateToolDisplay() override { ++refreshes; }
         int refreshes = 0;
     };
-    for (int id : {813, 830, 806}) {
+    for (int id : {cdz::kToolFormBlock, cdz::kToolFollowLeader, cdz::kToolCamera}) {
         tools->SetToolMaker(id, [] { return std::make_unique<Counting>(); });
     }
     struct Case {
@@ -302,8 +305,8 @@ TEST_F(ToolDispatch, ReselectingAToolRefreshesItAndRestoresItsMode) {
     }
     tools->SetToolMode(1101);
     cdz::test::LogCapture log;
-    EXPECT_TRUE(tools->SetTool(899));
-    EXPECT_TRUE(tools->SetTool(899)) << "choosing the welcome tool again changes nothing";
+    EXPECT_TRUE(tools->SetTool(cdz::kToolWelcome));
+    EXPECT_TRUE(tools->SetTool(cdz::kToolWelcome)) << "choosing the welcome tool again changes nothing";
     EXPECT_FALSE(tools->SetTool(4242)) << "an id outside the table";
     EXPECT_TRUE(tools->IsCurrentTool(899));
 }
@@ -319,7 +322,7 @@ TEST_F(ToolDispatch, ModesOutsideTheRangeAreRefusedAndPicksReachTheToolWithoutIt
     };
     for (int mode : {1099, 1149}) {
         tools->SetToolMode(mode);
-        EXPECT_EQ(tools->GetToolMode(), 1101) << mode;
+        EXPECT_EQ(tools->GetToolMode(), cdz::kToolModePerformers) << mode;
     }
     for (int mode : {1100, 1148}) {
         tools->SetToolMode(mode);
@@ -328,7 +331,7 @@ TEST_F(ToolDispatch, ModesOutsideTheRangeAreRefusedAndPicksReachTheToolWithoutIt
     tools->SetToolMode(1101);
 
     tools->SetToolMaker(839, [] { return std::make_unique<Picking>(); });
-    Command(839);
+    Command(cdz::kToolCanvasUsageMapping);
     auto* tool = static_cast<Picking*>(tools->GetActiveTool());
     const int names[] = {839, 4, 7};
     tools->SetPickedNames(3, names);
@@ -344,7 +347,7 @@ TEST_F(ToolDispatch, ModesOutsideTheRangeAreRefusedAndPicksReachTheToolWithoutIt
 }
 
 TEST_F(ToolDispatch, ClosingTheToolPaneGoesBackToTheDefaultTool) {
-    Command(1103);
+    Command(cdz::kToolModePaths);
     ASSERT_TRUE(tools->IsCurrentTool(1103));
     wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
     close.SetManager(aui);
@@ -352,12 +355,12 @@ TEST_F(ToolDispatch, ClosingTheToolPaneGoesBackToTheDefaultTool) {
     aui->ProcessEvent(close);
     EXPECT_TRUE(close.GetVeto()) << "the pane itself is not closed by the manager";
     EXPECT_TRUE(tools->IsCurrentTool(899));
-    EXPECT_EQ(tools->GetToolMode(), 1101) << "the paths tool closed in path mode leaves path mode";
+    EXPECT_EQ(tools->GetToolMode(), cdz::kToolModePerformers) << "the paths tool closed in path mode leaves path mode";
     EXPECT_EQ(PaneCount("ToolPane"), 0);
 }
 
 TEST_F(ToolDispatch, PostedSwitchHappensAfterTheRunningHandler) {
-    Command(806);
+    Command(cdz::kToolCamera);
     tools->PostSetTool(0);
     EXPECT_TRUE(tools->IsCurrentTool(806));
     wxTheApp->ProcessPendingEvents();
@@ -373,7 +376,7 @@ TEST_F(ToolDispatch, ASwitchDuringASwitchIsRefused) {
             _panel = new ToolPanel(parent, true);
             _panel->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
                 EXPECT_FALSE(ToolSingleton::Instance()->IsToolActive()) << "no tool is active during a switch";
-                *_result = ToolSingleton::Instance()->SetTool(806);
+                *_result = ToolSingleton::Instance()->SetTool(cdz::kToolCamera);
                 event.Skip();
             });
             return _panel;
@@ -381,8 +384,8 @@ TEST_F(ToolDispatch, ASwitchDuringASwitchIsRefused) {
         bool* _result;
     };
     tools->SetToolMaker(861, [&nested] { return std::make_unique<Reentrant>(&nested); });
-    Command(861);
-    EXPECT_TRUE(tools->SetTool(839));
+    Command(cdz::kToolDisplayOptions);
+    EXPECT_TRUE(tools->SetTool(cdz::kToolCanvasUsageMapping));
     EXPECT_FALSE(nested);
     EXPECT_TRUE(tools->IsCurrentTool(839));
     tools->SetToolMaker(861, nullptr);
@@ -393,7 +396,7 @@ TEST_F(ToolDispatch, ASwitchDuringASwitchIsRefused) {
 namespace {
 
 TEST_F(ToolDispatch, SetRangeRowsNameTheToolRangesEnds) {
-    for (int i = 0; i < 3; ++i) Command(300);
+    for (int i = 0; i < 3; ++i) Command(cdz::kCmdAddSet);
     ASSERT_TRUE(frame->InsertSubset(4, -1, 2));
     ASSERT_TRUE(frame->InsertSubset(4, -1, 4));
     auto* panel = new ToolPanel(frame, true);
@@ -430,18 +433,18 @@ struct EditorTool : Tool {
 };
 
 TEST_F(ToolDispatch, AnEditorTakesOverUndoAndRedo) {
-    Command(300);
+    Command(cdz::kCmdAddSet);
     ASSERT_TRUE(UndoSingleton::Instance()->CanUndo());
     const int steps = UndoSingleton::Instance()->GetUndoCount();
     tools->SetToolMaker(805, [] { return std::make_unique<EditorTool>(); });
-    Command(805);
+    Command(cdz::kToolCanvasEditor);
     auto* panel = static_cast<EditorPanel*>(tools->GetActiveTool()->GetPanel());
     EXPECT_TRUE(tools->GetActiveTool()->HandlesUndo());
     EXPECT_FALSE(tools->GetActiveTool()->CanUndo());
     frame->UpdateWindowUI();
-    EXPECT_FALSE(frame->GetMenuBar()->FindItem(5007)->IsEnabled()) << "the editor's stack is empty";
-    Command(5007);
-    Command(5008);
+    EXPECT_FALSE(frame->GetMenuBar()->FindItem(cdz::kCmdUndo)->IsEnabled()) << "the editor's stack is empty";
+    Command(cdz::kCmdUndo);
+    Command(cdz::kCmdRedo);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps) << "the drill's stack is untouched";
     EXPECT_EQ(panel->refreshes, 2);
     EXPECT_NE(panel->GetUndoStack(), UndoSingleton::Instance());

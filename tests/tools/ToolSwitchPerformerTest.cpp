@@ -3,6 +3,7 @@
 #include "tools/mySpinCtrl.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
+#include "foundation/Ids.h"
 
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST_F(SwitchPerformers, TheTimelinesToolRangeShowsTheStretchWithItsStartLockedW
     range.SetEnd(SetCountPosition(1, 0, 0));
     panel->UpdateToolDisplay();
     EXPECT_EQ(panel->GetUntilSet(), 1);
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_FALSE(range.IsStartLocked());
 }
 

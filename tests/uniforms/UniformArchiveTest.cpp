@@ -92,8 +92,6 @@ protected:
     wxString _uniforms;
 };
 
-}  // namespace
-
 TEST_F(UniformArchives, ExportPacksTheUniformOnceInOrderAndImportRecreatesIt) {
     const auto original = Snapshot(_uniforms + "Male/");
     const wxString archive = Export();
@@ -190,3 +188,5 @@ TEST_F(UniformArchives, AnArchiveLackingAMaterialImportsAndSaysSo) {
     EXPECT_NE(warnings[0].Find("Head_material.xrf"), wxNOT_FOUND);
     EXPECT_TRUE(wxFileExists(_uniforms + "Female/Red.uni"));
 }
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "uniforms/ToolUEPanel.h"
 #include "uniforms/ToolUniformEditor.h"
 #include "uniforms/Uniform.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include "app/CdzTextCtrl.h"
 
@@ -218,7 +220,7 @@ TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
     EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "Saber");
     ASSERT_NE(panel->GetCurrentUniform(), nullptr);
 
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     EXPECT_FALSE(GlobalSettings::Instance()->IsPropTexturesEnabled());
     EXPECT_EQ(TheCamera()->GetMode(), modeBefore);
 }
@@ -378,7 +380,7 @@ TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
 
     // Closing is refused on Cancel: the tool stays.
     _prompts->AnswerMessage(wxCANCEL);
-    EXPECT_FALSE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_FALSE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
 
     _prompts->AnswerMessage(wxNO);
@@ -389,7 +391,7 @@ TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     EXPECT_FALSE(panel->HasUnsavedChanges());
     EXPECT_EQ(cdz::test::ReadBytes(ModelFolder() + "Blue.uni"), saved);
     // A uniform delivered with the program has nothing to save: no question.
-    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
 }
 
 // New, Open, Import JSON and Delete Selected Performers would take away what the
@@ -402,7 +404,7 @@ TEST_F(UniformEditor, DrillCommandsStopWhileTheEditorKeepsItsChanges) {
     ASSERT_TRUE(_frame->SaveDrl(drill));
     const wxString json = _scratch + "/three.json";
     _prompts->AnswerFile(json);
-    wxCommandEvent exportJson(wxEVT_MENU, 16012);
+    wxCommandEvent exportJson(wxEVT_MENU, cdz::kCmdExportJson);
     _frame->GetEventHandler()->ProcessEvent(exportJson);
     ASSERT_TRUE(wxFileExists(json));
     Stack()->SetSaved(false);
@@ -453,7 +455,7 @@ TEST_F(UniformEditor, DrillCommandsStopWhileTheEditorKeepsItsChanges) {
 
     _prompts->AnswerMessage(wxYES);
     _prompts->AnswerMessage(wxNO);
-    wxCommandEvent remove(wxEVT_MENU, 312);
+    wxCommandEvent remove(wxEVT_MENU, cdz::kCmdDeleteSelectedPerformers);
     _frame->GetEventHandler()->ProcessEvent(remove);
     EXPECT_NE(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
     EXPECT_EQ(List()->GetPerformerCount(), 1);
@@ -713,12 +715,12 @@ TEST_F(UniformEditor, OpeningAndClosingWithoutEditsChangesNoFileNorProfile) {
     Choose(panel->GetModelChoice(), 1);
     Choose(panel->GetModelChoice(), 0);
     EXPECT_EQ(Profiles(group), profiles);
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     EXPECT_EQ(Profiles(group), profiles);
     EXPECT_EQ(UniformFiles(), before);
     // Open again: the same.
     ASSERT_NE(OpenEditor(), nullptr);
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     EXPECT_EQ(Profiles(group), profiles);
     EXPECT_EQ(UniformFiles(), before);
 }
@@ -750,7 +752,7 @@ TEST_F(UniformEditor, ClosingTheEditorAfterADrillWasReadTakesNoPerformersBody) {
     ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
 
     _prompts->AnswerMessage(wxNO);
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     std::set<int> bodies;
     for (int i = 1; i <= 8; ++i) {
         const std::shared_ptr<Performer> performer = List()->GetPerformerByName(std::to_string(i));

@@ -103,8 +103,6 @@ protected:
     Uniform _uniform;
 };
 
-}  // namespace
-
 TEST_F(UniformFiles, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     _uniform.AddAccessory("Shako_mesh.xmf");
     ASSERT_TRUE(Save(_uniform, "Blue.uni", _top.get(), _bottom.get()));
@@ -246,3 +244,5 @@ TEST_F(UniformFiles, ReaderTakesBlanksCrLfAndEmptyValues) {
     EXPECT_FALSE(worn.IsEditable());
     EXPECT_EQ(worn.GetAccessories(), std::vector<wxString>{"Busby_mesh.xmf"});
 }
+
+}  // namespace

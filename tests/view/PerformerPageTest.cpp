@@ -282,7 +282,7 @@ TEST_F(PerformerPage, APropIsItsFootprintTurnedWithItsCarrier) {
         wxPoint inside, outside;
     };
     // Unturned the box spans x 100..300 and y 150..250 about (200, 200).
-    for (const Case c : {Case{0, VECTOR3(0, 0, 0), 0, {110, 160}, {310, 140}},
+    for (const Case& c : {Case{0, VECTOR3(0, 0, 0), 0, {110, 160}, {310, 140}},
                          Case{0, VECTOR3(0, 0, 0), 90, {230, 110}, {110, 260}},
                          // Turned with the carrier by 90 degrees: offset (1, 0) lies one unit up the page.
                          Case{90, VECTOR3(1, 0, 0), 0, {200, 10}, {290, 100}},

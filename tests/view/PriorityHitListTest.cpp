@@ -23,7 +23,6 @@ struct RankCase {
     std::vector<std::vector<unsigned int>> hits;
     std::vector<unsigned int> winner;
 };
-}  // namespace
 
 class HitRanking : public ::testing::TestWithParam<RankCase> {};
 
@@ -48,3 +47,5 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HitRanking, NoHitIsAnError) {
     EXPECT_THROW(PriorityHitList(0, nullptr).GetHighestPriorityHit(), std::range_error);
 }
+
+}  // namespace

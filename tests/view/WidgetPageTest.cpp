@@ -33,8 +33,6 @@ private:
     wxPoint _pan;
 };
 
-}  // namespace
-
 // The transform handles on a 400 by 400 print-layout page whose field origin lies
 // at (200, 200): a field point (x, y) is the page point (200 + 100x, 200 − 100y).
 class WidgetPage : public ::testing::Test {
@@ -120,3 +118,5 @@ TEST_F(WidgetPage, RotateHandlesAreSquaresAboutTheCentreAndTheTurningPoint) {
         EXPECT_EQ(name, c.handleName);
     }
 }
+
+}  // namespace

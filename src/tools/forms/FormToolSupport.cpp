@@ -1,5 +1,6 @@
 #include "tools/forms/FormToolSupport.h"
 
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
@@ -15,7 +16,7 @@ namespace cdz::misc {
 
 void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* set = sets->GetDrillSetAt(-1);
+    DrillSet* set = sets->GetDrillSetAt(cdz::kCurrentSet);
     if (set == nullptr || !form) {
         return;
     }
@@ -30,11 +31,11 @@ void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
 
 void GrabPointOfNewestForm(int point) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* set = sets->GetDrillSetAt(-1);
+    DrillSet* set = sets->GetDrillSetAt(cdz::kCurrentSet);
     if (set == nullptr) {
         return;
     }
-    const int count = static_cast<int>(set->GetSubset(-1)->GetForms().size());
+    const int count = static_cast<int>(set->GetSubset(cdz::kCurrentSubset)->GetForms().size());
     sets->ProcessFormHit(3, std::vector<int>{Form::PICK_FORM, count - 1, point});
 }
 
@@ -70,7 +71,7 @@ bool ToggleFormLock(FormLocks& locks, int lockId) {
 }
 
 void RemoveFormFromCurrentSet(const std::string& name) {
-    if (DrillSet* set = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)) {
+    if (DrillSet* set = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet)) {
         set->RemoveFormByName(name);
     }
 }

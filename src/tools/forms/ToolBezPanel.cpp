@@ -28,18 +28,19 @@ ToolBezPanel::ToolBezPanel(wxWindow* parent, ToolFormBezier* tool) : ToolFormPan
     CreateSection1(_("Segment Properties"));
     CreateSection2(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
-    _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 1000, 1);
+    _dotsSpin = new mySpinCtrl(this, kDotsSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1,
+                               1000, 1);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
     prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
-    _intervalSpin =
-        new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0, 1.0f, 1000.0f, 1.0f);
+    _intervalSpin = new mySpinCtrlFloat(this, kIntervalSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0,
+                                        1.0f, 1000.0f, 1.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
     prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
-    _autoAdjustCheck = new mySkinCheckBox(this, 543, _("Auto Adjust"));
+    _autoAdjustCheck = new mySkinCheckBox(this, kAutoAdjustId, _("Auto Adjust"));
     _autoAdjustCheck->SetValue(true);
     global->Add(_autoAdjustCheck, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
-    prv_AddFormButtons(global, _("Finish Setting Points"), 3003, 3004);
+    prv_AddFormButtons(global, _("Finish Setting Points"), kFlipHorizontalId, kFlipVerticalId);
     _createButton->SetHighlight(true);
 
     GetSectionSizer(1)->Add(BuildSegmentControls(), 0, wxEXPAND);
@@ -47,16 +48,16 @@ ToolBezPanel::ToolBezPanel(wxWindow* parent, ToolFormBezier* tool) : ToolFormPan
     prv_AddOrderingControls(GetSectionSizer(2));
 
     prv_BindSharedHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinDots, this, 535);
-    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinInterval, this, 536);
+    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinDots, this, kDotsSpinId);
+    Bind(wxEVT_SPINCTRL, &ToolBezPanel::OnSpinInterval, this, kIntervalSpinId);
     Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckLock, this, Form::LOCK_COUNT);
     Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckLock, this, Form::LOCK_INTERVAL);
-    Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckAutoAdjust, this, 543);
-    Bind(wxEVT_COMBOBOX, &ToolBezPanel::OnComboSegment, this, 526);
+    Bind(wxEVT_CHECKBOX, &ToolBezPanel::OnCheckAutoAdjust, this, kAutoAdjustId);
+    Bind(wxEVT_COMBOBOX, &ToolBezPanel::OnComboSegment, this, kSegmentComboId);
     Bind(wxEVT_RADIOBUTTON, &ToolBezPanel::OnRadioSegmentType, this, kStraight, kCurved);
-    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSetToAll, this, 1070);
-    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSplitSegment, this, 3005);
-    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonDeleteSegment, this, 542);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSetToAll, this, kSetToAllId);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonSplitSegment, this, kSplitSegmentId);
+    Bind(wxEVT_BUTTON, &ToolBezPanel::OnButtonDeleteSegment, this, kDeleteSegmentId);
 
     AddSectionsToSizer();
     UpdateToolDisplay();
@@ -67,7 +68,7 @@ ToolBezPanel::~ToolBezPanel() = default;
 wxBoxSizer* ToolBezPanel::BuildSegmentControls() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new myStaticText(this, wxID_ANY, _("Current Segment:")), 0, wxLEFT | wxTOP, 5);
-    _segmentCombo = new wxComboBox(this, 526, _("Segment"), wxDefaultPosition, wxSize(66, -1), 0, nullptr,
+    _segmentCombo = new wxComboBox(this, kSegmentComboId, _("Segment"), wxDefaultPosition, wxSize(66, -1), 0, nullptr,
                                    wxCB_READONLY, wxDefaultValidator, "comboBox");
     sizer->Add(_segmentCombo, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -76,9 +77,9 @@ wxBoxSizer* ToolBezPanel::BuildSegmentControls() {
     row->Add(_lineRadio, 0, wxRIGHT, 8);
     row->Add(_curveRadio, 0);
     sizer->Add(row, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-    prv_AddButton(sizer, 1070, _("Set to All Segments"));
-    prv_AddButton(sizer, 3005, _("Split Segment"));
-    prv_AddButton(sizer, 542, _("Delete Segment"));
+    prv_AddButton(sizer, kSetToAllId, _("Set to All Segments"));
+    prv_AddButton(sizer, kSplitSegmentId, _("Split Segment"));
+    prv_AddButton(sizer, kDeleteSegmentId, _("Delete Segment"));
     return sizer;
 }
 

@@ -16,6 +16,19 @@ class wxSpinEvent;
 // the curve's segments, and the ordering of the performers on the curve.
 class ToolBezPanel : public ToolFormPanel {
 public:
+    // The ids of the panel's controls.
+    enum ControlId : int {
+        kDotsSpinId = 535,
+        kIntervalSpinId = 536,
+        kSegmentComboId = 526,
+        kDeleteSegmentId = 542,
+        kAutoAdjustId = 543,
+        kSetToAllId = 1070,
+        kFlipHorizontalId = 3003,
+        kFlipVerticalId = 3004,
+        kSplitSegmentId = 3005,
+    };
+
     ToolBezPanel(wxWindow* parent, ToolFormBezier* tool);
     ~ToolBezPanel() override;
 

@@ -16,6 +16,7 @@
 #include "undo/UAMultipleUndos.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
+#include "foundation/Ids.h"
 
 #include <wx/log.h>
 
@@ -250,5 +251,5 @@ void ToolFollowLeader::AcceptPath() {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
     RefreshFrameViews();
-    ToolSingleton::Instance()->PostSetTool(0);
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }

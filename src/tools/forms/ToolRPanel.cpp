@@ -14,6 +14,7 @@
 #include "tools/myStaticText.h"
 #include "undo/UARevert.h"
 #include "undo/UndoSingleton.h"
+#include "foundation/Ids.h"
 
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -155,7 +156,7 @@ void ToolRPanel::OnButtonRevertOk(wxCommandEvent&) {
     UndoSingleton::Instance()->AddAction(new UARevert(target, current, _performerList->GetSelection(true), step));
     _performerList->RevertSelectionTo(_revertSet, _revertSubset, step);
     RefreshFrameViews();
-    ToolSingleton::Instance()->PostSetTool(0);
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }
 
 void ToolRPanel::SetTool(ToolRevert* tool) {

@@ -15,6 +15,7 @@
 #include "tools/forms/ToolRPPanel.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UndoSingleton.h"
+#include "foundation/Ids.h"
 
 #include <GL/gl.h>
 
@@ -162,5 +163,5 @@ void ToolRotatePath::PerformRotation() {
     }
     list->UpdateSelectionBounds(true, true);
     RefreshFrameViews();
-    ToolSingleton::Instance()->PostSetTool(0);
+    ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }

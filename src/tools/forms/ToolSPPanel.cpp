@@ -1,5 +1,6 @@
 #include "tools/forms/ToolSPPanel.h"
 
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "app/FrameUtilities.h"
 #include "performers/Group.h"
@@ -308,7 +309,7 @@ void ToolSPPanel::OnChoiceRehearsalLetter(wxCommandEvent& event) {
 }
 
 void ToolSPPanel::OnCheckRehearsalMark(wxCommandEvent&) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->SetRehearsalMark(_rehearsalMarkCheck->GetValue());
     }
     if (DrillTimeline* timeline = _drillSetList->GetTimeline()) {
@@ -318,7 +319,7 @@ void ToolSPPanel::OnCheckRehearsalMark(wxCommandEvent&) {
 }
 
 void ToolSPPanel::OnTextOverride(wxCommandEvent&) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         const wxString text = _overrideText->GetValue();
         current->SetRehearsalMarkOverride(text.empty() ? std::nullopt : std::optional<wxString>(text));
     }
@@ -327,7 +328,7 @@ void ToolSPPanel::OnTextOverride(wxCommandEvent&) {
 }
 
 void ToolSPPanel::OnCheckHalt(wxCommandEvent&) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->SetHalt(_haltCheck->GetValue());
     }
     if (DrillTimeline* timeline = _drillSetList->GetTimeline()) {
@@ -363,7 +364,7 @@ void ToolSPPanel::OnSpinCounts(wxSpinEvent&) {
         return;
     }
     prv_CreateSubsetUndo();
-    _drillSetList->SetCountsForSet(-1, counts);
+    _drillSetList->SetCountsForSet(cdz::kCurrentSet, counts);
     UpdateToolDisplay();
 }
 
@@ -372,7 +373,7 @@ void ToolSPPanel::OnSpinTempo(wxSpinEvent&) {
     const float tempo = static_cast<float>(_tempoSpin->GetValue());
     if (tempo != _drillSetList->GetTempo(set)) {
         UndoSingleton::GetInstance()->AddAction(new UAMoveSetFlag(_drillSetList->GetTimeline(), set));
-        _drillSetList->SetTempo(tempo, -1);
+        _drillSetList->SetTempo(tempo, cdz::kCurrentSet);
     }
     UpdateToolDisplay();
 }
@@ -413,7 +414,7 @@ void ToolSPPanel::OnRadioSubset(wxCommandEvent&) {
 }
 
 void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent& event) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->GetFocus().SetFocus(1208, event.GetString());
     }
     _drillSetList->RefreshTimeline();
@@ -421,7 +422,7 @@ void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent& event) {
 }
 
 void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent& event) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->GetFocus().SetFocus(1209, event.GetString());
     }
     RefreshFrameViews();
@@ -429,7 +430,7 @@ void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent& event) {
 }
 
 void ToolSPPanel::OnTextNotes(wxCommandEvent&) {
-    if (Subset* current = _drillSetList->GetSubset(-1, -1)) {
+    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->SetNotes(_notesText->GetValue());
     }
 }

@@ -199,7 +199,8 @@ std::unique_ptr<UndoAction> ToolGRPanel::prv_RecordChangeOf(Group* group) {
     if (setGroups && setGroups->FindGroup(group->GetName()) == group) {
         int subsetIndex = 0;
         const int set = _drillSetList->GetCurrentSet(&subsetIndex);
-        return std::make_unique<UASubsetChange>(_drillSetList->GetDrillSetAt(-1)->GetSubset(-1), set, subsetIndex);
+        return std::make_unique<UASubsetChange>(
+            _drillSetList->GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset), set, subsetIndex);
     }
     return std::make_unique<UAChangeGroup>(group);
 }
@@ -280,8 +281,8 @@ void ToolGRPanel::prv_PopulateGroupTree() {
         }
     }
     _setGroupsList->Clear();
-    DrillSet* drillSet = _drillSetList->GetDrillSetAt(-1);
-    if (Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr) {
+    DrillSet* drillSet = _drillSetList->GetDrillSetAt(cdz::kCurrentSet);
+    if (Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr) {
         for (const std::shared_ptr<Form>& form : subset->GetForms()) {
             _setGroupsList->Insert(wxString::FromUTF8(form->GetName()), 0);
         }
@@ -443,8 +444,8 @@ void ToolGRPanel::OnButtonCreateGroup(wxCommandEvent& /*event*/) {
     if (!permanent) {
         int subsetIndex = 0;
         const int set = _drillSetList->GetCurrentSet(&subsetIndex);
-        subsetChange = std::make_unique<UASubsetChange>(_drillSetList->GetDrillSetAt(-1)->GetSubset(-1), set,
-                                                        subsetIndex);
+        subsetChange = std::make_unique<UASubsetChange>(
+            _drillSetList->GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset), set, subsetIndex);
     }
     if (!target->CopyGroup(selection, name)) {
         wxLogError("ToolGRPanel::OnBUttonCreateGroup copying to group %s from selection failed.",
@@ -513,8 +514,8 @@ void ToolGRPanel::OnButtonDeleteGroup(wxCommandEvent& /*event*/) {
     } else if (_setGroupsList->GetSelection() != wxNOT_FOUND) {
         int subsetIndex = 0;
         const int set = _drillSetList->GetCurrentSet(&subsetIndex);
-        if (DrillSet* drillSet = _drillSetList->GetDrillSetAt(-1)) {
-            subsetChange = std::make_unique<UASubsetChange>(drillSet->GetSubset(-1), set, subsetIndex);
+        if (DrillSet* drillSet = _drillSetList->GetDrillSetAt(cdz::kCurrentSet)) {
+            subsetChange = std::make_unique<UASubsetChange>(drillSet->GetSubset(cdz::kCurrentSubset), set, subsetIndex);
         }
         name = std::string(_setGroupsList->GetStringSelection().utf8_str());
         permanent = false;

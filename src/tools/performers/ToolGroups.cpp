@@ -41,8 +41,8 @@ bool ToolGroups::IsSplitMode() const {
 Groups* ToolGroups::GetPermanentGroups() const { return &_performerList->GetGroups(); }
 
 Groups* ToolGroups::GetSetGroups() {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     return subset ? &subset->GetGroups() : nullptr;
 }
 
@@ -62,7 +62,7 @@ void ToolGroups::CreateScratchGroup() {
 
 bool ToolGroups::IsAForm(const wxString& name) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* drillSet = sets->GetDrillSetAt(-1);
+    DrillSet* drillSet = sets->GetDrillSetAt(cdz::kCurrentSet);
     if (!drillSet) {
         wxLogError("ToolGroups::IsAForm drillSet does not exist: set %i(-1)", sets->GetCurrentSet());
         return false;
@@ -85,7 +85,7 @@ PerformerGroup* ToolGroups::GetGroupByName(std::string name, bool permanent) {
         return result;
     }
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* drillSet = sets->GetDrillSetAt(-1);
+    DrillSet* drillSet = sets->GetDrillSetAt(cdz::kCurrentSet);
     if (!drillSet) {
         wxLogError("ToolGroups::GetGroupByName drillSet does not exist: set %i(-1)", sets->GetCurrentSet());
         return result;
@@ -114,7 +114,7 @@ void ToolGroups::SetCurrentGroup(std::string name, bool permanent) {
             }
         } else {
             DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-            DrillSet* drillSet = sets->GetDrillSetAt(-1);
+            DrillSet* drillSet = sets->GetDrillSetAt(cdz::kCurrentSet);
             if (!drillSet) {
                 wxLogError("ToolGroups::SetCurrentGroup drillSet does not exist: set %i(-1)", sets->GetCurrentSet());
             } else if (IsAForm(name)) {

@@ -1,5 +1,6 @@
 #include "tools/performers/ToolOPanel.h"
 
+#include "foundation/Ids.h"
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "forms/Form.h"
@@ -204,8 +205,8 @@ void ToolOPanel::OnButtonSortByForm(wxCommandEvent& /*event*/) {
         return;
     }
     PerformerGroup ordered("NEW_SELECTION", false, false);
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1);
-    Subset* subset = drillSet ? drillSet->GetSubset(-1) : nullptr;
+    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
+    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     if (subset) {
         for (const std::shared_ptr<Form>& form : subset->GetForms()) {
             std::unique_ptr<PerformerGroup> onForm(form->GetPerformerGroup());

@@ -1,5 +1,6 @@
 #include "tools/performers/ToolPLPanel.h"
 
+#include "foundation/Ids.h"
 #include "app/DrillFrame.h"
 #include "forms/Form.h"
 #include "foundation/DebugTextStream.h"
@@ -241,7 +242,7 @@ std::vector<std::shared_ptr<Form>>* ToolPLPanel::FindAttachedForms(PerformerGrou
     }
     auto* forms = new std::vector<std::shared_ptr<Form>>();
     for (int i = 0; i < names.GetCount(); ++i) {
-        DrillSet* drillSet = _drillSetList->GetDrillSetAt(-1);
+        DrillSet* drillSet = _drillSetList->GetDrillSetAt(cdz::kCurrentSet);
         if (!drillSet) {
             wxLogError("ToolPLPanel::FindAttachedForms current DrillSet does not exist: %i(-1)", set);
             continue;

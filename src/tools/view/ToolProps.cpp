@@ -127,7 +127,7 @@ void ToolProps::Draw(unsigned int renderMode) {
         // its performer through the ordinary picking.
         glLoadName(cdz::kPickPassPerformers);
         _propsPanel->SetSelectedPropsDisplayed(true);
-        PerformerListSingleton::GetInstance()->DrawAllPerformers(GL_SELECT, -2, -1);
+        PerformerListSingleton::GetInstance()->DrawAllPerformers(GL_SELECT, cdz::kSelectPass, cdz::kCurrentSubset);
         _propsPanel->SetSelectedPropsDisplayed(false);
         // The tool's own drawing keeps the tool's hit category.
         glLoadName(cdz::kPickPassTool);

@@ -26,6 +26,7 @@
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
+#include "view/CommandIds.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -127,7 +128,7 @@ protected:
     void UndoDownTo(int count) {
         while (UndoCount() > count) {
             const int before = UndoCount();
-            Command(5007);
+            Command(cdz::kCmdUndo);
             ASSERT_LT(UndoCount(), before);
         }
     }

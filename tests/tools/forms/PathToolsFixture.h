@@ -23,6 +23,8 @@
 #include "view/GUI.h"
 #include "tools/wxSkinCheckBox.h"
 #include "tools/wxSkinRadiobutton.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -52,7 +54,7 @@ protected:
         Sets()->SetCurrentSetAndCount(1, 0);
     }
     void TearDown() override {
-        ToolSingleton::Instance()->SetTool(0);
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         Pump();
         CloseStartupFrame(_frame);
         PerformerListSingleton::GetInstance()->Reset();
@@ -89,7 +91,7 @@ protected:
         SendFrameCommand(_frame, id);
         _canvas->display();
     }
-    void Undo() { Command(5007); }
+    void Undo() { Command(cdz::kCmdUndo); }
     // Runs what was posted (a tool closing itself posts the switch).
     void Pump() {
         wxTheApp->ProcessPendingEvents();

@@ -1,4 +1,5 @@
 #include "PathToolsFixture.h"
+#include "foundation/Ids.h"
 
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
@@ -73,7 +74,7 @@ class CascadeTool : public PathToolsTest {
 protected:
     ToolCascadePanel* Open(int set, int count) {
         Sets()->SetCurrentSetAndCount(set, count);
-        Command(832);
+        Command(cdz::kToolCascade);
         auto* tool = Active<ToolCascade>();
         return tool != nullptr ? dynamic_cast<ToolCascadePanel*>(tool->GetPanel()) : nullptr;
     }
@@ -174,7 +175,7 @@ TEST_F(CascadeTool, MovingTheRangeOnTheTimelineMovesTheFirstCounts) {
     panel->UpdateToolDisplay();
     EXPECT_EQ(range.GetEnd(), SetCountPosition(2, 0, 0)) << "held inside the subset";
     EXPECT_EQ(panel->GetSpin(ToolCascade::CHANGE_ARRIVAL_FIRST)->GetValue(), 8);
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_TRUE(range.IsKeepCounts()) << "given back when the panel closes";
 }
 

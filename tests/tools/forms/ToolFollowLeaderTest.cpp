@@ -1,4 +1,5 @@
 #include "PathToolsFixture.h"
+#include "foundation/Ids.h"
 
 #include "motion/Bezier.h"
 #include "tools/forms/ToolFTLPanel.h"
@@ -11,7 +12,7 @@ class FollowLeaderTool : public PathToolsTest {
 protected:
     ToolFollowLeader* Open(int set, int count) {
         Sets()->SetCurrentSetAndCount(set, count);
-        Command(830);
+        Command(cdz::kToolFollowLeader);
         return Active<ToolFollowLeader>();
     }
     static ToolFTLPanel* PanelOf(ToolFollowLeader* tool) { return dynamic_cast<ToolFTLPanel*>(tool->GetPanel()); }

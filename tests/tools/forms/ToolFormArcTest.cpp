@@ -2,6 +2,7 @@
 #include "forms/FormArc.h"
 #include "tools/forms/ToolFAPanel.h"
 #include "tools/forms/ToolFormArc.h"
+#include "foundation/Ids.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ using cdz::test::FormToolFrame;
 using ArcTool = FormToolFrame;
 
 TEST_F(ArcTool, ADragLaysAHalfCircleOverTheChordThatOneUndoTakesAway) {
-    Command(814);
+    Command(cdz::kToolFormArc);
     ToolFormArc* tool = ActiveTool<ToolFormArc>();
     ASSERT_NE(tool, nullptr);
     ToolFAPanel* panel = ActivePanel<ToolFAPanel>();
@@ -44,7 +45,7 @@ TEST_F(ArcTool, ADragLaysAHalfCircleOverTheChordThatOneUndoTakesAway) {
 }
 
 TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
-    Command(814);
+    Command(cdz::kToolFormArc);
     Stroke(VECTOR2(-2, 0), VECTOR2(2, 0));
     auto arc = std::dynamic_pointer_cast<FormArc>(Forms().at(0));
     ToolFAPanel* panel = ActivePanel<ToolFAPanel>();
@@ -88,7 +89,7 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
 // Leaving the tool between press and release takes the unfinished form away; a
 // finished one stays.
 TEST_F(ArcTool, SwitchingToolsWhilePlacingRemovesTheUnfinishedForm) {
-    for (int id : {814, 813}) {
+    for (int id : {cdz::kToolFormArc, cdz::kToolFormBlock}) {
         SCOPED_TRACE(id);
         Command(id);
         Press(0, 0);
@@ -98,7 +99,7 @@ TEST_F(ArcTool, SwitchingToolsWhilePlacingRemovesTheUnfinishedForm) {
         Release(2, 2);
         EXPECT_TRUE(Forms().empty());
     }
-    Command(814);
+    Command(cdz::kToolFormArc);
     Stroke(VECTOR2(0, 0), VECTOR2(2, 2));
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
     EXPECT_EQ(Forms().size(), 1u);

@@ -4,6 +4,7 @@
 #include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFormBezier.h"
 #include "tools/myPropertiesButton.h"
+#include "foundation/Ids.h"
 
 #include <wx/combobox.h>
 
@@ -12,7 +13,7 @@ using cdz::test::FormToolFrame;
 using CurveTool = FormToolFrame;
 
 TEST_F(CurveTool, ClickedPointsMakeASmoothCurveOfTenDotsAfterFinishing) {
-    Command(810);
+    Command(cdz::kToolFormBezier);
     ToolFormBezier* tool = ActiveTool<ToolFormBezier>();
     ASSERT_NE(tool, nullptr);
     ToolBezPanel* panel = ActivePanel<ToolBezPanel>();
@@ -56,7 +57,7 @@ TEST_F(CurveTool, ClickedPointsMakeASmoothCurveOfTenDotsAfterFinishing) {
 }
 
 TEST_F(CurveTool, SegmentEditsKeepTheLockedMeasureAndUndoOneByOne) {
-    Command(810);
+    Command(cdz::kToolFormBezier);
     for (VECTOR2 p : {VECTOR2(-3, 0), VECTOR2(-1, 2), VECTOR2(1, -2), VECTOR2(3, 0)}) {
         Click(p[0], p[1]);
     }
@@ -72,15 +73,15 @@ TEST_F(CurveTool, SegmentEditsKeepTheLockedMeasureAndUndoOneByOne) {
     Type(panel->GetDotsSpin(), "20");
     EXPECT_EQ(curve->GetDotCount(), 20);
     const float interval = curve->GetInterval();
-    Push(panel->FindWindow(1070));  // set to all segments
+    Push(panel->FindWindow(ToolBezPanel::kSetToAllId));  // set to all segments
     EXPECT_FLOAT_EQ(curve->GetInterval(), interval);
     // Segment "2" chosen: its end node, the third, goes.
     panel->GetSegmentCombo()->SetSelection(1);
-    wxCommandEvent choose(wxEVT_COMBOBOX, 526);
+    wxCommandEvent choose(wxEVT_COMBOBOX, ToolBezPanel::kSegmentComboId);
     choose.SetInt(1);
     choose.SetEventObject(panel->GetSegmentCombo());
     panel->GetSegmentCombo()->GetEventHandler()->ProcessEvent(choose);
-    Push(panel->FindWindow(542));
+    Push(panel->FindWindow(ToolBezPanel::kDeleteSegmentId));
     ASSERT_EQ(curve->GetBezier()->GetNodeCount(), 3);
     EXPECT_NEAR((*curve->GetBezier()->GetNodePosition(2))[0], 3.0f, 0.05f);
     ExpectOnTheirDots(*curve);
@@ -94,14 +95,14 @@ TEST_F(CurveTool, SegmentEditsKeepTheLockedMeasureAndUndoOneByOne) {
 
 // Finishing after no click leaves nothing; after one click the one-point curve goes again.
 TEST_F(CurveTool, APlacementOfFewerThanTwoPointsLeavesNoCurve) {
-    Command(810);
+    Command(cdz::kToolFormBezier);
     ToolFormBezier* tool = ActiveTool<ToolFormBezier>();
     tool->FinishSettingPoints();
     EXPECT_TRUE(Forms().empty());
-    Command(810);
+    Command(cdz::kToolFormBezier);
     Click(0, 0);
     EXPECT_EQ(Forms().size(), 1u);
-    Command(810);  // the command again finishes the one-point curve first
+    Command(cdz::kToolFormBezier);  // the command again finishes the one-point curve first
     EXPECT_TRUE(Forms().empty());
     EXPECT_TRUE(ActiveTool<ToolFormBezier>()->IsPlacing());
     Click(0, 0);

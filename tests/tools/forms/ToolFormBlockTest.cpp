@@ -4,6 +4,7 @@
 #include "tools/forms/ToolFBPanel.h"
 #include "tools/forms/ToolFormBlock.h"
 #include "tools/myStaticText.h"
+#include "foundation/Ids.h"
 
 #include <wx/combobox.h>
 
@@ -16,7 +17,7 @@ VECTOR3 Node(const FormBlock& block, int i) { return *block.GetBezier()->GetNode
 }  // namespace
 
 TEST_F(BlockTool, ADragOutlinesARectangleWhoseSegmentsThePanelEdits) {
-    Command(813);
+    Command(cdz::kToolFormBlock);
     ToolFormBlock* tool = ActiveTool<ToolFormBlock>();
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsPlacing());
@@ -67,7 +68,7 @@ TEST_F(BlockTool, ADragOutlinesARectangleWhoseSegmentsThePanelEdits) {
 }
 
 TEST_F(BlockTool, CreateNewFormWithoutAPressAddsNothing) {
-    Command(813);
+    Command(cdz::kToolFormBlock);
     ToolFBPanel* panel = ActivePanel<ToolFBPanel>();
     Push(panel->FindWindow(1073));
     Push(panel->FindWindow(1073));

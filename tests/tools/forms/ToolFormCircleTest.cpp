@@ -2,6 +2,7 @@
 #include "forms/FormCircle.h"
 #include "tools/forms/ToolFCPanel.h"
 #include "tools/forms/ToolFormCircle.h"
+#include "foundation/Ids.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ using cdz::test::FormToolFrame;
 using CircleTool = FormToolFrame;
 
 TEST_F(CircleTool, APressSetsTheCentreAndTheDragTheRadius) {
-    Command(812);
+    Command(cdz::kToolFormCircle);
     ASSERT_NE(ActiveTool<ToolFormCircle>(), nullptr);
     Stroke(VECTOR2(1, 1), VECTOR2(3, 1));
     ASSERT_EQ(Forms().size(), 1u);
@@ -33,7 +34,7 @@ TEST_F(CircleTool, APressSetsTheCentreAndTheDragTheRadius) {
 }
 
 TEST_F(CircleTool, SidesBelowThreeAreRaisedAndEveryChangeIsOneUndoStep) {
-    Command(812);
+    Command(cdz::kToolFormCircle);
     Stroke(VECTOR2(0, 0), VECTOR2(2, 0));
     auto circle = std::dynamic_pointer_cast<FormCircle>(Forms().at(0));
     const auto seated = SeatPerformers(*circle, 3);

@@ -5,6 +5,7 @@
 #include "tools/forms/ToolFormClone.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/myStaticText.h"
+#include "foundation/Ids.h"
 
 #include <wx/choice.h>
 
@@ -13,7 +14,7 @@ using cdz::test::FormToolFrame;
 using CloneTool = FormToolFrame;
 
 TEST_F(CloneTool, ClickedControlPointsAreRepeatedByThePanel) {
-    Command(815);
+    Command(cdz::kToolFormClone);
     ToolFormClone* tool = ActiveTool<ToolFormClone>();
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsPlacing());
@@ -59,7 +60,7 @@ TEST_F(CloneTool, ClickedControlPointsAreRepeatedByThePanel) {
 // More dots given to a finished clone stay with it when the user leaves the tool;
 // only a clone still being made goes away.
 TEST_F(CloneTool, OnlyAnUnfinishedCloneLeavesWithTheTool) {
-    Command(815);
+    Command(cdz::kToolFormClone);
     Click(0, 0);
     Click(1, 0);
     ToolFClPanel* panel = ActivePanel<ToolFClPanel>();
@@ -78,7 +79,7 @@ TEST_F(CloneTool, OnlyAnUnfinishedCloneLeavesWithTheTool) {
     auto restored = std::dynamic_pointer_cast<FormClone>(Forms().at(0));
     EXPECT_EQ(restored->GetBezier()->GetNodeCount(), 2);
 
-    Command(815);
+    Command(cdz::kToolFormClone);
     Click(4, 4);
     EXPECT_EQ(Forms().size(), 2u);
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));

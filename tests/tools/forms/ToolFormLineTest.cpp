@@ -2,6 +2,7 @@
 #include "forms/FormLine.h"
 #include "tools/forms/ToolFLPanel.h"
 #include "tools/forms/ToolFormLine.h"
+#include "foundation/Ids.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ using cdz::test::FormToolFrame;
 using LineTool = FormToolFrame;
 
 TEST_F(LineTool, APressAndDragDrawsALineThatTwoUndosTakeAway) {
-    Command(811);
+    Command(cdz::kToolFormLine);
     ToolFormLine* tool = ActiveTool<ToolFormLine>();
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsPlacing());
@@ -51,7 +52,7 @@ TEST_F(LineTool, APressAndDragDrawsALineThatTwoUndosTakeAway) {
 
 // Out-of-range text is clamped by the control, and the panel then shows what the line took.
 TEST_F(LineTool, TypedValuesAreClampedAndThePanelShowsTheValueInForce) {
-    Command(811);
+    Command(cdz::kToolFormLine);
     Stroke(VECTOR2(-1.5f, 0), VECTOR2(1.5f, 0));
     auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
     ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
@@ -81,7 +82,7 @@ TEST_F(LineTool, TypedValuesAreClampedAndThePanelShowsTheValueInForce) {
 }
 
 TEST_F(LineTool, PerformersOnTheLineFollowItsDotsAndUndoPutsThemBack) {
-    Command(811);
+    Command(cdz::kToolFormLine);
     Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
     auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
     const auto seated = SeatPerformers(*line, 4);
@@ -112,7 +113,7 @@ TEST_F(LineTool, PerformersOnTheLineFollowItsDotsAndUndoPutsThemBack) {
 }
 
 TEST_F(LineTool, TheLengthLockHoldsAllThreeMeasures) {
-    Command(811);
+    Command(cdz::kToolFormLine);
     Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
     auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
     ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
@@ -138,7 +139,7 @@ TEST_F(LineTool, TheLengthLockHoldsAllThreeMeasures) {
 // A click on a line in form mode opens the line tool on it; dragging its end handle
 // afterwards is one undo step.
 TEST_F(LineTool, ClickingALineOpensItsToolAndItsEndHandleDragsIt) {
-    Command(811);
+    Command(cdz::kToolFormLine);
     Stroke(VECTOR2(0, 0), VECTOR2(3, 0));
     auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));

@@ -1,4 +1,5 @@
 #include "PathToolsFixture.h"
+#include "foundation/Ids.h"
 
 #include "motion/Bezier.h"
 #include "sets/SetCountRange.h"
@@ -20,7 +21,7 @@ protected:
     // Opens the tool on the performer's path into set 2 and splits its one segment;
     // null when the path did not open.
     ToolPPanel* OpenSplitPathOf(const Performer& performer) {
-        Command(1103);
+        Command(cdz::kToolModePaths);
         Press(performer.GetPositionAt(1, 0)[0], 2.0f);
         Release(performer.GetPositionAt(1, 0)[0], 2.0f);
         ToolPPanel* panel = PathsPanel();
@@ -36,7 +37,7 @@ protected:
 TEST_F(PathsTool, APressOnAPathOpensItAndSplittingASegmentIsOneUndoStep) {
     auto row = AddRow(2);
     Sets()->SetCurrentSetAndCount(2, 0);
-    Command(1103);
+    Command(cdz::kToolModePaths);
     ASSERT_EQ(ActiveToolId(), 1103);
     ToolPPanel* panel = PathsPanel();
     ASSERT_NE(panel, nullptr);
@@ -112,7 +113,7 @@ TEST_F(PathsTool, SmoothingPutsTheSetStartsOnTheStraightLineByCountsAndUndoesAsO
     row[1]->SetFieldPosition(VECTOR3(-6.0f, 2.0f, 0.0f), 2, 0);
     Select(row);
     Sets()->SetCurrentSetAndCount(1, 0);
-    Command(1103);
+    Command(cdz::kToolModePaths);
     ToolPPanel* panel = PathsPanel();
     ASSERT_NE(panel, nullptr);
     SetCountRange& range = _frame->GetPanelTimeline()->GetPlaybackRange();
@@ -131,7 +132,7 @@ TEST_F(PathsTool, SmoothingPutsTheSetStartsOnTheStraightLineByCountsAndUndoesAsO
 
 TEST_F(PathsTool, WithoutAPathTheSegmentButtonsDoNothing) {
     AddRow(1);
-    Command(1103);
+    Command(cdz::kToolModePaths);
     ToolPPanel* panel = PathsPanel();
     ASSERT_NE(panel, nullptr);
     const std::string before = Bytes();

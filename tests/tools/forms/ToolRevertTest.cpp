@@ -1,4 +1,6 @@
 #include "PathToolsFixture.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include "tools/forms/ToolRPanel.h"
 #include "tools/forms/ToolRevert.h"
@@ -12,7 +14,7 @@ class RevertTool : public PathToolsTest {
 protected:
     ToolRPanel* Open(int set, int count) {
         Sets()->SetCurrentSetAndCount(set, count);
-        Command(1009);
+        Command(cdz::kCmdRevertPerformer);
         EXPECT_EQ(ActiveToolId(), 822);
         auto* tool = Active<ToolRevert>();
         return tool != nullptr ? dynamic_cast<ToolRPanel*>(tool->GetPanel()) : nullptr;
@@ -83,7 +85,7 @@ TEST_F(RevertTool, ClosingWithoutPerformingLeavesTheDrillAsItWas) {
     Select(row);
     const std::string before = Bytes();
     ASSERT_NE(Open(2, 0), nullptr);
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_EQ(Bytes(), before);
 }
 

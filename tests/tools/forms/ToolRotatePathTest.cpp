@@ -1,4 +1,5 @@
 #include "PathToolsFixture.h"
+#include "foundation/Ids.h"
 
 #include "motion/MORotate.h"
 #include "motion/MotionControl.h"
@@ -15,7 +16,7 @@ class RotatePathTool : public PathToolsTest {
 protected:
     ToolRotatePath* Open(int set, int count) {
         Sets()->SetCurrentSetAndCount(set, count);
-        Command(831);
+        Command(cdz::kToolRotatePath);
         return Active<ToolRotatePath>();
     }
     static ToolRPPanel* PanelOf(ToolRotatePath* tool) { return dynamic_cast<ToolRPPanel*>(tool->GetPanel()); }
@@ -70,7 +71,7 @@ TEST_F(RotatePathTool, ClosingWithoutPerformingTakesThePreviewBack) {
     ToolRotatePath* tool = Open(3, 0);
     ASSERT_NE(tool, nullptr);
     Type(PanelOf(tool)->GetAngleSpin(), "45");
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Sets()->GetCurrentSet(), 3) << "the user stays at the set";
 }

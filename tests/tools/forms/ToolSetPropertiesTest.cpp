@@ -1,4 +1,5 @@
 #include "PathToolsFixture.h"
+#include "foundation/Ids.h"
 
 #include "app/InfoPanel.h"
 
@@ -25,7 +26,7 @@ protected:
     }
     ToolSPPanel* Open(int set, int count) {
         Sets()->SetCurrentSetAndCount(set, count);
-        Command(804);
+        Command(cdz::kToolSetProperties);
         EXPECT_EQ(ActiveToolId(), 804);
         auto* tool = Active<ToolSetProperties>();
         return tool != nullptr ? dynamic_cast<ToolSPPanel*>(tool->GetPanel()) : nullptr;

@@ -19,6 +19,7 @@
 #include "view/EquipmentTexture.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
+#include "foundation/Ids.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -45,7 +46,7 @@ protected:
         _prompts = &ScriptedPrompts::Install();
     }
     void TearDown() override {
-        ToolSingleton::Instance()->SetTool(0);
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         CloseStartupFrame(_frame);
         ScriptedPrompts::Uninstall();
         GlobalSettings::DeleteInstance();

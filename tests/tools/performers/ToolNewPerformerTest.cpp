@@ -1,5 +1,7 @@
 #include "PerformerToolFrame.h"
 #include "ManualClock.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include "app/CdzTextCtrl.h"
 
@@ -186,7 +188,7 @@ TEST_F(NewPerformersTool, AddingToASavedDrillMarksItChangedAndClosingAsksToSave)
     _prompts->AnswerFile(drills + "Opener.drl");
     _prompts->AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
     _prompts->AnswerFile(drills + "Fall.Cdz");
-    wxCommandEvent save(wxEVT_MENU, 5003);
+    wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
     _frame->GetEventHandler()->ProcessEvent(save);
     _frame->UpdateTitle();
     ASSERT_FALSE(_frame->HasUnsavedChanges());

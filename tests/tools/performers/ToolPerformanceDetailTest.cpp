@@ -1,4 +1,5 @@
 #include "PerformerToolFrame.h"
+#include "foundation/Ids.h"
 
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
@@ -76,7 +77,7 @@ TEST_F(PerformanceDetail, TheRippleSpansTheTimelinesRangeWhichHoldsItsCountsWhil
     const char* names[] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i) EXPECT_NE(EventAt(names[i], 1, 2 * i, 1700), nullptr) << names[i];
 
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_TRUE(range.IsKeepCounts());
 }
 

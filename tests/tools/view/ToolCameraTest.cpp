@@ -2,6 +2,7 @@
 #include "foundation/CameraView.h"
 #include "tools/mySkinCheckBox.h"
 #include "tools/view/ToolCamera.h"
+#include "foundation/Ids.h"
 
 #include <cmath>
 
@@ -110,7 +111,7 @@ TEST_F(CameraTool, StoredViewsLiveInTheSettingsFileAndComeBackByButtonAndKey) {
     _frame->SetViewMode(cdz::kView2D, false);
     Click(ById(panel, ToolCPanel::kIdFirstUpdate + 2));
     GlobalSettings::Instance()->Save();
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     GlobalSettings::DeleteInstance();
     EXPECT_EQ(GlobalSettings::Instance()->GetCameraView(2), CameraView(eye, focus));
 
@@ -124,7 +125,7 @@ TEST_F(CameraTool, StoredViewsLiveInTheSettingsFileAndComeBackByButtonAndKey) {
     ExpectNear(TheCamera()->GetFocus(), focus);
 
     // F10 with the camera tool closed.
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     ToolCamera::ApplyPreset(_frame, 3);
     Arrive();
     cdz::test::SendFrameCommand(_frame, 75);
@@ -186,7 +187,7 @@ TEST_F(CameraTool, TheChoiceListsTheSelectionByTagAndPicksWhomToFollow) {
     EXPECT_TRUE(List()->IsFollowingPerformer());
     EXPECT_FALSE(TheCamera()->IsPanMode());
     // Closing the tool leaves following on.
-    ToolSingleton::Instance()->SetTool(0);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     EXPECT_TRUE(List()->IsFollowingPerformer());
 }
 

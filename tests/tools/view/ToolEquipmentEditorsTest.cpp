@@ -15,6 +15,7 @@
 #include "tools/myStaticText.h"
 #include "tools/view/ToolDrumEditor.h"
 #include "tools/view/ToolFlagEditor.h"
+#include "foundation/Ids.h"
 
 #include <cal3d/cal3d.h>
 #include <wx/clrpicker.h>
@@ -142,7 +143,7 @@ TEST_F(EquipmentEditors, LeavingAnEditorGivesTheFieldViewBackAsItWas) {
                       ->GetInstanceCount(),
                   (toolId == kDrumEditorTool ? males : females) + 1);
 
-        ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+        ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
         Paint();
         EXPECT_TRUE(SameState(TheCamera()->GetState(), before));
         EXPECT_FALSE(TheCamera()->IsModeLocked());
@@ -211,7 +212,7 @@ TEST_F(EquipmentEditors, DrumTexturesShowOnTheModelAndUndoOnTheEditorsStack) {
 
     // Leaving with the change unsaved asks; No drops it.
     _prompts->AnswerMessage(wxNO);
-    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
 }
 
 // Save As names a copy and writes it into the Drums folder; export writes it
@@ -352,7 +353,7 @@ TEST_F(EquipmentEditors, ClosingAnEditorAfterADrillWasReadTakesNoPerformersBody)
     ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kDrumEditorTool);
 
     _prompts->AnswerMessage(wxNO);
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(0));
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     ModelGroup* male = Group(PerformerModels::kMaleModelName);
     std::vector<int> bodies;
     for (int i = 1; i <= 8; ++i) {

@@ -7,6 +7,8 @@
 #include "tools/mySpinCtrlFloat.h"
 #include "tools/view/ToolProps.h"
 #include "tools/wxSkinButton.h"
+#include "view/CommandIds.h"
+#include "foundation/Ids.h"
 
 #include <wx/clrpicker.h>
 #include <wx/filename.h>
@@ -50,11 +52,11 @@ protected:
     }
     // Undo and redo as the user gives them: the frame's commands, after which the panel is refreshed.
     void FrameUndo() const {
-        wxCommandEvent undo(wxEVT_MENU, 5007);
+        wxCommandEvent undo(wxEVT_MENU, cdz::kCmdUndo);
         _frame->GetEventHandler()->ProcessEvent(undo);
     }
     void FrameRedo() const {
-        wxCommandEvent redo(wxEVT_MENU, 5008);
+        wxCommandEvent redo(wxEVT_MENU, cdz::kCmdRedo);
         _frame->GetEventHandler()->ProcessEvent(redo);
     }
     void ExpectFrameUndoRedo(const std::string& before, int steps = 1) const {
