@@ -2,6 +2,7 @@
 
 #include "foundation/Painter.h"
 #include "forms/Extents.h"
+#include "forms/SnapRange.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
 #include "forms/FormBlock.h"
@@ -432,59 +433,17 @@ VECTOR3 Form::prv_SnapToDotsInLine(const VECTOR3& point, int n) {
             --n;
         }
     } else {
-        auto distance = [&](int i) {
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            const float dx = p[0] - point[0];
-            const float dy = p[1] - point[1];
-            return dx * dx + dy * dy;
-        };
-        if (distance(k + 1) > distance(k - 1)) {
-            first = k - 1;
-            last = k;
-        } else {
-            first = k;
-            last = k + 1;
-        }
-        bool firstBlocked = false;
-        bool lastBlocked = false;
-        if (prv_IsHeld(first)) {
-            firstBlocked = true;
-        } else {
-            --n;
-            firstBlocked = first == 0;
-        }
-        if (prv_IsHeld(last)) {
-            lastBlocked = true;
-        } else if (last == size - 1) {
-            lastBlocked = true;
-            --n;
-        } else if (n > 0) {
-            --n;
-        }
-        while (n > 0) {
-            if (!lastBlocked) {
-                if (last + 1 < size && !prv_IsHeld(last + 1)) {
-                    ++last;
-                    --n;
-                } else {
-                    lastBlocked = true;
-                }
-            }
-            if (n == 0) {
-                break;
-            }
-            if (!firstBlocked) {
-                if (first - 1 >= 0 && !prv_IsHeld(first - 1)) {
-                    --first;
-                    --n;
-                } else {
-                    firstBlocked = true;
-                }
-            }
-            if (firstBlocked && lastBlocked) {
-                break;
-            }
-        }
+        const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
+            k, n, static_cast<int>(_dotList.size()), false, [this](int i) { return prv_IsHeld(i); },
+            [&](int i) {
+                const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+                const float dx = p[0] - point[0];
+                const float dy = p[1] - point[1];
+                return dx * dx + dy * dy;
+            });
+        _selectionFirst = range.first;
+        _selectionLast = range.last;
+        return nearest;
     }
     _selectionFirst = first;
     _selectionLast = last;
