@@ -13,13 +13,7 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "sets/SetCommands.h"
-#include "undo/UAConvertSetToSubset.h"
-#include "undo/UACreateSubset.h"
-#include "undo/UADeleteSet.h"
-#include "undo/UAInsertSetAtCount.h"
-#include "undo/UAPrependSet.h"
-#include "undo/UARemoveFromSubset.h"
-#include "undo/UndoSingleton.h"
+#include "undo/SetEdits.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -68,44 +62,13 @@ void DrillFrame::OnLastSet(wxCommandEvent&) {
 }
 
 void DrillFrame::OnAddSet(wxCommandEvent&) {
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    const int count = _sets->GetCurrentCount();
-    wxLogStatus("DrillFrame::OnAddSet current set=%i, subset=%i, count=%i", set, subset, count);
-    if (count == 0) {
-        const int added = set == _sets->GetNumberOfSets() ? set + 1 : set;
-        UndoSingleton::Instance()->AddAction(new UADeleteSet(added, -1, 0, true, false));
-        AddSet();
-    } else {
-        auto record = std::make_unique<UAInsertSetAtCount>(set, subset, count, true);
-        if (!InsertSubset(set, subset, count)) {
-            return;
-        }
-        record->CreateConversion();
-        UndoSingleton::Instance()->AddAction(std::move(record));
-        _sets->ConvertSubsetToSet(-1, -1);
-    }
-    _sets->SetCurrentSetAndCount(set + 1, 0);
-    _sets->RefreshTimeline();
-    if (_panelMain != nullptr) {
+    if (SetEdits::AddSetAtCurrentPosition() && _panelMain != nullptr) {
         _panelMain->UpdateView();
     }
 }
 
 void DrillFrame::OnInsertSubset(wxCommandEvent&) {
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    const int count = _sets->GetCurrentCount();
-    if (count == 0) {
-        return;
-    }
-    auto record = std::make_unique<UACreateSubset>(set, subset + 1, count, true);
-    if (!InsertSubset(set, subset, count)) {
-        return;
-    }
-    UndoSingleton::Instance()->AddAction(std::move(record));
-    _sets->RefreshTimeline();
-    if (_panelMain != nullptr) {
+    if (SetEdits::InsertSubsetAtCurrentCount() && _panelMain != nullptr) {
         _panelMain->UpdateView();
     }
 }
@@ -120,16 +83,9 @@ void DrillFrame::OnDeleteSet(wxCommandEvent&) {
         return;
     }
     wxBusyCursor busy;
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    if (subset == 0) {
-        const long time = _panelTimeline != nullptr ? _panelTimeline->GetTimeAtSetAndCount(set, 1) : 0;
-        UndoSingleton::Instance()->AddAction(
-            new UADeleteSet(set, _sets->GetCountsForSet(set), static_cast<int>(time), false, true));
-    } else {
-        UndoSingleton::Instance()->AddAction(new UACreateSubset(set, subset, _sets->GetCurrentCount(), false));
+    if (SetEdits::DeleteCurrentSet() && _panelMain != nullptr) {
+        _panelMain->UpdateView();
     }
-    DeleteSet(set, subset, true, true);
 }
 
 void DrillFrame::DeleteSet(int set, int subset, bool adjustTimeline, bool keepPosition) {
@@ -138,60 +94,19 @@ void DrillFrame::DeleteSet(int set, int subset, bool adjustTimeline, bool keepPo
     }
 }
 
-void DrillFrame::OnConvertSetToSubset(wxCommandEvent&) {
-    const int previous = _sets->GetCurrentSet() - 1;
-    wxLogStatus("DrillFrame::OnConvertSetToSubset(set=%i)", previous);
-    const int subsets = previous >= 1 ? _sets->GetDrillSetAt(previous)->GetSubsetCount() : 0;
-    UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(previous, subsets, true, false, nullptr));
-    _sets->ConvertSetToSubset(-1, false);
-}
+void DrillFrame::OnConvertSetToSubset(wxCommandEvent&) { SetEdits::ConvertPreviousSetToSubset(); }
 
-void DrillFrame::OnConvertSubsetToSet(wxCommandEvent&) {
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    wxLogStatus("DrillFrame::OnConvertSubsetToSet(set=%i, subset=%i)", set, subset);
-    const Subset* current = _sets->GetSubset(set, subset);
-    const bool halt = current != nullptr && current->IsHalt();
-    PerformerGroup* group = _performers->CreateAllPerformersGroup(set, subset);
-    UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set + 1, 0, false, halt, group));
-    _sets->ConvertSubsetToSet(-1, -1);
-}
+void DrillFrame::OnConvertSubsetToSet(wxCommandEvent&) { SetEdits::ConvertCurrentSubsetToSet(); }
 
-void DrillFrame::OnRemoveSelectedFromSubset(wxCommandEvent&) {
-    PerformerGroup* selection = _performers->GetSelection(false);
-    if (selection == nullptr) {
-        wxLogWarning("DrillFrame::OnRemoveSelectedFromSubset selection is empty.");
-        return;
-    }
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(new UARemoveFromSubset(set, subset, selection, true));
-    _performers->RemoveGroupFromSubset(selection, -1, -1);
-}
+void DrillFrame::OnRemoveSelectedFromSubset(wxCommandEvent&) { SetEdits::RemoveSelectionFromSubset(); }
 
-void DrillFrame::OnCropSelectedFromSubset(wxCommandEvent&) {
-    PerformerGroup* selection = _performers->GetSelection(false);
-    if (selection == nullptr) {
-        wxLogWarning("DrillFrame::OnCropSelectedFromSubset selection does not exist");
-        return;
-    }
-    int subset = 0;
-    const int set = _sets->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(new UARemoveFromSubset(set, subset, selection, true));
-    _performers->CropGroupFromSubset(selection, set, subset);
-}
+void DrillFrame::OnCropSelectedFromSubset(wxCommandEvent&) { SetEdits::CropSelectionFromSubset(); }
 
 void DrillFrame::OnPrependSet(wxCommandEvent&) {
     if (_tools != nullptr && _tools->IsToolEditingCanvas()) {
         return;
     }
-    UndoSingleton::Instance()->AddAction(new UAPrependSet);
-    _sets->SetCurrentSetAndCount(1, 0);
-    if (_panelTimeline != nullptr) {
-        _panelTimeline->PrependSetTime();
-    }
-    _sets->PrependSet();
-    _sets->RefreshTimeline();
+    SetEdits::PrependSet();
     if (_panelMain != nullptr) {
         _panelMain->UpdateView();
     }

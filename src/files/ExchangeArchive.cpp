@@ -2,6 +2,7 @@
 
 #include "files/SafeFileWriter.h"
 #include "foundation/Misc.h"
+#include "foundation/ZipListing.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
 
@@ -25,18 +26,6 @@ struct UnpackedEntry {
     wxString target;
     std::unique_ptr<cdz::files::TemporaryFile> file;
 };
-
-// Copies the entry open in zip into the temporary file; false when the entry
-// cannot be read whole (damaged, cut short) or the file cannot be written.
-bool prv_CopyEntry(wxZipInputStream& zip, const std::string& path) {
-    wxFFileOutputStream out(wxString(path.c_str(), wxConvFile));
-    if (!out.IsOk()) {
-        return false;
-    }
-    out.Write(zip);
-    const bool read = zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR;
-    return out.Close() && read;
-}
 
 // The folders of path, from documentsDir down, that do not exist yet: made here,
 // and listed so that a failed import can take them away again.
@@ -70,26 +59,20 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     // First every name: an archive that would write anywhere outside the
     // documents folder is refused whole, before anything is written.
     std::vector<std::unique_ptr<wxZipEntry>> entries;
-    {
-        wxZipInputStream zip(file, wxConvLocal);
-        std::unique_ptr<wxZipEntry> entry;
-        while (entry.reset(zip.GetNextEntry()), entry) {
-            const wxString name = entry->GetName(wxPATH_NATIVE);
-            if (!cdz::misc::IsSafeZipEntry(*entry)) {
-                error = wxString::Format(_("The archive holds the entry '%s', which would be written outside the "
-                                           "documents folder. Nothing was imported."),
-                                         name);
-                wxLogError("ExchangeArchive::Import refusing '%s': entry '%s' lies outside the documents folder.",
-                           archive, name);
-                return false;
-            }
-            entries.push_back(std::move(entry));
-        }
-        if (zip.GetLastError() == wxSTREAM_READ_ERROR || entries.empty()) {
-            error = _("The archive is damaged or cut short. Nothing was imported.");
-            wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
-            return false;
-        }
+    wxString unsafe;
+    const cdz::misc::ZipListing listing = cdz::misc::ListZipEntries(archive, entries, unsafe);
+    if (listing == cdz::misc::ZipListing::Unsafe) {
+        error = wxString::Format(_("The archive holds the entry '%s', which would be written outside the "
+                                   "documents folder. Nothing was imported."),
+                                 unsafe);
+        wxLogError("ExchangeArchive::Import refusing '%s': entry '%s' lies outside the documents folder.", archive,
+                   unsafe);
+        return false;
+    }
+    if (listing == cdz::misc::ZipListing::Damaged) {
+        error = _("The archive is damaged or cut short. Nothing was imported.");
+        wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
+        return false;
     }
     // Then every file beside its target; the targets are replaced only once all
     // of them were read whole, so a failure leaves every file as it was.
@@ -141,7 +124,8 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (!prv_CopyEntry(zip, item.file->GetPath())) {
+        if (cdz::misc::CopyZipEntryTo(zip, wxString(item.file->GetPath().c_str(), wxConvFile)) !=
+            cdz::misc::ZipEntryCopy::Written) {
             return fail(cannot);
         }
         unpacked.push_back(std::move(item));

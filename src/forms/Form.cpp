@@ -2,6 +2,7 @@
 
 #include "foundation/Painter.h"
 #include "forms/Extents.h"
+#include "forms/SnapRange.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
 #include "forms/FormBlock.h"
@@ -173,6 +174,27 @@ void Form::prv_TrimDots(int count) {
 
 bool Form::prv_IsHeld(int index) const { return !_dotList[index]->GetPerformerName().empty(); }
 
+namespace {
+
+// The colour of a dot: blue inside the selection range, magenta for the first
+// dot, then black in edit mode and white otherwise. The open kinds mark their
+// range over the first dot; the arc and the circle keep the first dot magenta
+// inside it (firstDotOverRange).
+VECTOR4 FormDotColour(int index, bool inRange, bool firstDotOverRange, bool editMode) {
+    if (inRange && !(firstDotOverRange && index == 0)) {
+        return VECTOR4(0.0f, 0.3f, 1.0f, 1.0f);
+    }
+    if (index == 0) {
+        return VECTOR4(0.8f, 0.0f, 0.8f, 1.0f);
+    }
+    if (editMode) {
+        return VECTOR4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    return VECTOR4(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace
+
 void Form::DrawDots(unsigned int renderMode) {
     Painter& painter = Painter::Get();
     const int count = static_cast<int>(_dotList.size());
@@ -194,15 +216,8 @@ void Form::DrawDots(unsigned int renderMode) {
     }
     painter.Translate(0.0f, 0.0f, 0.02f);
     for (int i = 0; i < count; ++i) {
-        if (_selected && _selectionFirst <= i && i <= _selectionLast) {
-            painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
-        } else if (i == 0) {
-            painter.Colour(0.8f, 0.0f, 0.8f);
-        } else if (IsEditMode()) {
-            painter.Colour(0.0f, 0.0f, 0.0f, 1.0f);
-        } else {
-            painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);
-        }
+        const VECTOR4 colour = FormDotColour(i, _selected && _selectionFirst <= i && i <= _selectionLast, false, IsEditMode());
+        painter.Colour(colour[0], colour[1], colour[2], colour[3]);
         const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
         painter.PushMatrix();
         painter.Translate(p[0], p[1], 0.0f);
@@ -432,59 +447,17 @@ VECTOR3 Form::prv_SnapToDotsInLine(const VECTOR3& point, int n) {
             --n;
         }
     } else {
-        auto distance = [&](int i) {
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            const float dx = p[0] - point[0];
-            const float dy = p[1] - point[1];
-            return dx * dx + dy * dy;
-        };
-        if (distance(k + 1) > distance(k - 1)) {
-            first = k - 1;
-            last = k;
-        } else {
-            first = k;
-            last = k + 1;
-        }
-        bool firstBlocked = false;
-        bool lastBlocked = false;
-        if (prv_IsHeld(first)) {
-            firstBlocked = true;
-        } else {
-            --n;
-            firstBlocked = first == 0;
-        }
-        if (prv_IsHeld(last)) {
-            lastBlocked = true;
-        } else if (last == size - 1) {
-            lastBlocked = true;
-            --n;
-        } else if (n > 0) {
-            --n;
-        }
-        while (n > 0) {
-            if (!lastBlocked) {
-                if (last + 1 < size && !prv_IsHeld(last + 1)) {
-                    ++last;
-                    --n;
-                } else {
-                    lastBlocked = true;
-                }
-            }
-            if (n == 0) {
-                break;
-            }
-            if (!firstBlocked) {
-                if (first - 1 >= 0 && !prv_IsHeld(first - 1)) {
-                    --first;
-                    --n;
-                } else {
-                    firstBlocked = true;
-                }
-            }
-            if (firstBlocked && lastBlocked) {
-                break;
-            }
-        }
+        const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
+            k, n, static_cast<int>(_dotList.size()), false, [this](int i) { return prv_IsHeld(i); },
+            [&](int i) {
+                const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+                const float dx = p[0] - point[0];
+                const float dy = p[1] - point[1];
+                return dx * dx + dy * dy;
+            });
+        _selectionFirst = range.first;
+        _selectionLast = range.last;
+        return nearest;
     }
     _selectionFirst = first;
     _selectionLast = last;
@@ -804,15 +777,8 @@ void Form::prv_DrawRangeDots(unsigned int renderMode, bool smooth) {
         }
     }
     for (int i = 0; i < count; ++i) {
-        if (i == 0) {
-            painter.Colour(0.8f, 0.0f, 0.8f);
-        } else if (_selected && prv_IsInWrappedRange(i)) {
-            painter.Colour(0.0f, 0.3f, 1.0f, 1.0f);
-        } else if (IsEditMode()) {
-            painter.Colour(0.0f, 0.0f, 0.0f, 1.0f);
-        } else {
-            painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);
-        }
+        const VECTOR4 colour = FormDotColour(i, _selected && prv_IsInWrappedRange(i), true, IsEditMode());
+        painter.Colour(colour[0], colour[1], colour[2], colour[3]);
         const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
         painter.PushMatrix();
         painter.Translate(p[0], p[1], 0.02f);

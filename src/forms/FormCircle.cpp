@@ -2,6 +2,7 @@
 
 #include "foundation/Painter.h"
 #include "forms/Extents.h"
+#include "forms/SnapRange.h"
 #include "foundation/DebugTextStream.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -146,56 +147,16 @@ VECTOR3 FormCircle::SnapToDots(const VECTOR3& point, int n) {
         _selectionFirst = _selectionLast = k;
         return nearest;
     }
-    auto distance = [&](int i) {
-        const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-        const float dx = p[0] - point[0];
-        const float dy = p[1] - point[1];
-        return dx * dx + dy * dy;
-    };
-    const int prev = GetPreviousDot(k);
-    const int next = GetNextDot(k);
-    int first = k;
-    int last = next;
-    if (distance(next) > distance(prev)) {
-        first = prev;
-        last = k;
-    }
-    bool firstBlocked = prv_IsHeld(first);
-    if (!firstBlocked) {
-        --n;
-    }
-    bool lastBlocked = prv_IsHeld(last);
-    if (!lastBlocked && n > 0) {
-        --n;
-    }
-    while (n > 0) {
-        if (!lastBlocked) {
-            const int candidate = GetNextDot(last);
-            if (!prv_IsHeld(candidate)) {
-                last = candidate;
-                --n;
-            } else {
-                lastBlocked = true;
-            }
-        }
-        if (n == 0) {
-            break;
-        }
-        if (!firstBlocked) {
-            const int candidate = GetPreviousDot(first);
-            if (!prv_IsHeld(candidate)) {
-                first = candidate;
-                --n;
-            } else {
-                firstBlocked = true;
-            }
-        }
-        if (firstBlocked && lastBlocked) {
-            break;
-        }
-    }
-    _selectionFirst = first;
-    _selectionLast = last;
+    const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
+        k, n, static_cast<int>(_dotList.size()), true, [this](int i) { return prv_IsHeld(i); },
+        [&](int i) {
+            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+            const float dx = p[0] - point[0];
+            const float dy = p[1] - point[1];
+            return dx * dx + dy * dy;
+        });
+    _selectionFirst = range.first;
+    _selectionLast = range.last;
     return nearest;
 }
 

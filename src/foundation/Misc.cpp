@@ -2,6 +2,7 @@
 
 #include "foundation/DebugTextStream.h"
 #include "foundation/PromptService.h"
+#include "foundation/ZipListing.h"
 
 #include <wx/app.h>
 #include <wx/dc.h>
@@ -300,6 +301,24 @@ ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path) {
         return ZipEntryCopy::Damaged;
     }
     return out.Close() ? ZipEntryCopy::Written : ZipEntryCopy::NotCreated;
+}
+
+ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
+                          wxString& unsafeName) {
+    wxFFileInputStream file(path);
+    wxZipInputStream zip(file, wxConvLocal);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) {
+        if (!IsSafeZipEntry(*entry)) {
+            unsafeName = entry->GetName(wxPATH_NATIVE);
+            return ZipListing::Unsafe;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR || entries.empty()) {
+        return ZipListing::Damaged;
+    }
+    return ZipListing::Listed;
 }
 
 bool IsToolkitRunning() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }

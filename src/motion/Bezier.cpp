@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -357,6 +358,40 @@ float Bezier::GetNearestPercent(const VECTOR3& point) const {
     return best;
 }
 
+namespace {
+
+// The part of a segment's crossing with the line `axis = value` that its two nodes
+// decide: out of range, through the start node (a turning point there is no
+// crossing; otherwise the crossing is the node, `other` its other coordinate), or
+// through the end node (left to the next segment). Empty when the segment's
+// inside decides.
+std::optional<bool> BezierCrossingAtNodes(const Bezier& curve, int i, int axis, float value, float e, float& other,
+                                          bool& vertex) {
+    const VECTOR3& a = *curve.GetNodePosition(i);
+    const VECTOR3& b = *curve.GetNodePosition(i + 1);
+    if (value < std::min(a[axis], b[axis]) - e || value > std::max(a[axis], b[axis]) + e) {
+        return false;
+    }
+    if (std::fabs(a[axis] - value) <= e) {
+        const VECTOR3& p = *curve.GetNodePosition(i == 0 ? curve.GetNodeCount() - 2 : i - 1);
+        if (a[axis] < p[axis] - e && a[axis] < b[axis] - e) {
+            return false;
+        }
+        if (a[axis] > p[axis] + e && a[axis] > b[axis] + e) {
+            return false;
+        }
+        other = a[1 - axis];
+        vertex = true;
+        return true;
+    }
+    if (std::fabs(b[axis] - value) <= e) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool Bezier::IsXOnSegment(int i, float x, float& y, bool& vertex, float e) const {
     vertex = false;
     if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
@@ -364,27 +399,11 @@ bool Bezier::IsXOnSegment(int i, float x, float& y, bool& vertex, float e) const
                    _nodeCount);
         return false;
     }
+    if (const std::optional<bool> decided = BezierCrossingAtNodes(*this, i, 0, x, e, y, vertex)) {
+        return *decided;
+    }
     const VECTOR3& a = *GetNodePosition(i);
     const VECTOR3& b = *GetNodePosition(i + 1);
-    if (x < std::min(a[0], b[0]) - e || x > std::max(a[0], b[0]) + e) {
-        return false;
-    }
-    if (std::fabs(a[0] - x) <= e) {
-        // Through the start node: a turning point in x (both neighbours on one side) is no crossing.
-        const VECTOR3& p = *GetNodePosition(i == 0 ? _nodeCount - 2 : i - 1);
-        if (a[0] < p[0] - e && a[0] < b[0] - e) {
-            return false;
-        }
-        if (a[0] > p[0] + e && a[0] > b[0] + e) {
-            return false;
-        }
-        y = a[1];
-        vertex = true;
-        return true;
-    }
-    if (std::fabs(b[0] - x) <= e) {
-        return false;
-    }
     const float dx = b[0] - a[0];
     const float dy = b[1] - a[1];
     if (dx == 0.0f) {
@@ -410,26 +429,11 @@ bool Bezier::IsYOnSegment(int i, float y, float& x, bool& vertex, float e) const
                    _nodeCount);
         return false;
     }
+    if (const std::optional<bool> decided = BezierCrossingAtNodes(*this, i, 1, y, e, x, vertex)) {
+        return *decided;
+    }
     const VECTOR3& a = *GetNodePosition(i);
     const VECTOR3& b = *GetNodePosition(i + 1);
-    if (y < std::min(a[1], b[1]) - e || y > std::max(a[1], b[1]) + e) {
-        return false;
-    }
-    if (std::fabs(a[1] - y) <= e) {
-        const VECTOR3& p = *GetNodePosition(i == 0 ? _nodeCount - 2 : i - 1);
-        if (a[1] < p[1] - e && a[1] < b[1] - e) {
-            return false;
-        }
-        if (a[1] > p[1] + e && a[1] > b[1] + e) {
-            return false;
-        }
-        x = a[0];
-        vertex = true;
-        return true;
-    }
-    if (std::fabs(b[1] - y) <= e) {
-        return false;
-    }
     const float dx = b[0] - a[0];
     const float dy = b[1] - a[1];
     if (dy == 0.0f) {

@@ -18,6 +18,7 @@
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -61,6 +62,42 @@ std::vector<std::string> SubsetMemberNames(const Group& group) {
             names.push_back(member->GetName());
     }
     return names;
+}
+
+// The subset's groups with their members' names: each group's settings as the
+// old group record (asGroupData) or as a group's own. Each group is added to
+// groups, then reinstate puts its members back in it.
+void ReadSubsetGroups(cdz::files::CheckedTextIArchive& ar, Groups& groups, bool asGroupData, bool logEach,
+                      const std::function<void(const std::vector<std::string>&, const std::string&)>& reinstate) {
+    int groupCount = 0;
+    ar >> groupCount;
+    cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups in a subset");
+    for (int i = 0; i < groupCount; ++i) {
+        if (logEach) {
+            wxLogStatus("Group %i of totalGroups %i", i, groupCount);
+        }
+        // Owned here until the whole record is read: a damaged file must not leak it.
+        auto group = std::make_unique<PerformerGroup>("", true, false);
+        if (asGroupData) {
+            GroupData data;
+            ar >> data;
+            group->CopySettingsFrom(data);
+        } else {
+            ar >> static_cast<Group&>(*group);
+        }
+        int memberCount = 0;
+        ar >> memberCount;
+        cdz::files::CheckLimit(memberCount, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
+        std::vector<std::string> names;
+        for (int m = 0; m < memberCount; ++m) {
+            std::string name;
+            ar >> name;
+            names.push_back(name);
+        }
+        const std::string groupName = group->GetName();
+        groups.AddGroup(group.release());
+        reinstate(names, groupName);
+    }
 }
 }  // namespace
 
@@ -283,33 +320,10 @@ void Subset::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
         return;
     }
 
-    int groupCount = 0;
-    ar >> groupCount;
-    cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups in a subset");
-    for (int i = 0; i < groupCount; ++i) {
-        wxLogStatus("Group %i of totalGroups %i", i, groupCount);
-        // Owned here until the whole record is read: a damaged file must not leak it.
-        auto group = std::make_unique<PerformerGroup>("", true, false);
-        if (version == 2) {
-            GroupData data;
-            ar >> data;
-            group->CopySettingsFrom(data);
-        } else {
-            ar >> static_cast<Group&>(*group);
-        }
-        int memberCount = 0;
-        ar >> memberCount;
-        cdz::files::CheckLimit(memberCount, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
-        std::vector<std::string> names;
-        for (int m = 0; m < memberCount; ++m) {
-            std::string name;
-            ar >> name;
-            names.push_back(name);
-        }
-        const std::string groupName = group->GetName();
-        _groups.AddGroup(group.release());
-        ReinstateGroups(names, groupName);
-    }
+    ReadSubsetGroups(ar, _groups, version == 2, true,
+                     [this](const std::vector<std::string>& names, const std::string& groupName) {
+                         ReinstateGroups(names, groupName);
+                     });
 
     LoadForms(ar, version);
     LoadTextCtrls(ar);
@@ -332,28 +346,10 @@ void Subset::LoadLegacyGroups(cdz::files::CheckedTextIArchive& ar) {
     if (DrillSetListSingleton::GetInstance()->drillVersion >= 0.9f) {
         return;
     }
-    int groupCount = 0;
-    ar >> groupCount;
-    cdz::files::CheckLimit(groupCount, 0, cdz::files::ArchiveLimits::kMostGroups, "groups in a subset");
-    for (int i = 0; i < groupCount; ++i) {
-        // Owned here until the whole record is read: a damaged file must not leak it.
-        auto group = std::make_unique<PerformerGroup>("", true, false);
-        GroupData data;
-        ar >> data;
-        group->CopySettingsFrom(data);
-        int memberCount = 0;
-        ar >> memberCount;
-        cdz::files::CheckLimit(memberCount, 0, cdz::files::ArchiveLimits::kMostPerformers, "members of a group");
-        std::vector<std::string> names;
-        for (int m = 0; m < memberCount; ++m) {
-            std::string name;
-            ar >> name;
-            names.push_back(name);
-        }
-        const std::string groupName = group->GetName();
-        _groups.AddGroup(group.release());
-        ReinstateGroups(names, groupName);
-    }
+    ReadSubsetGroups(ar, _groups, true, false,
+                     [this](const std::vector<std::string>& names, const std::string& groupName) {
+                         ReinstateGroups(names, groupName);
+                     });
 }
 
 // The subset's forms are written as a form pod's record.

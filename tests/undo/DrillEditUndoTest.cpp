@@ -18,7 +18,6 @@
 #include "sets/ProductionInfo.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
-#include "sets/SetCommands.h"
 #include "sets/Subset.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
@@ -38,7 +37,6 @@
 #include "undo/UAChangeProp.h"
 #include "undo/UAChangeMinorGrid.h"
 #include "undo/UAChangePath.h"
-#include "undo/UAConvertSetToSubset.h"
 #include "undo/UACreateGroup.h"
 #include "undo/UACreatePerformerEvent.h"
 #include "undo/UADrillTextCtrl.h"
@@ -47,17 +45,13 @@
 #include "undo/UAPerformerColour.h"
 #include "undo/UAPerformerLabel.h"
 #include "undo/UAPerformerLabelFont.h"
-#include "undo/UARemoveFromSubset.h"
 #include "undo/UAResetColour.h"
 #include "undo/UARevert.h"
 #include "undo/UASmoothPaths.h"
 #include "undo/UASwitchPerformers.h"
-#include "undo/UACreateSubset.h"
-#include "undo/UADeleteSet.h"
-#include "undo/UAInsertSetAtCount.h"
 #include "undo/UAMoveSetFlag.h"
 #include "undo/UAMoveSubset.h"
-#include "undo/UAPrependSet.h"
+#include "undo/SetEdits.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 
@@ -109,34 +103,15 @@ struct EditCase {
     std::function<void()> prepare = [] {};
 };
 
+// The frame's set commands at a set and count, as the Drill menu runs them.
 void AddSetAt(int set, int count) {
     Sets()->SetCurrentSetAndCount(set, count);
-    int subset = 0;
-    const int current = Sets()->GetCurrentSet(&subset);
-    if (count == 0) {
-        const int number = current == Sets()->GetNumberOfSets() ? current + 1 : current;
-        Stack()->AddAction(new UADeleteSet(number, -1, 0, true, false));
-        SetCommands::AddSet();
-    } else {
-        auto action = std::make_unique<UAInsertSetAtCount>(current, subset, count, true);
-        ASSERT_TRUE(SetCommands::InsertSubset(current, subset, count));
-        action->CreateConversion();
-        Stack()->AddAction(action.release());
-        Sets()->ConvertSubsetToSet(-1, -1);
-    }
-    Sets()->SetCurrentSetAndCount(current + 1, 0);
+    ASSERT_TRUE(SetEdits::AddSetAtCurrentPosition());
 }
 
 void DeleteAt(int set, int count) {
     Sets()->SetCurrentSetAndCount(set, count);
-    int subset = 0;
-    Sets()->GetCurrentSet(&subset);
-    if (subset == 0) {
-        Stack()->AddAction(new UADeleteSet(set, Sets()->GetCountsForSet(set), 0, false, true));
-    } else {
-        Stack()->AddAction(new UACreateSubset(set, subset, Sets()->GetCurrentCount(), false));
-    }
-    ASSERT_TRUE(SetCommands::DeleteSet(set, subset, true, true));
+    ASSERT_TRUE(SetEdits::DeleteCurrentSet());
 }
 
 std::shared_ptr<Performer> Named(const char* name) { return Performers()->GetPerformerByName(name); }
@@ -224,15 +199,13 @@ const EditCase kEdits[] = {
     {"HideTheSelection", [] { SelectTwo(2, 0); Performers()->HideSelection(); }},
     {"RemoveSelectedFromSubset",
      [] {
-         PerformerGroup* selection = SelectTwo(2, 8);
-         Stack()->AddAction(new UARemoveFromSubset(2, 1, selection, true));
-         Performers()->RemoveGroupFromSubset(selection, -1, -1);
+         SelectTwo(2, 8);
+         ASSERT_TRUE(SetEdits::RemoveSelectionFromSubset());
      }},
     {"CropSelectedFromSubset",
      [] {
-         PerformerGroup* selection = SelectTwo(2, 8);
-         Stack()->AddAction(new UARemoveFromSubset(2, 1, selection, true));
-         Performers()->CropGroupFromSubset(selection, 2, 1);
+         SelectTwo(2, 8);
+         ASSERT_TRUE(SetEdits::CropSelectionFromSubset());
      }},
     {"RevertToTheSetBefore",
      [] {
@@ -429,29 +402,19 @@ const EditCase kEdits[] = {
     {"InsertASubset",
      [] {
          Sets()->SetCurrentSetAndCount(2, 4);
-         auto action = std::make_unique<UACreateSubset>(2, 1, 4, true);
-         ASSERT_TRUE(SetCommands::InsertSubset(2, 0, 4));
-         Stack()->AddAction(action.release());
+         ASSERT_TRUE(SetEdits::InsertSubsetAtCurrentCount());
      }},
     {"ConvertSetToSubset",
      [] {
          Sets()->SetCurrentSetAndCount(3, 0);
-         Stack()->AddAction(new UAConvertSetToSubset(2, Sets()->GetDrillSetAt(2)->GetSubsetCount(), true, false, nullptr));
-         Sets()->ConvertSetToSubset(-1, false);
+         SetEdits::ConvertPreviousSetToSubset();
      }},
     {"ConvertSubsetToSet",
      [] {
          Sets()->SetCurrentSetAndCount(2, 8);
-         const bool halt = Sets()->GetSubset(2, 1)->IsHalt();
-         Stack()->AddAction(new UAConvertSetToSubset(3, 0, false, halt, Performers()->CreateAllPerformersGroup(2, 1)));
-         Sets()->ConvertSubsetToSet(-1, -1);
+         SetEdits::ConvertCurrentSubsetToSet();
      }},
-    {"PrependSet",
-     [] {
-         Stack()->AddAction(new UAPrependSet);
-         Sets()->SetCurrentSetAndCount(1, 0);
-         Sets()->PrependSet();
-     }},
+    {"PrependSet", [] { SetEdits::PrependSet(); }},
     {"MoveSubsetStart",
      [] {
          Stack()->AddAction(new UAMoveSubset(nullptr, 2, 1, Sets()->GetSubsetStartCount(2, 1, 0)));
