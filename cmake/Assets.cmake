@@ -4,6 +4,22 @@ find_program(MSGFMT_PROGRAM msgfmt REQUIRED)
 find_program(RSVG_CONVERT_PROGRAM rsvg-convert)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# A group of the program folder's files made by one command from the sources under
+# assets/ that GLOB matches: the command runs again when one of them (or a file of
+# DEPENDS) changes, and <NAME>.stamp in the build folder stands for what it made.
+# The stamp joins the list named by outputs_var.
+function(cdz_add_generated_group outputs_var name)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "GLOB;COMMENT" "COMMAND;DEPENDS")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/${arg_GLOB})
+  set(stamp ${CMAKE_BINARY_DIR}/${name}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${arg_COMMAND}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${arg_DEPENDS}
+    COMMENT "${arg_COMMENT}")
+  set(${outputs_var} ${${outputs_var}} ${stamp} PARENT_SCOPE)
+endfunction()
+
 function(cdz_add_assets target)
   set(outputs)
 
@@ -52,79 +68,46 @@ function(cdz_add_assets target)
 
   # The field's pictures (turf, paper, surroundings, digits, dots, marbles,
   # highlighters, markers, equipment), made by one script from assets/field.
-  file(GLOB_RECURSE field_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/field/*)
-  set(field_stamp ${CMAKE_BINARY_DIR}/field-pictures.stamp)
-  add_custom_command(OUTPUT ${field_stamp}
+  cdz_add_generated_group(outputs field-pictures GLOB field/*
     COMMAND ${CMAKE_SOURCE_DIR}/assets/field/make-field-pictures.sh ${CMAKE_SOURCE_DIR}/assets/field ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${field_stamp}
-    DEPENDS ${field_sources}
     COMMENT "Making the field's pictures")
-  list(APPEND outputs ${field_stamp})
 
   # The window's chrome: tool-bar buttons, toggles, captions and read-out plates,
   # composed from the glyphs in assets/interface.
-  file(GLOB_RECURSE interface_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/interface/*)
-  set(interface_stamp ${CMAKE_BINARY_DIR}/interface-pictures.stamp)
-  add_custom_command(OUTPUT ${interface_stamp}
+  cdz_add_generated_group(outputs interface-pictures GLOB interface/*
     COMMAND ${CMAKE_SOURCE_DIR}/assets/interface/make-interface-pictures.sh ${CMAKE_SOURCE_DIR}/assets/interface ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${interface_stamp}
-    DEPENDS ${interface_sources}
     COMMENT "Making the window's pictures")
-  list(APPEND outputs ${interface_stamp})
 
   # The surroundings' models and their configuration files in data/Extras,
   # built by one script from the geometry it describes.
-  file(GLOB_RECURSE extras_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/extras/*)
-  set(extras_stamp ${CMAKE_BINARY_DIR}/extras-models.stamp)
-  add_custom_command(OUTPUT ${extras_stamp}
+  cdz_add_generated_group(outputs extras-models GLOB extras/*
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/extras/make-extras.py ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${extras_stamp}
-    DEPENDS ${extras_sources}
     COMMENT "Making the surroundings' models")
-  list(APPEND outputs ${extras_stamp})
 
   # The skinned controls of the tool panels, drawn by one script from assets/skin.
-  file(GLOB_RECURSE skin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/skin/*)
-  set(skin_stamp ${CMAKE_BINARY_DIR}/skin-pictures.stamp)
-  add_custom_command(OUTPUT ${skin_stamp}
+  cdz_add_generated_group(outputs skin-pictures GLOB skin/*
     COMMAND ${CMAKE_SOURCE_DIR}/assets/skin/make-skin-pictures.sh ${CMAKE_SOURCE_DIR}/assets/skin ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${skin_stamp}
-    DEPENDS ${skin_sources} ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
     COMMENT "Making the skinned controls' pictures")
-  list(APPEND outputs ${skin_stamp})
 
   # The timeline pane's buttons and volume slider, drawn by one script.
-  file(GLOB_RECURSE timeline_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/timeline/*)
-  set(timeline_stamp ${CMAKE_BINARY_DIR}/timeline-pictures.stamp)
-  add_custom_command(OUTPUT ${timeline_stamp}
+  cdz_add_generated_group(outputs timeline-pictures GLOB timeline/*
     COMMAND ${CMAKE_SOURCE_DIR}/assets/timeline/make-timeline-pictures.sh ${CMAKE_SOURCE_DIR}/assets/timeline ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${timeline_stamp}
-    DEPENDS ${timeline_sources} ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/interface/png2gif.py
     COMMENT "Making the timeline's pictures")
-  list(APPEND outputs ${timeline_stamp})
 
   # The 3D models of data/ (bodies, marker, equipment, hats, uniform parts, pit
   # instruments) with their animations, materials, textures and default
   # uniforms, and the pictures of the instruments, built by one script.
-  file(GLOB_RECURSE models_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/models/*.py)
-  set(models_stamp ${CMAKE_BINARY_DIR}/models.stamp)
-  add_custom_command(OUTPUT ${models_stamp}
+  cdz_add_generated_group(outputs models GLOB models/*.py
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/models/make-models.py ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${models_stamp}
-    DEPENDS ${models_sources}
     COMMENT "Making the 3D models")
-  list(APPEND outputs ${models_stamp})
 
   # The default drum sets and flags (Drums/, Flags/, copied into the user's
   # folders at start-up) and the equipment pictures they share, built by one script.
-  file(GLOB_RECURSE equipment_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/equipment-library/*.py)
-  set(equipment_stamp ${CMAKE_BINARY_DIR}/equipment-library.stamp)
-  add_custom_command(OUTPUT ${equipment_stamp}
+  cdz_add_generated_group(outputs equipment-library GLOB equipment-library/*.py
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/equipment-library/make-equipment.py ${CDZ_PROGRAM_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${equipment_stamp}
-    DEPENDS ${equipment_sources}
     COMMENT "Making the default drum sets and flags")
-  list(APPEND outputs ${equipment_stamp})
 
   set(stamp ${CMAKE_BINARY_DIR}/program-folders.stamp)
   add_custom_command(OUTPUT ${stamp}

@@ -3,6 +3,8 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -83,3 +85,22 @@ inline void FuzzWrite(const std::string& path, const uint8_t* data, size_t size)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+
+// An equipment file (a drum set, a flag) as the library and its editor read it, then
+// written back next to it: Item's profile read, its full read for editing, its writer.
+template <class Item>
+int FuzzEquipmentFile(const uint8_t* data, size_t size, const char* extension,
+                      bool (Item::*load)(const wxFileName&, bool), bool (Item::*write)(const wxFileName&)) {
+    FuzzPrepare();
+    static const std::string path = FuzzScratchFile(std::string("input") + extension);
+    FuzzWrite(path, data, size);
+    Item profile;
+    profile.LoadProfile(wxFileName(path));
+    Item item;
+    (item.*load)(wxFileName(path), true);
+    const wxString copy = wxString(path) + ".copy" + extension;
+    (item.*write)(wxFileName(copy));
+    wxRemoveFile(copy);
+    item.Unload();
+    return 0;
+}

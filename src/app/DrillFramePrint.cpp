@@ -18,7 +18,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
-#include <wx/progdlg.h>
 
 #include <memory>
 
@@ -119,28 +118,14 @@ bool DrillFrame::PrintToPdf(int pageStart, int pageEnd) {
     if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(cdz::kViewPrintLayout);
     DrillPanel* page = main != nullptr ? main->GetDrillPanel() : nullptr;
     if (page != nullptr) {
-        wxProgressDialog progress(cdz::print::ProductTitle(), _("Printing to PDF"), pageEnd - pageStart, nullptr,
-                                  wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-        const auto result = cdz::print::WriteDrillPagesPdf(
-            *page, pageStart, pageEnd, path, GlobalSettings::Instance()->GetPrintData(), [&](int done) {
-                if (progress.Update(done - 1, wxEmptyString)) return true;
-                if (PromptService::Get().ShowMessage(_("Do you really want to cancel PDF printing?"),
-                                                     cdz::print::ProductTitle(), wxYES_NO | wxICON_QUESTION,
-                                                     nullptr) == wxYES) {
-                    return false;
-                }
-                progress.Resume();
-                return true;
+        cdz::print::WritePdfWithProgress(
+            this, path, pageEnd - pageStart,
+            {_("Printing to PDF"), _("Do you really want to cancel PDF printing?"),
+             "DrillFrame::OnPrintToPdf Printing to PDF aborted!", "DrillFrame::OnPrintToPdf completed"},
+            [&](const std::function<bool(int)>& progress) {
+                return cdz::print::WriteDrillPagesPdf(*page, pageStart, pageEnd, path,
+                                                      GlobalSettings::Instance()->GetPrintData(), progress);
             });
-        if (result.stopped) {
-            wxLogStatus("DrillFrame::OnPrintToPdf Printing to PDF aborted!");
-        } else if (result.written) {
-            wxLogStatus("DrillFrame::OnPrintToPdf completed");
-        } else {
-            PromptService::Get().ShowMessage(
-                _("The PDF could not be saved to ") + path + "\n" + result.error, cdz::print::ProductTitle(),
-                wxOK | wxICON_ERROR, this);
-        }
     }
     if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(mode);
     return true;

@@ -434,24 +434,27 @@ std::set<wxString> PerformerListSingleton::GetUniformsForModel(const wxString& m
     return names;
 }
 
-std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const {
+namespace {
+// The equipment names that collect gathers from every performer of the model modelName.
+std::set<wxString> PlsCollectEquipment(const std::vector<std::shared_ptr<Performer>>& performers,
+                                       const wxString& modelName,
+                                       void (Performer::*collect)(std::set<wxString>&) const) {
     std::set<wxString> names;
-    for (const auto& performer : _performers) {
-        if (performer->GetModelName() == PerformerModels::kMaleModelName) {
-            performer->CollectDrumSetProfiles(names);
+    for (const auto& performer : performers) {
+        if (performer->GetModelName() == modelName) {
+            ((*performer).*collect)(names);
         }
     }
     return names;
 }
+}  // namespace
+
+std::set<wxString> PerformerListSingleton::GetMusicianEquipmentTextures() const {
+    return PlsCollectEquipment(_performers, PerformerModels::kMaleModelName, &Performer::CollectDrumSetProfiles);
+}
 
 std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
-    std::set<wxString> names;
-    for (const auto& performer : _performers) {
-        if (performer->GetModelName() == PerformerModels::kFemaleModelName) {
-            performer->CollectFlagProfiles(names);
-        }
-    }
-    return names;
+    return PlsCollectEquipment(_performers, PerformerModels::kFemaleModelName, &Performer::CollectFlagProfiles);
 }
 
 wxString PerformerListSingleton::GetLabelLetters(int id) {

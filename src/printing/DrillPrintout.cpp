@@ -104,14 +104,18 @@ PdfExport WriteDrillPagesPdf(DrillPanel& page, int pageStart, int pageEnd, const
         }
     }
     page.SetPrinting(false);
+    FinishPdf(dc, result);
+    return result;
+}
+
+void FinishPdf(PdfDC& dc, PdfExport& result) {
     if (result.stopped) {
         dc.Discard();
-        return result;
+        return;
     }
     dc.EndDoc();
     result.error = dc.GetError();
     result.written = result.error.empty();
-    return result;
 }
 
 }  // namespace cdz::print

@@ -40,6 +40,8 @@ private:
     wxFont _font;
 };
 
+class PdfDC;
+
 namespace cdz::print {
 
 // How a PDF export ended.
@@ -48,6 +50,10 @@ struct PdfExport {
     bool stopped = false;   // the user stopped it; nothing is left at the path
     wxString error;         // why nothing was written, for the user
 };
+
+// The end of a PDF export on dc: discarded when result says it was stopped, else the
+// document ended and result told whether the file is complete.
+void FinishPdf(PdfDC& dc, PdfExport& result);
 
 // Writes the drill pages with index pageStart up to (not including) pageEnd to
 // one PDF file, drawn by the print-layout page. progress is told the number of

@@ -3,6 +3,7 @@
 #include "app/DrillFrame.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "printing/DrillPrintout.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
@@ -11,7 +12,9 @@
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/fontenum.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 
 #include <map>
 #include <utility>
@@ -86,6 +89,29 @@ wxFont AtPixelHeight(const wxFont& font, int pixels) {
         found = made.emplace(key, sized).first;
     }
     return found->second;
+}
+
+PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageCount, const PdfProgressTexts& texts,
+                               const std::function<PdfExport(const std::function<bool(int)>&)>& write) {
+    wxProgressDialog progress(ProductTitle(), texts.message, pageCount, nullptr, wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+    const PdfExport result = write([&](int done) {
+        if (progress.Update(done - 1, wxEmptyString)) return true;
+        if (PromptService::Get().ShowMessage(texts.stopQuestion, ProductTitle(), wxYES_NO | wxICON_QUESTION,
+                                             nullptr) == wxYES) {
+            return false;
+        }
+        progress.Resume();
+        return true;
+    });
+    if (result.stopped) {
+        wxLogStatus(texts.stoppedLog);
+    } else if (result.written) {
+        wxLogStatus(texts.completedLog);
+    } else {
+        PromptService::Get().ShowMessage(_("The PDF could not be saved to ") + path + "\n" + result.error,
+                                         ProductTitle(), wxOK | wxICON_ERROR, parent);
+    }
+    return result;
 }
 
 }  // namespace cdz::print

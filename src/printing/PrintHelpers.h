@@ -2,12 +2,16 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class DrillPanel;
 class SetCountRange;
 class wxFont;
 class wxWindow;
 
 namespace cdz::print {
+
+struct PdfExport;
 
 // The timeline's multi-range selection, or null without a timeline.
 SetCountRange* TimelineRange();
@@ -33,5 +37,18 @@ wxFont ChineseFont(double points);
 // The font made as tall as the pixels, as wxFont::SetPixelSize makes it. That
 // searches the point sizes by measuring text, so each answer is kept.
 wxFont AtPixelHeight(const wxFont& font, int pixels);
+
+// What the progress of a PDF export says, and what the log says of how it ended.
+struct PdfProgressTexts {
+    wxString message;           // under the title while the pages are written
+    wxString stopQuestion;      // asked when the user presses Cancel
+    const char* stoppedLog;     // the status line of a stopped export
+    const char* completedLog;   // the status line of a complete one
+};
+// Runs write, which takes the progress callback of the PDF writers, under a cancellable
+// progress dialog of pageCount steps (a Cancel asks the stop question first); a file that
+// could not be written is told the user over parent. Returns write's result.
+PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageCount, const PdfProgressTexts& texts,
+                               const std::function<PdfExport(const std::function<bool(int)>&)>& write);
 
 }  // namespace cdz::print

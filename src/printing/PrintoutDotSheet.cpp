@@ -496,13 +496,10 @@ PdfExport WriteDotSheetsPdf(PrintoutDotSheet& printout, int firstPage, int lastP
         dc.EndPage();
         if (progress && !progress(page - firstPage + 1)) {
             result.stopped = true;
-            dc.Discard();
-            return result;
+            break;
         }
     }
-    dc.EndDoc();
-    result.error = dc.GetError();
-    result.written = result.error.empty();
+    FinishPdf(dc, result);
     return result;
 }
 

@@ -29,7 +29,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/log.h>
 #include <wx/print.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/wupdlock.h>
@@ -475,27 +474,14 @@ void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
 }
 
 bool ToolPDSPanel::SavePdfTo(const wxString& path) {
-    wxProgressDialog progress(cdz::print::ProductTitle(), _("Saving to PDF"), std::max(1, _lastPage - _firstPage + 1),
-                              nullptr, wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-    const auto result = cdz::print::WriteDotSheetsPdf(
-        *_printout, _firstPage, _lastPage, path, Settings()->GetPortraitPrintData(), [&](int done) {
-            if (progress.Update(done - 1)) return true;
-            if (PromptService::Get().ShowMessage(_("Do you really want to cancel PDF saving?"),
-                                                 cdz::print::ProductTitle(), wxYES_NO | wxICON_QUESTION,
-                                                 nullptr) == wxYES) {
-                return false;
-            }
-            progress.Resume();
-            return true;
+    const auto result = cdz::print::WritePdfWithProgress(
+        this, path, std::max(1, _lastPage - _firstPage + 1),
+        {_("Saving to PDF"), _("Do you really want to cancel PDF saving?"),
+         "ToolPDSPanel::OnButtonSavePdf Saving to PDF aborted!", "ToolPDSPanel::OnButtonSavePdf completed"},
+        [&](const std::function<bool(int)>& progress) {
+            return cdz::print::WriteDotSheetsPdf(*_printout, _firstPage, _lastPage, path,
+                                                 Settings()->GetPortraitPrintData(), progress);
         });
-    if (result.stopped) {
-        wxLogStatus("ToolPDSPanel::OnButtonSavePdf Saving to PDF aborted!");
-    } else if (result.written) {
-        wxLogStatus("ToolPDSPanel::OnButtonSavePdf completed");
-    } else {
-        PromptService::Get().ShowMessage(_("The PDF could not be saved to ") + path + "\n" + result.error,
-                                         cdz::print::ProductTitle(), wxOK | wxICON_ERROR, this);
-    }
     UpdateToolDisplay();
     return result.written;
 }

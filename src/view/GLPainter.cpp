@@ -153,6 +153,10 @@ void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
     GLPainterFlushSprites();
     // Stand-in for the simple figure until the 3D models land: an upright post in its colour.
     glColor4ub(rgb[0], rgb[1], rgb[2], 255);
+    DrawPost();
+}
+
+void GLPainter::DrawPost() {
     const float h = 0.1f;
     glBegin(GL_QUADS);
     glVertex3f(-h, 0.0f, 0.0f);

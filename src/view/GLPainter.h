@@ -45,6 +45,9 @@ public:
     void DrawTriangleHighlight() override;
     void DrawEquipment(int equipmentId) override;
     void RenderSimplePerformer(const unsigned char rgb[3]) override;
+    // The stand-in figure of a performer without a body: two crossed upright quads, in the
+    // colour already set.
+    static void DrawPost();
     void RenderModel(int part) override;
     void PrepareTextureImage(wxImage& image, VECTOR2& scale) override;
     unsigned int GenerateTexture(const wxImage& image, bool withAlpha) override;

@@ -449,12 +449,13 @@ VECTOR3 GL_Window::ScreenToField(const wxMouseEvent& event) {
     return VECTOR3();
 }
 
-int GL_Window::pick(const wxMouseEvent& event) {
-    if (!SetCurrentContext()) {
-        return 0;
-    }
-    glSelectBuffer(512, _selectBuffer);
-    const VECTOR2 p = _camera.ScalePoint(event.GetX(), event.GetY());
+namespace {
+// Selection mode over a size-pixel square around the mouse, with firstName pushed;
+// GlWindowEndPick pops it, goes back to rendering and gives the number of hits.
+void GlWindowBeginPick(Camera& camera, unsigned int* buffer, const wxMouseEvent& event, double size,
+                       unsigned int firstName) {
+    glSelectBuffer(512, buffer);
+    const VECTOR2 p = camera.ScalePoint(event.GetX(), event.GetY());
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glRenderMode(GL_SELECT);
@@ -462,10 +463,26 @@ int GL_Window::pick(const wxMouseEvent& event) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(p[0], viewport[3] - p[1], 5.0, 5.0, viewport);
-    _camera.ApplyProjection(true);
+    gluPickMatrix(p[0], viewport[3] - p[1], size, size, viewport);
+    camera.ApplyProjection(true);
     glMatrixMode(GL_MODELVIEW);
-    glPushName(cdz::kPickPassTool);
+    glPushName(firstName);
+}
+
+int GlWindowEndPick() {
+    glPopName();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return glRenderMode(GL_RENDER);
+}
+}  // namespace
+
+int GL_Window::pick(const wxMouseEvent& event) {
+    if (!SetCurrentContext()) {
+        return 0;
+    }
+    GlWindowBeginPick(_camera, _selectBuffer, event, 5.0, cdz::kPickPassTool);
     if (_tools->IsToolActive()) {
         _tools->Draw(GL_SELECT);
     }
@@ -497,11 +514,7 @@ int GL_Window::pick(const wxMouseEvent& event) {
                 break;
         }
     }
-    glPopName();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    return glRenderMode(GL_RENDER);
+    return GlWindowEndPick();
 }
 
 void GL_Window::leftMouseDown(wxMouseEvent& event) {
@@ -829,25 +842,9 @@ std::shared_ptr<Form> GL_Window::prv_FormUnderMouse(const wxMouseEvent& event) {
         return nullptr;
     }
     // A pick window a little wider than a press's, so that a thin line is easy to reach.
-    glSelectBuffer(512, _selectBuffer);
-    const VECTOR2 point = _camera.ScalePoint(event.GetX(), event.GetY());
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPickMatrix(point[0], viewport[3] - point[1], 9.0, 9.0, viewport);
-    _camera.ApplyProjection(true);
-    glMatrixMode(GL_MODELVIEW);
-    glPushName(cdz::kPickPassForms);
+    GlWindowBeginPick(_camera, _selectBuffer, event, 9.0, cdz::kPickPassForms);
     _sets->DrawForms(GL_SELECT);
-    glPopName();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    const int hits = glRenderMode(GL_RENDER);
+    const int hits = GlWindowEndPick();
     const unsigned int* record = _selectBuffer;
     for (int i = 0; i < hits; ++i) {
         if (record[0] >= 3 && record[4] == unsigned(Form::PICK_FORM) && record[5] < forms->size()) {

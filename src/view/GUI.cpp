@@ -11,6 +11,7 @@
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
 #include "view/GLExtensions.h"
+#include "view/GLPainter.h"
 #include "view/SelectionBez.h"
 #include "view/SelectionDot.h"
 #include "view/SelectionRect.h"
@@ -1954,17 +1955,7 @@ void Gui::RenderModel(int part) {
             _modelControl.RenderMarker();
             return;
         }
-        const float h = 0.1f;
-        glBegin(GL_QUADS);
-        glVertex3f(-h, 0.0f, 0.0f);
-        glVertex3f(h, 0.0f, 0.0f);
-        glVertex3f(h, 0.0f, 0.6f);
-        glVertex3f(-h, 0.0f, 0.6f);
-        glVertex3f(0.0f, -h, 0.0f);
-        glVertex3f(0.0f, h, 0.0f);
-        glVertex3f(0.0f, h, 0.6f);
-        glVertex3f(0.0f, -h, 0.6f);
-        glEnd();
+        GLPainter::DrawPost();
         return;
     }
     glEnable(GL_ALPHA_TEST);

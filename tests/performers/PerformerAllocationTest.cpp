@@ -5,32 +5,9 @@
 #include "PerformerTestSupport.h"
 #include "motion/Bezier.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gPerformerAllocationCount{0};
-}
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    gPerformerAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The nothrow forms must pair with the ones above: a sanitizer runtime replaces
-// every form it is not given, and its nothrow new would then meet our free.
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gPerformerAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 class PerformerAllocation : public PerformerFixture {};
 
@@ -44,7 +21,7 @@ TEST_F(PerformerAllocation, PositionQueriesDoNotAllocate) {
     p->SetPathForSubset(1, curve, 0);
     Add(1, 1);
 
-    const long before = gPerformerAllocationCount.load();
+    const long before = cdz::test::AllocationCount();
     float sum = 0.0f;
     for (int set = 1; set <= 3; ++set) {
         for (int count = -1; count <= 8; ++count) {
@@ -54,6 +31,6 @@ TEST_F(PerformerAllocation, PositionQueriesDoNotAllocate) {
             sum += p->GetPosition()[1];
         }
     }
-    EXPECT_EQ(gPerformerAllocationCount.load() - before, 0);
+    EXPECT_EQ(cdz::test::AllocationCount() - before, 0);
     EXPECT_GT(sum, 0.0f);
 }

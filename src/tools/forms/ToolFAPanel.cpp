@@ -10,21 +10,11 @@
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/wupdlock.h>
 
-ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool) : ToolFormPanel(parent, tool), _tool(tool) {
+ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool)
+    : ToolDotsFormPanel(parent, tool, Rules{1, false, false}), _tool(tool) {
     SetTool(tool);
-    CreateSection0(_("Global Properties"));
-    CreateSection1(_("Ordering"));
-    wxSizer* global = GetSectionSizer(0);
-
-    _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 1000, 1);
-    _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
-    _intervalSpin =
-        new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
-    _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
+    wxSizer* global = prv_AddDotsRows();
 
     prv_AddText(global, _("Number of Sides:"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -39,11 +29,8 @@ ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool) : ToolFormPanel(pa
     prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinDots, this, 535);
-    Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinInterval, this, 536);
+    prv_BindDotsHandlers();
     Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinSides, this, 538);
-    Bind(wxEVT_CHECKBOX, &ToolFAPanel::OnCheckLock, this, Form::LOCK_COUNT);
-    Bind(wxEVT_CHECKBOX, &ToolFAPanel::OnCheckLock, this, Form::LOCK_INTERVAL);
 
     AddSectionsToSizer();
     UpdateToolDisplay();
@@ -53,52 +40,16 @@ ToolFAPanel::~ToolFAPanel() = default;
 
 void ToolFAPanel::EnableSections(bool enable) { prv_EnableFormSections(2, enable); }
 
-void ToolFAPanel::SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
+void ToolFAPanel::SetLockCheck(myLockCheck* box, bool checked) { prv_SetLockCheck(box, checked); }
 
-void ToolFAPanel::UpdateToolDisplay() {
-    wxWindowUpdateLocker freeze(this);
-    if (!_tool->HasEditableForm()) {
-        EnableSections(false);
-        return;
-    }
-    if (!_deleteButton->IsEnabled()) {
-        EnableSections(true);
-    }
+void ToolFAPanel::prv_ApplyDotCount(int count, float /*interval*/) { _tool->GetCurrentForm()->SetDotCount(count); }
+
+void ToolFAPanel::prv_ApplyInterval(int /*count*/, float interval) { _tool->GetCurrentForm()->SetInterval(interval); }
+
+void ToolFAPanel::prv_ShowForm() {
     const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
-    _intervalSpin->SetValue(arc->GetInterval());
-    _dotsSpin->SetValue(arc->GetDotCount());
+    prv_ShowDotsRows(*arc);
     _sidesSpin->SetValue(arc->GetOutlinePointCount() - 1);
-    SetLockCheck(_intervalLock, arc->GetIntervalLock());
-    SetLockCheck(_dotsLock, arc->GetLock());
-    _reverseLastSelectionButton->Enable(arc->AreGroupIndicesValid());
-    prv_ResetSlideOrder(arc->GetDotCount());
-    Refresh();
-    Update();
-}
-
-void ToolFAPanel::OnSpinDots(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
-        return;
-    }
-    const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
-    arc->SetDotCount(_dotsSpin->GetValue());
-    arc->MoveAllPerformers();
-    arc->SetGroupIndicesValid(false);
-    cdz::misc::RefreshFormViews();
-    UpdateToolDisplay();
-}
-
-void ToolFAPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
-        return;
-    }
-    const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
-    arc->SetInterval(_intervalSpin->GetValue());
-    arc->MoveAllPerformers();
-    cdz::misc::RefreshFormViews();
-    UpdateToolDisplay();
 }
 
 void ToolFAPanel::OnSpinSides(wxSpinEvent& /*event*/) {

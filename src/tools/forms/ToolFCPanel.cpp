@@ -10,20 +10,11 @@
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/wupdlock.h>
 
-ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool) : ToolFormPanel(parent, tool), _tool(tool) {
+ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool)
+    : ToolDotsFormPanel(parent, tool, Rules{1, false, false}), _tool(tool) {
     SetTool(tool);
-    CreateSection0(_("Global Properties"));
-    CreateSection1(_("Ordering"));
-    wxSizer* global = GetSectionSizer(0);
-    _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0, 1000, 1);
-    _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
-    prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
-    _intervalSpin =
-        new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
-    _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
-    prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
+    wxSizer* global = prv_AddDotsRows();
     _radiusSpin =
         new mySpinCtrlFloat(this, 537, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
     _radiusLock = new myLockCheck(this, Form::LOCK_LENGTH);
@@ -36,11 +27,9 @@ ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool) : ToolFormPanel
     prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinDots, this, 535);
-    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinInterval, this, 536);
+    prv_BindDotsHandlers();
     Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinRadius, this, 537);
     Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinSides, this, 538);
-    Bind(wxEVT_CHECKBOX, &ToolFCPanel::OnCheckLock, this, Form::LOCK_COUNT, Form::LOCK_INTERVAL);
 
     AddSectionsToSizer();
     UpdateToolDisplay();
@@ -49,64 +38,23 @@ ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool) : ToolFormPanel
 ToolFCPanel::~ToolFCPanel() = default;
 
 myLockCheck* ToolFCPanel::GetLock(int lockId) const {
-    switch (lockId) {
-        case Form::LOCK_COUNT:
-            return _dotsLock;
-        case Form::LOCK_INTERVAL:
-            return _intervalLock;
-        case Form::LOCK_LENGTH:
-            return _radiusLock;
-        default:
-            return nullptr;
-    }
+    return lockId == Form::LOCK_LENGTH ? _radiusLock : ToolDotsFormPanel::GetLock(lockId);
 }
 
-void ToolFCPanel::prv_SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
+void ToolFCPanel::prv_ApplyDotCount(int count, float interval) {
+    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), count, interval);
+}
 
-void ToolFCPanel::UpdateToolDisplay() {
-    wxWindowUpdateLocker freeze(this);
+void ToolFCPanel::prv_ApplyInterval(int count, float interval) {
+    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), count, interval);
+}
+
+void ToolFCPanel::prv_ShowForm() {
     const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
-    if (!_tool->HasEditableForm()) {
-        prv_EnableFormSections(2, false);
-        return;
-    }
-    if (!_deleteButton->IsEnabled()) {
-        prv_EnableFormSections(2, true);
-    }
-    _intervalSpin->SetValue(circle->GetInterval());
-    _dotsSpin->SetValue(circle->GetDotCount());
+    prv_ShowDotsRows(*circle);
     _radiusSpin->SetValue(10.0f * circle->GetRadius());
     _sidesSpin->SetValue(circle->GetSides());
-    prv_SetLockCheck(_intervalLock, circle->GetIntervalLock());
-    prv_SetLockCheck(_dotsLock, circle->GetLock());
     prv_SetLockCheck(_radiusLock, circle->GetLengthLock());
-    _reverseLastSelectionButton->Enable(circle->AreGroupIndicesValid());
-    prv_ResetSlideOrder(circle->GetDotCount());
-    Refresh();
-    Update();
-}
-
-void ToolFCPanel::OnSpinDots(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
-        return;
-    }
-    _tool->RecordFormChange();
-    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
-    _tool->GetCurrentForm()->MoveAllPerformers();
-    _tool->GetCurrentForm()->SetGroupIndicesValid(false);
-    cdz::misc::RefreshFormViews();
-    UpdateToolDisplay();
-}
-
-void ToolFCPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
-        return;
-    }
-    _tool->RecordFormChange();
-    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), _dotsSpin->GetValue(), _intervalSpin->GetValue());
-    _tool->GetCurrentForm()->MoveAllPerformers();
-    cdz::misc::RefreshFormViews();
-    UpdateToolDisplay();
 }
 
 void ToolFCPanel::OnSpinRadius(wxSpinEvent& /*event*/) {
@@ -142,7 +90,6 @@ void ToolFCPanel::OnCheckLock(wxCommandEvent& event) {
     }
     const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
     cdz::misc::ClickFormLock(*circle, event.GetId(), [this] { _tool->RecordFormChange(); });
-    prv_SetLockCheck(_dotsLock, circle->GetLock());
-    prv_SetLockCheck(_intervalLock, circle->GetIntervalLock());
+    prv_ShowDotsLocks(*circle);
     prv_SetLockCheck(_radiusLock, circle->GetLengthLock());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/forms/ToolFormPanel.h"
+#include "tools/forms/ToolDotsFormPanel.h"
 
 class ToolFormCircle;
 class myLockCheck;
@@ -10,33 +10,25 @@ class wxSpinEvent;
 
 // The circle tool's panel: dot count, interval and radius with their locks, the number
 // of sides, create, delete and flip, and the ordering of the performers on the circle.
-class ToolFCPanel : public ToolFormPanel {
+class ToolFCPanel : public ToolDotsFormPanel {
 public:
     ToolFCPanel(wxWindow* parent, ToolFormCircle* tool);
     ~ToolFCPanel() override;
 
-    void UpdateToolDisplay() override;
-
-    mySpinCtrl* GetDotsSpin() const { return _dotsSpin; }
-    mySpinCtrlFloat* GetIntervalSpin() const { return _intervalSpin; }
     mySpinCtrlFloat* GetRadiusSpin() const { return _radiusSpin; }
     mySpinCtrl* GetSidesSpin() const { return _sidesSpin; }
-    myLockCheck* GetLock(int lockId) const;
+    myLockCheck* GetLock(int lockId) const override;
 
 private:
-    void prv_SetLockCheck(myLockCheck* box, bool checked);
-    void OnSpinDots(wxSpinEvent& event);
-    void OnSpinInterval(wxSpinEvent& event);
+    void prv_ApplyDotCount(int count, float interval) override;
+    void prv_ApplyInterval(int count, float interval) override;
+    void prv_ShowForm() override;
     void OnSpinRadius(wxSpinEvent& event);
     void OnSpinSides(wxSpinEvent& event);
-    void OnCheckLock(wxCommandEvent& event);
+    void OnCheckLock(wxCommandEvent& event) override;
 
     ToolFormCircle* _tool;
-    mySpinCtrl* _dotsSpin = nullptr;
-    mySpinCtrlFloat* _intervalSpin = nullptr;
     mySpinCtrlFloat* _radiusSpin = nullptr;
     mySpinCtrl* _sidesSpin = nullptr;
-    myLockCheck* _dotsLock = nullptr;
-    myLockCheck* _intervalLock = nullptr;
     myLockCheck* _radiusLock = nullptr;
 };

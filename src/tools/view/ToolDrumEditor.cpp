@@ -60,27 +60,51 @@ namespace {
 const int kFirstInstrument = 1801;
 const char* const kDefaultDrumSet = "bitmaps/Equipment/DefaultDrumSet.drum";
 
-wxFileName DrumEditorFileIn(const wxString& folder, const wxString& name) {
-    return wxFileName(folder, name + ".drum");
-}
 }  // namespace
 
-ToolDrumEditor::ToolDrumEditor() : Tool(false), _gui(Gui::Instance()) {}
-
-ToolDrumEditor::~ToolDrumEditor() { EquipmentStudio::CloseCamera(_gui); }
-
-ToolPanel* ToolDrumEditor::CreatePanel(wxWindow* parent) {
-    _drumPanel = new ToolDEPanel(parent, this);
-    _panel = _drumPanel;
-    _drumPanel->OpenStudio(parent);
-    return _drumPanel;
-}
-
-void ToolDrumEditor::Draw(unsigned int renderMode) {
-    if (renderMode != GL_RENDER || _panel == nullptr || _drumPanel == nullptr) {
-        return;
+// The drum editor's working copy and the Drums folder's list, for the file flows.
+class DrumSetItemOps : public ToolEquipmentPanel::ItemOpsOf<DrumSet> {
+public:
+    DrumSetItemOps(DrumSet& drumSet, DrumSetSingleton& listed) : ItemOpsOf(drumSet), _listed(listed) {}
+    bool WriteFile(const wxFileName& file) override { return _item.WriteDrumSetFile(file); }
+    void LoadForEditing(const wxFileName& file) override {
+        _item.Unload();
+        _item.LoadDrumSet(file, true);
     }
-    _drumPanel->DrawStudio();
+    bool Probe(const wxFileName& file) override {
+        auto imported = std::make_unique<DrumSet>();
+        const bool read = imported->LoadDrumSet(file, true);
+        imported->Unload();
+        return read;
+    }
+    bool Save() override { return _item.SaveDrumSet(); }
+    void ListSaved() override {
+        _listed.RemoveDrumSet(_item.GetName());
+        _listed.LoadDrumSetProfiles();
+    }
+    bool FindListed(const wxString& name, wxFileName* file) const override {
+        const DrumSet* listed = _listed.GetDrumSetByName(name);
+        if (listed != nullptr && file != nullptr) {
+            *file = listed->GetFileName();
+        }
+        return listed != nullptr;
+    }
+    void RemoveListed(const wxString& name) override { _listed.RemoveDrumSet(name); }
+    void ReloadListed() override { _listed.LoadDrumSetProfiles(); }
+    wxString GetFolder() const override { return cdz::misc::GetDrumsDir(true); }
+    const char* GetExtension() const override { return ".drum"; }
+
+private:
+    DrumSetSingleton& _listed;
+};
+
+ToolDrumEditor::ToolDrumEditor() = default;
+
+ToolDrumEditor::~ToolDrumEditor() = default;
+
+ToolEquipmentPanel* ToolDrumEditor::prv_MakePanel(wxWindow* parent) {
+    _drumPanel = new ToolDEPanel(parent, this);
+    return _drumPanel;
 }
 
 ToolDEPanel::ToolDEPanel(wxWindow* parent, ToolDrumEditor* drumEditor)
@@ -88,6 +112,7 @@ ToolDEPanel::ToolDEPanel(wxWindow* parent, ToolDrumEditor* drumEditor)
     _drumSetSingleton = DrumSetSingleton::Instance();
     _currentDrumSet = std::make_unique<DrumSet>();
     _undoTarget = std::make_unique<DrumSetEditTarget>(*_currentDrumSet);
+    _itemOps = std::make_unique<DrumSetItemOps>(*_currentDrumSet, *_drumSetSingleton);
     _restoreOnCancel = true;
     _currentEquipment = _gui->GetEquipmentTexture(kFirstInstrument);
     prv_BeginStudio();
@@ -244,6 +269,34 @@ void ToolDEPanel::prv_LoadDefaultDrumSet() {
     _currentDrumSet->SetName(wxEmptyString);
 }
 
+ToolEquipmentPanel::FileTexts ToolDEPanel::prv_FileTexts() const {
+    FileTexts texts;
+    texts.notSaved = _("The DrumSet could not be saved.");
+    texts.deleteQuestion = "If you continue this DrumSet will be permanently Deleted.\nDo you wish to continue?";
+    texts.importCaption = _("Choose a DrumSet to Import");
+    texts.importFilter = _("DrumSet (*.drum)|*.drum|All Files (*.*)|*.*");
+    texts.alreadyInSystem = _("That drumSet is already in the system.");
+    texts.importFailed = _("Importing DrumSet Failed!");
+    texts.nameTaken = _("A DrumSet with that name already exists, please change it.");
+    texts.importDone = _("Importing DrumSet Successful!");
+    texts.exportCaption = _("Choose a Directory to Export this DrumSet");
+    texts.exportDone = _("Exporting DrumSet Successful!");
+    texts.exportFailed = _("Exporting DrumSet Failed!");
+    texts.importAbsolutePath = true;
+    texts.deleteComparesPathText = true;
+    return texts;
+}
+
+void ToolDEPanel::prv_LoadDefaultListed() {
+    if (DrumSet* drumSet = _drumSetSingleton->GetDefaultDrumSet()) {
+        prv_LoadDrumSet(drumSet);
+    } else {
+        wxLogError("ToolDEPanel::ToolDEPanel Default DrumSet doesn't exist");
+    }
+}
+
+void ToolDEPanel::prv_ShowWorkingCopy() { SetDrumSetToModel(_currentDrumSet.get()); }
+
 void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) {
     if (!prv_SettleUnsavedChanges()) {
         return;
@@ -269,32 +322,7 @@ void ToolDEPanel::OnButtonNew(wxCommandEvent&) {
     prv_RefreshViews();
 }
 
-void ToolDEPanel::OnNewAccept(wxCommandEvent&) {
-    wxBusyCursor busy;
-    const wxString name = _textName->GetValue();
-    if (!prv_CheckNewName(name)) {
-        return;
-    }
-    const wxString previousName = _currentDrumSet->GetName();
-    const wxString previousCreator = _currentDrumSet->GetCreator();
-    const bool previousEditable = _currentDrumSet->IsEditable();
-    _currentDrumSet->SetName(name);
-    _currentDrumSet->SetCreator(_textCreator->GetValue());
-    _currentDrumSet->SetEditable(true);
-    if (!_currentDrumSet->WriteDrumSetFile(DrumEditorFileIn(cdz::misc::GetDrumsDir(true), name))) {
-        // Nothing was stored: the set stays as it was and the user may try another name.
-        _currentDrumSet->SetName(previousName);
-        _currentDrumSet->SetCreator(previousCreator);
-        _currentDrumSet->SetEditable(previousEditable);
-        PromptService::Get().ShowMessage(_("The DrumSet could not be saved."), _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR, nullptr);
-        return;
-    }
-    _undo->Clear();
-    _drumSetSingleton->LoadDrumSetProfiles();
-    prv_SetNewMode(false);
-    UpdateToolDisplay();
-}
+void ToolDEPanel::OnNewAccept(wxCommandEvent&) { prv_AcceptNewItem(*_itemOps, prv_FileTexts()); }
 
 void ToolDEPanel::OnNewCancel(wxCommandEvent&) {
     if (prv_EndNaming()) {
@@ -308,115 +336,13 @@ void ToolDEPanel::OnNewCancel(wxCommandEvent&) {
     prv_RefreshViews();
 }
 
-void ToolDEPanel::OnButtonSave(wxCommandEvent&) {
-    if (!_currentDrumSet->SaveDrumSet()) {
-        PromptService::Get().ShowMessage(_("The DrumSet could not be saved."), _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR, nullptr);
-        return;
-    }
-    _drumSetSingleton->RemoveDrumSet(_currentDrumSet->GetName());
-    _drumSetSingleton->LoadDrumSetProfiles();
-    prv_HideNameWarning();
-    _undo->SetSaved(true);
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolDEPanel::OnButtonSave(wxCommandEvent&) { prv_SaveItem(*_itemOps, prv_FileTexts()); }
 
-void ToolDEPanel::OnButtonDelete(wxCommandEvent&) {
-    const int chosen = PromptService::Get().ShowMessage(
-        "If you continue this DrumSet will be permanently Deleted.\nDo you wish to continue?",
-        cdz::misc::GetMessageCaption(), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
-    if (chosen != wxYES) {
-        return;
-    }
-    wxBusyCursor busy;
-    // Only a set of the Drums folder is removed from the disk: an imported set
-    // whose name was taken still names the file the user imported it from, and
-    // what goes is the listed set of that name.
-    const DrumSet* listed = _drumSetSingleton->GetDrumSetByName(_currentDrumSet->GetName());
-    wxFileName file = listed != nullptr ? listed->GetFileName() : _currentDrumSet->GetFileName();
-    wxFileName folder = wxFileName::DirName(cdz::misc::GetDrumsDir(true));
-    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    if (file.GetPath() == folder.GetPath() && file.FileExists()) {
-        wxRemoveFile(file.GetFullPath());
-    }
-    _drumSetSingleton->RemoveDrumSet(_currentDrumSet->GetName());
-    if (DrumSet* drumSet = _drumSetSingleton->GetDefaultDrumSet()) {
-        prv_LoadDrumSet(drumSet);
-    } else {
-        wxLogError("ToolDEPanel::ToolDEPanel Default DrumSet doesn't exist");
-    }
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolDEPanel::OnButtonDelete(wxCommandEvent&) { prv_DeleteItem(*_itemOps, prv_FileTexts()); }
 
-void ToolDEPanel::OnButtonImport(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a DrumSet to Import"), cdz::misc::GetDrumsDir(true), wxEmptyString,
-        _("DrumSet (*.drum)|*.drum|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (path.empty()) {
-        prv_RefreshViews();
-        return;
-    }
-    wxBusyCursor busy;
-    wxFileName chosen(path);
-    wxFileName folder = wxFileName::DirName(cdz::misc::GetDrumsDir(true));
-    chosen.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    if (wxFileName::DirName(chosen.GetPath()).SameAs(folder)) {
-        PromptService::Get().ShowMessage(_("That drumSet is already in the system."), "Cadenzia", wxOK, nullptr);
-        return;
-    }
-    // Read into a set of its own first: a file that fails leaves the working copy as it was.
-    auto imported = std::make_unique<DrumSet>();
-    if (!imported->LoadDrumSet(chosen, true)) {
-        imported->Unload();
-        PromptService::Get().ShowMessage(_("Importing DrumSet Failed!"), "Cadenzia", wxOK, nullptr);
-        return;
-    }
-    imported->Unload();
-    _currentDrumSet->Unload();
-    _currentDrumSet->LoadDrumSet(chosen, true);
-    _undo->Clear();
-    SetDrumSetToModel(_currentDrumSet.get());
-    if (_drumSetSingleton->GetDrumSetByName(_currentDrumSet->GetName()) != nullptr) {
-        PromptService::Get().ShowMessage(_("A DrumSet with that name already exists, please change it."), "Cadenzia",
-                                         wxOK, nullptr);
-        UpdateToolDisplay();
-        prv_ShowNameWarning();
-    } else if (!prv_NameIsUsable(_currentDrumSet->GetName()) ||
-               !_currentDrumSet->WriteDrumSetFile(
-                   DrumEditorFileIn(cdz::misc::GetDrumsDir(true), _currentDrumSet->GetName()))) {
-        PromptService::Get().ShowMessage(_("Importing DrumSet Failed!"), "Cadenzia", wxOK, nullptr);
-        UpdateToolDisplay();
-        prv_ShowNameWarning();
-    } else {
-        PromptService::Get().ShowMessage(_("Importing DrumSet Successful!"), "Cadenzia", wxOK, nullptr);
-        _drumSetSingleton->LoadDrumSetProfiles();
-        prv_HideNameWarning();
-        UpdateToolDisplay();
-    }
-    prv_RefreshViews();
-}
+void ToolDEPanel::OnButtonImport(wxCommandEvent&) { prv_ImportItem(*_itemOps, prv_FileTexts()); }
 
-void ToolDEPanel::OnButtonExport(wxCommandEvent&) {
-    const wxString folder =
-        PromptService::Get().ChooseFolder(this, _("Choose a Directory to Export this DrumSet"), wxEmptyString);
-    if (!folder.empty()) {
-        wxBusyCursor busy;
-        const wxFileName kept = _currentDrumSet->GetFileName();
-        if (_currentDrumSet->WriteDrumSetFile(DrumEditorFileIn(folder, _currentDrumSet->GetName()))) {
-            PromptService::Get().ShowMessage(_("Exporting DrumSet Successful!"), "Cadenzia", wxOK, nullptr);
-        } else {
-            PromptService::Get().ShowMessage(_("Exporting DrumSet Failed!"), _("Cadenzia Error"),
-                                             wxOK | wxICON_ERROR, nullptr);
-        }
-        _currentDrumSet->SetFileName(kept);
-    }
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolDEPanel::OnButtonExport(wxCommandEvent&) { prv_ExportItem(*_itemOps, prv_FileTexts()); }
 
 void ToolDEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     const wxString path = PromptService::Get().ChooseFile(this, _("Choose an Image to Open"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/Tool.h"
+#include "tools/view/ToolEquipmentEditor.h"
 #include "tools/view/ToolEquipmentPanel.h"
 
 #include <wx/string.h>
@@ -23,17 +24,16 @@ class wxListBox;
 
 // The drum editor: the field view becomes a studio where the male model carries
 // the drum set being edited; the panel manages the sets of the Drums folder.
-class ToolDrumEditor : public Tool {
+class ToolDrumEditor : public ToolEquipmentEditor {
 public:
     ToolDrumEditor();
     ~ToolDrumEditor() override;
-    ToolPanel* CreatePanel(wxWindow* parent) override;
-    void Draw(unsigned int renderMode) override;
 
     ToolDEPanel* GetDrumPanel() const { return _drumPanel; }
 
 private:
-    Gui* _gui = nullptr;
+    ToolEquipmentPanel* prv_MakePanel(wxWindow* parent) override;
+
     ToolDEPanel* _drumPanel = nullptr;
 };
 
@@ -79,6 +79,9 @@ private:
     bool prv_NameIsTaken(const wxString& name) const override;
     bool prv_HasUnsavedChanges() const override;
     void prv_SaveCurrent() override;
+    void prv_LoadDefaultListed() override;
+    void prv_ShowWorkingCopy() override;
+    FileTexts prv_FileTexts() const;
     void prv_AddUndo();
     bool prv_LoadDrumSet(DrumSet* drumSet);
     void prv_LoadDefaultDrumSet();
@@ -88,6 +91,7 @@ private:
     ToolDrumEditor* _drumEditor = nullptr;
     DrumSetSingleton* _drumSetSingleton = nullptr;
     std::unique_ptr<DrumSet> _currentDrumSet;
+    std::unique_ptr<ItemOps> _itemOps;
     // What the undo steps change: the working copy's drum textures.
     std::unique_ptr<DrumSetEditTarget> _undoTarget;
     EquipmentTexture* _currentEquipment = nullptr;

@@ -17,11 +17,28 @@
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 
 namespace {
 const wxColour kEquipmentWarningColour(251, 26, 31);
+
+wxFileName EquipmentFileIn(const wxString& folder, const wxString& name, const char* extension) {
+    return wxFileName(folder, name + extension);
+}
+
+bool EquipmentFileInFolder(wxFileName file, const wxString& folderPath, bool comparePathText) {
+    wxFileName folder = wxFileName::DirName(folderPath);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    if (comparePathText) {
+        return file.GetPath() == folder.GetPath();
+    }
+    return wxFileName::DirName(file.GetPath()).SameAs(folder);
+}
 }  // namespace
 
 ToolEquipmentPanel::ToolEquipmentPanel(wxWindow* parent, const wxString& modelName)
@@ -328,4 +345,124 @@ void ToolEquipmentPanel::prv_DeletePreviewModel() {
     }
     _modelInstance = -1;
     _modelSerial = 0;
+}
+
+void ToolEquipmentPanel::prv_AcceptNewItem(ItemOps& item, const FileTexts& texts) {
+    wxBusyCursor busy;
+    const wxString name = _textName->GetValue();
+    if (!prv_CheckNewName(name)) {
+        return;
+    }
+    const wxString previousName = item.GetName();
+    const wxString previousCreator = item.GetCreator();
+    const bool previousEditable = item.IsEditable();
+    item.SetName(name);
+    item.SetCreator(_textCreator->GetValue());
+    item.SetEditable(true);
+    if (!item.WriteFile(EquipmentFileIn(item.GetFolder(), name, item.GetExtension()))) {
+        // Nothing was stored: the item stays as it was and the user may try another name.
+        item.SetName(previousName);
+        item.SetCreator(previousCreator);
+        item.SetEditable(previousEditable);
+        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    _undo->Clear();
+    item.ReloadListed();
+    prv_SetNewMode(false);
+    UpdateToolDisplay();
+}
+
+void ToolEquipmentPanel::prv_SaveItem(ItemOps& item, const FileTexts& texts) {
+    if (!item.Save()) {
+        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    item.ListSaved();
+    prv_HideNameWarning();
+    _undo->SetSaved(true);
+    prv_RefreshViews();
+    UpdateToolDisplay();
+}
+
+void ToolEquipmentPanel::prv_DeleteItem(ItemOps& item, const FileTexts& texts) {
+    const int chosen = PromptService::Get().ShowMessage(
+        texts.deleteQuestion, cdz::misc::GetMessageCaption(),
+        wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    if (chosen != wxYES) {
+        return;
+    }
+    wxBusyCursor busy;
+    // Only an item of the kind's folder is removed from the disk: an imported item
+    // whose name was taken still names the file the user imported it from, and
+    // what goes is the listed item of that name.
+    wxFileName file;
+    if (!item.FindListed(item.GetName(), &file)) {
+        file = item.GetFileName();
+    }
+    if (EquipmentFileInFolder(file, item.GetFolder(), texts.deleteComparesPathText) && file.FileExists()) {
+        wxRemoveFile(file.GetFullPath());
+    }
+    item.RemoveListed(item.GetName());
+    prv_LoadDefaultListed();
+    prv_RefreshViews();
+    UpdateToolDisplay();
+}
+
+void ToolEquipmentPanel::prv_ImportItem(ItemOps& item, const FileTexts& texts) {
+    const wxString path = PromptService::Get().ChooseFile(this, texts.importCaption, item.GetFolder(), wxEmptyString,
+                                                          texts.importFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) {
+        prv_RefreshViews();
+        return;
+    }
+    wxBusyCursor busy;
+    wxFileName chosen(path);
+    if (texts.importAbsolutePath) {
+        chosen.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    }
+    if (EquipmentFileInFolder(chosen, item.GetFolder(), false)) {
+        PromptService::Get().ShowMessage(texts.alreadyInSystem, "Cadenzia", wxOK, nullptr);
+        return;
+    }
+    // Read into an item of its own first: a file that fails leaves the working copy as it was.
+    if (!item.Probe(chosen)) {
+        PromptService::Get().ShowMessage(texts.importFailed, "Cadenzia", wxOK, nullptr);
+        return;
+    }
+    item.LoadForEditing(chosen);
+    _undo->Clear();
+    prv_ShowWorkingCopy();
+    if (item.FindListed(item.GetName(), nullptr)) {
+        PromptService::Get().ShowMessage(texts.nameTaken, "Cadenzia", wxOK, nullptr);
+        UpdateToolDisplay();
+        prv_ShowNameWarning();
+    } else if (!prv_NameIsUsable(item.GetName()) ||
+               !item.WriteFile(EquipmentFileIn(item.GetFolder(), item.GetName(), item.GetExtension()))) {
+        PromptService::Get().ShowMessage(texts.importFailed, "Cadenzia", wxOK, nullptr);
+        UpdateToolDisplay();
+        prv_ShowNameWarning();
+    } else {
+        PromptService::Get().ShowMessage(texts.importDone, "Cadenzia", wxOK, nullptr);
+        item.ReloadListed();
+        prv_HideNameWarning();
+        UpdateToolDisplay();
+    }
+    prv_RefreshViews();
+}
+
+void ToolEquipmentPanel::prv_ExportItem(ItemOps& item, const FileTexts& texts) {
+    const wxString folder = PromptService::Get().ChooseFolder(this, texts.exportCaption, wxEmptyString);
+    if (!folder.empty()) {
+        wxBusyCursor busy;
+        const wxFileName kept = item.GetFileName();
+        if (item.WriteFile(EquipmentFileIn(folder, item.GetName(), item.GetExtension()))) {
+            PromptService::Get().ShowMessage(texts.exportDone, "Cadenzia", wxOK, nullptr);
+        } else {
+            PromptService::Get().ShowMessage(texts.exportFailed, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        }
+        item.SetFileName(kept);
+    }
+    prv_RefreshViews();
+    UpdateToolDisplay();
 }

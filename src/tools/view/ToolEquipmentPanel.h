@@ -2,6 +2,7 @@
 
 #include "tools/ToolPanelEditor.h"
 
+#include <wx/filename.h>
 #include <wx/string.h>
 
 #include <initializer_list>
@@ -41,6 +42,73 @@ public:
     myStaticText* GetNamePrompt() const { return _textNamePrompt; }
     myStaticText* GetNameWarning() const { return _textNameWarning; }
 
+    // The working copy and the folder's list of one kind of item, as the file flows reach them.
+    class ItemOps {
+    public:
+        virtual ~ItemOps() = default;
+        virtual wxString GetName() const = 0;
+        virtual void SetName(const wxString& name) = 0;
+        virtual wxString GetCreator() const = 0;
+        virtual void SetCreator(const wxString& creator) = 0;
+        virtual bool IsEditable() const = 0;
+        virtual void SetEditable(bool editable) = 0;
+        virtual wxFileName GetFileName() const = 0;
+        virtual void SetFileName(const wxFileName& file) = 0;
+        virtual bool WriteFile(const wxFileName& file) = 0;
+        // The working copy read again from file, for editing.
+        virtual void LoadForEditing(const wxFileName& file) = 0;
+        // Reads the file into an item of its own, which then goes: true when it reads.
+        virtual bool Probe(const wxFileName& file) = 0;
+        // Save in place; false when nothing was stored.
+        virtual bool Save() = 0;
+        // The folder's list after a save of the working copy.
+        virtual void ListSaved() = 0;
+        // The file of the listed item of that name, where one is listed.
+        virtual bool FindListed(const wxString& name, wxFileName* file) const = 0;
+        virtual void RemoveListed(const wxString& name) = 0;
+        virtual void ReloadListed() = 0;
+        // The item's folder ("Drums", "Flags") and its files' extension (".drum").
+        virtual wxString GetFolder() const = 0;
+        virtual const char* GetExtension() const = 0;
+    };
+    // The part of ItemOps every kind of item answers alike.
+    template <class Item>
+    class ItemOpsOf : public ItemOps {
+    public:
+        explicit ItemOpsOf(Item& item) : _item(item) {}
+        wxString GetName() const override { return _item.GetName(); }
+        void SetName(const wxString& name) override { _item.SetName(name); }
+        wxString GetCreator() const override { return _item.GetCreator(); }
+        void SetCreator(const wxString& creator) override { _item.SetCreator(creator); }
+        bool IsEditable() const override { return _item.IsEditable(); }
+        void SetEditable(bool editable) override { _item.SetEditable(editable); }
+        wxFileName GetFileName() const override { return _item.GetFileName(); }
+        void SetFileName(const wxFileName& file) override { _item.SetFileName(file); }
+
+    protected:
+        static bool NameIsUsable(const wxString& name) { return prv_NameIsUsable(name); }
+
+        Item& _item;
+    };
+    // The messages of the file flows, each as the kind of item words it.
+    struct FileTexts {
+        wxString notSaved;
+        wxString deleteQuestion;
+        wxString importCaption;
+        wxString importFilter;
+        wxString alreadyInSystem;
+        wxString importFailed;
+        wxString nameTaken;
+        wxString importDone;
+        wxString exportCaption;
+        wxString exportDone;
+        wxString exportFailed;
+        // The file chosen for import is kept with its path made absolute (the drum editor's way).
+        bool importAbsolutePath = false;
+        // A delete compares the folders' path texts rather than the folders (the drum editor's way).
+        bool deleteComparesPathText = false;
+    };
+
 protected:
     // The texts of the General section that name the kind of item.
     struct Words {
@@ -60,6 +128,17 @@ protected:
     ToolEquipmentPanel(wxWindow* parent, const wxString& modelName);
     // A new body of the model for the studio; it becomes the panel's.
     int NewPreviewInstance();
+
+    // The file flows of the General section's buttons.
+    void prv_AcceptNewItem(ItemOps& item, const FileTexts& texts);
+    void prv_SaveItem(ItemOps& item, const FileTexts& texts);
+    void prv_DeleteItem(ItemOps& item, const FileTexts& texts);
+    void prv_ImportItem(ItemOps& item, const FileTexts& texts);
+    void prv_ExportItem(ItemOps& item, const FileTexts& texts);
+    // The folder's default item into the working copy (after a delete).
+    virtual void prv_LoadDefaultListed() = 0;
+    // The working copy onto the studio model.
+    virtual void prv_ShowWorkingCopy() = 0;
 
     // The unsaved-changes question of the item kind; false: the caller stops.
     virtual bool prv_AskSaveChanges(int* answer) = 0;

@@ -76,15 +76,6 @@ namespace {
 const char* const kDefaultFlag = "bitmaps/Equipment/DefaultFlag.flag";
 const char* const kFlagShapes = "bitmaps/Equipment/FlagShapes";
 
-wxFileName FlagEditorFileIn(const wxString& folder, const wxString& name) { return wxFileName(folder, name + ".flag"); }
-
-bool FlagEditorInFolder(wxFileName file, const wxString& folderPath) {
-    wxFileName folder = wxFileName::DirName(folderPath);
-    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return wxFileName::DirName(file.GetPath()).SameAs(folder);
-}
-
 void FlagEditorCopy(const CalCoreMaterial::Color& from, unsigned char to[4]) {
     to[0] = from.red;
     to[1] = from.green;
@@ -100,23 +91,62 @@ CalCoreMaterial::Color FlagEditorColor(const unsigned char colour[4]) {
     color.alpha = colour[3];
     return color;
 }
+
 }  // namespace
 
-ToolFlagEditor::ToolFlagEditor() : Tool(false), _gui(Gui::Instance()) {}
+// The flag editor's working copy and the Flags folder's list, for the file flows.
+class FlagItemOps : public ToolEquipmentPanel::ItemOpsOf<Flag> {
+public:
+    FlagItemOps(Flag& flag, FlagSingleton& listed) : ItemOpsOf(flag), _listed(listed) {}
+    bool WriteFile(const wxFileName& file) override { return _item.WriteFlagFile(file); }
+    void LoadForEditing(const wxFileName& file) override {
+        _item.Unload();
+        _item.LoadFlag(file, true);
+    }
+    bool Probe(const wxFileName& file) override {
+        Flag probe;
+        const bool read = probe.LoadFlag(file, true);
+        probe.Unload();
+        return read;
+    }
+    // A flag named so that it cannot have a file of its own is not saved.
+    bool Save() override { return NameIsUsable(_item.GetName()) && _item.SaveFlag(); }
+    void ListSaved() override {
+        const wxFileName saved(GetFolder(), _item.GetName() + GetExtension());
+        _item.SetFileName(saved);
+        _item.LoadProfile(saved);
+        if (_listed.GetFlagByName(_item.GetName()) == nullptr) {
+            _listed.LoadFlagProfiles();
+        } else {
+            _listed.UnloadFlag(_item.GetName());
+        }
+    }
+    bool FindListed(const wxString& name, wxFileName* file) const override {
+        const Flag* listed = _listed.GetFlagByName(name);
+        if (listed != nullptr && file != nullptr) {
+            *file = listed->GetFileName();
+        }
+        return listed != nullptr;
+    }
+    void RemoveListed(const wxString& name) override { _listed.RemoveFlag(name); }
+    void ReloadListed() override { _listed.LoadFlagProfiles(); }
+    wxString GetFolder() const override { return cdz::misc::GetFlagsDir(true); }
+    const char* GetExtension() const override { return ".flag"; }
 
-ToolFlagEditor::~ToolFlagEditor() { EquipmentStudio::CloseCamera(_gui); }
+private:
+    FlagSingleton& _listed;
+};
 
-ToolPanel* ToolFlagEditor::CreatePanel(wxWindow* parent) {
+ToolFlagEditor::ToolFlagEditor() = default;
+
+ToolFlagEditor::~ToolFlagEditor() = default;
+
+ToolEquipmentPanel* ToolFlagEditor::prv_MakePanel(wxWindow* parent) {
     _flagPanel = new ToolFEPanel(parent, this);
-    _panel = _flagPanel;
-    _flagPanel->OpenStudio(parent);
     return _flagPanel;
 }
 
-void ToolFlagEditor::Draw(unsigned int renderMode) {
-    if (renderMode != GL_RENDER || _panel == nullptr || _flagPanel == nullptr) {
-        return;
-    }
+void ToolFlagEditor::prv_DrawStudio() {
     _flagPanel->ApplyPreviewColours();
     _flagPanel->DrawStudio();
     _flagPanel->RestorePreviewColours();
@@ -127,6 +157,7 @@ ToolFEPanel::ToolFEPanel(wxWindow* parent, ToolFlagEditor* flagEditor)
     _flagSingleton = FlagSingleton::Instance();
     _currentFlag = std::make_unique<Flag>();
     _undoTarget = std::make_unique<FlagEditTarget>(*_currentFlag);
+    _itemOps = std::make_unique<FlagItemOps>(*_currentFlag, *_flagSingleton);
     prv_LoadFlagShapes();
     prv_BeginStudio();
 
@@ -351,6 +382,32 @@ void ToolFEPanel::prv_LoadDefaultFlag() {
     _currentFlag->SetName(wxEmptyString);
 }
 
+ToolEquipmentPanel::FileTexts ToolFEPanel::prv_FileTexts() const {
+    FileTexts texts;
+    texts.notSaved = _("The Flag could not be saved.");
+    texts.deleteQuestion = _("If you continue this Flag will be permanently Deleted.") + "\n" + _("Do you wish to continue?");
+    texts.importCaption = _("Choose a Flag to Import");
+    texts.importFilter = _("Flag (*.flag)|*.flag|All Files (*.*)|*.*");
+    texts.alreadyInSystem = _("That flag is already in the system.");
+    texts.importFailed = _("Importing Flag Failed!");
+    texts.nameTaken = _("A Flag with that name already exists, please change it.");
+    texts.importDone = _("Importing Flag Successful!");
+    texts.exportCaption = _("Choose a Directory to Export this Flag");
+    texts.exportDone = _("Exporting Flag Successful!");
+    texts.exportFailed = _("Exporting Flag Failed!");
+    return texts;
+}
+
+void ToolFEPanel::prv_LoadDefaultListed() {
+    if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
+        prv_LoadFlag(flag);
+    } else {
+        wxLogError("ToolFEPanel::OnButtonDelete Default Flag doesn't exist");
+    }
+}
+
+void ToolFEPanel::prv_ShowWorkingCopy() { SetFlagToModel(_currentFlag.get()); }
+
 void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
     if (!prv_SettleUnsavedChanges()) {
         return;
@@ -376,32 +433,7 @@ void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
 
 void ToolFEPanel::OnTextCreator(wxCommandEvent&) {}
 
-void ToolFEPanel::OnNewAccept(wxCommandEvent&) {
-    wxBusyCursor busy;
-    const wxString name = _textName->GetValue();
-    if (!prv_CheckNewName(name)) {
-        return;
-    }
-    const wxString previousName = _currentFlag->GetName();
-    const wxString previousCreator = _currentFlag->GetCreator();
-    const bool previousEditable = _currentFlag->IsEditable();
-    _currentFlag->SetName(name);
-    _currentFlag->SetCreator(_textCreator->GetValue());
-    _currentFlag->SetEditable(true);
-    if (!_currentFlag->WriteFlagFile(FlagEditorFileIn(cdz::misc::GetFlagsDir(true), name))) {
-        // Nothing was stored: the flag stays as it was and the user may try another name.
-        _currentFlag->SetName(previousName);
-        _currentFlag->SetCreator(previousCreator);
-        _currentFlag->SetEditable(previousEditable);
-        PromptService::Get().ShowMessage(_("The Flag could not be saved."), _("Cadenzia Error"), wxOK | wxICON_ERROR,
-                                         nullptr);
-        return;
-    }
-    _undo->Clear();
-    _flagSingleton->LoadFlagProfiles();
-    prv_SetNewMode(false);
-    UpdateToolDisplay();
-}
+void ToolFEPanel::OnNewAccept(wxCommandEvent&) { prv_AcceptNewItem(*_itemOps, prv_FileTexts()); }
 
 void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
     if (prv_EndNaming()) {
@@ -415,117 +447,13 @@ void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
     prv_RefreshViews();
 }
 
-void ToolFEPanel::OnButtonSave(wxCommandEvent&) {
-    if (!prv_NameIsUsable(_currentFlag->GetName()) || !_currentFlag->SaveFlag()) {
-        PromptService::Get().ShowMessage(_("The Flag could not be saved."), _("Cadenzia Error"), wxOK | wxICON_ERROR,
-                                         nullptr);
-        return;
-    }
-    const wxFileName saved = FlagEditorFileIn(cdz::misc::GetFlagsDir(true), _currentFlag->GetName());
-    _currentFlag->SetFileName(saved);
-    _currentFlag->LoadProfile(saved);
-    if (_flagSingleton->GetFlagByName(_currentFlag->GetName()) == nullptr) {
-        _flagSingleton->LoadFlagProfiles();
-    } else {
-        _flagSingleton->UnloadFlag(_currentFlag->GetName());
-    }
-    prv_HideNameWarning();
-    _undo->SetSaved(true);
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolFEPanel::OnButtonSave(wxCommandEvent&) { prv_SaveItem(*_itemOps, prv_FileTexts()); }
 
-void ToolFEPanel::OnButtonDelete(wxCommandEvent&) {
-    const int chosen = PromptService::Get().ShowMessage(
-        _("If you continue this Flag will be permanently Deleted.") + "\n" + _("Do you wish to continue?"),
-        cdz::misc::GetMessageCaption(), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
-    if (chosen != wxYES) {
-        return;
-    }
-    wxBusyCursor busy;
-    // Only a flag of the Flags folder is removed from the disk: an imported flag
-    // whose name was taken still names the file the user imported it from, and
-    // what goes is the listed flag of that name.
-    const Flag* listed = _flagSingleton->GetFlagByName(_currentFlag->GetName());
-    const wxFileName file = listed != nullptr ? listed->GetFileName() : _currentFlag->GetFileName();
-    if (FlagEditorInFolder(file, cdz::misc::GetFlagsDir(true)) && file.FileExists()) {
-        wxRemoveFile(file.GetFullPath());
-    }
-    _flagSingleton->RemoveFlag(_currentFlag->GetName());
-    if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
-        prv_LoadFlag(flag);
-    } else {
-        wxLogError("ToolFEPanel::OnButtonDelete Default Flag doesn't exist");
-    }
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolFEPanel::OnButtonDelete(wxCommandEvent&) { prv_DeleteItem(*_itemOps, prv_FileTexts()); }
 
-void ToolFEPanel::OnButtonExport(wxCommandEvent&) {
-    const wxString folder =
-        PromptService::Get().ChooseFolder(this, _("Choose a Directory to Export this Flag"), wxEmptyString);
-    if (!folder.empty()) {
-        wxBusyCursor busy;
-        const wxFileName kept = _currentFlag->GetFileName();
-        if (_currentFlag->WriteFlagFile(FlagEditorFileIn(folder, _currentFlag->GetName()))) {
-            PromptService::Get().ShowMessage(_("Exporting Flag Successful!"), "Cadenzia", wxOK, nullptr);
-        } else {
-            PromptService::Get().ShowMessage(_("Exporting Flag Failed!"), _("Cadenzia Error"), wxOK | wxICON_ERROR,
-                                             nullptr);
-        }
-        _currentFlag->SetFileName(kept);
-    }
-    prv_RefreshViews();
-    UpdateToolDisplay();
-}
+void ToolFEPanel::OnButtonExport(wxCommandEvent&) { prv_ExportItem(*_itemOps, prv_FileTexts()); }
 
-void ToolFEPanel::OnButtonImport(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(this, _("Choose a Flag to Import"),
-                                                          cdz::misc::GetFlagsDir(true), wxEmptyString,
-                                                          _("Flag (*.flag)|*.flag|All Files (*.*)|*.*"),
-                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (path.empty()) {
-        prv_RefreshViews();
-        return;
-    }
-    wxBusyCursor busy;
-    const wxFileName chosen(path);
-    if (FlagEditorInFolder(chosen, cdz::misc::GetFlagsDir(true))) {
-        PromptService::Get().ShowMessage(_("That flag is already in the system."), "Cadenzia", wxOK, nullptr);
-        return;
-    }
-    // Read into a flag of its own first: a file that fails leaves the working copy as it was.
-    {
-        Flag probe;
-        const bool read = probe.LoadFlag(chosen, true);
-        probe.Unload();
-        if (!read) {
-            PromptService::Get().ShowMessage(_("Importing Flag Failed!"), "Cadenzia", wxOK, nullptr);
-            return;
-        }
-    }
-    _currentFlag->Unload();
-    _currentFlag->LoadFlag(chosen, true);
-    _undo->Clear();
-    SetFlagToModel(_currentFlag.get());
-    if (_flagSingleton->GetFlagByName(_currentFlag->GetName()) != nullptr) {
-        PromptService::Get().ShowMessage(_("A Flag with that name already exists, please change it."), "Cadenzia",
-                                         wxOK, nullptr);
-        UpdateToolDisplay();
-        prv_ShowNameWarning();
-    } else if (!prv_NameIsUsable(_currentFlag->GetName()) ||
-               !_currentFlag->WriteFlagFile(FlagEditorFileIn(cdz::misc::GetFlagsDir(true), _currentFlag->GetName()))) {
-        PromptService::Get().ShowMessage(_("Importing Flag Failed!"), "Cadenzia", wxOK, nullptr);
-        UpdateToolDisplay();
-        prv_ShowNameWarning();
-    } else {
-        PromptService::Get().ShowMessage(_("Importing Flag Successful!"), "Cadenzia", wxOK, nullptr);
-        _flagSingleton->LoadFlagProfiles();
-        prv_HideNameWarning();
-        UpdateToolDisplay();
-    }
-    prv_RefreshViews();
-}
+void ToolFEPanel::OnButtonImport(wxCommandEvent&) { prv_ImportItem(*_itemOps, prv_FileTexts()); }
 
 void ToolFEPanel::OnChoiceShape(wxCommandEvent& event) {
     auto* shape = static_cast<wxString*>(event.GetClientData());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/Tool.h"
+#include "tools/view/ToolEquipmentEditor.h"
 #include "tools/view/ToolEquipmentPanel.h"
 
 #include <cal3d/corematerial.h>
@@ -33,17 +34,18 @@ class wxSpinEvent;
 
 // The flag editor: the field view becomes a studio where the female model spins
 // the flag being edited; the panel manages the flags of the Flags folder.
-class ToolFlagEditor : public Tool {
+class ToolFlagEditor : public ToolEquipmentEditor {
 public:
     ToolFlagEditor();
     ~ToolFlagEditor() override;
-    ToolPanel* CreatePanel(wxWindow* parent) override;
-    void Draw(unsigned int renderMode) override;
 
     ToolFEPanel* GetFlagPanel() const { return _flagPanel; }
 
 private:
-    Gui* _gui = nullptr;
+    ToolEquipmentPanel* prv_MakePanel(wxWindow* parent) override;
+    // The studio in the flag's colours, the model's own given back after.
+    void prv_DrawStudio() override;
+
     ToolFEPanel* _flagPanel = nullptr;
 };
 
@@ -113,6 +115,9 @@ private:
     bool prv_NameIsTaken(const wxString& name) const override;
     bool prv_HasUnsavedChanges() const override;
     void prv_SaveCurrent() override;
+    void prv_LoadDefaultListed() override;
+    void prv_ShowWorkingCopy() override;
+    FileTexts prv_FileTexts() const;
     void prv_AddUndo();
     void prv_AddBurstUndo(int burst);
     bool prv_LoadFlag(Flag* flag);
@@ -125,6 +130,7 @@ private:
     ToolFlagEditor* _flagEditor = nullptr;
     FlagSingleton* _flagSingleton = nullptr;
     std::unique_ptr<Flag> _currentFlag;
+    std::unique_ptr<ItemOps> _itemOps;
     std::unique_ptr<FlagEditTarget> _undoTarget;
     std::vector<wxString> _flagShapes;
     wxTimer _bursts[kBurstCount];

@@ -491,6 +491,52 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     wxRemoveFile(saved);
 }
 
+// The flag editor's file buttons: export, the two refused imports, and a delete that
+// keeps the user's exported file, each with its own words.
+TEST_F(EquipmentEditors, FlagsAreExportedImportedAndDeleted) {
+    auto* panel = Open<ToolFEPanel>(kFlagEditorTool);
+    ASSERT_NE(panel, nullptr);
+    Click(panel->GetButton(ToolFEPanel::kNew));
+    Type(panel->GetNameField(), "Gold Banner");
+    Click(panel->GetButton(ToolFEPanel::kAccept));
+    const wxString saved = cdz::misc::GetFlagsDir(true) + "Gold Banner.flag";
+    ASSERT_TRUE(wxFileExists(saved));
+
+    const wxString away = cdz::misc::GetDocumentsDir(true) + "Away";
+    wxFileName::Mkdir(away, 0777, wxPATH_MKDIR_FULL);
+    _prompts->AnswerFile(away);
+    _prompts->AnswerMessage(wxOK);
+    Click(panel->GetButton(ToolFEPanel::kExport));
+    EXPECT_EQ(_prompts->Asked().back().message, "Exporting Flag Successful!");
+    const wxString exported = away + wxFileName::GetPathSeparator() + "Gold Banner.flag";
+    ASSERT_TRUE(wxFileExists(exported));
+    EXPECT_EQ(panel->GetCurrentFlag()->GetFileName().GetFullPath(), saved);
+
+    _prompts->AnswerFile(saved);
+    _prompts->AnswerMessage(wxOK);
+    Click(panel->GetButton(ToolFEPanel::kImport));
+    EXPECT_EQ(_prompts->Asked().back().message, "That flag is already in the system.");
+    _prompts->AnswerFile(exported);
+    _prompts->AnswerMessage(wxOK);
+    Click(panel->GetButton(ToolFEPanel::kImport));
+    EXPECT_EQ(_prompts->Asked().back().message, "A Flag with that name already exists, please change it.");
+    EXPECT_TRUE(panel->GetNameWarning()->IsShown());
+
+    _prompts->AnswerMessage(wxNO);
+    Click(panel->GetButton(ToolFEPanel::kDelete));
+    EXPECT_EQ(_prompts->Asked().back().message,
+              "If you continue this Flag will be permanently Deleted.\nDo you wish to continue?");
+    EXPECT_TRUE(wxFileExists(saved)) << "No keeps the flag";
+    _prompts->AnswerMessage(wxYES);
+    Click(panel->GetButton(ToolFEPanel::kDelete));
+    EXPECT_TRUE(wxFileExists(exported));
+    EXPECT_FALSE(wxFileExists(saved));
+    EXPECT_EQ(panel->GetFlagList()->FindString("Gold Banner"), wxNOT_FOUND);
+    EXPECT_NE(panel->GetCurrentFlag()->GetName(), "Gold Banner");
+    wxRemoveFile(saved);
+    wxFileName::Rmdir(away, wxPATH_RMDIR_RECURSIVE);
+}
+
 }  // namespace
 
 // A drum set's picture covers the shell's part of the drum map; the strip below
