@@ -70,6 +70,22 @@ uint32_t prv_EightDigitsValue(uint64_t word) {
     return static_cast<uint32_t>(word);
 }
 
+// value / 10^zeros for zeros 0..9, each a division by a constant.
+uint64_t prv_DropZeros(uint64_t value, int zeros) {
+    switch (zeros) {
+        case 1: return value / 10;
+        case 2: return value / 100;
+        case 3: return value / 1000;
+        case 4: return value / 10000;
+        case 5: return value / 100000;
+        case 6: return value / 1000000;
+        case 7: return value / 10000000;
+        case 8: return value / 100000000;
+        case 9: return value / 1000000000;
+        default: return value;
+    }
+}
+
 // The digits of a decimal number as an integer and a power of ten; false for
 // more digits than 64 bits hold, or no digits, or an 'e' with no exponent.
 bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& mantissa, int& exponent) {
@@ -84,8 +100,17 @@ bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& ma
         if (prv_EightDigits(word)) {
             mantissa = static_cast<uint64_t>(p[0] - '0') * 1000000000 + uint64_t(prv_EightDigitsValue(word)) * 10 +
                        static_cast<uint64_t>(p[10] - '0');
+            // The zeros that end the decimals, dropped here at once: most
+            // numbers of a drill have few digits.
+            int zeros = 0;
+            if (p[10] == '0') {
+                // A '0' is a zero byte here; the last decimal is the word's top byte.
+                const uint64_t marked = word ^ 0x3030303030303030;
+                zeros = marked == 0 ? 9 : 1 + __builtin_clzll(marked) / 8;
+            }
+            mantissa = prv_DropZeros(mantissa, zeros);
             const int written = (p[13] - '0') * 10 + (p[14] - '0');
-            exponent = (p[12] == '-' ? -written : written) - 9;
+            exponent = (p[12] == '-' ? -written : written) - 9 + zeros;
             end = p + 15;
             return true;
         }
@@ -182,6 +207,57 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     return true;
 }
 
+// The writer's own form of a float, "d.ddddddddde+dd" (a '-' before it), then
+// a space, read in two words where it lies: its pattern checked eight
+// characters at a time, its digits worked out at once, then Clinger's fast path
+// as above. False, with nothing taken, for anything else.
+[[gnu::always_inline]] inline bool prv_WriterFloat(const char* first, const char* last, const char*& end,
+                                                   float& value) {
+    const bool negative = first != last && *first == '-';
+    const char* const p = negative ? first + 1 : first;
+    if (last - p < 16) {
+        return false;
+    }
+    // The word's bytes are the characters in order, the first the lowest.
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + 8, sizeof tail);
+    const auto byte = [](uint64_t word, int i) { return static_cast<char>(word >> (8 * i)); };
+    // The digits checked with the point, 'e', its sign and the space taken for zeros.
+    if (byte(head, 1) != '.' || byte(tail, 3) != 'e' || (byte(tail, 4) != '+' && byte(tail, 4) != '-') ||
+        !ArchiveNumbers::IsSpace(byte(tail, 7)) || !prv_EightDigits((head & ~uint64_t(0xFF00)) | 0x3000) ||
+        !prv_EightDigits((tail & 0x00FFFF0000FFFFFF) | 0x3000003030000000)) {
+        return false;
+    }
+    // The nine decimals are p[2..10]: the first eight in one word, the ninth alone.
+    const uint64_t decimals = (head >> 16) | (tail << 48);
+    uint64_t mantissa = static_cast<uint64_t>(byte(head, 0) - '0') * 1000000000 +
+                        uint64_t(prv_EightDigitsValue(decimals)) * 10 + static_cast<uint64_t>(byte(tail, 2) - '0');
+    if (mantissa == 0) {
+        value = negative ? -0.0f : 0.0f;
+        end = p + 15;
+        return true;
+    }
+    int zeros = 0;
+    if (byte(tail, 2) == '0') {
+        const uint64_t marked = decimals ^ 0x3030303030303030;
+        zeros = marked == 0 ? 9 : 1 + __builtin_clzll(marked) / 8;
+    }
+    mantissa = prv_DropZeros(mantissa, zeros);
+    const int written = (byte(tail, 5) - '0') * 10 + (byte(tail, 6) - '0');
+    const int exponent = (byte(tail, 4) == '-' ? -written : written) - 9 + zeros;
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (mantissa > (uint64_t(1) << 24) || exponent < -10 || exponent > 10) {
+        return false;
+    }
+    float result = static_cast<float>(mantissa);
+    result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
+    value = negative ? -result : result;
+    end = p + 15;
+    return true;
+}
+
 [[noreturn]] void prv_InputError() {
     boost::serialization::throw_exception(
         boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
@@ -268,6 +344,15 @@ void CheckedTextIArchive::load(std::string& text) {
     std::size_t size = 0;
     *this >> size;
     prv_CheckSize(size, "a text");
+    // The space and the text where they lie whole in the buffer's block.
+    if (std::streambuf* const buffer = is.rdbuf(); buffer != nullptr && is.good()) {
+        const char* const next = BufferWindow::Next(*buffer);
+        if (next != nullptr && static_cast<std::size_t>(BufferWindow::End(*buffer) - next) > size) {
+            text.assign(next + 1, size);
+            BufferWindow::Skip(*buffer, static_cast<int>(size + 1));
+            return;
+        }
+    }
     // The one space between the length and the text.
     is.get();
     // A text cut short is an error, and the field keeps what it held.
@@ -318,36 +403,63 @@ bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
 
 template <class T>
 void CheckedTextIArchive::prv_Number(T& value) {
-    if (prv_SkipSpaces()) {
+    if (!prv_SkipSpaces()) {
+        prv_NumberElsewhere(value, false);
+        return;
+    }
+    std::streambuf& buffer = *is.rdbuf();
+    const char* const first = BufferWindow::Next(buffer);
+    const char* const last = BufferWindow::End(buffer);
+    if constexpr (std::is_same_v<T, float>) {
+        const char* end = nullptr;
+        if (prv_WriterFloat(first, last, end, value)) {
+            BufferWindow::Skip(buffer, static_cast<int>(end - first));
+            return;
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        const char* end = nullptr;
+        T parsed{};
+        if (prv_QuickFloat(first, last, end, parsed) && end != last && ArchiveNumbers::IsSpace(*end)) {
+            value = parsed;
+            BufferWindow::Skip(buffer, static_cast<int>(end - first));
+            return;
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        // Up to 18 digits, which no 64-bit sum overflows.
+        const char* p = first;
+        const bool negative = std::is_signed_v<T> && p != last && *p == '-';
+        if (negative) {
+            ++p;
+        }
+        const char* const digits = p;
+        uint64_t magnitude = 0;
+        for (; p != last && ArchiveNumbers::IsDigit(*p) && p - digits < 18; ++p) {
+            magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+        }
+        const uint64_t limit = negative ? uint64_t(-(std::numeric_limits<T>::min() + 1)) + 1
+                                        : uint64_t(std::numeric_limits<T>::max());
+        if (p != digits && p != last && ArchiveNumbers::IsSpace(*p) && magnitude <= limit) {
+            value = negative ? static_cast<T>(-static_cast<int64_t>(magnitude)) : static_cast<T>(magnitude);
+            BufferWindow::Skip(buffer, static_cast<int>(p - first));
+            return;
+        }
+    }
+    prv_NumberElsewhere(value, true);
+}
+
+// The rarer forms, kept out of the common path above so that it stays short.
+template <class T>
+void CheckedTextIArchive::prv_NumberElsewhere(T& value, bool inBlock) {
+    if (inBlock) {
         std::streambuf& buffer = *is.rdbuf();
         const char* const first = BufferWindow::Next(buffer);
         const char* const last = BufferWindow::End(buffer);
-        if constexpr (std::is_floating_point_v<T>) {
+        if constexpr (std::is_same_v<T, float>) {
             const char* end = nullptr;
             T parsed{};
             if (prv_QuickFloat(first, last, end, parsed) && end != last && ArchiveNumbers::IsSpace(*end)) {
                 value = parsed;
                 BufferWindow::Skip(buffer, static_cast<int>(end - first));
-                return;
-            }
-        }
-        if constexpr (std::is_integral_v<T>) {
-            // Up to 18 digits, which no 64-bit sum overflows.
-            const char* p = first;
-            const bool negative = std::is_signed_v<T> && p != last && *p == '-';
-            if (negative) {
-                ++p;
-            }
-            const char* const digits = p;
-            uint64_t magnitude = 0;
-            for (; p != last && ArchiveNumbers::IsDigit(*p) && p - digits < 18; ++p) {
-                magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
-            }
-            const uint64_t limit = negative ? uint64_t(-(std::numeric_limits<T>::min() + 1)) + 1
-                                            : uint64_t(std::numeric_limits<T>::max());
-            if (p != digits && p != last && ArchiveNumbers::IsSpace(*p) && magnitude <= limit) {
-                value = negative ? static_cast<T>(-static_cast<int64_t>(magnitude)) : static_cast<T>(magnitude);
-                BufferWindow::Skip(buffer, static_cast<int>(p - first));
                 return;
             }
         }

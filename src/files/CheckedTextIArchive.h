@@ -197,6 +197,8 @@ private:
     // space, is taken there; anything else the stream reads.
     template <class T>
     void prv_Number(T& value);
+    template <class T>
+    [[gnu::noinline]] void prv_NumberElsewhere(T& value, bool inBlock);
     void prv_Truth(bool& value);
     // Skips the spaces before a token: false at the end of the input.
     bool prv_SkipSpaces();

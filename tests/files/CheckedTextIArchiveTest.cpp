@@ -139,10 +139,39 @@ TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
         "1.0000000000000000e+22 ", "1.0000000000000000e+23 ", "4.9406564584124654e-324 ", "1.5e-320 ",
         "999999999999999999 ", "-999999999999999999 ", "1000000000000000000 ", "9223372036854775807 ",
         "-9223372036854775808 ", "9223372036854775808 ", "0000000000000000000000042 ", "-0000000000000000000001 ",
-        "127 ", "128 ", "-128 ", "-129 ", "255 ", "256 ", "32767 ", "-32768 ", "2147483647 ", "-2147483648 "};
+        "127 ", "128 ", "-128 ", "-129 ", "255 ", "256 ", "32767 ", "-32768 ", "2147483647 ", "-2147483648 ",
+        "0.500000000e+00 ", "0.000000001e+00 ", "-0.000000000e+05 ", "1.234567800e+00 ", "9.999999999e-11 ",
+        "1.000000000e+10 ", "1.000000000e+11 ", "1.000000000e+00\t", "1.000000000e+00x", "1.000000000E+00 ",
+        "1.000000000e*00 ", "1,000000000e+00 ", "1.00000000-0e+00 ", "--1.000000000e+00 ", "+1.000000000e+00 ",
+        "1.600000000e+01\n", "1.677721700e+07\v", "-9.000000000e-10 "};
     for (const std::string& text : texts) {
         ExpectReadAsTheLibraryReadsAs<bool, char, unsigned char, short, unsigned short, int, unsigned int, long,
                                       unsigned long, long long, unsigned long long, float, double>(text);
+    }
+}
+
+// Texts are a length, one character (the writer's space), then that many
+// characters, whatever they are; a text cut short is refused.
+TEST(CheckedTextIArchive, ReadsTextsAsTheLibrarysArchiveDoes) {
+    const std::vector<std::string> texts = {"5 hello rest", "0  next", "0 ", "3 a b", "3\nabc ", "2 \n\nx", "1  ",
+                                            "6 spaces", "12 a text here and more", "  3 abc", "x", ""};
+    for (const std::string& text : texts) {
+        const Outcome<std::string> library = ReadByLibrary<std::string>(text);
+        for (const size_t block : {size_t(0), size_t(1), size_t(4), size_t(7)}) {
+            const Outcome<std::string> checked = ReadByChecked<std::string>(text, block);
+            SCOPED_TRACE("'" + text + "' in blocks of " + std::to_string(block));
+            ASSERT_EQ(checked.refused, library.refused);
+            if (!library.refused) {
+                EXPECT_EQ(checked.value, library.value);
+                EXPECT_EQ(checked.rest, library.rest);
+            }
+        }
+    }
+    // The library's own archive takes these as far as they go.
+    for (const std::string& text : {std::string("4 abc"), std::string("3 "), std::string("2 a")}) {
+        for (const size_t block : {size_t(0), size_t(1), size_t(4)}) {
+            EXPECT_TRUE(ReadByChecked<std::string>(text, block).refused) << text << " in blocks of " << block;
+        }
     }
 }
 
@@ -213,6 +242,14 @@ TEST(CheckedTextIArchive, ReadsGeneratedDecimalsAsTheLibrarysArchiveDoes) {
             shortForm += exponent();
         }
         ExpectReadAsTheLibraryReadsAs<float, double>(shortForm + " ");
+    }
+    // The writer's form with every count of zeros ending its decimals.
+    for (int i = 0; i < 2000; ++i) {
+        const int kept = i % 10;
+        const std::string fraction = digits(kept) + std::string(9 - kept, '0');
+        const std::string first = i % 7 == 0 ? "0" : digits(1);
+        const std::string sign = random() % 2 == 0 ? "-" : "";
+        ExpectReadAsTheLibraryReadsAs<float, double>(sign + first + "." + fraction + exponent() + " ");
     }
     for (int i = 0; i < 300; ++i) {
         const float low = i % 2 == 0 ? std::uniform_real_distribution<float>(1.7e7f, 1e15f)(random)
