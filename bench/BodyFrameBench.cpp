@@ -126,16 +126,6 @@ BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
 
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 // Argument 0 draws every body in full, 1 draws performers seen small with their far body.
-// What the bodies drew per measured frame: halves, far halves, triangles and draws.
-void ReportDrawCounts(benchmark::State& state) {
-    const CallyModel::DrawCounts counts = CallyModel::Counts();
-    const double frames = double(state.iterations());
-    state.counters["halves/frame"] = double(counts.halves) / frames;
-    state.counters["far halves/frame"] = double(counts.farHalves) / frames;
-    state.counters["triangles/frame"] = double(counts.triangles) / frames;
-    state.counters["draws/frame"] = double(counts.drawCalls) / frames;
-}
-
 // Frames of the whole 3D view; argument 0 draws every body in full, 1 far bodies.
 void MeasureView3DFrames(benchmark::State& state) {
     CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
@@ -145,7 +135,7 @@ void MeasureView3DFrames(benchmark::State& state) {
         gField->canvas->display();
         glFinish();
     }
-    ReportDrawCounts(state);
+    cdz::bench::MarchingBlockBand::ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 
@@ -211,7 +201,7 @@ void BM_BodyDrawBand358(benchmark::State& state) {
     for (auto _ : state) {
         gField->DrawBodies();
     }
-    ReportDrawCounts(state);
+    cdz::bench::MarchingBlockBand::ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 BENCHMARK(BM_BodyDrawBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "models/CallyModel.h"
 #include "models/ModelControl.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -19,6 +20,8 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
+
+#include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
@@ -79,6 +82,17 @@ struct MarchingBlockBand {
             canvas->display();
             glFinish();
         }
+    }
+
+    // What the bodies drew per measured frame since the counts were cleared: halves,
+    // far halves, triangles and draws.
+    static void ReportDrawCounts(benchmark::State& state) {
+        const CallyModel::DrawCounts counts = CallyModel::Counts();
+        const double frames = double(state.iterations());
+        state.counters["halves/frame"] = double(counts.halves) / frames;
+        state.counters["far halves/frame"] = double(counts.farHalves) / frames;
+        state.counters["triangles/frame"] = double(counts.triangles) / frames;
+        state.counters["draws/frame"] = double(counts.drawCalls) / frames;
     }
 
     // The bodies advanced by the given time.

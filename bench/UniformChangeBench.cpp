@@ -76,10 +76,12 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
         state.SkipWithError("the uniform Crimson cannot be loaded");
         return;
     }
+    CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 8 : 7);
     }
+    UniformChangeBand::ReportDrawCounts(state);
     // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
     gBand->Frame(8);
     state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
@@ -93,20 +95,19 @@ void BM_NoChangeFrame358(benchmark::State& state) {
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 6 : 5);
     }
-    const CallyModel::DrawCounts counts = CallyModel::Counts();
-    state.counters["halves/frame"] = double(counts.halves) / double(state.iterations());
-    state.counters["far halves/frame"] = double(counts.farHalves) / double(state.iterations());
-    state.counters["draws/frame"] = double(counts.drawCalls) / double(state.iterations());
+    UniformChangeBand::ReportDrawCounts(state);
 }
 BENCHMARK(BM_NoChangeFrame358)->Unit(benchmark::kMillisecond);
 
 // The same frames after the change, where every body already wears "Crimson": what
 // a crossing frame costs beyond these is the change, not the uniform changed to.
 void BM_ChangedUniformFrame358(benchmark::State& state) {
+    CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 10 : 9);
     }
+    UniformChangeBand::ReportDrawCounts(state);
 }
 BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
