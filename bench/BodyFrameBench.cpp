@@ -16,9 +16,9 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"
-#include "view/CameraGlide.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
+#include "MarchingBlockBand.h"
 #include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -26,69 +26,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-struct BodyFrameBenchField {
-    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
-    GL_Window* canvas = nullptr;
-    std::vector<std::shared_ptr<Performer>> performers;
-
-    BodyFrameBenchField() {
-        canvas = window.canvas;
-        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-        sets->AddNewSet(16, -1, false, true);
-        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-        // A block of 18 ranks around the middle of the field, marching forward two units over the set.
-        for (int i = 0; i < 358; ++i) {
-            const float x = -5.7f + float(i % 20) * 0.6f;
-            const float y = -6.0f + float(i / 20) * 0.6f;
-            auto performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
-            performer->SetFieldPosition(VECTOR3(x, y + 2.0f, 0.0f), 2, 0);
-            performers.push_back(performer);
-        }
-        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetPerformerStyle(cdz::kPerformerStyleFull);
-        GlobalSettings::Instance()->SetAnimationEnabled(true);
-        window.panel->SetViewMode(cdz::kView3D);
-        sets->SetCurrentSetAndCount(2, 4);
-        // Switching to the 3D view glides the camera to the view's default place
-        // (on the program's clock): the frames measured are those the user sees
-        // once it is there.
-        const auto started = std::chrono::steady_clock::now();
-        do {
-            canvas->display();
-            glFinish();
-        } while (Gui::Instance()->GetCameraGlide().IsActive() &&
-                 std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
-        ModelControl* control = Gui::Instance()->GetModelControl();
-        for (const auto& performer : performers) {
-            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
-            control->SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
-            control->SetAnimationTimeFactor(1.0f);
-            control->SetAnimationTime(0.0f);
-        }
-        // Two frames where the camera stays, so that the driver has made its
-        // shaders for them before anything is measured (a slow run, under
-        // valgrind, sees the glide end after a frame or two).
-        for (int frame = 0; frame < 2; ++frame) {
-            Update(1.0 / 30.0);
-            canvas->display();
-            glFinish();
-        }
-    }
-
-    void Update(double seconds) {
-        ModelControl* control = Gui::Instance()->GetModelControl();
-        for (const auto& performer : performers) {
-            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
-            control->UpdateModelAnimation(seconds, 15);
-        }
-    }
-
+struct BodyFrameBenchField : cdz::bench::MarchingBlockBand {
     // The bodies alone, seen from the stands as the 3D view shows them.
     void DrawBodies(const VECTOR3& eye = VECTOR3(0.3f, -22.0f, 9.0f), const VECTOR3& target = VECTOR3(0.3f, -1.0f, 0.0f)) {
         // What the bench changes in the view's context is given back afterwards.
@@ -182,16 +126,6 @@ BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
 
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 // Argument 0 draws every body in full, 1 draws performers seen small with their far body.
-// What the bodies drew per measured frame: halves, far halves, triangles and draws.
-void ReportDrawCounts(benchmark::State& state) {
-    const CallyModel::DrawCounts counts = CallyModel::Counts();
-    const double frames = double(state.iterations());
-    state.counters["halves/frame"] = double(counts.halves) / frames;
-    state.counters["far halves/frame"] = double(counts.farHalves) / frames;
-    state.counters["triangles/frame"] = double(counts.triangles) / frames;
-    state.counters["draws/frame"] = double(counts.drawCalls) / frames;
-}
-
 // Frames of the whole 3D view; argument 0 draws every body in full, 1 far bodies.
 void MeasureView3DFrames(benchmark::State& state) {
     CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
@@ -201,7 +135,7 @@ void MeasureView3DFrames(benchmark::State& state) {
         gField->canvas->display();
         glFinish();
     }
-    ReportDrawCounts(state);
+    cdz::bench::MarchingBlockBand::ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 
@@ -267,7 +201,7 @@ void BM_BodyDrawBand358(benchmark::State& state) {
     for (auto _ : state) {
         gField->DrawBodies();
     }
-    ReportDrawCounts(state);
+    cdz::bench::MarchingBlockBand::ReportDrawCounts(state);
     CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
 }
 BENCHMARK(BM_BodyDrawBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

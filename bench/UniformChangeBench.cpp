@@ -7,6 +7,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "models/CallyModel.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "motion/CEUniformChange.h"
@@ -19,6 +20,7 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
+#include "MarchingBlockBand.h"
 #include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -29,34 +31,15 @@
 
 namespace {
 
-class UniformChangeBand {
+// The 3D benches' band (the same scene as the frames of the 3D view in
+// bench_BodyFrameBench), with a second set after the one shown so that the set
+// list steps to every count of it.
+class UniformChangeBand : public cdz::bench::MarchingBlockBand {
 public:
-    cdz::test::MainPanelFrame window{wxSize(1280, 800)};
-    GL_Window* canvas = nullptr;
-    std::vector<std::shared_ptr<Performer>> performers;
     bool ready = false;
 
-    UniformChangeBand() {
-        canvas = window.canvas;
-        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-        sets->AddNewSet(16, -1, false, true);
-        // Set 2 is not the last: the set list steps only to counts of a set that leads on to another.
-        sets->AddNewSet(16, -1, false, true);
-        PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-        for (int i = 0; i < 358; ++i) {
-            const float x = -10.0f + float(i % 20) * 0.6f;
-            const float y = -6.0f + float(i / 20) * 0.6f;
-            auto performer = list->AddNewPerformer(x, y, PerformerModels::kMaleModelName);
-            performer->SetFieldPosition(VECTOR3(x, y + 2.0f, 0.0f), 2, 0);
-            performer->AddCountEvent(2, 8, new CEUniformChange("Crimson"));
-            performers.push_back(performer);
-        }
-        GlobalSettings::Instance()->GetCurrentDisplaySettings().SetPerformerStyle(cdz::kPerformerStyleFull);
-        GlobalSettings::Instance()->SetAnimationEnabled(true);
-        window.panel->SetViewMode(cdz::kView3D);
-        sets->SetCurrentSetAndCount(2, 4);
-        canvas->display();
-        glFinish();
+    UniformChangeBand()
+        : MarchingBlockBand(2, [](Performer& performer) { performer.AddCountEvent(2, 8, new CEUniformChange("Crimson")); }) {
         // The shipped uniform, whether or not the user's uniforms folder has it yet.
         ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
         if (group != nullptr && group->GetUniform("Crimson") == nullptr) {
@@ -69,11 +52,7 @@ public:
     // performers), the bodies advanced by a frame's time.
     void Frame(int count) {
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, count);
-        ModelControl* control = Gui::Instance()->GetModelControl();
-        for (const auto& performer : performers) {
-            control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
-            control->UpdateModelAnimation(1.0 / 30.0, 15);
-        }
+        Update(1.0 / 30.0);
         canvas->display();
         glFinish();
     }
@@ -97,10 +76,12 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
         state.SkipWithError("the uniform Crimson cannot be loaded");
         return;
     }
+    CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 8 : 7);
     }
+    UniformChangeBand::ReportDrawCounts(state);
     // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
     gBand->Frame(8);
     state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
@@ -109,20 +90,24 @@ BENCHMARK(BM_UniformChangeFrame358)->Unit(benchmark::kMillisecond);
 
 // The same frames across counts where nothing changes.
 void BM_NoChangeFrame358(benchmark::State& state) {
+    CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 6 : 5);
     }
+    UniformChangeBand::ReportDrawCounts(state);
 }
 BENCHMARK(BM_NoChangeFrame358)->Unit(benchmark::kMillisecond);
 
 // The same frames after the change, where every body already wears "Crimson": what
 // a crossing frame costs beyond these is the change, not the uniform changed to.
 void BM_ChangedUniformFrame358(benchmark::State& state) {
+    CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
         gBand->Frame(frame++ % 2 == 0 ? 10 : 9);
     }
+    UniformChangeBand::ReportDrawCounts(state);
 }
 BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
