@@ -749,11 +749,18 @@ void Gui::prv_LoadDigit(int set, int d) {
         wxLogError("Gui::CreateFieldNumbersTextures could not load %s", path);
         return;
     }
+    // Grey digits go up as luminance and alpha: the same colours in half the memory the
+    // software renderer clears and fills.
+    const GLenum format = chain.luminanceAlpha ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t level = 0; level < chain.levels.size(); ++level) {
         const PicturePreload::MipChain::Level& picture = chain.levels[level];
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, picture.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(format), picture.width, picture.height, 0, format,
+                     GL_UNSIGNED_BYTE, picture.pixels.data());
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);

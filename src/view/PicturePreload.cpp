@@ -98,14 +98,26 @@ PicturePreload::MipChain PicturePreload::BuildMipChain(const wxImage& image) {
     full.width = image.GetWidth();
     full.height = image.GetHeight();
     const size_t count = size_t(full.width) * size_t(full.height);
-    full.rgba.resize(count * 4);
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    bool grey = true;
+    for (size_t i = 0; i < count && grey; ++i) {
+        grey = rgb[i * 3] == rgb[i * 3 + 1] && rgb[i * 3] == rgb[i * 3 + 2];
+    }
+    // The box average treats every channel alike, so the smaller levels of a grey picture stay grey.
+    chain.luminanceAlpha = grey;
+    const int channels = chain.BytesPerPixel();
+    full.pixels.resize(count * size_t(channels));
     for (size_t i = 0; i < count; ++i) {
-        full.rgba[i * 4 + 0] = rgb[i * 3 + 0];
-        full.rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        full.rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        full.rgba[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
+        unsigned char* out = &full.pixels[i * size_t(channels)];
+        if (grey) {
+            out[0] = rgb[i * 3];
+        } else {
+            out[0] = rgb[i * 3 + 0];
+            out[1] = rgb[i * 3 + 1];
+            out[2] = rgb[i * 3 + 2];
+        }
+        out[channels - 1] = alpha != nullptr ? alpha[i] : 255;
     }
     chain.levels.push_back(std::move(full));
     while (chain.levels.back().width > 1 || chain.levels.back().height > 1) {
@@ -113,7 +125,7 @@ PicturePreload::MipChain PicturePreload::BuildMipChain(const wxImage& image) {
         MipChain::Level level;
         level.width = std::max(1, above.width / 2);
         level.height = std::max(1, above.height / 2);
-        level.rgba.resize(size_t(level.width) * size_t(level.height) * 4);
+        level.pixels.resize(size_t(level.width) * size_t(level.height) * size_t(channels));
         // Each pixel averages the 2x2 block above it (a side of one pixel repeats its row or column).
         for (int y = 0; y < level.height; ++y) {
             const int y0 = std::min(2 * y, above.height - 1);
@@ -121,12 +133,12 @@ PicturePreload::MipChain PicturePreload::BuildMipChain(const wxImage& image) {
             for (int x = 0; x < level.width; ++x) {
                 const int x0 = std::min(2 * x, above.width - 1);
                 const int x1 = std::min(2 * x + 1, above.width - 1);
-                const unsigned char* a = &above.rgba[(size_t(y0) * above.width + x0) * 4];
-                const unsigned char* b = &above.rgba[(size_t(y0) * above.width + x1) * 4];
-                const unsigned char* c = &above.rgba[(size_t(y1) * above.width + x0) * 4];
-                const unsigned char* d = &above.rgba[(size_t(y1) * above.width + x1) * 4];
-                unsigned char* out = &level.rgba[(size_t(y) * level.width + x) * 4];
-                for (int k = 0; k < 4; ++k) {
+                const unsigned char* a = &above.pixels[(size_t(y0) * above.width + x0) * channels];
+                const unsigned char* b = &above.pixels[(size_t(y0) * above.width + x1) * channels];
+                const unsigned char* c = &above.pixels[(size_t(y1) * above.width + x0) * channels];
+                const unsigned char* d = &above.pixels[(size_t(y1) * above.width + x1) * channels];
+                unsigned char* out = &level.pixels[(size_t(y) * level.width + x) * channels];
+                for (int k = 0; k < channels; ++k) {
                     out[k] = static_cast<unsigned char>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
                 }
             }

@@ -15,15 +15,20 @@ public:
         wxBitmapType type;
         bool mipmaps = false;  // the worker also makes its RGBA levels (TakeMipChain)
     };
-    // A picture as RGBA levels for a mipmapped texture: the full size first, then each
-    // level half the one before (a 2x2 box average), down to one pixel.
+    // A picture as levels for a mipmapped texture: the full size first, then each
+    // level half the one before (a 2x2 box average), down to one pixel. A grey picture
+    // (red, green and blue equal in every pixel) keeps two bytes a pixel, luminance and
+    // alpha, which samples as the same colours in half the texture memory; any other
+    // keeps four, RGBA.
     struct MipChain {
         struct Level {
             int width = 0;
             int height = 0;
-            std::vector<unsigned char> rgba;
+            std::vector<unsigned char> pixels;
         };
         std::vector<Level> levels;
+        bool luminanceAlpha = false;
+        int BytesPerPixel() const { return luminanceAlpha ? 2 : 4; }
     };
     // The levels of image (opaque where it has no alpha). Uses no toolkit state: any thread.
     static MipChain BuildMipChain(const wxImage& image);
