@@ -1,7 +1,7 @@
 // The prop file (.prp): one pointer to a prop, as the props tool reads it.
 #include "FuzzSupport.h"
 
-#include "files/CheckedTextIArchive.h"
+#include "archive/CheckedTextIArchive.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
 

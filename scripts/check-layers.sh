@@ -16,7 +16,7 @@ exceptions="$repo/scripts/layer-exceptions.txt"
 cd "$repo/src"
 
 # Bottom to top. Nested folders (tools/forms) take their top folder's rank.
-model=(archive foundation motion props performers forms sets undo files)
+model=(archive foundation motion props performers forms sets undo documents)
 window=(view widgets uniforms models timeline tools printing dialogs app)
 
 ranks=()

@@ -1,5 +1,5 @@
 #include "forms/FieldPosition.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 BOOST_CLASS_EXPORT_IMPLEMENT(FieldPosition)

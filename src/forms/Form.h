@@ -8,8 +8,8 @@
 #include "forms/WidgetExpand.h"
 #include "forms/WidgetRotate.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/Painter.h"
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/base_object.hpp>

@@ -1,7 +1,7 @@
 #include "forms/FormPod.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"

@@ -1,6 +1,6 @@
 #include "models/Flag.h"
 
-#include "files/SafeFileWriter.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
 #include "models/CallyModel.h"

@@ -1,6 +1,6 @@
 #include "motion/MotionControl.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "foundation/Painter.h"
 #include "foundation/DebugTextStream.h"

@@ -1,6 +1,6 @@
 #include "performers/PerformerListSingleton.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "foundation/Ids.h"
 

@@ -1,6 +1,6 @@
 #include "sets/DrillSet.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "forms/Form.h"
 #include "forms/FormArc.h"

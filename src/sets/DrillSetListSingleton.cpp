@@ -1,13 +1,13 @@
 #include "sets/DrillSetListSingleton.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "foundation/Painter.h"
 #include "foundation/PromptService.h"
 #include "foundation/Misc.h"
 #include "foundation/FieldView.h"
 #include "forms/Extents.h"
-#include "files/FormsFile.h"
+#include "forms/FormsFile.h"
 #include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"

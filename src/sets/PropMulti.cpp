@@ -1,6 +1,6 @@
 #include "sets/PropMulti.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>

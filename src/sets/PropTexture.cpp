@@ -1,7 +1,7 @@
 #include "sets/PropTexture.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"
 

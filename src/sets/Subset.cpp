@@ -1,6 +1,6 @@
 #include "sets/Subset.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "forms/Form.h"
 #include "forms/FormPod.h"

@@ -1,7 +1,7 @@
 #include "timeline/PanelTimeline.h"
 
 #include "foundation/ToolHandOver.h"
-#include "files/TimelineRecord.h"
+#include "documents/TimelineRecord.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"

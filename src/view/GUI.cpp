@@ -1,6 +1,6 @@
 #include "view/GUI.h"
 
-#include "files/CheckedTextIArchive.h"
+#include "archive/CheckedTextIArchive.h"
 
 #include "foundation/VECTOR3.h"
 #include "app/DrillFrame.h"
@@ -21,7 +21,7 @@
 #include "view/PerformerMarker.h"
 
 #include "foundation/PromptService.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>

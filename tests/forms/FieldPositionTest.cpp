@@ -1,6 +1,6 @@
 #include "forms/FieldPosition.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/VectorRange.h"
 
 #include <boost/serialization/unique_ptr.hpp>

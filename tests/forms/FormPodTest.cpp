@@ -1,6 +1,6 @@
 #include "FormsTestSupport.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/Extents.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"

@@ -1,6 +1,6 @@
-#include "files/DrillDocument.h"
+#include "documents/DrillDocument.h"
 #include "DrillFileBytes.h"
-#include "files/TimelineRecord.h"
+#include "documents/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "sets/ProductionInfo.h"
 #include "undo/UAPasteForms.h"
@@ -12,7 +12,7 @@
 #include "ScriptedPrompts.h"
 #include "SetsTestSupport.h"
 #include "TestHome.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "files/PropFile.h"
+#include "documents/PropFile.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
 

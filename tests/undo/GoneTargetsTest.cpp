@@ -1,11 +1,11 @@
 // An action whose performer, form, group, set, subset or text box is gone by the
 // time it runs changes nothing and says why; it never reaches the dead object.
-#include "files/DrillBuilder.h"
+#include "documents/DrillBuilder.h"
 #include "DrillFileBytes.h"
 
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"

@@ -1,9 +1,9 @@
-#include "files/DrillBuilder.h"
+#include "documents/DrillBuilder.h"
 #include "DrillFileBytes.h"
 
 #include "TestHome.h"
-#include "files/DrillDocument.h"
-#include "files/TextOArchive.h"
+#include "documents/DrillDocument.h"
+#include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "performers/PerformerGroup.h"
 #include "sets/Prop.h"

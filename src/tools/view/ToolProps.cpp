@@ -4,7 +4,7 @@
 #include "app/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "app/ToggleToolbar.h"
-#include "files/PropFile.h"
+#include "documents/PropFile.h"
 #include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"

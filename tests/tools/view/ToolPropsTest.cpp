@@ -1,5 +1,5 @@
 #include "ViewToolFrame.h"
-#include "files/PropFile.h"
+#include "documents/PropFile.h"
 #include "performers/PerformerGroup.h"
 #include "sets/Prop.h"
 #include "sets/PropMulti.h"
