@@ -2,8 +2,8 @@
 #include "FuzzSupport.h"
 
 #include "archive/CheckedTextIArchive.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <memory>
 #include <sstream>

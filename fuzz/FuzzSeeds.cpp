@@ -9,8 +9,8 @@
 #include "documents/PropFile.h"
 #include "archive/TextOArchive.h"
 #include "foundation/FieldSettings.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <wx/filename.h>
 #include <wx/wfstream.h>

@@ -2,8 +2,8 @@
 
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

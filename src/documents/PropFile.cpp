@@ -3,8 +3,8 @@
 #include "archive/ArchiveReader.h"
 #include "archive/SafeFileWriter.h"
 #include "archive/TextOArchive.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 bool PropFile::Write(const PropBase& prop, const wxString& path, wxString& error) {
     return cdz::files::WriteFileSafely(

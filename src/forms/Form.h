@@ -5,8 +5,8 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"

@@ -2,7 +2,7 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
 

@@ -4,7 +4,7 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
 

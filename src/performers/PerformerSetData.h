@@ -2,7 +2,7 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
-#include "forms/FieldPosition.h"
+#include "foundation/FieldPosition.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "foundation/JsonValue.h"

@@ -21,7 +21,7 @@
 #include "tools/wxSkinSlider.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "undo/UndoSingleton.h"

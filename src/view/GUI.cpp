@@ -5,7 +5,7 @@
 #include "foundation/VECTOR3.h"
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "timeline/PanelMain.h"
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"

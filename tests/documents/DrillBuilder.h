@@ -21,7 +21,7 @@
 #include "motion/MotionControl.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"

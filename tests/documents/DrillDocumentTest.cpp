@@ -1,7 +1,7 @@
 #include "documents/DrillDocument.h"
 
 #include "DrillBuilder.h"
-#include "sets/PropMulti.h"
+#include "props/PropMulti.h"
 #include "LogCapture.h"
 #include "FileText.h"
 #include "TestHome.h"
@@ -10,7 +10,7 @@
 #include "foundation/FieldView.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"

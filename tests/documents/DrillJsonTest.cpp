@@ -9,7 +9,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadataList.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "motion/MotionControl.h"
 #include "sets/DrillSetListSingleton.h"

@@ -1,8 +1,8 @@
 #include "documents/ExchangeArchive.h"
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>

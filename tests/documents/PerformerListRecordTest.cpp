@@ -10,7 +10,7 @@
 #include "performers/GroupData.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <gtest/gtest.h>

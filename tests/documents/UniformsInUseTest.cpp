@@ -7,7 +7,7 @@
 
 #include "motion/CEUniformChange.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <gtest/gtest.h>

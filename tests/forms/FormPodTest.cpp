@@ -1,7 +1,7 @@
 #include "FormsTestSupport.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
 #include "forms/FormBlock.h"

@@ -5,7 +5,7 @@
 #include "sets/ProductionInfo.h"
 #include "undo/UAPasteForms.h"
 #include "undo/UndoSingleton.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/Misc.h"
 
 #include "FakeWindowSide.h"

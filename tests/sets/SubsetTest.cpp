@@ -9,8 +9,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
-#include "forms/WidgetExpand.h"
+#include "foundation/PerformerModels.h"
+#include "foundation/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
 

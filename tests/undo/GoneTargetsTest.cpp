@@ -10,7 +10,7 @@
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"
 #include "performers/PerformerGroup.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "sets/SetCommands.h"
 #include "undo/PerformerNames.h"
 #include "undo/UAChangeForm.h"

@@ -6,7 +6,7 @@
 #include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "performers/PerformerGroup.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "undo/UAMovePerformer.h"
 #include "undo/UANewProp.h"
 #include "undo/UndoSingleton.h"

@@ -1,4 +1,4 @@
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 
 #include "foundation/ServiceSlot.h"
 

@@ -1,4 +1,4 @@
-#include "sets/PropSetDrawing.h"
+#include "props/PropSetDrawing.h"
 
 #include "foundation/Painter.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/wxStringBoostSerialization.h"
-#include "sets/PropBase.h"
-#include "sets/PropTexture.h"
+#include "props/PropBase.h"
+#include "props/PropTexture.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <wx/colour.h>

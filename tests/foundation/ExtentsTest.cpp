@@ -1,4 +1,4 @@
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "sets/PropStands.h"
+#include "props/PropStands.h"
 
 #include "foundation/Painter.h"
-#include "sets/PropSetDrawing.h"
+#include "props/PropSetDrawing.h"
 
 PropStands::PropStands() { cdz::props::MakeModelProp(_stands, "data/Extras/Stands.cfg"); }
 

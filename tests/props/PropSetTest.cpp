@@ -1,8 +1,8 @@
 #include "foundation/Ids.h"
 #include "foundation/Painter.h"
-#include "sets/PropStadium.h"
-#include "sets/PropStands.h"
-#include "sets/PropUDArena.h"
+#include "props/PropStadium.h"
+#include "props/PropStands.h"
+#include "props/PropUDArena.h"
 
 #include "FakeWindowSide.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sets/Prop.h"
-#include "sets/PropSet.h"
+#include "props/Prop.h"
+#include "props/PropSet.h"
 
 // A full stadium: stands on both sides and ends, and three light towers a side.
 class PropStadium : public PropSet {

@@ -1,11 +1,11 @@
-#include "sets/Prop.h"
+#include "props/Prop.h"
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/Painter.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/string.hpp>

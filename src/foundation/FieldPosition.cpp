@@ -1,4 +1,4 @@
-#include "forms/FieldPosition.h"
+#include "foundation/FieldPosition.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 

@@ -1,4 +1,4 @@
-#include "sets/PropTexture.h"
+#include "props/PropTexture.h"
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sets/Prop.h"
-#include "sets/PropBase.h"
+#include "props/Prop.h"
+#include "props/PropBase.h"
 
 #include <boost/serialization/split_member.hpp>
 

@@ -1,4 +1,4 @@
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetRotate.h"
 
 #include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Position.h"
+#include "foundation/Position.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/tracking.hpp>

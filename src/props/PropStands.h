@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sets/Prop.h"
-#include "sets/PropSet.h"
+#include "props/Prop.h"
+#include "props/PropSet.h"
 
 // Grandstands on both sides of the field.
 class PropStands : public PropSet {

@@ -1,7 +1,7 @@
-#include "sets/PropStadium.h"
+#include "props/PropStadium.h"
 
 #include "foundation/Painter.h"
-#include "sets/PropSetDrawing.h"
+#include "props/PropSetDrawing.h"
 
 PropStadium::PropStadium() {
     cdz::props::MakeModelProp(_side, "data/Extras/StadiumSide.cfg");

@@ -1,4 +1,4 @@
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 
 Extents::Extents() { Reset(); }
 

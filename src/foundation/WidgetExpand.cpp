@@ -1,4 +1,4 @@
-#include "forms/WidgetExpand.h"
+#include "foundation/WidgetExpand.h"
 
 #include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"

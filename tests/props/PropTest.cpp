@@ -1,6 +1,6 @@
 #include "documents/PropFile.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include "ArchiveRoundTrip.h"
 #include "TestHome.h"

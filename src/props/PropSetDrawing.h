@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/Prop.h"
+#include "props/Prop.h"
 
 #include <wx/string.h>
 

@@ -1,7 +1,7 @@
-#include "forms/FieldPosition.h"
+#include "foundation/FieldPosition.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
-#include "forms/VectorRange.h"
+#include "foundation/VectorRange.h"
 
 #include <boost/serialization/unique_ptr.hpp>
 #include <gtest/gtest.h>

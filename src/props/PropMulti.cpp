@@ -1,4 +1,4 @@
-#include "sets/PropMulti.h"
+#include "props/PropMulti.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 

@@ -1,9 +1,9 @@
-#include "sets/PropUDArena.h"
+#include "props/PropUDArena.h"
 
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/Painter.h"
-#include "sets/PropSetDrawing.h"
+#include "props/PropSetDrawing.h"
 
 #include <algorithm>
 
