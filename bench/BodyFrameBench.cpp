@@ -12,7 +12,7 @@
 #include "models/ModelControl.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GL_Window.h"

@@ -1,8 +1,8 @@
 // Saving and loading a drill file of 358 performers over 35 sets of two subsets,
 // with moves of every kind and every kind of count event, as the model builds it.
-#include "../tests/files/DrillBuilder.h"
+#include "../tests/documents/DrillBuilder.h"
 #include "CountedAllocations.h"
-#include "files/DrillDocument.h"
+#include "documents/DrillDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filefn.h>

@@ -8,7 +8,7 @@
 #include "motion/MoveChanges.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "view/GLPainter.h"

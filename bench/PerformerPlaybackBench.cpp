@@ -5,7 +5,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>

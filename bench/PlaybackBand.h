@@ -14,7 +14,7 @@
 #include "motion/MotionControl.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSetListSingleton.h"
 #include "../tests/support/MoveKinds.h"

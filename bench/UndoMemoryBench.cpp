@@ -3,7 +3,7 @@
 // Edits: moving and flipping the selection, changing paths, subset notes, marker
 // colours and labels, placing events, changing forms, hiding, field colours, and
 // now and then adding or deleting a set.
-#include "../tests/files/DrillBuilder.h"
+#include "../tests/documents/DrillBuilder.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "motion/CEAngleLowerBody.h"

@@ -1,7 +1,7 @@
 // The canvas file (.cnv): the field settings record as the canvas editor reads it.
 #include "FuzzSupport.h"
 
-#include "files/CheckedTextIArchive.h"
+#include "archive/CheckedTextIArchive.h"
 #include "foundation/FieldSettings.h"
 
 #include <sstream>

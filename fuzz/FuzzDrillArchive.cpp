@@ -2,8 +2,8 @@
 // does with the drill it read.
 #include "FuzzSupport.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/DrillDocument.h"
+#include "archive/CheckedTextIArchive.h"
+#include "documents/DrillDocument.h"
 
 #include <sstream>
 

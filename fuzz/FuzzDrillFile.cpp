@@ -2,7 +2,7 @@
 // does with the drill it read.
 #include "FuzzSupport.h"
 
-#include "files/DrillDocument.h"
+#include "documents/DrillDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "files/DrillJson.h"
+#include "documents/DrillJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();

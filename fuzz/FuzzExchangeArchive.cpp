@@ -1,7 +1,7 @@
 // Unpacks the input as an exchange archive into a scratch documents folder.
 #include "FuzzSupport.h"
 
-#include "files/ExchangeArchive.h"
+#include "documents/ExchangeArchive.h"
 
 #include <wx/filename.h>
 

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "files/CheckedTextIArchive.h"
+#include "archive/CheckedTextIArchive.h"
 
 #include "sets/ProductionInfo.h"
 

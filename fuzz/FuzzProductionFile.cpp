@@ -1,7 +1,7 @@
 // The show file as the program opens it.
 #include "FuzzSupport.h"
 
-#include "files/ProductionFile.h"
+#include "documents/ProductionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();

@@ -1,9 +1,9 @@
 // The prop file (.prp): one pointer to a prop, as the props tool reads it.
 #include "FuzzSupport.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "archive/CheckedTextIArchive.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <memory>
 #include <sstream>

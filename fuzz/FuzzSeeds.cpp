@@ -1,16 +1,16 @@
 // Writes one seed per fuzz target, each a document the model itself produces.
 #include "FuzzSupport.h"
 
-#include "../tests/files/DrillBuilder.h"
-#include "files/DrillDocument.h"
-#include "files/DrillJson.h"
-#include "files/ExchangeArchive.h"
-#include "files/ProductionFile.h"
-#include "files/PropFile.h"
-#include "files/TextOArchive.h"
+#include "../tests/documents/DrillBuilder.h"
+#include "documents/DrillDocument.h"
+#include "documents/DrillJson.h"
+#include "documents/ExchangeArchive.h"
+#include "documents/ProductionFile.h"
+#include "documents/PropFile.h"
+#include "archive/TextOArchive.h"
 #include "foundation/FieldSettings.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 
 #include <wx/filename.h>
 #include <wx/wfstream.h>

@@ -1,17 +1,94 @@
 #!/usr/bin/env bash
-# The drill model stands alone: no file of the model folders may include a
-# header of the window side or of OpenGL. Prints each offending line; fails on one.
+# The folders of src/ stand in layers. Each folder has a rank; a file may
+# include headers of its own folder and of folders ranked below it, never
+# above. The model stands alone below the window side: no model file includes
+# a window folder, OpenGL or the window-only parts of wx.
+#
+# Upward includes still waiting for their fix are listed, one "file header"
+# pair a line, in scripts/layer-exceptions.txt. A listed line that no longer
+# occurs fails too, so that list only shrinks.
+#
+# Prints each offending line; fails on one.
 set -euo pipefail
+export LC_ALL=C
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+exceptions="$repo/scripts/layer-exceptions.txt"
 cd "$repo/src"
-model_dirs=(foundation sets performers motion forms undo files)
-existing=()
-for dir in "${model_dirs[@]}"; do
-  [[ -d $dir ]] && existing+=("$dir")
+
+# Bottom to top. Nested folders (tools/forms) take their top folder's rank.
+model=(archive foundation motion props performers forms sets undo documents)
+window=(view widgets uniforms models timeline tools printing dialogs app)
+
+ranks=()
+i=0
+for dir in "${model[@]}"; do ranks+=("$dir=$i"); i=$((i + 1)); done
+i=100
+for dir in "${window[@]}"; do ranks+=("$dir=$i"); i=$((i + 1)); done
+
+failed=0
+
+model_present=()
+for dir in "${model[@]}"; do
+  [[ -d $dir ]] && model_present+=("$dir")
 done
-if grep -rnE '#\s*include\s*[<"]((app|view|timeline|tools|printing|models|dialogs|uniforms)/|GL/|wx/glcanvas|wx/aui|wx/mediactrl|wx/html|cairo)' \
-    "${existing[@]}"; then
+window_pattern=$(IFS='|'; echo "${window[*]}")
+if grep -rnE "#\\s*include\\s*[<\"](($window_pattern)/|GL/|wx/glcanvas|wx/aui|wx/mediactrl|wx/html|cairo)" \
+    "${model_present[@]}"; then
   echo "check-layers: the model includes the window side (lines above)" >&2
+  failed=1
+fi
+
+# Every folder of src/ must have a rank.
+for dir in */; do
+  dir=${dir%/}
+  known=0
+  for entry in "${ranks[@]}"; do [[ ${entry%%=*} == "$dir" ]] && known=1; done
+  if ((!known)); then
+    echo "check-layers: src/$dir has no rank in scripts/check-layers.sh" >&2
+    failed=1
+  fi
+done
+
+# file:line:header of every include whose folder is ranked above the file's.
+upward=$(grep -rnE '^\s*#\s*include\s*"[A-Za-z_]+/' --include='*.h' --include='*.cpp' -- */ |
+  awk -v table="${ranks[*]}" '
+    BEGIN { n = split(table, pairs, " "); for (i = 1; i <= n; i++) { split(pairs[i], kv, "="); rank[kv[1]] = kv[2] } }
+    {
+      split($0, parts, ":"); file = parts[1]; line = parts[2]
+      split(file, fileParts, "/"); from = fileParts[1]
+      header = $0; sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
+      split(header, headerParts, "/"); to = headerParts[1]
+      if (!(to in rank) || !(from in rank)) next
+      if (rank[to] > rank[from]) print file ":" line ":" header
+    }')
+
+# Pairs "file header" of the exceptions list, comments and blank lines dropped.
+listed=""
+if [[ -f $exceptions ]]; then
+  listed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$exceptions" | awk '{ print $1 " " $2 }' | sort -u)
+fi
+found_pairs=$(printf '%s\n' "$upward" | awk -F: 'NF >= 3 { print $1 " " $3 }' | sort -u)
+
+# An upward include not listed fails; so does a listed one that no longer occurs.
+unlisted=$(awk 'NR == FNR { listed[$0] = 1; next }
+  NF { split($0, parts, ":"); if (!((parts[1] " " parts[3]) in listed)) print }' \
+  <(printf '%s\n' "$listed") <(printf '%s\n' "$upward"))
+if [[ -n $unlisted ]]; then
+  while IFS= read -r hit; do
+    echo "check-layers: $hit: ${hit%%/*} may not include $(cut -d: -f3 <<<"$hit" | cut -d/ -f1)" >&2
+  done <<<"$unlisted"
+  failed=1
+fi
+stale=$(comm -23 <(printf '%s\n' "$listed" | sed '/^$/d') <(printf '%s\n' "$found_pairs" | sed '/^$/d'))
+if [[ -n $stale ]]; then
+  while IFS= read -r pair; do
+    echo "check-layers: scripts/layer-exceptions.txt lists '$pair', which no longer occurs: delete the line" >&2
+  done <<<"$stale"
+  failed=1
+fi
+
+if ((failed)); then
   exit 1
 fi
-echo "check-layers: the model includes nothing of the window side"
+count=$(grep -c . <<<"$listed" || true)
+echo "check-layers: no folder includes one above it ($count listed exceptions); the model includes nothing of the window side"

@@ -8,5 +8,5 @@
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kills=${1:-300}
-binary=${CDZ_TEST_BINARY:-$repo/build/bin/cadenzia_test_files}
+binary=${CDZ_TEST_BINARY:-$repo/build/bin/cadenzia_test_documents}
 CDZ_SAVE_KILLS=$kills "$binary" --gtest_filter='SaveKill.*'

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/DrillDocument.h"
-#include "files/TimelineRecord.h"
+#include "documents/DrillDocument.h"
+#include "documents/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
 

@@ -11,7 +11,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "timeline/PanelMain.h"
 
 #include <wx/filename.h>

@@ -2,9 +2,9 @@
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"
-#include "sets/PropStadium.h"
-#include "sets/PropStands.h"
-#include "sets/PropUDArena.h"
+#include "props/PropStadium.h"
+#include "props/PropStands.h"
+#include "props/PropUDArena.h"
 
 SurroundingSets::SurroundingSets() : _settings(GlobalSettings::Instance()) {}
 

@@ -11,7 +11,7 @@
 #include "models/ModelGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/ProductionInfo.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/myStaticText.h"

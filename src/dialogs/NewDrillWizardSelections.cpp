@@ -10,7 +10,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadataList.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"

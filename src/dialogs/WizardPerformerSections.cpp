@@ -5,7 +5,7 @@
 #include "foundation/PromptService.h"
 #include "models/ModelControl.h"
 #include "performers/PerformerMetadataList.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/mySpinCtrl.h"
 #include "tools/myStaticText.h"

@@ -3,7 +3,7 @@
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/Misc.h"
 #include "models/ModelControl.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "tools/myPropertiesButton.h"
 #include "tools/myStaticText.h"
 #include "uniforms/Uniform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "forms/FormLine.h"
 
 #include <boost/archive/archive_exception.hpp>

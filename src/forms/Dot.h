@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FieldPosition.h"
+#include "foundation/FieldPosition.h"
 
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -1,7 +1,7 @@
 #include "forms/Form.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "forms/SnapRange.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"

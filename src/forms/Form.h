@@ -5,11 +5,11 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/Painter.h"
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/base_object.hpp>

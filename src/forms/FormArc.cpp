@@ -1,7 +1,7 @@
 #include "forms/FormArc.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/FieldView.h"

@@ -1,6 +1,6 @@
 #include "forms/FormBezier.h"
 
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "foundation/FieldView.h"

@@ -1,7 +1,7 @@
 #include "forms/FormBlock.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierSegment.h"

@@ -1,7 +1,7 @@
 #include "forms/FormCircle.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "forms/SnapRange.h"
 #include "foundation/DebugTextStream.h"
 #include "performers/Group.h"

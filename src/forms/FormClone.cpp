@@ -1,7 +1,7 @@
 #include "forms/FormClone.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/DebugTextStream.h"
 #include "motion/BezierNode.h"
 #include "motion/BezierRenderer.h"

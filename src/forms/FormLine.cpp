@@ -1,7 +1,7 @@
 #include "forms/FormLine.h"
 
 #include "foundation/Painter.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"

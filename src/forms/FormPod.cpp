@@ -1,8 +1,8 @@
 #include "forms/FormPod.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
-#include "forms/Extents.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
+#include "foundation/Extents.h"
 #include "forms/Form.h"
 #include "performers/ObjectGroup.h"
 

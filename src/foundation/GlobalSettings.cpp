@@ -1,7 +1,7 @@
 #include "foundation/GlobalSettings.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"

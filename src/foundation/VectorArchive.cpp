@@ -1,7 +1,7 @@
 // Vectors are also archived through pointers (heap vectors kept in vectors of
 // pointers): register their pointer serializers with the text archives.
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/wxStringBoostSerialization.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/Misc.h"
 
 #include <boost/serialization/export.hpp>

@@ -4,7 +4,7 @@
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "view/GUI.h"
 
 #include <cal3d/cal3d.h>

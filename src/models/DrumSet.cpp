@@ -1,6 +1,6 @@
 #include "models/DrumSet.h"
 
-#include "files/SafeFileWriter.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/DrumFlagArchive.h"
 

@@ -1,13 +1,13 @@
 #include "models/Flag.h"
 
-#include "files/SafeFileWriter.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
 #include "models/CallyModel.h"
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "view/GUI.h"
 
 #include <cal3d/cal3d.h>

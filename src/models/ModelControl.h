@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ModelGroup.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 
 #include <wx/string.h>
 

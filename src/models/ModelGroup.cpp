@@ -8,7 +8,7 @@
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
 

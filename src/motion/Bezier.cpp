@@ -1,10 +1,10 @@
 #include "motion/Bezier.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
-#include "forms/Extents.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
+#include "foundation/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
 

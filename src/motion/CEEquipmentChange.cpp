@@ -2,8 +2,8 @@
 
 #include "foundation/Ids.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #include "motion/CEInstrumentPose.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/Ids.h"
 
 #include <typeinfo>

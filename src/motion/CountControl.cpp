@@ -230,14 +230,14 @@ bool CountControl::FindPreviousEventCount(int type, int count, int& out) const {
 
 int CountControl::GetLastCount() const { return _countObjects.empty() ? -1 : _countObjects.rbegin()->first; }
 
-bool CountControl::TallyEventsAt(int count, PerformanceEventCount* tally) const {
+bool CountControl::TallyEventsAt(int count, const std::function<void(const wxString& typeKey)>& tally) const {
     const CountObject* object = GetCountObject(count);
     return object != nullptr && object->TallyEvents(tally);
 }
 
-void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useThreads) const {
+void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useThreads, long long msPerCount) const {
     if (const CountObject* object = GetCountObject(count)) {
-        object->GetCurrentStatus(state, useThreads);
+        object->GetCurrentStatus(state, useThreads, msPerCount);
     }
 }
 

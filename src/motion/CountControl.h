@@ -17,7 +17,6 @@
 
 class CountEvent;
 class CountEventState;
-class PerformanceEventCount;
 
 // The count events of one performer in one set, one CountObject per count that has any.
 // Counts are 16-bit signed values; int arguments are truncated to them.
@@ -62,9 +61,9 @@ public:
     int GetLastCount() const;
     const std::map<short, CountObject*>& GetCountObjects() const { return _countObjects; }
 
-    bool TallyEventsAt(int count, PerformanceEventCount* tally) const;
+    bool TallyEventsAt(int count, const std::function<void(const wxString& typeKey)>& tally) const;
     // Applies the events stored at exactly that count; earlier counts are not applied.
-    void GetCurrentStatus(int count, CountEventState& state, bool useThreads) const;
+    void GetCurrentStatus(int count, CountEventState& state, bool useThreads, long long msPerCount) const;
     // The state at a count outside playback: the events of every count from 0 up to it,
     // in order, visiting only the counts that have events.
     void GetStatusUpTo(int count, CountEventState& state) const;

@@ -7,10 +7,6 @@
 #include "motion/CEEquipmentChange.h"
 #include "motion/CountEventState.h"
 #include "motion/DelayedCountEvents.h"
-#include "performers/Group.h"
-#include "performers/Groups.h"
-#include "motion/PerformanceEventCount.h"
-#include "performers/PerformerListSingleton.h"
 
 #include <wx/log.h>
 
@@ -108,29 +104,20 @@ int CountObject::GetEquipment() const {
     return event != nullptr ? event->equipment : 0;
 }
 
-bool CountObject::TallyEvents(PerformanceEventCount* tally) const {
-    if (tally == nullptr || tally->GetGroups() == nullptr) {
-        return false;
-    }
-    Groups* groups = tally->GetGroups();
-    Group* current = groups->FindGroup("CURRENT_PERFORMER");
-    if (current == nullptr) {
-        return false;
-    }
-    std::shared_ptr<Performer> performer = current->GetPerformerAt(0);
+bool CountObject::TallyEvents(const std::function<void(const wxString& typeKey)>& count) const {
     for (const CountEvent* event : _events) {
-        groups->AddToPerformerGroup(performer, event->GetTypeKey().ToStdString());
+        count(event->GetTypeKey());
     }
     return !_events.empty();
 }
 
-void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads) const {
+void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads, long long msPerCount) const {
     for (const CountEvent* event : _events) {
         if (event->GetDelay() == 0.0f || !useThreads) {
             state.ApplyEvent(*event);
             continue;
         }
-        const long waitMs = cdz::misc::GetCountEventWaitMs(PerformerListSingleton::GetInstance()->GetTimePerCount(),
+        const long waitMs = cdz::misc::GetCountEventWaitMs(msPerCount,
                                                            static_cast<double>(event->GetDelay()));
         wxLogDebug("CountObject::GetCurrentStatus: delay=%f wait=%ld ms", static_cast<double>(event->GetDelay()),
                    waitMs);

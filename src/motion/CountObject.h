@@ -11,10 +11,10 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <functional>
 #include <vector>
 
 class CountEventState;
-class PerformanceEventCount;
 
 // The count events of one performer at one count of a set: at most one per type id,
 // in the order in which they were added. The object owns its events.
@@ -51,9 +51,9 @@ public:
     const std::vector<CountEvent*>& GetCountEvents() const { return _events; }
 
     // Adds the tallied performer to the group of each event's type key.
-    bool TallyEvents(PerformanceEventCount* tally) const;
+    bool TallyEvents(const std::function<void(const wxString& typeKey)>& count) const;
     // Applies the events to the state: at once, or (delayed events while useThreads) after their delay.
-    void GetCurrentStatus(CountEventState& state, bool useThreads) const;
+    void GetCurrentStatus(CountEventState& state, bool useThreads, long long msPerCount) const;
     void EmitJson(JsonValue& array) const;
 
     // Goes up with every change of any object's events (and of the controls that hold

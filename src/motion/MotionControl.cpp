@@ -1,10 +1,9 @@
 #include "motion/MotionControl.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "foundation/Painter.h"
 #include "foundation/DebugTextStream.h"
-#include "sets/DrillSetListSingleton.h"
 
 #include <wx/log.h>
 
@@ -528,7 +527,7 @@ void MotionControl::HandlePickClick(int nameCount, const std::vector<unsigned in
 // ---- JSON
 
 
-void MotionControl::ConvertJson(const JsonValue& setJson) {
+void MotionControl::ConvertJson(const JsonValue& setJson, const std::function<int(int set)>& countsOfSet) {
     _moves.clear();
     MotionObject::NoteChange();
     const auto moves = setJson.find("moves");
@@ -554,7 +553,7 @@ void MotionControl::ConvertJson(const JsonValue& setJson) {
 
     const auto setId = setJson.find("setId");
     const int set = (setId != setJson.end() && setId->is_number() ? setId->get<int>() : 0) + 1;
-    const int total = DrillSetListSingleton::GetInstance()->GetCountsForSet(set);
+    const int total = countsOfSet(set);
     if (total <= 0) {
         // Without its set the counts cannot be placed: the moves keep theirs.
         wxLogError("MotionControl::ConvertJson: set %d has no counts", set);

@@ -12,6 +12,7 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,7 +120,7 @@ public:
     void HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point);
 
     // setJson is the performer's JSON object for the set ("setId", "moves", "countEvents").
-    void ConvertJson(const JsonValue& setJson);
+    void ConvertJson(const JsonValue& setJson, const std::function<int(int set)>& countsOfSet);
     // Writes "countEvents" of setJson.
     void EmitCountEventsJson(JsonValue& setJson) const;
 

@@ -2,11 +2,10 @@
 
 #include "foundation/DebugTextStream.h"
 #include "foundation/VECTOR2.h"
+#include "motion/LegacyLabelSink.h"
 #include "motion/MOBezier.h"
 #include "motion/MOMulti.h"
 #include "motion/MORotate.h"
-#include "performers/PerformerSetData.h"
-#include "performers/PerformerSubsetData.h"
 
 #include <wx/log.h>
 
@@ -91,15 +90,17 @@ void MotionObject::prv_CopyBaseFields(const MotionObject& rhs) {
 }
 
 void MotionObject::prv_LoadLegacySubset(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
-    PerformerSetData* setData = PerformerSetData::GetSetDataBeingRead();
-    PerformerSubsetData* subsetData = setData != nullptr ? setData->InsertSubset(_subset) : nullptr;
+    LegacyLabelSink* sink = LegacyLabelSink::Current();
+    if (sink != nullptr) {
+        sink->OnLegacySubset(_subset);
+    }
     if (version == 1) {
         VECTOR2 direction;
         float length = 0.0f;
         ar& direction;
         ar& length;
-        if (subsetData != nullptr) {
-            subsetData->SetLabel(direction, length);
+        if (sink != nullptr) {
+            sink->OnLegacyLabel(direction, length);
         }
     }
 }

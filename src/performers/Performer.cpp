@@ -29,16 +29,16 @@
 #include "performers/Groups.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadata.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/Prop.h"
-#include "sets/PropBase.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropBase.h"
+#include "props/PropMulti.h"
 #include "sets/Subset.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/string.hpp>
@@ -575,8 +575,9 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
         if (nextSet != _currentSet) {
             *_nextState = *next->GetEventState();
         }
-        currentEvents->GetCurrentStatus(count, *_currentState, true);
-        nextEvents->GetCurrentStatus(nextCount, *_nextState, true);
+        const long long msPerCount = PerformerListSingleton::GetInstance()->GetTimePerCount();
+        currentEvents->GetCurrentStatus(count, *_currentState, true, msPerCount);
+        nextEvents->GetCurrentStatus(nextCount, *_nextState, true, msPerCount);
     } else {
         *_currentState = *current->GetEventState();
         currentEvents->GetStatusUpTo(count, *_currentState);
@@ -1592,7 +1593,12 @@ bool Performer::GetPerformanceEventTally(int set, int count, PerformanceEventCou
     }
     Groups* groups = tally->GetGroups();
     groups->AddToPerformerGroup(self, "CURRENT_PERFORMER");
-    const bool result = _setData[set - 1]->GetMotionControl()->GetCountControl()->TallyEventsAt(count, tally);
+    Group* current = groups != nullptr ? groups->FindGroup("CURRENT_PERFORMER") : nullptr;
+    const std::shared_ptr<Performer> performer = current != nullptr ? current->GetPerformerAt(0) : nullptr;
+    const bool result = current != nullptr &&
+        _setData[set - 1]->GetMotionControl()->GetCountControl()->TallyEventsAt(count, [&](const wxString& typeKey) {
+            groups->AddToPerformerGroup(performer, typeKey.ToStdString());
+        });
     groups->DeleteGroup("CURRENT_PERFORMER", false);
     return result;
 }
@@ -1606,11 +1612,11 @@ void Performer::RecomputeStartStates(int fromSet, int toSet) {
     for (int s = std::max(1, fromSet - 1); s <= toSet && s <= static_cast<int>(_setData.size()); ++s) {
         const MotionControl* motion = _setData[s - 1]->GetMotionControl();
         const CountControl* control = motion->GetCountControl();
-        control->GetCurrentStatus(0, working, false);
+        control->GetCurrentStatus(0, working, false, 0);
         *_setData[s - 1]->GetEventState() = working;
         CountEventChanges::Note();
         for (int c = 1; c < motion->GetTotalCounts(); ++c) {
-            control->GetCurrentStatus(c, working, false);
+            control->GetCurrentStatus(c, working, false, 0);
         }
     }
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
-#include "forms/FieldPosition.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
+#include "foundation/FieldPosition.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "performers/CountEventTable.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
-#include "performers/PerformerModels.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/PerformerModels.h"
+#include "foundation/SetCountPosition.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/split_member.hpp>

@@ -1,11 +1,12 @@
 #include "performers/PerformerListSingleton.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
+#include "foundation/EditRecorder.h"
 #include "foundation/Ids.h"
 
-#include "forms/Extents.h"
-#include "forms/FieldPosition.h"
+#include "foundation/Extents.h"
+#include "foundation/FieldPosition.h"
 #include "forms/Form.h"
 #include "forms/BullPen.h"
 #include "foundation/DebugTextStream.h"
@@ -32,20 +33,15 @@
 #include "performers/GOFunction.h"
 #include "performers/GroupData.h"
 #include "performers/Performer.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PlaybackOutput.h"
 #include "foundation/Clock.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
-#include "sets/PropBase.h"
+#include "foundation/DrillTimeline.h"
+#include "props/PropBase.h"
 #include "sets/Subset.h"
-#include "undo/UAHide.h"
-#include "undo/UAChangePath.h"
-#include "undo/UAMovePerformer.h"
-#include "undo/UAPerformerLabelFont.h"
-#include "undo/UndoSingleton.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -857,7 +853,7 @@ void PerformerListSingleton::ShowAllPerformers() {
             performer->SetShown(true);
         }
     }
-    UndoSingleton::Instance()->AddAction(new UAHide(&shown, false));
+    EditRecorder::Get().RecordHidden(&shown, false);
     _hasHiddenPerformers = false;
 }
 
@@ -1107,12 +1103,12 @@ void PerformerListSingleton::RecordSelectionMove() {
     if (subset > 0) {
         AddSubsetForGroup(set, subset, count, &_selection);
     }
-    UndoSingleton::Instance()->AddAction(new UAMovePerformer(set, subset, &_selection));
+    EditRecorder::Get().RecordPerformerMove(set, subset, &_selection);
 }
 
 void PerformerListSingleton::HideSelection() {
     if (!_selection.IsEmpty()) {
-        UndoSingleton::Instance()->AddAction(new UAHide(&_selection, true));
+        EditRecorder::Get().RecordHidden(&_selection, true);
         for (int i = 0; i < _selection.GetCount(); ++i) {
             if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
                 performer->SetShown(false);
@@ -1129,7 +1125,7 @@ void PerformerListSingleton::FlipSelection(int axis) {
     }
     int subset = 0;
     const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(new UAMovePerformer(set, subset, &_selection));
+    EditRecorder::Get().RecordPerformerMove(set, subset, &_selection);
     ReleaseFromBullPen(&_selection, set, subset);
     const VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
     for (int i = 0; i < _selection.GetCount(); ++i) {
@@ -1322,7 +1318,7 @@ void PerformerListSingleton::ChooseLabelFont(wxWindow* parent) {
     wxFont chosen = _labelFont;
     // A cancelled dialog changes nothing, so it leaves no undo step behind.
     if (PromptService::Get().ChooseFont(parent, chosen)) {
-        UndoSingleton::Instance()->AddAction(new UAPerformerLabelFont(_labelFont));
+        EditRecorder::Get().RecordLabelFont(_labelFont);
         _labelFont = chosen;
     }
 }
@@ -1995,7 +1991,7 @@ void PerformerListSingleton::prv_ClickPath(int set, const std::shared_ptr<Perfor
     tools.SetPathsPerformer(performer->GetName(), toolSet, toolSubset);
     PerformerGroup changed("tempUAChangeGroup", false, false);
     changed.Add(performer);
-    UndoSingleton::Instance()->AddAction(new UAChangePath(currentSet, subset, &changed));
+    EditRecorder::Get().RecordPathChange(currentSet, subset, &changed);
 }
 
 void PerformerListSingleton::ProcessMouseHits(int count, const int* names) {

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/CountEventTable.h"
 #include "performers/PerformerPositionTable.h"
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
-#include "forms/WidgetSlant.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
+#include "foundation/WidgetSlant.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>

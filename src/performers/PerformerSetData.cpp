@@ -10,6 +10,7 @@
 #include "motion/CountEvent.h"
 #include "motion/CountEventChanges.h"
 #include "motion/CountEventState.h"
+#include "motion/LegacyLabelSink.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 #include "sets/DrillSetListSingleton.h"
@@ -22,13 +23,30 @@
 namespace {
 PerformerSetData* gPerformerSetDataBeingRead = nullptr;
 
-// Resets the reader's current set data however the read ends.
-struct PerformerSetDataReadScope {
-    explicit PerformerSetDataReadScope(PerformerSetData* setData) : previous(PerformerSetData::GetSetDataBeingRead()) {
+// Resets the reader's current set data however the read ends. Old files keep
+// each move's subset label inside the move; the scope hands it to the set data.
+struct PerformerSetDataReadScope final : LegacyLabelSink {
+    explicit PerformerSetDataReadScope(PerformerSetData* setData)
+        : previous(PerformerSetData::GetSetDataBeingRead()), previousSink(LegacyLabelSink::Current()) {
         PerformerSetData::SetSetDataBeingRead(setData);
+        LegacyLabelSink::SetCurrent(this);
     }
-    ~PerformerSetDataReadScope() { PerformerSetData::SetSetDataBeingRead(previous); }
+    ~PerformerSetDataReadScope() override {
+        LegacyLabelSink::SetCurrent(previousSink);
+        PerformerSetData::SetSetDataBeingRead(previous);
+    }
+    void OnLegacySubset(int subset) override {
+        PerformerSetData* setData = PerformerSetData::GetSetDataBeingRead();
+        subsetData = setData != nullptr ? setData->InsertSubset(subset) : nullptr;
+    }
+    void OnLegacyLabel(const VECTOR2& direction, float length) override {
+        if (subsetData != nullptr) {
+            subsetData->SetLabel(direction, length);
+        }
+    }
     PerformerSetData* previous;
+    LegacyLabelSink* previousSink;
+    PerformerSubsetData* subsetData = nullptr;
 };
 }  // namespace
 
@@ -348,7 +366,7 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
     };
     _eventState.ConvertJson(member("eventState"));
     CountEventChanges::Note();
-    _motion.ConvertJson(set);
+    _motion.ConvertJson(set, [](int s) { return DrillSetListSingleton::GetInstance()->GetCountsForSet(s); });
     // The set's start is where its first move begins; without it every
     // performer would start the set at the field's origin.
     if (!_motion.GetMoveList().empty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
-#include "forms/FieldPosition.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
+#include "foundation/FieldPosition.h"
 #include "motion/CountEventState.h"
 #include "motion/MotionControl.h"
 #include "foundation/JsonValue.h"

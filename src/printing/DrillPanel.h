@@ -6,7 +6,7 @@
 #include "performers/GroupableObject.h"
 #include "performers/Groups.h"
 #include "sets/DrillTextCtrlObj.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "sets/SetCountRange.h"
 
 #include <wx/font.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/VECTOR3.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "tools/Tool.h"
 #include "tools/ToolPanel.h"
 

@@ -1,6 +1,6 @@
 #include "sets/DrillSet.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "forms/Form.h"
 #include "forms/FormArc.h"
@@ -11,7 +11,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 

@@ -1,13 +1,14 @@
 #include "sets/DrillSetListSingleton.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
+#include "foundation/EditRecorder.h"
 #include "foundation/Painter.h"
 #include "foundation/PromptService.h"
 #include "foundation/Misc.h"
 #include "foundation/FieldView.h"
-#include "forms/Extents.h"
-#include "files/FormsFile.h"
+#include "foundation/Extents.h"
+#include "forms/FormsFile.h"
 #include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
@@ -18,11 +19,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
-#include "sets/DrillTimeline.h"
-#include "undo/UAChangeForm.h"
-#include "undo/UAChangeForms.h"
-#include "undo/UAPasteForms.h"
-#include "undo/UndoSingleton.h"
+#include "foundation/DrillTimeline.h"
 
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
@@ -1093,7 +1090,7 @@ void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& na
             AddFormToSelection(form);
         }
         // So that the drag that may follow can be undone.
-        UndoSingleton::Instance()->AddAction(new UAChangeForm(form));
+        EditRecorder::Get().RecordFormChange(form);
         const std::vector<int> rest(names.begin() + 2, names.end());
         form->HandlePick(static_cast<unsigned int>(std::max(count - 2, 0)), rest);
         form->SetEditMode(_formSelection.GetFormCount() == 1);
@@ -1108,7 +1105,7 @@ void DrillSetListSingleton::GenerateUndoForSelectedForms() {
         wxLogDebug("DrillSetListSingleton::GenerateUndoForSelectedForms: No forms selected");
         return;
     }
-    UndoSingleton::Instance()->AddAction(new UAChangeForms(&_formSelection));
+    EditRecorder::Get().RecordFormsChange(&_formSelection);
 }
 
 void DrillSetListSingleton::ProcessFormHover(int /*count*/, const std::vector<int>& names) {
@@ -1158,7 +1155,7 @@ void DrillSetListSingleton::CopyFormsOfSubset(int set, int subset) {
     SetClipboardFrom(_formSelection);
 }
 
-std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms(UAPasteForms* record) {
+std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms(FormPasteRecord* record) {
     std::vector<std::shared_ptr<Form>> pasted;
     if (IsClipboardEmpty() || _setList.empty()) {
         return pasted;
@@ -1182,7 +1179,7 @@ std::vector<std::shared_ptr<Form>> DrillSetListSingleton::PasteForms(UAPasteForm
     } else {
         int subset = 0;
         const int setNumber = GetCurrentSet(&subset);
-        UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, true));
+        EditRecorder::Get().RecordFormsPasted(setNumber, subset, &pod, true);
     }
     SetSelectedFormsEditMode();
     return pasted;
@@ -1503,7 +1500,7 @@ void DrillSetListSingleton::DeleteSelectedForms() {
     for (int i = 0; i < _formSelection.GetFormCount(); ++i) {
         deleted.AddForm(_formSelection.GetFormAt(i));
     }
-    UndoSingleton::Instance()->AddAction(new UAPasteForms(set, subset, &deleted, false));
+    EditRecorder::Get().RecordFormsPasted(set, subset, &deleted, false);
     GetDrillSetAt(cdz::kCurrentSet)->RemoveSelectedForms();
     _formSelection.RemoveAllForms();
     DeselectAllFormsExcept("");

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "foundation/Ids.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/FormPod.h"
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/DrillListener.h"
 #include "foundation/JsonValue.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -24,7 +24,7 @@ class Form;
 class ProductionInfo;
 class DrillTimeline;
 class Subset;
-class UAPasteForms;
+class FormPasteRecord;
 
 // The drill's one list of sets and the keeper of the current set, subset and count.
 // Sets are numbered from 1; -1 means the current set (or the current subset).
@@ -171,7 +171,7 @@ public:
     bool IsClipboardEmpty() const { return _formClipboard.GetFormCount() == 0; }
     // Clones of the clipboard as new, selected forms of the current subset; the pasted forms.
     // They join the given undo record, or one of their own without one.
-    std::vector<std::shared_ptr<Form>> PasteForms(UAPasteForms* record = nullptr);
+    std::vector<std::shared_ptr<Form>> PasteForms(FormPasteRecord* record = nullptr);
     std::string CopyFormEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
     std::string CopyFormNonEmpty(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset);
     void SaveSelectedForms();

@@ -1,7 +1,7 @@
 #include "sets/DrillTextCtrlObj.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/DrillListener.h"
 #include "foundation/Misc.h"
 

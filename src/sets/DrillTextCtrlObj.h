@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/JsonValue.h"
 #include "foundation/wxStringBoostSerialization.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/JsonValue.h"
 #include "foundation/wxStringBoostSerialization.h"
 

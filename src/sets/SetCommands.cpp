@@ -5,7 +5,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 
 #include <wx/log.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 
 // A stretch of the show between two positions. Edits through the active end keep
 // the ends in order (by set, then count) unless the range is unordered; the flags

@@ -1,6 +1,6 @@
 #include "sets/Subset.h"
 
-#include "files/ArchiveLimits.h"
+#include "archive/ArchiveLimits.h"
 
 #include "forms/Form.h"
 #include "forms/FormPod.h"
@@ -11,7 +11,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "forms/WidgetExpand.h"
+#include "foundation/WidgetExpand.h"
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>

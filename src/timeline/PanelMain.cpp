@@ -5,7 +5,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"

@@ -1,7 +1,7 @@
 #include "timeline/PanelTimeline.h"
 
 #include "foundation/ToolHandOver.h"
-#include "files/TimelineRecord.h"
+#include "documents/TimelineRecord.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -21,7 +21,7 @@
 #include "tools/wxSkinSlider.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/Timeline.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "undo/UndoSingleton.h"

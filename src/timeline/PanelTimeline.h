@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "timeline/PerformanceEventRect.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "sets/SetCountRange.h"
 #include "tools/ToolPanel.h"
 

@@ -1,6 +1,6 @@
 #include "timeline/PerformanceEventRect.h"
 
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"

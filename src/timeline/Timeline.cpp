@@ -7,7 +7,7 @@
 #include "timeline/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/PerformanceEventRect.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "performers/PerformerGroup.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "undo/UAMoveSetFlag.h"

@@ -12,7 +12,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadataList.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "tools/ToolShowManager.h"

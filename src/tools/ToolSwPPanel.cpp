@@ -4,7 +4,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/myPropertiesButton.h"

@@ -3,8 +3,8 @@
 #include "undo/RecordPool.h"
 #include "undo/SetRangeRecord.h"
 
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/Form.h"
 #include "motion/CountEventChanges.h"
 #include "motion/CountEventKinds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/ArchiveNumbers.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/ArchiveNumbers.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <wx/log.h>
 

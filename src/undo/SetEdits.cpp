@@ -4,7 +4,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "sets/SetCommands.h"
 #include "sets/Subset.h"
 #include "undo/UAConvertSetToSubset.h"

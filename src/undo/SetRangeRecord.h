@@ -3,7 +3,7 @@
 #include "motion/CountEventState.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSet.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 
 #include <memory>
 #include <string>

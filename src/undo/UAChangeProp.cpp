@@ -2,9 +2,9 @@
 
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "sets/Prop.h"
-#include "sets/PropBase.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropBase.h"
+#include "props/PropMulti.h"
 
 #include <wx/log.h>
 

@@ -2,7 +2,7 @@
 
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "sets/PropBase.h"
+#include "props/PropBase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sets/DrillTextCtrlObj.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "undo/UndoAction.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "undo/UndoAction.h"
 
 // A set flag dragged on the timeline (or a set time taken from the music): the

@@ -2,7 +2,7 @@
 
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 
 UAMoveSubset::UAMoveSubset(DrillTimeline* /*timeline*/, int set, int subset, int oldStartCount)
     : _set(set), _subset(subset), _startCount(oldStartCount) {}

@@ -3,8 +3,8 @@
 #include "foundation/ToolHandOver.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
-#include "sets/PropBase.h"
+#include "foundation/PerformerModels.h"
+#include "props/PropBase.h"
 
 #include <wx/log.h>
 

@@ -2,7 +2,7 @@
 
 #include "undo/DrillStructureRecord.h"
 #include "undo/UndoAction.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 class PerformerGroup;
 
 // The selection reverted to an earlier (or later) position, in one subset or across

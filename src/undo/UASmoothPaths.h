@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UndoAction.h"
 

@@ -1,8 +1,8 @@
 #include "undo/UASubsetChange.h"
 
-#include "files/ArchiveNumbers.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/ArchiveNumbers.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/Form.h"
 #include "foundation/DrillListener.h"
 #include "sets/DrillSet.h"

@@ -2,7 +2,7 @@
 
 #include "undo/DrillStructureRecord.h"
 #include "undo/UndoAction.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 class PerformerGroup;
 
 // Performers switched by rotation over a range of the show; each step gives back

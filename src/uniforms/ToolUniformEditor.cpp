@@ -5,7 +5,7 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "uniforms/ToolUEPanel.h"
 #include "uniforms/Uniform.h"
 #include "view/GUI.h"

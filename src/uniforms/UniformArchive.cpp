@@ -1,7 +1,7 @@
 #include "uniforms/UniformArchive.h"
 
 #include "dialogs/DialogPrompts.h"
-#include "files/ExchangeArchive.h"
+#include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "uniforms/Uniform.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Misc.h"
 #include "models/ModelPart.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "uniforms/MaterialFile.h"
 #include "uniforms/Uniform.h"
 

@@ -1,11 +1,11 @@
 #include "view/GUI.h"
 
-#include "files/CheckedTextIArchive.h"
+#include "archive/CheckedTextIArchive.h"
 
 #include "foundation/VECTOR3.h"
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "timeline/PanelMain.h"
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
@@ -22,7 +22,7 @@
 #include "view/PerformerMarker.h"
 
 #include "foundation/PromptService.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>

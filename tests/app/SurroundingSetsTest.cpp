@@ -2,10 +2,10 @@
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"
-#include "performers/PerformerModels.h"
-#include "sets/PropStadium.h"
-#include "sets/PropStands.h"
-#include "sets/PropUDArena.h"
+#include "foundation/PerformerModels.h"
+#include "props/PropStadium.h"
+#include "props/PropStands.h"
+#include "props/PropUDArena.h"
 
 #include "support/gui/GLTestWindow.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/FieldView.h"
 #include "forms/BullPen.h"
 #include "performers/Performer.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "../timeline/MusicTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/Misc.h"
 
 #include <gtest/gtest.h>

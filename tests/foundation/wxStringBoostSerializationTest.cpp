@@ -2,8 +2,8 @@
 
 #include "ArchiveRoundTrip.h"
 #include "LogCapture.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>

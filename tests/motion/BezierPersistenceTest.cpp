@@ -1,8 +1,8 @@
 #include "motion/Bezier.h"
 
 #include "BezierTestCurves.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

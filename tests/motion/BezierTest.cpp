@@ -1,7 +1,7 @@
 #include "motion/Bezier.h"
 
 #include "BezierTestCurves.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
 #include "motion/CEEquipmentChange.h"
@@ -10,13 +10,15 @@
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -297,22 +299,20 @@ TEST(CountControl, TruncatedArchiveIsAnError) {
     EXPECT_THROW(LoadArchive(text.substr(0, text.size() - 12), read), std::exception);
 }
 
-TEST(CountControl, TallyAddsTheCurrentPerformerPerEventKind) {
+TEST(CountControl, TallyHandsOutTheKindOfEachEventAtTheCount) {
     CountControl control;
     control.AddCountEvent(4, new CEAngleLowerBody(1.0f));
     control.AddCountEvent(4, new CEUniformChange("Coats"));
 
-    PerformanceEventCount tally;
-    EXPECT_FALSE(control.TallyEventsAt(4, &tally)) << "no CURRENT_PERFORMER group";
-
-    auto performer = std::make_shared<Performer>("12");
-    tally.GetGroups()->AddToPerformerGroup(performer, "CURRENT_PERFORMER");
-    EXPECT_TRUE(control.TallyEventsAt(4, &tally));
-    EXPECT_EQ(tally.GetGroups()->GetGroupMemberCount("angleLowerBody"), 1);
-    EXPECT_EQ(tally.GetGroups()->GetGroupMemberCount("uniformChange"), 1);
-    EXPECT_EQ(tally.GetGroups()->FindGroup("uniformChange")->GetPerformerAt(0), performer);
-    EXPECT_FALSE(control.TallyEventsAt(5, &tally));
-    EXPECT_FALSE(control.TallyEventsAt(0, &tally)) << "the empty count-0 entry";
+    std::vector<std::string> kinds;
+    const auto note = [&](const wxString& kind) { kinds.push_back(kind.ToStdString()); };
+    EXPECT_TRUE(control.TallyEventsAt(4, note));
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"angleLowerBody", "uniformChange"}));
+    kinds.clear();
+    EXPECT_FALSE(control.TallyEventsAt(5, note));
+    EXPECT_FALSE(control.TallyEventsAt(0, note)) << "the empty count-0 entry";
+    EXPECT_TRUE(kinds.empty());
 }
 
 }  // namespace

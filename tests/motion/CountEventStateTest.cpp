@@ -118,12 +118,12 @@ protected:
 TEST_F(CountEventFiring, UndelayedEventsApplyAtOnceWhateverTheFlag) {
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f));
     _control.AddCountEvent(4, new CEMarchingTechnique(CEMarchingTechnique::STYLE_CRAB));
-    _control.GetCurrentStatus(4, _state, true);
+    _control.GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     EXPECT_EQ(LowerBodyAngle(), 30.0f);
     EXPECT_EQ(_state.GetMarchingTechnique()->style, CEMarchingTechnique::STYLE_CRAB);
 
     _control.AddCountEvent(6, new CEAngleLowerBody(60.0f, 2.0f));
-    _control.GetCurrentStatus(6, _state, false);
+    _control.GetCurrentStatus(6, _state, false, 0);
     EXPECT_EQ(LowerBodyAngle(), 60.0f) << "without threads a delay is not waited";
     EXPECT_EQ(_state.GetAngleLowerBody()->GetDelay(), 2.0f);
     EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty());
@@ -131,14 +131,14 @@ TEST_F(CountEventFiring, UndelayedEventsApplyAtOnceWhateverTheFlag) {
 
 TEST_F(CountEventFiring, OnlyTheExactCountIsApplied) {
     _control.AddCountEvent(2, new CEAngleLowerBody(30.0f));
-    _control.GetCurrentStatus(3, _state, false);
+    _control.GetCurrentStatus(3, _state, false, 0);
     EXPECT_EQ(LowerBodyAngle(), 0.0f);
 }
 
 TEST_F(CountEventFiring, DelayedEventWaitsBesideTheUndelayedOnesOfItsCount) {
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.5f));
     _control.AddCountEvent(4, new CEUniformChange("Coats"));
-    _control.GetCurrentStatus(4, _state, true);
+    _control.GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     EXPECT_EQ(_state.GetUniformChange()->uniform, "Coats");
     EXPECT_EQ(LowerBodyAngle(), 0.0f);
 
@@ -161,7 +161,7 @@ TEST_P(DelayedCountEventDue, AppliesWhenTheClockReachesItsTimeAndNotBefore) {
     const DueCase c = GetParam();
     PerformerListSingleton::GetInstance()->SetTimePerCount(c.msPerCount);
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, c.delay));
-    _control.GetCurrentStatus(4, _state, true);
+    _control.GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     if (c.due > 0) {
         AdvanceAndPump(c.due - 1);
         EXPECT_EQ(LowerBodyAngle(), 0.0f);
@@ -191,9 +191,9 @@ TEST(CountEventWait, FollowsTempoAndCap) {
 TEST_F(CountEventFiring, APumpRunningLateAppliesEventsInTheOrderOfTheirTimes) {
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.5f));  // due at 750
     _control.AddCountEvent(5, new CEAngleLowerBody(60.0f, 0.2f));  // counted at 500, due at 600
-    _control.GetCurrentStatus(4, _state, true);
+    _control.GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     _clock.Advance(500);
-    _control.GetCurrentStatus(5, _state, true);
+    _control.GetCurrentStatus(5, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     AdvanceAndPump(300);
     EXPECT_EQ(LowerBodyAngle(), 30.0f) << "the event due last stays in force";
 }
@@ -205,7 +205,7 @@ TEST_F(CountEventFiring, StoppingPlaybackOrClosingTheDrillDropsWaitingEvents) {
     };
     _control.AddCountEvent(4, new CEAngleLowerBody(30.0f, 1.0f));
     for (const auto& [name, end] : ends) {
-        _control.GetCurrentStatus(4, _state, true);
+        _control.GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
         end();
         EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty()) << name;
         AdvanceAndPump(1000);
@@ -217,8 +217,8 @@ TEST_F(CountEventFiring, StateOrEventGoneBeforeTheTimeIsHarmless) {
     auto state = std::make_unique<CountEventState>();
     auto control = std::make_unique<CountControl>();
     control->AddCountEvent(4, new CEAnimation(1.0f, "Spin"));
-    control->GetCurrentStatus(4, *state, true);
-    control->GetCurrentStatus(4, _state, true);
+    control->GetCurrentStatus(4, *state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
+    control->GetCurrentStatus(4, _state, true, PerformerListSingleton::GetInstance()->GetTimePerCount());
     state.reset();
     control.reset();
     AdvanceAndPump(500);

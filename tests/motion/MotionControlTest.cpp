@@ -13,6 +13,9 @@
 
 namespace {
 
+// The counts of a set, as the performer's set data hands them to its moves.
+int CountsOfSet(int set) { return DrillSetListSingleton::GetInstance()->GetCountsForSet(set); }
+
 void ExpectControlPoint(const VECTOR3& actual, float x, float y, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual[0], x, tolerance);
     EXPECT_NEAR(actual[1], y, tolerance);
@@ -501,7 +504,7 @@ TEST(MotionControl, JsonRoundTripKeepsCurvedRotatingAndStraightMoves) {
 
     const JsonValue json = SetJson(control, 1);
     MotionControl read;
-    read.ConvertJson(json);
+    read.ConvertJson(json, CountsOfSet);
     ExpectSameTravel(control, read, 2e-4f);
     EXPECT_EQ(read.GetCountControl()->GetCountEventAt(3, 1701)->GetDelay(), 1.5f);
     EXPECT_EQ(SetJson(read, 1).dump(), json.dump());
@@ -515,7 +518,7 @@ TEST(MotionControl, JsonLineRecordIsAStraightMove) {
     DrillSetListSingleton::DeleteInstance();
     DrillSetListSingleton::GetInstance()->AddNewSet(12, -1, false, true);
     MotionControl control;
-    control.ConvertJson(json);
+    control.ConvertJson(json, CountsOfSet);
     DrillSetListSingleton::DeleteInstance();
     ASSERT_EQ(control.GetMoveList().size(), 1u);
     EXPECT_EQ(control.GetMoveList()[0]->GetCounts(), 12);
@@ -531,12 +534,12 @@ TEST(MotionControl, JsonForAnUnknownSetKeepsTheMovesCounts) {
         {"subset": 0, "count": 0, "positionBegin": [0, 0], "positionEnd": [80, 0], "path": {"type": "line"}},
         {"subset": 1, "count": 8, "positionBegin": [80, 0], "positionEnd": [80, 40], "path": {"type": "line"}}]})");
     MotionControl control;
-    control.ConvertJson(json);
+    control.ConvertJson(json, CountsOfSet);
     EXPECT_EQ(CountsOf(control), (std::vector<int>{8, 8}));
     ExpectControlPoint(control.GetPointAt(0.75f), 8, 2);
 
     MotionControl empty;
-    empty.ConvertJson(JsonValue::parse(R"({"setId": 0, "moves": "none"})"));
+    empty.ConvertJson(JsonValue::parse(R"({"setId": 0, "moves": "none"})"), CountsOfSet);
     EXPECT_EQ(empty.GetMoveList().size(), 1u);
 }
 

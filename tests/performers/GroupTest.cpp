@@ -1,6 +1,6 @@
 #include "support/NamedPerformer.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "performers/GroupData.h"
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"

@@ -7,11 +7,11 @@
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/PerformerSetData.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "sets/Subset.h"
 #include "support/NamedPerformer.h"
 #include "support/ScriptedPrompts.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "undo/UAHide.h"
 #include "undo/UndoSingleton.h"
 

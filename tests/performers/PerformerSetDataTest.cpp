@@ -2,8 +2,8 @@
 
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "motion/CountEventState.h"
 #include "motion/CEUniformChange.h"
 #include "motion/MotionControl.h"

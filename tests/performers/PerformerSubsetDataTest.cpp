@@ -1,6 +1,6 @@
 #include "performers/PerformerSubsetData.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <gtest/gtest.h>
 

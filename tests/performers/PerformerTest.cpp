@@ -19,10 +19,10 @@
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 #include "sets/SetCommands.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 
 #include <gtest/gtest.h>
 
@@ -503,7 +503,7 @@ TEST_F(PerformerTest, SteppingToEveryCountMatchesTheSetsMovesAndEvents) {
         CountEventState state = *p->GetSetData(set)->GetEventState();
         for (const auto& [at, object] : Events(p, set)->GetCountObjects()) {
             if (at >= 0 && at <= count) {
-                object->GetCurrentStatus(state, false);
+                object->GetCurrentStatus(state, false, 0);
             }
         }
         return text(state);

@@ -6,7 +6,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetsTestSupport.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 
 #include <gtest/gtest.h>
 

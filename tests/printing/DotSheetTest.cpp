@@ -7,7 +7,7 @@
 #include "foundation/GlobalSettings.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PrintoutDotSheet.h"
 #include "sets/DrillSetListSingleton.h"

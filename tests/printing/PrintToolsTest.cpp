@@ -5,7 +5,7 @@
 #include "foundation/Ids.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "printing/DrillPanel.h"
 #include "printing/HighlightTextCtrl.h"
 #include "printing/PrintoutDotSheet.h"

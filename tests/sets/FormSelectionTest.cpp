@@ -1,18 +1,18 @@
-#include "files/DrillDocument.h"
+#include "documents/DrillDocument.h"
 #include "DrillFileBytes.h"
-#include "files/TimelineRecord.h"
+#include "documents/TimelineRecord.h"
 #include "forms/FormLine.h"
 #include "sets/ProductionInfo.h"
 #include "undo/UAPasteForms.h"
 #include "undo/UndoSingleton.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/Misc.h"
 
 #include "FakeWindowSide.h"
 #include "ScriptedPrompts.h"
 #include "SetsTestSupport.h"
 #include "TestHome.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 
 #include <filesystem>
 #include <fstream>

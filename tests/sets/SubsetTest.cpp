@@ -1,7 +1,7 @@
 #include "support/NamedPerformer.h"
 #include "SetsTestSupport.h"
-#include "files/CheckedTextIArchive.h"
-#include "files/TextOArchive.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
 #include "forms/Form.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"
@@ -9,8 +9,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
-#include "forms/WidgetExpand.h"
+#include "foundation/PerformerModels.h"
+#include "foundation/WidgetExpand.h"
 
 #include <boost/archive/archive_exception.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ArchiveRoundTrip.h"
-#include "files/DrillDocument.h"
-#include "files/TimelineRecord.h"
+#include "documents/DrillDocument.h"
+#include "documents/TimelineRecord.h"
 #include "sets/ProductionInfo.h"
 
 #include <string>

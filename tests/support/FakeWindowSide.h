@@ -4,7 +4,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 

@@ -1,6 +1,6 @@
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEUniformChange.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "timeline/PerformanceEventRect.h"
 #include "undo/UndoSingleton.h"
 

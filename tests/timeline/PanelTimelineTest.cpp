@@ -1,4 +1,4 @@
-#include "files/TimelineRecord.h"
+#include "documents/TimelineRecord.h"
 #include "timeline/DrillMediaCtrl.h"
 
 #include "LogCapture.h"

@@ -1,7 +1,7 @@
 #include "performers/Groups.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/Subset.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
@@ -11,7 +11,7 @@
 #include "undo/UndoSingleton.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEUniformChange.h"
-#include "motion/PerformanceEventCount.h"
+#include "performers/PerformanceEventCount.h"
 #include "timeline/PerformanceEventRect.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Every kind of drill edit, recorded as the program records it: undo gives back
 // the drill file of before the edit byte for byte, redo the one of after it.
-#include "files/DrillBuilder.h"
+#include "documents/DrillBuilder.h"
 #include "DrillFileBytes.h"
 
 #include "FakeWindowSide.h"
 #include "TestHome.h"
-#include "files/DrillDocument.h"
-#include "files/TextOArchive.h"
-#include "files/TimelineRecord.h"
+#include "documents/DrillDocument.h"
+#include "archive/TextOArchive.h"
+#include "documents/TimelineRecord.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "performers/Performer.h"
@@ -16,8 +16,8 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 #include "sets/Subset.h"
 #include "forms/FormLine.h"
 #include "forms/FormPod.h"

@@ -1,16 +1,16 @@
 // An action whose performer, form, group, set, subset or text box is gone by the
 // time it runs changes nothing and says why; it never reaches the dead object.
-#include "files/DrillBuilder.h"
+#include "documents/DrillBuilder.h"
 #include "DrillFileBytes.h"
 
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "files/TextOArchive.h"
+#include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 #include "motion/CEAngleLowerBody.h"
 #include "performers/Group.h"
 #include "performers/PerformerGroup.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "sets/SetCommands.h"
 #include "undo/PerformerNames.h"
 #include "undo/UAChangeForm.h"

@@ -1,5 +1,5 @@
 #include "ManualClock.h"
-#include "forms/FieldPosition.h"
+#include "foundation/FieldPosition.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"

@@ -8,8 +8,8 @@
 #include "performers/PerformerTestSupport.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CountEventState.h"
-#include "sets/Prop.h"
-#include "sets/PropMulti.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
 #include "view/GUI.h"
 #include "view/GuiPagePainter.h"
 

@@ -1,5 +1,5 @@
-#include "forms/WidgetExpand.h"
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/DrillPage.h"
 #include "view/GUI.h"
 

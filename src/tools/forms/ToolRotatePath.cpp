@@ -2,7 +2,7 @@
 
 #include "app/DrillFrame.h"
 #include "app/FrameUtilities.h"
-#include "forms/Extents.h"
+#include "foundation/Extents.h"
 #include "foundation/FieldView.h"
 #include "motion/MORotate.h"
 #include "performers/Performer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetRotate.h"
 #include "foundation/VECTOR3.h"
 #include "tools/Tool.h"
 

@@ -10,7 +10,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "sets/DrillTimeline.h"
+#include "foundation/DrillTimeline.h"
 #include "sets/PerformerFocus.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"

@@ -11,7 +11,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadata.h"
 #include "performers/PerformerMetadataList.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolNPPanel.h"

@@ -23,7 +23,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "performers/PerformerModels.h"
+#include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/myButtonArrow.h"

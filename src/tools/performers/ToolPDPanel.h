@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sets/SetCountPosition.h"
+#include "foundation/SetCountPosition.h"
 #include "tools/ToolPanel.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/WidgetRotate.h"
-#include "sets/SetCountPosition.h"
+#include "foundation/WidgetRotate.h"
+#include "foundation/SetCountPosition.h"
 #include "tools/Tool.h"
 
 #include <memory>

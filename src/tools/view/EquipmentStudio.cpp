@@ -4,7 +4,7 @@
 #include "foundation/Ids.h"
 #include "models/Camera.h"
 #include "models/ModelControl.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "view/GUI.h"
 
 #include <wx/log.h>

@@ -10,7 +10,7 @@
 #include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"
 #include "performers/PerformerListSingleton.h"
-#include "sets/Prop.h"
+#include "props/Prop.h"
 #include "tools/myPropertiesButtonHalf.h"
 #include "tools/myStaticText.h"
 #include "tools/view/EquipmentStudio.h"

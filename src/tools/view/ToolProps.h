@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/WidgetRotate.h"
+#include "foundation/WidgetRotate.h"
 #include "tools/Tool.h"
 #include "tools/ToolPanel.h"
 

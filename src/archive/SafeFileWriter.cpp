@@ -1,0 +1,187 @@
+#include "archive/SafeFileWriter.h"
+
+#include "archive/ArchiveNumbers.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cdz::files {
+
+namespace {
+
+// The folder (with its separator) and the prefix ".<name>." of target's temporary files.
+void prv_TemporaryPrefix(const wxString& target, std::string& folder, std::string& prefix) {
+    const wxFileName name(target);
+    folder = std::string(name.GetPathWithSep().fn_str());
+    prefix = "." + std::string(name.GetFullName().fn_str()) + ".";
+}
+
+// Whether the rest of a name after the prefix is "<pid>.XXXXXX" (pid set) or
+// "XXXXXX" (as written before names carried the process).
+bool prv_ParseTemporarySuffix(const std::string& rest, long& pid) {
+    pid = 0;
+    const size_t dot = rest.find('.');
+    const std::string random = dot == std::string::npos ? rest : rest.substr(dot + 1);
+    if (random.size() != 6 || random.find('.') != std::string::npos) {
+        return false;
+    }
+    if (dot == std::string::npos) {
+        return true;
+    }
+    if (dot == 0 || rest.find_first_not_of("0123456789") != dot) {
+        return false;
+    }
+    pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+    return true;
+}
+
+bool prv_ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) {
+    if (_target.empty()) {
+        _error = "no file name";
+        return;
+    }
+    std::string folder;
+    std::string prefix;
+    prv_TemporaryPrefix(target, folder, prefix);
+    std::string pattern = folder + prefix + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX";
+    _fd = mkstemp(pattern.data());
+    if (_fd < 0) {
+        _error = std::strerror(errno);
+        return;
+    }
+    // Held until the file is renamed or removed: the mark of a live writer.
+    ::flock(_fd, LOCK_EX | LOCK_NB);
+    _path = pattern;
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (!_path.empty() && !_committed) {
+        std::remove(_path.c_str());
+    }
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
+}
+
+bool TemporaryFile::IsOk(wxString& error) const {
+    if (_fd < 0) {
+        error = wxString::FromUTF8(_error);
+        return false;
+    }
+    return true;
+}
+
+bool TemporaryFile::Commit(wxString& error) {
+    if (_fd < 0) {
+        error = wxString::FromUTF8(_error);
+        return false;
+    }
+    // Only what reached the disk may replace the old file.
+    const int sync = ::open(_path.c_str(), O_RDONLY);
+    if (sync < 0 || ::fsync(sync) != 0) {
+        error = wxString::FromUTF8(std::strerror(errno));
+        if (sync >= 0) {
+            ::close(sync);
+        }
+        return false;
+    }
+    ::close(sync);
+    // The file takes the usual permissions rather than mkstemp's private ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat existing {};
+    const mode_t mode = ::stat(_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
+    if (::chmod(_path.c_str(), mode) != 0 || std::rename(_path.c_str(), _target.c_str()) != 0) {
+        error = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    _committed = true;
+    return true;
+}
+
+void RemoveStaleTemporaryFiles(const wxString& target) {
+    std::string folder;
+    std::string prefix;
+    prv_TemporaryPrefix(target, folder, prefix);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        long pid = 0;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !prv_ParseTemporarySuffix(name.substr(prefix.size()), pid) || prv_ProcessRuns(pid)) {
+            continue;
+        }
+        // A writer holds the lock while it writes; a file nobody locks was abandoned.
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            stale.push_back(path);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale) {
+        if (std::remove(path.c_str()) == 0) {
+            wxLogStatus("cdz::files::RemoveStaleTemporaryFiles removed '%s'", wxString(path.c_str(), wxConvFile));
+        }
+    }
+}
+
+bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
+    RemoveStaleTemporaryFiles(path);
+    TemporaryFile temporary(path);
+    bool written = temporary.IsOk(error);
+    if (written) {
+        try {
+            // Straight to the file through a large buffer: a drill runs to megabytes.
+            std::vector<char> buffer(1 << 20);
+            std::ofstream out;
+            out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            out.open(temporary.GetPath(), std::ios::binary | std::ios::trunc);
+            if (!out) {
+                throw std::runtime_error(std::strerror(errno));
+            }
+            ArchiveNumbers::Imbue(out);
+            write(out);
+            out.close();
+            if (!out) {
+                throw std::runtime_error("the document could not be written whole");
+            }
+        } catch (const std::exception& e) {
+            error = wxString::FromUTF8(e.what());
+            written = false;
+        }
+    }
+    written = written && temporary.Commit(error);
+    if (!written) {
+        wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);
+    }
+    return written;
+}
+
+}  // namespace cdz::files

@@ -1,0 +1,227 @@
+#include "documents/DrillJson.h"
+
+#include "archive/ArchiveLimits.h"
+
+#include "archive/SafeFileWriter.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
+#include "foundation/GlobalSettings.h"
+#include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
+
+#include <wx/filename.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+JsonValue DrillJson::Emit(const ProductionInfo& production) {
+    JsonValue document = JsonValue::object();
+    production.EmitJson(document);
+    FieldView::Get().GetFieldSettings().EmitJson(document);
+    GlobalSettings::Instance()->EmitGridNamesJson(document);
+    DrillSetListSingleton::GetInstance()->EmitJson(document);
+    PerformerListSingleton::GetInstance()->EmitJson(document);
+    return document;
+}
+
+std::string DrillJson::ToText(const JsonValue& document) { return document.dump(1, '\t') + "\n"; }
+
+bool DrillJson::Parse(const std::string& text, JsonValue& document, std::vector<wxString>& errors) {
+    try {
+        document = JsonValue::parse(text, nullptr, true, true);
+    } catch (const JsonValue::exception& e) {
+        errors.push_back(wxString::FromUTF8(e.what()));
+        return false;
+    }
+    if (!document.is_object() && !document.is_array()) {
+        errors.push_back("the document is neither an object nor an array");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+enum class Kind { Object, Array, Number, Text };
+
+const char* prv_KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Object:
+            return "an object";
+        case Kind::Array:
+            return "an array";
+        case Kind::Number:
+            return "a number";
+        case Kind::Text:
+            return "a text";
+    }
+    return "";
+}
+
+bool prv_IsKind(const JsonValue& value, Kind kind) {
+    switch (kind) {
+        case Kind::Object:
+            return value.is_object();
+        case Kind::Array:
+            return value.is_array();
+        case Kind::Number:
+            return value.is_number();
+        case Kind::Text:
+            return value.is_string();
+    }
+    return false;
+}
+
+// At most this many messages: a document wrong throughout says so in a few lines.
+constexpr size_t kMaxCheckErrors = 30;
+
+// False (with a message) when the member is there but of another kind; a
+// missing member is the reader's to default.
+bool prv_Expect(const JsonValue& parent, const char* member, Kind kind, const std::string& path,
+                std::vector<wxString>& errors) {
+    if (!parent.is_object() || !parent.contains(member)) {
+        return false;
+    }
+    const JsonValue& value = parent[member];
+    if (prv_IsKind(value, kind)) {
+        return true;
+    }
+    if (errors.size() < kMaxCheckErrors) {
+        errors.push_back(wxString::Format("%s/%s: %s was expected, not %s", wxString::FromUTF8(path), member,
+                                          prv_KindName(kind), wxString::FromUTF8(value.type_name())));
+    }
+    return false;
+}
+
+// Each element of an array member must be an object.
+void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vector<wxString>& errors) {
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (!array[i].is_object() && errors.size() < kMaxCheckErrors) {
+            errors.push_back(wxString::Format("%s/%zu: an object was expected, not %s", wxString::FromUTF8(path), i,
+                                              wxString::FromUTF8(array[i].type_name())));
+        }
+    }
+}
+
+// A number member beyond what any drill holds (see ArchiveLimits), named by its path.
+void prv_ExpectWithin(double value, long long least, long long most, const std::string& path, const char* what,
+                      std::vector<wxString>& errors) {
+    if (!(value >= static_cast<double>(least) && value <= static_cast<double>(most)) &&
+        errors.size() < kMaxCheckErrors) {
+        const wxString shown = std::floor(value) == value && std::fabs(value) < 1e18
+                                   ? wxString::Format("%lld", static_cast<long long>(value))
+                                   : wxString::Format("%g", value);
+        errors.push_back(wxString::Format("%s: %s %s, where a drill holds %s %lld", wxString::FromUTF8(path), shown,
+                                          what,
+                                          value < static_cast<double>(least) ? "at least" : "at most",
+                                          value < static_cast<double>(least) ? least : most));
+    }
+}
+
+}  // namespace
+
+bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) {
+    const size_t before = errors.size();
+    double totalCounts = 0;
+    if (!document.is_object()) {
+        errors.push_back(wxString("/: the document is not a drill (an object was expected, not ") +
+                         wxString::FromUTF8(document.type_name()) + ")");
+        return false;
+    }
+    prv_Expect(document, "productionData", Kind::Object, "", errors);
+    prv_Expect(document, "canvas", Kind::Object, "", errors);
+    prv_Expect(document, "gridNames", Kind::Object, "", errors);
+    if (prv_Expect(document, "setData", Kind::Array, "", errors)) {
+        const JsonValue& sets = document["setData"];
+        prv_ExpectObjects(sets, "/setData", errors);
+        prv_ExpectWithin(static_cast<double>(sets.size()), 0, cdz::files::ArchiveLimits::kMostSets, "/setData",
+                         "sets", errors);
+        for (size_t i = 0; i < sets.size() && i <= cdz::files::ArchiveLimits::kMostSets; ++i) {
+            const std::string path = "/setData/" + std::to_string(i);
+            prv_Expect(sets[i], "tempo", Kind::Number, path, errors);
+            if (prv_Expect(sets[i], "subsets", Kind::Array, path, errors)) {
+                const JsonValue& subsets = sets[i]["subsets"];
+                prv_ExpectObjects(subsets, path + "/subsets", errors);
+                prv_ExpectWithin(static_cast<double>(subsets.size()), 0, cdz::files::ArchiveLimits::kMostSubsets,
+                                 path + "/subsets", "subsets in a set", errors);
+                for (size_t k = 0; k < subsets.size() && k <= cdz::files::ArchiveLimits::kMostSubsets; ++k) {
+                    const std::string at = path + "/subsets/" + std::to_string(k);
+                    if (prv_Expect(subsets[k], "counts", Kind::Number, at, errors)) {
+                        const double counts = subsets[k]["counts"].get<double>();
+                        prv_ExpectWithin(counts, 0, cdz::files::ArchiveLimits::kMostCountsPerSubset, at + "/counts",
+                                         "counts in a subset", errors);
+                        totalCounts += std::max(counts, 0.0);
+                    }
+                }
+            }
+        }
+    }
+    size_t performers = 0;
+    if (prv_Expect(document, "performers", Kind::Array, "", errors)) {
+        performers = document["performers"].size();
+        prv_ExpectObjects(document["performers"], "/performers", errors);
+        prv_ExpectWithin(static_cast<double>(performers), 0, cdz::files::ArchiveLimits::kMostPerformers, "/performers",
+                         "performers", errors);
+        for (size_t i = 0; i < performers && i <= cdz::files::ArchiveLimits::kMostPerformers; ++i) {
+            prv_Expect(document["performers"][i], "id", Kind::Text, "/performers/" + std::to_string(i), errors);
+        }
+    }
+    prv_ExpectWithin(totalCounts, 0, cdz::files::ArchiveLimits::kMostCounts, "/setData", "counts in the drill",
+                     errors);
+    prv_ExpectWithin(totalCounts * static_cast<double>(performers), 0, cdz::files::ArchiveLimits::kMostPositions, "/",
+                     "positions (counts times performers)", errors);
+    if (prv_Expect(document, "positionData", Kind::Array, "", errors)) {
+        const JsonValue& positions = document["positionData"];
+        prv_ExpectObjects(positions, "/positionData", errors);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            prv_Expect(positions[i], "sets", Kind::Array, "/positionData/" + std::to_string(i), errors);
+        }
+        if (positions.size() != performers && errors.size() < kMaxCheckErrors) {
+            errors.push_back(wxString::Format("/positionData: %zu entries for %zu performers", positions.size(),
+                                              performers));
+        }
+    }
+    return errors.size() == before;
+}
+
+void DrillJson::Apply(const JsonValue& document, ProductionInfo& production) {
+    const JsonValue none;
+    const JsonValue& data =
+        document.is_object() && document.contains("productionData") ? document["productionData"] : none;
+    ProductionSegment segment;
+    segment.ConvertJson(data);
+    production.ConvertJson(data);
+    production.AddOrSelectSegment(segment);
+    if (document.is_object() && document.contains("canvas")) {
+        FieldView::Get().GetFieldSettings().ConvertJson(document["canvas"]);
+    }
+    if (document.is_object() && document.contains("gridNames")) {
+        JsonValue gridNames = document["gridNames"];
+        GlobalSettings::Instance()->ConvertGridNamesJson(gridNames);
+    }
+    const JsonValue setData =
+        document.is_object() && document.contains("setData") ? document["setData"] : JsonValue::array();
+    DrillSetListSingleton::GetInstance()->ConvertJson(setData);
+    PerformerListSingleton::GetInstance()->ConvertJson(document);
+}
+
+bool DrillJson::WriteFile(wxString& path, const JsonValue& document, wxString& error) {
+    if (wxFileName(path).GetExt() != "json") {
+        path += ".json";
+    }
+    const std::string text = ToText(document);
+    return cdz::files::WriteFileSafely(
+        path, [&text](std::ostream& out) { out << text; }, error);
+}
+
+bool DrillJson::ReadFile(const wxString& path, JsonValue& document, std::vector<wxString>& errors) {
+    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    if (!in) {
+        errors.push_back("Cannot open file " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), document, errors);
+}

@@ -1,0 +1,5 @@
+#include "foundation/FieldPosition.h"
+#include "archive/CheckedTextIArchive.h"
+#include "archive/TextOArchive.h"
+
+BOOST_CLASS_EXPORT_IMPLEMENT(FieldPosition)

@@ -1,0 +1,264 @@
+#include "archive/CheckedTextIArchive.h"
+
+#include "BlockBuffer.h"
+#include "FileText.h"
+
+#include "sets/ProductionInfo.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WrittenShow() {
+    ProductionInfo show;
+    show.SetName("Show");
+    show.SetNumberOfSegments(2);
+    std::ostringstream out;
+    {
+        cdz::files::TextOArchive archive(out);
+        archive << show;
+    }
+    return out.str();
+}
+
+bool ReadsShow(const std::string& text) {
+    std::istringstream in(text);
+    ProductionInfo show;
+    try {
+        cdz::files::CheckedTextIArchive archive(in);
+        archive >> show;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The show file: its info, the name texts, the vector of segment pointers and the
+// first segment's pointer record, which introduces class id 3.
+TEST(CheckedTextIArchive, RefusesNegativeClassIdsAndBackReferencesThatNoFileHolds) {
+    const std::string good = WrittenShow();
+    ASSERT_TRUE(ReadsShow(good));
+    const std::string head = "22 serialization::archive 18 0 0 ";
+    ASSERT_EQ(good.rfind(head, 0), 0u) << good;
+    const size_t segments = good.find(" 0 0 2 0 3 ");
+    ASSERT_NE(segments, std::string::npos) << good;
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    auto replaced = [&](size_t at, size_t length, const std::string& with) {
+        return std::string(good).replace(at, length, with);
+    };
+    for (const Case& c : {Case{"negative class id", replaced(segments, 11, " 0 0 2 0 -5 ")},
+                          // The show tracked, and its first segment a reference back to it.
+                          Case{"reference back", replaced(0, head.size(), "22 serialization::archive 18 1 0 0 ")
+                                                     .replace(segments + 2, 11, " 0 0 2 0 0 0 ")}}) {
+        EXPECT_FALSE(ReadsShow(c.text)) << c.name;
+    }
+}
+
+// A number read alone: refused, or its value and what is left after it.
+template <class T>
+struct Outcome {
+    bool refused = false;
+    T value{};
+    std::string rest;
+};
+
+// What an archive of the kind makes of the text: the value or a refusal, and what is left.
+template <class Archive, class T>
+Outcome<T> ReadWith(std::istream& in) {
+    Outcome<T> outcome;
+    try {
+        Archive archive(in, boost::archive::no_header);
+        archive >> outcome.value;
+    } catch (const boost::archive::archive_exception&) {
+        outcome.refused = true;
+    }
+    in.clear();
+    std::getline(in, outcome.rest, '\0');
+    return outcome;
+}
+
+template <class T>
+Outcome<T> ReadByLibrary(const std::string& text) {
+    std::istringstream in(text);
+    return ReadWith<boost::archive::text_iarchive, T>(in);
+}
+
+// block 0: the whole text in one block of the stream's buffer.
+template <class T>
+Outcome<T> ReadByChecked(const std::string& text, size_t block) {
+    cdz::test::BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
+    std::istream in(&buffer);
+    return ReadWith<cdz::files::CheckedTextIArchive, T>(in);
+}
+
+template <class T>
+void ExpectReadAsTheLibraryReads(const std::string& text) {
+    const Outcome<T> library = ReadByLibrary<T>(text);
+    for (const size_t block : {size_t(0), size_t(1), size_t(5)}) {
+        const Outcome<T> checked = ReadByChecked<T>(text, block);
+        SCOPED_TRACE("'" + text + "' as " + typeid(T).name() + " in blocks of " + std::to_string(block));
+        ASSERT_EQ(checked.refused, library.refused);
+        if (!library.refused) {
+            EXPECT_EQ(std::memcmp(&checked.value, &library.value, sizeof(T)), 0) << checked.value << " vs "
+                                                                                 << library.value;
+            EXPECT_EQ(checked.rest, library.rest);
+        }
+    }
+}
+
+template <class... T>
+void ExpectReadAsTheLibraryReadsAs(const std::string& text) {
+    (ExpectReadAsTheLibraryReads<T>(text), ...);
+}
+
+TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
+    const std::vector<std::string> texts = {
+        "0 ", "7 ", "-7 ", "+7 ", "  42 rest", "007 ", "-0 ", "+ ", "- ", "", " ", "x", "12x ", "1.5 ", "-1.5e3 ",
+        "1e ", "1e+ ", "1e-2 ", "1E5 ", ".5 ", "5. ", ". ", "-.5 ", "1..2 ", "1e5.3 ", "e5 ", "nan ", "inf ",
+        "-inf ", "0x1A ", "1,5 ", "1e400 ", "-1e-400 ", "1e39 ", "1e-46 ", "3.40282357e+38 ", "2147483648 ",
+        "-2147483649 ", "4294967296 ", "-1 ", "18446744073709551616 ", "65536 ", "32768 ", "-32769 ", "1 2",
+        "3\n4", "2", "\n\t 5 ", "\v\f-2.5e-01 x", "  - 1", "1.000000000e+00 ", "-0.000000000e+00 ",
+        "1.677721600e+07 ", "1.677721700e+07 ", "1.677721800e+07 ", "3.333333433e-01 ", "1.000000000e-10 ",
+        "1.000000000e-11 ", "1.234567890e+10 ", "9.999999999e+09 ", "1.000000000e+38 ", "1.401298464e-45 ",
+        "1.000000000e+00", "1.000000000e+001 ", "1.000000000e+0x ", "1.00000000x0e+00 ", "1.0000000000e+00 ",
+        "-1.000000000e+00\n", "1.0000000000000000e+00 ", "9.0071992547409920e+15 ", "9.0071992547409930e+15 ",
+        "1.0000000000000000e+22 ", "1.0000000000000000e+23 ", "4.9406564584124654e-324 ", "1.5e-320 ",
+        "999999999999999999 ", "-999999999999999999 ", "1000000000000000000 ", "9223372036854775807 ",
+        "-9223372036854775808 ", "9223372036854775808 ", "0000000000000000000000042 ", "-0000000000000000000001 ",
+        "127 ", "128 ", "-128 ", "-129 ", "255 ", "256 ", "32767 ", "-32768 ", "2147483647 ", "-2147483648 ",
+        "0.500000000e+00 ", "0.000000001e+00 ", "-0.000000000e+05 ", "1.234567800e+00 ", "9.999999999e-11 ",
+        "1.000000000e+10 ", "1.000000000e+11 ", "1.000000000e+00\t", "1.000000000e+00x", "1.000000000E+00 ",
+        "1.000000000e*00 ", "1,000000000e+00 ", "1.00000000-0e+00 ", "--1.000000000e+00 ", "+1.000000000e+00 ",
+        "1.600000000e+01\n", "1.677721700e+07\v", "-9.000000000e-10 "};
+    for (const std::string& text : texts) {
+        ExpectReadAsTheLibraryReadsAs<bool, char, unsigned char, short, unsigned short, int, unsigned int, long,
+                                      unsigned long, long long, unsigned long long, float, double>(text);
+    }
+}
+
+// Texts are a length, one character (the writer's space), then that many
+// characters, whatever they are; a text cut short is refused.
+TEST(CheckedTextIArchive, ReadsTextsAsTheLibrarysArchiveDoes) {
+    const std::vector<std::string> texts = {"5 hello rest", "0  next", "0 ", "3 a b", "3\nabc ", "2 \n\nx", "1  ",
+                                            "6 spaces", "12 a text here and more", "  3 abc", "x", ""};
+    for (const std::string& text : texts) {
+        const Outcome<std::string> library = ReadByLibrary<std::string>(text);
+        for (const size_t block : {size_t(0), size_t(1), size_t(4), size_t(7)}) {
+            const Outcome<std::string> checked = ReadByChecked<std::string>(text, block);
+            SCOPED_TRACE("'" + text + "' in blocks of " + std::to_string(block));
+            ASSERT_EQ(checked.refused, library.refused);
+            if (!library.refused) {
+                EXPECT_EQ(checked.value, library.value);
+                EXPECT_EQ(checked.rest, library.rest);
+            }
+        }
+    }
+    // The library's own archive takes these as far as they go.
+    for (const std::string& text : {std::string("4 abc"), std::string("3 "), std::string("2 a")}) {
+        for (const size_t block : {size_t(0), size_t(1), size_t(4)}) {
+            EXPECT_TRUE(ReadByChecked<std::string>(text, block).refused) << text << " in blocks of " << block;
+        }
+    }
+}
+
+// A buffer that hands its characters out one by one, with no block to read in.
+class UnbufferedBuffer : public std::streambuf {
+public:
+    explicit UnbufferedBuffer(std::string text) : _text(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        return _at < _text.size() ? traits_type::to_int_type(_text[_at]) : traits_type::eof();
+    }
+    int_type uflow() override {
+        return _at < _text.size() ? traits_type::to_int_type(_text[_at++]) : traits_type::eof();
+    }
+
+private:
+    std::string _text;
+    size_t _at = 0;
+};
+
+TEST(CheckedTextIArchive, ReadsFromABufferWithoutBlocks) {
+    UnbufferedBuffer buffer("  12 -3.500000000e+00 1 4 text 2.5");
+    std::istream in(&buffer);
+    cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
+    int whole = 0;
+    float value = 0;
+    bool truth = false;
+    std::string text;
+    double last = 0;
+    archive >> whole >> value >> truth >> text >> last;
+    EXPECT_EQ(whole, 12);
+    EXPECT_EQ(value, -3.5f);
+    EXPECT_TRUE(truth);
+    EXPECT_EQ(text, "text");
+    EXPECT_EQ(last, 2.5);
+}
+
+// The writer's float form with every kind of digits and scale, shorter
+// decimals, and exact halfway points between floats (ties go to the even one).
+TEST(CheckedTextIArchive, ReadsGeneratedDecimalsAsTheLibrarysArchiveDoes) {
+    std::mt19937 random(5);
+    auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    auto exponent = [&] {
+        const int value = static_cast<int>(random() % 50);
+        return std::string(random() % 2 == 0 ? "e-" : "e+") + (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string sign = random() % 3 == 0 ? "-" : "";
+        // Mostly round figures, as a drill holds them.
+        std::string fraction = digits(static_cast<int>(random() % 4));
+        fraction += std::string(9 - fraction.size(), '0');
+        if (random() % 2 == 0) {
+            fraction = digits(9);
+        }
+        ExpectReadAsTheLibraryReadsAs<float, double>(sign + digits(1) + "." + fraction + exponent() + " ");
+        std::string shortForm = sign + digits(1 + static_cast<int>(random() % 8));
+        if (random() % 2 == 0) {
+            shortForm += "." + digits(static_cast<int>(random() % 6));
+        }
+        if (random() % 2 == 0) {
+            shortForm += exponent();
+        }
+        ExpectReadAsTheLibraryReadsAs<float, double>(shortForm + " ");
+    }
+    // The writer's form with every count of zeros ending its decimals.
+    for (int i = 0; i < 2000; ++i) {
+        const int kept = i % 10;
+        const std::string fraction = digits(kept) + std::string(9 - kept, '0');
+        const std::string first = i % 7 == 0 ? "0" : digits(1);
+        const std::string sign = random() % 2 == 0 ? "-" : "";
+        ExpectReadAsTheLibraryReadsAs<float, double>(sign + first + "." + fraction + exponent() + " ");
+    }
+    for (int i = 0; i < 300; ++i) {
+        const float low = i % 2 == 0 ? std::uniform_real_distribution<float>(1.7e7f, 1e15f)(random)
+                                     : std::uniform_real_distribution<float>(-1e6f, 1e6f)(random);
+        const float high = std::nextafter(low, std::numeric_limits<float>::infinity());
+        std::ostringstream out;
+        out << std::setprecision(40) << (static_cast<double>(low) + static_cast<double>(high)) / 2 << ' ';
+        ExpectReadAsTheLibraryReads<float>(out.str());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "documents/DrillJson.h"
+
+#include "DrillBuilder.h"
+#include "FileText.h"
+#include "LogCapture.h"
+#include "motion/MOMulti.h"
+#include "TestHome.h"
+
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "performers/PerformerMetadataList.h"
+#include "foundation/PerformerModels.h"
+#include "performers/PerformerSetData.h"
+#include "motion/MotionControl.h"
+#include "sets/DrillSetListSingleton.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DrillJsonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = cdz::test::FreshHome();
+        Fresh();
+    }
+    void TearDown() override { Fresh(); }
+    static void Fresh() {
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+    }
+    std::string home;
+};
+
+// Where every performer's second subset of each set begins (the moves' own
+// JSON is their own matter; this is where the drill JSON puts the performers).
+std::vector<VECTOR3> SubsetStarts() {
+    std::vector<VECTOR3> points;
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            points.push_back(performer->GetPositionAt(set, 1));
+        }
+    }
+    return points;
+}
+
+TEST_F(DrillJsonTest, ExportedDrillImportsWithItsSetsPerformersAndProduction) {
+    cdz::test::BuildDrill(2, 3);
+    PerformerListSingleton::GetPerformerList()[1]->SetChair("2nd");
+    ProductionInfo production;
+    production.SetName("Fall");
+    production.SetEnsemble("Central");
+    production.SetNotes("two\nlines");
+    production.SetProductionPath("/shows/fall.Cdz");
+    production.GetSegment(-1)->SetTitle("Opener");
+    production.GetSegment(-1)->SetWriter("Pat");
+    production.GetSegment(-1)->SetStartingSet(3);
+    production.GetSegment(-1)->SetStartingLetter('C');
+    const std::vector<VECTOR3> starts = SubsetStarts();
+    const std::string text = DrillJson::ToText(DrillJson::Emit(production));
+    EXPECT_NE(text.find("\n\t\"productionData\": {\n\t\t"), std::string::npos);
+    EXPECT_NE(text.rfind("{", 0), std::string::npos);  // no byte-order mark
+
+    Fresh();
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Parse(text, document, errors));
+    ProductionInfo imported;
+    imported.Clear();
+    DrillJson::Apply(document, imported);
+    EXPECT_EQ(imported.GetSegmentCount(), 1);
+    EXPECT_EQ(imported.GetProductionPath(), "");
+    EXPECT_EQ(imported.GetName(), "Fall");
+    EXPECT_EQ(imported.GetEnsemble(), "Central");
+    EXPECT_EQ(imported.GetNotes(), "two\nlines");
+    const ProductionSegment& segment = *imported.GetSegment(-1);
+    EXPECT_EQ(segment.GetTitle(), "Opener");
+    EXPECT_EQ(segment.GetWriter(), "Pat");
+    EXPECT_EQ(segment.GetStartingSet(), 3);
+    EXPECT_EQ(segment.GetStartingLetter(), 'C');
+
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    ASSERT_EQ(dls->GetNumberOfSets(), 2);
+    EXPECT_EQ(dls->GetDrillSetAt(1)->GetSubsetCount(), 2);
+    auto& performers = PerformerListSingleton::GetPerformerList();
+    ASSERT_EQ(performers.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(performers[i]->GetName(), std::to_string(i + 1));
+        EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerByName(std::to_string(i + 1)), performers[i]);
+        EXPECT_EQ(performers[i]->GetSetDataCount(), 2);
+    }
+    EXPECT_EQ(performers[1]->GetChair(), "2nd");
+    EXPECT_EQ(performers[1]->GetModelName(), PerformerModels::kFemaleModelName);
+    EXPECT_EQ(performers[0]->GetMarkerImage(), "X3.png");
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetLastPerformerNumber(), 3);
+    const std::vector<VECTOR3> after = SubsetStarts();
+    ASSERT_EQ(after.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_NEAR(after[i][0], starts[i][0], 1e-4) << i;
+        EXPECT_NEAR(after[i][1], starts[i][1], 1e-4) << i;
+    }
+}
+
+// Where every performer stands: the start of each set, then every count of it;
+// with each set's kinds of move.
+struct Walk {
+    std::vector<VECTOR3> points;
+    std::vector<int> moveTypes;
+};
+Walk WalkEverywhere() {
+    Walk walk;
+    DrillSetListSingleton* dls = DrillSetListSingleton::GetInstance();
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            walk.points.push_back(performer->GetPositionAt(set, 0));
+            for (int count = 0; count < dls->GetCountsForSet(set); ++count) {
+                walk.points.push_back(performer->ComputePositionAt(set, count));
+            }
+            for (const auto& move : performer->GetSetData(set)->GetMotionControl()->GetMoveList()) {
+                walk.moveTypes.push_back(move->GetType());
+            }
+        }
+    }
+    return walk;
+}
+
+// Straight, curved, rotating and multi-part moves: the imported drill walks
+// exactly where the exported one did, from the first count of every set.
+TEST_F(DrillJsonTest, ImportedDrillWalksThroughEveryCountAsExported) {
+    cdz::test::BuildDrill(3, 6);
+    const Walk before = WalkEverywhere();
+    ASSERT_NE(std::find(before.moveTypes.begin(), before.moveTypes.end(), MotionObject::MO_MULTI),
+              before.moveTypes.end());
+    ProductionInfo production;
+    const std::string text = DrillJson::ToText(DrillJson::Emit(production));
+
+    Fresh();
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Parse(text, document, errors));
+    ProductionInfo imported;
+    imported.Clear();
+    DrillJson::Apply(document, imported);
+    const Walk after = WalkEverywhere();
+    EXPECT_EQ(after.moveTypes, before.moveTypes);
+    ASSERT_EQ(after.points.size(), before.points.size());
+    for (size_t i = 0; i < before.points.size(); ++i) {
+        EXPECT_NEAR(after.points[i][0], before.points[i][0], 1e-4) << i;
+        EXPECT_NEAR(after.points[i][1], before.points[i][1], 1e-4) << i;
+    }
+    // Exported again, every performer's data is the same.
+    const std::string again = DrillJson::ToText(DrillJson::Emit(imported));
+    EXPECT_TRUE(again.substr(again.find("\"positionData\"")) == text.substr(text.find("\"positionData\"")));
+}
+
+// A document may nest multi-part moves without end: the import stops nesting.
+TEST_F(DrillJsonTest, EndlesslyNestedMultiPartMovesAreCut) {
+    JsonValue path = {{"type", "line"}};
+    for (int i = 0; i < 50; ++i) {
+        path = JsonValue{{"type", "multi"}, {"moves", JsonValue::array({JsonValue{{"percentOfSet", 1.0}, {"path", path}}})}};
+    }
+    std::shared_ptr<MotionObject> move = MotionObject::CreateFromJson(JsonValue{{"path", path}});
+    int depth = 0;
+    while (auto multi = std::dynamic_pointer_cast<MOMulti>(move)) {
+        ++depth;
+        move = multi->GetMoves().empty() ? nullptr : multi->GetMoves().front();
+    }
+    EXPECT_GE(depth, 2);
+    EXPECT_LE(depth, 9);
+}
+
+TEST_F(DrillJsonTest, EmptyListWritesNoPerformersAndImportsNone) {
+    cdz::test::BuildDrill(1, 0);
+    ProductionInfo production;
+    const JsonValue document = DrillJson::Emit(production);
+    EXPECT_FALSE(document.contains("performers"));
+    EXPECT_FALSE(document.contains("positionData"));
+    cdz::test::BuildDrill(1, 2);
+    DrillJson::Apply(document, production);
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
+}
+
+TEST_F(DrillJsonTest, SyntaxErrorsRejectTheWholeDocument) {
+    for (const std::string text : {"", "{\"setData\": [", "{\"a\": tru}", "\"just text\"", "{} trailing"}) {
+        JsonValue document;
+        std::vector<wxString> errors;
+        EXPECT_FALSE(DrillJson::Parse(text, document, errors)) << text;
+        EXPECT_FALSE(errors.empty()) << text;
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    EXPECT_TRUE(DrillJson::Parse("// a comment\n{\"setData\": []}", document, errors));
+}
+
+// Counts no drill holds are refused before they are applied (a subset of two
+// billion counts would take gigabytes of positions), each named by its path.
+TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
+    cdz::test::BuildDrill(2, 3);
+    ProductionInfo production;
+    const JsonValue exported = DrillJson::Emit(production);
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Check(exported, errors));
+    struct Case {
+        std::function<void(JsonValue&)> spoil;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{[](JsonValue& d) { d["setData"][0]["subsets"][0]["counts"] = 2000000000; },
+               "/setData/0/subsets/0/counts: 2000000000 counts in a subset, where a drill holds at most 100000"},
+          Case{[](JsonValue& d) { d["setData"][1]["subsets"][1]["counts"] = -8; },
+               "/setData/1/subsets/1/counts: -8 counts in a subset, where a drill holds at least 0"},
+          Case{[](JsonValue& d) {
+                   for (int i = 0; i < 11; ++i) d["setData"][0]["subsets"].push_back(d["setData"][0]["subsets"][0]);
+                   for (auto& subset : d["setData"][0]["subsets"]) subset["counts"] = 100000;
+               },
+               "/setData: 1300016 counts in the drill, where a drill holds at most 1000000"}}) {
+        JsonValue spoilt = exported;
+        c.spoil(spoilt);
+        errors.clear();
+        EXPECT_FALSE(DrillJson::Check(spoilt, errors)) << c.says;
+        bool said = false;
+        for (const wxString& error : errors) said = said || error == c.says;
+        EXPECT_TRUE(said) << c.says << " / " << (errors.empty() ? wxString() : errors.front());
+    }
+}
+
+TEST_F(DrillJsonTest, SavedPathsGetTheirExtensionUnlessItIsExactlyJson) {
+    ProductionInfo production;
+    for (const auto& [typed, written] : std::vector<std::pair<std::string, std::string>>{
+             {"drill", "drill.json"}, {"drill.JSON", "drill.JSON.json"}, {"drill.json", "drill.json"}}) {
+        wxString path = wxString::FromUTF8(home + "/" + typed);
+        wxString error;
+        ASSERT_TRUE(DrillJson::WriteFile(path, DrillJson::Emit(production), error));
+        EXPECT_EQ(path, wxString::FromUTF8(home + "/" + written));
+        EXPECT_TRUE(wxFileExists(path));
+    }
+}
+
+// The ensemble file keeps what describes each performer; loading keeps musicians and guard.
+TEST_F(DrillJsonTest, EnsembleListsMusiciansAndGuardByInstrument) {
+    cdz::test::BuildDrill(1, 3);
+    auto& performers = PerformerListSingleton::GetPerformerList();
+    performers[0]->SetInstrument("Snare");
+    performers[1]->SetInstrument("Flag");
+    performers[2]->SetInstrument("Snare");
+    performers[2]->SetIsProp(true);
+    JsonValue document = JsonValue::object();
+    document["type"] = "CadenziaEnsemble";
+    PerformerListSingleton::GetInstance()->EmitEnsembleJson(document);
+    ASSERT_EQ(document["performers"].size(), 3u);
+    EXPECT_EQ(document["performers"][2]["type"], "prop");
+    EXPECT_EQ(document["performers"][0]["marker"], "X3");
+
+    PerformerMetadataList list;
+    list.Parse(document);
+    ASSERT_NE(list.GetForInstrument("Snare"), nullptr);
+    EXPECT_EQ(list.GetForInstrument("Snare")->size(), 1u);
+    EXPECT_EQ(list.GetForInstrument("Snare")->front().id, "1");
+    EXPECT_EQ(list.GetGroupMap(false)["Flag"].size(), 1u);
+    EXPECT_EQ(list.GetForInstrument("Tuba"), nullptr);
+}
+
+TEST_F(DrillJsonTest, MetadataTakesMembersAsTextAndSkipsOtherTypes) {
+    const JsonValue root = JsonValue::parse(R"({"performers": [
+        {"type": "musician", "instrument": "Snare", "chair": "1st", "name": 12},
+        {"type": "musician", "instrument": "Snare", "name": null},
+        {"type": "Guard", "instrument": "Flag"},
+        {"type": "guard"},
+        {"type": "guard", "instrument": "Snare"},
+        7]})");
+    PerformerMetadataList list;
+    list.Parse(root);
+    list.Parse(root);
+    const auto& snares = list.GetGroupMap(true)["Snare"];
+    ASSERT_EQ(snares.size(), 4u);
+    EXPECT_EQ(snares[0].name, "12");
+    EXPECT_EQ(snares[0].chair, "1st");
+    EXPECT_EQ(snares[1].name, "");
+    EXPECT_EQ(list.GetGroupMap(false).count("Flag"), 0u);
+    EXPECT_EQ(list.GetGroupMap(false)[""].size(), 2u);
+    // An instrument in both maps answers from the musicians.
+    EXPECT_EQ(list.GetForInstrument("Snare"), &list.GetGroupMap(true)["Snare"]);
+
+    cdz::test::LogCapture log;
+    PerformerMetadataList untouched;
+    untouched.Parse(JsonValue::parse(R"({"performers": {"type": "musician"}})"));
+    EXPECT_TRUE(log.Contains("PerformerMetadataList::Parse: performers object must be an array"));
+    EXPECT_TRUE(untouched.GetGroupMap(true).empty());
+}
+
+}  // namespace

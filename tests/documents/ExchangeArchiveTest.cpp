@@ -1,0 +1,143 @@
+#include "documents/ExchangeArchive.h"
+#include "LogCapture.h"
+#include "TestHome.h"
+#include "props/Prop.h"
+#include "props/PropMulti.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<wxString> EntryNames(wxMemoryOutputStream& written) {
+    wxMemoryInputStream in(written);
+    wxZipInputStream zip(in);
+    std::vector<wxString> names;
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) names.push_back(entry->GetName(wxPATH_UNIX));
+    return names;
+}
+
+// Each picture goes in once under Props, the faces name it there, and a missing
+// picture is logged and left as it was without stopping the others.
+TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
+    const wxString home = cdz::test::FreshHome();
+    std::ofstream((home + "/front.png").ToStdString()) << "front";
+    std::ofstream((home + "/side.png").ToStdString()) << "side";
+    const wxString missing = home + "/gone.png";
+    auto* first = new Prop;
+    first->SetFacePath(Prop::kFront, home + "/front.png");
+    first->SetFacePath(Prop::kBack, home + "/front.png");
+    first->SetFacePath(Prop::kTop, missing);
+    auto* second = new Prop;
+    second->SetFacePath(Prop::kLeft, home + "/side.png");
+    PropMulti group;
+    group.AddProp(first, 0, VECTOR3(0, 0, 0));
+    group.AddProp(second, 0, VECTOR3(1, 0, 0));
+
+    wxMemoryOutputStream written;
+    cdz::test::LogCapture log;
+    {
+        wxZipOutputStream zip(written);
+        std::set<wxString> added{"Props/side.png"};  // an earlier prop's side.png
+        ExchangeArchive::AddPropMultiFilesToZip(group, zip, added);
+        ASSERT_TRUE(zip.Close());
+    }
+    const wxString props = "Props" + wxString(wxFileName::GetPathSeparator());
+    EXPECT_EQ(EntryNames(written), std::vector<wxString>{"Props/front.png"});
+    EXPECT_EQ(first->GetFace(Prop::kFront).path, props + "front.png");
+    EXPECT_EQ(first->GetFace(Prop::kBack).path, props + "front.png");
+    EXPECT_EQ(first->GetFace(Prop::kTop).path, missing);
+    EXPECT_EQ(second->GetFace(Prop::kLeft).path, props + "side.png");
+    EXPECT_TRUE(log.Contains("gone.png")) << "the missing picture is logged";
+}
+
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An archive with any entry that would land outside the documents folder is
+// refused whole: nothing arrives, not even its sound entries, and the reason
+// names the entry; a file that is no zip is an error, not an empty success.
+TEST(ExchangeArchive, ImportKeepsEveryEntryInsideTheDocumentsFolder) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia";
+    wxFileName::Mkdir(documents, 0777, wxPATH_MKDIR_FULL);
+    const std::string absolute = home + "/absolute.txt";
+    const std::string archive = home + "/show.Cadenzia";
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file);
+        for (const std::string& name : {std::string("../climbed.txt"), std::string("Drills/../../climbed2.txt"),
+                                        "X" + absolute.substr(1)}) {
+            auto* entry = new wxZipEntry(name);
+            entry->SetMethod(wxZIP_METHOD_STORE);
+            zip.PutNextEntry(entry);
+            zip.Write("bad", 3);
+        }
+        auto* link = new wxZipEntry("Drills/link");
+        link->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+        link->SetExternalAttributes(0120777u << 16);
+        zip.PutNextEntry(link);
+        zip.Write(home.data(), home.size());
+        zip.PutNextEntry("Drills/link/planted.txt");
+        zip.Write("x", 1);
+        zip.PutNextEntry("Drills/show.drl");
+        zip.Write("drill", 5);
+    }
+    // The zip writer drops a leading slash: put it back by hand.
+    std::string bytes = ReadText(archive);
+    for (size_t at = bytes.find("X" + absolute.substr(1)); at != std::string::npos;
+         at = bytes.find("X" + absolute.substr(1), at + 1)) {
+        bytes[at] = '/';
+    }
+    std::ofstream(archive, std::ios::binary) << bytes;
+
+    wxString drill;
+    wxString reason;
+    cdz::test::LogCapture log;
+    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+    EXPECT_TRUE(reason.Contains("../climbed.txt")) << reason;
+    EXPECT_FALSE(wxFileExists(home + "/Documents/climbed.txt"));
+    EXPECT_FALSE(wxFileExists(home + "/Documents/climbed2.txt"));
+    EXPECT_FALSE(wxFileExists(absolute));
+    EXPECT_FALSE(wxFileExists(home + "/planted.txt"));
+    EXPECT_FALSE(wxFileExists(documents + "/Drills/show.drl"));
+    EXPECT_TRUE(drill.empty());
+    // The link entry arrives as a plain file and nothing is written through it.
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file);
+        auto* link = new wxZipEntry("Drills/link");
+        link->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+        link->SetExternalAttributes(0120777u << 16);
+        zip.PutNextEntry(link);
+        zip.Write(home.data(), home.size());
+        zip.PutNextEntry("Drills/show.drl");
+        zip.Write("drill", 5);
+    }
+    EXPECT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill));
+    EXPECT_FALSE(std::filesystem::is_symlink(documents + "/Drills/link"));
+    EXPECT_EQ(ReadText(documents + "/Drills/show.drl"), "drill");
+    EXPECT_EQ(drill, documents + "/Drills/show.drl");
+
+    for (const std::string& foreign : {std::string(), std::string("plain text"), std::string("PK")}) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << foreign;
+        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill)) << foreign;
+    }
+}
+
+}  // namespace
