@@ -458,6 +458,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
         if (changed) {
             performers->UpdateSelectionBounds(true, true);
         }
+        performers->RefreshLargestStep();
     }
 
     DrillListener::Notify([set](DrillListener& listener) { listener.OnCurrentSetChanged(set); });
@@ -1480,7 +1481,7 @@ void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
     }
     painter.PushName(909);
     painter.LoadName(201);
-    set->DrawForms(static_cast<int>(renderMode));
+    set->DrawForms(static_cast<int>(renderMode), _drawOptions);
     painter.PopName();
 }
 
