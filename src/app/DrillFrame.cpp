@@ -275,6 +275,10 @@ void DrillFrame::NewDrill() {
 }
 
 void DrillFrame::RefreshViews() {
+    // Undo, redo, a load or a command may have moved performers or changed the selection.
+    if (PerformerListSingleton::HasInstance()) {
+        PerformerListSingleton::GetInstance()->RefreshLargestStep();
+    }
     if (_panelMain != nullptr) {
         if (_panelMain->GetDrillPanel() != nullptr) {
             _panelMain->GetDrillPanel()->SetRedraw(true);

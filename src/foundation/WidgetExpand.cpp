@@ -1,7 +1,6 @@
 #include "foundation/WidgetExpand.h"
 
 #include "foundation/DrillPage.h"
-#include "foundation/FieldView.h"
 #include "foundation/Painter.h"
 
 #include <wx/brush.h>
@@ -109,9 +108,6 @@ wxString WidgetExpand::GetPercentText() const {
 }
 
 void WidgetExpand::Draw(unsigned int renderMode) const {
-    if (FieldView::Get().IsKeyDown('A')) {
-        return;
-    }
     Painter& painter = Painter::Get();
     const VECTOR3 corners[4] = {VECTOR3(_first[0], _first[1], 0.0f), VECTOR3(_first[0], _second[1], 0.0f),
                                 VECTOR3(_second[0], _second[1], 0.0f), VECTOR3(_second[0], _first[1], 0.0f)};

@@ -58,6 +58,7 @@ public:
     bool Intersects(const WidgetExpand& other) const;
     wxString GetPercentText() const;
 
+    // The four corner handles and the box; a caller that hides the box leaves it out.
     void Draw(unsigned int renderMode) const;
     // The four handles as black squares inside the corners of the print-layout page.
     void DrawOnPage(wxDC& dc, const DrillPage& page) const;

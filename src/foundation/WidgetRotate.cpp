@@ -93,9 +93,6 @@ void WidgetRotate::Flip(int axis, const VECTOR3* mirror) {
 }
 
 void WidgetRotate::Draw(unsigned int renderMode, bool showHandle) {
-    if (FieldView::Get().IsKeyDown('Z')) {
-        return;
-    }
     Painter& painter = Painter::Get();
     const VECTOR3 centre(_centre[0], _centre[1], 0.0f);
     painter.PushMatrix();

@@ -41,6 +41,7 @@ public:
     VECTOR2 GetHandle() const { return _handle; }
     wxString GetAngleText() const;
 
+    // The centre and the turning handle; a caller that hides the widget leaves it out.
     void Draw(unsigned int renderMode, bool showHandle);
     // The centre, and the turning handle when shown, as black squares on the print-layout page.
     void DrawOnPage(wxDC& dc, const DrillPage& page, bool showHandle) const;

@@ -720,7 +720,9 @@ bool PerformerListSingleton::SelectGroup(Group* group, bool clearFirst) {
     if (clearFirst) {
         ClearSelection();
     }
-    return group ? _selection.AddMembersOf(*group) : false;
+    const bool added = group ? _selection.AddMembersOf(*group) : false;
+    RefreshLargestStep();
+    return added;
 }
 
 void PerformerListSingleton::DeselectPerformer(const std::string& name) { _selection.Remove(name); }
@@ -834,6 +836,7 @@ void PerformerListSingleton::SelectAllPerformers() {
     UpdateSelectionBounds(true, true);
     DrillSetListSingleton::GetInstance()->SetSelectedCountText(
         "# Selected: " + wxString::Format("%i", _selection.GetCount()));
+    RefreshLargestStep();
 }
 
 void PerformerListSingleton::SelectPerformersWithSelectedEvents() {
@@ -843,6 +846,7 @@ void PerformerListSingleton::SelectPerformersWithSelectedEvents() {
             SelectPerformer(performer->GetName(), false);
         }
     }
+    RefreshLargestStep();
 }
 
 void PerformerListSingleton::ShowAllPerformers() {
@@ -1093,17 +1097,23 @@ void PerformerListSingleton::ValidatePerformerSetData() {
 }
 
 void PerformerListSingleton::RecordSelectionMove() {
+    if (std::unique_ptr<EditRecorder::OpenMove> move = BeginSelectionMove()) {
+        move->Commit();
+    }
+}
+
+std::unique_ptr<EditRecorder::OpenMove> PerformerListSingleton::BeginSelectionMove() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
     const int count = sets->GetCurrentCount();
     if (_selection.IsEmpty()) {
-        return;
+        return nullptr;
     }
     if (subset > 0) {
         AddSubsetForGroup(set, subset, count, &_selection);
     }
-    EditRecorder::Get().RecordPerformerMove(set, subset, &_selection);
+    return EditRecorder::Get().OpenPerformerMove(set, subset, &_selection);
 }
 
 void PerformerListSingleton::HideSelection() {
@@ -1601,16 +1611,18 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
     if (PlsDisplay().IsShowGroups()) {
         DrawGroups(mode);
     }
-    if (ToolHandOver::Get().GetToolMode() == cdz::kToolModePerformers && _selection.GetCount() > 1 &&
-        _showSelectionWidgets) {
+    if (_drawOptions.toolMode == cdz::kToolModePerformers && _selection.GetCount() > 1 && _showSelectionWidgets) {
         painter.LoadName(cdz::kPickExpandWidget);
-        _expandWidget.Draw(mode);
+        if (!_drawOptions.hideExpandWidget) {
+            _expandWidget.Draw(mode);
+        }
         painter.LoadName(cdz::kPickRotateWidget);
-        _rotateWidget.Draw(mode, true);
+        if (!_drawOptions.hideRotateWidget) {
+            _rotateWidget.Draw(mode, true);
+        }
     }
     DrawPaths(mode, set, subset, true);
-    // Holding S hides the performers to show what lies beneath them.
-    if (FieldView::Get().IsKeyDown('S')) {
+    if (_drawOptions.hidePerformers) {
         painter.PopName();
         return;
     }
@@ -1683,7 +1695,7 @@ void PerformerListSingleton::DrawGroups(unsigned int) {
     painter.PopName();
 }
 
-std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset) {
+std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset, float* largestStep) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     int ps = set;
     int pu = subset;
@@ -1701,7 +1713,7 @@ std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int 
             largest = step;
         }
     };
-    // The selection, or else every performer with the subset (drawn every frame: no group is built).
+    // The selection, or else every performer with the subset (also drawn every frame: no group is built).
     if (_selection.IsEmpty()) {
         for (const auto& performer : _performers) {
             if (performer && performer->HasSubset(set, subset)) consider(performer);
@@ -1709,10 +1721,29 @@ std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int 
     } else {
         for (int i = 0; i < _selection.GetCount(); ++i) consider(_selection.GetPerformerAt(i));
     }
-    if (longest) {
-        sets->SetLargestStepText(std::string(GetStepSizeText(largest).utf8_str()));
+    if (largestStep != nullptr) {
+        *largestStep = largest;
     }
     return longest;
+}
+
+void PerformerListSingleton::RefreshLargestStep() {
+    if (IsPlaying() || !DrillSetListSingleton::HasInstance()) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (sets->GetNumberOfSets() < 1) {
+        return;
+    }
+    int subset = 0;
+    const int set = sets->GetCurrentSet(&subset);
+    if (set <= 1 && subset <= 0) {
+        return;
+    }
+    float largest = 0.0f;
+    if (FindLongestStep(set, subset, &largest)) {
+        sets->SetLargestStepText(std::string(GetStepSizeText(largest).utf8_str()));
+    }
 }
 
 VECTOR4 PerformerListSingleton::GetStepColour(float step) {
@@ -1725,9 +1756,10 @@ VECTOR4 PerformerListSingleton::GetStepColour(float step) {
 }
 
 void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, bool drawPathsTo) {
-    const bool pathMode = ToolHandOver::Get().GetToolMode() == cdz::kToolModePaths;
+    const bool pathMode = _drawOptions.toolMode == cdz::kToolModePaths;
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     std::shared_ptr<Performer> longest;
+    // The longest step into the subset drawn in red; its read-out is shown where the position changes.
     if ((set > 1 || subset > 0) && mode != Painter::kSelect) {
         longest = FindLongestStep(set, subset);
     }
@@ -1994,11 +2026,11 @@ void PerformerListSingleton::prv_ClickPath(int set, const std::shared_ptr<Perfor
     EditRecorder::Get().RecordPathChange(currentSet, subset, &changed);
 }
 
-void PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
+bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
     int set = 1;
     int subset = 0;
     if (!prv_IsAtSubsetStart(&set, &subset) || count <= 0 || names == nullptr) {
-        return;
+        return false;
     }
     _mouseHits.assign(names, names + count);
     const int second = count > 1 ? names[1] : -1;
@@ -2036,25 +2068,25 @@ void PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
                 prv_ClickPath(set, performer, set, subset,
                               "PLS::ProcessMouseHits:Next_Path - Opening PathMode tool failed.");
             }
-            return;
+            return false;
         }
         case cdz::kPickPathPrevious: {
             const int pathSet = subset == 0 ? set - 1 : set;
             std::shared_ptr<Performer> performer = prv_PathPerformerAt(second);
             if (!performer) {
                 wxLogError("PLS::ProcessMouseHits PREV_PATH_TOGGLE performer doesn't exist %i", second);
-                return;
+                return false;
             }
             if (!performer->GetSetData(pathSet)) {
                 wxLogError("PLS::ProcessMouseHits PREV_PATH_TOGGLE set data doesn't exist %i", pathSet);
-                return;
+                return false;
             }
             int foundSet = pathSet;
             int foundIndex = subset;
             performer->FindMotionObjectAt(set, subset, &foundSet, &foundIndex);
             prv_ClickPath(pathSet, performer, foundSet, foundIndex,
                           "PLS::ProcessMouseHits:Previous_Path - Opening PathMode tool failed.");
-            return;
+            return false;
         }
         case cdz::kPickPerformerGroup: {
             DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
@@ -2074,7 +2106,8 @@ void PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
         default:
             break;
     }
-    RecordSelectionMove();
+    RefreshLargestStep();
+    return true;
 }
 
 void PerformerListSingleton::MouseInput(double x, double y) {
@@ -2132,6 +2165,7 @@ void PerformerListSingleton::MouseInput(double x, double y) {
         default:
             break;
     }
+    RefreshLargestStep();
 }
 
 void PerformerListSingleton::EndMouseInput() {
@@ -2144,6 +2178,7 @@ void PerformerListSingleton::EndMouseInput() {
         EndScale();
     }
     _mouseHits.clear();
+    RefreshLargestStep();
 }
 
 void PerformerListSingleton::HighlightFormsNear(const VECTOR3& point) {

@@ -2,6 +2,8 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
+#include "foundation/EditRecorder.h"
+#include "foundation/FieldDrawOptions.h"
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
@@ -171,7 +173,12 @@ public:
     void SelectPerformersWithSelectedEvents();
     void ShowAllPerformers();
     const std::map<std::string, PerformerPositionCopy>& GetPositionClipboard() const { return _positionClipboard; }
+    // Records the selection's move at the current set and subset at once.
     void RecordSelectionMove();
+    // Opens the selection's move at the current set and subset (adding the subset to
+    // performers without it) without recording it: whoever holds it completes and commits
+    // it. Null when nothing is selected.
+    std::unique_ptr<EditRecorder::OpenMove> BeginSelectionMove();
     void HideSelection();
     void FlipSelection(int axis);
     void RevertSelectionTo(int set, int subset, bool stepThrough);
@@ -210,8 +217,11 @@ public:
     // The name of the performer the camera follows; no check that it exists.
     void SetFollowedPerformerName(const std::string& name) { _followedName = name; }
 
-    // Drawing on the field canvas. DrawAllPerformers takes set -2 for the picking
-    // pass at the current set, -1 for the current set; subset -1 for the current one.
+    // What the next frames show (tool mode, what held keys hide), set by whoever draws them.
+    void SetDrawOptions(const FieldDrawOptions& options) { _drawOptions = options; }
+    const FieldDrawOptions& GetDrawOptions() const { return _drawOptions; }
+    // Drawing on the field canvas, as the draw options say. DrawAllPerformers takes set -2 for
+    // the picking pass at the current set, -1 for the current set; subset -1 for the current one.
     void DrawAllPerformers(int mode, int set, int subset);
     void DrawGroups(unsigned int mode);
     void DrawPaths(unsigned int mode, int set, int subset, bool drawPathsTo);
@@ -224,8 +234,12 @@ public:
     // one, else the set list moves there; subset -1 is 0); pdf: into a PDF document.
     void DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset);
     // The performer with the largest step into (set, subset) among the selection
-    // (or everyone), shown in the largest-step read-out; null when none.
-    std::shared_ptr<Performer> FindLongestStep(int set, int subset);
+    // (or everyone); null when none. largest, when given, takes its step.
+    std::shared_ptr<Performer> FindLongestStep(int set, int subset, float* largest = nullptr);
+    // Shows the largest step into the current set and subset in its read-out; called where the
+    // position, the selection or the steps change. Past the first subset only, outside playback,
+    // and only when someone has a step: else the read-out keeps its text.
+    void RefreshLargestStep();
     // A path's colour by its step size (field units per count): grey-blue to blue
     // below a quarter unit, pale yellow to red above.
     static VECTOR4 GetStepColour(float step);
@@ -236,8 +250,9 @@ public:
     void SetSelectRectEnd(const VECTOR3& point) { _selectRectEnd = point; }
 
     // Mouse input on the field: the names of a click (the pass name stripped), the
-    // drags that follow it, the release, and the resting mouse.
-    void ProcessMouseHits(int count, const int* names);
+    // drags that follow it, the release, and the resting mouse. A click returns true when
+    // what follows may move the selection: its caller opens the move (BeginSelectionMove).
+    bool ProcessMouseHits(int count, const int* names);
     void MouseInput(double x, double y);
     void EndMouseInput();
     void MouseOver(int count, const int* names);
@@ -360,6 +375,7 @@ private:
     bool _showProps = true;
     bool _showEquipment = false;
     bool _showSelectionWidgets = true;
+    FieldDrawOptions _drawOptions;
     bool _hasHiddenPerformers = false;
     int _playbackSpeed = 0;
     bool _firstUpdate = false;

@@ -604,7 +604,10 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
         if (list[i] && IsHit(list[i]->GetPosition(), p)) {
             // One hit of two names: the performers pass and the performer's index.
             const int names[2] = {200, int(i)};
-            performers->ProcessMouseHits(2, names);
+            // The page has no drag to complete: the move is recorded at once.
+            if (performers->ProcessMouseHits(2, names)) {
+                performers->RecordSelectionMove();
+            }
             hit = true;
             break;
         }

@@ -13,7 +13,7 @@
 #include "sets/Subset.h"
 #include "foundation/DrillTimeline.h"
 #include "foundation/Ids.h"
-#include "foundation/ToolHandOver.h"
+#include "foundation/FieldDrawOptions.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>
@@ -414,12 +414,13 @@ std::shared_ptr<Form> DrillSet::ConvertForm(const std::string& name) {
 }
 
 // Forms are named by their index in the current subset, so picking reports that index.
-void DrillSet::DrawForms(int renderMode) {
+void DrillSet::DrawForms(int renderMode, const FieldDrawOptions& options) {
     Painter& painter = Painter::Get();
-    const bool formMode = ToolHandOver::Get().GetToolMode() == cdz::kToolModeForms;
+    const bool formMode = options.toolMode == cdz::kToolModeForms;
     const auto& forms = GetSubset(cdz::kCurrentSubset)->GetForms();
     painter.PushName(0);
-    if (formMode) {
+    // The forms' handles are their expand boxes, which the options may hide.
+    if (formMode && !options.hideExpandWidget) {
         for (size_t i = 0; i < forms.size(); ++i) {
             painter.LoadName(static_cast<unsigned int>(i));
             if (forms[i]) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+struct FieldDrawOptions;
 class DrillTextCtrlObj;
 class Form;
 class FormPod;
@@ -82,7 +83,8 @@ public:
     std::shared_ptr<Form> ConvertForm(const std::string& name);
     void RemovePerformerFromFormByName(const std::string& formName, const std::string& performerName);
     void RenameAllForms(int set);
-    void DrawForms(int renderMode);
+    // The forms of the current subset, with their handles in form mode.
+    void DrawForms(int renderMode, const FieldDrawOptions& options);
     void DrawFocus(int renderMode);
 
     void Save(cdz::files::TextOArchive& ar, unsigned int version) const;

@@ -455,6 +455,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
         if (changed) {
             performers->UpdateSelectionBounds(true, true);
         }
+        performers->RefreshLargestStep();
     }
 
     DrillListener::Notify([set](DrillListener& listener) { listener.OnCurrentSetChanged(set); });
@@ -1481,7 +1482,7 @@ void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
     }
     painter.PushName(909);
     painter.LoadName(201);
-    set->DrawForms(static_cast<int>(renderMode));
+    set->DrawForms(static_cast<int>(renderMode), _drawOptions);
     painter.PopName();
 }
 

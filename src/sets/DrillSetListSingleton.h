@@ -7,6 +7,7 @@
 #include "foundation/WidgetExpand.h"
 #include "foundation/WidgetRotate.h"
 #include "foundation/DrillListener.h"
+#include "foundation/FieldDrawOptions.h"
 #include "foundation/JsonValue.h"
 #include "foundation/SetCountPosition.h"
 
@@ -250,6 +251,7 @@ private:
     std::vector<int> _pickForms;
     WidgetRotate _rotateHandle;
     WidgetExpand _expandHandle;
+    FieldDrawOptions _drawOptions;
     std::string prv_CopyForm(const std::string& name, int fromSet, int fromSubset, int toSet, int toSubset,
                              bool keepPerformers, const char* caller);
     DrillTimeline* _timeline = nullptr;
@@ -257,6 +259,9 @@ private:
 
     // Drawing and deleting on the field canvas (DrawCurrentSet is a stand-in).
 public:
+    // What the next frames show (tool mode, what held keys hide), set by whoever draws them.
+    void SetDrawOptions(const FieldDrawOptions& options) { _drawOptions = options; }
+    const FieldDrawOptions& GetDrawOptions() const { return _drawOptions; }
     void DrawForms(unsigned int renderMode);
     void DrawCurrentSet(unsigned int renderMode);
     void DeleteSelectedForms();

@@ -1,5 +1,6 @@
 #include "view/GL_Window.h"
 
+#include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 
 #include "app/DrillFrame.h"
@@ -17,8 +18,6 @@
 #include "tools/ToolForm.h"
 #include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGroups.h"
-#include "undo/UAMovePerformer.h"
-#include "undo/UndoSingleton.h"
 #include "view/GLBitmapFont.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
@@ -204,6 +203,7 @@ void GL_Window::display() {
         wxLogWarning("GL_Window::display could not set GLContext as current");
         return;
     }
+    prv_HandDrawOptions();
     glClear(GL_DEPTH_BUFFER_BIT);
     _gui->GetCameraGlide().Step(_camera);
     CameraFollowPerformer();
@@ -271,6 +271,22 @@ void GL_Window::display() {
     if (++_frameCount == 1) {
         wxLogStatus("GL_Window::display first frame drawn");
     }
+}
+
+FieldDrawOptions GL_Window::FrameDrawOptions(const FieldView& keys, int toolMode) {
+    FieldDrawOptions options;
+    options.toolMode = toolMode;
+    options.hidePerformers = keys.IsKeyDown('S');
+    options.hideExpandWidget = keys.IsKeyDown('A');
+    options.hideRotateWidget = keys.IsKeyDown('Z');
+    return options;
+}
+
+void GL_Window::prv_HandDrawOptions() {
+    const int toolMode = _tools != nullptr ? _tools->GetToolMode() : int(cdz::kToolModePerformers);
+    const FieldDrawOptions options = FrameDrawOptions(FieldView::Get(), toolMode);
+    _performers->SetDrawOptions(options);
+    _sets->SetDrawOptions(options);
 }
 
 // A callback may change the group "PLS" (playback swaps its member), so the
@@ -429,6 +445,15 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    // No release follows: what the drag moved so far is one step of its own.
+    prv_CompleteGesture();
+}
+
+void GL_Window::prv_CompleteGesture() {
+    if (_gesture) {
+        std::unique_ptr<CanvasGesture> gesture = std::move(_gesture);
+        gesture->Complete();
+    }
 }
 
 // ---- The mouse on the field ----
@@ -546,6 +571,8 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     if (!HasCapture()) {
         CaptureMouse();
     }
+    // A gesture whose release never came ends before the next one starts.
+    prv_CompleteGesture();
     _pressPoint = event.GetPosition();
     const auto* forms = CurrentForms(_sets->GetDrillSetAt(-1));
     _formsAtPress = forms != nullptr ? forms->size() : 0;
@@ -575,6 +602,7 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
             return;
         }
     }
+    prv_HandDrawOptions();
     processHits(pick(event), _selectBuffer);
 }
 
@@ -627,7 +655,9 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
             const std::vector<int> rest(names.begin() + 1, names.end());
             switch (_pickName) {
                 case cdz::kPickPassPerformers:
-                    _performers->ProcessMouseHits(int(rest.size()), rest.data());
+                    if (_performers->ProcessMouseHits(int(rest.size()), rest.data())) {
+                        _gesture = std::make_unique<CanvasGesture>(_performers->BeginSelectionMove());
+                    }
                     break;
                 case cdz::kPickPassForms:
                     _sets->ProcessFormHit(int(rest.size()), rest.data());
@@ -711,6 +741,7 @@ void GL_Window::mouseMotion(wxMouseEvent& event) {
         display();
         return;
     }
+    prv_HandDrawOptions();
     processHover(pick(event), _selectBuffer);
     if (selection) {
         selection->MoveTo(VECTOR2(p));
@@ -752,6 +783,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    prv_HandDrawOptions();
     const VECTOR3 p = ScreenToField(event);
     if (event.GetButton() == wxMOUSE_BTN_LEFT && _pickName == -1) {
         if (Selection* selection = _gui->GetSelection()) {
@@ -765,6 +797,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     DrillSet* drillSet = _sets->GetDrillSetAt(-1);
     if (drillSet == nullptr) {
         wxLogError("GL_Window::mouseUp drillSet does not exist: %i(-1)", _sets->GetCurrentSet());
+        prv_CompleteGesture();
         return;
     }
     // Performers let go over a selected form take its dots.
@@ -772,7 +805,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     bool joined = false;
     if (left && _performers->GetSelection(false) != nullptr) {
         std::shared_ptr<Form> form = drillSet->HasSelectedForm() ? drillSet->GetFirstSelectedForm() : nullptr;
-        UAMovePerformer* move = form ? prv_NewestMoveAction() : nullptr;
+        EditRecorder::OpenMove* move = form && _gesture ? _gesture->GetMove() : nullptr;
         // Performers dragged onto a form join it wherever they are let go on its drawing, however
         // small its dots are on the screen.
         const wxPoint moved = event.GetPosition() - _pressPoint;
@@ -782,7 +815,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
             form = prv_FormUnderMouse(event);
             if (form) {
                 form->SnapToDots(p, _performers->GetSelection(false)->GetCount());
-                move = prv_NewestMoveAction();
+                move = _gesture ? _gesture->GetMove() : nullptr;
             }
         }
         if (form) {
@@ -790,6 +823,8 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
             joined = true;
         }
     }
+    // The move is whole now; it goes on the undo list before anything the drag's end records.
+    prv_CompleteGesture();
     if (_pickName == cdz::kPickPassPerformers) {
         _performers->EndMouseInput();
     } else if (_pickName == cdz::kPickPassTool) {
@@ -803,18 +838,23 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         _performers->GetSelection(false) != nullptr) {
         const auto* formTool = dynamic_cast<ToolForm*>(_tools->GetActiveTool());
         if (formTool == nullptr || !formTool->IsPlacing()) {
-            _performers->RecordSelectionMove();
-            prv_PutSelectionOnForm(forms->back(), prv_NewestMoveAction());
+            std::unique_ptr<EditRecorder::OpenMove> move = _performers->BeginSelectionMove();
+            prv_PutSelectionOnForm(forms->back(), move.get());
+            if (move) {
+                move->Commit();
+            }
         }
     }
     const PerformerGroup* selection = _performers->GetSelection(true);
     _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));
+    // The gesture may have changed the selection or the positions.
+    _performers->RefreshLargestStep();
     _sets->RefreshTimeline();
     _tools->UpdateToolDisplay();
     display();
 }
 
-void GL_Window::prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, UAMovePerformer* move) {
+void GL_Window::prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, EditRecorder::OpenMove* move) {
     PerformerGroup* selection = _performers->GetSelection(false);
     if (!form || selection == nullptr) {
         return;
@@ -853,20 +893,6 @@ std::shared_ptr<Form> GL_Window::prv_FormUnderMouse(const wxMouseEvent& event) {
         record += 3 + record[0];
     }
     return nullptr;
-}
-
-UAMovePerformer* GL_Window::prv_NewestMoveAction() {
-    UndoSingleton* undo = UndoSingleton::Instance();
-    if (!undo->CanUndo()) {
-        wxLogError("GL_Window::mouseUp undo list is empty");
-        return nullptr;
-    }
-    UndoAction* last = undo->GetUndoAction(undo->GetUndoCount() - 1);
-    if (last == nullptr) {
-        wxLogError("GL_Window::mouseUp Last undo is NULL");
-        return nullptr;
-    }
-    return last->GetTypeName() == "UAMovePerformer" ? dynamic_cast<UAMovePerformer*>(last) : nullptr;
 }
 
 void GL_Window::rightMouseDown(wxMouseEvent& event) {

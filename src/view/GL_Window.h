@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/FieldDrawOptions.h"
 #include "foundation/VECTOR3.h"
 #include "models/Camera.h"
+#include "view/CanvasGesture.h"
 #include "view/FieldFrameCache.h"
 
 #include <wx/glcanvas.h>
@@ -11,11 +13,11 @@
 class Gui;
 class GLBitmapFont;
 class DrillSetListSingleton;
+class FieldView;
 class Form;
 class PanelMain;
 class PerformerListSingleton;
 class ToolSingleton;
-class UAMovePerformer;
 class wxMenu;
 
 // The OpenGL canvas of the main panel: owns the program's one GL context and
@@ -29,6 +31,9 @@ public:
 
     // The pixel format the main panel creates the canvas with.
     static wxGLAttributes DefaultAttributes();
+    // What a frame shows in a tool mode while keys are held: S hides the performers, A the
+    // expand boxes, Z the rotate handles.
+    static FieldDrawOptions FrameDrawOptions(const FieldView& keys, int toolMode);
 
     void InitGL();
     bool SetCurrentContext();
@@ -79,15 +84,17 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
 
     void prv_RunDrawingCallbacks();
+    // Hands the lists what the next drawing (a frame or a picking pass) shows.
+    void prv_HandDrawOptions();
     // Focus, capture and the camera's drag start, for a right or middle press.
     void prv_StartCameraDrag(const wxMouseEvent& event);
     bool prv_CanTakeMouse() const;
-    // The newest undo step when it is a performer move (the one a drag recorded at its press).
-    UAMovePerformer* prv_NewestMoveAction();
+    // Commits the move of the gesture under way, if any, and lets go of the gesture.
+    void prv_CompleteGesture();
     // The form of the current subset drawn under the mouse (its line, outline or dots), or none.
     std::shared_ptr<Form> prv_FormUnderMouse(const wxMouseEvent& event);
-    // The selected performers join the form; the move step given takes the form's change too.
-    void prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, UAMovePerformer* move);
+    // The selected performers join the form; the open move given takes the form's change too.
+    void prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, EditRecorder::OpenMove* move);
 
     Gui* _gui;
     Camera _camera;
@@ -105,6 +112,8 @@ private:
     // What the last left press found: its window point and how many forms the current subset held.
     wxPoint _pressPoint;
     size_t _formsAtPress = 0;
+    // The press-to-release gesture that may move the selection, from its press to its release.
+    std::unique_ptr<CanvasGesture> _gesture;
     unsigned long _frameCount = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -26,7 +26,7 @@ protected:
         UndoSingleton::DeleteInstance();
         PerformerFixture::TearDown();
     }
-    void Click(std::vector<int> names) { list->ProcessMouseHits(int(names.size()), names.data()); }
+    bool Click(std::vector<int> names) { return list->ProcessMouseHits(int(names.size()), names.data()); }
     // A drag step to the field point, with the point as the list's current mouse point.
     void DragTo(float x, float y) {
         list->SetSelectRectEnd(VECTOR3(x, y, 0));
@@ -47,10 +47,11 @@ TEST_F(PerformerMouse, APlainClickSelectsOneAndADragMovesTheWholeSelection) {
     Click({200, 1});
     EXPECT_TRUE(Selected(0) && Selected(1));
     view.modifiers = 0;
-    // A click on a selected performer keeps the selection, so the drag moves both.
-    Click({200, 1});
+    // A click on a selected performer keeps the selection, so the drag moves both. The list
+    // only says a drag may follow: whoever holds the gesture records the move.
+    EXPECT_TRUE(Click({200, 1}));
     EXPECT_TRUE(Selected(0) && Selected(1));
-    EXPECT_GE(UndoSingleton::Instance()->GetUndoCount(), 1);
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
     DragTo(1.5f, 2.0f);
     ExpectPoint(performers[1]->GetPosition(), VECTOR3(1.5f, 2, 0));
     ExpectPoint(performers[0]->GetPosition(), VECTOR3(0.5f, 2, 0));
@@ -121,7 +122,7 @@ TEST_F(PerformerMouse, AClickedPathOpensThePathsToolOrIsLeftWithAWarning) {
     performers[1]->SetFieldPosition(VECTOR3(1, 2, 0), 2, 0);
     tools.refuseTools = true;
     cdz::test::LogCapture log;
-    Click({320, 1, 0});
+    EXPECT_FALSE(Click({320, 1, 0}));
     EXPECT_TRUE(log.Contains("PLS::ProcessMouseHits:Next_Path - Opening PathMode tool failed."));
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
     tools.refuseTools = false;
@@ -130,6 +131,28 @@ TEST_F(PerformerMouse, AClickedPathOpensThePathsToolOrIsLeftWithAWarning) {
     EXPECT_EQ(tools.pathsPerformer, performers[1]->GetName());
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
     EXPECT_NE(dynamic_cast<UAChangePath*>(UndoSingleton::Instance()->GetUndoAction(0)), nullptr);
+}
+
+// A move opened for a drag is on the undo list only once committed, and then once, whole:
+// its undo puts back the positions of the moment it was opened.
+TEST_F(PerformerMouse, AnOpenedMoveIsRecordedOnlyByItsCommit) {
+    EXPECT_EQ(list->BeginSelectionMove(), nullptr);
+    EXPECT_TRUE(Click({200, 0}));
+    std::unique_ptr<EditRecorder::OpenMove> move = list->BeginSelectionMove();
+    ASSERT_NE(move, nullptr);
+    DragTo(3, 1);
+    ExpectPoint(performers[0]->GetPosition(), VECTOR3(3, 1, 0));
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
+    move->Commit();
+    move->Commit();
+    list->EndMouseInput();
+    ASSERT_EQ(UndoSingleton::Instance()->GetUndoCount(), 1);
+    EXPECT_EQ(UndoSingleton::Instance()->GetLatestActionType(), "UAMovePerformer");
+    UndoSingleton::Instance()->Undo();
+    EXPECT_EQ(performers[0]->GetPositionAt(1, 0), VECTOR3(0, 0, 0));
+    // Dropped without a commit, a move leaves nothing behind.
+    list->BeginSelectionMove().reset();
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), 0);
 }
 
 TEST_F(PerformerMouse, HoveringWithShiftAndTheButtonPaintsASelection) {

@@ -346,7 +346,7 @@ TEST_F(CanvasMouse, PerformersLetGoOverASelectedFormJoinItAndTheMouseIsReadOut) 
     EXPECT_EQ(_right->GetFormName(1, 0), "");
 }
 
-// A drag of a selected performer, recorded by the press and completed by the release:
+// A drag of a selected performer, opened by the press and recorded whole by the release:
 // one undo step gives back the saved drill of before, its redo the one of after.
 struct DragCase {
     const char* name;
@@ -370,6 +370,7 @@ TEST_P(CanvasDragUndo, UndoPutsTheDraggedPerformerBackAndRedoMovesItAgain) {
     Press(-2.05f, 0.05f);
     DragTo(-1, -1);
     DragTo(c.to[0], c.to[1]);
+    EXPECT_EQ(undo->GetUndoCount(), 0) << "nothing is recorded before the release";
     Release(c.to[0], c.to[1]);
     EXPECT_EQ(_left->GetFormName(1, 0), c.formAfter);
     EXPECT_NEAR(_left->GetPositionAt(1, 0)[0], c.to[0], 0.05f);
@@ -395,6 +396,38 @@ INSTANTIATE_TEST_SUITE_P(Drops, CanvasDragUndo,
                                            DragCase{"OntoAFormDot", VECTOR2(0, -2), "Form 0 Set 1 Subset 0"}),
                          [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
+// The capture lost half-way through a drag ends the gesture: what it moved is one whole step,
+// and a release that still comes records nothing more.
+TEST_F(CanvasMouse, ADragWhoseCaptureIsLostLeavesOneCompleteStep) {
+    _list->SelectPerformer(_left->GetName(), true);
+    _list->UpdateSelectionBounds(true, true);
+    _canvas->display();
+    const std::string before = Bytes();
+    UndoSingleton* undo = UndoSingleton::GetInstance();
+
+    Press(-2.05f, 0.05f);
+    DragTo(0, 1.5f);
+    wxMouseCaptureLostEvent lost(_canvas->GetId());
+    lost.SetEventObject(_canvas);
+    _canvas->GetEventHandler()->ProcessEvent(lost);
+    ASSERT_EQ(undo->GetUndoCount(), 1);
+    EXPECT_EQ(undo->GetLatestActionType(), "UAMovePerformer");
+    Release(0, 1.5f);
+    EXPECT_EQ(undo->GetUndoCount(), 1);
+    const std::string after = Bytes();
+    ASSERT_NE(after, before);
+
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == before) << "undo";
+    undo->Redo();
+    EXPECT_TRUE(Bytes() == after) << "redo";
+    // The next drag is a step of its own.
+    Press(0, 1.5f);
+    DragTo(1, 1.5f);
+    Release(1, 1.5f);
+    EXPECT_EQ(undo->GetUndoCount(), 2);
+}
+
 TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
     _list->SelectPerformer(_left->GetName(), true);
     _canvas->display();
@@ -402,7 +435,7 @@ TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
     Press(-2.05f, 0.05f);
     Release(-2.05f, 0.05f);
     EXPECT_TRUE(Bytes() == before);
-    // The press records the move before it can know whether a drag follows; that step changes nothing.
+    // The gesture records its move whether or not a drag followed; that step changes nothing.
     UndoSingleton::GetInstance()->Undo();
     EXPECT_TRUE(Bytes() == before) << "undo";
     UndoSingleton::GetInstance()->Redo();

@@ -45,7 +45,9 @@ protected:
             wx, wy, [] { glOrtho(kFormPickLow, kFormPickHigh, kFormPickLow, kFormPickHigh, -1.0, 1.0); },
             [] {
                 glPushName(Form::PICK_FORM);
-                DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->DrawForms(GL_SELECT);
+                FieldDrawOptions formMode;
+                formMode.toolMode = cdz::kToolModeForms;
+                DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->DrawForms(GL_SELECT, formMode);
                 glPopName();
             });
     }

@@ -2,13 +2,16 @@
 #include "support/FakeWindowSide.h"
 #include "support/LogCapture.h"
 #include "foundation/DisplaySettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "models/Camera.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
+#include "performers/PerformerGroup.h"
 #include "performers/PerformerTestSupport.h"
 #include "tools/ToolSingleton.h"
+#include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/SpriteBatch.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 // The performers drawn and picked in a real GL window: field units -2..4 fill
 // 300 pixels, so a field point (x, y) is the pixel (100 + 50x, 100 + 50y).
@@ -153,17 +157,75 @@ TEST_F(PerformerDrawing, PathsIntoTheSubsetShowTheLongestStepInRed) {
     auto longStep = Add(0, 2.01f);
     shortStep->SetFieldPosition(VECTOR3(1, 0.01f, 0), 2, 0);
     longStep->SetFieldPosition(VECTOR3(3, 2.01f, 0), 2, 0);
+    cdz::test::RecordingDrillListener readouts;
     dls->SetCurrentSetAndCount(2, 0);
     GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowPathColours(false);
-    cdz::test::RecordingDrillListener readouts;
+    // The read-out follows the position, not the frames.
+    // Steps in field units per count: 3 units and 1 unit over 8 counts.
+    const auto largest = [](float step) {
+        return wxString("Largest Step: ") + PerformerListSingleton::GetStepSizeText(step);
+    };
+    EXPECT_EQ(readouts.readouts[DrillListener::Readout::LargestStep], largest(3.0f / 8));
+    readouts.readouts.clear();
     Frame([this] { list->DrawPaths(GL_RENDER, 2, 0, true); });
     EXPECT_TRUE(Near(ColourAt(1.5f, 2.01f), {230, 0, 0}));
     EXPECT_TRUE(Near(ColourAt(0.5f, 0.01f), {179, 179, 204}));
-    EXPECT_TRUE(readouts.readouts.count(DrillListener::Readout::LargestStep));
+    EXPECT_FALSE(readouts.readouts.count(DrillListener::Readout::LargestStep));
     // Step colours: 3 units over 8 counts is the top of the scale.
     GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowPathColours(true);
     Frame([this] { list->DrawPaths(GL_RENDER, 2, 0, true); });
     EXPECT_TRUE(Near(ColourAt(1.5f, 2.01f), {255, 0, 77}));
+    // A selection shows its own largest step as soon as it is made.
+    PerformerGroup shortOnly("short", false, false);
+    shortOnly.Add(shortStep);
+    list->SelectGroup(&shortOnly, true);
+    EXPECT_EQ(readouts.readouts[DrillListener::Readout::LargestStep], largest(1.0f / 8));
+}
+
+// The keys the canvas reads once per frame reach the drawing through its options: S held
+// hides the performers (their picking too), A the expand box and Z the rotate handle.
+TEST_F(PerformerDrawing, KeysHeldHideWhatTheyCoverThroughTheDrawOptions) {
+    struct HeldKeys : FieldView {
+        bool IsKeyDown(int key) const override { return keys.count(key) != 0; }
+        std::set<int> keys;
+    } held;
+    Build({{8}});
+    auto first = Add(0, 0);
+    first->SetMarkerColour(wxColour(255, 0, 0));
+    auto second = Add(2, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+
+    held.keys = {'S'};
+    FieldDrawOptions options = GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers);
+    EXPECT_TRUE(options.hidePerformers);
+    EXPECT_FALSE(options.hideExpandWidget || options.hideRotateWidget);
+    list->SetDrawOptions(options);
+    DrawPerformers();
+    EXPECT_TRUE(Near(ColourAt(0, 0), {0, 0, 0}));
+    EXPECT_FALSE(Contains(PickAt(0, 0), {204, 200, 0}));
+    held.keys.clear();
+    list->SetDrawOptions(GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers));
+    DrawPerformers();
+    EXPECT_TRUE(Near(ColourAt(0, 0), {255, 0, 0}));
+    EXPECT_TRUE(Contains(PickAt(0, 0), {204, 200, 0}));
+
+    list->SelectPerformer(first->GetName(), true);
+    list->SelectPerformer(second->GetName(), false);
+    list->UpdateSelectionBounds(true, true);
+    ASSERT_TRUE(Contains(PickAt(2, 0), {204, 909, 906}));
+    ASSERT_TRUE(Contains(PickAt(1, 0), {204, 902, 903}));
+    held.keys = {'A', 'Z'};
+    list->SetDrawOptions(GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers));
+    EXPECT_FALSE(Contains(PickAt(2, 0), {204, 909, 906}));
+    EXPECT_FALSE(Contains(PickAt(1, 0), {204, 902, 903}));
+
+    held.keys.clear();
+    list->SetDrawOptions(GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers));
+    EXPECT_TRUE(Contains(PickAt(2, 0), {204, 909, 906}));
+    // In another tool mode the selection's handles are not drawn at all.
+    list->SetDrawOptions(GL_Window::FrameDrawOptions(held, cdz::kToolModeForms));
+    EXPECT_FALSE(Contains(PickAt(2, 0), {204, 909, 906}));
+    list->SetDrawOptions(FieldDrawOptions());
 }
 
 TEST_F(PerformerDrawing, LabelsHangOnALeaderAlongTheirOwnVectorAndOnlyWhenShown) {

@@ -131,7 +131,9 @@ void ToolRotatePath::Draw(unsigned int renderMode) {
             move->Draw(renderMode, false);
         }
     }
-    _rotateWidget.Draw(renderMode, true);
+    if (!PerformerListSingleton::GetInstance()->GetDrawOptions().hideRotateWidget) {
+        _rotateWidget.Draw(renderMode, true);
+    }
     glPopName();
 }
 

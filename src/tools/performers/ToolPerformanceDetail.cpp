@@ -167,7 +167,9 @@ void ToolPerformanceDetail::Draw(unsigned int renderMode) {
     }
     Painter& painter = Painter::Get();
     painter.PushName(820);
-    _rotateWidget.Draw(renderMode, true);
+    if (!list->GetDrawOptions().hideRotateWidget) {
+        _rotateWidget.Draw(renderMode, true);
+    }
     painter.PopName();
 }
 

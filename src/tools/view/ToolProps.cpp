@@ -159,7 +159,9 @@ void ToolProps::Draw(unsigned int renderMode) {
                     }
                     if (j == _propsPanel->GetCurrentPart()) {
                         glPushName(WidgetRotate::PICK_WIDGET);
-                        _partWidget.Draw(renderMode, true);
+                        if (!PerformerListSingleton::GetInstance()->GetDrawOptions().hideRotateWidget) {
+                            _partWidget.Draw(renderMode, true);
+                        }
                         glPopName();
                         part->Draw3D(renderMode, true, kHighlight, 3.0f);
                     } else {
