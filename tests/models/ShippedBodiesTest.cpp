@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The bodies installed with the program (the tests run in the program folder).
@@ -196,7 +198,7 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
 }
 
 // Performers seen small are drawn with coarser copies of the body halves, hats,
-// plumes and equipment: each copy has its mesh's regions in the same order (so
+// plumes, the uniform's parts and equipment: each copy has its mesh's regions in the same order (so
 // uniforms, drum sets and flags colour it alike) with far fewer triangles, and
 // every instance carries them, for the equipment it is given too.
 TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles) {
@@ -205,9 +207,10 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
     for (const wxString& folder : {wxString("Male01"), wxString("Female")}) {
         wxArrayString files;
         wxDir::GetAllFiles("data/" + folder, &files, "*_far_mesh.xmf", wxDIR_FILES);
-        // Two halves, five hats, ten plumes; the male's 25 instruments and the left cymbal,
-        // the female's saber, rifle and flag up and down.
-        EXPECT_GE(files.size(), folder == "Male01" ? 43u : 21u) << folder;
+        // Two halves, five hats, ten plumes, six parts (collar, sashes, shoulder wings,
+        // gauntlets); the male's 25 instruments and the left cymbal, the female's saber,
+        // rifle and flag up and down.
+        EXPECT_GE(files.size(), folder == "Male01" ? 49u : 27u) << folder;
         for (const wxString& far : files) {
             wxString stem;
             ASSERT_TRUE(far.EndsWith("_far_mesh.xmf", &stem));
@@ -229,7 +232,7 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
             ++copies;
         }
     }
-    EXPECT_GE(copies, 64);
+    EXPECT_GE(copies, 76);
 
     ModelControl control;
     control.NewModelInstance(PerformerModels::kMaleModelName);
@@ -271,5 +274,35 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
         }
         const int others = top->GetTriangleCount() - top->GetTriangleCount(true) - copiesSaving;
         EXPECT_EQ(others, bodySaving.emplace(model, others).first->second) << name;
+    }
+    // So is every accessory a default uniform puts on, with the same measure.
+    for (const auto& [model, folder] : {std::pair(male, wxString("Male01")), std::pair(female, wxString("Female"))}) {
+        ModelGroup* group = control.GetModelGroup(model);
+        wxArrayString files;
+        wxDir::GetAllFiles("Uniforms/" + model, &files, "*.uni", wxDIR_FILES);
+        std::map<int, wxString> othersByUniform;
+        for (const wxString& file : files) {
+            std::unique_ptr<Uniform> loaded = group->LoadUniform(wxFileName(file));
+            ASSERT_TRUE(loaded) << file;
+            Uniform* uniform = group->GetUniform(loaded->GetName());
+            if (uniform == nullptr) {
+                uniform = group->AddActiveUniform(std::move(loaded));
+            }
+            ASSERT_NE(uniform, nullptr) << file;
+            group->SetUniform(0, uniform);
+            CallyModel* top = group->GetInstance(0)->GetTop();
+            int copiesSaving = 0;
+            for (const wxString& mesh : uniform->GetAccessories()) {
+                wxString stem;
+                ASSERT_TRUE(mesh.EndsWith("_mesh.xmf", &stem)) << file << " " << mesh;
+                stem = "data/" + folder + "/" + stem;
+                ASSERT_EQ(saving.count(stem), 1u) << file << " " << stem;
+                copiesSaving += saving[stem];
+            }
+            const int others = top->GetTriangleCount() - top->GetTriangleCount(true) - copiesSaving;
+            othersByUniform.emplace(others, file);
+        }
+        EXPECT_GE(files.size(), 5u) << model;
+        EXPECT_EQ(othersByUniform.size(), 1u) << model << ": " << othersByUniform.rbegin()->second;
     }
 }
