@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -194,6 +195,65 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
                 EXPECT_TRUE(worn->HasMaterial(part->_id)) << file << " " << mesh;
             }
         }
+    }
+}
+
+namespace {
+// Where every bone of the body's skeleton stands now.
+std::vector<float> SkeletonPose(CallyModel* model) {
+    std::vector<float> pose;
+    for (CalBone* bone : model->getCalModel()->getSkeleton()->getVectorBone()) {
+        const CalVector& at = bone->getTranslationAbsolute();
+        const CalQuaternion& turn = bone->getRotationAbsolute();
+        pose.insert(pose.end(), {at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w});
+    }
+    return pose;
+}
+}  // namespace
+
+// An update without time poses the skeleton again only after a change of what
+// plays: after each change the body stands as a full update of its Cal3D model
+// poses it, and with nothing changed it stays as it stands.
+TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays) {
+    ModelControl control;
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    control.NewModelInstance(male);
+    control.NewModelInstance(female);
+    control.LoadBodies();
+    const struct {
+        wxString model;
+        const char* what;
+        std::function<void(ModelControl&)> change;
+    } changes[] = {
+        {male, "a forward step's mix", [](ModelControl& c) { c.SetLowerBodyBlend(1612, 0.5f, 0.0f, 0.0f); }},
+        {male, "the animations' time", [](ModelControl& c) { c.SetAnimationTime(0.37f); }},
+        {male, "the playing pose", [](ModelControl& c) { c.SetUpperBodyPose(1711, 0.0f); }},
+        {male, "other equipment", [](ModelControl& c) { c.SetEquipment("tenorDrums"); }},
+        {male, "nothing carried", [](ModelControl& c) { c.SetEquipment("None"); }},
+        {male, "a lower-body animation", [](ModelControl& c) { c.SetAnimationLower("Kneel", 0.0f); }},
+        {male, "the marching cycles again", [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.8f, 0.0f, 0.0f); }},
+        {female, "other equipment", [](ModelControl& c) { c.SetEquipment("Rifle"); }},
+        {female, "a lower-body animation", [](ModelControl& c) { c.SetAnimationLower("Lunge", 0.0f); }},
+    };
+    for (const auto& [model, what, change] : changes) {
+        control.SetCurrentModel(model, 0);
+        control.UpdateModelAnimation(0.1, 15);
+        ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
+        ASSERT_TRUE(instance && instance->GetTop()) << model;
+        CallyModel* top = instance->GetTop();
+        CallyModel* bottom = instance->GetBottom();
+        auto pose = [&] { return std::make_pair(SkeletonPose(top), SkeletonPose(bottom)); };
+        const auto before = pose();
+        control.UpdateModelAnimation(0.0, 15);
+        EXPECT_EQ(pose(), before) << model << ", nothing changed before " << what;
+        change(control);
+        control.UpdateModelAnimation(0.0, 15);
+        const auto posed = pose();
+        EXPECT_NE(posed, before) << model << ": " << what;
+        top->getCalModel()->update(0.0f);
+        bottom->getCalModel()->update(0.0f);
+        EXPECT_EQ(pose(), posed) << model << ": " << what;
     }
 }
 
