@@ -48,9 +48,13 @@ public:
         ready = group != nullptr && group->GetUniform("Crimson") != nullptr;
     }
 
+    // One measured frame of the 3D view at a count. Callgrind can count these frames
+    // alone: --toggle-collect='*UniformChangeBand::Frame*'.
+    [[gnu::noinline]] void Frame(int count) { Show(count); }
+
     // One frame of the 3D view at a count (one step of the set list, which steps the
     // performers), the bodies advanced by a frame's time.
-    void Frame(int count) {
+    [[gnu::noinline]] void Show(int count) {
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, count);
         Update(1.0 / 30.0);
         canvas->display();
@@ -83,13 +87,15 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
     }
     UniformChangeBand::ReportDrawCounts(state);
     // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
-    gBand->Frame(8);
+    gBand->Show(8);
     state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
 }
 BENCHMARK(BM_UniformChangeFrame358)->Unit(benchmark::kMillisecond);
 
 // The same frames across counts where nothing changes.
 void BM_NoChangeFrame358(benchmark::State& state) {
+    // Whatever ran before, the first measured frame changes nothing either.
+    gBand->Show(6);
     CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {
@@ -102,6 +108,8 @@ BENCHMARK(BM_NoChangeFrame358)->Unit(benchmark::kMillisecond);
 // The same frames after the change, where every body already wears "Crimson": what
 // a crossing frame costs beyond these is the change, not the uniform changed to.
 void BM_ChangedUniformFrame358(benchmark::State& state) {
+    // The change is made before the measured frames, whatever ran before.
+    gBand->Show(10);
     CallyModel::Counts() = {};
     int frame = 0;
     for (auto _ : state) {

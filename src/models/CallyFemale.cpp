@@ -11,17 +11,17 @@ void CallyFemale::PlayAction(int animationId, float fade) {
     _currentAction = animationId;
     if (animationId >= 0 && animationId < _coreModel->getCoreAnimationCount()) {
         // Locked at its end, so that the body keeps the action's last pose.
-        _calModel->getMixer()->executeAction(animationId, fade, 0.0f, 1.0f, true);
+        GetMixer()->executeAction(animationId, fade, 0.0f, 1.0f, true);
     }
 }
 
 void CallyFemale::SetCycle(int animationId, float /*unused*/) {
     if (_currentAction >= 0 && _currentAction < _coreModel->getCoreAnimationCount()) {
-        _calModel->getMixer()->clearCycle(_currentAction, 0.0f);
+        GetMixer()->clearCycle(_currentAction, 0.0f);
     }
     _currentAction = animationId;
     if (animationId >= 0 && animationId < _coreModel->getCoreAnimationCount()) {
-        _calModel->getMixer()->blendCycle(animationId, 0.5f, 0.0f);
+        GetMixer()->blendCycle(animationId, 0.5f, 0.0f);
     }
 }
 

@@ -10,6 +10,13 @@ void CallyMale::SetEquipment(const wxString& name, int materialId) {
     if (name == _equipment) {
         return;
     }
+    const bool nothing = name.empty() || name == "None";
+    // Carrying nothing is kept as no name: asked for nothing again while the pose it
+    // left still plays, the body stands as it would be put (and its mixer is left alone).
+    if (nothing && _carriesNothing && _upperCycle == _animationIds[0]) {
+        return;
+    }
+    _carriesNothing = nothing;
     for (int slot = 0; slot < 3; ++slot) {
         prv_ClearSlotCycle(slot, 0.0f);
     }
@@ -19,7 +26,7 @@ void CallyMale::SetEquipment(const wxString& name, int materialId) {
             _calModel->detachMesh(_coreModel->getCoreMeshId("cymbalLeft18_mesh.xmf"));
         }
     }
-    if (name.empty() || name == "None") {
+    if (nothing) {
         _equipment.clear();
         _animationIds[0] = _animationIds[1] = _animationIds[2] = 0;
     } else {
@@ -48,7 +55,10 @@ void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
     for (int slot = 0; slot < 3; ++slot) {
         prv_ClearSlotCycle(slot, 0.0f);
     }
+    _upperCycle = -1;
     if (poseId >= 1710 && poseId <= 1712) {
         prv_BlendSlot(poseId - 1710, 1.0f, 0.0f);
+        const int id = GetAnimationId(poseId - 1710);
+        _upperCycle = id >= 0 && id < _coreModel->getCoreAnimationCount() ? id : -1;
     }
 }

@@ -10,4 +10,8 @@ public:
 
     void SetEquipment(const wxString& name, int materialId) override;
     void SetMotionBlendUpper(int poseId, float unused) override;
+
+private:
+    bool _carriesNothing = false;  // "None" was put on last
+    int _upperCycle = -2;          // the animation the upper-body pose left playing (-1 none, -2 not yet posed)
 };

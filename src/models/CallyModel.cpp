@@ -713,9 +713,28 @@ float CallyModel::GetProjectedBodyHeight() {
     return 0.6f * unit * std::fabs(projection[5]) / w * 0.5f * float(viewport[3]);
 }
 
-void CallyModel::update(double elapsedSeconds) { _calModel->update(static_cast<float>(elapsedSeconds)); }
+void CallyModel::update(double elapsedSeconds) {
+    const float seconds = static_cast<float>(elapsedSeconds);
+    if (seconds == 0.0f && _posed) {
+        // The mixer wraps its time into the cycles' length before it learns the length of
+        // the cycles playing now: a time past that length still moves the pose.
+        CalMixer* mixer = _calModel->getMixer();
+        const float time = mixer->getAnimationTime();
+        const float length = mixer->getAnimationDuration();
+        if (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length) {
+            return;
+        }
+    }
+    _calModel->update(seconds);
+    _posed = true;
+}
 
-void CallyModel::SetAnimationTime(float time) { _calModel->getMixer()->setAnimationTime(time); }
+CalMixer* CallyModel::GetMixer() {
+    _posed = false;
+    return _calModel->getMixer();
+}
+
+void CallyModel::SetAnimationTime(float time) { GetMixer()->setAnimationTime(time); }
 
 void CallyModel::StopAction(float fade) {
     if (_currentAction < 0) {
@@ -723,7 +742,7 @@ void CallyModel::StopAction(float fade) {
     }
     const int id = _currentAction;
     _currentAction = -1;
-    CalMixer* mixer = _calModel->getMixer();
+    CalMixer* mixer = GetMixer();
     mixer->removeAction(id);
     if (fade > 0.0f) {
         // Only the last fade seconds of the animation play while it fades out.
@@ -742,7 +761,7 @@ void CallyModel::StopAction(float fade) {
 }
 
 void CallyModel::ExecuteAction(int animationId) {
-    _calModel->getMixer()->executeAction(animationId, 0.1f, 0.1f, 1.0f, false);
+    GetMixer()->executeAction(animationId, 0.1f, 0.1f, 1.0f, false);
 }
 
 void CallyModel::SetSubmeshMaterial(int meshId, int submeshIndex, int materialId) {
@@ -775,14 +794,14 @@ void CallyModel::SetSubmeshMaterialSet(int meshId, int submeshIndex, int materia
 void CallyModel::prv_ClearSlotCycle(int slot, float fade) {
     const int id = GetAnimationId(slot);
     if (id >= 0 && id < _coreModel->getCoreAnimationCount()) {
-        _calModel->getMixer()->clearCycle(id, fade);
+        GetMixer()->clearCycle(id, fade);
     }
 }
 
 void CallyModel::prv_BlendSlot(int slot, float weight, float fade) {
     const int id = GetAnimationId(slot);
     if (id >= 0 && id < _coreModel->getCoreAnimationCount()) {
-        _calModel->getMixer()->blendCycle(id, weight, fade);
+        GetMixer()->blendCycle(id, weight, fade);
     }
 }
 

@@ -8,6 +8,7 @@
 class CalCoreMesh;
 class CalCoreModel;
 class CalMesh;
+class CalMixer;
 class CalModel;
 
 // One animated Cal3D model made from a core model, with its animation table and
@@ -31,8 +32,14 @@ public:
     void render(bool lit);
     // Draws with the full body (false) or the far body, when there is one (true).
     void render(bool lit, bool far);
+    // Advances the animations by the given time and poses the skeleton. With no time
+    // elapsed and nothing changed in the mixer since the last update, the skeleton
+    // already stands as an update would pose it, and it is left so.
     void update(double elapsedSeconds);
     void SetAnimationTime(float time);
+    // For changing what plays: whoever changes the mixer takes it here, so that the
+    // next update poses the skeleton again (through getCalModel() only read it).
+    CalMixer* GetMixer();
     CalModel* getCalModel() const { return _calModel; }
     CalCoreModel* GetCoreModel() const { return _coreModel; }
     void StopAction(float fade);
@@ -104,6 +111,8 @@ protected:
     wxString _equipment;
     CalCoreModel* _coreModel = nullptr;
     int _cullMeshCount = 0;
+    // The skeleton stands as the last update posed it: the mixer has not changed since.
+    bool _posed = false;
     // The far copy of an attached mesh, or null; made on first use.
     CalMesh* prv_FarMesh(CalMesh* mesh);
     struct FarMesh {

@@ -463,8 +463,8 @@ void ModelControl::UpdateModelAnimation(double timeStep, int part) {
 void ModelControl::SetAnimationTimeFactor(float factor) {
     ModelSetInstance* instance = GetCurrentInstance();
     if (instance != nullptr && instance->GetTop() != nullptr) {
-        instance->GetTop()->getCalModel()->getMixer()->setTimeFactor(factor);
-        instance->GetBottom()->getCalModel()->getMixer()->setTimeFactor(factor);
+        instance->GetTop()->GetMixer()->setTimeFactor(factor);
+        instance->GetBottom()->GetMixer()->setTimeFactor(factor);
     }
 }
 

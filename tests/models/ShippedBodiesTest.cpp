@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The bodies installed with the program (the tests run in the program folder).
@@ -195,8 +198,67 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
     }
 }
 
+namespace {
+// Where every bone of the body's skeleton stands now.
+std::vector<float> SkeletonPose(CallyModel* model) {
+    std::vector<float> pose;
+    for (CalBone* bone : model->getCalModel()->getSkeleton()->getVectorBone()) {
+        const CalVector& at = bone->getTranslationAbsolute();
+        const CalQuaternion& turn = bone->getRotationAbsolute();
+        pose.insert(pose.end(), {at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w});
+    }
+    return pose;
+}
+}  // namespace
+
+// An update without time poses the skeleton again only after a change of what
+// plays: after each change the body stands as a full update of its Cal3D model
+// poses it, and with nothing changed it stays as it stands.
+TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays) {
+    ModelControl control;
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    control.NewModelInstance(male);
+    control.NewModelInstance(female);
+    control.LoadBodies();
+    const struct {
+        wxString model;
+        const char* what;
+        std::function<void(ModelControl&)> change;
+    } changes[] = {
+        {male, "a forward step's mix", [](ModelControl& c) { c.SetLowerBodyBlend(1612, 0.5f, 0.0f, 0.0f); }},
+        {male, "the animations' time", [](ModelControl& c) { c.SetAnimationTime(0.37f); }},
+        {male, "the playing pose", [](ModelControl& c) { c.SetUpperBodyPose(1711, 0.0f); }},
+        {male, "other equipment", [](ModelControl& c) { c.SetEquipment("tenorDrums"); }},
+        {male, "nothing carried", [](ModelControl& c) { c.SetEquipment("None"); }},
+        {male, "a lower-body animation", [](ModelControl& c) { c.SetAnimationLower("Kneel", 0.0f); }},
+        {male, "the marching cycles again", [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.8f, 0.0f, 0.0f); }},
+        {female, "other equipment", [](ModelControl& c) { c.SetEquipment("Rifle"); }},
+        {female, "a lower-body animation", [](ModelControl& c) { c.SetAnimationLower("Lunge", 0.0f); }},
+    };
+    for (const auto& [model, what, change] : changes) {
+        control.SetCurrentModel(model, 0);
+        control.UpdateModelAnimation(0.1, 15);
+        ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
+        ASSERT_TRUE(instance && instance->GetTop()) << model;
+        CallyModel* top = instance->GetTop();
+        CallyModel* bottom = instance->GetBottom();
+        auto pose = [&] { return std::make_pair(SkeletonPose(top), SkeletonPose(bottom)); };
+        const auto before = pose();
+        control.UpdateModelAnimation(0.0, 15);
+        EXPECT_EQ(pose(), before) << model << ", nothing changed before " << what;
+        change(control);
+        control.UpdateModelAnimation(0.0, 15);
+        const auto posed = pose();
+        EXPECT_NE(posed, before) << model << ": " << what;
+        top->getCalModel()->update(0.0f);
+        bottom->getCalModel()->update(0.0f);
+        EXPECT_EQ(pose(), posed) << model << ": " << what;
+    }
+}
+
 // Performers seen small are drawn with coarser copies of the body halves, hats,
-// plumes and equipment: each copy has its mesh's regions in the same order (so
+// plumes, the uniform's parts and equipment: each copy has its mesh's regions in the same order (so
 // uniforms, drum sets and flags colour it alike) with far fewer triangles, and
 // every instance carries them, for the equipment it is given too.
 TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles) {
@@ -205,9 +267,10 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
     for (const wxString& folder : {wxString("Male01"), wxString("Female")}) {
         wxArrayString files;
         wxDir::GetAllFiles("data/" + folder, &files, "*_far_mesh.xmf", wxDIR_FILES);
-        // Two halves, five hats, ten plumes; the male's 25 instruments and the left cymbal,
-        // the female's saber, rifle and flag up and down.
-        EXPECT_GE(files.size(), folder == "Male01" ? 43u : 21u) << folder;
+        // Two halves, five hats, ten plumes, six parts (collar, sashes, shoulder wings,
+        // gauntlets); the male's 25 instruments and the left cymbal, the female's saber,
+        // rifle and flag up and down.
+        EXPECT_GE(files.size(), folder == "Male01" ? 49u : 27u) << folder;
         for (const wxString& far : files) {
             wxString stem;
             ASSERT_TRUE(far.EndsWith("_far_mesh.xmf", &stem));
@@ -229,7 +292,7 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
             ++copies;
         }
     }
-    EXPECT_GE(copies, 64);
+    EXPECT_GE(copies, 76);
 
     ModelControl control;
     control.NewModelInstance(PerformerModels::kMaleModelName);
@@ -271,5 +334,35 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
         }
         const int others = top->GetTriangleCount() - top->GetTriangleCount(true) - copiesSaving;
         EXPECT_EQ(others, bodySaving.emplace(model, others).first->second) << name;
+    }
+    // So is every accessory a default uniform puts on, with the same measure.
+    for (const auto& [model, folder] : {std::pair(male, wxString("Male01")), std::pair(female, wxString("Female"))}) {
+        ModelGroup* group = control.GetModelGroup(model);
+        wxArrayString files;
+        wxDir::GetAllFiles("Uniforms/" + model, &files, "*.uni", wxDIR_FILES);
+        std::map<int, wxString> othersByUniform;
+        for (const wxString& file : files) {
+            std::unique_ptr<Uniform> loaded = group->LoadUniform(wxFileName(file));
+            ASSERT_TRUE(loaded) << file;
+            Uniform* uniform = group->GetUniform(loaded->GetName());
+            if (uniform == nullptr) {
+                uniform = group->AddActiveUniform(std::move(loaded));
+            }
+            ASSERT_NE(uniform, nullptr) << file;
+            group->SetUniform(0, uniform);
+            CallyModel* top = group->GetInstance(0)->GetTop();
+            int copiesSaving = 0;
+            for (const wxString& mesh : uniform->GetAccessories()) {
+                wxString stem;
+                ASSERT_TRUE(mesh.EndsWith("_mesh.xmf", &stem)) << file << " " << mesh;
+                stem = "data/" + folder + "/" + stem;
+                ASSERT_EQ(saving.count(stem), 1u) << file << " " << stem;
+                copiesSaving += saving[stem];
+            }
+            const int others = top->GetTriangleCount() - top->GetTriangleCount(true) - copiesSaving;
+            othersByUniform.emplace(others, file);
+        }
+        EXPECT_GE(files.size(), 5u) << model;
+        EXPECT_EQ(othersByUniform.size(), 1u) << model << ": " << othersByUniform.rbegin()->second;
     }
 }

@@ -1,7 +1,8 @@
 """Writes each body's accessories and equipment with their materials,
-textures, pose animations and parts-file entries. Hats, plumes and the
-equipment also come coarse, as <name>_far_mesh.xmf beside <name>_mesh.xmf: in
-no parts file, the model control finds them by name."""
+textures, pose animations and parts-file entries. Hats, plumes, the uniform's
+parts (collar, sashes, shoulder wings, gauntlets) and the equipment also come
+coarse, as <name>_far_mesh.xmf beside <name>_mesh.xmf: in no parts file, the
+model control finds them by name."""
 from . import guard, hats, instruments, textures as T
 from .mesh import Mesh
 from .bodymodels import shift_mesh, FEMALE_TOP_OFFSET
@@ -25,13 +26,12 @@ def accessories(out, folder, s, d, female):
             mname = hats.mesh_name(name)
             write_mesh("%s/%s" % (mdir, mname), mesh)
             write_material("%s/%s" % (mdir, mname.replace("_mesh.xmf", "_material.xrf")), (230, 230, 230), [tex])
-            if fn is not hats.part:
-                # Hats and plumes also come coarse, for performers seen small (not listed: found by name).
-                far = Mesh([fn(s, d, name, thread, female, far=True)])
-                if female:
-                    shift_mesh(far, FEMALE_TOP_OFFSET)
-                write_mesh("%s/%s" % (mdir, hats.far_mesh_name(name)), far)
-                counts.append((name + " far", far.triangles()))
+            # Each also comes coarse, for performers seen small (not listed: found by name).
+            far = Mesh([fn(s, d, name, thread, female, far=True)])
+            if female:
+                shift_mesh(far, FEMALE_TOP_OFFSET)
+            write_mesh("%s/%s" % (mdir, hats.far_mesh_name(name)), far)
+            counts.append((name + " far", far.triangles()))
             lines += ["", "Name = %s" % name, "Id = %d" % thread, "Accessory = %s" % kind, "Mesh = %s" % mname,
                       "DefaultTexture = %s" % tex]
             counts.append((name, mesh.triangles()))

@@ -20,7 +20,7 @@ def mesh_name(name):
 
 
 def far_mesh_name(name):
-    """The coarser copy drawn for performers seen small (hats and plumes)."""
+    """The coarser copy drawn for performers seen small (hats, plumes and parts)."""
     return name.replace(" ", "") + "_far_mesh.xmf"
 
 
@@ -105,12 +105,12 @@ def plume(s, d, name, thread, female, far=False):
     return sub
 
 
-def part(s, d, name, thread, female):
+def part(s, d, name, thread, female, far=False):
     sub = Sub(thread)
     ch = s["chest"]
     k = 0.9 if female else 1.0
     if name == "Collar":
-        lathe(sub, [(0.0, 6.6 * k), (4.5, 6.2 * k), (4.7, 5.4 * k)], [(ch, 0.6), (s["neck"], 0.4)], segs=14,
+        lathe(sub, [(0.0, 6.6 * k), (4.5, 6.2 * k), (4.7, 5.4 * k)], [(ch, 0.6), (s["neck"], 0.4)], segs=6 if far else 14,
               axis_origin=(0.0, 1.0, d["neck"] - 2.5), group=0)
     elif name.startswith("Sash"):
         side = 1.0 if name.endswith("Left") else -1.0
@@ -124,23 +124,26 @@ def part(s, d, name, thread, female):
             pts.append((x, y, z))
         for i, p in enumerate(pts):
             pts[i] = (p[0], p[1] * (1.05 if p[1] < 0 else 1.0), p[2])
-        tube(sub, pts, 2.2, [(ch, 0.6), (s["spine"], 0.4)], segs=4, cap0=False, cap1=False)
+        if far:
+            pts = pts[::2]
+        tube(sub, pts, 2.2, [(ch, 0.6), (s["spine"], 0.4)], segs=3 if far else 4, cap0=False, cap1=False)
         sub.pos = [(p[0] * 1.0, p[1], p[2]) for p in sub.pos]
     elif name == "Shoulder Wings":
         for side, sx in (("L", 1.0), ("R", -1.0)):
             S = s.rest("upperarm." + side)
             rings = []
-            for i in range(4):
-                t = i / 3
+            steps = 2 if far else 3
+            for i in range(steps + 1):
+                t = i / steps
                 rings.append(Ring(V.add(S, (sx * 1.0, 0.0, 6.5 - 7.0 * t)), (1, 0, 0), (0, 1, 0),
                                   (7.5 + 2.5 * t) * k, (8.0 + 2.0 * t) * k, [(s["upperarm." + side], 0.7), (ch, 0.3)], t))
-            loft(sub, rings, 12, cap0=True, group=len(sub.pos))
+            loft(sub, rings, 6 if far else 12, cap0=True, group=len(sub.pos))
     else:
         long = 12.0 if name.endswith("Drums") else 7.0
         for side in ("L", "R"):
             E, W = s.rest("forearm." + side), s.rest("hand." + side)
             ax = V.norm(V.sub(E, W))
-            lathe(sub, [(0.0, 5.6 * k), (long, 4.9 * k)], [(s["forearm." + side], 1.0)], segs=10,
+            lathe(sub, [(0.0, 5.6 * k), (long, 4.9 * k)], [(s["forearm." + side], 1.0)], segs=5 if far else 10,
                   axis_origin=V.add(W, V.mul(ax, 0.5)), axis=ax, group=len(sub.pos))
     sub.uv = [(0.5 + math.atan2(p[1], p[0]) / (2 * math.pi), (p[2] % 40.0) / 40.0) for p in sub.pos]
     return sub
