@@ -11,11 +11,13 @@
 #include "motion/CountControl.h"
 #include "support/FakeWindowSide.h"
 
+#include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,46 @@ TEST_P(CountEventKinds, CloneCopiesAndOtherKindsAreIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(EightKinds, CountEventKinds, ::testing::ValuesIn(kKindCases),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// Drills hold their events as base pointers: one of each kind and a second of each with
+// propagate off, written as a drill writes them, and every kind's JSON, as this code wrote them.
+TEST(CountEvent, EveryKindWritesTheSameBytesAsBefore) {
+    cdz::test::FakeFieldView view;
+    view.equipment = {{11, "Flag"}, {12, "Snare"}};
+    std::vector<std::unique_ptr<CountEvent>> owned;
+    std::vector<CountEvent*> events;
+    JsonValue json = JsonValue::object();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const KindCase& kind : kKindCases) {
+            owned.emplace_back(kind.make());
+            owned.back()->SetPropagate(pass == 0);
+            events.push_back(owned.back().get());
+            if (pass == 0) {
+                owned.back()->EmitJson(json);
+            }
+        }
+    }
+    std::ostringstream out;
+    {
+        cdz::files::TextOArchive ar(out);
+        ar << events;
+    }
+    EXPECT_EQ(out.str(),
+              "22 serialization::archive 18 0 0 16 0 1 16 CEAngleUpperBody 0 0 21 1.355000000e+02 0 2 1700 1.500000000e+00 "
+              "1 3 16 CEAngleLowerBody 0 0 -4.525000000e+01 1701 1.500000000e+00 1 4 17 CEEquipmentChange 0 0 12 1702 "
+              "1.500000000e+00 1 5 11 CEAnimation 0 1 0 0 11 Horns Up \u00e9 7.500000000e-01 1704 1.500000000e+00 1 "
+              "7 16 CEInstrumentPose 0 2 1712 6 Pop \u00fc 1705 1.500000000e+00 1 8 19 CEMarchingTechnique 0 0 1722 "
+              "1706 1.500000000e+00 1 9 15 CEUniformChange 0 0 15 Winter Coats \u00f6 1707 1.500000000e+00 1 10 18 "
+              "CEEquipmentTexture 0 0 9 Silk Bl\u00e9 1 1708 1.500000000e+00 1 1 21 1.355000000e+02 1700 1.500000000e+00 "
+              "0 3 -4.525000000e+01 1701 1.500000000e+00 0 4 12 1702 1.500000000e+00 0 5 11 Horns Up \u00e9 7.500000000e-01 "
+              "1704 1.500000000e+00 0 7 1712 6 Pop \u00fc 1705 1.500000000e+00 0 8 1722 1706 1.500000000e+00 0 9 15 "
+              "Winter Coats \u00f6 1707 1.500000000e+00 0 10 9 Silk Bl\u00e9 1 1708 1.500000000e+00 0\n");
+    EXPECT_EQ(json.dump(),
+              "{\"angleUpperBody\":{\"delay\":1.5,\"facingType\":\"side2\",\"angle\":135.5},\"angleLowerBody\":{\"delay\":1.5,\"angle\":-45.25},\"equipmentChange\":{\"delay\":1.5,\"equipment\":\"Snare\"},\"animationEvent\":{\"propagate\":true,\"delay\":1.5,\"animationName\":\"Horns "
+              "Up \u00e9\",\"fadeInTime\":0.75},\"equipmentPose\":{\"propagate\":true,\"delay\":1.5,\"poseType\":\"pop\",\"animationName\":\"Pop "
+              "\u00fc\"},\"marchingTechnique\":{\"delay\":1.5,\"style\":\"bicycle\"},\"uniformChange\":{\"delay\":1.5,\"uniform\":\"Winter "
+              "Coats \u00f6\"},\"equipmentTexture\":{\"delay\":1.5,\"eqType\":\"drumset\",\"name\":\"Silk Bl\u00e9\"}}");
+}
 
 TEST(CountEvent, DelayIsWrittenOnlyWhenNotZero) {
     CEAngleLowerBody still(30.0f, 0.0f);
