@@ -96,9 +96,17 @@ double prv_QuarterSteps(double distance, double quarter) {
 // A new field is a whole one (the renderer sets the same values again once it can draw).
 FieldSettings::FieldSettings() { SetDefaults(); }
 
+FieldSettings::BullPenMaker& FieldSettings::prv_BullPenMaker() {
+    static BullPenMaker maker = nullptr;
+    return maker;
+}
+
+void FieldSettings::SetBullPenMaker(BullPenMaker maker) { prv_BullPenMaker() = maker; }
+
 void FieldSettings::SetDefaults() {
     // A new drill's performers start without anyone waiting beside the field.
-    _bullPen = std::make_shared<BullPen>();
+    const BullPenMaker maker = prv_BullPenMaker();
+    _bullPen = maker != nullptr ? maker() : nullptr;
     _canvasName = "NONE";
     _halfWidth = 18.0f;
     _halfDepth = 8.0f;
