@@ -10,6 +10,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,6 +40,13 @@ struct DrillFileBenchDocument {
     }
 };
 
+// Page faults of the process so far: memory the heap maps afresh instead of reusing.
+long DrillFileBenchPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 DrillFileBenchDocument& DrillFileBenchFixture() {
     static DrillFileBenchDocument fixture;
     return fixture;
@@ -61,10 +70,13 @@ void BM_LoadDrill(benchmark::State& state) {
     wxString error;
     long code = 0;
     const long long before = cdz::bench::gAllocations;
+    const long faultsBefore = DrillFileBenchPageFaults();
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(DrillFileBenchPageFaults() - faultsBefore),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadDrill)->Unit(benchmark::kMillisecond);
@@ -94,6 +106,7 @@ void BM_OpenDrillToFirstCount(benchmark::State& state) {
     wxString error;
     long code = 0;
     const long long before = cdz::bench::gAllocations;
+    const long faultsBefore = DrillFileBenchPageFaults();
     for (auto _ : state) {
         std::unique_ptr<DrillDocument::HeldDrill> held = fixture.document.MoveDrillAside();
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
@@ -103,6 +116,8 @@ void BM_OpenDrillToFirstCount(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(cdz::bench::gAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(DrillFileBenchPageFaults() - faultsBefore),
                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond);

@@ -13,11 +13,93 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <map>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
+
+namespace {
+constexpr std::size_t RoundUpToAlignment(std::size_t size) {
+    return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+}
+}  // namespace
+
+// The parts of a curve read from a file, made in one allocation instead of one each (most
+// curves are a straight move: two nodes and a segment). The block holds room for a number
+// of nodes and of segments, counts the parts made in it and the reader's own hold, and goes
+// when the last of them lets go; a part may move to another curve and keeps the block.
+class BezierPartBlock {
+public:
+    static BezierPartBlock* Make(std::size_t nodes, std::size_t segments) {
+        void* memory = ::operator new(kHeader + nodes * kNode + segments * kSegment);
+        return ::new (memory) BezierPartBlock(nodes, segments);
+    }
+
+    // A part of the given kind in the block's room, or made alone when the room is taken.
+    template <class Part, class... Args>
+    Bezier::PartList::value_type MakePart(Args&&... args) {
+        std::size_t& used = std::is_same_v<Part, BezierNode> ? _nodesUsed : _segmentsUsed;
+        const std::size_t room = std::is_same_v<Part, BezierNode> ? _nodes : _segments;
+        if (used == room) {
+            return Bezier::PartList::value_type(std::make_unique<Part>(std::forward<Args>(args)...));
+        }
+        const std::size_t offset =
+            std::is_same_v<Part, BezierNode> ? kHeader + used * kNode : kHeader + _nodes * kNode + used * kSegment;
+        Part* part = ::new (reinterpret_cast<std::byte*>(this) + offset) Part(std::forward<Args>(args)...);
+        ++used;
+        _holds.fetch_add(1, std::memory_order_relaxed);
+        return Bezier::PartList::value_type(part, BezierPartDeleter(this));
+    }
+
+    void Release() {
+        if (_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~BezierPartBlock();
+            ::operator delete(this);
+        }
+    }
+
+private:
+    static constexpr std::size_t kNode = RoundUpToAlignment(sizeof(BezierNode));
+    static constexpr std::size_t kSegment = RoundUpToAlignment(sizeof(BezierSegment));
+
+    BezierPartBlock(std::size_t nodes, std::size_t segments) : _nodes(nodes), _segments(segments) {}
+
+    std::atomic<long> _holds{1};
+    std::size_t _nodes;
+    std::size_t _segments;
+    std::size_t _nodesUsed = 0;
+    std::size_t _segmentsUsed = 0;
+
+    static const std::size_t kHeader;
+};
+
+const std::size_t BezierPartBlock::kHeader = RoundUpToAlignment(sizeof(BezierPartBlock));
+
+// The reader's own hold on the block of the curve it reads.
+struct BezierPartBlockHold {
+    explicit BezierPartBlockHold(BezierPartBlock* held) : block(held) {}
+    BezierPartBlockHold(const BezierPartBlockHold&) = delete;
+    BezierPartBlockHold& operator=(const BezierPartBlockHold&) = delete;
+    ~BezierPartBlockHold() {
+        if (block != nullptr) block->Release();
+    }
+    BezierPartBlock* block;
+};
+
+void BezierPartDeleter::operator()(BezierPart* part) const {
+    if (block == nullptr) {
+        delete part;
+        return;
+    }
+    part->~BezierPart();
+    block->Release();
+}
 
 Bezier::Bezier(bool withDefaultNodes) {
     SetDefaults();
@@ -1048,22 +1130,24 @@ void Bezier::load(Archive& ar, const unsigned int /*version*/) {
     cdz::files::CheckLimit(count, 0, cdz::files::ArchiveLimits::kMostCurveParts, "parts of a curve");
     // Read into a list of our own, so that a damaged record leaves this curve untouched.
     PartList parts;
-    // A damaged count must not reserve the memory before the records prove it.
-    parts.reserve(static_cast<std::size_t>(std::min(count, 64)));
+    // A damaged count must not reserve the memory before the records prove it: the parts
+    // beyond the first 64 are made alone.
+    const std::size_t room = static_cast<std::size_t>(std::min(count, 64));
+    parts.reserve(room);
+    BezierPartBlockHold hold(room > 0 ? BezierPartBlock::Make((room + 1) / 2, room / 2) : nullptr);
     for (int i = 0; i < count; ++i) {
         int type = 0;
         ar >> type;
         if (type == 1) {
-            auto node = std::make_unique<BezierNode>();
-            ar >> *node;
-            parts.push_back(std::move(node));
+            parts.push_back(hold.block->MakePart<BezierNode>());
+            ar >> *parts.back()->AsNode();
         } else if (type == 2 || type == 3) {
-            auto segment = std::make_unique<BezierSegment>(type);
-            ar >> *segment;
-            if (segment->GetType() != type) {
+            parts.push_back(hold.block->MakePart<BezierSegment>(type));
+            BezierSegment& segment = *parts.back()->AsSegment();
+            ar >> segment;
+            if (segment.GetType() != type) {
                 throw std::runtime_error("Bezier::load: segment " + std::to_string(i) + " has two different types");
             }
-            parts.push_back(std::move(segment));
         } else {
             wxLogWarning("Bezier::load type: defaulted");
         }

@@ -23,7 +23,8 @@ class Extents;
 // by a percent (0 the first node, 1 the last) of its sampled length.
 class Bezier {
 public:
-    using PartList = std::vector<std::unique_ptr<BezierPart>>;
+    // Parts made alone, or made together in one block when the curve is read.
+    using PartList = std::vector<std::unique_ptr<BezierPart, BezierPartDeleter>>;
 
     static constexpr int kModeHighlight = 530;
     static constexpr int kModeEdit = 531;

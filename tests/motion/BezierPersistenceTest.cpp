@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using cdz::test::ExpectNear;
 using cdz::test::MakeCurve;
@@ -230,4 +232,26 @@ TEST(BezierArchive, DamagedRecordIsRefusedWithoutTouchingTheCurve) {
         ASSERT_EQ(curve.GetNodeCount(), 3) << text;
         ExpectNear(*curve.GetNodePosition(1), VECTOR3(5, 5, 0));
     }
+}
+
+// A read curve's nodes and segments share memory (beyond the first 64 parts they are made
+// alone); split, edited and let go in any order, each half stays whole.
+TEST(BezierArchive, AReadCurveSplitsEditsAndGoesLikeTheOneItWasSavedFrom) {
+    std::vector<VECTOR3> points;
+    for (int i = 0; i < 40; ++i) points.emplace_back(static_cast<float>(i), static_cast<float>(i % 3), 0.0f);
+    Bezier original = MakeCurve(points);
+    auto read = std::make_shared<Bezier>();
+    LoadCurve(SaveCurve(original), *read);
+    ExpectSameCurve(*read, original);
+
+    std::shared_ptr<Bezier> firstOfOriginal = original.SplitAt(0.5f);
+    std::shared_ptr<Bezier> firstOfRead = read->SplitAt(0.5f);
+    read->DeleteNode(1);
+    original.DeleteNode(1);
+    read->AddNode(VECTOR3(50, 1, 0));
+    original.AddNode(VECTOR3(50, 1, 0));
+    ExpectSameCurve(*read, original);
+    read.reset();
+    ExpectSameCurve(*firstOfRead, *firstOfOriginal);
+    EXPECT_EQ(SaveCurve(*firstOfRead), SaveCurve(*firstOfOriginal));
 }
