@@ -27,6 +27,8 @@
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <sstream>
 
@@ -173,6 +175,18 @@ void Form::prv_TrimDots(int count) {
 }
 
 bool Form::prv_IsHeld(int index) const { return !_dotList[index]->GetPerformerName().empty(); }
+
+std::pair<int, int> Form::prv_SnapRangeAround(int k, int count, bool ring, const VECTOR3& point) const {
+    const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
+        k, count, static_cast<int>(_dotList.size()), ring, [this](int i) { return prv_IsHeld(i); },
+        [&](int i) {
+            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
+            const float dx = p[0] - point[0];
+            const float dy = p[1] - point[1];
+            return dx * dx + dy * dy;
+        });
+    return {range.first, range.last};
+}
 
 namespace {
 
@@ -447,16 +461,7 @@ VECTOR3 Form::prv_SnapToDotsInLine(const VECTOR3& point, int n) {
             --n;
         }
     } else {
-        const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
-            k, n, static_cast<int>(_dotList.size()), false, [this](int i) { return prv_IsHeld(i); },
-            [&](int i) {
-                const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-                const float dx = p[0] - point[0];
-                const float dy = p[1] - point[1];
-                return dx * dx + dy * dy;
-            });
-        _selectionFirst = range.first;
-        _selectionLast = range.last;
+        std::tie(_selectionFirst, _selectionLast) = prv_SnapRangeAround(k, n, false, point);
         return nearest;
     }
     _selectionFirst = first;

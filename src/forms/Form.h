@@ -15,6 +15,7 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
+#include <utility>
 
 #include <functional>
 #include <memory>
@@ -169,6 +170,9 @@ protected:
     // A new dot owned by this form, at the point.
     Dot* prv_NewDot(const VECTOR3& point);
     bool prv_IsHeld(int index) const;
+    // The snap range of count dots grown around dot k, the dot nearest the point, never onto a
+    // held dot; a ring wraps past its last dot, a line stops at its ends.
+    std::pair<int, int> prv_SnapRangeAround(int k, int count, bool ring, const VECTOR3& point) const;
     // The range selection shared by the open forms (line, arc, curve, block, clone).
     VECTOR3 prv_SnapToDotsInLine(const VECTOR3& point, int count);
     // Puts the group's performers on dots from the selection range on; the kinds

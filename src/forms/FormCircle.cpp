@@ -2,7 +2,6 @@
 
 #include "foundation/Painter.h"
 #include "foundation/Extents.h"
-#include "forms/SnapRange.h"
 #include "foundation/DebugTextStream.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -11,6 +10,7 @@
 #include "foundation/ToolHandOver.h"
 
 #include <cmath>
+#include <tuple>
 
 FormCircle::FormCircle() : Form(TYPE_CIRCLE) {}
 
@@ -147,16 +147,7 @@ VECTOR3 FormCircle::SnapToDots(const VECTOR3& point, int n) {
         _selectionFirst = _selectionLast = k;
         return nearest;
     }
-    const cdz::forms::SnapRange range = cdz::forms::GrowSnapRange(
-        k, n, static_cast<int>(_dotList.size()), true, [this](int i) { return prv_IsHeld(i); },
-        [&](int i) {
-            const VECTOR3& p = _dotList[i]->GetPosition()->GetPosition();
-            const float dx = p[0] - point[0];
-            const float dy = p[1] - point[1];
-            return dx * dx + dy * dy;
-        });
-    _selectionFirst = range.first;
-    _selectionLast = range.last;
+    std::tie(_selectionFirst, _selectionLast) = prv_SnapRangeAround(k, n, true, point);
     return nearest;
 }
 
