@@ -15,6 +15,7 @@
 #include "models/Camera.h"
 #include "motion/DelayedCountEvents.h"
 #include "timeline/PanelMain.h"
+#include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "view/PicturePreload.h"
 
@@ -120,7 +121,7 @@ Cadenzia::Cadenzia() {
     _logFile = std::make_unique<wxFileOutputStream>(logPath);
     _logStream = std::make_unique<wxStdOutputStream>(*_logFile);
     InitBuildConfiguration();
-    Bind(wxEVT_BUTTON, &Cadenzia::prv_OnInitDrillFrame, this, 1);
+    Bind(wxEVT_BUTTON, &Cadenzia::prv_OnInitDrillFrame, this, kDeferredStartId);
 }
 
 Cadenzia::~Cadenzia() {
@@ -349,7 +350,7 @@ bool Cadenzia::OnInit() {
     }
     wxLogStatus("Cadenzia::OnInit Done");
 
-    wxCommandEvent* deferredStart = new wxCommandEvent(wxEVT_BUTTON, 1);
+    wxCommandEvent* deferredStart = new wxCommandEvent(wxEVT_BUTTON, kDeferredStartId);
     QueueEvent(deferredStart);
     return true;
 }
@@ -407,7 +408,7 @@ void Cadenzia::prv_OnInitDrillFrame(wxCommandEvent& event) {
     wxLogStatus("Cadenzia::prv_OnInitDrillFrame");
     // The frame's start may read the uniforms, flags and drums copied meanwhile.
     WaitForContentCopy();
-    _drillFrame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 337));
+    _drillFrame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, cdz::kCmdInit));
 }
 
 bool Cadenzia::ChooseLanguage() {

@@ -72,6 +72,9 @@ public:
     wxProgressDialog* GetDownloadProgress() const { return _downloadProgress; }
 
 private:
+    // The id of the event OnInit queues to itself to create the frame once the loop runs.
+    static constexpr int kDeferredStartId = 1;
+
     DrillFrame* prv_DoCreateFrame();
     // Makes the documents folders and starts copying an older installation's files on a worker.
     void prv_StartContentCopy();

@@ -443,13 +443,13 @@ void DrillFrame::OnInit(wxCommandEvent&) {
         _autoSaveFilePath = cdz::misc::GetDrillsDir(true) + wxString::Format("__autoSave_%ld.tmp", long(getpid()));
     }
     wxLogStatus("DrillFrame::OnInit autosave file %s", _autoSaveFilePath);
-    _autoSaveTimer = std::make_unique<wxTimer>(this, 16014);
+    _autoSaveTimer = std::make_unique<wxTimer>(this, cdz::kCmdAutoSaveTimer);
     _lastAutoSaveTick = Clock::Get().Now();
     _autoSaveTimer->Start(1000, wxTIMER_CONTINUOUS);
 
     if (anotherInstance || !PromptOpenRecoveredFile()) {
         _startupWizardQueued = true;
-        GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 335));
+        GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, cdz::kCmdWizard));
     } else if (_startupWizardQueued) {
         _startupWizardQueued = false;
         OfferWhatsNew(wxString(), wxString());

@@ -14,6 +14,7 @@
 #include "tools/ToolSingleton.h"
 #include "sets/SetCommands.h"
 #include "undo/SetEdits.h"
+#include "view/CommandIds.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -125,20 +126,20 @@ void DrillFrame::OnUpdateSetCommands(wxUpdateUIEvent& event) {
     const int sets = _sets->GetNumberOfSets();
     PerformerGroup* selection = _performers->GetSelection(false);
     switch (event.GetId()) {
-        case 100:
+        case cdz::kCmdNextSet:
             EnableUpdateUI(event, set != sets);
             break;
-        case 101:
+        case cdz::kCmdPreviousSet:
             EnableUpdateUI(event, !(set == 1 && subset == 0));
             break;
-        case 302:
+        case cdz::kCmdConvertSetToSubset:
             EnableUpdateUI(event, set > 1 && set != sets && subset == 0 && countInSubset == 0);
             break;
-        case 303:
+        case cdz::kCmdConvertSubsetToSet:
             EnableUpdateUI(event, subset > 0 && countInSubset == 0);
             break;
-        case 315:
-        case 316:
+        case cdz::kCmdRemoveSelectedFromSubset:
+        case cdz::kCmdCropSelectedFromSubset:
             EnableUpdateUI(event, selection != nullptr && subset > 0 && countInSubset == 0);
             break;
         default:

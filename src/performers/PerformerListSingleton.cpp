@@ -1588,7 +1588,7 @@ std::shared_ptr<Performer> PerformerListSingleton::GetFollowedPerformer() const 
 
 // ---- Drawing on the field canvas ----
 
-void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(Painter::kRender, -1, -1); }
+void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(Painter::kRender, cdz::kCurrentSet, cdz::kCurrentSubset); }
 
 namespace {
 DisplaySettings& PlsDisplay() { return GlobalSettings::Instance()->GetCurrentDisplaySettings(); }
@@ -1597,13 +1597,13 @@ DisplaySettings& PlsDisplay() { return GlobalSettings::Instance()->GetCurrentDis
 void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
     unsigned int mode = Painter::kRender;
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    if (set == -2) {
+    if (set == cdz::kSelectPass) {
         mode = Painter::kSelect;
         set = sets->GetCurrentSet(&subset);
-    } else if (set == -1) {
+    } else if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet(&subset);
     }
-    if (subset == -1) {
+    if (subset == cdz::kCurrentSubset) {
         subset = 0;
     }
     Painter& painter = Painter::Get();
@@ -1636,7 +1636,7 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
         }
         painter.LoadName(static_cast<unsigned int>(i));
         if (performer->IsDisplayed()) {
-            performer->Draw(mode, -1, -1);
+            performer->Draw(mode, cdz::kCurrentSet, cdz::kCurrentSubset);
         }
     }
     painter.PopName();

@@ -5,6 +5,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "foundation/DrillTimeline.h"
+#include "foundation/Ids.h"
 #include "sets/SetCommands.h"
 #include "sets/Subset.h"
 #include "undo/UAConvertSetToSubset.h"
@@ -36,7 +37,7 @@ bool SetEdits::AddSetAtCurrentPosition() {
         }
         record->CreateConversion();
         UndoSingleton::Instance()->AddAction(std::move(record));
-        sets->ConvertSubsetToSet(-1, -1);
+        sets->ConvertSubsetToSet(cdz::kCurrentSet, cdz::kCurrentSubset);
     }
     sets->SetCurrentSetAndCount(set + 1, 0);
     sets->RefreshTimeline();
@@ -96,7 +97,7 @@ void SetEdits::ConvertCurrentSubsetToSet() {
     const bool halt = current != nullptr && current->IsHalt();
     PerformerGroup* group = PerformerListSingleton::GetInstance()->CreateAllPerformersGroup(set, subset);
     UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set + 1, 0, false, halt, group));
-    sets->ConvertSubsetToSet(-1, -1);
+    sets->ConvertSubsetToSet(cdz::kCurrentSet, cdz::kCurrentSubset);
 }
 
 void SetEdits::PrependSet() {
@@ -120,7 +121,7 @@ bool SetEdits::RemoveSelectionFromSubset() {
     int subset = 0;
     const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
     UndoSingleton::Instance()->AddAction(new UARemoveFromSubset(set, subset, selection, true));
-    performers->RemoveGroupFromSubset(selection, -1, -1);
+    performers->RemoveGroupFromSubset(selection, cdz::kCurrentSet, cdz::kCurrentSubset);
     return true;
 }
 

@@ -43,7 +43,7 @@ int gGlPendingRedraws = 0;
 
 // The forms of the current subset, or none.
 const std::vector<std::shared_ptr<Form>>* CurrentForms(DrillSet* drillSet) {
-    Subset* subset = drillSet != nullptr ? drillSet->GetSubset(-1) : nullptr;
+    Subset* subset = drillSet != nullptr ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
     return subset != nullptr ? &subset->GetForms() : nullptr;
 }
 
@@ -517,7 +517,7 @@ int GL_Window::pick(const wxMouseEvent& event) {
         switch (_tools->GetToolMode()) {
             case cdz::kToolModePerformers:
                 glLoadName(cdz::kPickPassPerformers);
-                _performers->DrawAllPerformers(GL_SELECT, -2, -1);
+                _performers->DrawAllPerformers(GL_SELECT, cdz::kSelectPass, cdz::kCurrentSubset);
                 glLoadName(cdz::kPickPassForms);
                 _sets->DrawForms(GL_SELECT);
                 break;
@@ -574,7 +574,7 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     // A gesture whose release never came ends before the next one starts.
     prv_CompleteGesture();
     _pressPoint = event.GetPosition();
-    const auto* forms = CurrentForms(_sets->GetDrillSetAt(-1));
+    const auto* forms = CurrentForms(_sets->GetDrillSetAt(cdz::kCurrentSet));
     _formsAtPress = forms != nullptr ? forms->size() : 0;
     const VECTOR3 point = ScreenToField(event);
     _performers->SetSelectRectStart(point);
@@ -616,7 +616,7 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
     _pickName = -1;
     if (emptyClick && hits == 0) {
         const int modifiers = _gui->GetModifiers();
-        if (DrillSet* drillSet = _sets->GetDrillSetAt(-1); drillSet != nullptr && drillSet->HasFormInEditMode()) {
+        if (DrillSet* drillSet = _sets->GetDrillSetAt(cdz::kCurrentSet); drillSet != nullptr && drillSet->HasFormInEditMode()) {
             _sets->DeselectAllFormsExcept("");
         }
         if (_tools->GetToolMode() == cdz::kToolModePerformers) {
@@ -794,7 +794,7 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
     }
     _performers->SetSelectRectStart(p);
-    DrillSet* drillSet = _sets->GetDrillSetAt(-1);
+    DrillSet* drillSet = _sets->GetDrillSetAt(cdz::kCurrentSet);
     if (drillSet == nullptr) {
         wxLogError("GL_Window::mouseUp drillSet does not exist: %i(-1)", _sets->GetCurrentSet());
         prv_CompleteGesture();
@@ -877,7 +877,7 @@ void GL_Window::prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, EditRe
 }
 
 std::shared_ptr<Form> GL_Window::prv_FormUnderMouse(const wxMouseEvent& event) {
-    const auto* forms = CurrentForms(_sets->GetDrillSetAt(-1));
+    const auto* forms = CurrentForms(_sets->GetDrillSetAt(cdz::kCurrentSet));
     if (forms == nullptr || forms->empty() || !SetCurrentContext()) {
         return nullptr;
     }

@@ -20,20 +20,20 @@ wxSizer* ToolDotsFormPanel::prv_AddDotsRows() {
     CreateSection0(_("Global Properties"));
     CreateSection1(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
-    _dotsSpin = new mySpinCtrl(this, 535, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS,
+    _dotsSpin = new mySpinCtrl(this, kDotsSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS,
                                _rules.minDots, 1000, _rules.minDots);
     _dotsLock = new myLockCheck(this, Form::LOCK_COUNT);
     prv_AddSpinRow(global, _("Number of Dots:"), _dotsSpin, _dotsLock);
     _intervalSpin =
-        new mySpinCtrlFloat(this, 536, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
+        new mySpinCtrlFloat(this, kIntervalSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1.0f, 1000.0f, 3.0f);
     _intervalLock = new myLockCheck(this, Form::LOCK_INTERVAL);
     prv_AddSpinRow(global, _("Interval Paces:"), _intervalSpin, _intervalLock);
     return global;
 }
 
 void ToolDotsFormPanel::prv_BindDotsHandlers() {
-    Bind(wxEVT_SPINCTRL, &ToolDotsFormPanel::OnSpinDots, this, 535);
-    Bind(wxEVT_SPINCTRL, &ToolDotsFormPanel::OnSpinInterval, this, 536);
+    Bind(wxEVT_SPINCTRL, &ToolDotsFormPanel::OnSpinDots, this, kDotsSpinId);
+    Bind(wxEVT_SPINCTRL, &ToolDotsFormPanel::OnSpinInterval, this, kIntervalSpinId);
     Bind(wxEVT_CHECKBOX, &ToolDotsFormPanel::OnCheckLock, this, Form::LOCK_COUNT, Form::LOCK_INTERVAL);
 }
 

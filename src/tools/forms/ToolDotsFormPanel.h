@@ -12,6 +12,12 @@ class wxSpinEvent;
 // Each kind adds its own third row and says how its form takes the new values.
 class ToolDotsFormPanel : public ToolFormPanel {
 public:
+    // The ids of the dot-count and interval spins.
+    enum DotsControlId : int {
+        kDotsSpinId = 535,
+        kIntervalSpinId = 536,
+    };
+
     // How a kind's panel differs in the shared rows.
     struct Rules {
         // The dot-count spin's minimum and first value.
@@ -35,7 +41,7 @@ public:
     virtual myLockCheck* GetLock(int lockId) const;
 
 protected:
-    // The two sections, then "Number of Dots:" (535) and "Interval Paces:" (536) with their
+    // The two sections, then "Number of Dots:" and "Interval Paces:" with their
     // locks; returns the first section's sizer for the kind's own rows.
     wxSizer* prv_AddDotsRows();
     // Binds the dot-count and interval spins and the lock boxes.

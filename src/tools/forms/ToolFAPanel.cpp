@@ -18,19 +18,19 @@ ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool)
 
     prv_AddText(global, _("Number of Sides:"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    _sidesSpin = new mySpinCtrl(this, 538, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 2, 80, 45);
+    _sidesSpin = new mySpinCtrl(this, kSidesSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 2, 80, 45);
     row->Add(_sidesSpin, 0, wxLEFT | wxRIGHT, 5);
     row->AddStretchSpacer();
     row->Add(23, 0);
     global->Add(row, 0, wxTOP | wxBOTTOM, 2);
 
-    prv_AddFormButtons(global, _("Create New Form"), 3004, 3005);
+    prv_AddFormButtons(global, _("Create New Form"), kFlipHorizontalId, kFlipVerticalId);
 
     prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     prv_BindDotsHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinSides, this, 538);
+    Bind(wxEVT_SPINCTRL, &ToolFAPanel::OnSpinSides, this, kSidesSpinId);
 
     AddSectionsToSizer();
     UpdateToolDisplay();

@@ -10,6 +10,13 @@ class mySpinCtrl;
 // create, delete and flip, and the ordering of the performers on the arc.
 class ToolFAPanel : public ToolDotsFormPanel {
 public:
+    // The ids of the panel's own controls (the arc's flip buttons sit one id above the other kinds').
+    enum ArcControlId : int {
+        kSidesSpinId = 538,
+        kFlipHorizontalId = 3004,
+        kFlipVerticalId = 3005,
+    };
+
     ToolFAPanel(wxWindow* parent, ToolFormArc* tool);
     ~ToolFAPanel() override;
 

@@ -36,8 +36,8 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, ToolFormBlock* tool) : ToolFormPanel(
         global->Add(spin, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
         return spin;
     };
-    _horizontalSpin = addSpin(_("Horizontal Interval:"), 16);
-    _verticalSpin = addSpin(_("Vertical Interval:"), 17);
+    _horizontalSpin = addSpin(_("Horizontal Interval:"), kHorizontalSpinId);
+    _verticalSpin = addSpin(_("Vertical Interval:"), kVerticalSpinId);
 
     auto addRadioRow = [this, global](std::initializer_list<std::pair<int, wxString>> buttons,
                                       std::initializer_list<mySkinRadioButton**> slots) {
@@ -54,13 +54,13 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, ToolFormBlock* tool) : ToolFormPanel(
     };
     prv_AddText(global, _("Block Allignment:"));
     addRadioRow({{kHorizontal, _("Horizontal")}, {kVertical, _("Vertical")}}, {&_horizontalRadio, &_verticalRadio});
-    _windowCheck = new mySkinCheckBox(this, 24, _("Window"));
+    _windowCheck = new mySkinCheckBox(this, kWindowCheckId, _("Window"));
     global->Add(_windowCheck, 0, wxLEFT | wxBOTTOM, 5);
     prv_AddText(global, _("Starting From:"));
     addRadioRow({{kLeft, _("Left")}, {kRight, _("Right")}}, {&_leftRadio, &_rightRadio});
     addRadioRow({{kTop, _("Top")}, {kBottom, _("Bottom")}}, {&_topRadio, &_bottomRadio});
 
-    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), kFlipHorizontalId, kFlipVerticalId);
 
     GetSectionSizer(1)->Add(BuildSegmentControls(), 0, wxEXPAND);
 
@@ -75,14 +75,14 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, ToolFormBlock* tool) : ToolFormPanel(
     prv_AddSlideOrder(ordering);
 
     prv_BindSharedHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFBPanel::OnSpinInterval, this, 16, 17);
+    Bind(wxEVT_SPINCTRL, &ToolFBPanel::OnSpinInterval, this, kHorizontalSpinId, kVerticalSpinId);
     for (int id : {kHorizontal, kVertical, kLeft, kRight, kTop, kBottom, kWeave, kZigZag}) {
         Bind(wxEVT_RADIOBUTTON, &ToolFBPanel::OnRadio, this, id);
     }
-    Bind(wxEVT_CHECKBOX, &ToolFBPanel::OnCheckWindow, this, 24);
-    Bind(wxEVT_COMBOBOX, &ToolFBPanel::OnComboSegment, this, 526);
-    Bind(wxEVT_BUTTON, &ToolFBPanel::OnButtonSplitSegment, this, 3005);
-    Bind(wxEVT_BUTTON, &ToolFBPanel::OnButtonDeleteSegment, this, 542);
+    Bind(wxEVT_CHECKBOX, &ToolFBPanel::OnCheckWindow, this, kWindowCheckId);
+    Bind(wxEVT_COMBOBOX, &ToolFBPanel::OnComboSegment, this, kSegmentComboId);
+    Bind(wxEVT_BUTTON, &ToolFBPanel::OnButtonSplitSegment, this, kSplitSegmentId);
+    Bind(wxEVT_BUTTON, &ToolFBPanel::OnButtonDeleteSegment, this, kDeleteSegmentId);
 
     AddSectionsToSizer();
     UpdateToolDisplay();
@@ -93,11 +93,11 @@ ToolFBPanel::~ToolFBPanel() = default;
 wxBoxSizer* ToolFBPanel::BuildSegmentControls() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new myStaticText(this, wxID_ANY, _("Current Segment:")), 0, wxLEFT | wxTOP, 5);
-    _segmentCombo = new wxComboBox(this, 526, _("Segment"), wxDefaultPosition, wxSize(66, -1), 0, nullptr,
+    _segmentCombo = new wxComboBox(this, kSegmentComboId, _("Segment"), wxDefaultPosition, wxSize(66, -1), 0, nullptr,
                                    wxCB_READONLY, wxDefaultValidator, "comboBox");
     sizer->Add(_segmentCombo, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-    prv_AddButton(sizer, 3005, _("Split Segment"));
-    prv_AddButton(sizer, 542, _("Delete Segment"));
+    prv_AddButton(sizer, kSplitSegmentId, _("Split Segment"));
+    prv_AddButton(sizer, kDeleteSegmentId, _("Delete Segment"));
     return sizer;
 }
 

@@ -15,6 +15,18 @@ class wxSpinEvent;
 // the outline's segments, and the ordering of the performers in the block.
 class ToolFBPanel : public ToolFormPanel {
 public:
+    // The ids of the panel's own controls.
+    enum BlockControlId : int {
+        kHorizontalSpinId = 16,
+        kVerticalSpinId = 17,
+        kWindowCheckId = 24,
+        kSegmentComboId = 526,
+        kDeleteSegmentId = 542,
+        kFlipHorizontalId = 3003,
+        kFlipVerticalId = 3004,
+        kSplitSegmentId = 3005,
+    };
+
     ToolFBPanel(wxWindow* parent, ToolFormBlock* tool);
     ~ToolFBPanel() override;
 

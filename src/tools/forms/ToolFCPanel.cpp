@@ -16,20 +16,20 @@ ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool)
     SetTool(tool);
     wxSizer* global = prv_AddDotsRows();
     _radiusSpin =
-        new mySpinCtrlFloat(this, 537, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
+        new mySpinCtrlFloat(this, kRadiusSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
     _radiusLock = new myLockCheck(this, Form::LOCK_LENGTH);
     prv_AddSpinRow(global, _("Rudius (feet):"), _radiusSpin, _radiusLock);
-    _sidesSpin = new mySpinCtrl(this, 538, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 3, 80, 45);
+    _sidesSpin = new mySpinCtrl(this, kSidesSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 3, 80, 45);
     prv_AddSpinRow(global, _("Number of Sides:"), _sidesSpin, nullptr);
 
-    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), kFlipHorizontalId, kFlipVerticalId);
 
     prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     prv_BindDotsHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinRadius, this, 537);
-    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinSides, this, 538);
+    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinRadius, this, kRadiusSpinId);
+    Bind(wxEVT_SPINCTRL, &ToolFCPanel::OnSpinSides, this, kSidesSpinId);
 
     AddSectionsToSizer();
     UpdateToolDisplay();

@@ -12,6 +12,14 @@ class wxSpinEvent;
 // of sides, create, delete and flip, and the ordering of the performers on the circle.
 class ToolFCPanel : public ToolDotsFormPanel {
 public:
+    // The ids of the panel's own controls.
+    enum CircleControlId : int {
+        kRadiusSpinId = 537,
+        kSidesSpinId = 538,
+        kFlipHorizontalId = 3003,
+        kFlipVerticalId = 3004,
+    };
+
     ToolFCPanel(wxWindow* parent, ToolFormCircle* tool);
     ~ToolFCPanel() override;
 

@@ -24,7 +24,7 @@ ToolFClPanel::ToolFClPanel(wxWindow* parent, ToolFormClone* tool) : ToolFormPane
     _dotsLabel = new myStaticText(this, wxID_ANY, _("Number of Dots:"));
     create->Add(_dotsLabel, 0, wxLEFT | wxTOP, 5);
     prv_AddText(create, _("Number of Clones:"));
-    _cloneCountSpin = new mySpinCtrl(this, 3014, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 100, 1);
+    _cloneCountSpin = new mySpinCtrl(this, kCloneCountSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 1, 100, 1);
     create->Add(_cloneCountSpin, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
     prv_AddText(create, _("Offset (paces):"));
     auto addOffset = [this, create](const wxString& label, int id) {
@@ -35,14 +35,14 @@ ToolFClPanel::ToolFClPanel(wxWindow* parent, ToolFormClone* tool) : ToolFormPane
         create->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 2);
         return spin;
     };
-    _offsetXSpin = addOffset(_("x - "), 3011);
-    _offsetYSpin = addOffset(_("y - "), 3012);
+    _offsetXSpin = addOffset(_("x - "), kOffsetXSpinId);
+    _offsetYSpin = addOffset(_("y - "), kOffsetYSpinId);
     prv_AddText(create, _("Rotational Offset:"));
     _rotationSpin =
-        new mySpinCtrlFloat(this, 3013, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0, -360.0f, 360.0f, 0.0f);
+        new mySpinCtrlFloat(this, kRotationalOffsetSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), 0, -360.0f, 360.0f, 0.0f);
     create->Add(_rotationSpin, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-    _createButton = prv_AddButton(create, 1073, _("Finish Setting Points"));
-    _deleteButton = prv_AddButton(create, 3001, _("Delete Form"));
+    _createButton = prv_AddButton(create, kCreateFormId, _("Finish Setting Points"));
+    _deleteButton = prv_AddButton(create, kDeleteFormId, _("Delete Form"));
 
     wxSizer* dots = GetSectionSizer(1);
     prv_AddText(dots, _("Current Dot:"));
@@ -52,17 +52,17 @@ ToolFClPanel::ToolFClPanel(wxWindow* parent, ToolFormClone* tool) : ToolFormPane
     _deleteDotButton = prv_AddButton(dots, wxID_ANY, _("Delete Dot"));
 
     wxSizer* ordering = GetSectionSizer(2);
-    prv_AddButton(ordering, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(ordering, 533, _("Reverse Last Selection"));
+    prv_AddButton(ordering, kReverseAllId, _("Reverse All"));
+    _reverseLastSelectionButton = prv_AddButton(ordering, kReverseLastSelectionId, _("Reverse Last Selection"));
     prv_AddSlideOrder(ordering);
 
     AddSectionsToSizer();
     UpdateToolDisplay();
 
     prv_BindSharedHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinCloneCount, this, 3014);
-    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinOffset, this, 3011, 3012);
-    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinRotationalOffset, this, 3013);
+    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinCloneCount, this, kCloneCountSpinId);
+    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinOffset, this, kOffsetXSpinId, kOffsetYSpinId);
+    Bind(wxEVT_SPINCTRL, &ToolFClPanel::OnSpinRotationalOffset, this, kRotationalOffsetSpinId);
     _dotChoice->Bind(wxEVT_CHOICE, &ToolFClPanel::OnChoiceCurrentDot, this);
     _addDotsButton->Bind(wxEVT_BUTTON, &ToolFClPanel::OnButtonAddNewDots, this);
     _deleteDotButton->Bind(wxEVT_BUTTON, &ToolFClPanel::OnButtonDeleteDot, this);
@@ -138,7 +138,7 @@ void ToolFClPanel::OnSpinCloneCount(wxSpinEvent& /*event*/) {
 }
 
 void ToolFClPanel::OnSpinOffset(wxSpinEvent& event) {
-    const int axis = event.GetId() == 3011 ? 0 : 1;
+    const int axis = event.GetId() == kOffsetXSpinId ? 0 : 1;
     prv_Apply([this, axis](FormClone& clone) { clone.SetOffset(axis, GetOffsetSpin(axis)->GetValue()); });
 }
 

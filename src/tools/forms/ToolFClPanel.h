@@ -13,6 +13,14 @@ class wxSpinEvent;
 // control points, and the ordering of the performers on the clone.
 class ToolFClPanel : public ToolFormPanel {
 public:
+    // The ids of the panel's own controls.
+    enum CloneControlId : int {
+        kOffsetXSpinId = 3011,
+        kOffsetYSpinId = 3012,
+        kRotationalOffsetSpinId = 3013,
+        kCloneCountSpinId = 3014,
+    };
+
     ToolFClPanel(wxWindow* parent, ToolFormClone* tool);
     ~ToolFClPanel() override;
 

@@ -18,17 +18,17 @@ ToolFLPanel::ToolFLPanel(wxWindow* parent, ToolFormLine* tool)
     SetTool(tool);
     wxSizer* global = prv_AddDotsRows();
     _lengthSpin =
-        new mySpinCtrlFloat(this, 537, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
+        new mySpinCtrlFloat(this, kLengthSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
     _lengthLock = new myLockCheck(this, Form::LOCK_LENGTH);
     prv_AddSpinRow(global, _("Length in Feet:"), _lengthSpin, _lengthLock);
 
-    prv_AddFormButtons(global, _("Create New Form"), 3003, 3004);
+    prv_AddFormButtons(global, _("Create New Form"), kFlipHorizontalId, kFlipVerticalId);
 
     prv_AddOrderingControls(GetSectionSizer(1));
 
     prv_BindSharedHandlers();
     prv_BindDotsHandlers();
-    Bind(wxEVT_SPINCTRL, &ToolFLPanel::OnSpinLength, this, 537);
+    Bind(wxEVT_SPINCTRL, &ToolFLPanel::OnSpinLength, this, kLengthSpinId);
 
     AddSectionsToSizer();
     UpdateToolDisplay();

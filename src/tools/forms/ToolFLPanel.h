@@ -11,6 +11,13 @@ class wxSpinEvent;
 // delete and flip, and the ordering of the performers on the line.
 class ToolFLPanel : public ToolDotsFormPanel {
 public:
+    // The ids of the panel's own controls.
+    enum LineControlId : int {
+        kLengthSpinId = 537,
+        kFlipHorizontalId = 3003,
+        kFlipVerticalId = 3004,
+    };
+
     ToolFLPanel(wxWindow* parent, ToolFormLine* tool);
     ~ToolFLPanel() override;
 

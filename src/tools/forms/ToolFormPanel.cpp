@@ -36,19 +36,19 @@ void ToolFormPanel::prv_AddSpinRow(wxSizer* sizer, const wxString& label, wxWind
 
 void ToolFormPanel::prv_AddFormButtons(wxSizer* sizer, const wxString& createLabel, int flipHorizontalId,
                                        int flipVerticalId) {
-    _createButton = prv_AddButton(sizer, 1073, createLabel);
-    _deleteButton = prv_AddButton(sizer, 3001, _("Delete Form"));
+    _createButton = prv_AddButton(sizer, kCreateFormId, createLabel);
+    _deleteButton = prv_AddButton(sizer, kDeleteFormId, _("Delete Form"));
     prv_AddFlipButtons(sizer, flipHorizontalId, flipVerticalId);
 }
 
 void ToolFormPanel::prv_AddReverseButtons(wxSizer* sizer) {
-    prv_AddButton(sizer, 534, _("Reverse All"));
-    _reverseLastSelectionButton = prv_AddButton(sizer, 533, _("Reverse Last Selection"));
+    prv_AddButton(sizer, kReverseAllId, _("Reverse All"));
+    _reverseLastSelectionButton = prv_AddButton(sizer, kReverseLastSelectionId, _("Reverse Last Selection"));
 }
 
 void ToolFormPanel::prv_AddOrderingControls(wxSizer* sizer) {
     prv_AddReverseButtons(sizer);
-    prv_AddButton(sizer, 1008, _("Expand to Fit"));
+    prv_AddButton(sizer, kExpandToFitId, _("Expand to Fit"));
     prv_AddSlideOrder(sizer);
 }
 
@@ -70,7 +70,7 @@ void ToolFormPanel::prv_AddFlipButtons(wxSizer* sizer, int horizontalId, int ver
 
 void ToolFormPanel::prv_AddSlideOrder(wxSizer* sizer) {
     prv_AddText(sizer, _("Slide Order:"));
-    _slideOrderSlider = new mySkinSliderHorz(this, 3002, 0, 100, wxDefaultPosition, wxSize(130, 18));
+    _slideOrderSlider = new mySkinSliderHorz(this, kSlideOrderId, 0, 100, wxDefaultPosition, wxSize(130, 18));
     sizer->Add(_slideOrderSlider, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
 }
 
@@ -85,12 +85,12 @@ void ToolFormPanel::prv_ResetSlideOrder(int dotCount) {
 }
 
 void ToolFormPanel::prv_BindSharedHandlers() {
-    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonCreateNewForm, this, 1073);
-    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonDeleteForm, this, 3001);
-    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseAll, this, 534);
-    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseLastSelection, this, 533);
-    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonExpandToFit, this, 1008);
-    Bind(wxEVT_SLIDER, &ToolFormPanel::OnSliderSlideOrder, this, 3002);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonCreateNewForm, this, kCreateFormId);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonDeleteForm, this, kDeleteFormId);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseAll, this, kReverseAllId);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonReverseLastSelection, this, kReverseLastSelectionId);
+    Bind(wxEVT_BUTTON, &ToolFormPanel::OnButtonExpandToFit, this, kExpandToFitId);
+    Bind(wxEVT_SLIDER, &ToolFormPanel::OnSliderSlideOrder, this, kSlideOrderId);
 }
 
 void ToolFormPanel::OnButtonCreateNewForm(wxCommandEvent& /*event*/) { _link->BeginNewForm(); }

@@ -14,6 +14,16 @@ class wxSizer;
 // form tool offers alike (create, delete, flip, reverse, expand, slide order).
 class ToolFormPanel : public ToolPanel {
 public:
+    // The ids of the controls every form tool's panel shares.
+    enum ControlId : int {
+        kReverseLastSelectionId = 533,
+        kReverseAllId = 534,
+        kExpandToFitId = 1008,
+        kCreateFormId = 1073,
+        kDeleteFormId = 3001,
+        kSlideOrderId = 3002,
+    };
+
     // What the shared handlers ask of the tool that owns the panel.
     class Link {
     public:
@@ -50,7 +60,7 @@ protected:
     void prv_AddSlideOrder(wxSizer* sizer);
     // The slider runs from 0 to the dot count; it starts over whenever that count changes.
     void prv_ResetSlideOrder(int dotCount);
-    // Binds the create (1073), delete (3001), reverse (534, 533), expand (1008) and slider (3002) handlers.
+    // Binds the create, delete, reverse, expand and slider handlers.
     void prv_BindSharedHandlers();
 
     virtual void OnButtonCreateNewForm(wxCommandEvent& event);

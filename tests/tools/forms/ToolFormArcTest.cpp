@@ -75,7 +75,7 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
     EXPECT_EQ(arc->GetDotCount(), 7);
     EXPECT_EQ(panel->GetSlideRange(), 7);
     ExpectOnTheirDots(*arc);
-    Push(panel->FindWindow(3004));  // flip horizontally
+    Push(panel->FindWindow(ToolFAPanel::kFlipHorizontalId));
     ExpectOnTheirDots(*arc);
 
     EXPECT_EQ(UndoCount(), seatedSteps + 4);

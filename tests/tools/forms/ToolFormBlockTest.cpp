@@ -53,11 +53,11 @@ TEST_F(BlockTool, ADragOutlinesARectangleWhoseSegmentsThePanelEdits) {
     EXPECT_EQ(Shown(panel->GetIntervalSpin(0)), "1.00");
     ExpectOnTheirDots(*block);
     // Segment "1" selected: its end node goes, and a triangle of four nodes is left.
-    Push(panel->FindWindow(542));
+    Push(panel->FindWindow(ToolFBPanel::kDeleteSegmentId));
     EXPECT_EQ(block->GetBezier()->GetNodeCount(), 4);
     EXPECT_NEAR(Node(*block, 1)[0], 2.0f, 0.05f);
     const int steps = UndoCount();
-    Push(panel->FindWindow(542));
+    Push(panel->FindWindow(ToolFBPanel::kDeleteSegmentId));
     EXPECT_EQ(block->GetBezier()->GetNodeCount(), 4) << "an outline keeps four nodes";
     EXPECT_EQ(UndoCount(), steps);
 
@@ -70,8 +70,8 @@ TEST_F(BlockTool, ADragOutlinesARectangleWhoseSegmentsThePanelEdits) {
 TEST_F(BlockTool, CreateNewFormWithoutAPressAddsNothing) {
     Command(cdz::kToolFormBlock);
     ToolFBPanel* panel = ActivePanel<ToolFBPanel>();
-    Push(panel->FindWindow(1073));
-    Push(panel->FindWindow(1073));
+    Push(panel->FindWindow(ToolFBPanel::kCreateFormId));
+    Push(panel->FindWindow(ToolFBPanel::kCreateFormId));
     EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_FALSE(panel->GetIntervalSpin(0)->IsEnabled());

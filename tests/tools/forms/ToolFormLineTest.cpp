@@ -94,9 +94,9 @@ TEST_F(LineTool, PerformersOnTheLineFollowItsDotsAndUndoPutsThemBack) {
 
     Type(panel->GetLengthSpin(), "60");
     ExpectOnTheirDots(*line);
-    Push(panel->FindWindow(3003));  // flip horizontally
+    Push(panel->FindWindow(ToolFLPanel::kFlipHorizontalId));
     ExpectOnTheirDots(*line);
-    Push(panel->FindWindow(534));  // reverse all
+    Push(panel->FindWindow(ToolFLPanel::kReverseAllId));
     ExpectOnTheirDots(*line);
     // Fewer dots than performers: those without a dot keep where they stood.
     Type(panel->GetDotsSpin(), "2");
