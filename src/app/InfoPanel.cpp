@@ -1,6 +1,6 @@
 #include "app/InfoPanel.h"
 
-#include "tools/myStaticText.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/filefn.h>

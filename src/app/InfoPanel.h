@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/DrillListener.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <wx/bitmap.h>
 

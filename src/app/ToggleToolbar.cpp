@@ -5,7 +5,7 @@
 #include "foundation/Ids.h"
 #include "foundation/ModifierKeySettings.h"
 #include "performers/PerformerListSingleton.h"
-#include "tools/myStaticText.h"
+#include "widgets/myStaticText.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Cadenzia.h"
 #include "dialogs/DialogEnd.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/dcclient.h>
 #include <wx/filefn.h>

@@ -10,8 +10,8 @@
 
 #include "app/DrillFrame.h"
 #include "foundation/PromptService.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 #include "view/InterfaceBitmaps.h"
 
 #include <wx/button.h>

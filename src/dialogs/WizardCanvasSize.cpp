@@ -1,13 +1,13 @@
 #include "dialogs/WizardCanvasSize.h"
 
 #include "app/Cadenzia.h"
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/choice.h>
 #include <wx/clrpicker.h>

@@ -6,9 +6,9 @@
 #include "models/ModelControl.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/PerformerModels.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myStaticText.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 

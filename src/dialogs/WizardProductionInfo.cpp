@@ -1,9 +1,9 @@
 #include "dialogs/WizardProductionInfo.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/sizer.h>
 

@@ -1,13 +1,13 @@
 #include "dialogs/WizardProductionSegments.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySkinScrolledWindow.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySkinScrolledWindow.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

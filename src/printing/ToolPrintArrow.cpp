@@ -6,7 +6,7 @@
 #include "sets/SetCountRange.h"
 #include "sets/Subset.h"
 #include "printing/PrintHelpers.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 

@@ -1,7 +1,7 @@
 #include "printing/ToolPrintDotSheet.h"
 
 #include "foundation/Ids.h"
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -17,13 +17,13 @@
 #include "sets/ProductionSegment.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelMain.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinSliderHorz.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myStaticText.h"
-#include "tools/wxSkinCheckBox.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinSliderHorz.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myStaticText.h"
+#include "widgets/wxSkinCheckBox.h"
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/VECTOR2.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <wx/event.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/VECTOR3.h"
 #include "foundation/SetCountPosition.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <optional>
 

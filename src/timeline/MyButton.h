@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/myPropertiesButtonHalf.h"
+#include "widgets/myPropertiesButtonHalf.h"
 
 // A skinned button that hands every key pressed on it to its parent, so that a
 // dialog's keys still work while the button has the focus.

@@ -4,7 +4,7 @@
 #include "timeline/PerformanceEventRect.h"
 #include "foundation/SetCountPosition.h"
 #include "sets/SetCountRange.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>

@@ -3,8 +3,8 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/intl.h>
 #include <wx/sizer.h>

@@ -1,7 +1,7 @@
 #include "tools/Tool.h"
 
 #include "foundation/DebugTextStream.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 // The panel window belongs to its pane; the tool never deletes it.
 Tool::~Tool() = default;

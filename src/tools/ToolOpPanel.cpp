@@ -3,8 +3,8 @@
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PromptService.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/myStaticText.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>

@@ -1,6 +1,6 @@
 #include "tools/ToolSMPanel.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -15,10 +15,10 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolShowManager.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myStaticText.h"
 #include "undo/UndoSingleton.h"
 
 #include <wx/filename.h>

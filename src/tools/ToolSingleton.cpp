@@ -15,7 +15,7 @@
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolOptions.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 #include "tools/ToolShowManager.h"
 #include "tools/ToolSwitchPerformer.h"
 #include "tools/ToolWelcome.h"

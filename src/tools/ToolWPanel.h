@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 // The welcome tool's panel: the skinned background alone, without sections or slider.
 class ToolWPanel : public ToolPanel {

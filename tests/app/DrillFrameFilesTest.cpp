@@ -1,7 +1,7 @@
 #include "app/DrillFrame.h"
 #include "dialogs/DialogExport.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 #include "view/CommandIds.h"
 
 #include <wx/checklst.h>

@@ -1,4 +1,4 @@
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/FrameUtilities.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogPrompts.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myStaticText.h"
 #include "foundation/AdministrationSettings.h"
 #include "LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
 #include "TestHome.h"
-#include "tools/mySkinCheckBox.h"
+#include "widgets/mySkinCheckBox.h"
 #include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "WizardTestSupport.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "dialogs/WizardCanvasSize.h"
 #include "dialogs/WizardPerformerSections.h"

@@ -3,8 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 #include "dialogs/Wizard.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySpinCtrl.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySpinCtrl.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 

@@ -17,7 +17,7 @@
 #include "sets/Subset.h"
 #include "timeline/PanelMain.h"
 #include "tools/ToolSingleton.h"
-#include "tools/mySkinSliderHorz.h"
+#include "widgets/mySkinSliderHorz.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"

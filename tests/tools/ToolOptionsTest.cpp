@@ -1,7 +1,7 @@
 #include "ToolsTestSupport.h"
 #include "foundation/AdministrationSettings.h"
 #include "tools/ToolOpPanel.h"
-#include "tools/wxSkinCheckBox.h"
+#include "widgets/wxSkinCheckBox.h"
 #include "foundation/Ids.h"
 
 #include <wx/checkbox.h>

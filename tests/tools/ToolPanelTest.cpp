@@ -1,12 +1,12 @@
 // The tool and panel bases without the frame: a panel of three sections in a frame
 // of its own, scrolled, collapsed and painted; tools without and with a panel.
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
-#include "tools/myStaticText.h"
-#include "tools/wxSkinButton.h"
-#include "tools/wxSkinSlider.h"
+#include "widgets/myStaticText.h"
+#include "widgets/wxSkinButton.h"
+#include "widgets/wxSkinSlider.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

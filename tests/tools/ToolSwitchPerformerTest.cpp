@@ -1,6 +1,6 @@
 #include "ToolsTestSupport.h"
 #include "tools/ToolSwPPanel.h"
-#include "tools/mySpinCtrl.h"
+#include "widgets/mySpinCtrl.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
 #include "foundation/Ids.h"

@@ -12,7 +12,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelMain.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"

@@ -2,7 +2,7 @@
 #include "models/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
-#include "tools/mySkinCheckBox.h"
+#include "widgets/mySkinCheckBox.h"
 #include "tools/view/ViewToolFrame.h"
 #include "uniforms/ToolUEPanel.h"
 #include "uniforms/ToolUniformEditor.h"
@@ -10,7 +10,7 @@
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 
 #include <wx/clrpicker.h>
 #include <wx/dir.h>

@@ -4,13 +4,13 @@
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFormBezier.h"
-#include "tools/myLockCheck.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/mySpinCtrlFloat.h"
-#include "tools/myStaticText.h"
+#include "widgets/myLockCheck.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/mySpinCtrlFloat.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/combobox.h>
 #include <wx/sizer.h>

@@ -4,11 +4,11 @@
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFormBlock.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/mySpinCtrlFloat.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/mySpinCtrlFloat.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/combobox.h>
 #include <wx/sizer.h>

@@ -4,10 +4,10 @@
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFormClone.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/mySpinCtrlFloat.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/mySpinCtrlFloat.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>

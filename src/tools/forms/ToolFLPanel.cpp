@@ -3,10 +3,10 @@
 #include "forms/FormLine.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFormLine.h"
-#include "tools/myLockCheck.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/mySpinCtrlFloat.h"
+#include "widgets/myLockCheck.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/mySpinCtrlFloat.h"
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>

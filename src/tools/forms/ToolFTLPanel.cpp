@@ -5,10 +5,10 @@
 #include "motion/Bezier.h"
 #include "tools/ToolSingleton.h"
 #include "tools/forms/ToolFollowLeader.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/combobox.h>
 #include <wx/sizer.h>

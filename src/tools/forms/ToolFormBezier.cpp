@@ -5,7 +5,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolBezPanel.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 
 namespace {
 constexpr int kCurved = 3;

@@ -7,7 +7,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFClPanel.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 
 ToolFormClone::ToolFormClone() : ToolFormOf(false) { StopPlacing(); }
 

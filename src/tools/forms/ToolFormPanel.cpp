@@ -3,10 +3,10 @@
 #include "forms/Form.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/myLockCheck.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/mySkinSliderHorz.h"
-#include "tools/myStaticText.h"
+#include "widgets/myLockCheck.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/mySkinSliderHorz.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/sizer.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/PlugSetDisplay.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <wx/event.h>
 

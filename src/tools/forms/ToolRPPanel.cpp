@@ -1,9 +1,9 @@
 #include "tools/forms/ToolRPPanel.h"
 
 #include "tools/forms/ToolRotatePath.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>

@@ -1,7 +1,7 @@
 #include "tools/performers/ToolOPanel.h"
 
 #include "foundation/Ids.h"
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "forms/Form.h"
 #include "performers/Performer.h"
@@ -10,10 +10,10 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySkinSliderHorz.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySkinSliderHorz.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/intl.h>
 #include <wx/listbox.h>

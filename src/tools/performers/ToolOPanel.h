@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 class CdzTextCtrl;
 class PerformerListSingleton;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/SetCountPosition.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <memory>
 #include <utility>

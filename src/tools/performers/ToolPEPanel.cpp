@@ -1,6 +1,6 @@
 #include "tools/performers/ToolPEPanel.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/PromptService.h"
 #include "models/ModelControl.h"
@@ -8,8 +8,8 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 #include "tools/performers/ToolNPPanel.h"
 #include "tools/performers/ToolPerformerEditor.h"
 #include "undo/UAMultipleUndos.h"

@@ -11,11 +11,11 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "timeline/PanelMain.h"
-#include "tools/myButtonArrow.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/myStaticText.h"
+#include "widgets/myButtonArrow.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/myStaticText.h"
 #include "view/GUI.h"
 
 #include <wx/choice.h>

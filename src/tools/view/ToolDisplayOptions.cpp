@@ -3,9 +3,9 @@
 #include "app/DrillFrame.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 class GlobalSettings;
 class mySkinCheckBox;

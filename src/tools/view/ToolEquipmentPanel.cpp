@@ -1,6 +1,6 @@
 #include "tools/view/ToolEquipmentPanel.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -11,8 +11,8 @@
 #include "models/ModelSetInstance.h"
 #include "performers/PerformerListSingleton.h"
 #include "props/Prop.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 #include "tools/view/EquipmentStudio.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/WidgetRotate.h"
 #include "tools/Tool.h"
-#include "tools/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <wx/clntdata.h>
 

@@ -5,9 +5,9 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/forms/ToolCascade.h"
 #include "tools/forms/ToolCascadePanel.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 #include <algorithm>
 

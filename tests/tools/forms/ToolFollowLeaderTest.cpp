@@ -4,7 +4,7 @@
 #include "motion/Bezier.h"
 #include "tools/forms/ToolFTLPanel.h"
 #include "tools/forms/ToolFollowLeader.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 
 namespace cdz::test {
 

@@ -3,7 +3,7 @@
 #include "motion/Bezier.h"
 #include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFormBezier.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 #include "foundation/Ids.h"
 
 #include <wx/combobox.h>

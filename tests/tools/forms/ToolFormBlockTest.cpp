@@ -3,7 +3,7 @@
 #include "motion/Bezier.h"
 #include "tools/forms/ToolFBPanel.h"
 #include "tools/forms/ToolFormBlock.h"
-#include "tools/myStaticText.h"
+#include "widgets/myStaticText.h"
 #include "foundation/Ids.h"
 
 #include <wx/combobox.h>

@@ -3,8 +3,8 @@
 #include "motion/Bezier.h"
 #include "tools/forms/ToolFClPanel.h"
 #include "tools/forms/ToolFormClone.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myStaticText.h"
 #include "foundation/Ids.h"
 
 #include <wx/choice.h>

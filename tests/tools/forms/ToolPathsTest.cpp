@@ -6,7 +6,7 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/forms/ToolPPanel.h"
 #include "tools/forms/ToolPaths.h"
-#include "tools/myStaticText.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/combobox.h>
 

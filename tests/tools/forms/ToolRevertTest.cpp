@@ -4,9 +4,9 @@
 
 #include "tools/forms/ToolRPanel.h"
 #include "tools/forms/ToolRevert.h"
-#include "tools/myPropertiesButton.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButton.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 namespace cdz::test {
 

@@ -6,7 +6,7 @@
 #include "performers/PerformerSetData.h"
 #include "tools/forms/ToolRPPanel.h"
 #include "tools/forms/ToolRotatePath.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/myPropertiesButton.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 #include "sets/Subset.h"
 #include "tools/forms/ToolSPPanel.h"
 #include "tools/forms/ToolSetProperties.h"
-#include "tools/myPropertiesButtonHalf.h"
-#include "tools/myStaticText.h"
+#include "widgets/myPropertiesButtonHalf.h"
+#include "widgets/myStaticText.h"
 
 #include <wx/choice.h>
 

@@ -1,13 +1,13 @@
 #include "PerformerToolFrame.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "forms/FormLine.h"
 #include "performers/Group.h"
 #include "sets/DrillSet.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/myPropertiesButton.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/myPropertiesButton.h"
 #include "tools/performers/ToolGRPanel.h"
 #include "tools/performers/ToolGroups.h"
 

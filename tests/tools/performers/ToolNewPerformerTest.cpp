@@ -3,7 +3,7 @@
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 
 #include "forms/BullPen.h"
 #include "forms/Dot.h"
@@ -11,8 +11,8 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "models/Camera.h"
-#include "tools/mySpinCtrl.h"
-#include "tools/myPropertiesButtonHalf.h"
+#include "widgets/mySpinCtrl.h"
+#include "widgets/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
 #include "view/CameraGlide.h"
 

@@ -1,10 +1,10 @@
 #include "PerformerToolFrame.h"
 
-#include "app/CdzTextCtrl.h"
+#include "widgets/CdzTextCtrl.h"
 #include "forms/FormLine.h"
 #include "performers/PerformerGroup.h"
 #include "sets/DrillSet.h"
-#include "tools/mySkinSliderHorz.h"
+#include "widgets/mySkinSliderHorz.h"
 #include "tools/performers/ToolOPanel.h"
 
 #include <wx/listbox.h>

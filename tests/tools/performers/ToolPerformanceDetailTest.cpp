@@ -8,8 +8,8 @@
 #include "motion/MotionControl.h"
 #include "performers/PerformerSetData.h"
 #include "timeline/PanelTimeline.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/mySpinCtrlFloat.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/mySpinCtrlFloat.h"
 #include "tools/performers/ToolPDPanel.h"
 #include "tools/performers/ToolPerformanceDetail.h"
 

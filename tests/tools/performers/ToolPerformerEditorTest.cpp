@@ -1,7 +1,7 @@
 #include "PerformerToolFrame.h"
 
-#include "app/CdzTextCtrl.h"
-#include "tools/myPropertiesButtonHalf.h"
+#include "widgets/CdzTextCtrl.h"
+#include "widgets/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolPEPanel.h"
 
 #include <wx/choice.h>

@@ -1,12 +1,12 @@
 #include "PerformerToolFrame.h"
 
 #include "foundation/GlobalSettings.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySpinCtrl.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySpinCtrl.h"
 #include "forms/FormLine.h"
 #include "sets/DrillSet.h"
 #include "support/LogCapture.h"
-#include "tools/mySkinRadioButton.h"
+#include "widgets/mySkinRadioButton.h"
 #include "tools/performers/ToolPLPanel.h"
 
 #include <wx/clrpicker.h>

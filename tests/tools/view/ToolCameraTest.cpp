@@ -1,6 +1,6 @@
 #include "ViewToolFrame.h"
 #include "foundation/CameraView.h"
-#include "tools/mySkinCheckBox.h"
+#include "widgets/mySkinCheckBox.h"
 #include "tools/view/ToolCamera.h"
 #include "foundation/Ids.h"
 

@@ -1,8 +1,8 @@
 #include "ViewToolFrame.h"
 #include "foundation/FieldSettings.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
-#include "tools/mySpinCtrl.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
+#include "widgets/mySpinCtrl.h"
 #include "tools/view/ToolCanvasEditor.h"
 
 #include <wx/clrpicker.h>

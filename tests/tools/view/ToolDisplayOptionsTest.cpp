@@ -1,7 +1,7 @@
 #include "ViewToolFrame.h"
 #include "foundation/DisplaySettings.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySkinRadioButton.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySkinRadioButton.h"
 #include "tools/view/ToolDisplayOptions.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "performers/PerformerGroup.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
-#include "tools/mySkinCheckBox.h"
-#include "tools/mySpinCtrlFloat.h"
+#include "widgets/mySkinCheckBox.h"
+#include "widgets/mySpinCtrlFloat.h"
 #include "tools/view/ToolProps.h"
-#include "tools/wxSkinButton.h"
+#include "widgets/wxSkinButton.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
 

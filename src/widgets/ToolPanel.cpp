@@ -1,0 +1,392 @@
+#include "widgets/ToolPanel.h"
+
+#include "foundation/DebugTextStream.h"
+#include "widgets/wxSkinButton.h"
+#include "widgets/wxSkinSlider.h"
+#include "view/InterfaceBitmaps.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+wxBEGIN_EVENT_TABLE(ToolPanel, wxPanel)
+    EVT_BUTTON(0, ToolPanel::OnHeaderButton)
+    EVT_BUTTON(1, ToolPanel::OnHeaderButton)
+    EVT_BUTTON(2, ToolPanel::OnHeaderButton)
+    EVT_BUTTON(3, ToolPanel::OnHeaderButton)
+    EVT_LEFT_DOWN(ToolPanel::OnMouseRightDown)
+    EVT_RIGHT_DOWN(ToolPanel::OnMouseRightDown)
+    EVT_LEFT_UP(ToolPanel::OnMouseUp)
+    EVT_RIGHT_UP(ToolPanel::OnMouseUp)
+    EVT_MOTION(ToolPanel::OnMouseMotion)
+    EVT_MOUSEWHEEL(ToolPanel::OnMouseWheel)
+    EVT_SLIDER(wxID_ANY, ToolPanel::OnSlider)
+    EVT_MOUSE_CAPTURE_LOST(ToolPanel::OnCaptureLost)
+    EVT_SET_FOCUS(ToolPanel::OnSetFocus)
+    EVT_KILL_FOCUS(ToolPanel::OnKillFocus)
+    EVT_SCROLLWIN(ToolPanel::OnScroll)
+    EVT_CLOSE(ToolPanel::OnClose)
+    EVT_ERASE_BACKGROUND(ToolPanel::OnEraseBackground)
+    EVT_CHILD_FOCUS(ToolPanel::OnChildFocus)
+    EVT_PAINT(ToolPanel::OnPaint)
+wxEND_EVENT_TABLE()
+
+ToolPanel::ToolPanel(wxWindow* parent, bool scrollable)
+    : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(0, 0), 0, "panel") {
+    prv_Init(scrollable);
+}
+
+bool ToolPanel::CreatePanel(wxWindow* parent, bool scrollable, const wxSize& size, long style,
+                            const wxString& name) {
+    if (!wxPanel::Create(parent, wxID_ANY, wxPoint(0, 0), size, style, name)) {
+        return false;
+    }
+    prv_Init(scrollable);
+    return true;
+}
+
+void ToolPanel::prv_Init(bool scrollable) {
+    // Every pixel is painted by the panel; nothing is erased before.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    _contentSizer = new wxBoxSizer(wxVERTICAL);
+    _mainSizer = new wxBoxSizer(wxHORIZONTAL);
+    prv_Background();
+    prv_DropShadow();
+    _mainSizer->Add(_contentSizer, 1, wxEXPAND);
+    if (scrollable) {
+        _mainSizer->AddSpacer(kSliderWidth);
+        prv_CreateSlider();
+    }
+    SetSizer(_mainSizer);
+}
+
+ToolPanel::~ToolPanel() {
+    wxLogStatus("ToolPanel::~ToolPanel");
+    prv_ReleaseCapture();
+    wxLogStatus("ToolPanel::~ToolPanel End");
+}
+
+void ToolPanel::prv_CreateSlider() {
+    InterfaceBitmaps* images = InterfaceBitmaps::Instance();
+    _slider = new wxSkinSlider(this, wxID_ANY, 0, 0, 100, wxPoint(kContentWidth, 0),
+                               wxSize(kSliderWidth, std::max(1, GetClientSize().y)), long(wxSL_VERTICAL) | wxBORDER_NONE,
+                               "wxSkinSlider");
+    _slider->SetNormalState(images->vSliderImages[0]);
+    _slider->SetPressedState(images->vSliderImages[1]);
+    _slider->SetOverState(images->vSliderImages[2]);
+}
+
+const wxBitmap& ToolPanel::prv_Background() {
+    static wxBitmap background;
+    if (!background.IsOk()) {
+        int height = 1;
+        for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
+            height = std::max(height, wxDisplay(i).GetGeometry().GetHeight());
+        }
+        wxImage fade;
+        {
+            wxLogNull quiet;
+            fade.LoadFile("bitmaps/Interface/BGFade.gif", wxBITMAP_TYPE_GIF);
+        }
+        wxImage whole(kWidth, height);
+        whole.SetRGB(wxRect(0, 0, kWidth, height), 236, 238, 242);
+        if (fade.IsOk()) {
+            // Every row is the fade's first row.
+            const wxImage row = fade.GetSubImage(wxRect(0, 0, std::min(fade.GetWidth(), kWidth), 1));
+            whole.Paste(row.Scale(row.GetWidth(), height), 0, 0);
+        }
+        background = wxBitmap(whole);
+    }
+    return background;
+}
+
+const wxBitmap& ToolPanel::prv_DropShadow() {
+    static wxBitmap shadow;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        wxLogNull quiet;
+        wxImage image;
+        if (image.LoadFile("bitmaps/Interface/BgDropshadow.gif", wxBITMAP_TYPE_GIF)) {
+            shadow = wxBitmap(image);
+        }
+    }
+    return shadow;
+}
+
+const wxFont& ToolPanel::prv_HeaderFont(const wxFont& panelFont) {
+    static wxFont font;
+    if (!font.IsOk()) {
+        font = panelFont;
+        font.SetPixelSize(wxSize(0, 12));
+    }
+    return font;
+}
+
+wxBoxSizer* ToolPanel::GetSectionSizer(int section) const {
+    return section >= 0 && section < 4 ? _sections[section] : nullptr;
+}
+
+wxSkinButton* ToolPanel::GetSectionHeader(int section) const {
+    return section >= 0 && section < 4 ? _headers[section] : nullptr;
+}
+
+bool ToolPanel::IsSectionShown(int section) const {
+    wxBoxSizer* sizer = GetSectionSizer(section);
+    return sizer != nullptr && _contentSizer->IsShown(sizer);
+}
+
+void ToolPanel::prv_CreateSection(int section, const wxString& caption) {
+    if (_sections[section] != nullptr) {
+        return;
+    }
+    _headers[section] = prv_CreateSectionHeader(section, caption);
+    _sections[section] = new wxBoxSizer(wxVERTICAL);
+}
+
+wxSkinButton* ToolPanel::prv_CreateSectionHeader(int section, const wxString& caption) {
+    auto* header = new wxSkinButton(this, section, caption, wxDefaultPosition, wxSize(kContentWidth, kHeaderHeight),
+                                    wxBORDER_NONE, "wxSkinButton");
+    header->SetMinSize(wxSize(kContentWidth, kHeaderHeight));
+    header->SetFont(prv_HeaderFont(GetFont()));
+    header->SetForegroundColour(wxColour(255, 255, 255));
+    _headers[section] = header;
+    prv_SetHeaderState(section, true);
+    return header;
+}
+
+void ToolPanel::prv_SetHeaderState(int section, bool open) {
+    wxSkinButton* header = _headers[section];
+    if (header == nullptr) {
+        return;
+    }
+    InterfaceBitmaps* images = InterfaceBitmaps::Instance();
+    const wxImage* looks = open ? images->headerMinusImages : images->headerPlusImages;
+    header->SetNormalState(looks[0]);
+    header->SetPressedState(looks[1]);
+    header->SetOverState(looks[2]);
+}
+
+void ToolPanel::AddSectionsToSizer() {
+    for (int i = 0; i < 4; ++i) {
+        if (_sections[i] == nullptr) {
+            continue;
+        }
+        _contentSizer->Add(_headers[i], 0, 0, 0);
+        _contentSizer->Add(_sections[i], 0, wxEXPAND, 0);
+    }
+    // A tall virtual size keeps the sizers at their natural heights however short the pane.
+    SetVirtualSize(150, 5000);
+    Layout();
+}
+
+void ToolPanel::EnableSection(int section, bool enable) {
+    if (wxBoxSizer* sizer = GetSectionSizer(section)) {
+        prv_EnableSizerItems(sizer, enable);
+    }
+}
+
+void ToolPanel::prv_EnableSizerItems(wxSizer* sizer, bool enable) {
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (wxWindow* window = item->GetWindow()) {
+            window->Enable(enable);
+        } else if (wxSizer* nested = item->GetSizer()) {
+            prv_EnableSizerItems(nested, enable);
+        }
+    }
+}
+
+void ToolPanel::prv_Collapse(int section, bool hideHeader) {
+    if (_sections[section] == nullptr) {
+        return;
+    }
+    _contentSizer->Hide(_sections[section]);
+    if (hideHeader) {
+        _headers[section]->Hide();
+        _headerHidden[section] = true;
+    } else {
+        prv_SetHeaderState(section, false);
+    }
+    _contentSizer->Layout();
+    Refresh(false);
+    Update();
+}
+
+void ToolPanel::prv_Expand(int section) {
+    if (_sections[section] == nullptr) {
+        return;
+    }
+    _headers[section]->Show();
+    _contentSizer->Show(_sections[section]);
+    prv_SetHeaderState(section, true);
+    _headerHidden[section] = false;
+    _contentSizer->Layout();
+    Refresh(false);
+    Update();
+}
+
+void ToolPanel::OnHeaderButton(wxCommandEvent& event) {
+    const int section = event.GetId();
+    if (section < 0 || section > 3 || _sections[section] == nullptr || event.GetEventObject() != _headers[section]) {
+        event.Skip();
+        return;
+    }
+    if (_contentSizer->IsShown(_sections[section])) {
+        _contentSizer->Hide(_sections[section]);
+        prv_SetHeaderState(section, false);
+        // Collapsing any section but the second returns the panel to its top.
+        if (section != 1) {
+            _scrollOffset = 0;
+        }
+    } else {
+        _contentSizer->Show(_sections[section]);
+        prv_SetHeaderState(section, true);
+    }
+    const int remembered = _scrollOffset;
+    _scrollOffset = 0;
+    _contentSizer->Layout();
+    ScrollBy(remembered);
+    Refresh(false);
+    Update();
+}
+
+void ToolPanel::prv_PlaceSlider() {
+    if (_slider != nullptr) {
+        _slider->SetSize(kContentWidth, 0, kSliderWidth, std::max(1, GetClientSize().y));
+    }
+}
+
+void ToolPanel::ScrollBy(int delta) {
+    const int h = GetClientSize().y;
+    const int c = _contentSizer->GetMinSize().y;
+    prv_PlaceSlider();
+    const int old = _scrollOffset;
+    const int n = old + delta;
+    if (n > 0) {
+        _scrollOffset = 0;
+    } else if (n >= -(c - h)) {
+        _scrollOffset = n;
+    } else if (c > h) {
+        _scrollOffset = -(c - h);
+    }
+    if (_scrollOffset != old) {
+        ScrollWindow(0, _scrollOffset - old);
+    }
+    if (_slider != nullptr) {
+        // In whole numbers: a float step leaves the bottom at 99.
+        _slider->SetValue(c - h <= 0 ? 0 : int(-_scrollOffset * 100L / (c - h)));
+        prv_PlaceSlider();
+    }
+    Update();
+}
+
+bool ToolPanel::Layout() {
+    const bool done = wxPanel::Layout();
+    _scrollOffset = 0;
+    if (_slider != nullptr) {
+        _slider->SetValue(0);
+        prv_PlaceSlider();
+    }
+    return done;
+}
+
+void ToolPanel::SetFocus() {
+    wxLogStatus("ToolPanel::SetFocus SetFocus()");
+    wxPanel::SetFocus();
+}
+
+void ToolPanel::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    prv_PlaceSlider();
+    PaintBackground(dc);
+}
+
+void ToolPanel::PaintBackground(wxDC& dc) {
+    dc.DrawBitmap(prv_Background(), 0, 0, false);
+    const wxBitmap& shadow = prv_DropShadow();
+    if (!shadow.IsOk()) {
+        return;
+    }
+    bool drawn = false;
+    for (int i = 0; i < 4; ++i) {
+        if (_headers[i] != nullptr && !_headerHidden[i]) {
+            dc.DrawBitmap(shadow, 0, _headers[i]->GetPosition().y + kHeaderHeight, false);
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        dc.DrawBitmap(shadow, 0, 0, false);
+    }
+}
+
+void ToolPanel::OnMouseRightDown(wxMouseEvent& event) {
+    wxLogStatus("ToolPanel::OnMouseRightDown SetFocus()");
+    SetFocus();
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    _lastMouseY = event.GetY();
+    _dragging = true;
+}
+
+void ToolPanel::OnMouseUp(wxMouseEvent&) {
+    prv_ReleaseCapture();
+    _dragging = false;
+}
+
+void ToolPanel::OnMouseMotion(wxMouseEvent& event) {
+    if (_dragging && (event.LeftIsDown() || event.RightIsDown())) {
+        ScrollBy(event.GetY() - _lastMouseY);
+        _lastMouseY = event.GetY();
+    }
+}
+
+void ToolPanel::OnMouseWheel(wxMouseEvent& event) { ScrollBy(event.GetWheelRotation() / 4); }
+
+void ToolPanel::OnSlider(wxCommandEvent& event) {
+    if (_slider == nullptr || event.GetEventObject() != _slider) {
+        event.Skip();
+        return;
+    }
+    const int h = GetClientSize().y;
+    const int c = _contentSizer->GetMinSize().y;
+    const float step = float(c - h) / 100.0f;
+    const float target = -(event.GetInt() * step);
+    ScrollBy(int(target - _scrollOffset));
+    _lastSliderValue = event.GetInt();
+}
+
+void ToolPanel::OnCaptureLost(wxMouseCaptureLostEvent&) { _dragging = false; }
+
+void ToolPanel::prv_ReleaseCapture() {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+}
+
+// Focus arrives after the press that drags has taken the mouse: gaining it only notes it.
+void ToolPanel::OnSetFocus(wxFocusEvent& event) {
+    GetDebugTextStream() << "ToolPanel::OnKillFocus\n";
+    event.Skip();
+}
+
+void ToolPanel::OnKillFocus(wxFocusEvent& event) {
+    GetDebugTextStream() << "ToolPanel::OnKillFocus\n";
+    prv_ReleaseCapture();
+    _dragging = false;
+    event.Skip();
+}
+
+void ToolPanel::OnScroll(wxScrollWinEvent&) { GetDebugTextStream() << "ToolPanel::OnScroll\n"; }
+
+void ToolPanel::OnEraseBackground(wxEraseEvent&) {}
+
+void ToolPanel::OnChildFocus(wxChildFocusEvent&) {}
+
+void ToolPanel::OnClose(wxCloseEvent&) {
+    prv_ReleaseCapture();
+    Destroy();
+}

@@ -1,0 +1,88 @@
+#include "widgets/myStaticText.h"
+
+#include <wx/dcclient.h>
+
+wxBEGIN_EVENT_TABLE(myStaticText, wxStaticText)
+    EVT_PAINT(myStaticText::OnPaint)
+    EVT_MOUSE_EVENTS(myStaticText::OnMouse)
+    EVT_ERASE_BACKGROUND(myStaticText::OnErase)
+wxEND_EVENT_TABLE()
+
+myStaticText::myStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                           const wxSize& size, long style, const wxString& name)
+    : wxStaticText(parent, id, label, pos, size, style | wxTRANSPARENT_WINDOW, name) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFont(parent->GetFont());
+    SetForegroundColour(parent->GetForegroundColour());
+    wxFont font = GetFont();
+    font.SetPixelSize(wxSize(0, 10));
+    SetFont(font);
+    if (size == wxDefaultSize) {
+        InvalidateBestSize();
+        SetInitialSize(wxDefaultSize);
+    }
+}
+
+void myStaticText::SetLabel(const wxString& label) {
+    Freeze();
+    wxStaticText::SetLabel(label);
+    Thaw();
+    if (GetParent() != nullptr) {
+        GetParent()->Refresh(false);
+    }
+}
+
+wxArrayString myStaticText::SplitLines(const wxString& label) {
+    wxArrayString lines;
+    wxString line;
+    for (wxUniChar c : label) {
+        if (c == '\n') {
+            lines.Add(line.empty() ? wxString(" ") : line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    // A trailing line feed adds no line.
+    if (!line.empty()) {
+        lines.Add(line);
+    }
+    return lines;
+}
+
+int myStaticText::LineX(long style, int clientWidth, int lineWidth) {
+    if (style & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL)) {
+        return (clientWidth - lineWidth) / 2;
+    }
+    if (style & wxALIGN_RIGHT) {
+        return clientWidth - lineWidth;
+    }
+    return 0;
+}
+
+void myStaticText::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(192, 192, 192));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxSize client = GetClientSize();
+    dc.SetClippingRegion(0, 0, client.x, client.y);
+    int y = 0;
+    for (const wxString& line : SplitLines(GetLabel())) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(line, &w, &h);
+        dc.DrawText(line, LineX(GetWindowStyleFlag(), client.x, w), y);
+        y += h;
+    }
+}
+
+void myStaticText::OnMouse(wxMouseEvent& event) {
+    if (wxWindow* parent = GetParent()) {
+        wxMouseEvent copy(event);
+        copy.SetY(copy.GetY() + GetPosition().y);
+        copy.SetEventObject(parent);
+        copy.SetId(parent->GetId());
+        parent->GetEventHandler()->QueueEvent(copy.Clone());
+    }
+    event.Skip();
+}
