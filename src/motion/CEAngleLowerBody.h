@@ -1,35 +1,25 @@
 #pragma once
 
-#include "motion/CountEvent.h"
-
-#include <boost/serialization/base_object.hpp>
+#include "motion/CountEventOf.h"
 
 // Angle of the lower body in degrees.
-class CEAngleLowerBody : public CountEvent {
+class CEAngleLowerBody : public CountEventOf<CEAngleLowerBody> {
 public:
     explicit CEAngleLowerBody(float angleDegrees = 0.0f, float delayCounts = 0.0f);
-    CEAngleLowerBody(const CEAngleLowerBody& other) = default;
 
-    CountEvent& operator=(const CountEvent& rhs) override;
-    CEAngleLowerBody& operator=(const CEAngleLowerBody& rhs) {
-        angle = rhs.angle;
-        prv_AssignBase(rhs);
-        return *this;
-    }
     using CountEvent::operator==;
-    void ConvertJson(const JsonValue& json) override;
-    void EmitJson(JsonValue& json) const override;
-    CountEvent* Clone() const override;
     wxString GetTypeKey() const override { return "angleLowerBody"; }
 
     float angle;
 
 private:
-    friend class boost::serialization::access;
+    friend class CountEventOf<CEAngleLowerBody>;
+    static constexpr bool kEmitsPropagate = false;
+    void ConvertFields(const JsonValue& inner);
+    void EmitFields(JsonValue& inner) const;
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/) {
+    void ArchiveFields(Archive& ar, const unsigned int /*version*/) {
         ar& angle;
-        ar& boost::serialization::base_object<CountEvent>(*this);
     }
 };
 

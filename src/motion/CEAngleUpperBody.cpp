@@ -4,8 +4,6 @@
 #include "archive/TextOArchive.h"
 #include "foundation/Ids.h"
 
-#include <typeinfo>
-
 BOOST_CLASS_EXPORT_IMPLEMENT(CEAngleUpperBody)
 
 namespace {
@@ -20,38 +18,19 @@ const struct {
 }  // namespace
 
 CEAngleUpperBody::CEAngleUpperBody(float angleDegrees, int facing, float delayCounts)
-    : CountEvent(cdz::kEventAngleUpperBody, delayCounts, true), facingType(facing), angle(angleDegrees) {}
+    : CountEventOf(cdz::kEventAngleUpperBody, delayCounts, true), facingType(facing), angle(angleDegrees) {}
 
-CountEvent& CEAngleUpperBody::operator=(const CountEvent& rhs) {
-    if (typeid(rhs) == typeid(CEAngleUpperBody)) {
-        *this = static_cast<const CEAngleUpperBody&>(rhs);
-    }
-    return *this;
-}
-
-
-void CEAngleUpperBody::ConvertJson(const JsonValue& json) {
-    const JsonValue& inner = prv_GetInner(json);
+void CEAngleUpperBody::ConvertFields(const JsonValue& inner) {
     const int facing = GetFacingFromText(prv_ReadJsonText(inner, "facingType"));
     if (facing >= 0) {
         facingType = facing;
     }
     angle = static_cast<float>(prv_ReadJsonNumber(inner, "angle"));
-    prv_ConvertBaseJson(inner);
 }
 
-void CEAngleUpperBody::EmitJson(JsonValue& json) const {
-    JsonValue inner = JsonValue::object();
-    prv_EmitBaseJson(inner, false);
+void CEAngleUpperBody::EmitFields(JsonValue& inner) const {
     inner["facingType"] = GetFacingText(facingType).utf8_string();
     inner["angle"] = static_cast<double>(angle);
-    json[GetTypeKey().utf8_string()] = std::move(inner);
-}
-
-CountEvent* CEAngleUpperBody::Clone() const {
-    auto* copy = new CEAngleUpperBody;
-    *copy = *this;
-    return copy;
 }
 
 wxString CEAngleUpperBody::GetFacingText(int facing) {

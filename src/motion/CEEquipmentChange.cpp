@@ -6,36 +6,15 @@
 #include "archive/TextOArchive.h"
 #include "foundation/FieldView.h"
 
-#include <typeinfo>
-
 BOOST_CLASS_EXPORT_IMPLEMENT(CEEquipmentChange)
 
 CEEquipmentChange::CEEquipmentChange(int equipmentId, float delayCounts)
-    : CountEvent(cdz::kEventEquipmentChange, delayCounts, true), equipment(equipmentId) {}
+    : CountEventOf(cdz::kEventEquipmentChange, delayCounts, true), equipment(equipmentId) {}
 
-CountEvent& CEEquipmentChange::operator=(const CountEvent& rhs) {
-    if (typeid(rhs) == typeid(CEEquipmentChange)) {
-        *this = static_cast<const CEEquipmentChange&>(rhs);
-    }
-    return *this;
-}
-
-
-void CEEquipmentChange::ConvertJson(const JsonValue& json) {
-    const JsonValue& inner = prv_GetInner(json);
+void CEEquipmentChange::ConvertFields(const JsonValue& inner) {
     equipment = FieldView::Get().GetEquipmentId(prv_ReadJsonText(inner, "equipment"));
-    prv_ConvertBaseJson(inner);
 }
 
-void CEEquipmentChange::EmitJson(JsonValue& json) const {
-    JsonValue inner = JsonValue::object();
-    prv_EmitBaseJson(inner, false);
+void CEEquipmentChange::EmitFields(JsonValue& inner) const {
     inner["equipment"] = FieldView::Get().GetEquipmentName(equipment).utf8_string();
-    json[GetTypeKey().utf8_string()] = std::move(inner);
-}
-
-CountEvent* CEEquipmentChange::Clone() const {
-    auto* copy = new CEEquipmentChange;
-    *copy = *this;
-    return copy;
 }

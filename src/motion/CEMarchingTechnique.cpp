@@ -4,8 +4,6 @@
 #include "archive/TextOArchive.h"
 #include "foundation/Ids.h"
 
-#include <typeinfo>
-
 BOOST_CLASS_EXPORT_IMPLEMENT(CEMarchingTechnique)
 
 namespace {
@@ -18,36 +16,17 @@ const struct {
 }  // namespace
 
 CEMarchingTechnique::CEMarchingTechnique(int styleValue)
-    : CountEvent(cdz::kEventMarchingTechnique, 0.0f, true), style(styleValue) {}
+    : CountEventOf(cdz::kEventMarchingTechnique, 0.0f, true), style(styleValue) {}
 
-CountEvent& CEMarchingTechnique::operator=(const CountEvent& rhs) {
-    if (typeid(rhs) == typeid(CEMarchingTechnique)) {
-        *this = static_cast<const CEMarchingTechnique&>(rhs);
-    }
-    return *this;
-}
-
-
-void CEMarchingTechnique::ConvertJson(const JsonValue& json) {
-    const JsonValue& inner = prv_GetInner(json);
+void CEMarchingTechnique::ConvertFields(const JsonValue& inner) {
     const int value = GetStyleFromText(prv_ReadJsonText(inner, "style"));
     if (value >= 0) {
         style = value;
     }
-    prv_ConvertBaseJson(inner);
 }
 
-void CEMarchingTechnique::EmitJson(JsonValue& json) const {
-    JsonValue inner = JsonValue::object();
-    prv_EmitBaseJson(inner, false);
+void CEMarchingTechnique::EmitFields(JsonValue& inner) const {
     inner["style"] = GetStyleText(style).utf8_string();
-    json[GetTypeKey().utf8_string()] = std::move(inner);
-}
-
-CountEvent* CEMarchingTechnique::Clone() const {
-    auto* copy = new CEMarchingTechnique;
-    *copy = *this;
-    return copy;
 }
 
 wxString CEMarchingTechnique::GetStyleText(int styleValue) {

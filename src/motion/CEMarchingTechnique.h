@@ -1,27 +1,15 @@
 #pragma once
 
-#include "motion/CountEvent.h"
-
-#include <boost/serialization/base_object.hpp>
+#include "motion/CountEventOf.h"
 
 // Marching technique: straight leg, crab or bicycle.
-class CEMarchingTechnique : public CountEvent {
+class CEMarchingTechnique : public CountEventOf<CEMarchingTechnique> {
 public:
     enum { STYLE_STRAIGHT_LEG = 1720, STYLE_CRAB = 1721, STYLE_BICYCLE = 1722 };
 
     explicit CEMarchingTechnique(int styleValue = STYLE_STRAIGHT_LEG);
-    CEMarchingTechnique(const CEMarchingTechnique& other) = default;
 
-    CountEvent& operator=(const CountEvent& rhs) override;
-    CEMarchingTechnique& operator=(const CEMarchingTechnique& rhs) {
-        style = rhs.style;
-        prv_AssignBase(rhs);
-        return *this;
-    }
     using CountEvent::operator==;
-    void ConvertJson(const JsonValue& json) override;
-    void EmitJson(JsonValue& json) const override;
-    CountEvent* Clone() const override;
     wxString GetTypeKey() const override { return "marchingTechnique"; }
 
     // JSON text of a style (empty for none of the three), and the style of a text (-1 for none).
@@ -31,11 +19,13 @@ public:
     int style;
 
 private:
-    friend class boost::serialization::access;
+    friend class CountEventOf<CEMarchingTechnique>;
+    static constexpr bool kEmitsPropagate = false;
+    void ConvertFields(const JsonValue& inner);
+    void EmitFields(JsonValue& inner) const;
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/) {
+    void ArchiveFields(Archive& ar, const unsigned int /*version*/) {
         ar& style;
-        ar& boost::serialization::base_object<CountEvent>(*this);
     }
 };
 
