@@ -207,11 +207,6 @@ protected:
         ar << type;
         ar << kind;
     }
-    // An outline is written as a collection of point pointers.
-    template <class Archive>
-    static void prv_SaveOutline(Archive& ar, const std::vector<VECTOR2>& outline);
-    template <class Archive>
-    static void prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline);
     // prv_SetLabel with the angle turned by the label-side flags.
     void prv_SetSidedLabel(int dotIndex, double angle, float length, bool all);
     // The widgets move plane points (line ends, arc and circle points) as field points.
@@ -280,28 +275,6 @@ private:
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(Form)
 BOOST_CLASS_VERSION(Form, 4)
 BOOST_CLASS_TRACKING(Form, boost::serialization::track_never)
-
-template <class Archive>
-void Form::prv_SaveOutline(Archive& ar, const std::vector<VECTOR2>& outline) {
-    std::vector<VECTOR2*> points;
-    for (const VECTOR2& p : outline) {
-        points.push_back(const_cast<VECTOR2*>(&p));
-    }
-    ar << points;
-}
-
-template <class Archive>
-void Form::prv_LoadOutline(Archive& ar, std::vector<VECTOR2>& outline) {
-    std::vector<VECTOR2*> points;
-    ar >> points;
-    outline.clear();
-    for (VECTOR2* p : points) {
-        if (p) {
-            outline.push_back(*p);
-        }
-        delete p;
-    }
-}
 
 template <class Kind>
 int Form::prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty) {

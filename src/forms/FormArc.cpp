@@ -288,20 +288,8 @@ void FormArc::CopyFrom(const Form& other) {
     if (!arc || arc == this) {
         return;
     }
-    for (int i = 0; i < 4; ++i) {
-        _points[i] = arc->_points[i];
-    }
-    _interval = arc->_interval;
-    _sweep = arc->_sweep;
-    _dotCount = arc->_dotCount;
-    _outlinePoints = arc->_outlinePoints;
     // The outline goes with the points, so that a restored copy lays its dots out where they were.
-    _outline = arc->_outline;
-    _shown = arc->_shown;
-    _countLock = arc->_countLock;
-    _intervalLock = arc->_intervalLock;
-    _lengthLock = arc->_lengthLock;
-    _lineColour = arc->_lineColour;
-    _lineWidth = arc->_lineWidth;
+    prv_CopyShapeState(*arc);
+    _sweep = arc->_sweep;
     Form::CopyFrom(other);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "foundation/VECTOR4.h"
 
 // Dots spaced by an interval along a circular arc from a start point through a
 // third point to an end point, carried by an outline polygon.
-class FormArc : public Form {
+class FormArc : public Form, private FormShapeState<4, true> {
 public:
     enum { POINT_CENTRE = 0, POINT_START = 1, POINT_END = 2, POINT_ON_ARC = 3 };
 
@@ -61,25 +62,11 @@ private:
     float prv_SegmentLength() const;
     void prv_UpdateCentreAndSweep();
     void prv_Rederive();
-    void prv_SetLook(const VECTOR4& colour, float width) override {
-        _lineColour = colour;
-        _lineWidth = width;
-    }
+    void prv_SetLook(const VECTOR4& colour, float width) override { prv_SetShapeLook(colour, width); }
     void prv_HandOverToTool(bool take) override;
 
-    std::vector<VECTOR2> _outline;
-    VECTOR2 _points[4];
-    float _interval = 3.0f;
     float _sweep = 180.0f;
-    int _dotCount = 1;
-    int _outlinePoints = 45;
-    bool _shown = false;
     bool _creating = false;
-    bool _countLock = false;
-    bool _intervalLock = true;
-    bool _lengthLock = false;
-    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
-    float _lineWidth = 1.0f;
 };
 
 BOOST_CLASS_VERSION(FormArc, 0)
@@ -87,30 +74,16 @@ BOOST_CLASS_TRACKING(FormArc, boost::serialization::track_never)
 
 template <class Archive>
 void FormArc::save(Archive& ar, const unsigned int /*version*/) const {
-    prv_SaveOutline(ar, _outline);
-    ar << _points;
+    prv_SaveShapeHead(ar);
     ar << _sweep;
-    ar << _interval;
-    ar << _dotCount;
-    ar << _outlinePoints;
-    ar << _shown;
-    ar << _countLock;
-    ar << _intervalLock;
-    ar << _lengthLock;
+    prv_SaveShapeTail(ar);
     ar << boost::serialization::base_object<Form>(*this);
 }
 
 template <class Archive>
 void FormArc::load(Archive& ar, const unsigned int /*version*/) {
-    prv_LoadOutline(ar, _outline);
-    ar >> _points;
+    prv_LoadShapeHead(ar);
     ar >> _sweep;
-    ar >> _interval;
-    ar >> _dotCount;
-    ar >> _outlinePoints;
-    ar >> _shown;
-    ar >> _countLock;
-    ar >> _intervalLock;
-    ar >> _lengthLock;
+    prv_LoadShapeTail(ar);
     ar >> boost::serialization::base_object<Form>(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "motion/Bezier.h"
 
 // Dots spaced evenly along a free curve; dot count and interval tie each other
@@ -50,10 +51,7 @@ public:
         ar << _dotCount;
         ar << _countLock;
         ar << _intervalLock;
-        // Written as a shared pointer would be: its raw pointer (boost refuses
-        // shared pointers of untracked classes, which curves are).
-        const Bezier* curve = _curve.get();
-        ar << curve;
+        cdz::forms::SaveCurve(ar, _curve);
         ar << boost::serialization::base_object<Form>(*this);
     }
     template <class Archive>
@@ -63,9 +61,7 @@ public:
         ar >> _countLock;
         ar >> _intervalLock;
         if (version >= 2) {
-            Bezier* curve = nullptr;
-            ar >> curve;
-            _curve.reset(curve ? curve : new Bezier);
+            cdz::forms::LoadCurve(ar, _curve);
         } else if (version == 1) {
             _curve = std::make_shared<Bezier>();
             ar >> *_curve;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "motion/Bezier.h"
 
 // A closed outline filled with a regular grid of dots, swept in columns or rows
@@ -63,10 +64,7 @@ public:
         ar << _orientation;
         ar << _startSides[0];
         ar << _startSides[1];
-        // Written as a shared pointer would be: its raw pointer (boost refuses
-        // shared pointers of untracked classes, which curves are).
-        const Bezier* curve = _curve.get();
-        ar << curve;
+        cdz::forms::SaveCurve(ar, _curve);
         ar << _flipped;
         ar << boost::serialization::base_object<Form>(*this);
     }
@@ -82,9 +80,7 @@ public:
         ar >> _startSides[0];
         ar >> _startSides[1];
         if (version >= 2) {
-            Bezier* curve = nullptr;
-            ar >> curve;
-            _curve.reset(curve ? curve : new Bezier);
+            cdz::forms::LoadCurve(ar, _curve);
         } else {
             _curve = std::make_shared<Bezier>();
             ar >> *_curve;

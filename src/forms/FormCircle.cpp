@@ -273,19 +273,8 @@ void FormCircle::CopyFrom(const Form& other) {
     if (!circle || circle == this) {
         return;
     }
-    _points[0] = circle->_points[0];
-    _points[1] = circle->_points[1];
-    _interval = circle->_interval;
-    _dotCount = circle->_dotCount;
-    _outlinePoints = circle->_outlinePoints;
     // The outline goes with the points, so that a restored copy lays its dots out where they were.
-    _outline = circle->_outline;
-    _shown = circle->_shown;
-    _countLock = circle->_countLock;
-    _intervalLock = circle->_intervalLock;
-    _lengthLock = circle->_lengthLock;
-    _lineColour = circle->_lineColour;
-    _lineWidth = circle->_lineWidth;
+    prv_CopyShapeState(*circle);
     Form::CopyFrom(other);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "foundation/VECTOR4.h"
 
 // Dots spaced by an interval around a closed circle given by its centre and a
 // radius point, carried by a closed outline polygon that starts at the radius point.
-class FormCircle : public Form {
+class FormCircle : public Form, private FormShapeState<2, true> {
 public:
     enum { POINT_CENTRE = 0, POINT_RADIUS = 1 };
 
@@ -63,23 +64,8 @@ public:
 private:
     float prv_SegmentLength() const;
     void prv_Rederive();
-    void prv_SetLook(const VECTOR4& colour, float width) override {
-        _lineColour = colour;
-        _lineWidth = width;
-    }
+    void prv_SetLook(const VECTOR4& colour, float width) override { prv_SetShapeLook(colour, width); }
     void prv_HandOverToTool(bool take) override;
-
-    std::vector<VECTOR2> _outline;
-    VECTOR2 _points[2];
-    float _interval = 3.0f;
-    int _dotCount = 1;
-    int _outlinePoints = 45;
-    bool _shown = false;
-    bool _countLock = false;
-    bool _intervalLock = true;
-    bool _lengthLock = false;
-    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
-    float _lineWidth = 1.0f;
 };
 
 BOOST_CLASS_VERSION(FormCircle, 0)
@@ -87,28 +73,14 @@ BOOST_CLASS_TRACKING(FormCircle, boost::serialization::track_never)
 
 template <class Archive>
 void FormCircle::save(Archive& ar, const unsigned int /*version*/) const {
-    prv_SaveOutline(ar, _outline);
-    ar << _points;
-    ar << _interval;
-    ar << _dotCount;
-    ar << _outlinePoints;
-    ar << _shown;
-    ar << _countLock;
-    ar << _intervalLock;
-    ar << _lengthLock;
+    prv_SaveShapeHead(ar);
+    prv_SaveShapeTail(ar);
     ar << boost::serialization::base_object<Form>(*this);
 }
 
 template <class Archive>
 void FormCircle::load(Archive& ar, const unsigned int /*version*/) {
-    prv_LoadOutline(ar, _outline);
-    ar >> _points;
-    ar >> _interval;
-    ar >> _dotCount;
-    ar >> _outlinePoints;
-    ar >> _shown;
-    ar >> _countLock;
-    ar >> _intervalLock;
-    ar >> _lengthLock;
+    prv_LoadShapeHead(ar);
+    prv_LoadShapeTail(ar);
     ar >> boost::serialization::base_object<Form>(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "motion/Bezier.h"
 
 // A pattern of points repeated a number of times, each copy shifted by an offset
@@ -50,10 +51,7 @@ public:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        // Written as a shared pointer would be: its raw pointer (boost refuses
-        // shared pointers of untracked classes, which curves are).
-        const Bezier* curve = _curve.get();
-        ar << curve;
+        cdz::forms::SaveCurve(ar, _curve);
         ar << _centre;
         ar << _copies;
         ar << _offsets;
@@ -63,9 +61,7 @@ public:
     template <class Archive>
     void load(Archive& ar, const unsigned int version) {
         (void)version;  // versions 0 and 1 both hold the pattern as a curve pointer
-        Bezier* curve = nullptr;
-        ar >> curve;
-        _curve.reset(curve ? curve : new Bezier);
+        cdz::forms::LoadCurve(ar, _curve);
         ar >> _centre;
         ar >> _copies;
         ar >> _offsets;

@@ -13,7 +13,7 @@
 
 FormLine::FormLine() : Form(TYPE_LINE) {}
 
-float FormLine::GetLength() const { return ::GetLength(_endPoints[1] - _endPoints[0]); }
+float FormLine::GetLength() const { return ::GetLength(_points[1] - _points[0]); }
 
 void FormLine::Initialize(bool shown) {
     _shown = shown;
@@ -25,7 +25,7 @@ void FormLine::SetEndPoint(VECTOR2 point, int index) {
     if (index < 0 || index > 1) {
         return;
     }
-    _endPoints[index] = point;
+    _points[index] = point;
     MoveAllPerformers();
 }
 
@@ -55,7 +55,7 @@ void FormLine::SetLength(double feet) {
     const double target = feet / 10.0;
     const float length = GetLength();
     const float factor = length == 0.0f ? 0.0f : static_cast<float>(target / length);
-    _endPoints[1] = _endPoints[0] + (_endPoints[1] - _endPoints[0]) * factor;
+    _points[1] = _points[0] + (_points[1] - _points[0]) * factor;
     if (!_countLock) {
         SetInterval(_interval);
     } else if (!_intervalLock) {
@@ -90,7 +90,7 @@ void FormLine::prv_Rederive(double lengthFeetWhenLocked) {
 }
 
 void FormLine::LayoutDots() {
-    const VECTOR2 direction = _endPoints[1] - _endPoints[0];
+    const VECTOR2 direction = _points[1] - _points[0];
     const float length = GetLength();
     float spacing = 0.0f;
     if (GetPerformerCount() < 1) {
@@ -100,7 +100,7 @@ void FormLine::LayoutDots() {
     }
     const VECTOR2 step = length == 0.0f ? VECTOR2() : direction * (spacing / length);
     for (int i = 0; i < _dotCount; ++i) {
-        const VECTOR2 p = _endPoints[0] + step * static_cast<float>(i);
+        const VECTOR2 p = _points[0] + step * static_cast<float>(i);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);
@@ -108,7 +108,7 @@ void FormLine::LayoutDots() {
 }
 
 void FormLine::AddFirstDot(const VECTOR3& /*point*/) {
-    Form::AddFirstDot(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
+    Form::AddFirstDot(VECTOR3(_points[0][0], _points[0][1], 0.0f));
 }
 
 void FormLine::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
@@ -125,7 +125,7 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
     const VECTOR3 raw(static_cast<float>(x), static_cast<float>(y), 0.0f);
     const VECTOR3 snapped = FieldView::Get().SnapToGrid(raw);
     if (handle == 0 || handle == 1) {
-        _endPoints[handle] = VECTOR2(snapped);
+        _points[handle] = VECTOR2(snapped);
     } else if (handle == PICK_ROTATE_WIDGET) {
         DragRotateWidget(VECTOR2(part == WidgetRotate::PICK_CENTRE ? snapped : raw), part);
     } else if (handle == PICK_EXPAND_WIDGET) {
@@ -139,15 +139,15 @@ void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std:
 }
 
 void FormLine::DragExpandWidget(const VECTOR2& point, int pickName) {
-    prv_ExpandPlanePoints(_endPoints, 2, point, pickName);
+    prv_ExpandPlanePoints(_points, 2, point, pickName);
     prv_Rederive(GetLength() * 10.0);
 }
 
 void FormLine::DragRotateWidget(const VECTOR2& point, int pickName) {
-    prv_DragRotatePlanePoints(_endPoints, 2, point, pickName);
+    prv_DragRotatePlanePoints(_points, 2, point, pickName);
 }
 
-void FormLine::Rotate(double degrees) { prv_RotatePlanePoints(_endPoints, 2, degrees); }
+void FormLine::Rotate(double degrees) { prv_RotatePlanePoints(_points, 2, degrees); }
 
 void FormLine::UpdateWidgets(bool recentre) {
     Extents box;
@@ -163,7 +163,7 @@ void FormLine::Flip(int axis, const VECTOR3* centre) {
     Extents box;
     AddToExtents(box);
     const VECTOR3 c = centre ? *centre : box.GetCentre();
-    for (VECTOR2& end : _endPoints) {
+    for (VECTOR2& end : _points) {
         end[axis] = 2.0f * c[axis] - end[axis];
     }
     LayoutDots();
@@ -173,14 +173,14 @@ void FormLine::Flip(int axis, const VECTOR3* centre) {
 }
 
 void FormLine::AddToExtents(Extents& box) const {
-    box.Add(VECTOR3(_endPoints[0][0], _endPoints[0][1], 0.0f));
-    box.Add(VECTOR3(_endPoints[1][0], _endPoints[1][1], 0.0f));
+    box.Add(VECTOR3(_points[0][0], _points[0][1], 0.0f));
+    box.Add(VECTOR3(_points[1][0], _points[1][1], 0.0f));
 }
 
 std::shared_ptr<Form> FormLine::Clone() const { return prv_CloneAs<FormLine>(); }
 
 void FormLine::UpdateLabels(bool all) {
-    const double base = GetAngleDegrees(_endPoints[1] - _endPoints[0]) + 90.0;
+    const double base = GetAngleDegrees(_points[1] - _points[0]) + 90.0;
     for (int i = 0; i < static_cast<int>(_dotList.size()); ++i) {
         prv_SetSidedLabel(i, base, 30.0f, all);
     }
@@ -191,15 +191,15 @@ void FormLine::Draw(unsigned int renderMode, bool /*showHandles*/) {
     painter.PushName(0);
     painter.Colour(1.0f, 0.75f, 0.4f);
     painter.LoadName(0);
-    prv_DrawPointHandles(renderMode, _endPoints, 0, _shown ? 1 : 0, 0.0f);
+    prv_DrawPointHandles(renderMode, _points, 0, _shown ? 1 : 0, 0.0f);
     DrawDots(renderMode);
     painter.LoadName(527);
-    if (_shown && !(_endPoints[0] == _endPoints[1])) {
+    if (_shown && !(_points[0] == _points[1])) {
         painter.Colour(_lineColour[0], _lineColour[1], _lineColour[2], _lineColour[3]);
         painter.LineWidth(_lineWidth);
         painter.Begin(Painter::Shape::Lines);
-        painter.Vertex(_endPoints[0][0], _endPoints[0][1], 0.0f);
-        painter.Vertex(_endPoints[1][0], _endPoints[1][1], 0.0f);
+        painter.Vertex(_points[0][0], _points[0][1], 0.0f);
+        painter.Vertex(_points[1][0], _points[1][1], 0.0f);
         painter.End();
     }
     painter.PopName();
@@ -216,15 +216,6 @@ void FormLine::CopyFrom(const Form& other) {
     if (!line || line == this) {
         return;
     }
-    _endPoints[0] = line->_endPoints[0];
-    _endPoints[1] = line->_endPoints[1];
-    _interval = line->_interval;
-    _dotCount = line->_dotCount;
-    _shown = line->_shown;
-    _countLock = line->_countLock;
-    _intervalLock = line->_intervalLock;
-    _lengthLock = line->_lengthLock;
-    _lineColour = line->_lineColour;
-    _lineWidth = line->_lineWidth;
+    prv_CopyShapeState(*line);
     Form::CopyFrom(other);
 }

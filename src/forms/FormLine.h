@@ -1,11 +1,12 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "forms/FormShapeState.h"
 #include "foundation/VECTOR4.h"
 
 // A row of evenly spaced dots between two end points. Length, dot count and
 // interval (in steps) tie each other; the locks say which one gives way.
-class FormLine : public Form {
+class FormLine : public Form, private FormShapeState<2, false> {
 public:
     FormLine();
 
@@ -33,7 +34,7 @@ public:
 
     void Initialize(bool shown);
     void SetEndPoint(VECTOR2 point, int index);
-    VECTOR2 GetEndPoint(int index) const { return _endPoints[index]; }
+    VECTOR2 GetEndPoint(int index) const { return _points[index]; }
     float GetLength() const;
     float GetInterval() const { return _interval; }
     bool GetLock() const { return _countLock; }
@@ -49,35 +50,24 @@ public:
     void SetLock(int lockId, bool on);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/) {
-        ar& _endPoints;
-        ar& _interval;
-        ar& _dotCount;
-        ar& _shown;
-        ar& _countLock;
-        ar& _intervalLock;
-        ar& _lengthLock;
-        ar& boost::serialization::base_object<Form>(*this);
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        prv_SaveShapeHead(ar);
+        prv_SaveShapeTail(ar);
+        ar << boost::serialization::base_object<Form>(*this);
     }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        prv_LoadShapeHead(ar);
+        prv_LoadShapeTail(ar);
+        ar >> boost::serialization::base_object<Form>(*this);
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
     // After a geometry change: the length, count or interval gives way by the locks.
     void prv_Rederive(double lengthFeetWhenLocked);
-    void prv_SetLook(const VECTOR4& colour, float width) override {
-        _lineColour = colour;
-        _lineWidth = width;
-    }
+    void prv_SetLook(const VECTOR4& colour, float width) override { prv_SetShapeLook(colour, width); }
     void prv_HandOverToTool(bool take) override;
-
-    VECTOR2 _endPoints[2];
-    float _interval = 3.0f;
-    int _dotCount = 1;
-    bool _shown = false;
-    bool _countLock = false;
-    bool _intervalLock = true;
-    bool _lengthLock = false;
-    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
-    float _lineWidth = 1.0f;
 };
 
 BOOST_CLASS_VERSION(FormLine, 0)

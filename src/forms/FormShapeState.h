@@ -1,0 +1,127 @@
+#pragma once
+
+#include "foundation/VECTOR2.h"
+#include "foundation/VECTOR4.h"
+#include "motion/Bezier.h"
+
+#include <boost/serialization/vector.hpp>
+
+#include <memory>
+#include <vector>
+
+// The outline polygon of a shape drawn through generated points, and how many points it has.
+// A shape without one keeps nothing.
+template <bool Outlined>
+class FormShapeOutline {};
+
+template <>
+class FormShapeOutline<true> {
+protected:
+    // Written as a collection of point pointers.
+    template <class Archive>
+    void prv_SaveOutline(Archive& ar) const {
+        std::vector<VECTOR2*> points;
+        for (const VECTOR2& p : _outline) {
+            points.push_back(const_cast<VECTOR2*>(&p));
+        }
+        ar << points;
+    }
+    template <class Archive>
+    void prv_LoadOutline(Archive& ar) {
+        std::vector<VECTOR2*> points;
+        ar >> points;
+        _outline.clear();
+        for (VECTOR2* p : points) {
+            if (p) {
+                _outline.push_back(*p);
+            }
+            delete p;
+        }
+    }
+
+    std::vector<VECTOR2> _outline;
+    int _outlinePoints = 45;
+};
+
+// What the line, arc and circle hold besides their Form part: their defining points, the dot count
+// and interval with the locks that tie them, whether the shape is shown, and the look of its line.
+// It is no part of the archive's class tree: each shape's record writes the head (the outline, then the
+// points), its own fields, the tail (interval, dot count, the outline's point count, shown, the locks),
+// then its Form part.
+template <int PointCount, bool Outlined>
+class FormShapeState : public FormShapeOutline<Outlined> {
+protected:
+    template <class Archive>
+    void prv_SaveShapeHead(Archive& ar) const {
+        if constexpr (Outlined) {
+            this->prv_SaveOutline(ar);
+        }
+        ar << _points;
+    }
+    template <class Archive>
+    void prv_LoadShapeHead(Archive& ar) {
+        if constexpr (Outlined) {
+            this->prv_LoadOutline(ar);
+        }
+        ar >> _points;
+    }
+    template <class Archive>
+    void prv_SaveShapeTail(Archive& ar) const {
+        prv_ArchiveTail(ar, *this);
+    }
+    template <class Archive>
+    void prv_LoadShapeTail(Archive& ar) {
+        prv_ArchiveTail(ar, *this);
+    }
+
+    // Everything but the Form part, from a shape of the same kind.
+    void prv_CopyShapeState(const FormShapeState& other) { *this = other; }
+    void prv_SetShapeLook(const VECTOR4& colour, float width) {
+        _lineColour = colour;
+        _lineWidth = width;
+    }
+
+    VECTOR2 _points[PointCount];
+    float _interval = 3.0f;
+    int _dotCount = 1;
+    bool _shown = false;
+    bool _countLock = false;
+    bool _intervalLock = true;
+    bool _lengthLock = false;
+    VECTOR4 _lineColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lineWidth = 1.0f;
+
+private:
+    // One order for both directions (State is const when saving).
+    template <class Archive, class State>
+    static void prv_ArchiveTail(Archive& ar, State& state) {
+        ar & state._interval;
+        ar & state._dotCount;
+        if constexpr (Outlined) {
+            ar & state._outlinePoints;
+        }
+        ar & state._shown;
+        ar & state._countLock;
+        ar & state._intervalLock;
+        ar & state._lengthLock;
+    }
+};
+
+namespace cdz::forms {
+
+// A form's curve is written as a shared pointer would be: its raw pointer (boost refuses shared
+// pointers of untracked classes, which curves are). A record without a curve reads as an empty one.
+template <class Archive>
+void SaveCurve(Archive& ar, const std::shared_ptr<Bezier>& curve) {
+    const Bezier* raw = curve.get();
+    ar << raw;
+}
+
+template <class Archive>
+void LoadCurve(Archive& ar, std::shared_ptr<Bezier>& curve) {
+    Bezier* raw = nullptr;
+    ar >> raw;
+    curve.reset(raw ? raw : new Bezier);
+}
+
+}  // namespace cdz::forms
