@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -94,8 +95,11 @@ struct CallyDrawData {
     struct Batch {
         bool open = false;
         bool lightRead = false;
+        // Only grown: the frame's vertices and indices are the first vertexCount and indexCount.
         std::vector<CallyFarVertex> vertices;
         std::vector<GLuint> indices;
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
     } batch;
@@ -456,7 +460,26 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         batch.lightRead = gather;
     }
     const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
-    draw.farVertices.resize(vertexTotal);
+    // Gathered, the vertices go straight to their place in the batch.
+    CallyFarVertex* vertices = nullptr;
+    if (gather) {
+        const size_t needed = batch.vertexCount + vertexTotal;
+        if (batch.vertices.size() < needed) {
+            batch.vertices.resize(std::max(needed, batch.vertices.size() * 3 / 2));
+        }
+        vertices = batch.vertices.data() + batch.vertexCount;
+    } else {
+        draw.farVertices.resize(vertexTotal);
+        vertices = draw.farVertices.data();
+    }
+    // What every vertex needs of the light, kept where the vertices' stores cannot reach it.
+    float m[16];
+    float n[9];
+    std::copy(light.modelView, light.modelView + 16, m);
+    std::copy(light.normalMatrix, light.normalMatrix + 9, n);
+    const float lightAt[4] = {light.light[0], light.light[1], light.light[2], light.light[3]};
+    const float farHalfway[3] = {light.halfway[0], light.halfway[1], light.halfway[2]};
+    const bool localViewer = light.localViewer;
     for (const CallyPart& part : parts) {
         renderer->selectMeshSubmesh(part.meshId, part.submeshId);
         unsigned char bytes[4];
@@ -488,40 +511,39 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             specularLight[i] = specular[i] * light.specular[i];
         }
         const float* skinned = draw.vertices.data() + part.firstVertex * 6;
-        CallyFarVertex* out = draw.farVertices.data() + part.firstVertex;
-        const float* m = light.modelView;
-        const float* n = light.normalMatrix;
-        for (int v = 0; v < part.data->vertexCount; ++v, skinned += 6, ++out) {
+        CallyFarVertex* out = vertices + part.firstVertex;
+        const int vertexCount = part.data->vertexCount;
+        for (int v = 0; v < vertexCount; ++v, skinned += 6, ++out) {
+            const float p[3] = {skinned[0], skinned[1], skinned[2]};
+            const float q[3] = {skinned[3], skinned[4], skinned[5]};
+            float position[3] = {p[0], p[1], p[2]};
             if (gather) {
-                out->position[0] = m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12];
-                out->position[1] = m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13];
-                out->position[2] = m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14];
-            } else {
-                out->position[0] = skinned[0];
-                out->position[1] = skinned[1];
-                out->position[2] = skinned[2];
+                position[0] = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+                position[1] = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+                position[2] = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
             }
+            std::memcpy(out->position, position, sizeof position);
             float colour[3] = {base[0], base[1], base[2]};
             if (lit) {
-                float normal[3] = {n[0] * skinned[3] + n[3] * skinned[4] + n[6] * skinned[5],
-                                   n[1] * skinned[3] + n[4] * skinned[4] + n[7] * skinned[5],
-                                   n[2] * skinned[3] + n[5] * skinned[4] + n[8] * skinned[5]};
+                float normal[3] = {n[0] * q[0] + n[3] * q[1] + n[6] * q[2],
+                                   n[1] * q[0] + n[4] * q[1] + n[7] * q[2],
+                                   n[2] * q[0] + n[5] * q[1] + n[8] * q[2]};
                 CallyLighting::Normalise(normal);
-                float toLight[3] = {light.light[0], light.light[1], light.light[2]};
-                const float* halfway = light.halfway;
+                float toLight[3] = {lightAt[0], lightAt[1], lightAt[2]};
+                const float* halfway = farHalfway;
                 float localHalfway[3];
-                if (light.light[3] != 0.0f || light.localViewer) {
-                    const float eye[3] = {m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12],
-                                          m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13],
-                                          m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14]};
-                    if (light.light[3] != 0.0f) {
+                if (lightAt[3] != 0.0f || localViewer) {
+                    const float eye[3] = {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12],
+                                          m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
+                                          m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
+                    if (lightAt[3] != 0.0f) {
                         for (int i = 0; i < 3; ++i) {
-                            toLight[i] = light.light[i] / light.light[3] - eye[i];
+                            toLight[i] = lightAt[i] / lightAt[3] - eye[i];
                         }
                         CallyLighting::Normalise(toLight);
                     }
                     float toEye[3] = {0.0f, 0.0f, 1.0f};
-                    if (light.localViewer) {
+                    if (localViewer) {
                         toEye[0] = -eye[0];
                         toEye[1] = -eye[1];
                         toEye[2] = -eye[2];
@@ -556,10 +578,9 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
                 }
                 alpha *= texel[3];
             }
-            for (int i = 0; i < 3; ++i) {
-                out->colour[i] = CallyColourByte(colour[i]);
-            }
-            out->colour[3] = CallyColourByte(alpha);
+            const unsigned char bytesOut[4] = {CallyColourByte(colour[0]), CallyColourByte(colour[1]),
+                                               CallyColourByte(colour[2]), CallyColourByte(alpha)};
+            std::memcpy(out->colour, bytesOut, sizeof bytesOut);
         }
     }
 
@@ -569,13 +590,17 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     // With culling already on, open parts are culled as in full; else they show both sides.
     const int indexCount = culling ? faces.frontIndexCount : int(faces.indices.size());
     if (gather) {
-        const GLuint first = GLuint(batch.vertices.size());
-        batch.vertices.insert(batch.vertices.end(), draw.farVertices.begin(), draw.farVertices.begin() + long(vertexTotal));
-        const size_t at = batch.indices.size();
-        batch.indices.resize(at + size_t(indexCount));
+        const GLuint first = GLuint(batch.vertexCount);
+        batch.vertexCount += vertexTotal;
+        const size_t at = batch.indexCount;
+        batch.indexCount += size_t(indexCount);
+        if (batch.indices.size() < batch.indexCount) {
+            batch.indices.resize(std::max(batch.indexCount, batch.indices.size() * 3 / 2));
+        }
         GLuint* into = batch.indices.data() + at;
+        const GLuint* from = faces.indices.data();
         for (int i = 0; i < indexCount; ++i) {
-            into[i] = faces.indices[size_t(i)] + first;
+            into[i] = from[i] + first;
         }
         return;
     }
@@ -731,6 +756,7 @@ void CallyModel::update(double elapsedSeconds) {
 
 CalMixer* CallyModel::GetMixer() {
     _posed = false;
+    ++_mixerTakes;
     return _calModel->getMixer();
 }
 
@@ -806,6 +832,13 @@ void CallyModel::prv_BlendSlot(int slot, float weight, float fade) {
 }
 
 void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
+    // Asked for every body drawn: the same mix set again without a fade, with nothing
+    // taken from the mixer since and no action of its own, would set each cycle's
+    // target to what it is already, so the mixer (and the pose) are left as they are.
+    if (fade == 0.0f && _mixSettled && _settledMixTakes == _mixerTakes && type == _lastBlendType &&
+        _currentAction < 0 && std::equal(weights, weights + 4, _blendWeights)) {
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         _blendWeights[i] = weights[i];
     }
@@ -842,6 +875,8 @@ void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
         }
     }
     _lastBlendType = type;
+    _mixSettled = fade == 0.0f;
+    _settledMixTakes = _mixerTakes;
 }
 
 int CallyModel::GetTriangleCount(bool far) const {
@@ -906,8 +941,8 @@ void CallyModel::BeginFarBatch() {
     (void)heapKept;
     batch.open = true;
     batch.lightRead = false;
-    batch.vertices.clear();
-    batch.indices.clear();
+    batch.vertexCount = 0;
+    batch.indexCount = 0;
 }
 
 void CallyModel::EndFarBatch() {
@@ -916,7 +951,7 @@ void CallyModel::EndFarBatch() {
         return;
     }
     batch.open = false;
-    if (batch.indices.empty()) {
+    if (batch.indexCount == 0) {
         return;
     }
     ++Counts().drawCalls;
@@ -929,10 +964,10 @@ void CallyModel::EndFarBatch() {
             gl.genBuffers(1, &batch.indexBuffer);
         }
         gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertexCount * sizeof(CallyFarVertex)),
                       batch.vertices.data(), GL_STREAM_DRAW_ARB);
         gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indexCount * sizeof(GLuint)),
                       batch.indices.data(), GL_STREAM_DRAW_ARB);
         vertexBase = nullptr;
         indexBase = nullptr;
@@ -953,7 +988,7 @@ void CallyModel::EndFarBatch() {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, position));
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, colour));
-    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_INT, indexBase);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT, indexBase);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();

@@ -257,6 +257,70 @@ TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays
     }
 }
 
+// Every body drawn asks again for what it plays, frame after frame. Two bodies get
+// the same requests and the same time steps; the mixers of the second are taken before
+// each request, so that nothing asked of them can pass as already there. They must
+// stand bone for bone alike after every frame: whatever a request leaves alone
+// changes nothing a body shows (a body stopped mid-march included).
+TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInFull) {
+    using Request = std::function<void(ModelControl&)>;
+    const Request stand = [](ModelControl& c) { c.SetAnimationLower("", 0.0f); };
+    const Request march = [](ModelControl& c) { c.SetLowerBodyBlend(1610, 0.5f, 0.25f, 0.0f); };
+    const Request slide = [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.8f, 0.0f, 0.0f); };
+    const Request turn = [](ModelControl& c) { c.SetLowerBodyBlend(1613, 0.5f, 0.0f, 330.0f); };
+    const Request kneel = [](ModelControl& c) { c.SetAnimationLower("Kneel", 0.5f); };
+    const Request stopFading = [](ModelControl& c) { c.SetAnimationLower("None", 0.5f); };
+    const Request drums = [](ModelControl& c) { c.SetEquipment("tenorDrums"); };
+    const Request play = [](ModelControl& c) { c.SetUpperBodyPose(1711, 0.0f); };
+    const struct {
+        const char* what;
+        std::vector<std::vector<Request>> frames;  // the requests of each frame, in order
+    } cases[] = {
+        {"standing", {{stand}, {stand}, {stand}, {stand}}},
+        {"stopped mid-march", {{march}, {march}, {stand}, {stand}, {stand}}},
+        {"marching between stops", {{stand}, {march, stand}, {march}, {stand}, {march, stand}}},
+        {"a mix without a fade, again", {{slide}, {slide}, {slide, slide}, {turn}, {turn}, {slide}}},
+        {"a kneel, then standing", {{kneel}, {kneel, stand}, {stand}, {stopFading}, {stand}}},
+        {"equipment and pose around the stand", {{drums, stand}, {drums, stand, play}, {stand}, {drums, stand}}},
+    };
+    const wxString male = PerformerModels::kMaleModelName;
+    for (const auto& [what, frames] : cases) {
+        ModelControl control;
+        control.NewModelInstance(male);
+        control.NewModelInstance(male);
+        control.LoadBodies();
+        ModelGroup* group = control.GetModelGroup(male);
+        ASSERT_TRUE(group->GetInstance(1) && group->GetInstance(1)->GetTop()) << what;
+        for (int body = 0; body < 2; ++body) {
+            control.SetCurrentModel(male, body);
+            control.SetAnimationTime(0.0f);
+            control.UpdateModelAnimation(0.0, 15);
+        }
+        int frameIndex = 0;
+        for (const std::vector<Request>& requests : frames) {
+            for (int body = 0; body < 2; ++body) {
+                control.SetCurrentModel(male, body);
+                ModelSetInstance* instance = group->GetInstance(body);
+                for (const Request& request : requests) {
+                    if (body == 1) {
+                        instance->GetTop()->GetMixer();
+                        instance->GetBottom()->GetMixer();
+                    }
+                    request(control);
+                    control.UpdateModelAnimation(0.0, 15);
+                }
+                control.UpdateModelAnimation(1.0 / 30.0, 15);
+            }
+            ModelSetInstance* asked = group->GetInstance(0);
+            ModelSetInstance* made = group->GetInstance(1);
+            EXPECT_EQ(SkeletonPose(asked->GetBottom()), SkeletonPose(made->GetBottom())) << what << ", frame " << frameIndex;
+            EXPECT_EQ(SkeletonPose(asked->GetTop()), SkeletonPose(made->GetTop())) << what << ", frame " << frameIndex;
+            EXPECT_EQ(asked->_lowerAnimation, made->_lowerAnimation) << what << ", frame " << frameIndex;
+            ++frameIndex;
+        }
+    }
+}
+
 // Performers seen small are drawn with coarser copies of the body halves, hats,
 // plumes, the uniform's parts and equipment: each copy has its mesh's regions in the same order (so
 // uniforms, drum sets and flags colour it alike) with far fewer triangles, and
