@@ -423,8 +423,147 @@ struct CallyLighting {
     }
 };
 
-unsigned char CallyColourByte(float value) {
-    return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+// What lighting and placing a far body's vertices takes, the same for all of a submesh's.
+struct CallyFarShading {
+    const float* m;              // the model-view
+    const float* n;              // its normal matrix
+    const float* light;          // the light's position or direction
+    const float* halfway;        // the halfway vector of a light and a viewer far away
+    const float* base;           // the colour without the light's diffuse and specular parts
+    const float* diffuseLight;   // the material's diffuse colour times the light's
+    const float* specularLight;  // the material's specular colour times the light's
+    float alpha;
+    bool lit;
+    bool gather;  // positions to eye space
+    bool localViewer;
+};
+
+// Four floats worked on together: each lane goes through the same operations, in the same
+// order, as one vertex alone would (so the lanes' results are those of the vertices one by one).
+using CallyFloats = float __attribute__((vector_size(16)));
+
+CallyFloats CallyBroadcast(float value) { return CallyFloats{value, value, value, value}; }
+
+CallyFloats CallySquareRoot(CallyFloats v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return CallyFloats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+void CallyNormalise(CallyFloats& x, CallyFloats& y, CallyFloats& z) {
+    const CallyFloats length = CallySquareRoot(x * x + y * y + z * z);
+    const auto some = length > CallyBroadcast(0.0f);
+    x = some ? x / length : x;
+    y = some ? y / length : y;
+    z = some ? z / length : z;
+}
+
+// std::clamp(v, 0, 1), lane by lane.
+CallyFloats CallyClampUnit(CallyFloats v) {
+    const CallyFloats zero = CallyBroadcast(0.0f);
+    const CallyFloats one = CallyBroadcast(1.0f);
+    const CallyFloats low = v < zero ? zero : v;
+    return one < low ? one : low;
+}
+
+// Places and colours up to four vertices of a submesh (count of them): skinned holds
+// each one's position and normal, swatch (or null) each one's texture colour.
+void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const float* swatch, int count,
+                           CallyFarVertex* out) {
+    CallyFloats p[3] = {};
+    CallyFloats q[3] = {};
+    CallyFloats texel[4] = {};
+    for (int lane = 0; lane < count; ++lane) {
+        for (int i = 0; i < 3; ++i) {
+            p[i][lane] = skinned[lane * 6 + i];
+            q[i][lane] = skinned[lane * 6 + 3 + i];
+        }
+        for (int i = 0; swatch != nullptr && i < 4; ++i) {
+            texel[i][lane] = swatch[lane * 4 + i];
+        }
+    }
+    const float* m = s.m;
+    auto toEye = [m, &p](int row) {
+        return CallyBroadcast(m[row]) * p[0] + CallyBroadcast(m[4 + row]) * p[1] + CallyBroadcast(m[8 + row]) * p[2] +
+               CallyBroadcast(m[12 + row]);
+    };
+    CallyFloats position[3] = {p[0], p[1], p[2]};
+    if (s.gather) {
+        for (int i = 0; i < 3; ++i) {
+            position[i] = toEye(i);
+        }
+    }
+    CallyFloats colour[3] = {CallyBroadcast(s.base[0]), CallyBroadcast(s.base[1]), CallyBroadcast(s.base[2])};
+    if (s.lit) {
+        const float* n = s.n;
+        CallyFloats normal[3];
+        for (int i = 0; i < 3; ++i) {
+            normal[i] = CallyBroadcast(n[i]) * q[0] + CallyBroadcast(n[3 + i]) * q[1] + CallyBroadcast(n[6 + i]) * q[2];
+        }
+        CallyNormalise(normal[0], normal[1], normal[2]);
+        CallyFloats toLight[3] = {CallyBroadcast(s.light[0]), CallyBroadcast(s.light[1]), CallyBroadcast(s.light[2])};
+        CallyFloats halfway[3] = {CallyBroadcast(s.halfway[0]), CallyBroadcast(s.halfway[1]),
+                                  CallyBroadcast(s.halfway[2])};
+        if (s.light[3] != 0.0f || s.localViewer) {
+            const CallyFloats eye[3] = {toEye(0), toEye(1), toEye(2)};
+            if (s.light[3] != 0.0f) {
+                for (int i = 0; i < 3; ++i) {
+                    toLight[i] = CallyBroadcast(s.light[i] / s.light[3]) - eye[i];
+                }
+                CallyNormalise(toLight[0], toLight[1], toLight[2]);
+            }
+            CallyFloats viewer[3] = {CallyBroadcast(0.0f), CallyBroadcast(0.0f), CallyBroadcast(1.0f)};
+            if (s.localViewer) {
+                for (int i = 0; i < 3; ++i) {
+                    viewer[i] = -eye[i];
+                }
+                CallyNormalise(viewer[0], viewer[1], viewer[2]);
+            }
+            for (int i = 0; i < 3; ++i) {
+                halfway[i] = toLight[i] + viewer[i];
+            }
+            CallyNormalise(halfway[0], halfway[1], halfway[2]);
+        }
+        const CallyFloats facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
+        CallyFloats shine = normal[0] * halfway[0] + normal[1] * halfway[1] + normal[2] * halfway[2];
+        shine = CallyBroadcast(0.0f) < shine ? shine : CallyBroadcast(0.0f);
+        // The bodies' shininess is 64: six squarings.
+        for (int k = 0; k < 6; ++k) {
+            shine *= shine;
+        }
+        const auto towards = facing > CallyBroadcast(0.0f);
+        for (int i = 0; i < 3; ++i) {
+            const CallyFloats added =
+                colour[i] + (facing * CallyBroadcast(s.diffuseLight[i]) + shine * CallyBroadcast(s.specularLight[i]));
+            colour[i] = towards ? added : colour[i];
+        }
+    }
+    CallyFloats alpha = CallyBroadcast(s.alpha);
+    for (int i = 0; i < 3; ++i) {
+        colour[i] = CallyClampUnit(colour[i]);
+    }
+    if (swatch != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            colour[i] *= texel[i];
+        }
+        alpha *= texel[3];
+    }
+    // As a byte: clamped, scaled and rounded half up.
+    using CallyInts = int __attribute__((vector_size(16)));
+    CallyInts bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        const CallyFloats value = i < 3 ? colour[i] : alpha;
+        bytes[i] = __builtin_convertvector(CallyClampUnit(value) * CallyBroadcast(255.0f) + CallyBroadcast(0.5f), CallyInts);
+    }
+    for (int lane = 0; lane < count; ++lane) {
+        const float at[3] = {position[0][lane], position[1][lane], position[2][lane]};
+        const unsigned char rgba[4] = {static_cast<unsigned char>(bytes[0][lane]), static_cast<unsigned char>(bytes[1][lane]),
+                                       static_cast<unsigned char>(bytes[2][lane]), static_cast<unsigned char>(bytes[3][lane])};
+        std::memcpy(out[lane].position, at, sizeof at);
+        std::memcpy(out[lane].colour, rgba, sizeof rgba);
+    }
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
@@ -512,75 +651,12 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         }
         const float* skinned = draw.vertices.data() + part.firstVertex * 6;
         CallyFarVertex* out = vertices + part.firstVertex;
+        const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
+                                      lit, gather, localViewer};
         const int vertexCount = part.data->vertexCount;
-        for (int v = 0; v < vertexCount; ++v, skinned += 6, ++out) {
-            const float p[3] = {skinned[0], skinned[1], skinned[2]};
-            const float q[3] = {skinned[3], skinned[4], skinned[5]};
-            float position[3] = {p[0], p[1], p[2]};
-            if (gather) {
-                position[0] = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-                position[1] = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
-                position[2] = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
-            }
-            std::memcpy(out->position, position, sizeof position);
-            float colour[3] = {base[0], base[1], base[2]};
-            if (lit) {
-                float normal[3] = {n[0] * q[0] + n[3] * q[1] + n[6] * q[2],
-                                   n[1] * q[0] + n[4] * q[1] + n[7] * q[2],
-                                   n[2] * q[0] + n[5] * q[1] + n[8] * q[2]};
-                CallyLighting::Normalise(normal);
-                float toLight[3] = {lightAt[0], lightAt[1], lightAt[2]};
-                const float* halfway = farHalfway;
-                float localHalfway[3];
-                if (lightAt[3] != 0.0f || localViewer) {
-                    const float eye[3] = {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12],
-                                          m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
-                                          m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
-                    if (lightAt[3] != 0.0f) {
-                        for (int i = 0; i < 3; ++i) {
-                            toLight[i] = lightAt[i] / lightAt[3] - eye[i];
-                        }
-                        CallyLighting::Normalise(toLight);
-                    }
-                    float toEye[3] = {0.0f, 0.0f, 1.0f};
-                    if (localViewer) {
-                        toEye[0] = -eye[0];
-                        toEye[1] = -eye[1];
-                        toEye[2] = -eye[2];
-                        CallyLighting::Normalise(toEye);
-                    }
-                    for (int i = 0; i < 3; ++i) {
-                        localHalfway[i] = toLight[i] + toEye[i];
-                    }
-                    CallyLighting::Normalise(localHalfway);
-                    halfway = localHalfway;
-                }
-                const float facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
-                if (facing > 0.0f) {
-                    float shine = std::max(0.0f, normal[0] * halfway[0] + normal[1] * halfway[1] + normal[2] * halfway[2]);
-                    // The bodies' shininess is 64: six squarings.
-                    for (int k = 0; k < 6; ++k) {
-                        shine *= shine;
-                    }
-                    for (int i = 0; i < 3; ++i) {
-                        colour[i] += facing * diffuseLight[i] + shine * specularLight[i];
-                    }
-                }
-            }
-            float alpha = diffuse[3];
-            for (int i = 0; i < 3; ++i) {
-                colour[i] = std::clamp(colour[i], 0.0f, 1.0f);
-            }
-            if (swatch != nullptr) {
-                const float* texel = swatch + size_t(v) * 4;
-                for (int i = 0; i < 3; ++i) {
-                    colour[i] *= texel[i];
-                }
-                alpha *= texel[3];
-            }
-            const unsigned char bytesOut[4] = {CallyColourByte(colour[0]), CallyColourByte(colour[1]),
-                                               CallyColourByte(colour[2]), CallyColourByte(alpha)};
-            std::memcpy(out->colour, bytesOut, sizeof bytesOut);
+        for (int v = 0; v < vertexCount; v += 4) {
+            CallyShadeFarVertices(shading, skinned + size_t(v) * 6, swatch != nullptr ? swatch + size_t(v) * 4 : nullptr,
+                                  std::min(4, vertexCount - v), out + v);
         }
     }
 
