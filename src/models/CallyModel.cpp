@@ -1,6 +1,7 @@
 #include "models/CallyModel.h"
 
 #include "foundation/GlobalSettings.h"
+#include "models/CallySkinning.h"
 #include "view/GLExtensions.h"
 
 #include <cal3d/cal3d.h>
@@ -1130,7 +1131,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             // One skinning pass gives the positions and normals together.
             if (shape == submesh) {
                 renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
-            } else {
+            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, draw.vertices.data() + vertexTotal * 6)) {
                 _calModel->getPhysique()->calculateVerticesAndNormals(shape, draw.vertices.data() + vertexTotal * 6, 0);
             }
             bool closed = false;

@@ -1,5 +1,6 @@
 #include "foundation/GlobalSettings.h"
 #include "models/CallyModel.h"
+#include "models/CallySkinning.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "uniforms/Uniform.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -319,6 +321,54 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
             ++frameIndex;
         }
     }
+}
+
+// The far bodies are skinned here rather than by Cal3D's physique: every vertex and
+// normal must come out bit for bit as the physique gives it, for every mesh either
+// body wears or carries, standing, marching and turning.
+TEST_F(ShippedBodies, SkinningGivesThePhysiquesVerticesAndNormalsBitForBit) {
+    ModelControl control;
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    control.NewModelInstance(male);
+    control.NewModelInstance(female);
+    control.LoadBodies();
+    const struct {
+        wxString model;
+        const char* equipment;
+        std::function<void(ModelControl&)> pose;
+    } cases[] = {
+        {male, "tenorDrums", [](ModelControl& c) { c.SetAnimationLower("", 0.0f); }},
+        {male, "trumpet", [](ModelControl& c) { c.SetLowerBodyBlend(1614, 0.4f, 0.0f, 300.0f); }},
+        {female, "Rifle", [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.7f, 0.0f, 0.0f); }},
+        {female, "Flag", [](ModelControl& c) { c.SetAnimationLower("Lunge", 0.0f); }},
+    };
+    int submeshes = 0;
+    for (const auto& [model, equipment, pose] : cases) {
+        control.SetCurrentModel(model, 0);
+        control.SetEquipment(equipment);
+        pose(control);
+        control.UpdateModelAnimation(0.37, 15);
+        ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
+        ASSERT_TRUE(instance && instance->GetTop()) << model;
+        for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
+            CalModel* cal = half->getCalModel();
+            for (CalMesh* mesh : cal->getVectorMesh()) {
+                for (int s = 0; s < mesh->getSubmeshCount(); ++s) {
+                    CalSubmesh* submesh = mesh->getSubmesh(s);
+                    const size_t floats = size_t(submesh->getVertexCount()) * 6;
+                    std::vector<float> ours(floats, -1.0f);
+                    std::vector<float> physique(floats, -2.0f);
+                    ASSERT_TRUE(CallySkinning::SkinVerticesAndNormals(*cal, *submesh, ours.data())) << model;
+                    cal->getPhysique()->calculateVerticesAndNormals(submesh, physique.data(), 0);
+                    EXPECT_EQ(0, std::memcmp(ours.data(), physique.data(), floats * sizeof(float)))
+                        << model << " " << equipment << ", a submesh of " << mesh->getCoreMesh()->getName();
+                    ++submeshes;
+                }
+            }
+        }
+    }
+    EXPECT_GE(submeshes, 20);
 }
 
 // Performers seen small are drawn with coarser copies of the body halves, hats,
