@@ -10,7 +10,9 @@ void CallyMale::SetEquipment(const wxString& name, int materialId) {
     if (name == _equipment) {
         return;
     }
-    const bool nothing = name.empty() || name == "None";
+    // Asked for every body drawn: the name is compared with a kept text, not a converted one.
+    static const wxString none("None");
+    const bool nothing = name.empty() || name == none;
     // Carrying nothing is kept as no name: asked for nothing again while the pose it
     // left still plays, the body stands as it would be put (and its mixer is left alone).
     if (nothing && _carriesNothing && _upperCycle == _animationIds[0]) {

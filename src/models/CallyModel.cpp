@@ -1,6 +1,7 @@
 #include "models/CallyModel.h"
 
 #include "foundation/GlobalSettings.h"
+#include "models/CallySkinning.h"
 #include "view/GLExtensions.h"
 
 #include <cal3d/cal3d.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -94,8 +96,11 @@ struct CallyDrawData {
     struct Batch {
         bool open = false;
         bool lightRead = false;
+        // Only grown: the frame's vertices and indices are the first vertexCount and indexCount.
         std::vector<CallyFarVertex> vertices;
         std::vector<GLuint> indices;
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
     } batch;
@@ -419,8 +424,147 @@ struct CallyLighting {
     }
 };
 
-unsigned char CallyColourByte(float value) {
-    return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+// What lighting and placing a far body's vertices takes, the same for all of a submesh's.
+struct CallyFarShading {
+    const float* m;              // the model-view
+    const float* n;              // its normal matrix
+    const float* light;          // the light's position or direction
+    const float* halfway;        // the halfway vector of a light and a viewer far away
+    const float* base;           // the colour without the light's diffuse and specular parts
+    const float* diffuseLight;   // the material's diffuse colour times the light's
+    const float* specularLight;  // the material's specular colour times the light's
+    float alpha;
+    bool lit;
+    bool gather;  // positions to eye space
+    bool localViewer;
+};
+
+// Four floats worked on together: each lane goes through the same operations, in the same
+// order, as one vertex alone would (so the lanes' results are those of the vertices one by one).
+using CallyFloats = float __attribute__((vector_size(16)));
+
+CallyFloats CallyBroadcast(float value) { return CallyFloats{value, value, value, value}; }
+
+CallyFloats CallySquareRoot(CallyFloats v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return CallyFloats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+void CallyNormalise(CallyFloats& x, CallyFloats& y, CallyFloats& z) {
+    const CallyFloats length = CallySquareRoot(x * x + y * y + z * z);
+    const auto some = length > CallyBroadcast(0.0f);
+    x = some ? x / length : x;
+    y = some ? y / length : y;
+    z = some ? z / length : z;
+}
+
+// std::clamp(v, 0, 1), lane by lane.
+CallyFloats CallyClampUnit(CallyFloats v) {
+    const CallyFloats zero = CallyBroadcast(0.0f);
+    const CallyFloats one = CallyBroadcast(1.0f);
+    const CallyFloats low = v < zero ? zero : v;
+    return one < low ? one : low;
+}
+
+// Places and colours up to four vertices of a submesh (count of them): skinned holds
+// each one's position and normal, swatch (or null) each one's texture colour.
+void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const float* swatch, int count,
+                           CallyFarVertex* out) {
+    CallyFloats p[3] = {};
+    CallyFloats q[3] = {};
+    CallyFloats texel[4] = {};
+    for (int lane = 0; lane < count; ++lane) {
+        for (int i = 0; i < 3; ++i) {
+            p[i][lane] = skinned[lane * 6 + i];
+            q[i][lane] = skinned[lane * 6 + 3 + i];
+        }
+        for (int i = 0; swatch != nullptr && i < 4; ++i) {
+            texel[i][lane] = swatch[lane * 4 + i];
+        }
+    }
+    const float* m = s.m;
+    auto toEye = [m, &p](int row) {
+        return CallyBroadcast(m[row]) * p[0] + CallyBroadcast(m[4 + row]) * p[1] + CallyBroadcast(m[8 + row]) * p[2] +
+               CallyBroadcast(m[12 + row]);
+    };
+    CallyFloats position[3] = {p[0], p[1], p[2]};
+    if (s.gather) {
+        for (int i = 0; i < 3; ++i) {
+            position[i] = toEye(i);
+        }
+    }
+    CallyFloats colour[3] = {CallyBroadcast(s.base[0]), CallyBroadcast(s.base[1]), CallyBroadcast(s.base[2])};
+    if (s.lit) {
+        const float* n = s.n;
+        CallyFloats normal[3];
+        for (int i = 0; i < 3; ++i) {
+            normal[i] = CallyBroadcast(n[i]) * q[0] + CallyBroadcast(n[3 + i]) * q[1] + CallyBroadcast(n[6 + i]) * q[2];
+        }
+        CallyNormalise(normal[0], normal[1], normal[2]);
+        CallyFloats toLight[3] = {CallyBroadcast(s.light[0]), CallyBroadcast(s.light[1]), CallyBroadcast(s.light[2])};
+        CallyFloats halfway[3] = {CallyBroadcast(s.halfway[0]), CallyBroadcast(s.halfway[1]),
+                                  CallyBroadcast(s.halfway[2])};
+        if (s.light[3] != 0.0f || s.localViewer) {
+            const CallyFloats eye[3] = {toEye(0), toEye(1), toEye(2)};
+            if (s.light[3] != 0.0f) {
+                for (int i = 0; i < 3; ++i) {
+                    toLight[i] = CallyBroadcast(s.light[i] / s.light[3]) - eye[i];
+                }
+                CallyNormalise(toLight[0], toLight[1], toLight[2]);
+            }
+            CallyFloats viewer[3] = {CallyBroadcast(0.0f), CallyBroadcast(0.0f), CallyBroadcast(1.0f)};
+            if (s.localViewer) {
+                for (int i = 0; i < 3; ++i) {
+                    viewer[i] = -eye[i];
+                }
+                CallyNormalise(viewer[0], viewer[1], viewer[2]);
+            }
+            for (int i = 0; i < 3; ++i) {
+                halfway[i] = toLight[i] + viewer[i];
+            }
+            CallyNormalise(halfway[0], halfway[1], halfway[2]);
+        }
+        const CallyFloats facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
+        CallyFloats shine = normal[0] * halfway[0] + normal[1] * halfway[1] + normal[2] * halfway[2];
+        shine = CallyBroadcast(0.0f) < shine ? shine : CallyBroadcast(0.0f);
+        // The bodies' shininess is 64: six squarings.
+        for (int k = 0; k < 6; ++k) {
+            shine *= shine;
+        }
+        const auto towards = facing > CallyBroadcast(0.0f);
+        for (int i = 0; i < 3; ++i) {
+            const CallyFloats added =
+                colour[i] + (facing * CallyBroadcast(s.diffuseLight[i]) + shine * CallyBroadcast(s.specularLight[i]));
+            colour[i] = towards ? added : colour[i];
+        }
+    }
+    CallyFloats alpha = CallyBroadcast(s.alpha);
+    for (int i = 0; i < 3; ++i) {
+        colour[i] = CallyClampUnit(colour[i]);
+    }
+    if (swatch != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            colour[i] *= texel[i];
+        }
+        alpha *= texel[3];
+    }
+    // As a byte: clamped, scaled and rounded half up.
+    using CallyInts = int __attribute__((vector_size(16)));
+    CallyInts bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        const CallyFloats value = i < 3 ? colour[i] : alpha;
+        bytes[i] = __builtin_convertvector(CallyClampUnit(value) * CallyBroadcast(255.0f) + CallyBroadcast(0.5f), CallyInts);
+    }
+    for (int lane = 0; lane < count; ++lane) {
+        const float at[3] = {position[0][lane], position[1][lane], position[2][lane]};
+        const unsigned char rgba[4] = {static_cast<unsigned char>(bytes[0][lane]), static_cast<unsigned char>(bytes[1][lane]),
+                                       static_cast<unsigned char>(bytes[2][lane]), static_cast<unsigned char>(bytes[3][lane])};
+        std::memcpy(out[lane].position, at, sizeof at);
+        std::memcpy(out[lane].colour, rgba, sizeof rgba);
+    }
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
@@ -456,7 +600,26 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         batch.lightRead = gather;
     }
     const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
-    draw.farVertices.resize(vertexTotal);
+    // Gathered, the vertices go straight to their place in the batch.
+    CallyFarVertex* vertices = nullptr;
+    if (gather) {
+        const size_t needed = batch.vertexCount + vertexTotal;
+        if (batch.vertices.size() < needed) {
+            batch.vertices.resize(std::max(needed, batch.vertices.size() * 3 / 2));
+        }
+        vertices = batch.vertices.data() + batch.vertexCount;
+    } else {
+        draw.farVertices.resize(vertexTotal);
+        vertices = draw.farVertices.data();
+    }
+    // What every vertex needs of the light, kept where the vertices' stores cannot reach it.
+    float m[16];
+    float n[9];
+    std::copy(light.modelView, light.modelView + 16, m);
+    std::copy(light.normalMatrix, light.normalMatrix + 9, n);
+    const float lightAt[4] = {light.light[0], light.light[1], light.light[2], light.light[3]};
+    const float farHalfway[3] = {light.halfway[0], light.halfway[1], light.halfway[2]};
+    const bool localViewer = light.localViewer;
     for (const CallyPart& part : parts) {
         renderer->selectMeshSubmesh(part.meshId, part.submeshId);
         unsigned char bytes[4];
@@ -488,78 +651,13 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             specularLight[i] = specular[i] * light.specular[i];
         }
         const float* skinned = draw.vertices.data() + part.firstVertex * 6;
-        CallyFarVertex* out = draw.farVertices.data() + part.firstVertex;
-        const float* m = light.modelView;
-        const float* n = light.normalMatrix;
-        for (int v = 0; v < part.data->vertexCount; ++v, skinned += 6, ++out) {
-            if (gather) {
-                out->position[0] = m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12];
-                out->position[1] = m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13];
-                out->position[2] = m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14];
-            } else {
-                out->position[0] = skinned[0];
-                out->position[1] = skinned[1];
-                out->position[2] = skinned[2];
-            }
-            float colour[3] = {base[0], base[1], base[2]};
-            if (lit) {
-                float normal[3] = {n[0] * skinned[3] + n[3] * skinned[4] + n[6] * skinned[5],
-                                   n[1] * skinned[3] + n[4] * skinned[4] + n[7] * skinned[5],
-                                   n[2] * skinned[3] + n[5] * skinned[4] + n[8] * skinned[5]};
-                CallyLighting::Normalise(normal);
-                float toLight[3] = {light.light[0], light.light[1], light.light[2]};
-                const float* halfway = light.halfway;
-                float localHalfway[3];
-                if (light.light[3] != 0.0f || light.localViewer) {
-                    const float eye[3] = {m[0] * skinned[0] + m[4] * skinned[1] + m[8] * skinned[2] + m[12],
-                                          m[1] * skinned[0] + m[5] * skinned[1] + m[9] * skinned[2] + m[13],
-                                          m[2] * skinned[0] + m[6] * skinned[1] + m[10] * skinned[2] + m[14]};
-                    if (light.light[3] != 0.0f) {
-                        for (int i = 0; i < 3; ++i) {
-                            toLight[i] = light.light[i] / light.light[3] - eye[i];
-                        }
-                        CallyLighting::Normalise(toLight);
-                    }
-                    float toEye[3] = {0.0f, 0.0f, 1.0f};
-                    if (light.localViewer) {
-                        toEye[0] = -eye[0];
-                        toEye[1] = -eye[1];
-                        toEye[2] = -eye[2];
-                        CallyLighting::Normalise(toEye);
-                    }
-                    for (int i = 0; i < 3; ++i) {
-                        localHalfway[i] = toLight[i] + toEye[i];
-                    }
-                    CallyLighting::Normalise(localHalfway);
-                    halfway = localHalfway;
-                }
-                const float facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
-                if (facing > 0.0f) {
-                    float shine = std::max(0.0f, normal[0] * halfway[0] + normal[1] * halfway[1] + normal[2] * halfway[2]);
-                    // The bodies' shininess is 64: six squarings.
-                    for (int k = 0; k < 6; ++k) {
-                        shine *= shine;
-                    }
-                    for (int i = 0; i < 3; ++i) {
-                        colour[i] += facing * diffuseLight[i] + shine * specularLight[i];
-                    }
-                }
-            }
-            float alpha = diffuse[3];
-            for (int i = 0; i < 3; ++i) {
-                colour[i] = std::clamp(colour[i], 0.0f, 1.0f);
-            }
-            if (swatch != nullptr) {
-                const float* texel = swatch + size_t(v) * 4;
-                for (int i = 0; i < 3; ++i) {
-                    colour[i] *= texel[i];
-                }
-                alpha *= texel[3];
-            }
-            for (int i = 0; i < 3; ++i) {
-                out->colour[i] = CallyColourByte(colour[i]);
-            }
-            out->colour[3] = CallyColourByte(alpha);
+        CallyFarVertex* out = vertices + part.firstVertex;
+        const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
+                                      lit, gather, localViewer};
+        const int vertexCount = part.data->vertexCount;
+        for (int v = 0; v < vertexCount; v += 4) {
+            CallyShadeFarVertices(shading, skinned + size_t(v) * 6, swatch != nullptr ? swatch + size_t(v) * 4 : nullptr,
+                                  std::min(4, vertexCount - v), out + v);
         }
     }
 
@@ -569,13 +667,17 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     // With culling already on, open parts are culled as in full; else they show both sides.
     const int indexCount = culling ? faces.frontIndexCount : int(faces.indices.size());
     if (gather) {
-        const GLuint first = GLuint(batch.vertices.size());
-        batch.vertices.insert(batch.vertices.end(), draw.farVertices.begin(), draw.farVertices.begin() + long(vertexTotal));
-        const size_t at = batch.indices.size();
-        batch.indices.resize(at + size_t(indexCount));
+        const GLuint first = GLuint(batch.vertexCount);
+        batch.vertexCount += vertexTotal;
+        const size_t at = batch.indexCount;
+        batch.indexCount += size_t(indexCount);
+        if (batch.indices.size() < batch.indexCount) {
+            batch.indices.resize(std::max(batch.indexCount, batch.indices.size() * 3 / 2));
+        }
         GLuint* into = batch.indices.data() + at;
+        const GLuint* from = faces.indices.data();
         for (int i = 0; i < indexCount; ++i) {
-            into[i] = faces.indices[size_t(i)] + first;
+            into[i] = from[i] + first;
         }
         return;
     }
@@ -731,6 +833,7 @@ void CallyModel::update(double elapsedSeconds) {
 
 CalMixer* CallyModel::GetMixer() {
     _posed = false;
+    ++_mixerTakes;
     return _calModel->getMixer();
 }
 
@@ -806,6 +909,13 @@ void CallyModel::prv_BlendSlot(int slot, float weight, float fade) {
 }
 
 void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
+    // Asked for every body drawn: the same mix set again without a fade, with nothing
+    // taken from the mixer since and no action of its own, would set each cycle's
+    // target to what it is already, so the mixer (and the pose) are left as they are.
+    if (fade == 0.0f && _mixSettled && _settledMixTakes == _mixerTakes && type == _lastBlendType &&
+        _currentAction < 0 && std::equal(weights, weights + 4, _blendWeights)) {
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         _blendWeights[i] = weights[i];
     }
@@ -842,6 +952,8 @@ void CallyModel::setMotionBlend(const float weights[4], int type, float fade) {
         }
     }
     _lastBlendType = type;
+    _mixSettled = fade == 0.0f;
+    _settledMixTakes = _mixerTakes;
 }
 
 int CallyModel::GetTriangleCount(bool far) const {
@@ -906,8 +1018,8 @@ void CallyModel::BeginFarBatch() {
     (void)heapKept;
     batch.open = true;
     batch.lightRead = false;
-    batch.vertices.clear();
-    batch.indices.clear();
+    batch.vertexCount = 0;
+    batch.indexCount = 0;
 }
 
 void CallyModel::EndFarBatch() {
@@ -916,7 +1028,7 @@ void CallyModel::EndFarBatch() {
         return;
     }
     batch.open = false;
-    if (batch.indices.empty()) {
+    if (batch.indexCount == 0) {
         return;
     }
     ++Counts().drawCalls;
@@ -929,10 +1041,10 @@ void CallyModel::EndFarBatch() {
             gl.genBuffers(1, &batch.indexBuffer);
         }
         gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertexCount * sizeof(CallyFarVertex)),
                       batch.vertices.data(), GL_STREAM_DRAW_ARB);
         gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indexCount * sizeof(GLuint)),
                       batch.indices.data(), GL_STREAM_DRAW_ARB);
         vertexBase = nullptr;
         indexBase = nullptr;
@@ -953,7 +1065,7 @@ void CallyModel::EndFarBatch() {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, position));
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CallyFarVertex), vertexBase + offsetof(CallyFarVertex, colour));
-    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_INT, indexBase);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT, indexBase);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
@@ -1019,7 +1131,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             // One skinning pass gives the positions and normals together.
             if (shape == submesh) {
                 renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
-            } else {
+            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, draw.vertices.data() + vertexTotal * 6)) {
                 _calModel->getPhysique()->calculateVerticesAndNormals(shape, draw.vertices.data() + vertexTotal * 6, 0);
             }
             bool closed = false;

@@ -47,6 +47,7 @@ public:
     void SetSubmeshMaterial(int meshId, int submeshIndex, int materialId);
     void SetSubmeshMaterialSet(int meshId, int submeshIndex, int materialSet);
     // Mixes the lower-body cycles of the motion type (0 stand, 1610..1628 the moves).
+    // The mix the mixer already holds, asked for again without a fade, leaves it alone.
     void setMotionBlend(const float weights[4], int type, float fade);
 
     const wxString& GetEquipment() const { return _equipment; }
@@ -113,6 +114,11 @@ protected:
     int _cullMeshCount = 0;
     // The skeleton stands as the last update posed it: the mixer has not changed since.
     bool _posed = false;
+    // Every taking of the mixer counts; the count when the last mix without a fade was set
+    // (the mixer holds that mix exactly while nothing else has taken it since).
+    unsigned long _mixerTakes = 0;
+    unsigned long _settledMixTakes = 0;
+    bool _mixSettled = false;
     // The far copy of an attached mesh, or null; made on first use.
     CalMesh* prv_FarMesh(CalMesh* mesh);
     struct FarMesh {

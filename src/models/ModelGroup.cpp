@@ -523,7 +523,9 @@ void ModelGroup::SetEquipment(const wxString& name) {
     }
     ModelPart* part = FindPartByName(name);
     CallyModel* top = instance->GetTop();
-    if (part == nullptr && IsMale() && (name.empty() || name == "None")) {
+    // Asked for every body drawn: the name is compared with a kept text, not a converted one.
+    static const wxString nothing("None");
+    if (part == nullptr && IsMale() && (name.empty() || name == nothing)) {
         // No equipment is no part: the instrument carried so far is put away.
         top->SetEquipment(name, -1);
         return;
@@ -625,14 +627,16 @@ bool ModelGroup::SetAnimationLower(const wxString& name, float fade) {
     if (instance == nullptr || instance->_lowerAnimation == name) {
         return false;
     }
-    instance->_lowerAnimation = name;
     if (name.empty() || name == "None") {
+        // The blend below names the lower body "None" (it is asked for with the empty
+        // name for every body drawn: the text is left as it is when it says so already).
         if (CallyModel* bottom = instance->GetBottom()) {
             bottom->StopAction(fade);
         }
         SetMotionBlend(0.0f, 0.0f, 0.0f, 0.0f, 0, fade);
         return true;
     }
+    instance->_lowerAnimation = name;
     auto it = _lowerBodyAnimations.find(name);
     if (it == _lowerBodyAnimations.end()) {
         // Before the body is loaded the table is empty: the name waits until it is.

@@ -1,5 +1,6 @@
 #include "foundation/GlobalSettings.h"
 #include "models/CallyModel.h"
+#include "models/CallySkinning.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "uniforms/Uniform.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -255,6 +257,118 @@ TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays
         bottom->getCalModel()->update(0.0f);
         EXPECT_EQ(pose(), posed) << model << ": " << what;
     }
+}
+
+// Every body drawn asks again for what it plays, frame after frame. Two bodies get
+// the same requests and the same time steps; the mixers of the second are taken before
+// each request, so that nothing asked of them can pass as already there. They must
+// stand bone for bone alike after every frame: whatever a request leaves alone
+// changes nothing a body shows (a body stopped mid-march included).
+TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInFull) {
+    using Request = std::function<void(ModelControl&)>;
+    const Request stand = [](ModelControl& c) { c.SetAnimationLower("", 0.0f); };
+    const Request march = [](ModelControl& c) { c.SetLowerBodyBlend(1610, 0.5f, 0.25f, 0.0f); };
+    const Request slide = [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.8f, 0.0f, 0.0f); };
+    const Request turn = [](ModelControl& c) { c.SetLowerBodyBlend(1613, 0.5f, 0.0f, 330.0f); };
+    const Request kneel = [](ModelControl& c) { c.SetAnimationLower("Kneel", 0.5f); };
+    const Request stopFading = [](ModelControl& c) { c.SetAnimationLower("None", 0.5f); };
+    const Request drums = [](ModelControl& c) { c.SetEquipment("tenorDrums"); };
+    const Request play = [](ModelControl& c) { c.SetUpperBodyPose(1711, 0.0f); };
+    const struct {
+        const char* what;
+        std::vector<std::vector<Request>> frames;  // the requests of each frame, in order
+    } cases[] = {
+        {"standing", {{stand}, {stand}, {stand}, {stand}}},
+        {"stopped mid-march", {{march}, {march}, {stand}, {stand}, {stand}}},
+        {"marching between stops", {{stand}, {march, stand}, {march}, {stand}, {march, stand}}},
+        {"a mix without a fade, again", {{slide}, {slide}, {slide, slide}, {turn}, {turn}, {slide}}},
+        {"a kneel, then standing", {{kneel}, {kneel, stand}, {stand}, {stopFading}, {stand}}},
+        {"equipment and pose around the stand", {{drums, stand}, {drums, stand, play}, {stand}, {drums, stand}}},
+    };
+    const wxString male = PerformerModels::kMaleModelName;
+    for (const auto& [what, frames] : cases) {
+        ModelControl control;
+        control.NewModelInstance(male);
+        control.NewModelInstance(male);
+        control.LoadBodies();
+        ModelGroup* group = control.GetModelGroup(male);
+        ASSERT_TRUE(group->GetInstance(1) && group->GetInstance(1)->GetTop()) << what;
+        for (int body = 0; body < 2; ++body) {
+            control.SetCurrentModel(male, body);
+            control.SetAnimationTime(0.0f);
+            control.UpdateModelAnimation(0.0, 15);
+        }
+        int frameIndex = 0;
+        for (const std::vector<Request>& requests : frames) {
+            for (int body = 0; body < 2; ++body) {
+                control.SetCurrentModel(male, body);
+                ModelSetInstance* instance = group->GetInstance(body);
+                for (const Request& request : requests) {
+                    if (body == 1) {
+                        instance->GetTop()->GetMixer();
+                        instance->GetBottom()->GetMixer();
+                    }
+                    request(control);
+                    control.UpdateModelAnimation(0.0, 15);
+                }
+                control.UpdateModelAnimation(1.0 / 30.0, 15);
+            }
+            ModelSetInstance* asked = group->GetInstance(0);
+            ModelSetInstance* made = group->GetInstance(1);
+            EXPECT_EQ(SkeletonPose(asked->GetBottom()), SkeletonPose(made->GetBottom())) << what << ", frame " << frameIndex;
+            EXPECT_EQ(SkeletonPose(asked->GetTop()), SkeletonPose(made->GetTop())) << what << ", frame " << frameIndex;
+            EXPECT_EQ(asked->_lowerAnimation, made->_lowerAnimation) << what << ", frame " << frameIndex;
+            ++frameIndex;
+        }
+    }
+}
+
+// The far bodies are skinned here rather than by Cal3D's physique: every vertex and
+// normal must come out bit for bit as the physique gives it, for every mesh either
+// body wears or carries, standing, marching and turning.
+TEST_F(ShippedBodies, SkinningGivesThePhysiquesVerticesAndNormalsBitForBit) {
+    ModelControl control;
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    control.NewModelInstance(male);
+    control.NewModelInstance(female);
+    control.LoadBodies();
+    const struct {
+        wxString model;
+        const char* equipment;
+        std::function<void(ModelControl&)> pose;
+    } cases[] = {
+        {male, "tenorDrums", [](ModelControl& c) { c.SetAnimationLower("", 0.0f); }},
+        {male, "trumpet", [](ModelControl& c) { c.SetLowerBodyBlend(1614, 0.4f, 0.0f, 300.0f); }},
+        {female, "Rifle", [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.7f, 0.0f, 0.0f); }},
+        {female, "Flag", [](ModelControl& c) { c.SetAnimationLower("Lunge", 0.0f); }},
+    };
+    int submeshes = 0;
+    for (const auto& [model, equipment, pose] : cases) {
+        control.SetCurrentModel(model, 0);
+        control.SetEquipment(equipment);
+        pose(control);
+        control.UpdateModelAnimation(0.37, 15);
+        ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
+        ASSERT_TRUE(instance && instance->GetTop()) << model;
+        for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
+            CalModel* cal = half->getCalModel();
+            for (CalMesh* mesh : cal->getVectorMesh()) {
+                for (int s = 0; s < mesh->getSubmeshCount(); ++s) {
+                    CalSubmesh* submesh = mesh->getSubmesh(s);
+                    const size_t floats = size_t(submesh->getVertexCount()) * 6;
+                    std::vector<float> ours(floats, -1.0f);
+                    std::vector<float> physique(floats, -2.0f);
+                    ASSERT_TRUE(CallySkinning::SkinVerticesAndNormals(*cal, *submesh, ours.data())) << model;
+                    cal->getPhysique()->calculateVerticesAndNormals(submesh, physique.data(), 0);
+                    EXPECT_EQ(0, std::memcmp(ours.data(), physique.data(), floats * sizeof(float)))
+                        << model << " " << equipment << ", a submesh of " << mesh->getCoreMesh()->getName();
+                    ++submeshes;
+                }
+            }
+        }
+    }
+    EXPECT_GE(submeshes, 20);
 }
 
 // Performers seen small are drawn with coarser copies of the body halves, hats,
