@@ -1,7 +1,7 @@
 #include "dialogs/DialogAbout.h"
 
 #include "app/Cadenzia.h"
-#include "dialogs/DialogEnd.h"
+#include "widgets/DialogEnd.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myStaticText.h"
 

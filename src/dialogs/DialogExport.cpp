@@ -2,7 +2,7 @@
 
 #include "foundation/Ids.h"
 #include "app/DrillFrame.h"
-#include "dialogs/DialogEnd.h"
+#include "widgets/DialogEnd.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "models/DrumSetSingleton.h"

@@ -5,7 +5,7 @@
 #include "foundation/PromptService.h"
 #include "printing/DrillPrintout.h"
 #include "sets/SetCountRange.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 
 #include <wx/filedlg.h>

@@ -16,7 +16,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "sets/SetCountRange.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"

@@ -12,7 +12,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"

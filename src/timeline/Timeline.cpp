@@ -4,7 +4,7 @@
 #include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/PerformanceEventRect.h"
 #include "performers/PerformanceEventCount.h"

@@ -7,7 +7,7 @@
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"

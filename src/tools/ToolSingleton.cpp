@@ -11,7 +11,7 @@
 #include "printing/ToolPrintMode.h"
 #include "printing/ToolPrintTxtCtrl.h"
 #include "printing/ToolRender.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolOptions.h"
@@ -44,7 +44,7 @@
 #include "tools/view/ToolDrumEditor.h"
 #include "tools/view/ToolFlagEditor.h"
 #include "tools/view/ToolProps.h"
-#include "uniforms/ToolUniformEditor.h"
+#include "tools/uniforms/ToolUniformEditor.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/intl.h>

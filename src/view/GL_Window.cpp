@@ -13,7 +13,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolSingleton.h"

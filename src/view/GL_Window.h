@@ -2,7 +2,7 @@
 
 #include "foundation/FieldDrawOptions.h"
 #include "foundation/VECTOR3.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "view/CanvasGesture.h"
 #include "view/FieldFrameCache.h"
 

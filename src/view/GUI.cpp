@@ -6,7 +6,7 @@
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
 #include "foundation/PerformerModels.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"

@@ -12,7 +12,7 @@
 #include "undo/UndoSingleton.h"
 #include "printing/DrillPanel.h"
 #include "sets/ProductionSegment.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/CommandIds.h"

@@ -13,7 +13,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "widgets/myButtonArrow.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"

@@ -7,7 +7,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAPerformerLabel.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/performers/ToolPLPanel.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"

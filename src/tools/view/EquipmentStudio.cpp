@@ -2,7 +2,7 @@
 
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "props/Prop.h"
 #include "view/GUI.h"

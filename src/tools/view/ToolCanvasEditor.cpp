@@ -10,7 +10,7 @@
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "printing/DrillPanel.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"

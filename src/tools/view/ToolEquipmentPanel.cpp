@@ -5,7 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"

@@ -1,12 +1,12 @@
-#include "uniforms/ToolUniformEditor.h"
+#include "tools/uniforms/ToolUniformEditor.h"
 
 #include "app/DrillFrame.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "props/Prop.h"
-#include "uniforms/ToolUEPanel.h"
+#include "tools/uniforms/ToolUEPanel.h"
 #include "uniforms/Uniform.h"
 #include "view/GUI.h"
 
