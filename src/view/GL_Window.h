@@ -15,7 +15,7 @@ class GLBitmapFont;
 class DrillSetListSingleton;
 class FieldView;
 class Form;
-class PanelMain;
+class MainView;
 class PerformerListSingleton;
 class ToolSingleton;
 class wxMenu;
@@ -99,7 +99,7 @@ private:
     Gui* _gui;
     Camera _camera;
     FieldFrameCache _fieldCache;
-    PanelMain* _panelMain = nullptr;
+    MainView* _panelMain = nullptr;
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;
     ToolSingleton* _tools;

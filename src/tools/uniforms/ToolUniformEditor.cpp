@@ -1,6 +1,6 @@
 #include "tools/uniforms/ToolUniformEditor.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"
 #include "models/ModelControl.h"
@@ -22,7 +22,7 @@ ToolUniformEditor::~ToolUniformEditor() {
         camera->SetModeLocked(false);
         camera->PopState();
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
@@ -35,7 +35,7 @@ ToolPanel* ToolUniformEditor::CreatePanel(wxWindow* parent) {
         camera->PushState();
     }
     _uniformPanel->SetupPreviewCamera();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         frame->RefreshViews();
     }
     return _uniformPanel;

@@ -1,6 +1,6 @@
 #include "tools/view/EquipmentStudio.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"
 #include "models/ModelControl.h"

@@ -1,7 +1,7 @@
 #include "tools/view/ToolFlagEditor.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/Camera.h"
@@ -12,7 +12,7 @@
 #include "models/ModelSetInstance.h"
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
-#include "app/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -479,9 +479,9 @@ void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
-    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPanelMain() != nullptr &&
-                                             frame->GetPanelMain()->GetGLWindow() != nullptr) {
-        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetMainView() != nullptr &&
+                                             frame->GetMainView()->GetGLWindow() != nullptr) {
+        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
     }
     wxBusyCursor busy;
     auto step = std::make_unique<UAFlagChange>(_undoTarget.get());
