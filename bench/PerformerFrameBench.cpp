@@ -10,7 +10,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "view/GLPainter.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"

@@ -8,7 +8,7 @@
 #include "printing/PrintoutDotSheet.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "PlaybackBand.h"
 #include "WindowBench.h"
 

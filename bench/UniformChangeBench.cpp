@@ -15,7 +15,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "uniforms/Uniform.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"

@@ -5,7 +5,7 @@
 // then written back.
 #include "FuzzSupport.h"
 
-#include "models/ModelPart.h"
+#include "uniforms/ModelPart.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
 

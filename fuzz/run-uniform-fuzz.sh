@@ -18,7 +18,7 @@ source "$repo/fuzz/fuzz-common.sh"
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   for target in "${targets[@]}"; do
     fuzz_build "$target" "$repo/src/uniforms/Uniform.cpp" "$repo/src/uniforms/UniformFile.cpp" \
-      "$repo/src/uniforms/MaterialFile.cpp" "$repo/src/uniforms/UniformArchive.cpp" "$repo/src/dialogs/DialogPrompts.cpp"
+      "$repo/src/uniforms/MaterialFile.cpp" "$repo/src/uniforms/UniformArchive.cpp" "$repo/src/widgets/DialogOverwrite.cpp"
   done
   # Seeds: the generator's default uniforms, each .uni followed by one of its
   # material files, and each packed as a .uniform archive.

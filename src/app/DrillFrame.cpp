@@ -6,6 +6,7 @@
 #include "app/Cadenzia.h"
 #include "dialogs/DialogExport.h"
 #include "dialogs/DialogPrompts.h"
+#include "widgets/DialogOverwrite.h"
 #include "dialogs/Wizard.h"
 #include "archive/SafeFileWriter.h"
 #include "app/InfoPanel.h"
@@ -41,7 +42,7 @@
 #include "props/Prop.h"
 #include "props/PropMulti.h"
 #include "timeline/DrillMediaCtrl.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolShowManager.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
@@ -96,6 +97,7 @@ wxEND_EVENT_TABLE()
     gDrillFrameShutDown = false;
     wxLogStatus("DrillFrame::DrillFrame");
     gDrillFrame = this;
+    FrameAccess::Register(this);
     DrillListener::Add(this);
 
     _auiManager.SetManagedWindow(this);
@@ -167,6 +169,7 @@ DrillFrame::~DrillFrame() {
     if (gDrillFrame == this) {
         gDrillFrame = nullptr;
     }
+    FrameAccess::Unregister(this);
 }
 
 bool DrillFrame::IsShutDown() { return gDrillFrameShutDown; }
@@ -621,6 +624,46 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
 }
 
 DrillFrame* GetDrillFrame() { return gDrillFrame; }
+
+MainView* DrillFrame::GetMainView() { return _panelMain; }
+
+void DrillFrame::ShowViewModeOnToggleToolbar(int mode) {
+    if (_toggleToolbar != nullptr) {
+        _toggleToolbar->SetViewMode(mode);
+    }
+}
+
+void DrillFrame::SyncToggleToolbar() {
+    if (_toggleToolbar != nullptr) {
+        _toggleToolbar->SyncToggles();
+    }
+}
+
+void DrillFrame::QueueToolRequest(int id) {
+    auto* event = new wxCommandEvent(EVT_SET_TOOL_REQUEST, id);
+    GetEventHandler()->QueueEvent(event);
+}
+
+void DrillFrame::RemoveDrillPageSelectionGroup() {
+    if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
+        _panelMain->GetDrillPanel()->RemoveSelectionGroup();
+    }
+}
+
+wxString DrillFrame::GetProgramVersion() const {
+    const Cadenzia* app = GetCadenziaApp();
+    return app != nullptr ? app->GetVersionString() : wxString();
+}
+
+wxString DrillFrame::GetProgramPath() const {
+    const Cadenzia* app = GetCadenziaApp();
+    return app != nullptr && app->argc > 0 ? wxString(app->argv[0]) : wxString();
+}
+
+bool DrillFrame::IsFeatureEnabled(const wxString& key) const {
+    const Cadenzia* app = GetCadenziaApp();
+    return app != nullptr && app->IsFeatureEnabled(key);
+}
 
 // ---- Drill files ----
 

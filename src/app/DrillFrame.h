@@ -4,6 +4,7 @@
 #include "documents/TimelineRecord.h"
 #include "foundation/DrillListener.h"
 #include "sets/ProductionInfo.h"
+#include "view/FrameAccess.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/cmndata.h>
@@ -34,7 +35,7 @@ class ToolSingleton;
 // The main window: carries the panes around the field view, runs the deferred
 // start-up work (command 337) and shuts the program down in a fixed order. It
 // repairs an emptied set list and keeps the production's starting set.
-class DrillFrame : public wxFrame, public DrillListener {
+class DrillFrame : public wxFrame, public DrillListener, public FrameAccess {
 public:
     DrillFrame(wxWindow* parent = nullptr, wxWindowID id = wxID_ANY, const wxString& title = "Cadenzia",
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(980, 750),
@@ -42,33 +43,45 @@ public:
     ~DrillFrame() override;
 
     PanelMain* GetPanelMain() { return _panelMain; }
+
+    // What the windows below the frame ask of it (see FrameAccess); the rest of
+    // FrameAccess is the frame's own commands, marked override below.
+    wxFrame* GetFrameWindow() override { return this; }
+    MainView* GetMainView() override;
+    void ShowViewModeOnToggleToolbar(int mode) override;
+    void SyncToggleToolbar() override;
+    void QueueToolRequest(int id) override;
+    void RemoveDrillPageSelectionGroup() override;
+    wxString GetProgramVersion() const override;
+    wxString GetProgramPath() const override;
+    bool IsFeatureEnabled(const wxString& key) const override;
     wxAuiManager* GetAuiManager() { return &_auiManager; }
     wxString GetAutoSaveFilePath() const { return _autoSaveFilePath; }
     bool HasFile() const { return _hasFileName; }
     // Without a file of its own the save command asks for a file name.
-    void SetHasFile(bool hasFile) { _hasFileName = hasFile; }
-    wxPageSetupDialogData* GetPageSetupData() { return _pageSetupData.get(); }
-    wxPrintDialogData* GetPrintDialogData() { return &_printDialogData; }
-    ProductionInfo& GetProductionInfo() { return _productionInfo; }
-    TimelineRecord& GetTimelineRecord() { return _timelineRecord; }
+    void SetHasFile(bool hasFile) override { _hasFileName = hasFile; }
+    wxPageSetupDialogData* GetPageSetupData() override { return _pageSetupData.get(); }
+    wxPrintDialogData* GetPrintDialogData() override { return &_printDialogData; }
+    ProductionInfo& GetProductionInfo() override { return _productionInfo; }
+    TimelineRecord& GetTimelineRecord() override { return _timelineRecord; }
     DrillDocument& GetDocument() { return _document; }
 
     void OnSetListEmpty() override { AddSet(); }
     void OnStartingSetChanged(int set) override;
     void OnRefreshViews() override { RefreshViews(); }
-    void RefreshViews();
-    void SetViewMode(int mode, bool toolCheck);
+    void RefreshViews() override;
+    void SetViewMode(int mode, bool toolCheck) override;
     void SetToolMode(int mode);
     void ShowLoadError(const wxString& message);
-    void NewDrill();
+    void NewDrill() override;
     void CreatePageSetupData();
-    void HighlightTool(int id, bool highlight);
+    void HighlightTool(int id, bool highlight) override;
     void UpdateUndoButtons();
-    void UpdateToggleToolbar();
+    void UpdateToggleToolbar() override;
     void CloseWizard();
-    bool PromptSaveChanges();
+    bool PromptSaveChanges() override;
     bool HasUnsavedChanges() const;
-    void DeleteSelectedPerformers();
+    void DeleteSelectedPerformers() override;
     bool PromptOpenRecoveredFile();
     // Tells the user which version is now installed, with what is new in it when the
     // notes are not empty; then records the version as installed, so that it is told once.
@@ -84,12 +97,12 @@ public:
     ToggleToolbar* CreateToggleToolbar();
     InfoPanel* CreateInfoPanel();
     // Shows or hides pane groups: 16 the information and tool panes, 64 the bars, 128 the timeline, 240 all.
-    void TogglePanes(int mask);
+    void TogglePanes(int mask) override;
     void RefreshLayout();
     MainToolbar* GetMainToolbar() { return _mainToolbar; }
     ToggleToolbar* GetToggleToolbar() { return _toggleToolbar; }
     InfoPanel* GetInfoPanel() { return _infoPanel; }
-    PanelTimeline* GetPanelTimeline() { return _panelTimeline; }
+    PanelTimeline* GetPanelTimeline() override { return _panelTimeline; }
 
     // The menu bar, its command table and the accelerators.
     void CreateMenu();
@@ -120,12 +133,12 @@ public:
     void OnUpdateEditCommands(wxUpdateUIEvent& event);
     void OnPageSetup(wxCommandEvent& event);
     // Printing, preview and PDF of the drill pages; the dot sheets' preview.
-    void OnPrint(wxCommandEvent& event);
-    void OnPrintPreview(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event) override;
+    void OnPrintPreview(wxCommandEvent& event) override;
     void OnPreviewDotSheets(wxCommandEvent& event);
-    void PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end);
+    void PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end) override;
     void OnPrintToPdf(wxCommandEvent& event);
-    bool PrintToPdf(int pageStart, int pageEnd);
+    bool PrintToPdf(int pageStart, int pageEnd) override;
     void OnLanguage(wxCommandEvent& event);
     void OnLogSetData(wxCommandEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
@@ -136,7 +149,7 @@ public:
 
     // Set and subset commands; AddSet and DeleteSet are also called by the undo actions.
     void AddSet();
-    void DeleteSet(int set, int subset, bool adjustTimeline, bool keepPosition);
+    void DeleteSet(int set, int subset, bool adjustTimeline, bool keepPosition) override;
     // Splits the subset of a set (-1: the current one) that holds count at that
     // count; false when a subset already starts there. The subset is not used.
     bool InsertSubset(int set, int subset, int count);
@@ -181,7 +194,7 @@ public:
     void OnDeleteSelectedPerformers(wxCommandEvent& event);
 
     // Tool commands: each opens its tool through the dispatcher.
-    void ShowToolMode(int mode);
+    void ShowToolMode(int mode) override;
     void OnOpenTool(wxCommandEvent& event);
     void OnAddPerformerTool(wxCommandEvent& event);
     void OnGroupsTool(wxCommandEvent& event);
@@ -214,19 +227,19 @@ public:
     // Drill files. Save and SaveDrl report whether the drill file was written.
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    void OnSaveAs(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event) override;
     void OnRecentFile(wxCommandEvent& event);
     // False when the drill could not be read (the user was told why).
-    bool Load(const wxString& path, bool quiet);
+    bool Load(const wxString& path, bool quiet) override;
     bool LoadDrl(const wxString& path);
     bool Save(const wxString& path);
     bool SaveDrl(const wxString& path);
     // Production (show) files.
-    void LoadProductionInfo(wxString path, wxString otherFolder, bool quiet);
+    void LoadProductionInfo(wxString path, wxString otherFolder, bool quiet) override;
     bool SaveProductionInfo(wxString path);
     void SaveProductionInfoAs();
-    bool LoadProduction(const wxString& drillPath, ProductionSegment* segment);
-    bool ImportProduction(const wxString& archive, bool askBeforeOverwriting);
+    bool LoadProduction(const wxString& drillPath, ProductionSegment* segment) override;
+    bool ImportProduction(const wxString& archive, bool askBeforeOverwriting) override;
     // Exchange archives.
     void OnExportShow(wxCommandEvent& event);
     void OnExportProduction(wxCommandEvent& event);
@@ -235,15 +248,15 @@ public:
     // when the archive could not be written.
     bool ExportShow(const wxString& archive);
     // The ticked items of the export dialog into an exchange archive; false when it cannot be written.
-    bool ExportProduction(const wxString& archive, const ExportSelection& selection);
+    bool ExportProduction(const wxString& archive, const ExportSelection& selection) override;
     bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);
     void OnImportJson(wxCommandEvent& event);
     void OnSaveForms(wxCommandEvent& event);
     void OnLoadForms(wxCommandEvent& event);
-    void SaveEnsemble();
-    std::shared_ptr<PerformerMetadataList> LoadEnsemble();
+    void SaveEnsemble() override;
+    std::shared_ptr<PerformerMetadataList> LoadEnsemble() override;
 
     // The title as the program sets it; the window shows it with " *" while edits are unsaved.
     void SetTitle(const wxString& title) override;

@@ -6,7 +6,7 @@
 #include "app/ToggleToolbar.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"

@@ -10,7 +10,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "timeline/DrillMediaCtrl.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "view/CommandIds.h"
 

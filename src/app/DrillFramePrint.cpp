@@ -12,7 +12,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "foundation/SetCountPosition.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -10,7 +10,7 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolSingleton.h"
 #include "tools/ToolSwitchPerformer.h"

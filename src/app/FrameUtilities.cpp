@@ -1,9 +1,8 @@
 #include "app/FrameUtilities.h"
 
-#include "app/DrillFrame.h"
-
 #include <wx/dc.h>
 #include <wx/event.h>
+#include <wx/intl.h>
 #include <wx/tglbtn.h>
 #include <wx/window.h>
 
@@ -35,15 +34,4 @@ wxString ChopTextToWidth(wxDC& dc, const wxString& text, int maxWidth) {
         fitted = i;
     }
     return text.Left(fitted) + ellipsis;
-}
-
-PanelTimeline* GetFramePanelTimeline() {
-    DrillFrame* frame = GetDrillFrame();
-    return frame != nullptr ? frame->GetPanelTimeline() : nullptr;
-}
-
-void RefreshFrameViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        frame->RefreshViews();
-    }
 }

@@ -2,7 +2,6 @@
 
 #include <wx/string.h>
 
-class PanelTimeline;
 class wxDC;
 class wxUpdateUIEvent;
 
@@ -13,7 +12,3 @@ void EnableUpdateUI(wxUpdateUIEvent& event, bool enable);
 void CheckUpdateUI(wxUpdateUIEvent& event, bool check);
 // The text cut to maxWidth pixels with a trailing ellipsis; unchanged when it fits.
 wxString ChopTextToWidth(wxDC& dc, const wxString& text, int maxWidth);
-// The main frame's timeline panel, or null without a frame (tools reach the tool range through it).
-PanelTimeline* GetFramePanelTimeline();
-// Repaints the main frame's views, when there is a frame.
-void RefreshFrameViews();

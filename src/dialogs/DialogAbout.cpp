@@ -1,7 +1,7 @@
 #include "dialogs/DialogAbout.h"
 
-#include "app/Cadenzia.h"
-#include "dialogs/DialogEnd.h"
+#include "view/FrameAccess.h"
+#include "widgets/DialogEnd.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myStaticText.h"
 
@@ -20,10 +20,11 @@ DialogAbout::DialogAbout(wxWindow* parent, wxWindowID id, const wxString& title,
     auto text = [&](const wxString& label) {
         return new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     };
-    const Cadenzia* app = GetCadenziaApp();
+    const FrameAccess* frame = FrameAccess::Get();
+    const wxString version = frame != nullptr ? frame->GetProgramVersion() : wxString();
     _textTitle = text(ProductTitle());
     _textPresentedBy = text(_("Presented by Tarn Software"));
-    _textVersion = text(wxString("Version ") + (app != nullptr ? app->GetVersionString() : wxString("2.0.02")));
+    _textVersion = text(wxString("Version ") + (!version.empty() ? version : wxString("2.0.02")));
     _textVisit = text(_("Visit us online at:"));
     _textWebAddress = text(kWebAddress);
     sizer->Add(_textTitle, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);

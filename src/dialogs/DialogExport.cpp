@@ -1,8 +1,8 @@
 #include "dialogs/DialogExport.h"
 
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
-#include "dialogs/DialogEnd.h"
+#include "view/FrameAccess.h"
+#include "widgets/DialogEnd.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "models/DrumSetSingleton.h"
@@ -13,6 +13,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/ProductionInfo.h"
+#include "documents/TimelineRecord.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
 #include "foundation/FieldSettings.h"
@@ -59,9 +60,10 @@ const char* Description(int type) {
 
 }  // namespace
 
-DialogExport::DialogExport(DrillFrame* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+DialogExport::DialogExport(FrameAccess* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                            const wxSize& size, long style)
-    : wxDialog(parent, id, title, position, size, style, "dialog"), _frame(parent) {
+    : wxDialog(parent != nullptr ? parent->GetFrameWindow() : nullptr, id, title, position, size, style, "dialog"),
+      _frame(parent) {
     SetBackgroundColour(wxColour(221, 223, 255));
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     prv_LoadBackground();

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-class DrillFrame;
+class FrameAccess;
 class myPropertiesButtonHalf;
 class myStaticText;
 class wxCheckListBox;
@@ -39,7 +39,7 @@ struct ExportItem {
 // an exchange archive (.Cadenzia) and writes it.
 class DialogExport : public wxDialog {
 public:
-    DialogExport(DrillFrame* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+    DialogExport(FrameAccess* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
                  long style);
     ~DialogExport() override;
 
@@ -65,7 +65,7 @@ public:
 private:
     void prv_LoadBackground();
 
-    DrillFrame* _frame;
+    FrameAccess* _frame;
     std::vector<ExportItem> _items;
     bool _exportDrill = false;
     wxBitmap _background;

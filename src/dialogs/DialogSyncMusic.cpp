@@ -1,6 +1,6 @@
 #include "dialogs/DialogSyncMusic.h"
 
-#include "dialogs/DialogEnd.h"
+#include "widgets/DialogEnd.h"
 #include "foundation/Clock.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/DrillMediaCtrl.h"

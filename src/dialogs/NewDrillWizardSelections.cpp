@@ -1,6 +1,6 @@
 #include "dialogs/NewDrillWizardSelections.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "forms/BullPen.h"
@@ -61,7 +61,7 @@ void NewDrillWizardSelections::Apply() {
 
     Gui* gui = Gui::Instance();
     if (_useCanvasFile) {
-        gui->LoadField(_canvasFile, _drillFrame);
+        gui->LoadField(_canvasFile, _drillFrame->GetFrameWindow());
     } else {
         gui->SetFieldType(_fieldType, true);
         if (_fieldType >= FieldSettings::kCustom) {

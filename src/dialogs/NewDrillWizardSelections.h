@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class DrillFrame;
+class FrameAccess;
 class EquipmentTexture;
 class PerformerMetadataList;
 
@@ -33,7 +33,7 @@ public:
     NewDrillWizardSelections(const NewDrillWizardSelections&) = delete;
     NewDrillWizardSelections& operator=(const NewDrillWizardSelections&) = delete;
 
-    void SetDrillFrame(DrillFrame* frame) { _drillFrame = frame; }
+    void SetDrillFrame(FrameAccess* frame) { _drillFrame = frame; }
     ProductionInfo& GetProductionInfo() { return _productionInfo; }
 
     PerformerSection* AddSection();
@@ -72,7 +72,7 @@ public:
 private:
     void prv_CreatePerformers();
 
-    DrillFrame* _drillFrame = nullptr;
+    FrameAccess* _drillFrame = nullptr;
     ProductionInfo _productionInfo;
     int _canvasPreset = 0;
     std::vector<std::unique_ptr<PerformerSection>> _sections;

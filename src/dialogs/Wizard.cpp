@@ -8,7 +8,7 @@
 #include "dialogs/WizardStart.h"
 #include "dialogs/WizardWardrobe.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/PromptService.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
@@ -69,7 +69,7 @@ Wizard::~Wizard() { _selections.reset(); }
 void Wizard::CreateSelections() {
     if (_selections == nullptr) {
         _selections = std::make_unique<NewDrillWizardSelections>();
-        _selections->SetDrillFrame(dynamic_cast<DrillFrame*>(GetParent()));
+        _selections->SetDrillFrame(dynamic_cast<FrameAccess*>(GetParent()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/WizardCanvasSize.h"
 
-#include "app/Cadenzia.h"
+#include "view/FrameAccess.h"
 #include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/FieldSettings.h"
@@ -214,8 +214,8 @@ void WizardCanvasSize::OnButtonLoadCanvas(wxCommandEvent&) {
 }
 
 void WizardCanvasSize::OnButtonBrowseImage(wxCommandEvent&) {
-    const Cadenzia* app = GetCadenziaApp();
-    const wxString preset = app != nullptr && app->argc > 0 ? wxString(app->argv[0]) : wxString();
+    const FrameAccess* frame = FrameAccess::Get();
+    const wxString preset = frame != nullptr ? frame->GetProgramPath() : wxString();
     const wxString path = PromptService::Get().ChooseFile(
         this, _("Choose an Image to open"), cdz::misc::GetCanvasesDir(true), preset,
         wxString(_("Image Files")) + wxImage::GetImageExtWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -1,7 +1,6 @@
 #include "dialogs/WizardStart.h"
 
-#include "app/Cadenzia.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
@@ -85,9 +84,9 @@ WizardStart::WizardStart(wxWizard* parent) : myWizardPageSimple(parent, nullptr,
     _buttonCancel = new myPropertiesButtonHalf(this, Wizard::kButtonCancel, _("Cancel"), wxDefaultPosition, 0,
                                                "wxSkinButton");
     column->Add(_buttonCancel, 0, wxALIGN_RIGHT | wxALL, 5);
-    const Cadenzia* app = GetCadenziaApp();
+    const FrameAccess* frame = FrameAccess::Get();
     _textVersion = new myStaticText(this, wxID_ANY,
-                                    wxString(_("Version ")) + (app != nullptr ? app->GetVersionString() : wxString()),
+                                    wxString(_("Version ")) + (frame != nullptr ? frame->GetProgramVersion() : wxString()),
                                     wxDefaultPosition, wxDefaultSize, 0, "staticText");
     _textVersion->SetFont(prv_Font(8, true));
     column->Add(_textVersion, 0, wxALIGN_RIGHT | wxALL, 5);
@@ -135,7 +134,7 @@ void WizardStart::OnButtonLoad(wxCommandEvent&) {
     }
     Refresh();
     Update();
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent()->GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent()->GetParent())) {
         const wxString extension = wxFileName(path).GetExt();
         if (extension == "drl") {
             frame->Load(path, false);
@@ -147,7 +146,7 @@ void WizardStart::OnButtonLoad(wxCommandEvent&) {
 }
 
 void WizardStart::OnButtonLoadLast(wxCommandEvent&) {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent()->GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent()->GetParent())) {
         frame->Load(_lastDrillPath, false);
     }
     prv_EndWizard();

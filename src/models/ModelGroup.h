@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/AnimationEntry.h"
-#include "models/ModelPart.h"
+#include "uniforms/AnimationEntry.h"
+#include "uniforms/ModelPart.h"
 #include "models/ModelSetInstance.h"
 
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 // The drawing of a drill page: the same routine for the screen, the printer's
 // page bitmap and PDF documents.
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Misc.h"
 #include "motion/Bezier.h"
 #include "performers/PerformerListSingleton.h"
@@ -29,7 +29,7 @@ namespace {
 
 // The frame's production, or none (a page drawn without the main window).
 const ProductionInfo* PageProduction() {
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     return frame != nullptr ? &frame->GetProductionInfo() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
@@ -201,7 +201,7 @@ void DrillPanel::SetTextBoxDefaults(const DrillTextCtrlObj& box) {
 }
 
 const wxPageSetupDialogData& DrillPanel::GetPageSetup() {
-    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPageSetupData() != nullptr) {
+    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetPageSetupData() != nullptr) {
         return *frame->GetPageSetupData();
     }
     // Without a frame (tests, tools) the stored print setup with the toolkit's margins.

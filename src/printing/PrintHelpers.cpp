@@ -1,11 +1,11 @@
 #include "printing/PrintHelpers.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "printing/DrillPrintout.h"
 #include "sets/SetCountRange.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "timeline/PanelTimeline.h"
 
 #include <wx/filedlg.h>
@@ -22,7 +22,7 @@
 namespace cdz::print {
 
 SetCountRange* TimelineRange() {
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
@@ -54,13 +54,13 @@ bool CheckPdfWritable(wxWindow* parent, const wxString& path) {
 }
 
 DrillPanel* PagePanel() {
-    DrillFrame* frame = GetDrillFrame();
-    PanelMain* main = frame != nullptr ? frame->GetPanelMain() : nullptr;
+    FrameAccess* frame = FrameAccess::Get();
+    MainView* main = frame != nullptr ? frame->GetMainView() : nullptr;
     return main != nullptr ? main->GetDrillPanel() : nullptr;
 }
 
 void RefreshFrameViews() {
-    if (DrillFrame* frame = GetDrillFrame()) frame->RefreshViews();
+    if (FrameAccess* frame = FrameAccess::Get()) frame->RefreshViews();
 }
 
 wxString ChineseFaceName() {

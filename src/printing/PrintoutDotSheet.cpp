@@ -1,7 +1,7 @@
 #include "printing/PrintoutDotSheet.h"
 
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "performers/Performer.h"
@@ -58,8 +58,8 @@ bool ShortNames() {
     return settings->IsUseShortGridNames() || format == kHalves || format == kQuarters;
 }
 
-wxString SegmentTitle(DrillFrame* frame) {
-    if (frame == nullptr) frame = GetDrillFrame();
+wxString SegmentTitle(FrameAccess* frame) {
+    if (frame == nullptr) frame = FrameAccess::Get();
     if (frame == nullptr) return wxString();
     const ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     return segment != nullptr ? segment->GetTitle() : wxString();
@@ -67,7 +67,7 @@ wxString SegmentTitle(DrillFrame* frame) {
 
 }  // namespace
 
-PrintoutDotSheet::PrintoutDotSheet(DrillFrame* frame, int fontSize, const wxString& title)
+PrintoutDotSheet::PrintoutDotSheet(FrameAccess* frame, int fontSize, const wxString& title)
     : wxPrintout(title),
       _frame(frame),
       _fontSize(fontSize),

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-class DrillFrame;
+class FrameAccess;
 class DrillSetListSingleton;
 class PerformerGroup;
 class PerformerListSingleton;
@@ -31,7 +31,7 @@ struct DotSheetEntry {
 // tool's page on screen.
 class PrintoutDotSheet : public wxPrintout {
 public:
-    PrintoutDotSheet(DrillFrame* frame, int fontSize, const wxString& title);
+    PrintoutDotSheet(FrameAccess* frame, int fontSize, const wxString& title);
     ~PrintoutDotSheet() override;
 
     bool OnBeginDocument(int startPage, int endPage) override;
@@ -75,7 +75,7 @@ private:
     void prv_DrawCentred(wxDC& dc, const wxString& text, int x, int y);
 
     wxFont _font;
-    DrillFrame* _frame = nullptr;
+    FrameAccess* _frame = nullptr;
     int _pageCount = 1;
     int _fontSize = 12;
     bool _useRange = false;

@@ -2,7 +2,7 @@
 
 #include "foundation/Ids.h"
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -16,7 +16,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "sets/SetCountRange.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -135,7 +135,7 @@ wxEND_EVENT_TABLE()
 
 ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    _printout = std::make_unique<PrintoutDotSheet>(GetDrillFrame(), 12, _("Dot Sheet"));
+    _printout = std::make_unique<PrintoutDotSheet>(FrameAccess::Get(), 12, _("Dot Sheet"));
     _rangeEnd = SetCountPosition(sets->GetNumberOfSets(), 0, 0);
     _printout->SetFontSize(_fontSize);
     _printout->GetPageInfo(&_firstPage, &_lastPage, &_firstSelected, &_lastSelected);
@@ -445,7 +445,7 @@ wxString ToolPDSPanel::ConfirmationText(bool forPrinting) {
 
 bool ToolPDSPanel::prv_ConfirmOutput(bool forPrinting) {
     return PromptService::Get().ShowMessage(ConfirmationText(forPrinting), cdz::print::ProductTitle(),
-                                            wxOK | wxCANCEL | wxICON_INFORMATION, GetDrillFrame()) == wxOK;
+                                            wxOK | wxCANCEL | wxICON_INFORMATION, FrameAccess::GetWindow()) == wxOK;
 }
 
 void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
@@ -455,7 +455,7 @@ void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
         UpdateToolDisplay();
         return;
     }
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     if (frame != nullptr) {
         wxPrintDialogData* data = frame->GetPrintDialogData();
         data->SetFromPage(_firstPage);
@@ -493,7 +493,7 @@ void ToolPDSPanel::OnButtonSavePdf(wxCommandEvent&) {
         UpdateToolDisplay();
         return;
     }
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     const ProductionSegment* segment =
         frame != nullptr ? frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment) : nullptr;
     const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + "_" + _("DotSheets") + ".pdf";
@@ -508,5 +508,5 @@ void ToolPDSPanel::OnButtonSavePdf(wxCommandEvent&) {
 }
 
 void ToolPDSPanel::OnButtonPreview(wxCommandEvent&) {
-    if (DrillFrame* frame = GetDrillFrame()) frame->PreviewDotSheets(_rangeStart, _rangeEnd);
+    if (FrameAccess* frame = FrameAccess::Get()) frame->PreviewDotSheets(_rangeStart, _rangeEnd);
 }

@@ -1,7 +1,7 @@
 #include "printing/ToolPrintMode.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
@@ -12,7 +12,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -276,7 +276,7 @@ void ToolPMPanel::OnButtonDotSheetTool(wxCommandEvent&) {
 }
 
 void ToolPMPanel::OnButtonPrint(wxCommandEvent& event) {
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->GetPrintDialogData()->SetFromPage(_fromPage);
         frame->GetPrintDialogData()->SetToPage(_toPage);
         frame->OnPrint(event);
@@ -284,7 +284,7 @@ void ToolPMPanel::OnButtonPrint(wxCommandEvent& event) {
 }
 
 void ToolPMPanel::OnButtonPreview(wxCommandEvent& event) {
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->GetPrintDialogData()->SetFromPage(_fromPage);
         frame->GetPrintDialogData()->SetToPage(_toPage);
         frame->OnPrintPreview(event);
@@ -293,13 +293,13 @@ void ToolPMPanel::OnButtonPreview(wxCommandEvent& event) {
 
 void ToolPMPanel::OnButtonPrintPdf(wxCommandEvent&) {
     wxLogStatus("ToolPMPanel::OnButtonPrintPdf");
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     const wxString message = _("You are about to save a PDF document with ") +
                              wxString::Format("%d", _toPage - _fromPage + 1) +
                              _(" pages.  You are saving between ") + _beginText->GetLabel() + _(" and ") +
                              _endText->GetLabel() + _(".  Press OK to continue or Cancel to stop.");
     if (PromptService::Get().ShowMessage(message, cdz::print::ProductTitle(), wxOK | wxCANCEL | wxICON_INFORMATION,
-                                         frame) != wxOK) {
+                                         FrameAccess::GetWindow()) != wxOK) {
         wxLogStatus("ToolPMPanel::OnButtonPrintPdf User canceled printing PDF");
         return;
     }

@@ -1,6 +1,6 @@
 #include "printing/ToolPrintTxtCtrl.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/PromptService.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
@@ -320,7 +320,7 @@ void ToolPTPanel::OnButtonPasteNew(wxCommandEvent& /*event*/) {
     box.CopyFrom(*tool->GetPage()->GetCopiedTextBox().first, IsWithText());
     tool->SetCurrentSelection(nullptr, 0);
     tool->AddTextBox(box, IsWithText(), std::nullopt, true);
-    if (DrillFrame* frame = GetDrillFrame()) frame->RefreshViews();
+    if (FrameAccess* frame = FrameAccess::Get()) frame->RefreshViews();
 }
 
 void ToolPTPanel::OnButtonPasteToAllPages(wxCommandEvent& /*event*/) {
@@ -343,5 +343,5 @@ void ToolPTPanel::OnButtonPasteToAllPages(wxCommandEvent& /*event*/) {
         sets->GetNextSubsetPosition(position);
     }
     UndoSingleton::Instance()->AddAction(group);
-    if (DrillFrame* frame = GetDrillFrame()) frame->RefreshViews();
+    if (FrameAccess* frame = FrameAccess::Get()) frame->RefreshViews();
 }

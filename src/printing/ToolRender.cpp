@@ -1,15 +1,15 @@
 #include "printing/ToolRender.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinRadioButton.h"
@@ -110,8 +110,8 @@ ToolRenderPanel::~ToolRenderPanel() {
 }
 
 wxWindow* ToolRenderPanel::prv_Canvas() const {
-    DrillFrame* frame = GetDrillFrame();
-    PanelMain* main = frame != nullptr ? frame->GetPanelMain() : nullptr;
+    FrameAccess* frame = FrameAccess::Get();
+    MainView* main = frame != nullptr ? frame->GetMainView() : nullptr;
     return main != nullptr ? main->GetGLWindow() : nullptr;
 }
 
@@ -154,13 +154,13 @@ void ToolRenderPanel::ApplyCaptureSize(int id) {
     if (id == 1005) size = wxSize(1280, 720);
     if (id == 1006) size = wxSize(1920, 1080);
     if (wxWindow* canvas = prv_Canvas()) canvas->SetClientSize(size);
-    if (DrillFrame* frame = GetDrillFrame()) frame->RefreshViews();
+    if (FrameAccess* frame = FrameAccess::Get()) frame->RefreshViews();
 }
 
 void ToolRenderPanel::ChooseViewPoint(int id) {
     prv_Select(2, id);
     if (id == 1007) return;
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     Camera* camera = Gui::Instance()->GetCamera();
     int mode = cdz::kView3D;
     VECTOR3 eye(0.0f, -15.71f, 14.14f);

@@ -4,7 +4,7 @@
 #include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/PerformanceEventRect.h"
 #include "performers/PerformanceEventCount.h"
@@ -421,7 +421,7 @@ void Timeline::ScrubTo(int x) {
         return;
     }
     DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(set, count);
-    if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+    if (auto* main = dynamic_cast<MainView*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
         main->UpdateView();
     }
 }
@@ -689,7 +689,7 @@ void Timeline::prv_OnDoubleClick(wxMouseEvent& event) {
         if (_panel->GetSetFlagRect(isSet, x, 0).Contains(event.GetPosition())) {
             sets->SetCurrentSetAndSubset(set, subset, 0);
             ToolHandOver::Get().SetTool(cdz::kToolSetProperties);
-            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+            if (auto* main = dynamic_cast<MainView*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
                 main->UpdateView();
             }
             Refresh(false);
@@ -871,8 +871,8 @@ void Timeline::prv_OnMotion(wxMouseEvent& event) {
         prv_DragRubberBand(event.GetPosition());
         Refresh(false);
         Update();
-        if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
-            main->Refresh(false);
+        if (auto* main = dynamic_cast<MainView*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+            main->GetViewWindow()->Refresh(false);
         }
         return;
     }
@@ -944,7 +944,7 @@ wxMenu* Timeline::prv_ContextMenu() {
         Bind(wxEVT_MENU, [this](wxCommandEvent&) {
             PerformerListSingleton::GetInstance()->SelectPerformersWithSelectedEvents();
             Refresh(false);
-            if (auto* main = dynamic_cast<PanelMain*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
+            if (auto* main = dynamic_cast<MainView*>(wxWindow::FindWindowById(cdz::kPanelMainId))) {
                 main->UpdateView();
             }
         }, kSelectPerformers);

@@ -1,6 +1,6 @@
 #include "tools/ToolPanelEditor.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
@@ -16,7 +16,7 @@ bool ToolPanelEditor::CanRedo() const { return _undo->CanRedo(); }
 bool ToolPanelEditor::Undo() {
     _undo->Undo();
     UpdateToolDisplay();
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
     return true;
@@ -25,7 +25,7 @@ bool ToolPanelEditor::Undo() {
 bool ToolPanelEditor::Redo() {
     _undo->Redo();
     UpdateToolDisplay();
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
     return true;

@@ -1,7 +1,7 @@
 #include "tools/ToolSMPanel.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -80,10 +80,10 @@ CdzTextCtrl* AddTextField(wxWindow* parent, wxSizer* sizer, int id, const wxStri
 
 ToolSMPanel::ToolSMPanel(wxWindow* parent, ToolShowManager* tool) : ToolPanel(parent, true), _manager(tool) {
     SetTool(tool);
-    if (DrillFrame* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (FrameAccess* frame = dynamic_cast<FrameAccess*>(parent)) {
         _production = &frame->GetProductionInfo();
-    } else if (GetDrillFrame() != nullptr) {
-        _production = &GetDrillFrame()->GetProductionInfo();
+    } else if (FrameAccess::Get() != nullptr) {
+        _production = &FrameAccess::Get()->GetProductionInfo();
     }
     _selectedIndex = _production != nullptr ? _production->GetCurrentSegment() : 0;
     prv_CreateControls();
@@ -106,7 +106,7 @@ ToolSMPanel::~ToolSMPanel() {
     _ensembleSave->Unbind(wxEVT_BUTTON, &ToolSMPanel::OnButtonEnsembleSave, this);
 }
 
-DrillFrame* ToolSMPanel::prv_Frame() const { return GetDrillFrame(); }
+FrameAccess* ToolSMPanel::prv_Frame() const { return FrameAccess::Get(); }
 
 wxString ToolSMPanel::prv_ProgramTitle() { return _("Cadenzia - Drill Design for Marching Bands"); }
 
@@ -256,7 +256,7 @@ void ToolSMPanel::RefreshProductionList() {
 }
 
 bool ToolSMPanel::LoadSelectedProduction(bool askToSave) {
-    DrillFrame* frame = prv_Frame();
+    FrameAccess* frame = prv_Frame();
     if (frame == nullptr || _production == nullptr) {
         return false;
     }
@@ -274,7 +274,7 @@ bool ToolSMPanel::LoadSelectedProduction(bool askToSave) {
         const bool loaded = frame->Load(path, false);
         _manager->SetLoading(false);
         _selectedIndex = _production->GetCurrentSegment();
-        frame->Refresh();
+        frame->GetFrameWindow()->Refresh();
         return loaded && _selectedIndex == wanted;
     }
     const wxString message =
@@ -297,7 +297,7 @@ bool ToolSMPanel::LoadSelectedProduction(bool askToSave) {
 }
 
 void ToolSMPanel::prv_CreateProductionFromLoaded() {
-    DrillFrame* frame = prv_Frame();
+    FrameAccess* frame = prv_Frame();
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     _busy = true;
@@ -351,12 +351,12 @@ void ToolSMPanel::prv_CreateProductionFromLoaded() {
     }
     frame->SetHasFile(false);
     if (const ProductionSegment* segment = _production->GetSegment(cdz::kCurrentSegment)) {
-        frame->SetTitle("Cadenzia ~ " + segment->GetTitle());
+        frame->GetFrameWindow()->SetTitle("Cadenzia ~ " + segment->GetTitle());
     }
     sets->SetCurrentSetAndCount(1, 0);
     _busy = false;
-    frame->Refresh();
-    frame->Update();
+    frame->GetFrameWindow()->Refresh();
+    frame->GetFrameWindow()->Update();
     wxCommandEvent saveAs(wxEVT_BUTTON, 0);
     frame->OnSaveAs(saveAs);
 }

@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 class CdzTextCtrl;
-class DrillFrame;
+class FrameAccess;
 class ProductionInfo;
 class ToolShowManager;
 class myPropertiesButton;
@@ -88,7 +88,7 @@ private:
     void prv_CreateProductionFromLoaded();
     // Copies the edge set of the production before (-1) or after (+1) into the loaded drill.
     void prv_UpdateEdgeSet(int direction);
-    DrillFrame* prv_Frame() const;
+    FrameAccess* prv_Frame() const;
     // The caption of the panel's message boxes.
     static wxString prv_ProgramTitle();
 

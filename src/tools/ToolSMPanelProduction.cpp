@@ -1,13 +1,13 @@
 // The show manager's operations that read other drill, show and ensemble files.
 #include "tools/ToolSMPanel.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/BullPen.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
@@ -50,7 +50,7 @@ bool ToolSMPanel::LoadExternalProduction() {
         return false;
     }
     wxBusyCursor busy;
-    DrillFrame* frame = prv_Frame();
+    FrameAccess* frame = prv_Frame();
     frame->RefreshViews();
     const wxString name = GetProductionName(path);
     ProductionSegment* remembered = nullptr;

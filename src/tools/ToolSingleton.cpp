@@ -1,6 +1,6 @@
 #include "tools/ToolSingleton.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/DisplaySettings.h"
@@ -11,7 +11,7 @@
 #include "printing/ToolPrintMode.h"
 #include "printing/ToolPrintTxtCtrl.h"
 #include "printing/ToolRender.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolOptions.h"
@@ -44,7 +44,7 @@
 #include "tools/view/ToolDrumEditor.h"
 #include "tools/view/ToolFlagEditor.h"
 #include "tools/view/ToolProps.h"
-#include "uniforms/ToolUniformEditor.h"
+#include "tools/uniforms/ToolUniformEditor.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/intl.h>
@@ -62,8 +62,8 @@ struct BusyGuard {
 
 bool IsFormToolId(int id) { return id >= cdz::kToolFormBezier && id <= cdz::kToolFormClone; }
 
-DrillPanel* PrintPage(DrillFrame* frame) {
-    return frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetDrillPanel() : nullptr;
+DrillPanel* PrintPage(FrameAccess* frame) {
+    return frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetDrillPanel() : nullptr;
 }
 }  // namespace
 
@@ -196,7 +196,7 @@ void ToolSingleton::prv_EnsureWelcome() {
     if (_frame == nullptr || _auiManager == nullptr) {
         return;
     }
-    ToolPanel* panel = _welcome->CreatePanel(_frame);
+    ToolPanel* panel = _welcome->CreatePanel(_frame->GetFrameWindow());
     _auiManager->AddPane(panel, wxAuiPaneInfo()
                                     .Name("Welcome")
                                     .Caption(_("Welcome"))
@@ -311,7 +311,7 @@ bool ToolSingleton::SetTool(int id) {
             .CloseButton(id != cdz::kToolPrintMode)
             .Caption(caption);
         if (_frame != nullptr && _auiManager != nullptr) {
-            ToolPanel* panel = _activeTool->CreatePanel(_frame);
+            ToolPanel* panel = _activeTool->CreatePanel(_frame->GetFrameWindow());
             if (panel != nullptr) {
                 _auiManager->AddPane(panel, pane);
             }
@@ -345,8 +345,7 @@ void ToolSingleton::PostSetTool(int id) {
     if (_frame == nullptr) {
         return;
     }
-    auto* event = new wxCommandEvent(EVT_SET_TOOL_REQUEST, id);
-    _frame->GetEventHandler()->QueueEvent(event);
+    _frame->QueueToolRequest(id);
 }
 
 void ToolSingleton::SetToolMode(int mode) {

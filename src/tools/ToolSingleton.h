@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class DrillFrame;
+class FrameAccess;
 class Tool;
 class ToolWelcome;
 class wxAuiManager;
@@ -27,8 +27,8 @@ public:
     static bool HasInstance();
 
     void SetAuiManager(wxAuiManager* manager) { _auiManager = manager; }
-    void SetFrame(DrillFrame* frame) { _frame = frame; }
-    DrillFrame* GetFrame() const { return _frame; }
+    void SetFrame(FrameAccess* frame) { _frame = frame; }
+    FrameAccess* GetFrame() const { return _frame; }
     // The main view last shown (700 print layout, 701 3D, 702 2D).
     void SetViewMode(int mode) { _viewMode = mode; }
     int GetViewMode() const { return _viewMode; }
@@ -86,7 +86,7 @@ private:
     Tool* prv_CurrentTool(int toolId) const;
 
     wxAuiManager* _auiManager = nullptr;
-    DrillFrame* _frame = nullptr;
+    FrameAccess* _frame = nullptr;
     int _toolId = 0;
     Tool* _activeTool = nullptr;  // owned unless it is the welcome tool
     std::unique_ptr<ToolWelcome> _welcome;

@@ -1,6 +1,6 @@
 #include "tools/ToolSwPPanel.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -36,7 +36,7 @@ ToolSwPPanel::ToolSwPPanel(wxWindow* parent)
         range->SetStartLocked(true);
         range->SetStart(SetCountPosition(_untilSet, _untilSubset, 0));
         range->SetEnd(SetCountPosition(_untilSet, _untilSubset, 0));
-        PanelTimeline* timeline = GetDrillFrame()->GetPanelTimeline();
+        PanelTimeline* timeline = FrameAccess::Get()->GetPanelTimeline();
         timeline->CalculateSetAndCount();
         timeline->UpdatePlaybackRange();
     }
@@ -77,7 +77,7 @@ ToolSwPPanel::~ToolSwPPanel() {
 }
 
 SetCountRange* ToolSwPPanel::prv_ToolRange() const {
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
@@ -134,7 +134,7 @@ void ToolSwPPanel::prv_SetRangeEnd() {
 }
 
 bool ToolSwPPanel::prv_ValidateRange() {
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
     if (timeline == nullptr) {
         return false;
@@ -151,7 +151,7 @@ void ToolSwPPanel::OnNextSubset(wxCommandEvent&) {
     if (!prv_ValidateRange()) {
         UpdateToolDisplay();
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
@@ -162,7 +162,7 @@ void ToolSwPPanel::OnPreviousSubset(wxCommandEvent&) {
     if (!prv_ValidateRange()) {
         UpdateToolDisplay();
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
@@ -183,7 +183,7 @@ void ToolSwPPanel::OnPerformSwitch(wxCommandEvent&) {
         undo->DiscardNewestUndo();
         return;
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/DebugTextStream.h"
 #include "foundation/Misc.h"
-#include "models/ModelPart.h"
+#include "uniforms/ModelPart.h"
 #include "uniforms/UniformRegion.h"
 
 #include <cal3d/corematerial.h>

@@ -1,6 +1,6 @@
 #include "uniforms/UniformArchive.h"
 
-#include "dialogs/DialogPrompts.h"
+#include "widgets/DialogOverwrite.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"

@@ -1,7 +1,7 @@
 #include "uniforms/UniformFile.h"
 
 #include "foundation/Misc.h"
-#include "models/ModelPart.h"
+#include "uniforms/ModelPart.h"
 #include "foundation/PerformerModels.h"
 #include "uniforms/MaterialFile.h"
 #include "uniforms/Uniform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/VECTOR3.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 
 // Moves the field camera from one view to another over a short time instead of
 // cutting: the camera presets fly there, following a performer takes the focus

@@ -1,6 +1,6 @@
 #include "view/EquipmentTexture.h"
 
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "view/GUI.h"
 
 #include <wx/log.h>

@@ -3,7 +3,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -13,7 +13,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolSingleton.h"
@@ -141,7 +141,7 @@ GL_Window::~GL_Window() {
 }
 
 void GL_Window::InitGL() {
-    _panelMain = dynamic_cast<PanelMain*>(GetParent());
+    _panelMain = dynamic_cast<MainView*>(GetParent());
     _context.reset();
     wxGLContextAttrs contextAttributes;
     contextAttributes.PlatformDefaults().MajorVersion(1).MinorVersion(4).EndList();
@@ -417,7 +417,7 @@ void GL_Window::keyPressed(wxKeyEvent& event) {
             _sets->DeleteSelectedForms();
         } else if (toolMode == cdz::kToolModePerformers) {
             if (key == WXK_BACK) {
-                if (DrillFrame* frame = GetDrillFrame()) {
+                if (FrameAccess* frame = FrameAccess::Get()) {
                     frame->DeleteSelectedPerformers();
                 }
             } else {
@@ -563,7 +563,7 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
         mask = 240;
     }
     if (mask != 0) {
-        if (DrillFrame* frame = GetDrillFrame()) {
+        if (FrameAccess* frame = FrameAccess::Get()) {
             frame->TogglePanes(mask);
         }
         return;

@@ -2,7 +2,7 @@
 
 #include "foundation/FieldDrawOptions.h"
 #include "foundation/VECTOR3.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "view/CanvasGesture.h"
 #include "view/FieldFrameCache.h"
 
@@ -15,7 +15,7 @@ class GLBitmapFont;
 class DrillSetListSingleton;
 class FieldView;
 class Form;
-class PanelMain;
+class MainView;
 class PerformerListSingleton;
 class ToolSingleton;
 class wxMenu;
@@ -99,7 +99,7 @@ private:
     Gui* _gui;
     Camera _camera;
     FieldFrameCache _fieldCache;
-    PanelMain* _panelMain = nullptr;
+    MainView* _panelMain = nullptr;
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;
     ToolSingleton* _tools;

@@ -3,10 +3,10 @@
 #include "archive/CheckedTextIArchive.h"
 
 #include "foundation/VECTOR3.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "foundation/PerformerModels.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "foundation/GlobalSettings.h"
 #include "view/CanvasGridIterator.h"
 #include "view/EquipmentTexture.h"
@@ -2021,8 +2021,8 @@ void Gui::DrawFocusMarker() {
 }
 
 int Gui::GetViewMode() const {
-    DrillFrame* frame = GetDrillFrame();
-    const int mode = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetViewMode() : 0;
+    FrameAccess* frame = FrameAccess::Get();
+    const int mode = frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetViewMode() : 0;
     return mode == cdz::kViewRender && _camera != nullptr ? _camera->GetMode() : mode;
 }
 

@@ -1,6 +1,6 @@
 #include "view/PerformerMarker.h"
 
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "view/GUI.h"
 
 #include <wx/filename.h>

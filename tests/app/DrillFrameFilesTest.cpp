@@ -36,7 +36,7 @@
 #include "props/Prop.h"
 #include "props/PropMulti.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "sets/SetCommands.h"
 #include "undo/UADeleteSet.h"
 #include "undo/UndoSingleton.h"

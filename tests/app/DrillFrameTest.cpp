@@ -12,9 +12,11 @@
 #include "undo/UndoSingleton.h"
 #include "printing/DrillPanel.h"
 #include "sets/ProductionSegment.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "view/GL_Window.h"
 #include "view/GUI.h"
+#include "view/FrameAccess.h"
+#include "view/MainView.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
 
@@ -224,6 +226,32 @@ TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
     EXPECT_EQ(list->GetSelection(false), nullptr);
     first.reset();
     list->Reset();
+}
+
+// The tools, the print page, the dialogs and the canvas reach the frame only through
+// FrameAccess: it must be the living frame, and nothing once the frame is gone (a
+// tool asking after that would call a destroyed window).
+TEST(MainFrameAccess, IsTheLivingFrameAndNothingOnceItIsDestroyed) {
+    DrillFrame* frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools);
+    FrameAccess* access = FrameAccess::Get();
+    ASSERT_EQ(access, static_cast<FrameAccess*>(frame));
+    EXPECT_EQ(FrameAccess::GetWindow(), frame);
+    // A tool panel finds the frame from its parent window.
+    EXPECT_EQ(dynamic_cast<FrameAccess*>(static_cast<wxWindow*>(frame)), access);
+    ASSERT_EQ(access->GetMainView(), static_cast<MainView*>(frame->GetPanelMain()));
+    EXPECT_EQ(access->GetMainView()->GetGLWindow(), frame->GetPanelMain()->GetGLWindow());
+    EXPECT_EQ(access->GetMainView()->GetViewWindow(), frame->GetPanelMain());
+    EXPECT_EQ(access->GetPanelTimeline(), frame->GetPanelTimeline());
+    // Outside the program there is no version, path or build switch to tell.
+    EXPECT_EQ(access->GetProgramVersion(), "");
+    EXPECT_FALSE(access->IsFeatureEnabled("ENABLE_CASCADE_TOOL"));
+
+    cdz::test::CloseStartupFrame(frame);
+    EXPECT_EQ(FrameAccess::Get(), nullptr);
+    EXPECT_EQ(FrameAccess::GetWindow(), nullptr);
+    EXPECT_EQ(FrameAccess::GetFramePanelTimeline(), nullptr);
+    FrameAccess::RefreshFrameViews();  // no frame: nothing to repaint, and no call into a gone one
+    GlobalSettings::DeleteInstance();
 }
 
 TEST(MainFrameAndSetList, TheFramesProductionAndPrintPageFollowTheSetList) {

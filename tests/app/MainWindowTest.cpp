@@ -20,7 +20,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"

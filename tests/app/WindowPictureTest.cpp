@@ -12,7 +12,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"

@@ -19,7 +19,7 @@
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "undo/UndoSingleton.h"
 
 #include "ScriptedPrompts.h"

@@ -15,7 +15,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/mySkinSliderHorz.h"
 #include "undo/UndoSingleton.h"

@@ -18,7 +18,7 @@
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/Tool.h"
 #include "tools/ToolForm.h"

@@ -10,7 +10,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/Tool.h"
 #include "widgets/ToolPanel.h"
 #include "tools/ToolSingleton.h"

@@ -1,4 +1,4 @@
-#include "models/ModelPart.h"
+#include "uniforms/ModelPart.h"
 #include "undo/UADrumSetChange.h"
 #include "undo/UAFlagChange.h"
 #include "undo/UAMultipleUndos.h"

@@ -1,6 +1,6 @@
 #include "support/TestHome.h"
 #include "UniformTestFiles.h"
-#include "models/ModelPart.h"
+#include "uniforms/ModelPart.h"
 #include "uniforms/MaterialFile.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"

@@ -6,7 +6,7 @@
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "view/GL_Window.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"

@@ -1,7 +1,7 @@
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 #include "app/DrillFrame.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 
 #include "support/TestHome.h"
 #include "support/gui/GLTestWindow.h"

@@ -5,7 +5,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/PerformerGroup.h"

@@ -1,7 +1,7 @@
 #include "support/gui/GLTestWindow.h"
 #include "support/LogCapture.h"
 #include "foundation/Misc.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "view/GUI.h"
 #include "view/PerformerMarker.h"
 

@@ -1,7 +1,7 @@
 #include "tools/forms/FormToolSupport.h"
 
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
 #include "performers/ObjectGroup.h"
@@ -77,7 +77,7 @@ void RemoveFormFromCurrentSet(const std::string& name) {
 }
 
 void RefreshFormViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }

@@ -1,7 +1,6 @@
 #include "tools/forms/ToolCascadePanel.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
@@ -181,7 +180,7 @@ ToolCascadePanel::~ToolCascadePanel() {
 }
 
 SetCountRange* ToolCascadePanel::prv_Range() const {
-    PanelTimeline* timeline = GetFramePanelTimeline();
+    PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline();
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
 
@@ -356,7 +355,7 @@ void ToolCascadePanel::UpdateToolDisplay() {
         }
         prv_UpdateSpins();
         CascadeSets()->RefreshTimeline();
-        RefreshFrameViews();
+        FrameAccess::RefreshFrameViews();
     }
     if (n > 0) {
         _owner->prv_BuildArrivalList(*selection, s, u);
@@ -387,7 +386,7 @@ void ToolCascadePanel::OnCreateCascade(wxCommandEvent&) {
     }
     _owner->ApplyCascade(s, u, c);
     UpdateToolDisplay();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
@@ -404,12 +403,12 @@ void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
     UndoSingleton::Instance()->AddAction(new UAChangePath(s, u, selection));
     _owner->ClearCascade(s, u, *selection);
     UpdateToolDisplay();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolCascadePanel::prv_AfterStep() {
     CascadeSets()->RefreshTimeline();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 

@@ -1,7 +1,6 @@
 #include "tools/forms/ToolFTLPanel.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "motion/Bezier.h"
 #include "tools/ToolSingleton.h"
 #include "tools/forms/ToolFollowLeader.h"
@@ -153,7 +152,7 @@ void ToolFTLPanel::OnComboSegment(wxCommandEvent&) {
     if (_owner != nullptr && _owner->GetLeaderPath() != nullptr) {
         _owner->GetLeaderPath()->SetSelectedSegment(_selectedSegment);
         _owner->ApplyPath();
-        RefreshFrameViews();
+        FrameAccess::RefreshFrameViews();
     }
     UpdateSegmentType();
 }
@@ -164,7 +163,7 @@ void ToolFTLPanel::prv_SetSegmentType(int type) {
     }
     _owner->GetLeaderPath()->SetSegmentTypeAfter(type, _selectedSegment);
     _owner->ApplyPath();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -179,7 +178,7 @@ void ToolFTLPanel::OnSetToAll(wxCommandEvent&) {
     }
     path->SetAllSegmentTypes(path->GetSegmentType(_selectedSegment));
     _owner->ApplyPath();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -189,7 +188,7 @@ void ToolFTLPanel::OnSplitSegment(wxCommandEvent&) {
         return;
     }
     path->SplitSegment(_selectedSegment);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -201,7 +200,7 @@ void ToolFTLPanel::OnDeleteSegment(wxCommandEvent&) {
     }
     path->DeleteNode(_selectedSegment + 1);
     _owner->ApplyPath();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 

@@ -1,7 +1,6 @@
 #include "tools/forms/ToolFollowLeader.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "foundation/FieldView.h"
 #include "motion/Bezier.h"
 #include "motion/BezierRenderer.h"
@@ -36,14 +35,14 @@ ToolFollowLeader::~ToolFollowLeader() {
     // Not accepted: nothing the tool did stays.
     cdz::misc::DiscardPathChange(_pendingUndo);
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(true);
     }
 }
 
 ToolPanel* ToolFollowLeader::CreatePanel(wxWindow* parent) {
     DrillSetListSingleton::GetInstance()->SetCountInCurrentSubset(0);
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
     _ftlPanel = new ToolFTLPanel(parent);
@@ -98,7 +97,7 @@ bool ToolFollowLeader::OnMouseDown(const VECTOR3& point) {
     _leaderPath->SetSegmentTypeAfter(kLeaderPathCurve, _leaderPath->GetNodeCount() - 2);
     _leaderPath->RecalculateSegments();
     SetPathToPerformers();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     prv_RefreshPanel();
     return true;
 }
@@ -155,7 +154,7 @@ void ToolFollowLeader::FinishSettingPoints() {
     }
     prv_RefreshPanel();
     SetPathToPerformers();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolFollowLeader::SetPathToPerformers() {
@@ -242,7 +241,7 @@ void ToolFollowLeader::ReverseStartPositions() {
     if (_leaderPath && _leaderPath->GetNodeCount() > 1) {
         SetPathToPerformers();
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolFollowLeader::AcceptPath() {
@@ -250,6 +249,6 @@ void ToolFollowLeader::AcceptPath() {
     if (_pendingUndo) {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }

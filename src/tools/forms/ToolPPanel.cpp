@@ -1,7 +1,6 @@
 #include "tools/forms/ToolPPanel.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "motion/Bezier.h"
 #include "motion/MOBezier.h"
 #include "motion/MotionControl.h"
@@ -48,7 +47,7 @@ const int kPathCurve = 3;
 
 ToolPPanel::ToolPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _drillSetList = DrillSetListSingleton::GetInstance();
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         // The range stays ordered while the panel smooths over it.
         timeline->GetPlaybackRange().SetUnordered(false);
     }
@@ -95,7 +94,7 @@ ToolPPanel::~ToolPPanel() {
         _path->SetNormalMode();
     }
     _performer.reset();
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->GetPlaybackRange().SetUnordered(true);
     }
     _smoothButton->Unbind(wxEVT_BUTTON, &ToolPPanel::OnButtonSmoothPaths, this);
@@ -215,7 +214,7 @@ void ToolPPanel::prv_EditPath(Edit edit) {
         data->GetMotionControl()->RecalculatePaths();
     }
     _performer->UpdateCurrentPosition(_drillSetList->GetCurrentSet(), _drillSetList->GetCurrentCount());
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -268,14 +267,14 @@ void ToolPPanel::OnCheckAutoAdjust(wxCommandEvent&) {
     CreatChangePathUndo();
     _path->SetAutoSmooth(_autoAdjustCheck->GetValue());
     UpdateToolDisplay();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolPPanel::OnComboSegment(wxCommandEvent&) {
     _segment = _segmentCombo->GetSelection();
     if (_path) {
         _path->SetSelectedSegment(_segment);
-        RefreshFrameViews();
+        FrameAccess::RefreshFrameViews();
     }
     prv_UpdateSegmentType();
 }
@@ -285,8 +284,8 @@ void ToolPPanel::prv_GoToSubset() {
     _drillSetList->SetCurrentSetAndSubset(_set, _subset, 0);
     prv_LoadPath();
     UpdateToolDisplay();
-    RefreshFrameViews();
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    FrameAccess::RefreshFrameViews();
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->UpdatePlaybackRange();
     }
 }
@@ -307,13 +306,13 @@ void ToolPPanel::OnButtonSmoothPaths(wxCommandEvent&) {
     _drillSetList->SetCurrentSetAndCount(set, _drillSetList->GetCurrentCount());
     prv_LoadPath();
     UpdateToolDisplay();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolPPanel::prv_SmoothPaths() {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     PerformerGroup* selection = list->GetSelection(false);
-    PanelTimeline* timeline = GetFramePanelTimeline();
+    PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline();
     if (selection == nullptr || selection->IsEmpty() || timeline == nullptr) {
         return;
     }

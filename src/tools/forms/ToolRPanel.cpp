@@ -1,7 +1,6 @@
 #include "tools/forms/ToolRPanel.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
@@ -40,7 +39,7 @@ ToolRPanel::ToolRPanel(wxWindow* parent) : ToolPanel(parent, true) {
         range->SetEnd(SetCountPosition(set, subset, _drillSetList->GetSubsetStartCount(set, subset, 0)));
         prv_SetTargetStart();
     }
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->CalculateSetAndCount();
         timeline->UpdatePlaybackRange();
     }
@@ -80,7 +79,7 @@ ToolRPanel::~ToolRPanel() {
 }
 
 SetCountRange* ToolRPanel::prv_Range() const {
-    PanelTimeline* timeline = GetFramePanelTimeline();
+    PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline();
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }
 
@@ -92,7 +91,7 @@ void ToolRPanel::prv_SetTargetStart() {
 }
 
 void ToolRPanel::prv_ValidateRange() {
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->ValidateSelectedRange();
     }
 }
@@ -126,8 +125,8 @@ void ToolRPanel::OnButtonPreviousSubset(wxCommandEvent&) {
     _drillSetList->GetPreviousSubset(_revertSet, _revertSubset, &_revertSet, &_revertSubset);
     prv_SetTargetStart();
     prv_ValidateRange();
-    RefreshFrameViews();
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    FrameAccess::RefreshFrameViews();
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->UpdatePlaybackRange();
     }
     UpdateToolDisplay();
@@ -137,7 +136,7 @@ void ToolRPanel::OnButtonNextSubset(wxCommandEvent&) {
     _drillSetList->GetNextSubset(_revertSet, _revertSubset, &_revertSet, &_revertSubset);
     prv_SetTargetStart();
     prv_ValidateRange();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -155,7 +154,7 @@ void ToolRPanel::OnButtonRevertOk(wxCommandEvent&) {
     const bool step = _stepThroughRadio->GetValue();
     UndoSingleton::Instance()->AddAction(new UARevert(target, current, _performerList->GetSelection(true), step));
     _performerList->RevertSelectionTo(_revertSet, _revertSubset, step);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }
 

@@ -1,7 +1,6 @@
 #include "tools/forms/ToolRotatePath.h"
 
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "foundation/Extents.h"
 #include "foundation/FieldView.h"
 #include "motion/MORotate.h"
@@ -26,14 +25,14 @@ ToolRotatePath::~ToolRotatePath() {
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
     // Not performed: the preview goes.
     cdz::misc::DiscardPathChange(_pendingUndo);
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(true);
     }
 }
 
 ToolPanel* ToolRotatePath::CreatePanel(wxWindow* parent) {
     DrillSetListSingleton::GetInstance()->SetCountInCurrentSubset(0);
-    if (PanelTimeline* timeline = GetFramePanelTimeline()) {
+    if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
     _rotatePanel = new ToolRPPanel(parent);
@@ -105,7 +104,7 @@ void ToolRotatePath::SetAngle(float angle) {
     if (_rotatePanel != nullptr) {
         _rotatePanel->UpdateToolDisplay();
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolRotatePath::OnMouseMotion(const VECTOR3& point) {
@@ -164,6 +163,6 @@ void ToolRotatePath::PerformRotation() {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
     list->UpdateSelectionBounds(true, true);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }

@@ -1,8 +1,7 @@
 #include "tools/forms/ToolSPPanel.h"
 
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
-#include "app/FrameUtilities.h"
+#include "view/FrameAccess.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
@@ -50,7 +49,7 @@ const int kSetInputFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
 
 ToolSPPanel::ToolSPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     _drillSetList = DrillSetListSingleton::GetInstance();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         _productionInfo = &frame->GetProductionInfo();
         _segmentIndex = _productionInfo->GetCurrentSegment();
     }
@@ -283,7 +282,7 @@ void ToolSPPanel::OnButtonPrevious(wxCommandEvent&) {
     int toSubset = subset;
     _drillSetList->GetPreviousSubset(set, subset, &toSet, &toSubset);
     _drillSetList->SetCurrentSetAndSubset(toSet, toSubset, 0);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -294,7 +293,7 @@ void ToolSPPanel::OnButtonNext(wxCommandEvent&) {
     int toSubset = subset;
     _drillSetList->GetNextSubset(set, subset, &toSet, &toSubset);
     _drillSetList->SetCurrentSetAndSubset(toSet, toSubset, 0);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -304,7 +303,7 @@ void ToolSPPanel::OnChoiceRehearsalLetter(wxCommandEvent& event) {
     if (segment != nullptr && !letter.empty()) {
         segment->SetStartingRehearsalMarkLetter(static_cast<char>(letter[0].GetValue()));
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -323,7 +322,7 @@ void ToolSPPanel::OnTextOverride(wxCommandEvent&) {
         const wxString text = _overrideText->GetValue();
         current->SetRehearsalMarkOverride(text.empty() ? std::nullopt : std::optional<wxString>(text));
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -392,7 +391,7 @@ void ToolSPPanel::OnRadioSet(wxCommandEvent&) {
     const bool halt = current != nullptr && current->IsHalt();
     UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set + 1, 0, false, halt, nullptr));
     _drillSetList->ConvertSubsetToSet(set, subset);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -409,7 +408,7 @@ void ToolSPPanel::OnRadioSubset(wxCommandEvent&) {
     const int subsets = _drillSetList->GetDrillSetAt(set - 1)->GetSubsetCount();
     UndoSingleton::Instance()->AddAction(new UAConvertSetToSubset(set - 1, subsets, true, false, nullptr));
     _drillSetList->ConvertSetToSubset(set, false);
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
@@ -418,14 +417,14 @@ void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent& event) {
         current->GetFocus().SetFocus(1208, event.GetString());
     }
     _drillSetList->RefreshTimeline();
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
 }
 
 void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent& event) {
     if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
         current->GetFocus().SetFocus(1209, event.GetString());
     }
-    RefreshFrameViews();
+    FrameAccess::RefreshFrameViews();
     _drillSetList->RefreshTimeline();
 }
 

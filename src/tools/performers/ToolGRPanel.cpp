@@ -1,7 +1,7 @@
 #include "tools/performers/ToolGRPanel.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "foundation/Ids.h"
 #include "foundation/PromptService.h"
@@ -178,14 +178,14 @@ void ToolGRPanel::SetTool(ToolGroups* tool) {
 }
 
 void ToolGRPanel::prv_RefreshViews() {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }
 
 void ToolGRPanel::prv_Message(const wxString& text) {
     PromptService::Get().ShowMessage(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Cadenzia"),
-                                     wxICON_EXCLAMATION | wxOK | wxCENTRE, GetDrillFrame());
+                                     wxICON_EXCLAMATION | wxOK | wxCENTRE, FrameAccess::GetWindow());
 }
 
 bool ToolGRPanel::prv_NameIsTaken(const std::string& name) const {

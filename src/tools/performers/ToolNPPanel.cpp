@@ -1,6 +1,6 @@
 #include "tools/performers/ToolNPPanel.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "performers/GroupableObject.h"
 #include "performers/Groups.h"
 #include "performers/PerformerMetadataList.h"
@@ -132,7 +132,7 @@ void ToolNPPanel::OnButtonAdd(wxCommandEvent& /*event*/) {
     // A click on Add leaves the amount field without taking its focus: take the typed number here.
     _spinAmount->CommitText();
     ToolNewPerformer::AddPerformers(*data->GetEntry(), _spinAmount->GetValue());
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }
@@ -140,7 +140,7 @@ void ToolNPPanel::OnButtonAdd(wxCommandEvent& /*event*/) {
 void ToolNPPanel::OnButtonEnsembleLoad(wxCommandEvent& /*event*/) {
     const wxString prefix = "ToolNPPanel::OnButtonEnsembleLoad: ";
     wxLogDebug("%s", prefix);
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     std::shared_ptr<PerformerMetadataList> ensemble = frame ? frame->LoadEnsemble() : nullptr;
     if (!ensemble) {
         wxLogError("%sUnable to load ensemble file.", prefix);

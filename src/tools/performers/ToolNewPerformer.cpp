@@ -4,7 +4,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "performers/Groups.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"

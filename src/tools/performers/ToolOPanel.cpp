@@ -2,7 +2,7 @@
 
 #include "foundation/Ids.h"
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -144,7 +144,7 @@ void ToolOPanel::UpdateToolDisplay() {
 }
 
 void ToolOPanel::prv_RefreshViews() {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }

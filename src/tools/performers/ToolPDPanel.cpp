@@ -1,7 +1,6 @@
 #include "tools/performers/ToolPDPanel.h"
 
-#include "app/Cadenzia.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/PromptService.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
@@ -75,8 +74,8 @@ public:
 };
 
 bool CascadeEnabled() {
-    auto* app = dynamic_cast<Cadenzia*>(wxTheApp);
-    return app && app->IsFeatureEnabled("ENABLE_CASCADE_TOOL");
+    const FrameAccess* frame = FrameAccess::Get();
+    return frame != nullptr && frame->IsFeatureEnabled("ENABLE_CASCADE_TOOL");
 }
 
 PerformerListSingleton* PDList() { return PerformerListSingleton::GetInstance(); }
@@ -245,7 +244,7 @@ std::shared_ptr<Performer> ToolPDPanel::prv_FirstPerformer(PerformerGroup* selec
 }
 
 void ToolPDPanel::prv_RefreshViews() {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }
@@ -566,7 +565,7 @@ void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
     if (!group || !group->GetUniform(name)) {
         PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK,
-                                         GetDrillFrame());
+                                         FrameAccess::GetWindow());
         return;
     }
     ToolPerformanceDetail::ApplyEvent(CEUniformChange(std::string(name.utf8_str())), true, true);

@@ -1,7 +1,7 @@
 #include "tools/performers/ToolPEPanel.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/PromptService.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
@@ -148,7 +148,7 @@ std::shared_ptr<Performer> ToolPEPanel::GetCurrentPerformer() const {
 }
 
 void ToolPEPanel::prv_RefreshViews() {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }
@@ -349,7 +349,7 @@ void ToolPEPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(p->GetModelName());
     if (!group || !group->GetUniform(uniform)) {
         PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), _("Cadenzia"), wxOK,
-                                         GetDrillFrame());
+                                         FrameAccess::GetWindow());
         return;
     }
     prv_ForSameModel([&uniform](Performer& performer) { performer.SetUniform(uniform); });

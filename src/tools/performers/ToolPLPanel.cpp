@@ -1,7 +1,7 @@
 #include "tools/performers/ToolPLPanel.h"
 
 #include "foundation/Ids.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/GlobalSettings.h"
@@ -13,7 +13,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myButtonArrow.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -166,14 +166,14 @@ wxWindow* ToolPLPanel::GetControl(const wxString& text) const {
 }
 
 void ToolPLPanel::prv_RefreshViews() {
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
 }
 
 void ToolPLPanel::prv_RefreshCanvas() {
-    if (DrillFrame* frame = GetDrillFrame(); frame && frame->GetPanelMain() && frame->GetPanelMain()->GetGLWindow()) {
-        frame->GetPanelMain()->GetGLWindow()->Refresh(false);
+    if (FrameAccess* frame = FrameAccess::Get(); frame && frame->GetMainView() && frame->GetMainView()->GetGLWindow()) {
+        frame->GetMainView()->GetGLWindow()->Refresh(false);
     }
 }
 

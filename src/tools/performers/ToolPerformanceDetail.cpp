@@ -1,6 +1,6 @@
 #include "tools/performers/ToolPerformanceDetail.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Painter.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CountControl.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The timeline's selected range, or none without a timeline.
 SetCountRange* TimelineRange() {
-    DrillFrame* frame = GetDrillFrame();
+    FrameAccess* frame = FrameAccess::Get();
     PanelTimeline* timeline = frame != nullptr ? frame->GetPanelTimeline() : nullptr;
     return timeline != nullptr ? &timeline->GetPlaybackRange() : nullptr;
 }

@@ -1,13 +1,13 @@
 #include "tools/performers/ToolPerformerLabel.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAPerformerLabel.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "tools/performers/ToolPLPanel.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
@@ -16,9 +16,9 @@
 #include <memory>
 
 ToolPerformerLabel::ToolPerformerLabel() : Tool(false) {
-    DrillFrame* frame = GetDrillFrame();
-    if (frame && frame->GetPanelMain()) {
-        _glWindow = frame->GetPanelMain()->GetGLWindow();
+    FrameAccess* frame = FrameAccess::Get();
+    if (frame && frame->GetMainView()) {
+        _glWindow = frame->GetMainView()->GetGLWindow();
     }
 }
 
@@ -29,7 +29,7 @@ ToolPanel* ToolPerformerLabel::CreatePanel(wxWindow* parent) {
     _panel = panel;
     panel->SetTool(this);
     panel->UpdateToolDisplay();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         frame->RefreshViews();
     }
     return panel;

@@ -1,8 +1,8 @@
 #include "tools/view/EquipmentStudio.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "props/Prop.h"
 #include "view/GUI.h"

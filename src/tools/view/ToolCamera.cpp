@@ -1,16 +1,16 @@
 #include "tools/view/ToolCamera.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/CameraView.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myButtonArrow.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -50,8 +50,8 @@ ToolPanel* ToolCamera::CreatePanel(wxWindow* parent) {
     return panel;
 }
 
-void ToolCamera::prv_FlyTo(DrillFrame* frame, const VECTOR3& eye, const VECTOR3& focus, int viewMode) {
-    if (frame != nullptr && frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetViewMode() != viewMode) {
+void ToolCamera::prv_FlyTo(FrameAccess* frame, const VECTOR3& eye, const VECTOR3& focus, int viewMode) {
+    if (frame != nullptr && frame->GetMainView() != nullptr && frame->GetMainView()->GetViewMode() != viewMode) {
         frame->SetViewMode(viewMode, true);
     }
     Gui* gui = Gui::Instance();
@@ -71,7 +71,7 @@ void ToolCamera::prv_FlyTo(DrillFrame* frame, const VECTOR3& eye, const VECTOR3&
     }
 }
 
-void ToolCamera::ApplyPreset(DrillFrame* frame, int preset) {
+void ToolCamera::ApplyPreset(FrameAccess* frame, int preset) {
     if (preset < 0 || preset >= kPresetCount) {
         return;
     }
@@ -79,12 +79,12 @@ void ToolCamera::ApplyPreset(DrillFrame* frame, int preset) {
     prv_FlyTo(frame, p.eye, p.focus, p.viewMode);
 }
 
-void ToolCamera::RecallView(DrillFrame* frame, int slot) {
+void ToolCamera::RecallView(FrameAccess* frame, int slot) {
     const CameraView view = GlobalSettings::Instance()->GetCameraView(slot);
     prv_FlyTo(frame, view.GetLocation(), view.GetFocus(), cdz::kView3D);
 }
 
-bool ToolCamera::ApplyKey(DrillFrame* frame, int id) {
+bool ToolCamera::ApplyKey(FrameAccess* frame, int id) {
     if (id >= 70 && id <= 72) {
         ApplyPreset(frame, id - 70);
         return true;
@@ -145,7 +145,7 @@ ToolCPanel::ToolCPanel(wxWindow* parent) : ToolPanel(parent, true), _camera(Gui:
     UpdateToolDisplay();
 }
 
-DrillFrame* ToolCPanel::prv_Frame() const { return dynamic_cast<DrillFrame*>(GetParent()); }
+FrameAccess* ToolCPanel::prv_Frame() const { return dynamic_cast<FrameAccess*>(GetParent()); }
 
 void ToolCPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
@@ -199,7 +199,7 @@ void ToolCPanel::OnButtonUpdateView(wxCommandEvent& event) {
 void ToolCPanel::OnButtonHome(wxCommandEvent&) {
     Gui::Instance()->GetCameraGlide().Stop();
     _camera->ResetView();
-    if (DrillFrame* frame = prv_Frame()) {
+    if (FrameAccess* frame = prv_Frame()) {
         frame->RefreshViews();
     }
     UpdateToolDisplay();
@@ -211,7 +211,7 @@ void ToolCPanel::OnCheckFollowPerformer(wxCommandEvent& event) {
         _followCheckBox->SetValue(false);
     }
     Gui::Instance()->GetCamera()->SetPanMode(!on);
-    if (DrillFrame* frame = prv_Frame()) {
+    if (FrameAccess* frame = prv_Frame()) {
         frame->RefreshViews();
         frame->UpdateToggleToolbar();
     }
@@ -224,7 +224,7 @@ void ToolCPanel::OnChoicePerformer(wxCommandEvent&) {
             PerformerListSingleton::GetInstance()->SetFollowedPerformerName(data->_name);
         }
     }
-    if (DrillFrame* frame = prv_Frame()) {
+    if (FrameAccess* frame = prv_Frame()) {
         frame->RefreshViews();
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 class Camera;
-class DrillFrame;
+class FrameAccess;
 class mySkinCheckBox;
 class myStaticText;
 class wxChoice;
@@ -31,13 +31,13 @@ public:
 
     // What the panel's buttons and the keys F5 .. F12 do: switch to the view the
     // viewpoint needs, then fly the camera there.
-    static void ApplyPreset(DrillFrame* frame, int preset);
-    static void RecallView(DrillFrame* frame, int slot);
+    static void ApplyPreset(FrameAccess* frame, int preset);
+    static void RecallView(FrameAccess* frame, int slot);
     // The frame's keys: 70 .. 72 the first three presets, 73 .. 77 the user's views.
-    static bool ApplyKey(DrillFrame* frame, int id);
+    static bool ApplyKey(FrameAccess* frame, int id);
 
 private:
-    static void prv_FlyTo(DrillFrame* frame, const VECTOR3& eye, const VECTOR3& focus, int viewMode);
+    static void prv_FlyTo(FrameAccess* frame, const VECTOR3& eye, const VECTOR3& focus, int viewMode);
 };
 
 class ToolCPanel : public ToolPanel {
@@ -65,7 +65,7 @@ public:
     void OnChoicePerformer(wxCommandEvent& event);
 
 private:
-    DrillFrame* prv_Frame() const;
+    FrameAccess* prv_Frame() const;
 
     Camera* _camera = nullptr;
     myStaticText* _userDefinedLabel = nullptr;

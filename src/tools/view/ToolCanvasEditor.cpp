@@ -1,16 +1,14 @@
 #include "tools/view/ToolCanvasEditor.h"
 #include "tools/view/PictureCheck.h"
 
-#include "app/DrillFrame.h"
-#include "app/ToggleToolbar.h"
+#include "view/FrameAccess.h"
 #include "foundation/CanvasGridNumbering.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "printing/DrillPanel.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -74,12 +72,10 @@ long RoundHalfAway(double value) { return std::lround(value); }
 }  // namespace
 
 ToolCanvasEditor::~ToolCanvasEditor() {
-    if (DrillFrame* frame = GetDrillFrame()) {
-        if (frame->GetToggleToolbar() != nullptr) {
-            frame->GetToggleToolbar()->SetViewMode(cdz::kView2D);
-        }
-        if (frame->GetPanelMain() != nullptr) {
-            frame->GetPanelMain()->SetViewMode(cdz::kView2D);
+    if (FrameAccess* frame = FrameAccess::Get()) {
+        frame->ShowViewModeOnToggleToolbar(cdz::kView2D);
+        if (frame->GetMainView() != nullptr) {
+            frame->GetMainView()->SetViewMode(cdz::kView2D);
         }
     }
 }
@@ -87,7 +83,7 @@ ToolCanvasEditor::~ToolCanvasEditor() {
 ToolPanel* ToolCanvasEditor::CreatePanel(wxWindow* parent) {
     auto* panel = new ToolCEPanel(parent);
     _panel = panel;
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         frame->SetViewMode(cdz::kViewEditor2D, false);
     }
     return panel;
@@ -275,10 +271,10 @@ void ToolCEPanel::prv_ConnectRunTime(bool connect) {
     box(_descending, wxEVT_RADIOBUTTON, wxCommandEventHandler(ToolCEPanel::OnRadioNumberingOrder));
 }
 
-DrillFrame* ToolCEPanel::prv_Frame() const { return dynamic_cast<DrillFrame*>(GetParent()); }
+FrameAccess* ToolCEPanel::prv_Frame() const { return dynamic_cast<FrameAccess*>(GetParent()); }
 
 void ToolCEPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = prv_Frame()) {
+    if (FrameAccess* frame = prv_Frame()) {
         frame->RefreshViews();
     }
 }
@@ -353,10 +349,8 @@ void ToolCEPanel::UpdateToolDisplay() {
         _descending->SetValue(!side->IsAscending());
     }
     Refresh(true);
-    if (DrillFrame* frame = prv_Frame()) {
-        if (frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetDrillPanel() != nullptr) {
-            frame->GetPanelMain()->GetDrillPanel()->RemoveSelectionGroup();
-        }
+    if (FrameAccess* frame = prv_Frame()) {
+        frame->RemoveDrillPageSelectionGroup();
     }
 }
 
@@ -473,7 +467,7 @@ void ToolCEPanel::OnButtonLoadCanvas(wxCommandEvent&) {
     if (!PromptSaveChanges()) {
         return;
     }
-    if (_gui->ChooseAndLoadField(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()) : this)) {
+    if (_gui->ChooseAndLoadField(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()->GetFrameWindow()) : this)) {
         _undo->Clear();
     }
     prv_FillDepthAlignChoice();
@@ -482,7 +476,7 @@ void ToolCEPanel::OnButtonLoadCanvas(wxCommandEvent&) {
 }
 
 void ToolCEPanel::OnButtonSaveCanvas(wxCommandEvent&) {
-    if (_gui->SaveFieldAs(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()) : this)) {
+    if (_gui->SaveFieldAs(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()->GetFrameWindow()) : this)) {
         _undo->SetSaved(true);
     }
     UpdateToolDisplay();
@@ -512,9 +506,9 @@ void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
         if (!problem.empty()) {
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         } else {
-            if (DrillFrame* frame = prv_Frame()) {
-                if (frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetGLWindow() != nullptr) {
-                    frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+            if (FrameAccess* frame = prv_Frame()) {
+                if (frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
+                    frame->GetMainView()->GetGLWindow()->SetCurrentContext();
                 }
             }
             _gui->LoadFloorTexture(path);

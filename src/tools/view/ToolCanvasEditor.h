@@ -4,7 +4,7 @@
 #include "tools/ToolPanelEditor.h"
 
 class CanvasGridNumbering;
-class DrillFrame;
+class FrameAccess;
 class mySkinCheckBox;
 class mySkinRadioButton;
 class mySpinCtrl;
@@ -113,7 +113,7 @@ public:
     void OnRadioNumberingOrder(wxCommandEvent& event);
 
 private:
-    DrillFrame* prv_Frame() const;
+    FrameAccess* prv_Frame() const;
     void prv_RefreshViews();
     void prv_RebuildGrid();
     void prv_UpdatePresetChoice();

@@ -1,6 +1,6 @@
 #include "tools/view/ToolDisplayOptions.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "widgets/mySkinCheckBox.h"
@@ -171,7 +171,7 @@ void ToolDOPanel::prv_UpdateSceneryRadios() {
 
 void ToolDOPanel::prv_RefreshAfterChange() {
     UpdateToolDisplay();
-    if (auto* frame = dynamic_cast<DrillFrame*>(GetParent())) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
         frame->UpdateToggleToolbar();
     }

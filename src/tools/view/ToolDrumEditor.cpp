@@ -1,18 +1,18 @@
 #include "tools/view/ToolDrumEditor.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
@@ -28,6 +28,7 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <GL/gl.h>
@@ -353,9 +354,9 @@ void ToolDEPanel::OnButtonLoadTexture(wxCommandEvent&) {
         return;
     }
     wxBusyCursor busy;
-    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPanelMain() != nullptr &&
-                                             frame->GetPanelMain()->GetGLWindow() != nullptr) {
-        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetMainView() != nullptr &&
+                                             frame->GetMainView()->GetGLWindow() != nullptr) {
+        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
     }
     if (_currentEquipment == nullptr) {
         wxLogWarning("ToolDEPanel::PopulateEquipmentChoice: _currentEquipment doesn't exist!");

@@ -1,11 +1,11 @@
 #include "tools/view/ToolEquipmentPanel.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"
@@ -21,6 +21,7 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 namespace {
@@ -139,7 +140,7 @@ wxWindow* ToolEquipmentPanel::GetButton(int which) const {
 }
 
 void ToolEquipmentPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
@@ -312,7 +313,7 @@ void ToolEquipmentPanel::OpenStudio(wxWindow* parent) {
         camera->PushState();
     }
     SetupCamera();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         frame->RefreshViews();
     }
 }

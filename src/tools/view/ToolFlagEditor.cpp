@@ -1,10 +1,10 @@
 #include "tools/view/ToolFlagEditor.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
@@ -12,7 +12,7 @@
 #include "models/ModelSetInstance.h"
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -479,9 +479,9 @@ void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
-    if (DrillFrame* frame = GetDrillFrame(); frame != nullptr && frame->GetPanelMain() != nullptr &&
-                                             frame->GetPanelMain()->GetGLWindow() != nullptr) {
-        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetMainView() != nullptr &&
+                                             frame->GetMainView()->GetGLWindow() != nullptr) {
+        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
     }
     wxBusyCursor busy;
     auto step = std::make_unique<UAFlagChange>(_undoTarget.get());

@@ -2,15 +2,14 @@
 #include "tools/view/PictureCheck.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
-#include "app/ToggleToolbar.h"
+#include "view/FrameAccess.h"
 #include "documents/PropFile.h"
 #include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "foundation/VECTOR2.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CountEventState.h"
 #include "performers/Performer.h"
@@ -19,7 +18,7 @@
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -81,10 +80,8 @@ VECTOR3 Flat(const VECTOR2& v) { return VECTOR3(v[0], v[1], 0.0f); }
 
 ToolProps::ToolProps() : Tool(false) {
     PerformerListSingleton::GetInstance()->SetShowProps(true);
-    if (DrillFrame* frame = GetDrillFrame()) {
-        if (frame->GetToggleToolbar() != nullptr) {
-            frame->GetToggleToolbar()->SyncToggles();
-        }
+    if (FrameAccess* frame = FrameAccess::Get()) {
+        frame->SyncToggleToolbar();
     }
 }
 
@@ -234,7 +231,7 @@ void ToolProps::OnMouseMotion(const VECTOR3& point) {
             PlacePartWidget();
         }
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
     _propsPanel->UpdateToolDisplay();
@@ -443,10 +440,10 @@ wxSkinButton* ToolPrPanel::GetButton(int id) const {
     }
 }
 
-DrillFrame* ToolPrPanel::prv_Frame() const { return dynamic_cast<DrillFrame*>(GetParent()); }
+FrameAccess* ToolPrPanel::prv_Frame() const { return dynamic_cast<FrameAccess*>(GetParent()); }
 
 void ToolPrPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = prv_Frame()) {
+    if (FrameAccess* frame = prv_Frame()) {
         frame->RefreshViews();
     }
 }
@@ -1026,9 +1023,9 @@ void ToolPrPanel::OnButtonLoadtexture(wxCommandEvent& event) {
             wxLogError("ToolPrPanel::OnButtonLoadtexture: Could not load %s", wxFileName(path).GetFullName());
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         } else {
-            if (DrillFrame* frame = prv_Frame()) {
-                if (frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetGLWindow() != nullptr) {
-                    frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+            if (FrameAccess* frame = prv_Frame()) {
+                if (frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
+                    frame->GetMainView()->GetGLWindow()->SetCurrentContext();
                 }
             }
             RecordPropUndo(true, false, 0);

@@ -11,7 +11,7 @@
 #include <vector>
 
 class CdzTextCtrl;
-class DrillFrame;
+class FrameAccess;
 class Performer;
 class PerformerGroup;
 class Prop;
@@ -170,7 +170,7 @@ public:
     void OnListBoxProps(wxCommandEvent& event);
 
 private:
-    DrillFrame* prv_Frame() const;
+    FrameAccess* prv_Frame() const;
     void prv_RefreshViews();
     ToolProps* prv_Tool() const;
     void prv_CreateFaceRow(int face, wxBoxSizer* sizer);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldMouse.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "view/GL_Window.h"
 
 #include <wx/frame.h>

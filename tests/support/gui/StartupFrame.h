@@ -6,7 +6,7 @@
 #include "foundation/Misc.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"

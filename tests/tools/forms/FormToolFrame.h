@@ -17,7 +17,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/myLockCheck.h"

@@ -13,7 +13,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"

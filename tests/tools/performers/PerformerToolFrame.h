@@ -12,7 +12,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 #include "tools/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"

@@ -10,7 +10,7 @@
 #include "forms/FormLine.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "widgets/mySpinCtrl.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"

@@ -1,6 +1,6 @@
 #include "ViewToolFrame.h"
 #include "widgets/CdzTextCtrl.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/CallyModel.h"
 #include "models/Drum.h"
 #include "models/DrumSet.h"

@@ -1,4 +1,4 @@
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "foundation/CameraView.h"
 
 #include "GLTestWindow.h"

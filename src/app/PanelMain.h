@@ -3,6 +3,7 @@
 #include "foundation/Ids.h"
 #include "performers/PlaybackOutput.h"
 #include "timeline/Metronome.h"
+#include "view/MainView.h"
 
 #include <wx/panel.h>
 
@@ -14,20 +15,21 @@ class GL_Window;
 // playback step: each UpdateView takes the time (the music's position while it
 // plays, the clock otherwise, fixed 33 ms steps in render mode), moves the
 // performers there, sounds the metronome's due beats and repaints.
-class PanelMain : public wxPanel, public PlaybackOutput {
+class PanelMain : public wxPanel, public PlaybackOutput, public MainView {
 public:
     // Without a parent no window is made: the view mode and the playback step are kept.
     explicit PanelMain(wxWindow* parent = nullptr);
     ~PanelMain() override;
 
     void Initialize();
-    int GetViewMode() const { return _viewMode; }
-    void SetViewMode(int mode);
+    wxWindow* GetViewWindow() override { return this; }
+    int GetViewMode() const override { return _viewMode; }
+    void SetViewMode(int mode) override;
     void SwitchView(int mode);
-    void UpdateView();
+    void UpdateView() override;
     void Zoom(float step);
-    GL_Window* GetGLWindow() { return _glWindow; }
-    DrillPanel* GetDrillPanel() { return _drillPanel; }
+    GL_Window* GetGLWindow() override { return _glWindow; }
+    DrillPanel* GetDrillPanel() override { return _drillPanel; }
     long long GetPlaybackTime() const { return _playbackTime; }
     Metronome& GetMetronome() { return _metronome; }
     // The timeline whose metronome switch the beats read.

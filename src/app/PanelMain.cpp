@@ -1,4 +1,4 @@
-#include "timeline/PanelMain.h"
+#include "app/PanelMain.h"
 
 #include "foundation/Clock.h"
 #include "foundation/Ids.h"

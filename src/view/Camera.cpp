@@ -1,4 +1,4 @@
-#include "models/Camera.h"
+#include "view/Camera.h"
 
 #include "foundation/Ids.h"
 

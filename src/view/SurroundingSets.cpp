@@ -1,4 +1,4 @@
-#include "app/SurroundingSets.h"
+#include "view/SurroundingSets.h"
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Painter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/AnimationEntry.h"
+#include "uniforms/AnimationEntry.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

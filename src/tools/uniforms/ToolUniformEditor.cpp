@@ -1,12 +1,12 @@
-#include "uniforms/ToolUniformEditor.h"
+#include "tools/uniforms/ToolUniformEditor.h"
 
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/Ids.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "props/Prop.h"
-#include "uniforms/ToolUEPanel.h"
+#include "tools/uniforms/ToolUEPanel.h"
 #include "uniforms/Uniform.h"
 #include "view/GUI.h"
 
@@ -22,7 +22,7 @@ ToolUniformEditor::~ToolUniformEditor() {
         camera->SetModeLocked(false);
         camera->PopState();
     }
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
@@ -35,7 +35,7 @@ ToolPanel* ToolUniformEditor::CreatePanel(wxWindow* parent) {
         camera->PushState();
     }
     _uniformPanel->SetupPreviewCamera();
-    if (auto* frame = dynamic_cast<DrillFrame*>(parent)) {
+    if (auto* frame = dynamic_cast<FrameAccess*>(parent)) {
         frame->RefreshViews();
     }
     return _uniformPanel;

@@ -1,12 +1,12 @@
-#include "uniforms/ToolUEPanel.h"
+#include "tools/uniforms/ToolUEPanel.h"
 
 #include "widgets/CdzTextCtrl.h"
-#include "app/DrillFrame.h"
+#include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "models/CalCoreModelLoader.h"
-#include "models/Camera.h"
+#include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"
@@ -14,7 +14,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
-#include "timeline/PanelMain.h"
+#include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinCheckBox.h"
@@ -25,7 +25,7 @@
 #include "undo/UAUniformTextureLoad.h"
 #include "undo/UndoSingleton.h"
 #include "uniforms/MaterialFile.h"
-#include "uniforms/ToolUniformEditor.h"
+#include "tools/uniforms/ToolUniformEditor.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformArchive.h"
 #include "uniforms/UniformFile.h"
@@ -288,15 +288,15 @@ void ToolUEPanel::prv_Connect(bool connect) {
 }
 
 void ToolUEPanel::prv_RefreshViews() {
-    if (DrillFrame* frame = GetDrillFrame()) {
+    if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();
     }
 }
 
 void ToolUEPanel::prv_MakeContextCurrent() {
-    DrillFrame* frame = GetDrillFrame();
-    if (frame != nullptr && frame->GetPanelMain() != nullptr && frame->GetPanelMain()->GetGLWindow() != nullptr) {
-        frame->GetPanelMain()->GetGLWindow()->SetCurrentContext();
+    FrameAccess* frame = FrameAccess::Get();
+    if (frame != nullptr && frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
+        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
     }
 }
 
@@ -401,12 +401,12 @@ CalCoreMaterial* ToolUEPanel::GetCoreMaterial(int regionId, int materialId) {
 
 wxImage ToolUEPanel::CapturePreviewImage() {
     glFinish();
-    DrillFrame* frame = GetDrillFrame();
-    PanelMain* main = frame != nullptr ? frame->GetPanelMain() : nullptr;
+    FrameAccess* frame = FrameAccess::Get();
+    MainView* main = frame != nullptr ? frame->GetMainView() : nullptr;
     if (main == nullptr) {
         return wxImage();
     }
-    const wxSize size = main->GetClientSize();
+    const wxSize size = main->GetViewWindow()->GetClientSize();
     const int h = static_cast<int>(size.GetHeight() * 0.8);
     const int w = h * 4 / 9;
     if (w <= 0 || h <= 0) {
@@ -1202,8 +1202,8 @@ void ToolUEPanel::SavePreview(const wxString& assetFolder) {
     }
     _currentUniform->SetPreview("Preview.jpg");
     SetupPreviewCamera();
-    DrillFrame* frame = GetDrillFrame();
-    GL_Window* canvas = frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetGLWindow()
+    FrameAccess* frame = FrameAccess::Get();
+    GL_Window* canvas = frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetGLWindow()
                                                                              : nullptr;
     if (canvas == nullptr || !canvas->SetCurrentContext()) {
         return;
