@@ -1,5 +1,6 @@
 #include "uniforms/UniformFile.h"
 
+#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
 #include "foundation/PerformerModels.h"
@@ -94,63 +95,66 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
     const wxString modelFolder = wxString::FromUTF8(folder);
     const wxString path = modelFolder + wxFILE_SEP_PATH + fileName;
     wxLogDebug("UniformFile::Write: pathname=%s, filename=%s, path=%s", modelFolder, path, modelFolder);
-    std::ofstream file(path.utf8_string(), std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file) {
-        wxLogError("UniformFile::Write cannot write the uniform file '%s'", path);
-        return false;
-    }
-    auto text = [](const wxString& s) { return s.utf8_string(); };
-    file << "#\n# Cadenzia Uniform File (.Uni)\n#\n";
-    file << "# model: " << text(modelName) << "\n";
-    file << "# " << text(stem) << "\n\n\n";
-    file << "Directory = " << text(stem) << "/\n\n";
-    file << "Name = " << text(uniform.GetName()) << "\n\n";
-    file << "Creator = " << text(uniform.GetCreator()) << "\n\n";
-
-    const wxString assetFolder = modelFolder + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
-    if (wxDirExists(assetFolder)) {
-        wxLogDebug("UniformFile::Write: the asset folder exists already");
-    } else if (!wxFileName::Mkdir(assetFolder, 0777)) {
-        wxLogError("UniformFile::Write: Error creating Uniform directory: %s", assetFolder);
-    }
-    file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
-    if (uniform.GetLogo().empty()) {
-        // A program installed without its default logo leaves the uniform without one.
-        if (wxFileExists(GetDefaultLogoPath())) {
-            cdz::misc::CopyFile(GetDefaultLogoPath(), assetFolder + "Banner.jpg");
-        }
-        file << "Logo = Banner.jpg\n\n";
-    } else {
-        file << "Logo = " << text(uniform.GetLogo()) << "\n\n";
-    }
-    if (!uniform.GetPreview().empty()) {
-        file << " #Preview image must be in Uniforms/*Uniform Type*/*Uniform Nam*/\n";
-        file << "Preview = Preview.jpg\n\n";
-    }
-    for (const wxString& mesh : accessories) {
-        file << "Accessory = " << text(mesh) << "\n";
-    }
-    file << "\n\n";
+    // Written beside the old file and put in its place only once whole: a failed
+    // write leaves the uniform saved before.
     bool materialsWritten = true;
-    for (const DressedRegion& dressed : regions) {
-        if (dressed.part == nullptr || dressed.material == nullptr) {
-            continue;
-        }
-        const ModelPart& part = *dressed.part;
-        const UniformRegion* region = nullptr;
-        const auto it = uniform.GetRegions().find(part._id);
-        if (it == uniform.GetRegions().end() || it->second.GetMaterialId() == -1) {
-            continue;
-        }
-        region = &it->second;
-        const wxString materialName = part._name + "_material.xrf";
-        file << " #" << text(part._name) << " material\n";
-        file << part._id << "\t=\t" << text(materialName) << "\n\n";
-        materialsWritten &= MaterialFile::Save(part, text(assetFolder), text(materialName), dressed.material, *region);
-    }
-    file << "\n\n#";
-    file.close();
-    if (!file) {
+    wxString error;
+    const bool written = cdz::files::WriteFileSafely(
+        path,
+        [&](std::ostream& file) {
+            auto text = [](const wxString& s) { return s.utf8_string(); };
+            file << "#\n# Cadenzia Uniform File (.Uni)\n#\n";
+            file << "# model: " << text(modelName) << "\n";
+            file << "# " << text(stem) << "\n\n\n";
+            file << "Directory = " << text(stem) << "/\n\n";
+            file << "Name = " << text(uniform.GetName()) << "\n\n";
+            file << "Creator = " << text(uniform.GetCreator()) << "\n\n";
+
+            const wxString assetFolder = modelFolder + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
+            if (wxDirExists(assetFolder)) {
+                wxLogDebug("UniformFile::Write: the asset folder exists already");
+            } else if (!wxFileName::Mkdir(assetFolder, 0777)) {
+                wxLogError("UniformFile::Write: Error creating Uniform directory: %s", assetFolder);
+            }
+            file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
+            if (uniform.GetLogo().empty()) {
+                // A program installed without its default logo leaves the uniform without one.
+                if (wxFileExists(GetDefaultLogoPath())) {
+                    cdz::misc::CopyFile(GetDefaultLogoPath(), assetFolder + "Banner.jpg");
+                }
+                file << "Logo = Banner.jpg\n\n";
+            } else {
+                file << "Logo = " << text(uniform.GetLogo()) << "\n\n";
+            }
+            if (!uniform.GetPreview().empty()) {
+                file << " #Preview image must be in Uniforms/*Uniform Type*/*Uniform Nam*/\n";
+                file << "Preview = Preview.jpg\n\n";
+            }
+            for (const wxString& mesh : accessories) {
+                file << "Accessory = " << text(mesh) << "\n";
+            }
+            file << "\n\n";
+            for (const DressedRegion& dressed : regions) {
+                if (dressed.part == nullptr || dressed.material == nullptr) {
+                    continue;
+                }
+                const ModelPart& part = *dressed.part;
+                const UniformRegion* region = nullptr;
+                const auto it = uniform.GetRegions().find(part._id);
+                if (it == uniform.GetRegions().end() || it->second.GetMaterialId() == -1) {
+                    continue;
+                }
+                region = &it->second;
+                const wxString materialName = part._name + "_material.xrf";
+                file << " #" << text(part._name) << " material\n";
+                file << part._id << "\t=\t" << text(materialName) << "\n\n";
+                materialsWritten &=
+                    MaterialFile::Save(part, text(assetFolder), text(materialName), dressed.material, *region);
+            }
+            file << "\n\n#";
+        },
+        error);
+    if (!written) {
         wxLogError("UniformFile::Write cannot write the uniform file '%s'", path);
         return false;
     }
@@ -263,8 +267,8 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
     return true;
 }
 
-bool UniformFile::LoadMaterials(Uniform& uniform, CalCoreModel* top, CalCoreModel* bottom,
-                                const MaterialLoader& loader, Problems* problems) {
+bool UniformFile::LoadMaterials(Uniform& uniform, CalCoreModel* top, CalCoreModel* bottom, const MaterialLoader& loader,
+                                Problems* problems) {
     if (top == nullptr || bottom == nullptr) {
         return prv_Fail(problems, "UniformFile::LoadMaterials: the model has no core models");
     }

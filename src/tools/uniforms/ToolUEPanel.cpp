@@ -1216,10 +1216,10 @@ void ToolUEPanel::SavePreview(const wxString& assetFolder) {
     }
 }
 
-void ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileName) {
+bool ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileName) {
     ModelGroup* group = GetCurrentModelGroup();
     if (group == nullptr || _currentUniform == nullptr) {
-        return;
+        return false;
     }
     const wxString stem = fileName.BeforeLast('.').empty() ? fileName : fileName.BeforeLast('.');
     const wxString assetFolder = wxString::FromUTF8(folder) + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
@@ -1255,10 +1255,11 @@ void ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileNam
         }
         regions.push_back({part.get(), material});
     }
-    UniformFile::Write(folder, fileName, _modelName, *_currentUniform, accessories, regions);
+    const bool written = UniformFile::Write(folder, fileName, _modelName, *_currentUniform, accessories, regions);
     for (const Lent& entry : lent) {
         SetMaterialColour(entry.material, entry.kept);
     }
+    return written;
 }
 
 void ToolUEPanel::SaveUniformAs(const wxString& name) {
@@ -1427,9 +1428,7 @@ bool ToolUEPanel::PromptSaveChanges(bool useGivenMessage, const wxString& messag
         *answer = reply;
     }
     if (reply == wxYES) {
-        wxCommandEvent save;
-        OnButtonSave(save);
-        return true;
+        return prv_SaveShownUniform();
     }
     return reply == wxNO;
 }
@@ -1585,14 +1584,19 @@ void ToolUEPanel::OnNewCancel(wxCommandEvent& /*event*/) {
     prv_RefreshViews();
 }
 
-void ToolUEPanel::OnButtonSave(wxCommandEvent& /*event*/) {
+void ToolUEPanel::OnButtonSave(wxCommandEvent& /*event*/) { prv_SaveShownUniform(); }
+
+bool ToolUEPanel::prv_SaveShownUniform() {
     ModelGroup* group = GetCurrentModelGroup();
     if (group == nullptr || _currentUniform == nullptr || !_currentUniform->IsEditable()) {
-        return;
+        return true;
     }
     wxBusyCursor busy;
     const wxFileName file = _currentUniform->GetFileName();
-    SaveUniform(file.GetPath().utf8_string(), file.GetFullName());
+    if (!SaveUniform(file.GetPath().utf8_string(), file.GetFullName())) {
+        // Nothing is read back over the edits: they stay, unsaved, with their undo steps.
+        return false;
+    }
     Uniform* old = _currentUniform;
     const bool active = group->GetActiveUniform(old->GetId()) == old;
     if (!LoadUniformFile(file)) {
@@ -1609,6 +1613,7 @@ void ToolUEPanel::OnButtonSave(wxCommandEvent& /*event*/) {
     _undo->Clear();
     prv_RefreshViews();
     UpdateToolDisplay();
+    return true;
 }
 
 void ToolUEPanel::ShowNewUniformEntry(bool show) {

@@ -99,7 +99,8 @@ public:
 
     // Files.
     void SaveUniformAs(const wxString& name);
-    void SaveUniform(const std::string& folder, const wxString& fileName);
+    // False, the failure logged, when the uniform or one of its material files was not written.
+    bool SaveUniform(const std::string& folder, const wxString& fileName);
     void SavePreview(const wxString& assetFolder);
     void AttachUniformAccessories();
     bool ImportUniform(const wxFileName& archive, bool ask);
@@ -177,6 +178,8 @@ private:
     CalCoreMaterial* prv_RegionMaterial(const ModelPart& part, int* materialId = nullptr) const;
     // Asks about unsaved changes and clears the stack; false on Cancel.
     bool prv_LeaveShownUniform();
+    // Saves the shown uniform and reads it back; false, with the edits kept, when it was not written.
+    bool prv_SaveShownUniform();
     // The active uniform of that name, loaded from its profile on first use.
     Uniform* prv_GetUniform(const wxString& name);
     // Shows the default uniform (after the shown one could not be read back).

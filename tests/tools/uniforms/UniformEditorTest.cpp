@@ -394,6 +394,41 @@ TEST_F(UniformEditor, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     EXPECT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
 }
 
+// A save that cannot write the uniform's files reads nothing back over the
+// edits: they stay with their undo steps, and Yes to the close question keeps
+// the editor open; once the files can be written, Yes saves and closes.
+TEST_F(UniformEditor, AFailedSaveKeepsTheEditsAndTheEditorOpen) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    MakeNew(panel, "Blue");
+    ModelPart* shirt = panel->GetCurrentPart();
+    ASSERT_NE(shirt, nullptr);
+    PickColour(panel->GetColourPicker(), wxColour(10, 200, 10));
+    ASSERT_TRUE(panel->HasUnsavedChanges());
+    const int steps = panel->GetUndoStack()->GetUndoCount();
+    ASSERT_GT(steps, 0);
+    // A folder where the shirt front's material file goes.
+    const wxString material = ModelFolder() + "Blue/ShirtFront_material.xrf";
+    ASSERT_TRUE(wxRemoveFile(material));
+    ASSERT_TRUE(wxFileName::Mkdir(material));
+
+    Click(panel->GetButton(ToolUEPanel::kSave));
+    EXPECT_TRUE(panel->HasUnsavedChanges());
+    EXPECT_EQ(panel->GetUndoStack()->GetUndoCount(), steps);
+    EXPECT_EQ(panel->GetCurrentUniform()->GetName(), "Blue");
+    EXPECT_EQ(shirt->_colour, wxColour(10, 200, 10));
+
+    _prompts->AnswerMessage(wxYES);
+    EXPECT_FALSE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
+    EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool);
+    EXPECT_TRUE(panel->HasUnsavedChanges());
+
+    ASSERT_TRUE(wxFileName::Rmdir(material));
+    _prompts->AnswerMessage(wxYES);
+    EXPECT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
+    EXPECT_TRUE(wxFileExists(material));
+}
+
 // New, Open, Import JSON and Delete Selected Performers would take away what the
 // drill holds: while the editor keeps unsaved changes (Cancel to its question,
 // asked after the command's own questions), each stops there and the drill stays
