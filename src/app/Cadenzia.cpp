@@ -14,6 +14,7 @@
 #include "foundation/wxTranslationHelper.h"
 #include "models/Camera.h"
 #include "motion/DelayedCountEvents.h"
+#include "printing/PrintTools.h"
 #include "timeline/PanelMain.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
@@ -305,6 +306,10 @@ bool Cadenzia::OnInit() {
     GLPainter::Install();
     Gui::Instance();
     ToolSingleton::Instance();
+    PrintTools::Register([] {
+        DrillFrame* frame = ToolSingleton::Instance()->GetFrame();
+        return frame != nullptr && frame->GetPanelMain() != nullptr ? frame->GetPanelMain()->GetDrillPanel() : nullptr;
+    });
 
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));

@@ -72,6 +72,11 @@ public:
     // Tests put a tool of their own in place of an id's tool (an empty maker restores it).
     using ToolMaker = std::function<std::unique_ptr<Tool>()>;
     void SetToolMaker(int id, ToolMaker maker);
+    // Tools of the folders above this one (the print tools) join the table at start-up,
+    // before the first switch to them; the flag is true when the tool stands in as the
+    // default tool of its view. An empty maker takes an id out again.
+    using RegisteredMaker = std::function<std::unique_ptr<Tool>(bool chosenAsDefault)>;
+    static void RegisterTool(int id, RegisteredMaker maker);
     // The pane caption of a tool id, untranslated; empty for ids the dispatcher does not know.
     static const char* GetToolCaption(int id);
 
