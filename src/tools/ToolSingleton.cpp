@@ -6,7 +6,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "performers/PerformerListSingleton.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolOptions.h"
 #include "widgets/ToolPanel.h"
@@ -55,6 +55,10 @@ struct BusyGuard {
 };
 
 bool IsFormToolId(int id) { return id >= cdz::kToolFormBezier && id <= cdz::kToolFormClone; }
+
+// The canvas asks for its tools through the view's interface.
+CanvasTools* MakeCanvasTools() { return ToolSingleton::Instance(); }
+const bool gCanvasToolsInstalled = (CanvasTools::SetMaker(&MakeCanvasTools), true);
 
 // Outlives every dispatcher: the makers are registered once per program.
 std::map<int, ToolSingleton::RegisteredMaker>& RegisteredMakers() {
