@@ -50,7 +50,7 @@ struct BodyFrameBenchField : cdz::bench::MarchingBlockBand {
         gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 0.0, 1.0);
         glEnable(GL_LIGHT0);
         Gui* gui = Gui::Instance();
-        ModelControl* control = gui->GetModelControl();
+        ModelControl* control = ModelControl::Instance();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
             const VECTOR3 at = performer->GetPosition();
@@ -88,7 +88,7 @@ void BM_BodyDraw358(benchmark::State& state) {
     const CallyModel::DrawCounts counts = CallyModel::Counts();
     state.counters["far halves/frame"] = double(counts.farHalves) / double(state.iterations());
     state.counters["triangles/frame"] = double(counts.triangles) / double(state.iterations());
-    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
     ModelSetInstance* instance = control->GetCurrentInstance();
     if (instance != nullptr && instance->GetTop() != nullptr) {
@@ -174,7 +174,7 @@ struct InstrumentBandBench {
             performer.AddEquipmentChange(1, 0, equipment);
         }
         DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(2, 4);
-        ModelControl* control = Gui::Instance()->GetModelControl();
+        ModelControl* control = ModelControl::Instance();
         for (const auto& performer : gField->performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
             control->SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);

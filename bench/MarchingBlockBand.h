@@ -68,7 +68,7 @@ struct MarchingBlockBand {
             glFinish();
         } while (Gui::Instance()->GetCameraGlide().IsActive() &&
                  std::chrono::steady_clock::now() - started < std::chrono::seconds(20));
-        ModelControl* control = Gui::Instance()->GetModelControl();
+        ModelControl* control = ModelControl::Instance();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
             control->SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
@@ -97,7 +97,7 @@ struct MarchingBlockBand {
 
     // The bodies advanced by the given time.
     void Update(double seconds) {
-        ModelControl* control = Gui::Instance()->GetModelControl();
+        ModelControl* control = ModelControl::Instance();
         for (const auto& performer : performers) {
             control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
             control->UpdateModelAnimation(seconds, 15);

@@ -41,7 +41,7 @@ public:
     UniformChangeBand()
         : MarchingBlockBand(2, [](Performer& performer) { performer.AddCountEvent(2, 8, new CEUniformChange("Crimson")); }) {
         // The shipped uniform, whether or not the user's uniforms folder has it yet.
-        ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
+        ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
         if (group != nullptr && group->GetUniform("Crimson") == nullptr) {
             group->AddActiveUniform(group->LoadUniform(wxFileName("Uniforms/" + group->GetName() + "/Crimson.uni")));
         }
@@ -62,7 +62,7 @@ public:
     }
 
     int CountWearing(const wxString& uniform) const {
-        ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
+        ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
         const int id = group->FindActiveUniformId(uniform);
         int wearing = 0;
         for (const auto& performer : performers) {
@@ -121,7 +121,7 @@ BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
 // The uniform change of all 358 bodies alone (accessories and material sets).
 void BM_UniformSwitch358(benchmark::State& state) {
-    PerformerModels& models = *Gui::Instance()->GetModelControl();
+    PerformerModels& models = *ModelControl::Instance();
     int round = 0;
     for (auto _ : state) {
         const wxString uniform = round++ % 2 == 0 ? "Crimson" : "Cadenzia";

@@ -8,5 +8,6 @@
 
 bool Gui::HasInstance() { return false; }
 Gui* Gui::Instance() { return nullptr; }
+ModelControl* ModelControl::Instance() { return nullptr; }
 ModelGroup* ModelControl::GetModelGroup(const wxString&) { return nullptr; }
 int ModelGroup::LoadMaterial(CalCoreModel*, const wxString&, const wxString&, UniformRegion*) { return -1; }

@@ -15,6 +15,7 @@
 #include "view/Camera.h"
 #include "motion/DelayedCountEvents.h"
 #include "app/PanelMain.h"
+#include "printing/PrintTools.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "view/PicturePreload.h"
@@ -305,6 +306,7 @@ bool Cadenzia::OnInit() {
     GLPainter::Install();
     Gui::Instance();
     ToolSingleton::Instance();
+    PrintTools::Register();
 
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));

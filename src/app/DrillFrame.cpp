@@ -1337,7 +1337,7 @@ void ExportUniformArchive(wxZipOutputStream& zip, std::set<wxString>& added, con
 
 void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
     const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
-    ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+    ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
     for (const auto& [fileText, modelText] : *used) {
         const wxString model = wxString::FromUTF8(modelText);
         ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
@@ -1515,7 +1515,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
                 }
             }
         }
-        ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+        ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
         for (const auto& [model, uniform] : selection.uniforms) {
             ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
             const Uniform* active = group != nullptr ? group->GetUniform(uniform) : nullptr;

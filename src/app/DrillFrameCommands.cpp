@@ -24,7 +24,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "app/PanelMain.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "tools/view/ToolCamera.h"
 #include "undo/UndoSingleton.h"

@@ -1,7 +1,7 @@
 #include "app/MainToolbar.h"
 
 #include "app/Cadenzia.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "foundation/Ids.h"

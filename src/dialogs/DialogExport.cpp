@@ -194,7 +194,7 @@ void DialogExport::PopulateCheckList() {
     if (timeline.hasMusic && wxFileExists(timeline.musicPath)) {
         add(ExportItem::kMusic, timeline.musicPath, "Music: " + wxFileName(timeline.musicPath).GetFullName());
     }
-    ModelControl* models = Gui::HasInstance() ? Gui::Instance()->GetModelControl() : nullptr;
+    ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
     const std::pair<int, wxString> bodies[] = {{ExportItem::kMaleUniform, PerformerModels::kMaleModelName},
                                                {ExportItem::kFemaleUniform, PerformerModels::kFemaleModelName}};
     for (const auto& [type, model] : bodies) {

@@ -196,7 +196,7 @@ void WizardPerformerSections::AddGroup(const EquipmentTexture* equipment, int co
                            : id > 2000 ? PerformerModels::kFemaleModelName
                                        : wxString();
     const ModelGroup* group =
-        Gui::HasInstance() && !model.empty() ? Gui::Instance()->GetModelControl()->GetModelGroup(model) : nullptr;
+        ModelControl::HasInstance() && !model.empty() ? ModelControl::Instance()->GetModelGroup(model) : nullptr;
     if (group == nullptr) {
         wxLogError("WizardPerformerSections::AddGroup: modelGroup %s doesn't exist", model);
         return;

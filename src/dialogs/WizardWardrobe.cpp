@@ -101,7 +101,7 @@ void WizardWardrobe::prv_PopulateAttire() {
         return;
     }
     const ModelGroup* group =
-        Gui::HasInstance() ? Gui::Instance()->GetModelControl()->GetModelGroup(section->_modelName) : nullptr;
+        ModelControl::HasInstance() ? ModelControl::Instance()->GetModelGroup(section->_modelName) : nullptr;
     if (group == nullptr) {
         return;
     }

@@ -63,7 +63,7 @@ ModelGroup* Drum::FindMaleGroup() {
     if (!Gui::HasInstance()) {
         return nullptr;
     }
-    return Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
+    return ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
 }
 
 bool Drum::LoadDrum(wxInputStream& stream, bool forEditing) {

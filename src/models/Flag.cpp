@@ -72,7 +72,7 @@ ModelGroup* Flag::FindFemaleGroup() {
     if (!Gui::HasInstance()) {
         return nullptr;
     }
-    return Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+    return ModelControl::Instance()->GetModelGroup(PerformerModels::kFemaleModelName);
 }
 
 bool Flag::LoadProfile(const wxFileName& fileName) {

@@ -19,6 +19,32 @@ constexpr float kModelControlScale = 0.0033f;
 std::string ModelControlNarrow(const wxString& text) { return std::string(text.mb_str()); }
 }  // namespace
 
+namespace {
+ModelControl* gModelControl = nullptr;
+
+BodyRenderer* MakeModelControl() {
+    gModelControl = new ModelControl;
+    return gModelControl;
+}
+
+// Deleted before the pointer is cleared: while it goes, Instance() still answers it.
+void EndModelControl() {
+    delete gModelControl;
+    gModelControl = nullptr;
+}
+
+const bool gModelControlInstalled = (BodyRenderer::SetMaker({&MakeModelControl, &EndModelControl}), true);
+}  // namespace
+
+ModelControl* ModelControl::Instance() {
+    if (gModelControl == nullptr) {
+        Gui::Instance();
+    }
+    return gModelControl;
+}
+
+bool ModelControl::HasInstance() { return gModelControl != nullptr; }
+
 ModelControl::ModelControl() {
     wxLogStatus("ModelControl::ModelControl()");
     // Registered at once, so that the models' numbers are known before any group is made.

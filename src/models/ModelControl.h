@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ModelGroup.h"
-#include "foundation/PerformerModels.h"
+#include "view/BodyRenderer.h"
 
 #include <wx/string.h>
 
@@ -18,8 +18,9 @@ class CallyModel;
 // The performers' instances are records from the start; the bodies' Cal3D data
 // (meshes, animations, textures) is loaded when the 3D view first draws a body
 // or an editor first asks for a group, so that starting the program and
-// opening a drill stay quick.
-class ModelControl : public PerformerModels {
+// opening a drill stay quick. The one instance lives as long as the Gui that
+// draws the bodies.
+class ModelControl : public BodyRenderer {
 public:
     struct ModelDescriptor {
         wxString _name;
@@ -30,6 +31,9 @@ public:
     ~ModelControl() override;
     ModelControl(const ModelControl&) = delete;
     ModelControl& operator=(const ModelControl&) = delete;
+    // The program's model control; the Gui is made first when there is none.
+    static ModelControl* Instance();
+    static bool HasInstance();
 
     void RegisterModels();
     const ModelDescriptor* FindModelDescriptor(const wxString& name) const;
@@ -42,16 +46,17 @@ public:
     ModelSetInstance* GetCurrentInstance() const;
     // Loads the Cal3D data of every body and the marker (the canvas's GL context
     // current); the performers' instances get their animated halves.
-    void LoadBodies();
+    void LoadBodies() override;
     bool AreBodiesLoaded() const { return _bodiesLoaded; }
     CalCoreModel* GetMarkerCoreModel() const { return _markerCoreModel; }
+    bool HasMarker() const override { return _markerCoreModel != nullptr; }
 
     // Drawing of the current instance (the caller sets the matrices).
-    void RenderCurrentModelBottom(bool lit);
-    void RenderCurrentModelTop(bool lit);
-    void RenderMarker();
+    void RenderCurrentModelBottom(bool lit) override;
+    void RenderCurrentModelTop(bool lit) override;
+    void RenderMarker() override;
     // Whether the current instance can be drawn as a body.
-    bool CanRenderCurrentModel() const;
+    bool CanRenderCurrentModel() const override;
 
     // Equipment of the current instance.
     void SetEquipment(const wxString& name);

@@ -2,7 +2,7 @@
 
 #include "foundation/VECTOR3.h"
 #include "foundation/SetCountPosition.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "widgets/ToolPanel.h"
 
 #include <optional>

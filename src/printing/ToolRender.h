@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sets/SetCountRange.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "widgets/ToolPanel.h"
 
 #include <wx/event.h>

@@ -1,4 +1,4 @@
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include "foundation/DebugTextStream.h"
 #include "widgets/ToolPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
     void StartPlacing();
     void StopPlacing();
     bool IsPlacing() const { return _placing; }
+    bool IsPlacingForm() const override { return IsPlacing(); }
 
     // The form that entered edit mode with tool switching; form tools take it as their current form.
     virtual void SetForm(std::shared_ptr<Form> form) { _form = std::move(form); }

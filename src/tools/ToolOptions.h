@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 // The user's general preferences as check boxes; every change is saved at once.
 // The tool does nothing on the field.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 // The show manager: the show's texts and its list of productions, edited in its
 // panel. It draws nothing and takes no mouse input on the field.

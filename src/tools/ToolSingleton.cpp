@@ -6,13 +6,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "performers/PerformerListSingleton.h"
-#include "printing/ToolPrintArrow.h"
-#include "printing/ToolPrintDotSheet.h"
-#include "printing/ToolPrintMode.h"
-#include "printing/ToolPrintTxtCtrl.h"
-#include "printing/ToolRender.h"
-#include "view/MainView.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/ToolOptions.h"
 #include "widgets/ToolPanel.h"
@@ -62,8 +56,14 @@ struct BusyGuard {
 
 bool IsFormToolId(int id) { return id >= cdz::kToolFormBezier && id <= cdz::kToolFormClone; }
 
-DrillPanel* PrintPage(FrameAccess* frame) {
-    return frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetDrillPanel() : nullptr;
+// The canvas asks for its tools through the view's interface.
+CanvasTools* MakeCanvasTools() { return ToolSingleton::Instance(); }
+const bool gCanvasToolsInstalled = (CanvasTools::SetMaker(&MakeCanvasTools), true);
+
+// Outlives every dispatcher: the makers are registered once per program.
+std::map<int, ToolSingleton::RegisteredMaker>& RegisteredMakers() {
+    static std::map<int, ToolSingleton::RegisteredMaker> makers;
+    return makers;
 }
 }  // namespace
 
@@ -144,15 +144,25 @@ void ToolSingleton::SetToolMaker(int id, ToolMaker maker) {
     }
 }
 
+void ToolSingleton::RegisterTool(int id, RegisteredMaker maker) {
+    if (maker) {
+        RegisteredMakers()[id] = std::move(maker);
+    } else {
+        RegisteredMakers().erase(id);
+    }
+}
+
 std::unique_ptr<Tool> ToolSingleton::prv_CreateTool(int id, bool chosenAsDefault) {
     auto made = _makers.find(id);
     if (made != _makers.end()) {
         return made->second();
     }
+    auto registered = RegisteredMakers().find(id);
+    if (registered != RegisteredMakers().end()) {
+        return registered->second(chosenAsDefault);
+    }
     switch (id) {
-        case cdz::kToolRender: return std::make_unique<ToolRender>();
         case cdz::kToolNewPerformer: return std::make_unique<ToolNewPerformer>();
-        case cdz::kToolPrintMode: return std::make_unique<ToolPrintMode>(chosenAsDefault);
         case cdz::kToolGroups: return std::make_unique<ToolGroups>();
         case cdz::kToolSetProperties: return std::make_unique<ToolSetProperties>();
         case cdz::kToolCanvasEditor: return std::make_unique<ToolCanvasEditor>();
@@ -175,9 +185,6 @@ std::unique_ptr<Tool> ToolSingleton::prv_CreateTool(int id, bool chosenAsDefault
         case cdz::kToolRotatePath: return std::make_unique<ToolRotatePath>();
         case cdz::kToolCascade: return std::make_unique<ToolCascade>();
         case cdz::kToolCanvasUsageMapping: return std::make_unique<ToolCanvasUsageMapping>();
-        case cdz::kToolPrintTxtCtrl: return std::make_unique<ToolPrintTxtCtrl>(PrintPage(_frame));
-        case cdz::kToolPrintArrow: return std::make_unique<ToolPrintArrow>(PrintPage(_frame));
-        case cdz::kToolPrintDotSheet: return std::make_unique<ToolPrintDotSheet>(PrintPage(_frame));
         case cdz::kToolUniformEditor: return std::make_unique<ToolUniformEditor>();
         case cdz::kToolFlagEditor: return std::make_unique<ToolFlagEditor>();
         case cdz::kToolDrumEditor: return std::make_unique<ToolDrumEditor>();

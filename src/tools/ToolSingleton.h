@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Ids.h"
-#include "foundation/ToolHandOver.h"
+#include "view/CanvasTools.h"
 
 #include <functional>
 #include <map>
@@ -18,8 +18,8 @@ class wxAuiManager;
 // previous tool, and keeps the tool mode that the field view and the toggle bar
 // follow. The field view reaches the active tool only through it. The welcome tool
 // is made once and kept; its pane "Welcome" is hidden while another tool is open.
-// It is the model's tool hand-over while it exists. GUI thread only.
-class ToolSingleton : public ToolHandOver {
+// It is the model's tool hand-over while it exists, and the canvas's tools. GUI thread only.
+class ToolSingleton : public CanvasTools {
 public:
     static ToolSingleton* Instance();
     static ToolSingleton* GetInstance() { return Instance(); }
@@ -41,24 +41,24 @@ public:
     int GetToolMode() const override { return _toolMode; }
     // Accepts 1100 to 1148.
     void SetToolMode(int mode);
-    Tool* GetActiveTool() const { return _activeTool; }
+    Tool* GetActiveTool() const override { return _activeTool; }
     int GetCurrentToolId() const override { return _toolId; }
-    int GetToolId() const { return _toolId; }
-    bool IsToolActive() const { return _toolId != 0 && !_busy; }
-    bool IsCurrentTool(int id) const { return _toolId == id && !_busy; }
+    int GetToolId() const override { return _toolId; }
+    bool IsToolActive() const override { return _toolId != 0 && !_busy; }
+    bool IsCurrentTool(int id) const override { return _toolId == id && !_busy; }
     bool IsBusy() const { return _busy; }
 
     // Forwarded to the active tool while one is active.
-    void Draw(unsigned int renderMode);
+    void Draw(unsigned int renderMode) override;
     // The active tool's field layer (see Tool::PrepareFieldLayer); 0 without.
-    unsigned int PrepareFieldLayer();
-    void DrawFieldLayer();
-    void OnMouseMotion(double x, double y);
-    bool ToolHasMouseCapture() const;
+    unsigned int PrepareFieldLayer() override;
+    void DrawFieldLayer() override;
+    void OnMouseMotion(double x, double y) override;
+    bool ToolHasMouseCapture() const override;
     bool IsToolEditingCanvas() const override;
-    void ClearPickedNames();
+    void ClearPickedNames() override;
     // names[0] is the tool's own id; the tool hears the rest.
-    void SetPickedNames(int count, const int* names);
+    void SetPickedNames(int count, const int* names) override;
     const std::vector<int>& GetPickedNames() const { return _pickedNames; }
     // Refreshes the active tool's panel, unless the show is playing.
     void UpdateToolDisplay() override;
@@ -72,6 +72,11 @@ public:
     // Tests put a tool of their own in place of an id's tool (an empty maker restores it).
     using ToolMaker = std::function<std::unique_ptr<Tool>()>;
     void SetToolMaker(int id, ToolMaker maker);
+    // Tools of the folders above this one (the print tools) join the table at start-up,
+    // before the first switch to them; the flag is true when the tool stands in as the
+    // default tool of its view. An empty maker takes an id out again.
+    using RegisteredMaker = std::function<std::unique_ptr<Tool>(bool chosenAsDefault)>;
+    static void RegisterTool(int id, RegisteredMaker maker);
     // The pane caption of a tool id, untranslated; empty for ids the dispatcher does not know.
     static const char* GetToolCaption(int id);
 

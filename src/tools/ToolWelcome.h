@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 // The default tool, active whenever no other tool is open: it takes no press, draws
 // nothing and keeps no undo; its panel fills the pane "Welcome". The dispatcher keeps

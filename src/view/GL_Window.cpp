@@ -13,16 +13,14 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "view/CanvasTools.h"
 #include "view/MainView.h"
-#include "tools/Tool.h"
-#include "tools/ToolForm.h"
-#include "tools/ToolSingleton.h"
-#include "tools/performers/ToolGroups.h"
 #include "view/GLBitmapFont.h"
 #include "performers/GOFunction.h"
 #include "view/GUI.h"
 #include "view/PriorityHitList.h"
 #include "view/Selection.h"
+#include "view/Tool.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
@@ -117,7 +115,7 @@ GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindo
       _gui(Gui::Instance()),
       _performers(PerformerListSingleton::GetInstance()),
       _sets(DrillSetListSingleton::GetInstance()),
-      _tools(ToolSingleton::Instance()),
+      _tools(CanvasTools::Instance()),
       _popupMenu(std::make_unique<wxMenu>()) {
     SetBackgroundColour(wxColour("DARK GREY"));
     _popupMenu->Append(5007, _("Undo\tCtrl-z"), _("Undo Last Action"));
@@ -666,8 +664,8 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
                     _tools->SetPickedNames(int(rest.size()), rest.data());
                     break;
                 case cdz::kPickPassGroups:
-                    if (auto* groups = dynamic_cast<ToolGroups*>(_tools->GetActiveTool())) {
-                        groups->ProcessGroupHit(int(rest.size()), rest.data());
+                    if (Tool* tool = _tools->GetActiveTool()) {
+                        tool->ProcessGroupHit(int(rest.size()), rest.data());
                     }
                     break;
                 default:
@@ -836,8 +834,8 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     const auto* forms = CurrentForms(drillSet);
     if (left && !joined && forms != nullptr && forms->size() > _formsAtPress && forms->back() &&
         _performers->GetSelection(false) != nullptr) {
-        const auto* formTool = dynamic_cast<ToolForm*>(_tools->GetActiveTool());
-        if (formTool == nullptr || !formTool->IsPlacing()) {
+        const Tool* tool = _tools->GetActiveTool();
+        if (tool == nullptr || !tool->IsPlacingForm()) {
             std::unique_ptr<EditRecorder::OpenMove> move = _performers->BeginSelectionMove();
             prv_PutSelectionOnForm(forms->back(), move.get());
             if (move) {

@@ -12,12 +12,12 @@
 
 class Gui;
 class GLBitmapFont;
+class CanvasTools;
 class DrillSetListSingleton;
 class FieldView;
 class Form;
 class MainView;
 class PerformerListSingleton;
-class ToolSingleton;
 class wxMenu;
 
 // The OpenGL canvas of the main panel: owns the program's one GL context and
@@ -102,7 +102,7 @@ private:
     MainView* _panelMain = nullptr;
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;
-    ToolSingleton* _tools;
+    CanvasTools* _tools;
     std::unique_ptr<wxGLContext> _context;
     std::unique_ptr<GLBitmapFont> _font;
     std::unique_ptr<wxMenu> _popupMenu;

@@ -76,7 +76,7 @@ Gui::Gui()
       _widthIterator(std::make_unique<CanvasGridIterator>(this, 1)) {
     _camera = &_detachedCamera;
     FieldView::Set(this);
-    PerformerModels::Set(&_modelControl);
+    PerformerModels::Set(_bodies.get());
     _pagePainter = std::make_unique<GuiPagePainter>(this);
     PagePainter::Set(_pagePainter.get());
     wxLogInfo("Gui::Gui()");
@@ -1948,18 +1948,18 @@ bool Gui::IsBodyInView() {
 }
 
 void Gui::RenderModel(int part) {
-    _modelControl.LoadBodies();
+    _bodies->LoadBodies();
     if (!IsBodyInView()) {
         return;
     }
     const bool lit = _lightingType == 40;
-    if (!_modelControl.CanRenderCurrentModel()) {
+    if (!_bodies->CanRenderCurrentModel()) {
         // No body for this performer: the marker (or a post) once, with the top half.
         if (part != 912) {
             return;
         }
-        if (_modelControl.GetMarkerCoreModel() != nullptr) {
-            _modelControl.RenderMarker();
+        if (_bodies->HasMarker()) {
+            _bodies->RenderMarker();
             return;
         }
         GLPainter::DrawPost();
@@ -1968,9 +1968,9 @@ void Gui::RenderModel(int part) {
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.1f);
     if (part == 912) {
-        _modelControl.RenderCurrentModelTop(lit);
+        _bodies->RenderCurrentModelTop(lit);
     } else {
-        _modelControl.RenderCurrentModelBottom(lit);
+        _bodies->RenderCurrentModelBottom(lit);
     }
     glDisable(GL_ALPHA_TEST);
 }

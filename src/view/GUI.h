@@ -8,8 +8,8 @@
 #include "forms/BullPen.h"
 #include "view/SurroundingSets.h"
 #include "view/Camera.h"
-#include "models/ModelControl.h"
 #include "motion/BezierRenderer.h"
+#include "view/BodyRenderer.h"
 #include "view/CameraGlide.h"
 #include "view/FieldFrameCache.h"
 #include "view/PicturePreload.h"
@@ -49,8 +49,8 @@ class Selection;
 // The field renderer: the GL resources, fonts and pictures that show the field
 // settings (kept as the document's FieldSettings), the equipment list, one per
 // process. Lengths are in field units (ten feet).
-// It is the field view the drill model asks (installed while it exists), and its
-// model control drives the performers' bodies.
+// It is the field view the drill model asks (installed while it exists), and the
+// body renderer it leases (the models folder's model control) drives the performers' bodies.
 class Gui : public FieldView {
 public:
     static Gui* Instance();
@@ -162,23 +162,21 @@ public:
     // The one drawer of curves and curved moves.
     BezierRenderer* GetBezierRenderer() { return &_bezierRenderer; }
 
-    // The 3D model control: the performers' bodies, the marker and the model props.
-    ModelControl* GetModelControl() { return &_modelControl; }
-    void UpdateModelAnimation(double timeStep, int part) { _modelControl.UpdateModelAnimation(timeStep, part); }
-    int NewModelInstance(const wxString& group) { return _modelControl.NewModelInstance(group); }
+    void UpdateModelAnimation(double timeStep, int part) { _bodies->UpdateModelAnimation(timeStep, part); }
+    int NewModelInstance(const wxString& group) { return _bodies->NewModelInstance(group); }
     void SetEquipment(const wxString& model, int instance, int equipmentId) {
-        _modelControl.SetEquipment(model, instance, equipmentId);
+        _bodies->SetEquipment(model, instance, equipmentId);
     }
     void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) {
-        _modelControl.SetEquipmentProfile(model, instance, profile);
+        _bodies->SetEquipmentProfile(model, instance, profile);
     }
-    void SetAnimationTimeFactor(float factor) { _modelControl.SetAnimationTimeFactor(factor); }
+    void SetAnimationTimeFactor(float factor) { _bodies->SetAnimationTimeFactor(factor); }
     // One half of the current performer's body (912 the top, any other the
     // bottom) under the current matrices; the bodies load on the first call.
     // A body outside the view is neither skinned nor drawn; a performer whose
     // body cannot be loaded is drawn as the low-poly marker, or as a post.
     void RenderModel(int part);
-    void RenderLowPolyMarker() { _modelControl.RenderMarker(); }
+    void RenderLowPolyMarker() { _bodies->RenderMarker(); }
     // Whether a body standing at the origin of the current matrices can be seen.
     static bool IsBodyInView();
     // Following a performer raises the camera's focus and stops its panning.
@@ -290,7 +288,8 @@ private:
     Camera* _camera = nullptr;
     CameraGlide _cameraGlide;
     SurroundingSets _surroundings;
-    ModelControl _modelControl;
+    // The performers' bodies, the marker and the model props, from the Gui's making to its end.
+    BodyRenderer::Lease _bodies;
     std::unique_ptr<GuiPagePainter> _pagePainter;
     int _selectionType = 1150;
     std::unique_ptr<Selection> _selection;

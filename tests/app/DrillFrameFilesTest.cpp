@@ -714,7 +714,7 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     field.SetMarbleVariant(2);
     field.SetFloorTextureName(docs + "Canvases/grass.png");
     ASSERT_TRUE(Gui::Instance()->SaveField((docs + "Canvases/Stadium.cnv").utf8_string()));
-    Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+    ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
     MakeDrill();
     auto& performers = PerformerListSingleton::GetPerformerList();
     performers[0]->SetUniform("Parade");

@@ -1,5 +1,6 @@
 #include "WizardTestSupport.h"
 
+#include "models/ModelControl.h"
 #include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "dialogs/WizardCanvasSize.h"
@@ -92,7 +93,7 @@ protected:
 TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
     const wxString music = cdz::misc::GetMusicDir(true) + "opener.wav";
     ASSERT_TRUE(WriteToneWav(music, 400));
-    ModelGroup* guard = Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+    ModelGroup* guard = ModelControl::Instance()->GetModelGroup(PerformerModels::kFemaleModelName);
     ASSERT_NE(guard, nullptr);
     const wxString uniforms = guard->GetUniformsDirectory(true);
     wxFileName::Mkdir(uniforms, 0777, wxPATH_MKDIR_FULL);

@@ -83,7 +83,7 @@ protected:
                                          "\n0\t=\tBody_material.xrf\n4000\t=\tBody_material.xrf\n");
         cdz::test::CalFixture::Write((folder + name + "/Body_material.xrf").utf8_string(),
                                      cdz::test::CalFixture::Material(r, g, b));
-        Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+        ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
     }
 
     // The triangles GL is left with after culling when `draw` draws, seen at a
@@ -125,7 +125,7 @@ TEST_F(BodyDrawing, TheUniformShowsWhereAPerformerStandsAndNothingWhereNoneDoes)
     Draw();
     const std::vector<int> uniform = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
                                       cdz::test::CalFixture::kBlue};
-    EXPECT_TRUE(Gui::Instance()->GetModelControl()->AreBodiesLoaded());
+    EXPECT_TRUE(ModelControl::Instance()->AreBodiesLoaded());
     for (const auto& at : std::vector<std::pair<float, float>>{{-0.03f, 0.0f}, {0.47f, 0.5f}}) {
         const std::vector<int> seen = ColourAt(at.first, at.second);
         EXPECT_TRUE(Near(seen, uniform)) << at.first << "," << at.second << ": " << seen[0] << " " << seen[1] << " "
@@ -158,7 +158,7 @@ TEST_F(BodyDrawing, ClearingTheDrillReleasesTheInstances) {
     }
     dls->SetCurrentSetAndCount(1, 0);
     Draw();
-    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     EXPECT_EQ(control->GetInstanceCount(PerformerModels::kMaleModelName), 5);
     list->Clear();
     EXPECT_EQ(control->GetInstanceCount(PerformerModels::kMaleModelName), 0);
@@ -179,7 +179,7 @@ TEST_F(BodyDrawing, DeletedPerformersLetTheirBodiesGoAndUndoGivesThemBack) {
     Add(0.5f, 0.5f);
     dls->SetCurrentSetAndCount(1, 0);
     Draw();
-    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     ModelGroup* male = control->GetModelGroup(PerformerModels::kMaleModelName);
     ASSERT_EQ(male->GetInstanceCount(), 3);
     // What a body shows, besides where it stands.
@@ -259,7 +259,7 @@ TEST_F(BodyDrawing, EveryAttachedMeshIsDrawnAndOnlyTheBodyIsCulled) {
     Add(0, 0);
     dls->SetCurrentSetAndCount(1, 0);
     Draw();
-    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     ASSERT_TRUE(control->AreBodiesLoaded());
     // The triangles GL is left with after culling, seen at a slant so that no face is edge-on.
     const int guard = control->NewModelInstance(PerformerModels::kFemaleModelName);
@@ -282,7 +282,7 @@ protected:
     void SetUp() override {
         BodyDrawing::SetUp();
         // In the fixture's folder, where the program looks for far copies when the bodies first load.
-        ASSERT_FALSE(Gui::Instance()->GetModelControl()->AreBodiesLoaded());
+        ASSERT_FALSE(ModelControl::Instance()->AreBodiesLoaded());
         const std::string bodies = (_fixture->Root() / "data" / "Male01").string();
         cdz::test::CalFixture::Write(bodies + "/Male01Top_far_mesh.xmf",
                                      cdz::test::CalFixture::Box(0, 0, 0, 90, 20, 15, 90));
@@ -298,7 +298,7 @@ protected:
             "<HEADER MAGIC=\"XRF\" VERSION=\"910\" />\n<MATERIAL NUMMAPS=\"0\">\n<AMBIENT>40 20 90 255</AMBIENT>\n"
             "<DIFFUSE>150 60 30 255</DIFFUSE>\n<SPECULAR>200 220 240 255</SPECULAR>\n<SHININESS>0</SHININESS>\n"
             "</MATERIAL>\n");
-        Gui::Instance()->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
+        ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName)->LoadUniformProfiles();
     }
     void TearDown() override {
         CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
@@ -373,7 +373,7 @@ TEST_F(FarBodyDrawing, AFarBodyCarriesItsEquipmentInTheSameDrawAndCullsOnlyTheBo
     Add(0, 0);
     dls->SetCurrentSetAndCount(1, 0);
     DrawCountingDraws(true);
-    ModelControl* control = Gui::Instance()->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(PerformerModels::kMaleModelName, 0);
     for (const char* equipment : {"None", "trumpet"}) {
         control->SetEquipment(equipment);

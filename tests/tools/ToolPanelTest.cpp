@@ -2,7 +2,7 @@
 // of its own, scrolled, collapsed and painted; tools without and with a panel.
 #include "widgets/ToolPanel.h"
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolForm.h"
 #include "widgets/myStaticText.h"
 #include "widgets/wxSkinButton.h"

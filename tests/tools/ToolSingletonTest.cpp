@@ -20,7 +20,7 @@
 #include "sets/SetCountRange.h"
 #include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolForm.h"
 #include "tools/PlugSetDisplay.h"
 #include "widgets/ToolPanel.h"

@@ -11,7 +11,7 @@
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "app/PanelMain.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "widgets/ToolPanel.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Ids.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/WidgetRotate.h"
 #include "foundation/VECTOR3.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include <memory>
 #include <vector>

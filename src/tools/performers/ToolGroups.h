@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include <wx/string.h>
 
@@ -30,7 +30,7 @@ public:
     void SetPickedNames(int count, const int* names) override;
     // A group outline of the field (registry index, group index, segment index):
     // a segment of the current group becomes a split point.
-    virtual void ProcessGroupHit(int count, const int* names);
+    void ProcessGroupHit(int count, const int* names) override;
 
     void SetCurrentGroup(std::string name, bool permanent);
     void SetCurrentGroupCopy(const Group& source);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 // Shows and changes the order of the selection, which every operation that walks
 // the selection follows. Nothing of it is recorded for undo.

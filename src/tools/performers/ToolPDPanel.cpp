@@ -429,7 +429,7 @@ void ToolPDPanel::PopulateUniforms() {
     _choiceUniform->Clear();
     std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
     if (!first) return;
-    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
     if (!group) return;
     for (const wxString& name : group->GetUniformProfileNames()) {
         _choiceUniform->Append(name);
@@ -491,7 +491,7 @@ void ToolPDPanel::PopulateUpperActionListBox() {
             _listUpper->Append(wxGetTranslation(text), new AnimationInfo(pose, wxString(), true, 0.5f));
         }
     } else if (first->GetModelName() == PerformerModels::kFemaleModelName) {
-        ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+        ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
         wxString equipment;
         if (first->GetEventState() && first->GetEventState()->GetEquipmentChange()) {
             equipment = Gui::Instance()->GetEquipmentName(first->GetEventState()->GetEquipmentChange()->equipment);
@@ -510,7 +510,7 @@ void ToolPDPanel::PopulateLowerActionListBox() {
     _listLower->Clear();
     std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
     if (!first) return;
-    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
     if (!group) {
         wxLogError("ToolPDPanel::PopulateLowerActionListBox ModelGroup %s does not exist", first->GetModelName());
         return;
@@ -562,7 +562,7 @@ void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
     if (!first) return;
     const wxString name = _choiceUniform->GetStringSelection();
-    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(first->GetModelName());
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
     if (!group || !group->GetUniform(name)) {
         PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK,
                                          FrameAccess::GetWindow());

@@ -215,7 +215,7 @@ void ToolPEPanel::PopulateUniforms() {
     if (!p) {
         return;
     }
-    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(p->GetModelName());
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(p->GetModelName());
     if (!group) {
         return;
     }
@@ -346,7 +346,7 @@ void ToolPEPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
         return;
     }
     const wxString uniform = _choiceUniform->GetStringSelection();
-    ModelGroup* group = Gui::Instance()->GetModelControl()->GetModelGroup(p->GetModelName());
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(p->GetModelName());
     if (!group || !group->GetUniform(uniform)) {
         PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), _("Cadenzia"), wxOK,
                                          FrameAccess::GetWindow());

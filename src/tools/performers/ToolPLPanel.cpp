@@ -21,7 +21,6 @@
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/mySpinCtrl.h"
 #include "widgets/myStaticText.h"
-#include "tools/performers/ToolPerformerLabel.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAPerformerLabel.h"
 #include "undo/UndoSingleton.h"
@@ -53,10 +52,11 @@ int ToolPLPanel::GetDirectionAngle(int id) {
     return id >= ID_DIRECTION_FIRST && id <= ID_DIRECTION_LAST ? kPad[id - ID_DIRECTION_FIRST].angle : 0;
 }
 
-ToolPLPanel::ToolPLPanel(wxWindow* parent)
+ToolPLPanel::ToolPLPanel(wxWindow* parent, Link* link)
     : ToolPanel(parent, true),
       _drillSetList(DrillSetListSingleton::GetInstance()),
-      _performerList(PerformerListSingleton::GetInstance()) {
+      _performerList(PerformerListSingleton::GetInstance()),
+      _link(link) {
     auto label = [this](wxBoxSizer* sizer, const wxString& text) {
         sizer->Add(new myStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
                    kPLLabelFlags, kPLBorder);
@@ -149,11 +149,6 @@ ToolPLPanel::~ToolPLPanel() {
                                 this);
     _checkAdjust->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(ToolPLPanel::OnCheckAdjustOnForms), nullptr, this);
     _colourPicker->Unbind(wxEVT_COLOURPICKER_CHANGED, &ToolPLPanel::OnColourChanged, this);
-}
-
-void ToolPLPanel::SetTool(ToolPerformerLabel* tool) {
-    ToolPanel::SetTool(tool);
-    _labelTool = tool;
 }
 
 wxWindow* ToolPLPanel::GetControl(const wxString& text) const {
@@ -301,16 +296,16 @@ void ToolPLPanel::OnCheckAlternateSides(wxCommandEvent& /*event*/) {
 }
 
 void ToolPLPanel::OnButtonLengthPlus(wxCommandEvent& /*event*/) {
-    if (_labelTool) {
-        _labelTool->ChangeLabelLength(0.15f);
+    if (_link) {
+        _link->ChangeLabelLength(0.15f);
         UndoSingleton::Instance()->MarkChanged();
     }
     prv_RefreshViews();
 }
 
 void ToolPLPanel::OnButtonLengthMinus(wxCommandEvent& /*event*/) {
-    if (_labelTool) {
-        _labelTool->ChangeLabelLength(-0.15f);
+    if (_link) {
+        _link->ChangeLabelLength(-0.15f);
         UndoSingleton::Instance()->MarkChanged();
     }
     prv_RefreshViews();

@@ -9,7 +9,6 @@ class DrillSetListSingleton;
 class Form;
 class PerformerGroup;
 class PerformerListSingleton;
-class ToolPerformerLabel;
 class mySkinCheckBox;
 class mySkinRadioButton;
 class mySpinCtrl;
@@ -23,10 +22,18 @@ class ToolPLPanel : public ToolPanel {
 public:
     enum { ID_DIRECTION_FIRST = 1000, ID_DIRECTION_LAST = 1007, ID_ROTATION = 1008 };
 
-    explicit ToolPLPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // Lengthens (or shortens, never below 0) every selected label by a step, as one undo step.
+        virtual void ChangeLabelLength(float step) = 0;
+    };
+
+    // Without a link the length buttons change nothing.
+    explicit ToolPLPanel(wxWindow* parent, Link* link = nullptr);
     ~ToolPLPanel() override;
 
-    void SetTool(ToolPerformerLabel* tool);
     void UpdateToolDisplay() override;
     void SetLabelRotation(float degrees);
     // The forms of the current subset the group's performers stand on, each once.
@@ -60,7 +67,7 @@ private:
 
     DrillSetListSingleton* _drillSetList;
     PerformerListSingleton* _performerList;
-    ToolPerformerLabel* _labelTool = nullptr;
+    Link* _link = nullptr;
     bool _alternateSides = false;
     bool _labelSide1 = true;
     mySpinCtrl* _spinRotation = nullptr;

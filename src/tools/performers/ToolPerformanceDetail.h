@@ -2,7 +2,7 @@
 
 #include "foundation/WidgetRotate.h"
 #include "foundation/SetCountPosition.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 #include <memory>
 

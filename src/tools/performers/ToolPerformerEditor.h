@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 
 // Edits what belongs to a performer as a member of the ensemble: name, label,
 // primary equipment, chair, ability, base uniform and marker. The performer the

@@ -25,7 +25,7 @@ ToolPerformerLabel::ToolPerformerLabel() : Tool(false) {
 ToolPerformerLabel::~ToolPerformerLabel() = default;
 
 ToolPanel* ToolPerformerLabel::CreatePanel(wxWindow* parent) {
-    auto* panel = new ToolPLPanel(parent);
+    auto* panel = new ToolPLPanel(parent, this);
     _panel = panel;
     panel->SetTool(this);
     panel->UpdateToolDisplay();

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "tools/performers/ToolPLPanel.h"
+#include "view/Tool.h"
 
 class GL_Window;
 
 // Edits where the selected performers' labels sit at the current set and subset:
 // their direction, their length, their side along the forms, and the label
 // settings every label shares.
-class ToolPerformerLabel : public Tool {
+class ToolPerformerLabel : public Tool, public ToolPLPanel::Link {
 public:
     ToolPerformerLabel();
     ~ToolPerformerLabel() override;
@@ -16,7 +17,7 @@ public:
 
     // Lengthens (or shortens, never below 0) every selected label by a step in
     // field units, as one undo step.
-    void ChangeLabelLength(float step);
+    void ChangeLabelLength(float step) override;
 
 private:
     GL_Window* _glWindow = nullptr;

@@ -184,7 +184,7 @@ ToolUEPanel::ToolUEPanel(wxWindow* parent) : ToolPanelEditor(parent) {
     edit->Add(half(kPasteColour, _("Paste Color")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
     SetModel(PerformerModels::kMaleModelName);
-    _gui->GetModelControl()->SetEquipment("trumpet");
+    ModelControl::Instance()->SetEquipment("trumpet");
     if (ModelGroup* group = GetCurrentModelGroup(); group != nullptr && _currentUniform != nullptr) {
         group->SetUniform(_modelInstance, _currentUniform);
     }
@@ -202,7 +202,7 @@ ToolUEPanel::~ToolUEPanel() {
     ReleasePreviewInstance();
     _logoProp.reset();
     GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     ModelGroup* group = GetCurrentModelGroup();
     if (group != nullptr && _currentUniform != nullptr && !group->IsUniformActive(_currentUniform->GetName())) {
         // The editor's own copy (a new uniform that was never saved).
@@ -322,7 +322,7 @@ void ToolUEPanel::AttachAccessory(ModelPart* accessory) {
         return;
     }
     DetachAccessory(accessory->_accessory);
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     if (_currentUniform != nullptr) {
         accessory->_materialSet = _currentUniform->GetId();
@@ -338,7 +338,7 @@ void ToolUEPanel::DetachAccessory(const wxString& slot) {
     if (part == nullptr) {
         return;
     }
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     control->DetachPart(part);
     _attachedAccessories.erase(_attachedAccessories.begin() + index);
@@ -389,7 +389,7 @@ wxString ToolUEPanel::GetDefaultShapeFile(const ModelPart& part) const {
 }
 
 CalCoreMaterial* ToolUEPanel::GetCoreMaterial(int regionId, int materialId) {
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     ModelGroup* group = control->GetModelGroup(_modelName);
     if (group == nullptr || materialId < 0) {
@@ -613,7 +613,7 @@ bool ToolUEPanel::LoadDefaultMaterial(ModelPart& part) {
     wxString texture = GetDefaultTextureFile(part);
     if (!wxFileExists(texture)) {
         // The catalogue in the user's documents may not exist yet: the model's own picture serves.
-        const ModelControl::ModelDescriptor* model = _gui->GetModelControl()->FindModelDescriptor(_modelName);
+        const ModelControl::ModelDescriptor* model = ModelControl::Instance()->FindModelDescriptor(_modelName);
         const wxString installed = model != nullptr ? wxGetCwd() + "/data/" + model->_folder + "/" + part._defaultTexture
                                                     : wxString();
         if (part._defaultTexture.empty() || !wxFileExists(installed)) {
@@ -835,7 +835,7 @@ void ToolUEPanel::OnAccessoryChosen(wxCommandEvent& event, const wxString& slot)
 
 void ToolUEPanel::OnChoiceEquipment(wxCommandEvent& event) {
     auto* part = static_cast<ModelPart*>(event.GetClientData());
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     control->SetEquipment(part != nullptr ? part->_name : wxString("None"));
     _gui->UpdateModelAnimation(0.1, 912);
@@ -893,7 +893,7 @@ void ToolUEPanel::OnChoiceTexture(wxCommandEvent& event) {
 // --- The preview model and the shown uniform ---
 
 ModelGroup* ToolUEPanel::GetCurrentModelGroup() const {
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     return control->HasModelGroup(_modelName) ? control->GetModelGroup(_modelName) : nullptr;
 }
 
@@ -921,7 +921,7 @@ Uniform* ToolUEPanel::prv_GetUniform(const wxString& name) {
 
 void ToolUEPanel::SetModel(const wxString& name) {
     _modelName = name;
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     control->LoadBodies();
     ModelGroup* group = control->GetModelGroup(name);
     _currentUniform = nullptr;
@@ -941,7 +941,7 @@ void ToolUEPanel::SetModel(const wxString& name) {
 }
 
 void ToolUEPanel::ReleasePreviewInstance() {
-    ModelControl* control = _gui->GetModelControl();
+    ModelControl* control = ModelControl::Instance();
     if (_modelInstance < 0 || !control->HasModelGroup(_modelName)) {
         return;
     }
@@ -1003,7 +1003,7 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
 }
 
 bool ToolUEPanel::LoadUniformFile(const wxFileName& file) {
-    _gui->GetModelControl()->SetCurrentModel(_modelName, _modelInstance);
+    ModelControl::Instance()->SetCurrentModel(_modelName, _modelInstance);
     ModelGroup* group = GetCurrentModelGroup();
     // Until it is made active, the uniform read is the editor's own.
     Uniform* uniform = group != nullptr ? group->LoadUniform(file).release() : nullptr;

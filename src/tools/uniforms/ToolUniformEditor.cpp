@@ -93,7 +93,7 @@ void ToolUniformEditor::Draw(unsigned int renderMode) {
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -0.3f);
-    _gui->GetModelControl()->SetCurrentModel(_uniformPanel->GetModelName(), _uniformPanel->GetModelInstance());
+    ModelControl::Instance()->SetCurrentModel(_uniformPanel->GetModelName(), _uniformPanel->GetModelInstance());
     glPushMatrix();
     _gui->RenderModel(913);
     glPopMatrix();

@@ -75,7 +75,7 @@ void EquipmentStudio::Draw(Gui* gui, Prop* box, const wxString& model, int insta
     gui->DrawEditorBackdrop(GL_RENDER);
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -0.3f);
-    gui->GetModelControl()->SetCurrentModel(model, instance);
+    ModelControl::Instance()->SetCurrentModel(model, instance);
     glPushMatrix();
     gui->RenderModel(913);
     glPopMatrix();

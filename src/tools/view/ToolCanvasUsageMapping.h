@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "widgets/ToolPanel.h"
 #include "view/TraceTexture.h"
 

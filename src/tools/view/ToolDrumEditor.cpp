@@ -254,7 +254,7 @@ void ToolDEPanel::prv_SaveCurrent() {
 }
 
 bool ToolDEPanel::prv_LoadDrumSet(DrumSet* drumSet) {
-    if (_gui->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName) == nullptr || drumSet == nullptr) {
+    if (ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName) == nullptr || drumSet == nullptr) {
         return false;
     }
     _currentDrumSet->Unload();
@@ -385,7 +385,7 @@ void ToolDEPanel::OnChoiceInstrument(wxCommandEvent& event) {
         return;
     }
     _currentEquipment = entry;
-    ModelControl* models = _gui->GetModelControl();
+    ModelControl* models = ModelControl::Instance();
     models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
     models->SetEquipment(entry->GetName());
     SetDrumSetToModel(_currentDrumSet.get());
@@ -396,7 +396,7 @@ void ToolDEPanel::OnChoiceInstrument(wxCommandEvent& event) {
 }
 
 void ToolDEPanel::prv_CreatePreviewModel() {
-    ModelControl* models = _gui->GetModelControl();
+    ModelControl* models = ModelControl::Instance();
     models->LoadBodies();
     NewPreviewInstance();
     models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
@@ -408,7 +408,7 @@ void ToolDEPanel::prv_CreatePreviewModel() {
 }
 
 bool ToolDEPanel::SetDrumSetToModel(DrumSet* drumSet) {
-    ModelGroup* group = _gui->GetModelControl()->GetModelGroup(PerformerModels::kMaleModelName);
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
     if (group == nullptr) {
         return false;
     }

@@ -325,7 +325,7 @@ void ToolEquipmentPanel::prv_CreateBannerProp() { _bannerProp = EquipmentStudio:
 void ToolEquipmentPanel::prv_DeleteBannerProp() { _bannerProp.reset(); }
 
 int ToolEquipmentPanel::NewPreviewInstance() {
-    ModelControl* models = _gui->GetModelControl();
+    ModelControl* models = ModelControl::Instance();
     _modelInstance = models->NewModelInstance(_modelName);
     ModelGroup* group = models->GetModelGroup(_modelName);
     const ModelSetInstance* made = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
@@ -334,7 +334,7 @@ int ToolEquipmentPanel::NewPreviewInstance() {
 }
 
 void ToolEquipmentPanel::prv_DeletePreviewModel() {
-    ModelControl* models = _gui->GetModelControl();
+    ModelControl* models = ModelControl::Instance();
     ModelGroup* group = models->GetModelGroup(_modelName);
     // Found by its serial: a drill read while the editor stayed open took it
     // with the old drill's bodies, and the index may now be a performer's.

@@ -366,7 +366,7 @@ void ToolFEPanel::prv_SaveCurrent() {
 }
 
 bool ToolFEPanel::prv_LoadFlag(Flag* flag) {
-    if (_gui->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName) == nullptr || flag == nullptr) {
+    if (ModelControl::Instance()->GetModelGroup(PerformerModels::kFemaleModelName) == nullptr || flag == nullptr) {
         return false;
     }
     _currentFlag->Unload();
@@ -569,7 +569,7 @@ void ToolFEPanel::OnColourPole(wxColourPickerEvent& event) {
 }
 
 void ToolFEPanel::prv_CreatePreviewModel() {
-    ModelControl* models = _gui->GetModelControl();
+    ModelControl* models = ModelControl::Instance();
     models->LoadBodies();
     NewPreviewInstance();
     models->SetCurrentModel(PerformerModels::kFemaleModelName, _modelInstance);
@@ -583,7 +583,7 @@ void ToolFEPanel::prv_CreatePreviewModel() {
 }
 
 bool ToolFEPanel::SetFlagToModel(Flag* flag) {
-    ModelGroup* group = _gui->GetModelControl()->GetModelGroup(PerformerModels::kFemaleModelName);
+    ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kFemaleModelName);
     if (group == nullptr) {
         return false;
     }

@@ -2,6 +2,7 @@
 // toolkit initialised once (colour database, GTK, image handlers) and a log
 // that writes to stderr instead of blocking on modal boxes.
 #include "TestHome.h"
+#include "printing/PrintTools.h"
 #include "view/GLPainter.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     GLPainter::Install();
+    // As the program does at start-up: the print tools join the dispatcher's table.
+    PrintTools::Register();
     cdz::test::LogToStderr();
     // A failed toolkit assertion would open a modal box that nobody closes under
     // Xvfb: it fails the running test instead.

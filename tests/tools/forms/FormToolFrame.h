@@ -18,7 +18,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
 #include "app/PanelMain.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "widgets/myLockCheck.h"
 #include "widgets/mySpinCtrl.h"

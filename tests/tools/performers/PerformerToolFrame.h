@@ -13,7 +13,7 @@
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "app/PanelMain.h"
-#include "tools/Tool.h"
+#include "view/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/EquipmentTexture.h"

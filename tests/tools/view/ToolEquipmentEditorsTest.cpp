@@ -100,7 +100,7 @@ protected:
                a._distanceMin == b._distanceMin && a._distanceMax == b._distanceMax && a._mode == b._mode &&
                a._panMode == b._panMode;
     }
-    static ModelGroup* Group(const wxString& name) { return TheGui()->GetModelControl()->GetModelGroup(name); }
+    static ModelGroup* Group(const wxString& name) { return ModelControl::Instance()->GetModelGroup(name); }
     // The core material on one submesh of an instance's upper body.
     static int SubmeshMaterial(ModelGroup* group, int instance, int mesh, int submesh) {
         ModelSetInstance* record = group->GetInstance(instance);

@@ -10,7 +10,9 @@ class wxWindow;
 // A tool: the one object through which the user edits the drill at a time. It owns
 // a panel docked beside the field view, may draw handles of its own into the field
 // canvas and receives the mouse input the field view passes on. Tools are created,
-// switched and deleted only by the dispatcher (ToolSingleton).
+// switched and deleted only by the dispatcher (tools/ToolSingleton). The canvas
+// knows a tool by this base alone; the members that reach the panel are defined
+// with the tools (tools/Tool.cpp).
 class Tool {
 public:
     explicit Tool(bool mouseCapture = false) : _mouseCapture(mouseCapture) {}
@@ -52,6 +54,11 @@ public:
     virtual void UpdateToolDisplay();
     // The group tool hears whether the mouse is over a group line (group picking mode).
     virtual void SetOverGroup(bool /*over*/) {}
+    // A press picked a group line (the names pushed under the groups' pass).
+    virtual void ProcessGroupHit(int /*count*/, const int* /*names*/) {}
+    // True while a form tool is still placing its new form: the selection does not
+    // join a form before it is placed.
+    virtual bool IsPlacingForm() const { return false; }
 
     ToolPanel* GetPanel() const { return _panel; }
     // Asks the panel to close (it may refuse); true when it is gone.
