@@ -6,6 +6,7 @@
 #include "undo/UndoSingleton.h"
 #include "foundation/Ids.h"
 #include "view/CommandIds.h"
+#include "widgets/ColumnStrip.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dc.h>
@@ -151,8 +152,5 @@ void MainToolbar::OnEraseBackground(wxEraseEvent& event) {
     if (dc == nullptr || !_background.IsOk()) {
         return;
     }
-    const int width = GetClientSize().GetWidth();
-    for (int x = 50; x <= width; ++x) {
-        dc->DrawBitmap(_background, x, 0, false);
-    }
+    cdz::misc::DrawFirstColumnAcross(*dc, _background, _backgroundStrip, 50, GetClientSize().GetWidth());
 }

@@ -35,7 +35,9 @@ public:
 
 private:
     wxBoxSizer* _sizer = nullptr;
-    wxBitmap _background;
+    wxImage _background;
+    // The background's first column stretched from x = 50 to the bar's width, made again when the width changes.
+    wxBitmap _backgroundStrip;
     std::map<int, ToolButtonEntry> _buttons;
 
     wxDECLARE_EVENT_TABLE();

@@ -8,6 +8,7 @@
 #include "widgets/myStaticText.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
+#include "widgets/ColumnStrip.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
@@ -46,7 +47,9 @@ struct ToggleRow {
 ToggleToolbar::ToggleToolbar(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel") {
     SetBackgroundStyle(wxBG_STYLE_ERASE);
-    _background = LoadToggleGif("bitmaps/Toggles/ToggleBG.gif");
+    if (wxFileExists("bitmaps/Toggles/ToggleBG.gif")) {
+        _background.LoadFile("bitmaps/Toggles/ToggleBG.gif", wxBITMAP_TYPE_GIF);
+    }
     const wxBitmap enderPicture = LoadToggleGif("bitmaps/Toggles/ToggleEnder.gif");
     const wxBitmap splitPicture = LoadToggleGif("bitmaps/Toggles/ToggleSplit.gif");
     auto* ender = new wxStaticBitmap(this, wxID_ANY, enderPicture, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
@@ -140,10 +143,7 @@ void ToggleToolbar::OnEraseBackground(wxEraseEvent& event) {
     if (dc == nullptr || !_background.IsOk()) {
         return;
     }
-    const int width = GetClientSize().GetWidth();
-    for (int x = 400; x <= width; ++x) {
-        dc->DrawBitmap(_background, x, 0, false);
-    }
+    cdz::misc::DrawFirstColumnAcross(*dc, _background, _backgroundStrip, 400, GetClientSize().GetWidth());
 }
 
 void ToggleToolbar::SetToggle(int id, bool on) {
