@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/tglbtn.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
 // clang-format off
@@ -113,8 +114,10 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
 
 void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style) {
     const wxString base = "bitmaps/Toggles/" + name;
-    wxImage images[4];
-    for (int i = 0; i < 4; ++i) {
+    // The off and on (click) looks show at once; the hover and disabled looks are
+    // read before the pointer first enters, or in idle time after the first frame.
+    wxImage images[2];
+    for (int i = 0; i < 2; ++i) {
         const wxString file = base + kToggleImageSuffixes[i];
         if (wxFileExists(file)) {
             images[i].LoadFile(file, wxBITMAP_TYPE_ANY);
@@ -128,12 +131,28 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
     if (images[1].IsOk()) {
         toggle->SetBitmapPressed(wxBitmap(images[1]));
     }
-    if (images[2].IsOk()) {
-        toggle->SetBitmapCurrent(wxBitmap(images[2]));
-    }
-    if (images[3].IsOk()) {
-        toggle->SetBitmapDisabled(wxBitmap(images[3]));
-    }
+    auto setOtherLooks = [toggle = wxWeakRef<wxBitmapToggleButton>(toggle), base] {
+        if (!toggle || toggle->GetBitmapCurrent().IsOk() || toggle->GetBitmapDisabled().IsOk()) {
+            return;
+        }
+        for (int i = 2; i < 4; ++i) {
+            const wxString file = base + kToggleImageSuffixes[i];
+            wxImage image;
+            if (!wxFileExists(file) || !image.LoadFile(file, wxBITMAP_TYPE_ANY)) {
+                continue;
+            }
+            if (i == 2) {
+                toggle->SetBitmapCurrent(wxBitmap(image));
+            } else {
+                toggle->SetBitmapDisabled(wxBitmap(image));
+            }
+        }
+    };
+    toggle->Bind(wxEVT_ENTER_WINDOW, [setOtherLooks](wxMouseEvent& event) {
+        setOtherLooks();
+        event.Skip();
+    });
+    Gui::Instance()->DeferWindowPicture(setOtherLooks);
     toggle->SetToolTip(tooltip);
     _sizer->Add(toggle, 0, 0, 0);
 }
