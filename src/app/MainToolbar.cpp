@@ -6,6 +6,8 @@
 #include "undo/UndoSingleton.h"
 #include "foundation/Ids.h"
 #include "view/CommandIds.h"
+#include "view/GUI.h"
+#include "widgets/ColumnStrip.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dc.h>
@@ -13,6 +15,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/weakref.h>
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainToolbar, wxPanel)
@@ -22,7 +25,25 @@ wxEND_EVENT_TABLE()
 
 namespace {
 const char* const kButtonImageSuffixes[4] = {"_off.gif", "_click.gif", "_onover.gif", "_disabled.gif"};
-}
+
+// A bar button that takes its disabled look before it is first disabled.
+class MainToolbarButton : public wxBitmapButton {
+public:
+    MainToolbarButton(MainToolbar* bar, int id, const wxBitmap& normal, long style)
+        : wxBitmapButton(bar, id, normal, wxDefaultPosition, wxSize(39, 39), style, wxDefaultValidator, "button"),
+          _bar(bar) {}
+
+    bool Enable(bool enable = true) override {
+        if (!enable) {
+            _bar->SetAllLooks(GetId());
+        }
+        return wxBitmapButton::Enable(enable);
+    }
+
+private:
+    MainToolbar* _bar;
+};
+}  // namespace
 
 MainToolbar::MainToolbar(wxWindow* parent)
     : wxPanel(parent, kWindowId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel") {
@@ -75,34 +96,65 @@ MainToolbar::MainToolbar(wxWindow* parent)
 
 void MainToolbar::AddButton(int id, const wxString& tooltip, const wxString& imageBase, long style) {
     ToolButtonEntry entry;
-    for (int i = 0; i < 4; ++i) {
-        const wxString file = imageBase + kButtonImageSuffixes[i];
-        if (wxFileExists(file)) {
-            entry.images[i].LoadFile(file, wxBITMAP_TYPE_ANY);
-        }
-    }
-    if (style == -1) {
-        style = wxBORDER_NONE;
-    }
-    const wxBitmap normal = entry.images[0].IsOk() ? wxBitmap(entry.images[0]) : wxBitmap();
-    entry.button =
-        new wxBitmapButton(this, id, normal, wxDefaultPosition, wxSize(39, 39), style, wxDefaultValidator, "button");
-    if (entry.images[1].IsOk()) {
-        entry.button->SetBitmapPressed(wxBitmap(entry.images[1]));
-    }
-    if (entry.images[2].IsOk()) {
-        entry.button->SetBitmapCurrent(wxBitmap(entry.images[2]));
-    }
-    if (entry.images[3].IsOk()) {
-        entry.button->SetBitmapDisabled(wxBitmap(entry.images[3]));
-    }
-    entry.button->SetToolTip(tooltip);
-    _sizer->Add(entry.button, 0, 0, 0);
+    entry.imageBase = imageBase;
     auto existing = _buttons.find(id);
     if (existing != _buttons.end()) {
         existing->second = entry;
     } else {
-        _buttons.emplace(id, entry);
+        existing = _buttons.emplace(id, entry).first;
+    }
+    if (style == -1) {
+        style = wxBORDER_NONE;
+    }
+    const wxImage& off = GetButtonPicture(id, 0);
+    auto* button = new MainToolbarButton(this, id, off.IsOk() ? wxBitmap(off) : wxBitmap(), style);
+    existing->second.button = button;
+    button->SetToolTip(tooltip);
+    // The pointer may come before idle time has given the button its other looks.
+    button->Bind(wxEVT_ENTER_WINDOW, [this, id](wxMouseEvent& event) {
+        SetAllLooks(id);
+        event.Skip();
+    });
+    Gui::Instance()->DeferWindowPicture([bar = wxWeakRef<MainToolbar>(this), id] {
+        if (bar) {
+            bar->SetAllLooks(id);
+        }
+    });
+    _sizer->Add(button, 0, 0, 0);
+}
+
+const wxImage& MainToolbar::GetButtonPicture(int id, int look) {
+    static const wxImage none;
+    auto entry = _buttons.find(id);
+    if (entry == _buttons.end() || look < 0 || look > 3) {
+        return none;
+    }
+    ToolButtonEntry& button = entry->second;
+    if (!button.read[look]) {
+        button.read[look] = true;
+        const wxString file = button.imageBase + kButtonImageSuffixes[look];
+        if (wxFileExists(file)) {
+            button.images[look].LoadFile(file, wxBITMAP_TYPE_ANY);
+        }
+    }
+    return button.images[look];
+}
+
+void MainToolbar::SetAllLooks(int id) {
+    auto entry = _buttons.find(id);
+    if (entry == _buttons.end() || entry->second.allLooksSet || entry->second.button == nullptr) {
+        return;
+    }
+    entry->second.allLooksSet = true;
+    wxBitmapButton* button = entry->second.button;
+    if (const wxImage& click = GetButtonPicture(id, 1); click.IsOk()) {
+        button->SetBitmapPressed(wxBitmap(click));
+    }
+    if (const wxImage& over = GetButtonPicture(id, 2); over.IsOk()) {
+        button->SetBitmapCurrent(wxBitmap(over));
+    }
+    if (const wxImage& disabled = GetButtonPicture(id, 3); disabled.IsOk()) {
+        button->SetBitmapDisabled(wxBitmap(disabled));
     }
 }
 
@@ -121,7 +173,7 @@ void MainToolbar::HighlightTool(int id, bool highlight) {
         wxLogWarning("MainToolbar::HighlightTool Button map does not contain key");
         return;
     }
-    const wxImage& image = entry->second.images[highlight ? 1 : 0];
+    const wxImage& image = GetButtonPicture(id, highlight ? 1 : 0);
     entry->second.button->SetBitmapLabel(image.IsOk() ? wxBitmap(image) : wxBitmap());
     entry->second.button->Update();
     entry->second.button->Refresh(false);
@@ -151,8 +203,5 @@ void MainToolbar::OnEraseBackground(wxEraseEvent& event) {
     if (dc == nullptr || !_background.IsOk()) {
         return;
     }
-    const int width = GetClientSize().GetWidth();
-    for (int x = 50; x <= width; ++x) {
-        dc->DrawBitmap(_background, x, 0, false);
-    }
+    cdz::misc::DrawFirstColumnAcross(*dc, _background, _backgroundStrip, 50, GetClientSize().GetWidth());
 }

@@ -8,6 +8,7 @@
 #include "widgets/myStaticText.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
+#include "widgets/ColumnStrip.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
@@ -15,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/tglbtn.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
 // clang-format off
@@ -46,7 +48,9 @@ struct ToggleRow {
 ToggleToolbar::ToggleToolbar(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel") {
     SetBackgroundStyle(wxBG_STYLE_ERASE);
-    _background = LoadToggleGif("bitmaps/Toggles/ToggleBG.gif");
+    if (wxFileExists("bitmaps/Toggles/ToggleBG.gif")) {
+        _background.LoadFile("bitmaps/Toggles/ToggleBG.gif", wxBITMAP_TYPE_GIF);
+    }
     const wxBitmap enderPicture = LoadToggleGif("bitmaps/Toggles/ToggleEnder.gif");
     const wxBitmap splitPicture = LoadToggleGif("bitmaps/Toggles/ToggleSplit.gif");
     auto* ender = new wxStaticBitmap(this, wxID_ANY, enderPicture, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
@@ -110,8 +114,10 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
 
 void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style) {
     const wxString base = "bitmaps/Toggles/" + name;
-    wxImage images[4];
-    for (int i = 0; i < 4; ++i) {
+    // The off and on (click) looks show at once; the hover and disabled looks are
+    // read before the pointer first enters, or in idle time after the first frame.
+    wxImage images[2];
+    for (int i = 0; i < 2; ++i) {
         const wxString file = base + kToggleImageSuffixes[i];
         if (wxFileExists(file)) {
             images[i].LoadFile(file, wxBITMAP_TYPE_ANY);
@@ -125,12 +131,28 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
     if (images[1].IsOk()) {
         toggle->SetBitmapPressed(wxBitmap(images[1]));
     }
-    if (images[2].IsOk()) {
-        toggle->SetBitmapCurrent(wxBitmap(images[2]));
-    }
-    if (images[3].IsOk()) {
-        toggle->SetBitmapDisabled(wxBitmap(images[3]));
-    }
+    auto setOtherLooks = [toggle = wxWeakRef<wxBitmapToggleButton>(toggle), base] {
+        if (!toggle || toggle->GetBitmapCurrent().IsOk() || toggle->GetBitmapDisabled().IsOk()) {
+            return;
+        }
+        for (int i = 2; i < 4; ++i) {
+            const wxString file = base + kToggleImageSuffixes[i];
+            wxImage image;
+            if (!wxFileExists(file) || !image.LoadFile(file, wxBITMAP_TYPE_ANY)) {
+                continue;
+            }
+            if (i == 2) {
+                toggle->SetBitmapCurrent(wxBitmap(image));
+            } else {
+                toggle->SetBitmapDisabled(wxBitmap(image));
+            }
+        }
+    };
+    toggle->Bind(wxEVT_ENTER_WINDOW, [setOtherLooks](wxMouseEvent& event) {
+        setOtherLooks();
+        event.Skip();
+    });
+    Gui::Instance()->DeferWindowPicture(setOtherLooks);
     toggle->SetToolTip(tooltip);
     _sizer->Add(toggle, 0, 0, 0);
 }
@@ -140,10 +162,7 @@ void ToggleToolbar::OnEraseBackground(wxEraseEvent& event) {
     if (dc == nullptr || !_background.IsOk()) {
         return;
     }
-    const int width = GetClientSize().GetWidth();
-    for (int x = 400; x <= width; ++x) {
-        dc->DrawBitmap(_background, x, 0, false);
-    }
+    cdz::misc::DrawFirstColumnAcross(*dc, _background, _backgroundStrip, 400, GetClientSize().GetWidth());
 }
 
 void ToggleToolbar::SetToggle(int id, bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 class wxBoxSizer;
@@ -29,7 +30,9 @@ private:
     void prv_ReleaseFocus(wxWindow* toggle);
 
     wxBoxSizer* _sizer = nullptr;
-    wxBitmap _background;
+    wxImage _background;
+    // The background's first column stretched from x = 400 to the bar's width, made again when the width changes.
+    wxBitmap _backgroundStrip;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include "view/Camera.h"
 #include "view/GUI.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <GL/gl.h>
@@ -52,6 +53,16 @@ bool EquipmentTexture::LoadImage(const wxString& path) {
     }
     Gui::UploadAlphaTexture(_texture, _image);
     return true;
+}
+
+void EquipmentTexture::EnsurePicture() {
+    if (!_picturePending || !Camera::HasCurrentContext()) {
+        return;
+    }
+    _picturePending = false;
+    if (wxFileExists(_picturePath) && LoadImage(_picturePath)) {
+        CreateDisplayList();
+    }
 }
 
 void EquipmentTexture::CreateDisplayList() {

@@ -32,6 +32,13 @@ public:
     const wxImage& GetImage() const { return _image; }
     // Loads the picture, makes its bitmap and uploads its alpha into the entry's texture.
     bool LoadImage(const wxString& path);
+    // The picture to load when the entry is first drawn (most never are in a session).
+    void SetPicturePath(const wxString& path) {
+        _picturePath = path;
+        _picturePending = !path.empty();
+    }
+    // Loads the picture named by SetPicturePath and compiles the list, once, when a GL context is current.
+    void EnsurePicture();
     // Compiles the entry's list: the picture, width by height, in the current colour.
     void CreateDisplayList();
     void SetRoot(int index, const wxString& root) { (index == 0 ? _root1 : _root2) = root; }
@@ -44,6 +51,8 @@ private:
     wxString _name;
     wxString _root1;
     wxString _root2;
+    wxString _picturePath;
+    bool _picturePending = false;
     wxImage _image;
     wxBitmap _bitmap;
     unsigned int _texture = 0;

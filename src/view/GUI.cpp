@@ -389,7 +389,7 @@ void Gui::CreateTextures() {
     // below the 2D view, the turf and yard digits of the field look shown. The
     // other look's turf and digits and the 3D sky's other sides load in idle time,
     // or at once when something draws them first.
-    _deferredPictures.clear();
+    prv_DropDeferred(~static_cast<unsigned int>(kWindowPictures));
     const bool paper = GetCanvasTextureType() == 41;
     ++_fieldGeneration;
     if (Camera::HasCurrentContext()) {
@@ -417,12 +417,9 @@ void Gui::CreateTextures() {
     }
     CreateEquipmentTextures();
     CreateDotTexture();
+    // The characters of the labels load on their first lookup; the grid's own are
+    // looked up before its list is compiled.
     CreatePerformerMarkerList();
-    // The field's labels need every character at hand before the first frame.
-    const wxString characters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890[]!@#$%^&*()";
-    for (const wxUniChar c : characters) {
-        GetCharacterMarker(wxString(c));
-    }
     // Pictures read ahead for start-up are all taken by now.
     PicturePreload::Stop();
 }
@@ -802,8 +799,7 @@ void Gui::CreateEquipmentTextures() {
     std::unique_ptr<EquipmentTexture> pending;
     EquipmentTexture* current = nullptr;
     wxString picture;
-    // The performers draw an entry's picture: it is loaded when the file names one
-    // and a context is there to take it.
+    // The performers draw an entry's picture: it is loaded when one is first drawn.
     const bool withPictures = Camera::HasCurrentContext();
     std::size_t lineStart = 0;
     int lineNumber = 0;
@@ -874,8 +870,8 @@ void Gui::CreateEquipmentTextures() {
             current->SetHeight(static_cast<float>(number(1.0)));
             // A record becomes an entry with its "height" line.
             if (pending != nullptr) {
-                if (withPictures && !picture.empty() && wxFileExists(picture) && pending->LoadImage(picture)) {
-                    pending->CreateDisplayList();
+                if (withPictures) {
+                    pending->SetPicturePath(picture);
                 }
                 _equipmentTextures.push_back(pending.release());
             }
@@ -2449,7 +2445,7 @@ void Gui::DrawCircleHighlightBitmap(wxDC* dc, const wxPoint& point) {
 }
 
 void Gui::DrawEquipment(int equipmentId) {
-    const EquipmentTexture* entry = GetEquipmentTexture(equipmentId);
+    EquipmentTexture* entry = GetEquipmentTexture(equipmentId);
     if (entry == nullptr || entry->GetList() == 0) {
         return;
     }
@@ -2457,6 +2453,7 @@ void Gui::DrawEquipment(int equipmentId) {
     if (_spriteBatch.IsOpen()) {
         _spriteBatch.Flush();
     }
+    entry->EnsurePicture();
     glAlphaFunc(GL_GEQUAL, 0.1f);
     glEnable(GL_ALPHA_TEST);
     glPushMatrix();

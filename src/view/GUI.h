@@ -77,6 +77,9 @@ public:
     // canvas's context current (the canvas calls it in idle time).
     bool LoadDeferredPicture();
     bool HasDeferredPictures() const { return !_deferredPictures.empty(); }
+    // A window picture that no first frame shows (a button's hover or disabled look):
+    // read in idle time once the canvas has drawn its first frame.
+    void DeferWindowPicture(std::function<void()> load) { prv_Defer(kWindowPictures, std::move(load)); }
     // What CreateTextures loads at once for a field look (40 grass, 41 paper), for
     // reading ahead before the renderer is there.
     static std::vector<PicturePreload::Picture> FirstFramePictures(int canvasTextureType, bool customField);
@@ -307,7 +310,14 @@ private:
     bool _digitLoaded[12] = {};
     // Pictures left for later, in the order idle time loads them, each in a group
     // that a drawing needing it loads at once.
-    enum : unsigned int { kGrassTurf = 1, kPaperTurf = 2, kWhiteDigits = 4, kBlackDigits = 8, kSkySides = 16 };
+    enum : unsigned int {
+        kGrassTurf = 1,
+        kPaperTurf = 2,
+        kWhiteDigits = 4,
+        kBlackDigits = 8,
+        kSkySides = 16,
+        kWindowPictures = 32
+    };
     struct DeferredPicture {
         unsigned int group;
         std::function<void()> load;

@@ -110,8 +110,8 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     const auto& buttons = frame->GetMainToolbar()->GetButtons();
     EXPECT_EQ(buttons.size(), 27u);
     for (const auto& [id, entry] : buttons) {
-        for (const wxImage& image : entry.images) {
-            EXPECT_TRUE(image.IsOk()) << "button " << id;
+        for (int look = 0; look < 4; ++look) {
+            EXPECT_TRUE(frame->GetMainToolbar()->GetButtonPicture(id, look).IsOk()) << "button " << id << " look " << look;
         }
     }
     EXPECT_EQ(buttons.count(cdz::kToolCascade), 0u);

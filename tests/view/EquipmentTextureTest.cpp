@@ -147,7 +147,8 @@ TEST_F(EquipmentPicture, TheInstalledListLoadsThePictureOfEachRecord) {
     gui->CreateEquipmentTextures();
     const EquipmentTexture* snare = gui->GetEquipmentTexture(1801);
     ASSERT_NE(snare, nullptr);
-    EXPECT_TRUE(snare->GetBitmap().IsOk());
+    // Read when first drawn: start-up decodes none of the list's pictures.
+    EXPECT_FALSE(snare->GetBitmap().IsOk());
     // Drawn in black on white, hanging below the origin: 0.4 by 0.3 units, 80 by 60 pixels.
     glViewport(0, 0, 200, 200);
     glClearColor(1, 1, 1, 1);
@@ -161,6 +162,7 @@ TEST_F(EquipmentPicture, TheInstalledListLoadsThePictureOfEachRecord) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gui->DrawEquipment(1801);
     glFinish();
+    EXPECT_TRUE(snare->GetBitmap().IsOk());
     std::vector<unsigned char> pixels(200 * 200 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 200, 200, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+class wxDC;
+
+namespace cdz::misc {
+
+// Shows what drawing the picture (unmasked) once at every x from fromX to toX
+// shows: its first column stretched up to toX, the whole picture at toX. The
+// stretched strip is kept in `strip` and made again only when its size changes.
+void DrawFirstColumnAcross(wxDC& dc, const wxImage& picture, wxBitmap& strip, int fromX, int toX);
+
+}  // namespace cdz::misc
