@@ -1449,6 +1449,8 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
     if (!IsValidSetSubset(set, 0) || !event) {
         return;
     }
+    // Taken over from here on: the control keeps a copy.
+    std::unique_ptr<CountEvent> owned(event);
     PerformerSetData* data = _setData[set - 1];
     CountControl* control = data->GetMotionControl()->GetCountControl();
     const int type = event->GetType();
@@ -1468,16 +1470,16 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
             }
         }
     }
-    delete event;
+    owned.reset();
     SetCurrentSetAndCount(cdz::kCurrentSet, -1, false);
 }
 
 void Performer::AddEquipmentChange(int set, int count, int equipment) {
-    auto* event = new CEEquipmentChange(equipment);
+    auto event = std::make_unique<CEEquipmentChange>(equipment);
     const bool valid = IsValidSetSubset(set, 0);
-    AddCountEvent(set, count, event);
-    if (!valid) {
-        delete event;
+    AddCountEvent(set, count, event.get());
+    if (valid) {
+        static_cast<void>(event.release());  // AddCountEvent took it
     }
 }
 
@@ -1509,11 +1511,11 @@ void Performer::MoveCountEvent(int type, int toSet, int toCount, int fromSet, in
     if (!event || !from->GetMotionControl()->GetCountControl()->HasCountEvent(type, fromCount)) {
         return;
     }
-    CountEvent* copy = event->Clone();
+    std::unique_ptr<CountEvent> copy(event->Clone());
     const bool valid = IsValidSetSubset(toSet, 0);
-    AddCountEvent(toSet, toCount, copy);
-    if (!valid) {
-        delete copy;
+    AddCountEvent(toSet, toCount, copy.get());
+    if (valid) {
+        static_cast<void>(copy.release());  // AddCountEvent took it
     }
     DeleteCountEvent(fromSet, fromCount, type);
 }
