@@ -6,7 +6,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "sets/DrillSetListSingleton.h"
+#include "performers/DrillSetQueries.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ void BullPen::LayoutForms() {
         _extents.Add(VECTOR3(-hx + form.GetLength(), y, 0.0f));
     }
     // Each pen performer waits at the same spot in every later set.
-    const int sets = DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+    const int sets = DrillSetQueries::Get().GetNumberOfSets();
     for (int set = 2; set <= sets; ++set) {
         for (const std::shared_ptr<FormLine>& form : _forms) {
             std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());

@@ -10,6 +10,7 @@
 #include "forms/FormClone.h"
 #include "forms/FormLine.h"
 #include "foundation/DebugTextStream.h"
+#include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
 #include "motion/Bezier.h"
 #include "motion/BezierNode.h"
@@ -17,10 +18,11 @@
 #include "motion/BezierSegment.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
+#include "performers/DrillSetQueries.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
-#include "sets/DrillSetListSingleton.h"
 #include "foundation/FieldView.h"
+#include "foundation/FormName.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 
@@ -30,7 +32,6 @@
 #include <tuple>
 
 #include <algorithm>
-#include <sstream>
 
 Form::Form(int typeCode) : GroupableObject("New Form"), _typeCode(typeCode) {}
 
@@ -54,7 +55,7 @@ void Form::SetName(std::string name) {
 VECTOR3 Form::SnapToDots(const VECTOR3& /*point*/, int /*count*/) { return VECTOR3(0.0f, 0.0f, 0.0f); }
 
 void Form::DragRotateWidget(const VECTOR2& /*point*/, int /*pickName*/) {
-    DrillSetListSingleton::GetInstance()->SetScaleText(_widgetRotate.GetAngleText());
+    DrillListener::ShowReadout(DrillListener::Readout::Scale, _widgetRotate.GetAngleText());
 }
 
 void Form::Select() {
@@ -268,23 +269,7 @@ int Form::GetDotIndexOfPerformer(std::string name) const {
 }
 
 bool Form::ParseFormName(std::string name, int& set, int& subset, int& formNumber) {
-    if (name.rfind("Form ", 0) != 0 && name.rfind("BullPen", 0) != 0) {
-        return false;
-    }
-    std::istringstream words(name);
-    std::string word;
-    int value = 0;
-    int* targets[3] = {&formNumber, &set, &subset};
-    for (int* target : targets) {
-        if (!(words >> word)) {
-            break;
-        }
-        if (!(words >> value)) {
-            break;
-        }
-        *target = value;
-    }
-    return true;
+    return cdz::misc::ParseFormName(name, set, subset, formNumber);
 }
 
 std::shared_ptr<Form> Form::CreateLine() { return std::make_shared<FormLine>(); }
@@ -665,7 +650,7 @@ void Form::prv_SetLabel(int dotIndex, double angle, float length, bool all) {
         return;
     }
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = DrillSetQueries::Get().GetCurrentSet(&subset);
     VECTOR2 direction = RotateDegrees(VECTOR2(length, 0.0f), angle);
     Normalize(direction);
     performer->SetLabelVector(direction, length, set, subset);

@@ -20,3 +20,7 @@ void DrillListener::Remove(DrillListener* listener) {
 }
 
 void DrillListener::RemoveAll() { prv_Listeners().clear(); }
+
+void DrillListener::ShowReadout(Readout readout, const wxString& text) {
+    Notify([readout, &text](DrillListener& listener) { listener.OnReadoutChanged(readout, text); });
+}

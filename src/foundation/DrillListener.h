@@ -26,6 +26,8 @@ public:
     static void RemoveAll();
     template <class Call>
     static void Notify(Call call);
+    // Tells every listener a read-out's new text.
+    static void ShowReadout(Readout readout, const wxString& text);
 
     // The set list found itself empty: the frame adds a first set.
     virtual void OnSetListEmpty() {}

@@ -1,7 +1,10 @@
 #include "foundation/ModifierKeySettings.h"
 
+#include <memory>
+
 namespace {
-ModifierKeySettings* gModifierKeySettingsInstance = nullptr;
+// Nothing in it needs the windows: it may outlive them.
+std::unique_ptr<ModifierKeySettings> gModifierKeySettingsInstance;
 
 wxString ModifierName(int modifiers) {
     switch (modifiers) {
@@ -31,14 +34,13 @@ wxString ModifierName(int modifiers) {
 
 ModifierKeySettings* ModifierKeySettings::Instance() {
     if (gModifierKeySettingsInstance == nullptr) {
-        gModifierKeySettingsInstance = new ModifierKeySettings;
+        gModifierKeySettingsInstance.reset(new ModifierKeySettings);
     }
-    return gModifierKeySettingsInstance;
+    return gModifierKeySettingsInstance.get();
 }
 
 void ModifierKeySettings::DeleteInstance() {
-    delete gModifierKeySettingsInstance;
-    gModifierKeySettingsInstance = nullptr;
+    gModifierKeySettingsInstance.reset();
 }
 
 ModifierKeySettings::ModifierKeySettings() {

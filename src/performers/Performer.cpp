@@ -2,9 +2,9 @@
 
 #include "foundation/Ids.h"
 
-#include "forms/Form.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/FieldView.h"
+#include "foundation/FormName.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PagePainter.h"
@@ -26,18 +26,17 @@
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 #include "performers/Group.h"
+#include "performers/DrillSetQueries.h"
 #include "performers/Groups.h"
+#include "performers/PerformerFormLinks.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerMetadata.h"
 #include "foundation/PerformerModels.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PerformerSubsetData.h"
-#include "sets/DrillSet.h"
-#include "sets/DrillSetListSingleton.h"
 #include "props/Prop.h"
 #include "props/PropBase.h"
 #include "props/PropMulti.h"
-#include "sets/Subset.h"
 #include "performers/PerformanceEventCount.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -53,7 +52,7 @@
 #include <iterator>
 
 namespace {
-DrillSetListSingleton* PerformerSets() { return DrillSetListSingleton::GetInstance(); }
+DrillSetQueries* PerformerSets() { return &DrillSetQueries::Get(); }
 }  // namespace
 
 Performer::Performer(std::string name)
@@ -222,7 +221,7 @@ bool Performer::IsOnForm(std::string formName) const {
     int set = 1;
     int subset = 0;
     int number = 0;
-    if (!Form::ParseFormName(formName, set, subset, number)) {
+    if (!cdz::misc::ParseFormName(formName, set, subset, number)) {
         return false;
     }
     if (set < 1 || set > static_cast<int>(_setData.size())) {
@@ -535,7 +534,7 @@ void Performer::SetCurrentSetAndCount(int set, int subset, const CountEventTable
 }
 
 void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     if (set > 0) {
         _currentSet = set;
     }
@@ -1034,7 +1033,7 @@ float Performer::GetLargestStepAtCount(int set, int count) const {
 }
 
 float Performer::GetLargestStepSize(int set, int subset) const {
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     float largest = GetStepSizeAtCount(set, sets->GetSubsetStartCount(set, subset, 0));
     if (!GlobalSettings::Instance()->IsMergeSubsetHalts()) {
         return largest;
@@ -1048,8 +1047,7 @@ float Performer::GetLargestStepSize(int set, int subset) const {
         if (nextSet == s && nextSubset == u) {
             break;
         }
-        Subset* reached = sets->GetSubset(nextSet, nextSubset);
-        if (!reached || !reached->IsHalt() || nextSet > static_cast<int>(_setData.size())) {
+        if (!sets->IsHalt(nextSet, nextSubset) || nextSet > static_cast<int>(_setData.size())) {
             break;
         }
         largest = std::max(largest, GetStepSizeAtCount(nextSet, sets->GetSubsetStartCount(nextSet, nextSubset, 0)));
@@ -1071,7 +1069,7 @@ float Performer::GetStepRate(int set, int subset) const {
 }
 
 float Performer::GetBlendRatio(int* animation) const {
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     const int set = sets->GetCurrentSet();
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         wxLogError("Performer::GetBlendRatio PerformerSetData does not exist for set %i", set);
@@ -1319,7 +1317,7 @@ bool Performer::SetFormW(std::string formName) {
     int set = 1;
     int subset = 0;
     int number = 0;
-    if (!Form::ParseFormName(formName, set, subset, number)) {
+    if (!cdz::misc::ParseFormName(formName, set, subset, number)) {
         wxLogError("Performer::SetForm - Form name is not of proper format: '%s'", wxString::FromUTF8(formName));
         return false;
     }
@@ -1350,7 +1348,7 @@ void Performer::RemoveFormWithName(std::string formName) {
     int set = 1;
     int subset = 0;
     int number = 0;
-    Form::ParseFormName(formName, set, subset, number);
+    cdz::misc::ParseFormName(formName, set, subset, number);
     PerformerSubsetData* record = set >= 1 && set <= static_cast<int>(_setData.size())
                                       ? _setData[set - 1]->GetSubsetData(subset, false)
                                       : nullptr;
@@ -1368,14 +1366,11 @@ bool Performer::Revert(int set, int subset, int tSet, int tSubset, bool throughP
         wxLogDebug("Performer::Revert: Start and end are the same.");
         return true;
     }
-    DrillSetListSingleton* sets = PerformerSets();
     const std::string name = GetName();
     if (!throughPath) {
         const std::string form = GetFormName(set, subset);
         if (!form.empty()) {
-            if (DrillSet* drillSet = sets->GetDrillSetAt(set)) {
-                drillSet->RemovePerformerFromFormByName(form, name);
-            }
+            PerformerFormLinks::Get().RemovePerformerFromSetForm(set, form, name);
         }
         CopyPosition(tSet, tSubset, set, subset);
         return true;
@@ -1424,9 +1419,7 @@ bool Performer::Revert(int set, int subset, int tSet, int tSubset, bool throughP
         const std::string form = GetFormName(cSet, cSubset);
         wxLogStatus("Performer::Revert formName='%s' tSet=%i tSubset=%i.", wxString::FromUTF8(form), cSet, cSubset);
         if (!form.empty()) {
-            if (DrillSet* drillSet = sets->GetDrillSetAt(cSet)) {
-                drillSet->RemovePerformerFromFormByName(form, name);
-            }
+            PerformerFormLinks::Get().RemovePerformerFromSetForm(cSet, form, name);
         }
         CopyPosition(bSet, bSubset, cSet, cSubset);
         bSet = cSet;
@@ -1456,6 +1449,8 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
     if (!IsValidSetSubset(set, 0) || !event) {
         return;
     }
+    // Taken over from here on: the control keeps a copy.
+    std::unique_ptr<CountEvent> owned(event);
     PerformerSetData* data = _setData[set - 1];
     CountControl* control = data->GetMotionControl()->GetCountControl();
     const int type = event->GetType();
@@ -1475,16 +1470,16 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
             }
         }
     }
-    delete event;
+    owned.reset();
     SetCurrentSetAndCount(cdz::kCurrentSet, -1, false);
 }
 
 void Performer::AddEquipmentChange(int set, int count, int equipment) {
-    auto* event = new CEEquipmentChange(equipment);
+    auto event = std::make_unique<CEEquipmentChange>(equipment);
     const bool valid = IsValidSetSubset(set, 0);
-    AddCountEvent(set, count, event);
-    if (!valid) {
-        delete event;
+    AddCountEvent(set, count, event.get());
+    if (valid) {
+        static_cast<void>(event.release());  // AddCountEvent took it
     }
 }
 
@@ -1516,11 +1511,11 @@ void Performer::MoveCountEvent(int type, int toSet, int toCount, int fromSet, in
     if (!event || !from->GetMotionControl()->GetCountControl()->HasCountEvent(type, fromCount)) {
         return;
     }
-    CountEvent* copy = event->Clone();
+    std::unique_ptr<CountEvent> copy(event->Clone());
     const bool valid = IsValidSetSubset(toSet, 0);
-    AddCountEvent(toSet, toCount, copy);
-    if (!valid) {
-        delete copy;
+    AddCountEvent(toSet, toCount, copy.get());
+    if (valid) {
+        static_cast<void>(copy.release());  // AddCountEvent took it
     }
     DeleteCountEvent(fromSet, fromCount, type);
 }
@@ -1570,7 +1565,7 @@ void Performer::ReapplyCountEvent(int set, int count, int type) {
 }
 
 void Performer::ReapplyCountEvents(int fromSet, int fromCount, int toSet, int toCount) {
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     for (int s = fromSet; s <= toSet; ++s) {
         const int first = s == fromSet ? fromCount : 0;
         const int last = s == toSet ? toCount : sets->GetCountsForSet(s);
@@ -1717,7 +1712,7 @@ void Performer::Draw(unsigned int mode, int set, int subset) {
     if (subset < 0) {
         subset = _currentSubset;
     }
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     const int count = sets->GetCurrentCount();
     if (!_isProp) {
         PerformerSetData* record = GetSetData(_currentSet);
@@ -1817,7 +1812,7 @@ Performer::BodyPose Performer::ComputeBodyPose(int set, int count, float blend) 
     float lowerNext = _lowerAngleNext;
     pose.upper = _upperAngle;
     float upperNext = _upperAngleNext;
-    DrillSetListSingleton* sets = PerformerSets();
+    DrillSetQueries* sets = PerformerSets();
     const float length = PerformerDrawnLength(GetLengthOfPathForMO(set, 0, count));
     const float lengthNext = PerformerDrawnLength(GetLengthOfPathForMO(sets->GetNextSet(), 0, sets->GetNextCount()));
     pose.moving = length != 0.0f;
@@ -2178,7 +2173,7 @@ void Performer::prv_CleanGroupNames() {
         int number = 0;
         if (name == "SELECTION") {
             _groupNames.erase(_groupNames.begin() + i);
-        } else if (Form::ParseFormName(name, set, subset, number)) {
+        } else if (cdz::misc::ParseFormName(name, set, subset, number)) {
             _groupNames.erase(_groupNames.begin() + i);
             if (name.rfind("BullPen ", 0) == 0) {
                 name += " Set 1 Subset 0";

@@ -7,12 +7,11 @@
 
 #include "foundation/Extents.h"
 #include "foundation/FieldPosition.h"
-#include "forms/Form.h"
-#include "forms/BullPen.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/DrillListener.h"
 #include "foundation/DrillPage.h"
 #include "foundation/FieldView.h"
+#include "foundation/FormName.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
@@ -30,18 +29,18 @@
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 #include "motion/DelayedCountEvents.h"
+#include "performers/DrillSetQueries.h"
 #include "performers/GOFunction.h"
+#include "performers/Groups.h"
 #include "performers/GroupData.h"
 #include "performers/Performer.h"
 #include "foundation/PerformerModels.h"
+#include "performers/PerformerFormLinks.h"
 #include "performers/PerformerSetData.h"
 #include "performers/PlaybackOutput.h"
 #include "foundation/Clock.h"
-#include "sets/DrillSet.h"
-#include "sets/DrillSetListSingleton.h"
 #include "foundation/DrillTimeline.h"
 #include "props/PropBase.h"
-#include "sets/Subset.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -60,6 +59,8 @@
 
 namespace {
 PerformerListSingleton* gPerformerListInstance = nullptr;
+
+DrillSetQueries* PlsSets() { return &DrillSetQueries::Get(); }
 
 // The whole text must be a base-10 number that fits a long.
 bool PerformerListParseNumber(const std::string& text, long& number) {
@@ -239,7 +240,7 @@ void PerformerListSingleton::HeldContents::Release() {
 
 std::shared_ptr<Performer> PerformerListSingleton::AddNewPerformer(float x, float y, const wxString& modelName) {
     auto performer = std::make_shared<Performer>();
-    const float sets = static_cast<float>(DrillSetListSingleton::GetInstance()->GetNumberOfSets());
+    const float sets = static_cast<float>(PlsSets()->GetNumberOfSets());
     for (float k = 1.0f; k <= sets; k += 1.0f) {
         performer->SetPosition(new FieldPosition(x, y), static_cast<int>(k), 0);
     }
@@ -295,11 +296,7 @@ void PerformerListSingleton::DeleteGroupPerformers(PerformerGroup* group) {
             DeletePerformerByName(wxString::FromUTF8(name));
         }
     }
-    if (BullPen* pen = FieldView::Get().GetBullPen()) {
-        pen->RemoveEmptyForms();
-        pen->LayoutForms();
-        pen->RenameForms();
-    }
+    PerformerFormLinks::Get().TidyBullPen();
 }
 
 void PerformerListSingleton::DeleteSelectedPerformers() {
@@ -524,14 +521,14 @@ void PerformerListSingleton::UpdateHiddenFlag() {
 // ---- Edits passed on to every performer ----
 
 void PerformerListSingleton::InsertSetForAll() {
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet();
+    const int set = PlsSets()->GetCurrentSet();
     for (const auto& performer : _performers) {
         performer->InsertSetData(set);
     }
 }
 
 void PerformerListSingleton::DeleteSet(int set) {
-    if (DrillSetListSingleton::GetInstance()->GetNumberOfSets() < 2) {
+    if (PlsSets()->GetNumberOfSets() < 2) {
         return;
     }
     for (const auto& performer : _performers) {
@@ -546,7 +543,7 @@ void PerformerListSingleton::ShiftSubsets(int set, int subset, int delta) {
 }
 
 void PerformerListSingleton::DeleteSubsetForAll(int set, int subset) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int currentSubset = 0;
     const int currentSet = sets->GetCurrentSet(&currentSubset);
     if (set == cdz::kCurrentSet) {
@@ -580,7 +577,7 @@ void PerformerListSingleton::ConvertSubsetToSetForAll(int set, int subset, int s
 }
 
 int PerformerListSingleton::UpdateAllPositions() {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     const int set = sets->GetCurrentSet();
     const int count = sets->GetCurrentCount();
     const VECTOR3* points = GetPositionsAtCount(set, count);
@@ -606,7 +603,7 @@ void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
 }
 
 const VECTOR3* PerformerListSingleton::GetPositionsAtCount(int set, int count) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (set < 1 || set > sets->GetNumberOfSets()) {
         return nullptr;
     }
@@ -618,7 +615,7 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     if (!playing && set > 0 && count >= 0) {
         // Every performer steps to the same set and count, and looks ahead to the set
         // list's next one: both states come from the table when it holds them.
-        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        DrillSetQueries* sets = PlsSets();
         const int nextSet = sets->GetNextSet();
         const CountEventTable::SetStates* states = _eventTable.GetSet(_performers, set);
         const CountEventTable::SetStates* nextStates =
@@ -653,7 +650,7 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
     }
     // Each performer's records lie apart in memory: asking for the next performers' records
     // a few steps ahead lets their loads overlap instead of waiting on one another.
-    const int prefetchSet = set > 0 ? set : DrillSetListSingleton::GetInstance()->GetCurrentSet();
+    const int prefetchSet = set > 0 ? set : PlsSets()->GetCurrentSet();
     const std::size_t size = _performers.size();
     constexpr std::size_t kAhead = 4;
     constexpr std::size_t kStages = 5;
@@ -692,7 +689,7 @@ int PerformerListSingleton::RepairMovesForAll(int set, int counts) {
 // ---- Selection ----
 
 void PerformerListSingleton::prv_ResolveSetSubset(int& set, int& subset) const {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int currentSubset = 0;
     const int currentSet = sets->GetCurrentSet(&currentSubset);
     if (set == cdz::kCurrentSet) {
@@ -755,7 +752,7 @@ void PerformerListSingleton::RemoveGroupFromSubset(PerformerGroup* group, int se
     if (subset <= 0) {
         return;
     }
-    const int start = DrillSetListSingleton::GetInstance()->GetSubsetStartCount(set, subset, 0);
+    const int start = PlsSets()->GetSubsetStartCount(set, subset, 0);
     for (int i = 0; i < group->GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = group->GetPerformerAt(i)) {
             performer->DeleteSubset(set, subset);
@@ -800,11 +797,11 @@ void PerformerListSingleton::CopyPerformerPositions(PerformerGroup* group, int s
 }
 
 void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (set == cdz::kCurrentSet) {
         set = sets->GetCurrentSet(&subset);
     } else if (subset == cdz::kCurrentSubset) {
-        subset = sets->GetDrillSetAt(set)->GetCurrentSubset();
+        subset = sets->GetCurrentSubsetOf(set);
     }
     sets->SetCurrentSetAndSubset(set, subset, 0);
     DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
@@ -817,7 +814,7 @@ void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
         }
         const std::string formName = performer->GetFormName(set, subset);
         if (!formName.empty()) {
-            sets->RemovePerformerFromFormByName(formName, name);
+            PerformerFormLinks::Get().RemovePerformerFromFormByName(formName, name);
         }
         performer->SetFieldPosition(copy.position, set, subset);
         performer->SetLabelVector(copy.labelDirection, copy.labelLength, set, subset);
@@ -834,7 +831,7 @@ void PerformerListSingleton::SelectAllPerformers() {
         }
     }
     UpdateSelectionBounds(true, true);
-    DrillSetListSingleton::GetInstance()->SetSelectedCountText(
+    PlsSets()->SetSelectedCountText(
         "# Selected: " + wxString::Format("%i", _selection.GetCount()));
     RefreshLargestStep();
 }
@@ -862,7 +859,7 @@ void PerformerListSingleton::ShowAllPerformers() {
 }
 
 bool PerformerListSingleton::SwitchPerformers(PerformerGroup* group, int k, int set, int subset) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     const int n = group != nullptr ? group->GetCount() : 0;
     if (n == 0) {
         wxLogError("PLS::SwitchPerformers: no performers to switch");
@@ -974,13 +971,13 @@ void PerformerListSingleton::prv_SwitchPerformers(PerformerGroup* group, int k, 
                                                   bool copyPath) {
     wxLogStatus("PerformerListSingleton::prv_SwitchPerformers: set=%d, subset=%d,finalSubset=%d, copyPath=%d", set,
                 subset, finalSubset, copyPath);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     const int n = group->GetCount();
     const int startCount = sets->GetSubsetStartCount(set, subset, 0);
     int lastCount = 0;
     if (finalSubset == -1) {
         lastCount = sets->GetCountsForSet(set) - 1;
-        finalSubset = sets->GetDrillSetAt(set)->GetSubsetCount() - 1;
+        finalSubset = sets->GetSubsetCount(set) - 1;
     } else if (finalSubset > 0) {
         lastCount = sets->GetSubsetStartCount(set, finalSubset, 0) - 1;
     }
@@ -1050,19 +1047,7 @@ void PerformerListSingleton::prv_RotateDots(PerformerGroup* group, int k, int se
 
 void PerformerListSingleton::SwitchPerformersForms(std::shared_ptr<Performer> a, std::shared_ptr<Performer> b, int set,
                                                    int subset) {
-    const std::string formA = a->GetFormName(set, subset);
-    const std::string formB = b->GetFormName(set, subset);
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set);
-    drillSet->SetCurrentSubsetSaving(subset);
-    std::shared_ptr<Form> form = formA.empty() ? nullptr : drillSet->GetFormByName(formA);
-    if (!form || !form->SwapPerformerOnDot(a, b)) {
-        std::shared_ptr<Form> other = formB.empty() ? nullptr : drillSet->GetFormByName(formB);
-        if (other && other->SwapPerformerOnDot(b, a)) {
-            wxLogError("PerformerListSingleton::SwitchPerformersForms: Performers on the same form and they shouldn't be: %s",
-                       wxString::FromUTF8(formB));
-        }
-    }
-    drillSet->RestorePreviousSubset();
+    PerformerFormLinks::Get().SwapPerformersOnForms(a, b, set, subset);
 }
 
 void PerformerListSingleton::ValidatePerformerSetData() {
@@ -1103,7 +1088,7 @@ void PerformerListSingleton::RecordSelectionMove() {
 }
 
 std::unique_ptr<EditRecorder::OpenMove> PerformerListSingleton::BeginSelectionMove() {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
     const int count = sets->GetCurrentCount();
@@ -1134,7 +1119,7 @@ void PerformerListSingleton::FlipSelection(int axis) {
         return;
     }
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     EditRecorder::Get().RecordPerformerMove(set, subset, &_selection);
     ReleaseFromBullPen(&_selection, set, subset);
     const VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
@@ -1144,11 +1129,7 @@ void PerformerListSingleton::FlipSelection(int axis) {
         }
     }
     UpdateSelectionBounds(true, true);
-    if (BullPen* pen = FieldView::Get().GetBullPen()) {
-        pen->RemoveEmptyForms();
-        pen->LayoutForms();
-        pen->RenameForms();
-    }
+    PerformerFormLinks::Get().TidyBullPen();
 }
 
 void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, int subset) {
@@ -1156,7 +1137,6 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         return;
     }
     prv_ResolveSetSubset(set, subset);
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     for (int i = 0; i < group->GetCount(); ++i) {
         std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
         if (!performer) {
@@ -1164,9 +1144,7 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         }
         std::string penForm;
         if (performer->IsInBullPen(penForm)) {
-            if (BullPen* pen = FieldView::Get().GetBullPen()) {
-                pen->RemovePerformerFromForm(wxString::FromUTF8(penForm), wxString::FromUTF8(performer->GetName()));
-            }
+            PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
             continue;
         }
         const std::string form = performer->GetFormName(set, subset);
@@ -1176,17 +1154,15 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         int formSet = 1;
         int formSubset = 0;
         int number = 0;
-        if (Form::ParseFormName(form, formSet, formSubset, number) && formSet == set && formSubset == subset) {
-            if (DrillSet* drillSet = sets->GetDrillSetAt(set)) {
-                drillSet->RemovePerformerFromFormByName(form, performer->GetName());
-            }
+        if (cdz::misc::ParseFormName(form, formSet, formSubset, number) && formSet == set && formSubset == subset) {
+            PerformerFormLinks::Get().RemovePerformerFromSetForm(set, form, performer->GetName());
         }
         performer->RemoveForm(set, subset);
     }
 }
 
 void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThrough) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int currentSubset = 0;
     const int currentSet = sets->GetCurrentSet(&currentSubset);
     if (_selection.IsEmpty()) {
@@ -1214,9 +1190,7 @@ void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThr
             }
         }
     }
-    if (DrillSet* drillSet = sets->GetDrillSetAt(cdz::kCurrentSet)) {
-        drillSet->RenameAllForms(currentSet);
-    }
+    PerformerFormLinks::Get().RenameFormsOfCurrentSet(currentSet);
     UpdateSelectionBounds(true, true);
 }
 
@@ -1291,12 +1265,11 @@ Groups* PerformerListSingleton::CreateInstrumentGroups() {
 }
 
 void PerformerListSingleton::LoadSetGroups() {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
-    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
-    if (!subset) {
+    Groups* subsetGroups = PlsSets()->GetSubsetGroups(cdz::kCurrentSet, cdz::kCurrentSubset);
+    if (!subsetGroups) {
         return;
     }
-    for (Group* group : subset->GetGroups().GetGroupList()) {
+    for (Group* group : subsetGroups->GetGroupList()) {
         // Copying over a user's group of the same name would delete it for good
         // when the set groups are removed again: the user's group stands instead.
         if (const Group* existing = _groups.FindGroup(group->GetName()); existing && !existing->IsFromSet()) {
@@ -1342,7 +1315,7 @@ void PerformerListSingleton::StartPlayback() {
         StopPlayback();
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (sets->GetNumberOfSets() < 2) {
         GetDebugTextStream() << "NOTHING TO PLAY\n";
         return;
@@ -1352,7 +1325,7 @@ void PerformerListSingleton::StartPlayback() {
         wxBell();
         return;
     }
-    sets->DeselectAllFormsExcept("");
+    PerformerFormLinks::Get().DeselectAllFormsExcept("");
     SetCountPosition start;
     if (_timeline != nullptr) {
         start = _timeline->GetPlaybackStart();
@@ -1394,7 +1367,7 @@ void PerformerListSingleton::StopPlayback() {
     if (_playbackOutput != nullptr) {
         _playbackOutput->StopMusic();
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
     const int count = sets->GetCurrentCount();
@@ -1436,7 +1409,7 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
     if (!_isPlaying) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int subset = 0;
     int set = sets->GetCurrentSet(&subset);
     const int count = sets->GetCurrentCount();
@@ -1548,7 +1521,7 @@ void PerformerListSingleton::RefreshDisplayedPerformers(int arg) {
     if (arg != -1) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     const int counts = sets->GetCountsForSet(sets->GetCurrentSet());
     const float fraction =
         static_cast<float>(counts) * static_cast<float>(_setPercent) - static_cast<float>(sets->GetCurrentCount());
@@ -1596,7 +1569,7 @@ DisplaySettings& PlsDisplay() { return GlobalSettings::Instance()->GetCurrentDis
 
 void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
     unsigned int mode = Painter::kRender;
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (set == cdz::kSelectPass) {
         mode = Painter::kSelect;
         set = sets->GetCurrentSet(&subset);
@@ -1645,9 +1618,7 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
 
 void PerformerListSingleton::DrawGroups(unsigned int) {
     Painter& painter = Painter::Get();
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
-    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
-    Groups* registries[2] = {&_groups, subset ? &subset->GetGroups() : nullptr};
+    Groups* registries[2] = {&_groups, PlsSets()->GetSubsetGroups(cdz::kCurrentSet, cdz::kCurrentSubset)};
     float height = 0.7f;
     painter.PushName(0);
     for (int r = 0; r < 2; ++r) {
@@ -1696,7 +1667,7 @@ void PerformerListSingleton::DrawGroups(unsigned int) {
 }
 
 std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset, float* largestStep) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     int ps = set;
     int pu = subset;
     sets->GetPreviousSubset(set, subset, &ps, &pu);
@@ -1728,10 +1699,10 @@ std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int 
 }
 
 void PerformerListSingleton::RefreshLargestStep() {
-    if (IsPlaying() || !DrillSetListSingleton::HasInstance()) {
+    if (IsPlaying() || !PlsSets()->HasSetList()) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (sets->GetNumberOfSets() < 1) {
         return;
     }
@@ -1757,7 +1728,7 @@ VECTOR4 PerformerListSingleton::GetStepColour(float step) {
 
 void PerformerListSingleton::DrawPaths(unsigned int mode, int set, int subset, bool drawPathsTo) {
     const bool pathMode = _drawOptions.toolMode == cdz::kToolModePaths;
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     std::shared_ptr<Performer> longest;
     // The longest step into the subset drawn in red; its read-out is shown where the position changes.
     if ((set > 1 || subset > 0) && mode != Painter::kSelect) {
@@ -1868,7 +1839,7 @@ void PerformerListSingleton::DrawSelectionGroup(int) {
 }
 
 void PerformerListSingleton::DrawAllPaths(unsigned int mode) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (sets->GetNumberOfSets() < 2 || _performers.empty() || !PlsDisplay().IsShowAllPaths() ||
         mode != Painter::kRender) {
         return;
@@ -1905,7 +1876,7 @@ void PerformerListSingleton::DrawLabels(int) {
         return;
     }
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     const VECTOR4 text = GlobalSettings::Instance()->GetLabelColour();
     Painter& painter = Painter::Get();
     painter.DepthTest(false);
@@ -1955,7 +1926,7 @@ void PerformerListSingleton::DrawSelectionSquare(int) {
 }
 
 void PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (subset == cdz::kCurrentSubset) {
         subset = 0;
     }
@@ -1995,7 +1966,7 @@ bool PlsCtrlOnly() { return FieldView::Get().GetModifiers() == wxMOD_CONTROL; }
 }  // namespace
 
 bool PerformerListSingleton::prv_IsAtSubsetStart(int* set, int* subset) const {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     *set = sets->GetCurrentSet(subset);
     return sets->GetCurrentCount() == sets->GetSubsetStartCount(*set, *subset, 0);
 }
@@ -2008,7 +1979,7 @@ std::shared_ptr<Performer> PerformerListSingleton::prv_PathPerformerAt(int index
 void PerformerListSingleton::prv_ClickPath(int set, const std::shared_ptr<Performer>& performer, int toolSet,
                                            int toolSubset, const char* failure) {
     int subset = 0;
-    const int currentSet = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int currentSet = PlsSets()->GetCurrentSet(&subset);
     PerformerSetData* record = performer->GetSetData(set);
     if (!record) {
         return;
@@ -2058,7 +2029,7 @@ bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
             break;
         }
         case cdz::kPickRotateWidget:
-            DrillSetListSingleton::GetInstance()->SetScaleText(_rotateWidget.GetAngleText());
+            DrillListener::ShowReadout(DrillListener::Readout::Scale, _rotateWidget.GetAngleText());
             break;
         case cdz::kPickExpandWidget:
             BeginScale();
@@ -2089,9 +2060,8 @@ bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
             return false;
         }
         case cdz::kPickPerformerGroup: {
-            DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
-            Subset* current = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
-            Groups* registry = second == 0 ? &_groups : (second == 1 && current ? &current->GetGroups() : nullptr);
+            Groups* current = PlsSets()->GetSubsetGroups(cdz::kCurrentSet, cdz::kCurrentSubset);
+            Groups* registry = second == 0 ? &_groups : (second == 1 ? current : nullptr);
             const std::vector<Group*> groups = registry ? registry->GetGroupList() : std::vector<Group*>();
             const int index = count > 2 ? names[2] : -1;
             if (index < 0 || index >= static_cast<int>(groups.size())) {
@@ -2120,7 +2090,7 @@ void PerformerListSingleton::MouseInput(double x, double y) {
     if (!prv_IsAtSubsetStart(&set, &subset) || _mouseHits[0] == cdz::kPickPerformerGroup) {
         return;
     }
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     if (_selection.IsEmpty()) {
         if (ToolHandOver::Get().GetCurrentToolId() != cdz::kToolPaths) {
             return;
@@ -2134,13 +2104,13 @@ void PerformerListSingleton::MouseInput(double x, double y) {
         case cdz::kPickRotateWidget:
             RotateWidget(point, h);
             UpdateSelectionBounds(false, h != WidgetRotate::PICK_CENTRE);
-            sets->SetScaleText(_rotateWidget.GetAngleText());
+            DrillListener::ShowReadout(DrillListener::Readout::Scale, _rotateWidget.GetAngleText());
             break;
         case cdz::kPickExpandWidget:
             ScaleSelection(FieldView::Get().SnapToGrid(point), h);
             MoveSelectionBy(VECTOR3());
             UpdateSelectionBounds(false, true);
-            sets->SetScaleText(_expandWidget.GetPercentText());
+            DrillListener::ShowReadout(DrillListener::Readout::Scale, _expandWidget.GetPercentText());
             break;
         case cdz::kPickPerformer: {
             std::shared_ptr<Performer> performer = h >= 0 && h < GetPerformerCount() ? _performers[h] : nullptr;
@@ -2182,33 +2152,12 @@ void PerformerListSingleton::EndMouseInput() {
 }
 
 void PerformerListSingleton::HighlightFormsNear(const VECTOR3& point) {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
-    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
-    if (!subset) {
-        return;
-    }
-    const int n = _selection.GetCount();
-    for (const std::shared_ptr<Form>& form : subset->GetForms()) {
-        if (!form) {
-            continue;
-        }
-        const VECTOR3 dot = form->SnapToDots(point, n);
-        const float dx = dot[0] - point[0];
-        const float dy = dot[1] - point[1];
-        if (dx * dx + dy * dy < 0.03515625f) {
-            if (!form->IsSelected()) {
-                form->Select();
-                return;
-            }
-        } else if (form->IsSelected()) {
-            form->Deselect();
-        }
-    }
+    PerformerFormLinks::Get().HighlightFormsNear(point, _selection.GetCount());
 }
 
 void PerformerListSingleton::RotateWidget(const VECTOR3& point, int handle) {
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     if (handle == WidgetRotate::PICK_CENTRE) {
         const VECTOR3 snapped = FieldView::Get().SnapToGrid(point);
         HighlightFormsNear(snapped);
@@ -2244,19 +2193,19 @@ void PerformerListSingleton::RotateWidget(const VECTOR3& point, int handle) {
 
 void PerformerListSingleton::BeginScale() {
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     _expandWidget.SaveStart();
     _expandTargets.clear();
     for (int i = 0; i < _selection.GetCount(); ++i) {
         std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
         _expandTargets.push_back(performer ? performer->GetPositionAt(set, subset) : VECTOR3());
     }
-    DrillSetListSingleton::GetInstance()->SetScaleText("x: 100%  y: 100%");
+    DrillListener::ShowReadout(DrillListener::Readout::Scale, "x: 100%  y: 100%");
 }
 
 void PerformerListSingleton::ScaleSelection(const VECTOR3& point, int handle) {
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     // Every step scales the positions of the drag's start, never the previous step's.
     std::vector<VECTOR3> scaled = _expandTargets;
     std::vector<VECTOR3*> targets;
@@ -2279,7 +2228,7 @@ void PerformerListSingleton::MoveSelectionBy(const VECTOR3& offset) {
         return;
     }
     int subset = 0;
-    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const int set = PlsSets()->GetCurrentSet(&subset);
     ReleaseFromBullPen(&_selection, set, subset);
     for (int i = 0; i < _selection.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
@@ -2289,11 +2238,7 @@ void PerformerListSingleton::MoveSelectionBy(const VECTOR3& offset) {
     _rotateWidget.MoveBy(offset);
     _expandWidget.MoveBy(offset);
     _slantWidget.MoveBy(offset);
-    if (BullPen* pen = FieldView::Get().GetBullPen()) {
-        pen->RemoveEmptyForms();
-        pen->LayoutForms();
-        pen->RenameForms();
-    }
+    PerformerFormLinks::Get().TidyBullPen();
 }
 
 void PerformerListSingleton::MouseOver(int count, const int* names) {
@@ -2343,7 +2288,7 @@ bool ModelThenFolder(const std::pair<std::string, std::string>& a, const std::pa
 std::shared_ptr<PerformerListSingleton::UsedUniforms> PerformerListSingleton::FindAllUsedUniforms() const {
     auto used = std::make_shared<UsedUniforms>(&ModelThenFolder);
     PerformerModels& models = PerformerModels::Get();
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     for (int k = 0; k < static_cast<int>(_performers.size()); ++k) {
         const Performer& performer = *_performers[k];
         const wxString model = performer.GetModelName();
@@ -2385,7 +2330,7 @@ namespace {
 std::set<wxString> UsedEquipmentTextures(const std::vector<std::shared_ptr<Performer>>& performers, const wxString& model,
                                          int kind) {
     std::set<wxString> names;
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = PlsSets();
     for (const auto& performer : performers) {
         if (performer->GetModelName() != model) {
             continue;

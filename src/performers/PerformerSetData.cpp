@@ -13,7 +13,7 @@
 #include "motion/LegacyLabelSink.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
-#include "sets/DrillSetListSingleton.h"
+#include "performers/DrillSetQueries.h"
 
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
@@ -171,7 +171,7 @@ void PerformerSetData::AppendFrom(PerformerSetData& other, int offset) {
 }
 
 void PerformerSetData::DeleteOrphanedSubsets(int set) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSetQueries* sets = &DrillSetQueries::Get();
     const int n = static_cast<int>(_subsetList.size());
     for (int loc = n - 1; loc >= 0; --loc) {
         int s = _subsetList[loc].GetSubset();
@@ -366,7 +366,7 @@ void PerformerSetData::ConvertJson(const JsonValue& set) {
     };
     _eventState.ConvertJson(member("eventState"));
     CountEventChanges::Note();
-    _motion.ConvertJson(set, [](int s) { return DrillSetListSingleton::GetInstance()->GetCountsForSet(s); });
+    _motion.ConvertJson(set, [](int s) { return DrillSetQueries::Get().GetCountsForSet(s); });
     // The set's start is where its first move begins; without it every
     // performer would start the set at the field's origin.
     if (!_motion.GetMoveList().empty()) {

@@ -27,32 +27,32 @@ void PropMulti::FromJson(const JsonValue& value) {
         return;
     }
     for (const JsonValue& element : value) {
-        auto* part = new Prop;
+        auto part = std::make_unique<Prop>();
         part->FromJson(element);
-        _parts.push_back(part);
+        _parts.push_back(std::move(part));
     }
 }
 
 void PropMulti::Draw2D(wxDC& dc, bool printing, bool selected, float angle, const VECTOR2& point) {
-    for (Prop* part : _parts) part->Draw2D(dc, printing, selected, angle, point);
+    for (const auto& part : _parts) part->Draw2D(dc, printing, selected, angle, point);
 }
 
 void PropMulti::Draw3D(unsigned int renderMode, bool highlight, const VECTOR4& colour, float lineWidth) {
-    for (Prop* part : _parts) part->Draw3D(renderMode, highlight, colour, lineWidth);
+    for (const auto& part : _parts) part->Draw3D(renderMode, highlight, colour, lineWidth);
 }
 
 void PropMulti::ToJson(JsonValue& parent) const {
-    for (const Prop* part : _parts) part->ToJson(parent);
+    for (const auto& part : _parts) part->ToJson(parent);
 }
 
 float PropMulti::GetStandingHeight(const VECTOR3& point, const VECTOR3& origin, float angle) const {
     float height = 0.0f;
-    for (const Prop* part : _parts) height = std::max(height, part->GetStandingHeight(point, origin, angle));
+    for (const auto& part : _parts) height = std::max(height, part->GetStandingHeight(point, origin, angle));
     return height;
 }
 
 void PropMulti::SetStandable(bool standable) {
-    for (Prop* part : _parts) part->SetStandable(standable);
+    for (const auto& part : _parts) part->SetStandable(standable);
 }
 
 void PropMulti::AddProp(Prop* prop, float angle, const VECTOR3& position) {
@@ -61,35 +61,36 @@ void PropMulti::AddProp(Prop* prop, float angle, const VECTOR3& position) {
     }
     prop->SetAngle(angle);
     prop->SetPosition(position);
-    _parts.push_back(prop);
+    _parts.emplace_back(prop);
 }
 
 void PropMulti::RemovePropAt(int index) {
     if (index >= 0 && index < GetPropCount()) {
-        delete _parts[index];
         _parts.erase(_parts.begin() + index);
     }
 }
 
-Prop* PropMulti::GetProp(int index) const { return index >= 0 && index < GetPropCount() ? _parts[index] : nullptr; }
+Prop* PropMulti::GetProp(int index) const { return index >= 0 && index < GetPropCount() ? _parts[index].get() : nullptr; }
 
 void PropMulti::CopyParts(const PropMulti& other) {
     if (this == &other) {
         return;
     }
     ClearParts();
-    for (const Prop* part : other._parts) _parts.push_back(new Prop(*part));
+    for (const auto& part : other._parts) _parts.push_back(std::make_unique<Prop>(*part));
 }
 
 void PropMulti::ClearParts() {
-    for (Prop* part : _parts) delete part;
     _parts.clear();
 }
 
 template <class Archive>
 void PropMulti::save(Archive& ar, const unsigned int /*version*/) const {
-    const std::vector<PropBase*> parts(_parts.begin(), _parts.end());
-    ar << parts;
+    std::vector<PropBase*> parts;
+    parts.reserve(_parts.size());
+    for (const auto& part : _parts) parts.push_back(part.get());
+    const std::vector<PropBase*>& written = parts;
+    ar << written;
     ar << boost::serialization::base_object<PropBase>(*this);
 }
 
@@ -100,10 +101,10 @@ void PropMulti::load(Archive& ar, const unsigned int /*version*/) {
     ar >> parts;
     // Parts are single props: anything else in a damaged file is dropped.
     for (PropBase* part : parts) {
-        if (auto* prop = dynamic_cast<Prop*>(part)) {
-            _parts.push_back(prop);
-        } else {
-            delete part;
+        std::unique_ptr<PropBase> owned(part);
+        if (auto* prop = dynamic_cast<Prop*>(owned.get())) {
+            static_cast<void>(owned.release());
+            _parts.emplace_back(prop);
         }
     }
     ar >> boost::serialization::base_object<PropBase>(*this);

@@ -5,6 +5,7 @@
 
 #include <boost/serialization/split_member.hpp>
 
+#include <memory>
 #include <vector>
 
 // A group of props handled as one: each part keeps its own place on the carrier.
@@ -42,7 +43,7 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    std::vector<Prop*> _parts;
+    std::vector<std::unique_ptr<Prop>> _parts;
 };
 
 BOOST_CLASS_VERSION(PropMulti, 0)

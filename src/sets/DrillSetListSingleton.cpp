@@ -1365,7 +1365,7 @@ void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCo
 }
 
 void DrillSetListSingleton::prv_ShowReadout(DrillListener::Readout readout, const wxString& text) {
-    DrillListener::Notify([readout, &text](DrillListener& listener) { listener.OnReadoutChanged(readout, text); });
+    DrillListener::ShowReadout(readout, text);
 }
 
 void DrillSetListSingleton::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
