@@ -4,15 +4,10 @@
 # above. The model stands alone below the window side: no model file includes
 # a window folder, OpenGL or the window-only parts of wx.
 #
-# Upward includes still waiting for their fix are listed, one "file header"
-# pair a line, in scripts/layer-exceptions.txt. A listed line that no longer
-# occurs fails too, so that list only shrinks.
-#
 # Prints each offending line; fails on one.
 set -euo pipefail
 export LC_ALL=C
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-exceptions="$repo/scripts/layer-exceptions.txt"
 cd "$repo/src"
 
 # Bottom to top. Nested folders (tools/forms) take their top folder's rank.
@@ -62,33 +57,14 @@ upward=$(grep -rnE '^\s*#\s*include\s*"[A-Za-z_]+/' --include='*.h' --include='*
       if (rank[to] > rank[from]) print file ":" line ":" header
     }')
 
-# Pairs "file header" of the exceptions list, comments and blank lines dropped.
-listed=""
-if [[ -f $exceptions ]]; then
-  listed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$exceptions" | awk '{ print $1 " " $2 }' | sort -u)
-fi
-found_pairs=$(printf '%s\n' "$upward" | awk -F: 'NF >= 3 { print $1 " " $3 }' | sort -u)
-
-# An upward include not listed fails; so does a listed one that no longer occurs.
-unlisted=$(awk 'NR == FNR { listed[$0] = 1; next }
-  NF { split($0, parts, ":"); if (!((parts[1] " " parts[3]) in listed)) print }' \
-  <(printf '%s\n' "$listed") <(printf '%s\n' "$upward"))
-if [[ -n $unlisted ]]; then
+if [[ -n $upward ]]; then
   while IFS= read -r hit; do
     echo "check-layers: $hit: ${hit%%/*} may not include $(cut -d: -f3 <<<"$hit" | cut -d/ -f1)" >&2
-  done <<<"$unlisted"
-  failed=1
-fi
-stale=$(comm -23 <(printf '%s\n' "$listed" | sed '/^$/d') <(printf '%s\n' "$found_pairs" | sed '/^$/d'))
-if [[ -n $stale ]]; then
-  while IFS= read -r pair; do
-    echo "check-layers: scripts/layer-exceptions.txt lists '$pair', which no longer occurs: delete the line" >&2
-  done <<<"$stale"
+  done <<<"$upward"
   failed=1
 fi
 
 if ((failed)); then
   exit 1
 fi
-count=$(grep -c . <<<"$listed" || true)
-echo "check-layers: no folder includes one above it ($count listed exceptions); the model includes nothing of the window side"
+echo "check-layers: no folder includes one above it; the model includes nothing of the window side"

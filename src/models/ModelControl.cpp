@@ -234,6 +234,10 @@ void ModelControl::RenderCurrentModelTop(bool lit) {
     }
 }
 
+void ModelControl::BeginFarBatch() { CallyModel::BeginFarBatch(); }
+
+void ModelControl::EndFarBatch() { CallyModel::EndFarBatch(); }
+
 void ModelControl::RenderMarker() {
     if (_marker) {
         _marker->render(true);

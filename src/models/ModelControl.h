@@ -55,6 +55,8 @@ public:
     void RenderCurrentModelBottom(bool lit) override;
     void RenderCurrentModelTop(bool lit) override;
     void RenderMarker() override;
+    void BeginFarBatch() override;
+    void EndFarBatch() override;
     // Whether the current instance can be drawn as a body.
     bool CanRenderCurrentModel() const override;
 

@@ -604,7 +604,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && IsHit(list[i]->GetPosition(), p)) {
             // One hit of two names: the performers pass and the performer's index.
-            const int names[2] = {200, int(i)};
+            const int names[2] = {cdz::kPickPerformer, int(i)};
             // The page has no drag to complete: the move is recorded at once.
             if (performers->ProcessMouseHits(2, names)) {
                 performers->RecordSelectionMove();

@@ -19,6 +19,9 @@ public:
     // The halves of the current instance (the caller sets the matrices).
     virtual void RenderCurrentModelTop(bool lit) = 0;
     virtual void RenderCurrentModelBottom(bool lit) = 0;
+    // The bodies seen small between these two go out together, in one draw at the end.
+    virtual void BeginFarBatch() = 0;
+    virtual void EndFarBatch() = 0;
 
     // How the models folder makes its one renderer and ends it.
     struct Maker {

@@ -9,7 +9,6 @@
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "forms/Form.h"
-#include "models/CallyModel.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
@@ -257,9 +256,9 @@ void GL_Window::display() {
         // Runs of performers with one marker picture go out in one draw each, in their order.
         _gui->GetSpriteBatch().Open(SpriteBatch::Order::Kept);
         // The bodies seen small go out together, in one draw at the end.
-        CallyModel::BeginFarBatch();
+        _gui->BeginFarBodies();
         prv_RunDrawingCallbacks();
-        CallyModel::EndFarBatch();
+        _gui->EndFarBodies();
         _gui->GetSpriteBatch().Close();
         _gui->DrawScenery(GL_RENDER);
     }
@@ -408,7 +407,11 @@ void GL_Window::resize(wxSizeEvent&) {
 void GL_Window::keyPressed(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key == WXK_DELETE || key == WXK_BACK) {
-        _tools->SetTool(cdz::kToolWelcome);
+        // An editor that keeps its unsaved work open (Cancel) keeps what is selected as well.
+        if (!_tools->SetTool(cdz::kToolWelcome)) {
+            Refresh(false);
+            return;
+        }
         const int toolMode = _tools->GetToolMode();
         if (toolMode == cdz::kToolModeForms) {
             ResetPickNames();

@@ -2446,14 +2446,18 @@ void Gui::DrawCircleHighlightBitmap(wxDC* dc, const wxPoint& point) {
 
 void Gui::DrawEquipment(int equipmentId) {
     EquipmentTexture* entry = GetEquipmentTexture(equipmentId);
-    if (entry == nullptr || entry->GetList() == 0) {
+    if (entry == nullptr) {
         return;
     }
     // Drawn at once, over the markers gathered before it.
     if (_spriteBatch.IsOpen()) {
         _spriteBatch.Flush();
     }
+    // The picture is read, and its list made, when the entry is first drawn.
     entry->EnsurePicture();
+    if (entry->GetList() == 0) {
+        return;
+    }
     glAlphaFunc(GL_GEQUAL, 0.1f);
     glEnable(GL_ALPHA_TEST);
     glPushMatrix();

@@ -180,6 +180,9 @@ public:
     // body cannot be loaded is drawn as the low-poly marker, or as a post.
     void RenderModel(int part);
     void RenderLowPolyMarker() { _bodies->RenderMarker(); }
+    // The bodies drawn between these two that are seen small go out in one draw at the end.
+    void BeginFarBodies() { _bodies->BeginFarBatch(); }
+    void EndFarBodies() { _bodies->EndFarBatch(); }
     // Whether a body standing at the origin of the current matrices can be seen.
     static bool IsBodyInView();
     // Following a performer raises the camera's focus and stops its panning.

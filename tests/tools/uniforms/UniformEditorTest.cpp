@@ -488,6 +488,25 @@ TEST_F(UniformEditor, DrillCommandsStopWhileTheEditorKeepsItsChanges) {
         EXPECT_TRUE(_frame->HasUnsavedChanges()) << c.name;
     }
 
+    // Backspace on the field asks the editor first: Cancel stops there, with no
+    // question of the deletion's own, in the performers' mode and in the forms'.
+    GL_Window* canvas = _frame->GetPanelMain()->GetGLWindow();
+    for (int mode : {cdz::kToolModePerformers, cdz::kToolModeForms}) {
+        ToolSingleton::Instance()->SetToolMode(mode);
+        const size_t before = _prompts->Asked().size();
+        _prompts->AnswerMessage(wxCANCEL);
+        wxKeyEvent backspace(wxEVT_CHAR_HOOK);
+        backspace.m_keyCode = WXK_BACK;
+        backspace.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(backspace);
+        ASSERT_EQ(_prompts->Asked().size() - before, 1u) << mode;
+        EXPECT_TRUE(_prompts->Asked().back().message.Contains(saveUniform)) << mode;
+        EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), kUniformEditorTool) << mode;
+        EXPECT_EQ(List()->GetPerformerCount(), 3) << mode;
+        EXPECT_TRUE(Bytes() == bytes) << mode << ": " << FirstDifference(Bytes(), bytes);
+    }
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+
     _prompts->AnswerMessage(wxYES);
     _prompts->AnswerMessage(wxNO);
     wxCommandEvent remove(wxEVT_MENU, cdz::kCmdDeleteSelectedPerformers);
