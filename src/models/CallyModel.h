@@ -123,7 +123,7 @@ protected:
     CalMesh* prv_FarMesh(CalMesh* mesh);
     struct FarMesh {
         std::shared_ptr<CalCoreMesh> core;
-        std::unique_ptr<CalMesh> mesh;
+        std::shared_ptr<CalMesh> mesh;
     };
     std::map<const CalCoreMesh*, FarMesh> _farMeshes;  // by the core mesh they stand in for
 };
