@@ -83,6 +83,8 @@ struct CallyFarVertex {
 
 struct CallyDrawData {
     std::map<const CalCoreSubmesh*, CallySubmeshData> submeshes;
+    // Meshes bodies took off, by their core mesh, for the next body that puts one on.
+    std::map<const CalCoreMesh*, std::vector<std::unique_ptr<CalMesh>>> spareMeshes;
     // The skinned vertices and normals of one model, interleaved, all submeshes one after another.
     std::vector<float> vertices;
     GLuint vertexBuffer = 0;
@@ -782,6 +784,46 @@ bool CallyModel::HasFarBody() const {
     return _coreModel->getCoreMeshCount() > 0 && _farMeshes.count(_coreModel->getCoreMesh(0)) > 0;
 }
 
+bool CallyModel::AttachMesh(int coreMeshId) {
+    CalCoreMesh* core = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    auto spare = core != nullptr ? CallyDraw().spareMeshes.find(core) : CallyDraw().spareMeshes.end();
+    if (spare == CallyDraw().spareMeshes.end() || spare->second.empty()) {
+        return _calModel->attachMesh(coreMeshId);
+    }
+    std::vector<CalMesh*>& meshes = _calModel->getVectorMesh();
+    for (CalMesh* mesh : meshes) {
+        if (mesh->getCoreMesh() == core) {
+            return true;
+        }
+    }
+    // A new mesh would be the same: its faces, no morph weights; the materials are set anew.
+    std::unique_ptr<CalMesh> mesh = std::move(spare->second.back());
+    spare->second.pop_back();
+    mesh->setModel(_calModel);
+    meshes.push_back(mesh.release());
+    return true;
+}
+
+bool CallyModel::DetachMeshKept(int coreMeshId) {
+    CalCoreMesh* core = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    std::vector<CalMesh*>& meshes = _calModel->getVectorMesh();
+    auto found = std::find_if(meshes.begin(), meshes.end(), [core](CalMesh* mesh) { return mesh->getCoreMesh() == core; });
+    if (core == nullptr || found == meshes.end()) {
+        return _calModel->detachMesh(coreMeshId);
+    }
+    // Springs move a submesh's own vertices: such a mesh is not the same as a new one.
+    for (int s = 0; s < (*found)->getSubmeshCount(); ++s) {
+        if ((*found)->getSubmesh(s)->hasInternalData()) {
+            return _calModel->detachMesh(coreMeshId);
+        }
+    }
+    CallyDraw().spareMeshes[core].emplace_back(*found);
+    meshes.erase(found);
+    return true;
+}
+
 CalMesh* CallyModel::prv_FarMesh(CalMesh* mesh) {
     auto found = _farMeshes.find(mesh->getCoreMesh());
     if (found == _farMeshes.end()) {
@@ -995,6 +1037,7 @@ void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far)
 
 void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     CallyDrawData& draw = CallyDraw();
+    draw.spareMeshes.erase(mesh);
     auto& submeshes = draw.submeshes;
     for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
         const CalCoreSubmesh* core = mesh->getCoreSubmesh(s);
