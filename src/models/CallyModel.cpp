@@ -83,6 +83,8 @@ struct CallyFarVertex {
 
 struct CallyDrawData {
     std::map<const CalCoreSubmesh*, CallySubmeshData> submeshes;
+    // Meshes bodies took off, by their core mesh, for the next body that puts one on.
+    std::map<const CalCoreMesh*, std::vector<std::unique_ptr<CalMesh>>> spareMeshes;
     // The skinned vertices and normals of one model, interleaved, all submeshes one after another.
     std::vector<float> vertices;
     GLuint vertexBuffer = 0;
@@ -236,19 +238,22 @@ const CallyThumbnail* CallyTextureThumbnail(GLuint texture) {
         for (int x = 0; x < thumbnail.width; ++x) {
             const int x0 = x * width / thumbnail.width;
             const int x1 = std::max(x0 + 1, (x + 1) * width / thumbnail.width);
-            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            // Whole sums: a block of up to 2^16 texels sums to below 2^24, where a float
+            // holds every whole number, so these are the sums a float would give.
+            uint32_t sum[4] = {0, 0, 0, 0};
             for (int ty = y0; ty < y1; ++ty) {
                 const unsigned char* texel = &pixels[(size_t(ty) * size_t(width) + size_t(x0)) * 4];
                 for (int tx = x0; tx < x1; ++tx, texel += 4) {
-                    for (int c = 0; c < 4; ++c) {
-                        sum[c] += texel[c];
-                    }
+                    sum[0] += texel[0];
+                    sum[1] += texel[1];
+                    sum[2] += texel[2];
+                    sum[3] += texel[3];
                 }
             }
             const float scale = 1.0f / (255.0f * float((y1 - y0) * (x1 - x0)));
             float* out = &thumbnail.rgba[(size_t(y) * size_t(thumbnail.width) + size_t(x)) * 4];
             for (int c = 0; c < 4; ++c) {
-                out[c] = alphaOnly && c < 3 ? 1.0f : sum[c] * scale;
+                out[c] = alphaOnly && c < 3 ? 1.0f : float(sum[c]) * scale;
             }
         }
     }
@@ -779,14 +784,62 @@ bool CallyModel::HasFarBody() const {
     return _coreModel->getCoreMeshCount() > 0 && _farMeshes.count(_coreModel->getCoreMesh(0)) > 0;
 }
 
+bool CallyModel::AttachMesh(int coreMeshId) {
+    CalCoreMesh* core = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    auto spare = core != nullptr ? CallyDraw().spareMeshes.find(core) : CallyDraw().spareMeshes.end();
+    if (spare == CallyDraw().spareMeshes.end() || spare->second.empty()) {
+        return _calModel->attachMesh(coreMeshId);
+    }
+    std::vector<CalMesh*>& meshes = _calModel->getVectorMesh();
+    for (CalMesh* mesh : meshes) {
+        if (mesh->getCoreMesh() == core) {
+            return true;
+        }
+    }
+    // A new mesh would be the same: its faces, no morph weights; the materials are set anew.
+    std::unique_ptr<CalMesh> mesh = std::move(spare->second.back());
+    spare->second.pop_back();
+    mesh->setModel(_calModel);
+    meshes.push_back(mesh.release());
+    return true;
+}
+
+bool CallyModel::DetachMeshKept(int coreMeshId) {
+    CalCoreMesh* core = coreMeshId >= 0 && coreMeshId < _coreModel->getCoreMeshCount()
+                            ? _coreModel->getCoreMesh(coreMeshId) : nullptr;
+    std::vector<CalMesh*>& meshes = _calModel->getVectorMesh();
+    auto found = std::find_if(meshes.begin(), meshes.end(), [core](CalMesh* mesh) { return mesh->getCoreMesh() == core; });
+    if (core == nullptr || found == meshes.end()) {
+        return _calModel->detachMesh(coreMeshId);
+    }
+    // Springs move a submesh's own vertices: such a mesh is not the same as a new one.
+    for (int s = 0; s < (*found)->getSubmeshCount(); ++s) {
+        if ((*found)->getSubmesh(s)->hasInternalData()) {
+            return _calModel->detachMesh(coreMeshId);
+        }
+    }
+    CallyDraw().spareMeshes[core].emplace_back(*found);
+    meshes.erase(found);
+    return true;
+}
+
 CalMesh* CallyModel::prv_FarMesh(CalMesh* mesh) {
     auto found = _farMeshes.find(mesh->getCoreMesh());
     if (found == _farMeshes.end()) {
         return nullptr;
     }
     if (!found->second.mesh) {
-        found->second.mesh = std::make_unique<CalMesh>(found->second.core.get());
-        found->second.mesh->setModel(_calModel);
+        // Skinning reads only the copy's core and its own (never changed) state, never its
+        // model: every body of the core model shares one. A copy is kept while some body holds
+        // it, and that body holds its core, so a live entry's core is the one it was made from.
+        static std::map<const CalCoreMesh*, std::weak_ptr<CalMesh>> shared;
+        std::weak_ptr<CalMesh>& entry = shared[found->second.core.get()];
+        found->second.mesh = entry.lock();
+        if (!found->second.mesh) {
+            found->second.mesh = std::make_shared<CalMesh>(found->second.core.get());
+            entry = found->second.mesh;
+        }
     }
     return found->second.mesh.get();
 }
@@ -984,6 +1037,7 @@ void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far)
 
 void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     CallyDrawData& draw = CallyDraw();
+    draw.spareMeshes.erase(mesh);
     auto& submeshes = draw.submeshes;
     for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
         const CalCoreSubmesh* core = mesh->getCoreSubmesh(s);
@@ -1040,11 +1094,14 @@ void CallyModel::EndFarBatch() {
             gl.genBuffers(1, &batch.vertexBuffer);
             gl.genBuffers(1, &batch.indexBuffer);
         }
+        // The whole kept store goes, not just the part this batch filled: a store of the size
+        // the buffer had already is refilled in place, while one of a new size is made anew
+        // (and cleared) by the driver, which every change of the band's meshes would bring.
         gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertexCount * sizeof(CallyFarVertex)),
+        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
                       batch.vertices.data(), GL_STREAM_DRAW_ARB);
         gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indexCount * sizeof(GLuint)),
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
                       batch.indices.data(), GL_STREAM_DRAW_ARB);
         vertexBase = nullptr;
         indexBase = nullptr;

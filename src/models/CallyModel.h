@@ -71,6 +71,11 @@ public:
     // skinned by this model's skeleton and drawn, while that mesh is attached, in
     // the materials of its submeshes. False (and no far copy) when it does not match.
     bool SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh);
+    // Attaches a core mesh as Cal3D does, with a mesh another body of the core model took
+    // off when there is one (making one anew is most of the cost of a change of uniform).
+    bool AttachMesh(int coreMeshId);
+    // Detaches a core mesh and keeps its mesh for the next body that attaches that mesh.
+    bool DetachMeshKept(int coreMeshId);
     bool SetFarBody(const std::shared_ptr<CalCoreMesh>& farMesh) { return SetFarMesh(0, farMesh); }
     bool HasFarBody() const;
     // Forgets the drawing data kept for a far body's submeshes (before it is deleted).
@@ -123,7 +128,7 @@ protected:
     CalMesh* prv_FarMesh(CalMesh* mesh);
     struct FarMesh {
         std::shared_ptr<CalCoreMesh> core;
-        std::unique_ptr<CalMesh> mesh;
+        std::shared_ptr<CalMesh> mesh;
     };
     std::map<const CalCoreMesh*, FarMesh> _farMeshes;  // by the core mesh they stand in for
 };

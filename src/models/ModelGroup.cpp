@@ -238,7 +238,7 @@ void ModelGroup::AttachPart(ModelPart* part) {
         return;
     }
     CalModel* model = instance->GetTop()->getCalModel();
-    if (model->attachMesh(part->_meshId)) {
+    if (instance->GetTop()->AttachMesh(part->_meshId)) {
         if (CalMesh* mesh = model->getMesh(part->_meshId)) {
             mesh->setMaterialSet(part->_materialSet);
         }
@@ -276,7 +276,7 @@ void ModelGroup::DetachAccessories(int index) {
         if (thread >= 1800 && thread <= 2099) {
             continue;
         }
-        model->detachMesh(_coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName()));
+        instance->GetTop()->DetachMeshKept(_coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName()));
     }
 }
 

@@ -480,3 +480,79 @@ TEST_F(ShippedBodies, FarCopiesMatchTheirMeshesRegionForRegionWithFewerTriangles
         EXPECT_EQ(othersByUniform.size(), 1u) << model << ": " << othersByUniform.rbegin()->second;
     }
 }
+
+namespace {
+// What a body's attached meshes hold: per mesh its core mesh, per submesh its material and faces.
+struct WornMesh {
+    const CalCoreMesh* core;
+    std::vector<int> materials;
+    std::vector<std::vector<CalIndex>> faces;
+    bool operator==(const WornMesh&) const = default;
+};
+std::vector<WornMesh> WornMeshes(CallyModel* model) {
+    std::vector<WornMesh> worn;
+    for (CalMesh* mesh : model->getCalModel()->getVectorMesh()) {
+        WornMesh& entry = worn.emplace_back(WornMesh{mesh->getCoreMesh(), {}, {}});
+        for (int s = 0; s < mesh->getSubmeshCount(); ++s) {
+            CalSubmesh* submesh = mesh->getSubmesh(s);
+            entry.materials.push_back(submesh->getCoreMaterialId());
+            std::vector<CalIndex>& faces = entry.faces.emplace_back(size_t(submesh->getFaceCount()) * 3);
+            submesh->getFaces(faces.data());
+        }
+    }
+    return worn;
+}
+}  // namespace
+
+// Accessories one body takes off are put on by the next body that wears them, and
+// that body wears them as one given new meshes does, whichever uniform came before.
+TEST_F(ShippedBodies, AccessoriesTakenOffDressTheNextBodyAsNewOnesWould) {
+    ModelControl control;
+    const wxString male = PerformerModels::kMaleModelName;
+    for (int i = 0; i < 4; ++i) {
+        control.NewModelInstance(male);
+    }
+    control.LoadBodies();
+    ModelGroup* group = control.GetModelGroup(male);
+    ASSERT_TRUE(group && group->HasCoreModels());
+    // Installed uniforms, whether or not the user's uniforms folder has them.
+    auto wear = [group](const char* name) {
+        return group->AddActiveUniform(group->LoadUniform(wxFileName("Uniforms/" + group->GetName() + "/" + name + ".uni")));
+    };
+    Uniform* crimson = wear("Crimson");
+    Uniform* cadenzia = wear("Cadenzia");
+    ASSERT_TRUE(crimson && cadenzia);
+    ASSERT_FALSE(crimson->GetAccessories().empty());
+    for (int i = 0; i < 4; ++i) {
+        group->SetUniform(i, cadenzia);
+    }
+    // Body 0 wears Crimson and goes back: its accessories are kept for others.
+    group->SetUniform(0, crimson);
+    CalModel* first = group->GetInstance(0)->GetTop()->getCalModel();
+    const std::vector<CalMesh*> wearing = first->getVectorMesh();
+    group->SetUniform(0, cadenzia);
+    std::vector<CalMesh*> takenOff;
+    for (CalMesh* mesh : wearing) {
+        if (std::find(first->getVectorMesh().begin(), first->getVectorMesh().end(), mesh) == first->getVectorMesh().end()) {
+            takenOff.push_back(mesh);
+        }
+    }
+    EXPECT_EQ(takenOff.size(), crimson->GetAccessories().size());
+    const std::vector<WornMesh> plain = WornMeshes(group->GetInstance(0)->GetTop());
+    EXPECT_EQ(plain, WornMeshes(group->GetInstance(3)->GetTop()));
+    // Body 1 puts on body 0's meshes, body 2 (none left) new ones: both the same.
+    group->SetUniform(1, crimson);
+    group->SetUniform(2, crimson);
+    CalModel* second = group->GetInstance(1)->GetTop()->getCalModel();
+    for (CalMesh* mesh : takenOff) {
+        EXPECT_NE(std::find(second->getVectorMesh().begin(), second->getVectorMesh().end(), mesh),
+                  second->getVectorMesh().end());
+    }
+    const std::vector<WornMesh> dressed = WornMeshes(group->GetInstance(2)->GetTop());
+    EXPECT_GT(dressed.size(), plain.size());
+    EXPECT_EQ(WornMeshes(group->GetInstance(1)->GetTop()), dressed);
+    EXPECT_EQ(group->GetInstance(1)->GetTop()->GetTriangleCount(true), group->GetInstance(2)->GetTop()->GetTriangleCount(true));
+    // And back: Cadenzia's meshes are reused the same way.
+    group->SetUniform(1, cadenzia);
+    EXPECT_EQ(WornMeshes(group->GetInstance(1)->GetTop()), plain);
+}
