@@ -211,6 +211,13 @@ std::vector<float> SkeletonPose(CallyModel* model) {
     }
     return pose;
 }
+
+// A male and a female body, loaded.
+void LoadOneBodyOfEach(ModelControl& control) {
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.NewModelInstance(PerformerModels::kFemaleModelName);
+    control.LoadBodies();
+}
 }  // namespace
 
 // An update without time poses the skeleton again only after a change of what
@@ -220,9 +227,7 @@ TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays
     ModelControl control;
     const wxString male = PerformerModels::kMaleModelName;
     const wxString female = PerformerModels::kFemaleModelName;
-    control.NewModelInstance(male);
-    control.NewModelInstance(female);
-    control.LoadBodies();
+    LoadOneBodyOfEach(control);
     const struct {
         wxString model;
         const char* what;
@@ -330,9 +335,7 @@ TEST_F(ShippedBodies, SkinningGivesThePhysiquesVerticesAndNormalsBitForBit) {
     ModelControl control;
     const wxString male = PerformerModels::kMaleModelName;
     const wxString female = PerformerModels::kFemaleModelName;
-    control.NewModelInstance(male);
-    control.NewModelInstance(female);
-    control.LoadBodies();
+    LoadOneBodyOfEach(control);
     const struct {
         wxString model;
         const char* equipment;
