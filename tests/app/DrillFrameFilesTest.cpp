@@ -655,7 +655,6 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 
     // Another account: a fresh documents folder that already holds Two.drl.
-    wxCopyFile(archive, home + "/../show.Cadenzia");
     cdz::test::FreshHome();
     cdz::misc::ForgetCdzDocumentsDir();
     wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
@@ -665,7 +664,7 @@ TEST_F(FrameFiles, ExportedShowImportsIntoAnotherHomeAndOpensItsFirstDrill) {
         return int(wxID_NO);
     });
     prompts->AnswerMessage(wxOK);  // congratulations
-    EXPECT_TRUE(frame->ImportProduction(home + "/../show.Cadenzia", true));
+    EXPECT_TRUE(frame->ImportProduction(archive, true));
     EXPECT_EQ(ReadAll(Drills("Two.drl")), "mine");
     EXPECT_TRUE(wxFileExists(Drills("One.drl")));
     EXPECT_TRUE(wxFileExists(Drills("Show.Cdz")));
@@ -770,12 +769,11 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
     EXPECT_FALSE(wxDirExists(cdz::misc::GetUserDataDir(true) + "TEMPSS"));
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 
-    wxCopyFile(archive, home + "/../production.Cadenzia");
     cdz::test::FreshHome();
     cdz::misc::ForgetCdzDocumentsDir();
     const wxString clean = cdz::misc::GetCdzDocumentsDir(true);
     prompts->AnswerMessage(wxOK);  // congratulations
-    EXPECT_TRUE(frame->ImportProduction(home + "/../production.Cadenzia", true));
+    EXPECT_TRUE(frame->ImportProduction(archive, true));
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!")) << prompts->Asked().back().message;
     for (const char* file : {"Drills/One.drl", "Drills/Show.Cdz", "Canvases/Stadium.cnv", "Canvases/grass.png",
                              "Music/show.mp3", "Flags/Silk.flag", "Drums/Snare.drum", "Uniforms/Male/Parade.uni",
@@ -789,7 +787,7 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
         EXPECT_EQ(ReadAll(clean + file), bytes) << file;
     }
     for (const char* file : {"Drills/One.drl", "Drills/Show.Cdz", "Canvases/Stadium.cnv"}) {
-        EXPECT_EQ(ReadAll(clean + file), ReadZipEntry(home + "/../production.Cadenzia", file)) << file;
+        EXPECT_EQ(ReadAll(clean + file), ReadZipEntry(archive, file)) << file;
     }
     // The drill opened on its canvas, which names the floor image where it now is.
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
