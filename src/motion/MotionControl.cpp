@@ -387,18 +387,28 @@ float MotionControl::GetStepSizeAtCount(int count) const {
 }
 
 float MotionControl::GetMaxStepSizeOfSubset(int subset) const {
-    int index = -1;
-    const std::shared_ptr<MotionObject> first = GetMOForSubset(subset, &index);
-    if (!first) {
-        return 0.0f;
+    const unsigned long long changes = MotionObject::GetChangeCount();
+    if (_maxStepsAt != changes) {
+        _maxSteps.clear();
+        _maxStepsAt = changes;
     }
-    float largest = 0.0f;
-    for (int i = index; i < static_cast<int>(_moves.size()) && _moves[i]->GetSubset() == first->GetSubset(); ++i) {
-        const MotionObject& move = *_moves[i];
-        if (!move.IsSubhold() && move.GetCounts() > 0 && move.GetLength() > 0.0f) {
-            largest = std::max(largest, MotionControlStepSize(move));
+    for (const auto& [kept, step] : _maxSteps) {
+        if (kept == subset) {
+            return step;
         }
     }
+    int index = -1;
+    const std::shared_ptr<MotionObject> first = GetMOForSubset(subset, &index);
+    float largest = 0.0f;
+    if (first) {
+        for (int i = index; i < static_cast<int>(_moves.size()) && _moves[i]->GetSubset() == first->GetSubset(); ++i) {
+            const MotionObject& move = *_moves[i];
+            if (!move.IsSubhold() && move.GetCounts() > 0 && move.GetLength() > 0.0f) {
+                largest = std::max(largest, MotionControlStepSize(move));
+            }
+        }
+    }
+    _maxSteps.emplace_back(subset, largest);
     return largest;
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One performer's travel through one set: its moves in subset order, and its count
@@ -148,6 +149,10 @@ private:
     mutable std::vector<MoveSpan> _spans;
     // The change count the array was built at; 0: never built.
     mutable unsigned long long _spansAt = 0;
+    // The largest step of each subset asked for (subset, step), kept until any move
+    // changes: the largest-step read-out asks every performer at every step.
+    mutable std::vector<std::pair<int, float>> _maxSteps;
+    mutable unsigned long long _maxStepsAt = 0;
 };
 
 BOOST_CLASS_VERSION(MotionControl, 0)

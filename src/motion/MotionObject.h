@@ -78,7 +78,10 @@ public:
         NoteChange();
     }
     float GetStepTiming() const { return _stepTiming; }
-    void SetStepTiming(float timing) { _stepTiming = timing; }
+    void SetStepTiming(float timing) {
+        _stepTiming = timing;
+        NoteChange();
+    }
     bool IsSubhold() const { return _isSubhold; }
     void SetSubhold(bool subhold) { _isSubhold = subhold; }
     VECTOR3 GetPointAt(float fraction) const {

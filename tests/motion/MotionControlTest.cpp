@@ -123,6 +123,38 @@ TEST_F(ThreeMoves, LengthsAndStepSizes) {
     EXPECT_FLOAT_EQ(_control.GetStepTimingOfSubset(1), 2.0f);
 }
 
+// The largest step of a subset is kept between questions; after any change of the
+// moves it is the one a control without kept answers (a fresh copy) gives.
+TEST_F(ThreeMoves, TheKeptLargestStepFollowsEveryChangeOfTheMoves) {
+    auto expectFresh = [this](const char* after) {
+        std::vector<float> kept;
+        for (int subset = 0; subset <= 3; ++subset) {
+            kept.push_back(_control.GetMaxStepSizeOfSubset(subset));
+        }
+        {
+            const MotionControl fresh(_control);
+            for (int subset = 0; subset <= 3; ++subset) {
+                EXPECT_FLOAT_EQ(kept[size_t(subset)], fresh.GetMaxStepSizeOfSubset(subset))
+                    << after << ", subset " << subset;
+            }
+        }
+        // Kept again once the copy's moves are gone, so that the next change alone must clear them.
+        for (int subset = 0; subset <= 3; ++subset) {
+            _control.GetMaxStepSizeOfSubset(subset);
+        }
+    };
+    expectFresh("nothing");
+    EXPECT_NEAR(_control.GetMaxStepSizeOfSubset(1), 1.0f, 1e-5);
+    _control.SetStepTimingOfSubset(1, 2.0f);
+    expectFresh("a new step timing");
+    EXPECT_NEAR(_control.GetMaxStepSizeOfSubset(1), 0.5f, 1e-5);
+    _control.GetMoveList()[1]->SetCounts(2);
+    expectFresh("fewer counts");
+    _control.GetMoveList()[2]->SetEndPosition(VECTOR3(30.0f, 0.0f, 0.0f));
+    expectFresh("a longer move");
+    EXPECT_GT(_control.GetMaxStepSizeOfSubset(2), 1.5f);
+}
+
 TEST_F(ThreeMoves, SubsetLookups) {
     int index = -1;
     EXPECT_TRUE(_control.FindFirstMOOfSubset(2, index));
