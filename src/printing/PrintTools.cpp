@@ -14,10 +14,7 @@
 
 namespace {
 
-DrillPanel* PrintPage() {
-    FrameAccess* frame = ToolSingleton::Instance()->GetFrame();
-    return frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetDrillPanel() : nullptr;
-}
+DrillPanel* PrintPage() { return FrameAccess::GetPrintPage(ToolSingleton::Instance()->GetFrame()); }
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "view/MainView.h"
+
 #include <wx/frame.h>
 #include <wx/string.h>
 
 #include <memory>
 
-class MainView;
 class PanelTimeline;
 class PerformerMetadataList;
 class ProductionInfo;
@@ -36,6 +37,15 @@ public:
     }
     // The frame's timeline panel, or null without a frame (tools reach the tool range through it).
     static PanelTimeline* GetFramePanelTimeline() { return Get() != nullptr ? Get()->GetPanelTimeline() : nullptr; }
+    // The canvas and the print page of frame's main view; null without a frame, a view or the window.
+    static GL_Window* GetCanvas(FrameAccess* frame = Get()) {
+        MainView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+        return view != nullptr ? view->GetGLWindow() : nullptr;
+    }
+    static DrillPanel* GetPrintPage(FrameAccess* frame = Get()) {
+        MainView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+        return view != nullptr ? view->GetDrillPanel() : nullptr;
+    }
     // Repaints the frame's views, when there is a frame.
     static void RefreshFrameViews() {
         if (FrameAccess* frame = Get()) {

@@ -167,8 +167,8 @@ void ToolPLPanel::prv_RefreshViews() {
 }
 
 void ToolPLPanel::prv_RefreshCanvas() {
-    if (FrameAccess* frame = FrameAccess::Get(); frame && frame->GetMainView() && frame->GetMainView()->GetGLWindow()) {
-        frame->GetMainView()->GetGLWindow()->Refresh(false);
+    if (GL_Window* canvas = FrameAccess::GetCanvas()) {
+        canvas->Refresh(false);
     }
 }
 

@@ -15,12 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-ToolPerformerLabel::ToolPerformerLabel() : Tool(false) {
-    FrameAccess* frame = FrameAccess::Get();
-    if (frame && frame->GetMainView()) {
-        _glWindow = frame->GetMainView()->GetGLWindow();
-    }
-}
+ToolPerformerLabel::ToolPerformerLabel() : Tool(false), _glWindow(FrameAccess::GetCanvas()) {}
 
 ToolPerformerLabel::~ToolPerformerLabel() = default;
 

@@ -294,9 +294,8 @@ void ToolUEPanel::prv_RefreshViews() {
 }
 
 void ToolUEPanel::prv_MakeContextCurrent() {
-    FrameAccess* frame = FrameAccess::Get();
-    if (frame != nullptr && frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
-        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
+    if (GL_Window* canvas = FrameAccess::GetCanvas()) {
+        canvas->SetCurrentContext();
     }
 }
 
@@ -1202,9 +1201,7 @@ void ToolUEPanel::SavePreview(const wxString& assetFolder) {
     }
     _currentUniform->SetPreview("Preview.jpg");
     SetupPreviewCamera();
-    FrameAccess* frame = FrameAccess::Get();
-    GL_Window* canvas = frame != nullptr && frame->GetMainView() != nullptr ? frame->GetMainView()->GetGLWindow()
-                                                                             : nullptr;
+    GL_Window* canvas = FrameAccess::GetCanvas();
     if (canvas == nullptr || !canvas->SetCurrentContext()) {
         return;
     }

@@ -506,10 +506,8 @@ void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
         if (!problem.empty()) {
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         } else {
-            if (FrameAccess* frame = prv_Frame()) {
-                if (frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
-                    frame->GetMainView()->GetGLWindow()->SetCurrentContext();
-                }
+            if (GL_Window* canvas = FrameAccess::GetCanvas(prv_Frame())) {
+                canvas->SetCurrentContext();
             }
             _gui->LoadFloorTexture(path);
             _gui->CreateField();

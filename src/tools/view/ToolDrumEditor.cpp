@@ -354,9 +354,8 @@ void ToolDEPanel::OnButtonLoadTexture(wxCommandEvent&) {
         return;
     }
     wxBusyCursor busy;
-    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetMainView() != nullptr &&
-                                             frame->GetMainView()->GetGLWindow() != nullptr) {
-        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
+    if (GL_Window* canvas = FrameAccess::GetCanvas()) {
+        canvas->SetCurrentContext();
     }
     if (_currentEquipment == nullptr) {
         wxLogWarning("ToolDEPanel::PopulateEquipmentChoice: _currentEquipment doesn't exist!");

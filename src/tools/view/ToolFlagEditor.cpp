@@ -479,9 +479,8 @@ void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
-    if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetMainView() != nullptr &&
-                                             frame->GetMainView()->GetGLWindow() != nullptr) {
-        frame->GetMainView()->GetGLWindow()->SetCurrentContext();
+    if (GL_Window* canvas = FrameAccess::GetCanvas()) {
+        canvas->SetCurrentContext();
     }
     wxBusyCursor busy;
     auto step = std::make_unique<UAFlagChange>(_undoTarget.get());

@@ -1023,10 +1023,8 @@ void ToolPrPanel::OnButtonLoadtexture(wxCommandEvent& event) {
             wxLogError("ToolPrPanel::OnButtonLoadtexture: Could not load %s", wxFileName(path).GetFullName());
             PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         } else {
-            if (FrameAccess* frame = prv_Frame()) {
-                if (frame->GetMainView() != nullptr && frame->GetMainView()->GetGLWindow() != nullptr) {
-                    frame->GetMainView()->GetGLWindow()->SetCurrentContext();
-                }
+            if (GL_Window* canvas = FrameAccess::GetCanvas(prv_Frame())) {
+                canvas->SetCurrentContext();
             }
             RecordPropUndo(true, false, 0);
             for (Prop* prop : GetEditedSingleProps()) {
