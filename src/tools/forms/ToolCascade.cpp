@@ -26,10 +26,10 @@ ToolCascade::~ToolCascade() {
 }
 
 ToolPanel* ToolCascade::CreatePanel(wxWindow* parent) {
-    auto* panel = new ToolCascadePanel(parent);
+    auto* panel = new ToolCascadePanel(parent, this);
     _panel = panel;
     panel->SetTool(this);
-    _pendingChange = CHANGE_DEPARTURE_GROUPS;
+    _settings.pendingChange = CHANGE_DEPARTURE_GROUPS;
     panel->UpdateToolDisplay();
     return panel;
 }
@@ -59,16 +59,16 @@ void ToolCascade::prv_BuildDepartureList(PerformerGroup& group, int set, int sub
         if (!performer) {
             continue;
         }
-        if (_departureOrder == DEPART_REVERSE) {
+        if (_settings.departureOrder == DEPART_REVERSE) {
             _departureList.insert(_departureList.begin(), performer);
         } else {
             _departureList.push_back(performer);
         }
     }
-    if (_departureOrder == DEPART_DISTANCE) {
+    if (_settings.departureOrder == DEPART_DISTANCE) {
         std::sort(_departureList.begin(), _departureList.end(),
                   [set, subset](const auto& a, const auto& b) { return CompareByDistance(a, b, set, subset); });
-    } else if (_departureOrder == DEPART_RANDOM) {
+    } else if (_settings.departureOrder == DEPART_RANDOM) {
         std::mt19937 generator = SecondSeededGenerator();
         std::shuffle(_departureList.begin(), _departureList.end(), generator);
     }
@@ -80,7 +80,7 @@ void ToolCascade::prv_BuildArrivalList(PerformerGroup& group, int set, int subse
         _arrivalList = _departureList;
         return;
     }
-    if (_arrivalOrder == ARRIVE_REVERSE_STEPOFF) {
+    if (_settings.arrivalOrder == ARRIVE_REVERSE_STEPOFF) {
         _arrivalList.assign(_departureList.rbegin(), _departureList.rend());
         return;
     }
@@ -89,30 +89,30 @@ void ToolCascade::prv_BuildArrivalList(PerformerGroup& group, int set, int subse
         if (!performer) {
             continue;
         }
-        if (_arrivalOrder == ARRIVE_REVERSE) {
+        if (_settings.arrivalOrder == ARRIVE_REVERSE) {
             _arrivalList.insert(_arrivalList.begin(), performer);
         } else {
             _arrivalList.push_back(performer);
         }
     }
-    if (_arrivalOrder == ARRIVE_DISTANCE) {
+    if (_settings.arrivalOrder == ARRIVE_DISTANCE) {
         std::sort(_arrivalList.begin(), _arrivalList.end(),
                   [set, subset](const auto& a, const auto& b) { return CompareByDistance(b, a, set, subset); });
-    } else if (_arrivalOrder == ARRIVE_RANDOM) {
+    } else if (_settings.arrivalOrder == ARRIVE_RANDOM) {
         std::mt19937 generator = SecondSeededGenerator();
         std::shuffle(_arrivalList.begin(), _arrivalList.end(), generator);
     }
 }
 
 bool ToolCascade::IsArrivalMatched() const {
-    return _arrivalOrder == ARRIVE_MATCH || (_departureOrder == DEPART_SELECTION && _arrivalOrder == ARRIVE_SELECTION) ||
-           (_departureOrder == DEPART_REVERSE && _arrivalOrder == ARRIVE_REVERSE) ||
-           (_departureOrder == DEPART_DISTANCE && _arrivalOrder == ARRIVE_DISTANCE);
+    return _settings.arrivalOrder == ARRIVE_MATCH || (_settings.departureOrder == DEPART_SELECTION && _settings.arrivalOrder == ARRIVE_SELECTION) ||
+           (_settings.departureOrder == DEPART_REVERSE && _settings.arrivalOrder == ARRIVE_REVERSE) ||
+           (_settings.departureOrder == DEPART_DISTANCE && _settings.arrivalOrder == ARRIVE_DISTANCE);
 }
 
 int ToolCascade::GetEarliestArrival() const {
-    return IsArrivalMatched() ? _departureFirstCount + _departureInterval
-                              : _departureFirstCount + _departureInterval * _departureGroupCount;
+    return IsArrivalMatched() ? _settings.departureFirstCount + _settings.departureInterval
+                              : _settings.departureFirstCount + _settings.departureInterval * _settings.departureGroupCount;
 }
 
 void ToolCascade::AdjustGroups(int performerCount, int subsetCounts) {
@@ -120,73 +120,73 @@ void ToolCascade::AdjustGroups(int performerCount, int subsetCounts) {
     const int c = subsetCounts;
     // Intervals come from controls that start at 1; a group count never drops below 1,
     // so that no division below is by zero.
-    const int departureInterval = std::max(1, _departureInterval);
-    const int arrivalInterval = std::max(1, _arrivalInterval);
-    const int departureMax = std::max(1, (c - _departureFirstCount + 1) / departureInterval + 1);
-    const int arrivalMax = std::max(1, (c - _arrivalFirstCount + 2) / arrivalInterval + 1);
+    const int departureInterval = std::max(1, _settings.departureInterval);
+    const int arrivalInterval = std::max(1, _settings.arrivalInterval);
+    const int departureMax = std::max(1, (c - _settings.departureFirstCount + 1) / departureInterval + 1);
+    const int arrivalMax = std::max(1, (c - _settings.arrivalFirstCount + 2) / arrivalInterval + 1);
     const int groupLimit = std::max(1, n);
     auto sizeFor = [n](int groups) { return n / std::max(1, groups); };
-    switch (_pendingChange) {
+    switch (_settings.pendingChange) {
         case CHANGE_ARRIVAL_FIRST:
         case CHANGE_ARRIVAL_GROUPS:
-            _arrivalGroupCount = std::max(1, std::min({_arrivalGroupCount, arrivalMax, groupLimit}));
-            _arrivalGroupSize = sizeFor(_arrivalGroupCount);
+            _settings.arrivalGroupCount = std::max(1, std::min({_settings.arrivalGroupCount, arrivalMax, groupLimit}));
+            _settings.arrivalGroupSize = sizeFor(_settings.arrivalGroupCount);
             break;
         case CHANGE_DEPARTURE_FIRST:
         case CHANGE_DEPARTURE_GROUPS:
-            _departureGroupCount = std::max(1, std::min({_departureGroupCount, departureMax, groupLimit}));
-            _departureGroupSize = sizeFor(_departureGroupCount);
+            _settings.departureGroupCount = std::max(1, std::min({_settings.departureGroupCount, departureMax, groupLimit}));
+            _settings.departureGroupSize = sizeFor(_settings.departureGroupCount);
             break;
         case CHANGE_DEPARTURE_SIZE:
-            if (_departureGroupCount > 1 && n <= (_departureGroupCount - 1) * _departureGroupSize) {
-                _departureGroupSize = n / (_departureGroupCount - 1) - 1;
+            if (_settings.departureGroupCount > 1 && n <= (_settings.departureGroupCount - 1) * _settings.departureGroupSize) {
+                _settings.departureGroupSize = n / (_settings.departureGroupCount - 1) - 1;
             }
-            _departureGroupSize = std::min(_departureGroupSize, n);
+            _settings.departureGroupSize = std::min(_settings.departureGroupSize, n);
             break;
         case CHANGE_ARRIVAL_SIZE:
-            if (_arrivalGroupCount > 1 && n <= (_arrivalGroupCount - 1) * _arrivalGroupSize) {
-                _arrivalGroupSize = n / (_arrivalGroupCount - 1) - 1;
+            if (_settings.arrivalGroupCount > 1 && n <= (_settings.arrivalGroupCount - 1) * _settings.arrivalGroupSize) {
+                _settings.arrivalGroupSize = n / (_settings.arrivalGroupCount - 1) - 1;
             }
-            _arrivalGroupSize = std::min(_arrivalGroupSize, n);
+            _settings.arrivalGroupSize = std::min(_settings.arrivalGroupSize, n);
             break;
         case CHANGE_ARRIVAL_INTERVAL:
-            _arrivalGroupCount = arrivalMax;
-            _arrivalGroupSize = sizeFor(arrivalMax);
+            _settings.arrivalGroupCount = arrivalMax;
+            _settings.arrivalGroupSize = sizeFor(arrivalMax);
             break;
         case CHANGE_DEPARTURE_INTERVAL:
-            _departureGroupCount = departureMax;
-            _departureGroupSize = sizeFor(departureMax);
+            _settings.departureGroupCount = departureMax;
+            _settings.departureGroupSize = sizeFor(departureMax);
             break;
         case CHANGE_SELECTION:
-            _departureGroupCount = 1;
-            _departureGroupSize = n;
-            _arrivalGroupCount = 1;
-            _arrivalGroupSize = n;
+            _settings.departureGroupCount = 1;
+            _settings.departureGroupSize = n;
+            _settings.arrivalGroupCount = 1;
+            _settings.arrivalGroupSize = n;
             break;
         default:
             break;
     }
-    if (_arrivalGroupSize <= 0) {
-        _arrivalGroupSize = 1;
+    if (_settings.arrivalGroupSize <= 0) {
+        _settings.arrivalGroupSize = 1;
     }
-    if (_departureGroupSize <= 0) {
-        _departureGroupSize = 1;
+    if (_settings.departureGroupSize <= 0) {
+        _settings.departureGroupSize = 1;
     }
-    if (_cascadeArrival && _cascadeDeparture) {
+    if (_settings.cascadeArrival && _settings.cascadeDeparture) {
         const int earliest = GetEarliestArrival();
-        if (_arrivalFirstCount < earliest) {
-            _arrivalFirstCount = earliest;
-            _arrivalGroupCount = std::max(1, std::min((c - earliest + 2) / arrivalInterval + 1, groupLimit));
-            _arrivalGroupSize = std::max(1, sizeFor(_arrivalGroupCount));
+        if (_settings.arrivalFirstCount < earliest) {
+            _settings.arrivalFirstCount = earliest;
+            _settings.arrivalGroupCount = std::max(1, std::min((c - earliest + 2) / arrivalInterval + 1, groupLimit));
+            _settings.arrivalGroupSize = std::max(1, sizeFor(_settings.arrivalGroupCount));
         }
     }
-    _pendingChange = CHANGE_NONE;
+    _settings.pendingChange = CHANGE_NONE;
 }
 
 void ToolCascade::ApplyCascade(int set, int subset, int subsetCounts) {
-    if (_cascadeDeparture) {
+    if (_settings.cascadeDeparture) {
         int remaining = static_cast<int>(_departureList.size());
-        int groupsLeft = _departureGroupCount;
+        int groupsLeft = _settings.departureGroupCount;
         int hold = 0;
         int inGroup = 0;
         bool first = true;
@@ -195,20 +195,20 @@ void ToolCascade::ApplyCascade(int set, int subset, int subsetCounts) {
                 if (groupsLeft <= 1) {
                     inGroup = remaining;
                 } else {
-                    inGroup = _departureGroupSize;
-                    remaining -= _departureGroupSize;
+                    inGroup = _settings.departureGroupSize;
+                    remaining -= _settings.departureGroupSize;
                 }
                 --groupsLeft;
-                hold = first ? _departureFirstCount - 1 : hold + _departureInterval;
+                hold = first ? _settings.departureFirstCount - 1 : hold + _settings.departureInterval;
                 first = false;
             }
             performer->SetStartHoldCounts(set, subset, hold);
             --inGroup;
         }
     }
-    if (_cascadeArrival) {
+    if (_settings.cascadeArrival) {
         int remaining = static_cast<int>(_arrivalList.size());
-        int groupsLeft = _arrivalGroupCount;
+        int groupsLeft = _settings.arrivalGroupCount;
         int hold = 0;
         int inGroup = 0;
         bool first = true;
@@ -221,7 +221,7 @@ void ToolCascade::ApplyCascade(int set, int subset, int subsetCounts) {
                     remaining -= inGroup;
                 }
                 --groupsLeft;
-                hold = first ? subsetCounts + 1 - _arrivalFirstCount : std::max(0, hold - _arrivalInterval);
+                hold = first ? subsetCounts + 1 - _settings.arrivalFirstCount : std::max(0, hold - _settings.arrivalInterval);
                 first = false;
             }
             performer->SetEndHoldCounts(set, subset, hold);

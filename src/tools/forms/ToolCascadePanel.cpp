@@ -7,7 +7,6 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "sets/SetCountRange.h"
-#include "tools/forms/ToolCascade.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/mySpinCtrl.h"
@@ -22,14 +21,14 @@
 #include <wx/wupdlock.h>
 
 wxBEGIN_EVENT_TABLE(ToolCascadePanel, ToolPanel)
-    EVT_SPINCTRL(ToolCascade::CHANGE_DEPARTURE_INTERVAL, ToolCascadePanel::OnDepartureInterval)
-    EVT_SPINCTRL(ToolCascade::CHANGE_DEPARTURE_FIRST, ToolCascadePanel::OnDepartureFirstCount)
-    EVT_SPINCTRL(ToolCascade::CHANGE_DEPARTURE_SIZE, ToolCascadePanel::OnDepartureGroupSize)
-    EVT_SPINCTRL(ToolCascade::CHANGE_DEPARTURE_GROUPS, ToolCascadePanel::OnDepartureGroupCount)
-    EVT_SPINCTRL(ToolCascade::CHANGE_ARRIVAL_INTERVAL, ToolCascadePanel::OnArrivalInterval)
-    EVT_SPINCTRL(ToolCascade::CHANGE_ARRIVAL_FIRST, ToolCascadePanel::OnArrivalFirstCount)
-    EVT_SPINCTRL(ToolCascade::CHANGE_ARRIVAL_SIZE, ToolCascadePanel::OnArrivalGroupSize)
-    EVT_SPINCTRL(ToolCascade::CHANGE_ARRIVAL_GROUPS, ToolCascadePanel::OnArrivalGroupCount)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_DEPARTURE_INTERVAL, ToolCascadePanel::OnDepartureInterval)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_DEPARTURE_FIRST, ToolCascadePanel::OnDepartureFirstCount)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_DEPARTURE_SIZE, ToolCascadePanel::OnDepartureGroupSize)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_DEPARTURE_GROUPS, ToolCascadePanel::OnDepartureGroupCount)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_ARRIVAL_INTERVAL, ToolCascadePanel::OnArrivalInterval)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_ARRIVAL_FIRST, ToolCascadePanel::OnArrivalFirstCount)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_ARRIVAL_SIZE, ToolCascadePanel::OnArrivalGroupSize)
+    EVT_SPINCTRL(ToolCascadePanel::Link::CHANGE_ARRIVAL_GROUPS, ToolCascadePanel::OnArrivalGroupCount)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -54,7 +53,7 @@ const int kCascadeSpinFlags = wxSP_ARROW_KEYS;
 
 }  // namespace
 
-ToolCascadePanel::ToolCascadePanel(wxWindow* parent) : ToolPanel(parent, true) {
+ToolCascadePanel::ToolCascadePanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {
     auto labelRow = [this](wxBoxSizer* section, const wxString& label, myStaticText** value) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(new myStaticText(this, wxID_ANY, label), 0, wxRIGHT, 5);
@@ -108,34 +107,34 @@ ToolCascadePanel::ToolCascadePanel(wxWindow* parent) : ToolPanel(parent, true) {
     _departureCheck = new mySkinCheckBox(this, wxID_ANY, _("Cascade Departure"));
     _departureCheck->SetValue(true);
     departure->Add(_departureCheck, 0, wxALL, 5);
-    _departureInterval = spinRow(departure, _("Counts Between Stepoffs:"), ToolCascade::CHANGE_DEPARTURE_INTERVAL, 100, 1);
-    _departureFirst = spinRow(departure, _("First Group Leaves on Count:"), ToolCascade::CHANGE_DEPARTURE_FIRST, 100, 5);
-    _departureSize = spinRow(departure, _("Group Size:"), ToolCascade::CHANGE_DEPARTURE_SIZE, 1000, 4);
-    _departureGroups = spinRow(departure, _("Number of Groups:"), ToolCascade::CHANGE_DEPARTURE_GROUPS, 1000, 1);
+    _departureInterval = spinRow(departure, _("Counts Between Stepoffs:"), Link::CHANGE_DEPARTURE_INTERVAL, 100, 1);
+    _departureFirst = spinRow(departure, _("First Group Leaves on Count:"), Link::CHANGE_DEPARTURE_FIRST, 100, 5);
+    _departureSize = spinRow(departure, _("Group Size:"), Link::CHANGE_DEPARTURE_SIZE, 1000, 4);
+    _departureGroups = spinRow(departure, _("Number of Groups:"), Link::CHANGE_DEPARTURE_GROUPS, 1000, 1);
     radioColumn(departure,
-                {{ToolCascade::DEPART_SELECTION, _("Selection")},
-                 {ToolCascade::DEPART_REVERSE, _("Reverse")},
-                 {ToolCascade::DEPART_DISTANCE, _("By Distance")},
-                 {ToolCascade::DEPART_RANDOM, _("Random")}},
-                ToolCascade::DEPART_DISTANCE, _departureRadios);
+                {{Link::DEPART_SELECTION, _("Selection")},
+                 {Link::DEPART_REVERSE, _("Reverse")},
+                 {Link::DEPART_DISTANCE, _("By Distance")},
+                 {Link::DEPART_RANDOM, _("Random")}},
+                Link::DEPART_DISTANCE, _departureRadios);
     departure->AddSpacer(5);
 
     CreateSection2(_("Arrival"));
     wxBoxSizer* arrival = GetSectionSizer(2);
     _arrivalCheck = new mySkinCheckBox(this, wxID_ANY, _("Cascade Arrival"));
     arrival->Add(_arrivalCheck, 0, wxALL, 5);
-    _arrivalInterval = spinRow(arrival, _("Counts Between Arrival:"), ToolCascade::CHANGE_ARRIVAL_INTERVAL, 100, 1);
-    _arrivalFirst = spinRow(arrival, _("First Group Arrives on Count:"), ToolCascade::CHANGE_ARRIVAL_FIRST, 100, 5);
-    _arrivalSize = spinRow(arrival, _("Group Size:"), ToolCascade::CHANGE_ARRIVAL_SIZE, 1000, 1);
-    _arrivalGroups = spinRow(arrival, _("Number of Groups:"), ToolCascade::CHANGE_ARRIVAL_GROUPS, 1000, 1);
+    _arrivalInterval = spinRow(arrival, _("Counts Between Arrival:"), Link::CHANGE_ARRIVAL_INTERVAL, 100, 1);
+    _arrivalFirst = spinRow(arrival, _("First Group Arrives on Count:"), Link::CHANGE_ARRIVAL_FIRST, 100, 5);
+    _arrivalSize = spinRow(arrival, _("Group Size:"), Link::CHANGE_ARRIVAL_SIZE, 1000, 1);
+    _arrivalGroups = spinRow(arrival, _("Number of Groups:"), Link::CHANGE_ARRIVAL_GROUPS, 1000, 1);
     radioColumn(arrival,
-                {{ToolCascade::ARRIVE_SELECTION, _("Selection")},
-                 {ToolCascade::ARRIVE_REVERSE, _("Reverse")},
-                 {ToolCascade::ARRIVE_DISTANCE, _("By Distance")},
-                 {ToolCascade::ARRIVE_RANDOM, _("Random")},
-                 {ToolCascade::ARRIVE_MATCH, _("Match Stepoff Order")},
-                 {ToolCascade::ARRIVE_REVERSE_STEPOFF, _("Reverse Stepoff Order")}},
-                ToolCascade::ARRIVE_MATCH, _arrivalRadios);
+                {{Link::ARRIVE_SELECTION, _("Selection")},
+                 {Link::ARRIVE_REVERSE, _("Reverse")},
+                 {Link::ARRIVE_DISTANCE, _("By Distance")},
+                 {Link::ARRIVE_RANDOM, _("Random")},
+                 {Link::ARRIVE_MATCH, _("Match Stepoff Order")},
+                 {Link::ARRIVE_REVERSE_STEPOFF, _("Reverse Stepoff Order")}},
+                Link::ARRIVE_MATCH, _arrivalRadios);
     arrival->AddSpacer(5);
     prv_EnableSection(2, false);
     _arrivalCheck->Enable(true);
@@ -186,14 +185,14 @@ SetCountRange* ToolCascadePanel::prv_Range() const {
 
 mySpinCtrl* ToolCascadePanel::GetSpin(int id) const {
     switch (id) {
-        case ToolCascade::CHANGE_ARRIVAL_FIRST: return _arrivalFirst;
-        case ToolCascade::CHANGE_DEPARTURE_FIRST: return _departureFirst;
-        case ToolCascade::CHANGE_DEPARTURE_SIZE: return _departureSize;
-        case ToolCascade::CHANGE_DEPARTURE_GROUPS: return _departureGroups;
-        case ToolCascade::CHANGE_ARRIVAL_SIZE: return _arrivalSize;
-        case ToolCascade::CHANGE_ARRIVAL_GROUPS: return _arrivalGroups;
-        case ToolCascade::CHANGE_ARRIVAL_INTERVAL: return _arrivalInterval;
-        case ToolCascade::CHANGE_DEPARTURE_INTERVAL: return _departureInterval;
+        case Link::CHANGE_ARRIVAL_FIRST: return _arrivalFirst;
+        case Link::CHANGE_DEPARTURE_FIRST: return _departureFirst;
+        case Link::CHANGE_DEPARTURE_SIZE: return _departureSize;
+        case Link::CHANGE_DEPARTURE_GROUPS: return _departureGroups;
+        case Link::CHANGE_ARRIVAL_SIZE: return _arrivalSize;
+        case Link::CHANGE_ARRIVAL_GROUPS: return _arrivalGroups;
+        case Link::CHANGE_ARRIVAL_INTERVAL: return _arrivalInterval;
+        case Link::CHANGE_DEPARTURE_INTERVAL: return _departureInterval;
         default: return nullptr;
     }
 }
@@ -211,23 +210,25 @@ bool ToolCascadePanel::prv_SelectionHasHolds(PerformerGroup& group, int set, int
 }
 
 void ToolCascadePanel::prv_UpdateSpins() {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
-    _departureFirst->SetValue(_owner->GetDepartureFirstCount());
-    _departureInterval->SetValue(_owner->GetDepartureInterval());
-    _departureSize->SetValue(_owner->GetDepartureGroupSize());
-    _departureGroups->SetValue(_owner->GetDepartureGroupCount());
-    _arrivalFirst->SetValue(_owner->GetArrivalFirstCount());
-    _arrivalInterval->SetValue(_owner->GetArrivalInterval());
-    _arrivalSize->SetValue(_owner->GetArrivalGroupSize());
-    _arrivalGroups->SetValue(_owner->GetArrivalGroupCount());
+    Link::Settings& settings = _link->GetSettings();
+    _departureFirst->SetValue(settings.departureFirstCount);
+    _departureInterval->SetValue(settings.departureInterval);
+    _departureSize->SetValue(settings.departureGroupSize);
+    _departureGroups->SetValue(settings.departureGroupCount);
+    _arrivalFirst->SetValue(settings.arrivalFirstCount);
+    _arrivalInterval->SetValue(settings.arrivalInterval);
+    _arrivalSize->SetValue(settings.arrivalGroupSize);
+    _arrivalGroups->SetValue(settings.arrivalGroupCount);
 }
 
 void ToolCascadePanel::UpdateToolDisplay() {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
+    Link::Settings& settings = _link->GetSettings();
     wxWindowUpdateLocker lock(this);
     bool changed = false;
     int u = 0;
@@ -276,23 +277,23 @@ void ToolCascadePanel::UpdateToolDisplay() {
         range->SetEnd(end);
         const int startOffset = start.count - subsetStart;
         const int endOffset = endAtEnd ? c : end.count - subsetStart;
-        if (n != _owner->GetLastSelectionCount()) {
-            _owner->SetLastSelectionCount(n);
-            _owner->SetPendingChange(ToolCascade::CHANGE_SELECTION);
-        } else if (!SameCascadeCount(start, CascadePosition(s, u, _owner->GetDepartureFirstCount()))) {
+        if (n != settings.lastSelectionCount) {
+            settings.lastSelectionCount = n;
+            settings.pendingChange = Link::CHANGE_SELECTION;
+        } else if (!SameCascadeCount(start, CascadePosition(s, u, settings.departureFirstCount))) {
             changed = true;
-            _owner->SetDepartureFirstCount(startOffset);
-            _owner->SetArrivalFirstCount(endOffset);
-            _owner->SetPendingChange(ToolCascade::CHANGE_DEPARTURE_FIRST);
-        } else if (!SameCascadeCount(end, CascadePosition(s, u, _owner->GetArrivalFirstCount()))) {
+            settings.departureFirstCount = startOffset;
+            settings.arrivalFirstCount = endOffset;
+            settings.pendingChange = Link::CHANGE_DEPARTURE_FIRST;
+        } else if (!SameCascadeCount(end, CascadePosition(s, u, settings.arrivalFirstCount))) {
             changed = true;
-            _owner->SetDepartureFirstCount(startOffset);
-            _owner->SetArrivalFirstCount(endOffset);
-            _owner->SetPendingChange(ToolCascade::CHANGE_ARRIVAL_FIRST);
+            settings.departureFirstCount = startOffset;
+            settings.arrivalFirstCount = endOffset;
+            settings.pendingChange = Link::CHANGE_ARRIVAL_FIRST;
         }
-    } else if (n != _owner->GetLastSelectionCount()) {
-        _owner->SetLastSelectionCount(n);
-        _owner->SetPendingChange(ToolCascade::CHANGE_SELECTION);
+    } else if (n != settings.lastSelectionCount) {
+        settings.lastSelectionCount = n;
+        settings.pendingChange = Link::CHANGE_SELECTION;
     }
 
     _departureCheck->Enable(true);
@@ -304,8 +305,8 @@ void ToolCascadePanel::UpdateToolDisplay() {
 
     _departureFirst->SetMax(std::max(1, c));
     _arrivalFirst->SetMax(c + 1);
-    if (_owner->GetArrivalFirstCount() > c + 1) {
-        _owner->SetArrivalFirstCount(c + 1);
+    if (settings.arrivalFirstCount > c + 1) {
+        settings.arrivalFirstCount = c + 1;
         _arrivalFirst->SetValue(c + 1);
     }
     wxString startingText = CascadeSets()->GetSetSubsetLabel(s, u);
@@ -336,17 +337,17 @@ void ToolCascadePanel::UpdateToolDisplay() {
         _clearButton->Enable(false);
     }
     if (n > 0) {
-        _owner->prv_BuildDepartureList(*selection, s, u);
-        _owner->AdjustGroups(n, c);
+        _link->prv_BuildDepartureList(*selection, s, u);
+        _link->AdjustGroups(n, c);
         changed = true;
     }
     if (changed) {
         if (range != nullptr) {
-            range->SetStart(CascadePosition(s, u, _owner->GetDepartureFirstCount()));
-            if (_owner->GetArrivalFirstCount() > c) {
+            range->SetStart(CascadePosition(s, u, settings.departureFirstCount));
+            if (settings.arrivalFirstCount > c) {
                 range->SetEnd(b);
             } else {
-                range->SetEnd(CascadePosition(s, u, _owner->GetArrivalFirstCount()));
+                range->SetEnd(CascadePosition(s, u, settings.arrivalFirstCount));
             }
             if (!hasNext) {
                 range->SetStart(a);
@@ -358,7 +359,7 @@ void ToolCascadePanel::UpdateToolDisplay() {
         FrameAccess::RefreshFrameViews();
     }
     if (n > 0) {
-        _owner->prv_BuildArrivalList(*selection, s, u);
+        _link->prv_BuildArrivalList(*selection, s, u);
     }
     if (!_departureCheck->GetValue() && !_arrivalCheck->GetValue()) {
         _createButton->Enable(false);
@@ -370,7 +371,7 @@ void ToolCascadePanel::UpdateToolDisplay() {
 }
 
 void ToolCascadePanel::OnCreateCascade(wxCommandEvent&) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
     int u = 0;
@@ -382,15 +383,15 @@ void ToolCascadePanel::OnCreateCascade(wxCommandEvent&) {
     }
     UndoSingleton::Instance()->AddAction(new UAChangePath(s, u, selection));
     if (prv_SelectionHasHolds(*selection, s, u)) {
-        _owner->ClearCascade(s, u, *selection);
+        _link->ClearCascade(s, u, *selection);
     }
-    _owner->ApplyCascade(s, u, c);
+    _link->ApplyCascade(s, u, c);
     UpdateToolDisplay();
     FrameAccess::RefreshFrameViews();
 }
 
 void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
     int u = 0;
@@ -401,7 +402,7 @@ void ToolCascadePanel::OnClearCascade(wxCommandEvent&) {
     }
     // Recorded as well, so that a clear never loses a cascade for good.
     UndoSingleton::Instance()->AddAction(new UAChangePath(s, u, selection));
-    _owner->ClearCascade(s, u, *selection);
+    _link->ClearCascade(s, u, *selection);
     UpdateToolDisplay();
     FrameAccess::RefreshFrameViews();
 }
@@ -427,8 +428,8 @@ void ToolCascadePanel::OnNextSubset(wxCommandEvent&) {
         range->SetStart(last ? SetCountPosition(nextSet, 0, 0) : CascadePosition(nextSet, nextSubset, 1));
         range->SetEnd(SetCountPosition(afterSet, afterSubset, CascadeSets()->GetSubsetStartCount(afterSet, afterSubset, 0)));
     }
-    if (_owner != nullptr) {
-        _owner->SetArrivalFirstCount(CascadeSets()->GetCountsForSubset(nextSet, nextSubset));
+    if (_link != nullptr) {
+        _link->GetSettings().arrivalFirstCount = CascadeSets()->GetCountsForSubset(nextSet, nextSubset);
     }
     prv_AfterStep();
 }
@@ -447,31 +448,32 @@ void ToolCascadePanel::OnPreviousSubset(wxCommandEvent&) {
     if (range != nullptr) {
         range->SetStart(CascadePosition(previousSet, previousSubset, 1));
     }
-    if (_owner != nullptr) {
-        _owner->SetArrivalFirstCount(CascadeSets()->GetCountsForSubset(previousSet, previousSubset));
+    if (_link != nullptr) {
+        _link->GetSettings().arrivalFirstCount = CascadeSets()->GetCountsForSubset(previousSet, previousSubset);
     }
     prv_AfterStep();
 }
 
 void ToolCascadePanel::prv_StoreSpin(int id, int value) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
+    Link::Settings& settings = _link->GetSettings();
     switch (id) {
-        case ToolCascade::CHANGE_DEPARTURE_INTERVAL: _owner->SetDepartureInterval(value); break;
-        case ToolCascade::CHANGE_DEPARTURE_SIZE: _owner->SetDepartureGroupSize(value); break;
-        case ToolCascade::CHANGE_DEPARTURE_GROUPS: _owner->SetDepartureGroupCount(value); break;
-        case ToolCascade::CHANGE_ARRIVAL_INTERVAL: _owner->SetArrivalInterval(value); break;
-        case ToolCascade::CHANGE_ARRIVAL_SIZE: _owner->SetArrivalGroupSize(value); break;
-        case ToolCascade::CHANGE_ARRIVAL_GROUPS: _owner->SetArrivalGroupCount(value); break;
+        case Link::CHANGE_DEPARTURE_INTERVAL: settings.departureInterval = value; break;
+        case Link::CHANGE_DEPARTURE_SIZE: settings.departureGroupSize = value; break;
+        case Link::CHANGE_DEPARTURE_GROUPS: settings.departureGroupCount = value; break;
+        case Link::CHANGE_ARRIVAL_INTERVAL: settings.arrivalInterval = value; break;
+        case Link::CHANGE_ARRIVAL_SIZE: settings.arrivalGroupSize = value; break;
+        case Link::CHANGE_ARRIVAL_GROUPS: settings.arrivalGroupCount = value; break;
         default: return;
     }
-    _owner->SetPendingChange(id);
+    settings.pendingChange = id;
     UpdateToolDisplay();
 }
 
 void ToolCascadePanel::OnDepartureFirstCount(wxSpinEvent&) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
     int u = 0;
@@ -481,13 +483,13 @@ void ToolCascadePanel::OnDepartureFirstCount(wxSpinEvent&) {
         range->SetStart(CascadePosition(s, u, v));
         range->SetUnordered(false);
     }
-    _owner->SetDepartureFirstCount(v);
-    _owner->SetPendingChange(ToolCascade::CHANGE_DEPARTURE_FIRST);
+    _link->GetSettings().departureFirstCount = v;
+    _link->GetSettings().pendingChange = Link::CHANGE_DEPARTURE_FIRST;
     UpdateToolDisplay();
 }
 
 void ToolCascadePanel::OnArrivalFirstCount(wxSpinEvent&) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
     int u = 0;
@@ -497,8 +499,8 @@ void ToolCascadePanel::OnArrivalFirstCount(wxSpinEvent&) {
         range->SetEnd(CascadePosition(s, u, v));
         range->SetUnordered(false);
     }
-    _owner->SetArrivalFirstCount(v);
-    _owner->SetPendingChange(ToolCascade::CHANGE_ARRIVAL_FIRST);
+    _link->GetSettings().arrivalFirstCount = v;
+    _link->GetSettings().pendingChange = Link::CHANGE_ARRIVAL_FIRST;
     UpdateToolDisplay();
 }
 
@@ -510,22 +512,22 @@ void ToolCascadePanel::OnArrivalGroupSize(wxSpinEvent& event) { prv_StoreSpin(ev
 void ToolCascadePanel::OnArrivalGroupCount(wxSpinEvent& event) { prv_StoreSpin(event.GetId(), _arrivalGroups->GetValue()); }
 
 void ToolCascadePanel::OnDepartureOrder(wxCommandEvent& event) {
-    if (_owner != nullptr) {
-        _owner->SetDepartureOrder(event.GetId());
+    if (_link != nullptr) {
+        _link->GetSettings().departureOrder = event.GetId();
     }
     UpdateToolDisplay();
 }
 
 void ToolCascadePanel::OnArrivalOrder(wxCommandEvent& event) {
-    if (_owner != nullptr) {
-        _owner->SetArrivalOrder(event.GetId());
+    if (_link != nullptr) {
+        _link->GetSettings().arrivalOrder = event.GetId();
     }
     UpdateToolDisplay();
 }
 
 void ToolCascadePanel::OnCascadeDeparture(wxCommandEvent&) {
-    if (_owner != nullptr) {
-        _owner->SetCascadeDeparture(_departureCheck->GetValue());
+    if (_link != nullptr) {
+        _link->GetSettings().cascadeDeparture = _departureCheck->GetValue();
     }
     prv_EnableSection(1, _departureCheck->GetValue());
     _departureCheck->Enable(true);
@@ -533,15 +535,10 @@ void ToolCascadePanel::OnCascadeDeparture(wxCommandEvent&) {
 }
 
 void ToolCascadePanel::OnCascadeArrival(wxCommandEvent&) {
-    if (_owner != nullptr) {
-        _owner->SetCascadeArrival(_arrivalCheck->GetValue());
+    if (_link != nullptr) {
+        _link->GetSettings().cascadeArrival = _arrivalCheck->GetValue();
     }
     prv_EnableSection(2, _arrivalCheck->GetValue());
     _arrivalCheck->Enable(true);
     UpdateToolDisplay();
-}
-
-void ToolCascadePanel::SetTool(ToolCascade* tool) {
-    _owner = tool;
-    ToolPanel::SetTool(tool);
 }

@@ -6,7 +6,6 @@
 
 class PerformerGroup;
 class SetCountRange;
-class ToolCascade;
 class mySkinCheckBox;
 class mySkinRadioButton;
 class mySpinCtrl;
@@ -20,11 +19,72 @@ class wxSpinEvent;
 // first group arrives.
 class ToolCascadePanel : public ToolPanel {
 public:
-    explicit ToolCascadePanel(wxWindow* parent);
+    // What the panel asks of the cascade tool that owns it.
+    class Link {
+    public:
+        // Order codes (also the radio buttons' ids).
+        enum {
+            DEPART_SELECTION = 1110,
+            DEPART_REVERSE = 1111,
+            DEPART_DISTANCE = 1112,
+            DEPART_RANDOM = 1113,
+            ARRIVE_MATCH = 1114,
+            ARRIVE_REVERSE_STEPOFF = 1115,
+            ARRIVE_SELECTION = 1116,
+            ARRIVE_REVERSE = 1117,
+            ARRIVE_DISTANCE = 1118,
+            ARRIVE_RANDOM = 1119,
+        };
+        // Change codes: the value changed last (also the spin controls' ids).
+        enum {
+            CHANGE_ARRIVAL_FIRST = 1120,
+            CHANGE_DEPARTURE_FIRST = 1121,
+            CHANGE_DEPARTURE_SIZE = 1122,
+            CHANGE_DEPARTURE_GROUPS = 1123,
+            CHANGE_ARRIVAL_SIZE = 1124,
+            CHANGE_ARRIVAL_GROUPS = 1125,
+            CHANGE_ARRIVAL_INTERVAL = 1126,
+            CHANGE_DEPARTURE_INTERVAL = 1127,
+            CHANGE_SELECTION = 1128,
+            CHANGE_NONE = 1129,
+        };
+        // What the panel sets and the tool cascades by. Counts are offsets into the subset.
+        struct Settings {
+            bool cascadeArrival = false;
+            bool cascadeDeparture = true;
+            int departureOrder = DEPART_DISTANCE;
+            int arrivalOrder = ARRIVE_MATCH;
+            int departureFirstCount = 1;
+            int departureInterval = 1;
+            int departureGroupSize = 4;
+            int departureGroupCount = 1;
+            int arrivalFirstCount = 5;
+            int arrivalInterval = 1;
+            int arrivalGroupSize = 1;
+            int arrivalGroupCount = 1;
+            // The selection's size when the panel last looked.
+            int lastSelectionCount = 0;
+            // The change code of the value the user changed last; the others follow it.
+            int pendingChange = CHANGE_NONE;
+        };
+
+        virtual ~Link() = default;
+        virtual Settings& GetSettings() = 0;
+        // The group's performers in the order they step off (arrive) in the subset.
+        virtual void prv_BuildDepartureList(PerformerGroup& group, int set, int subset) = 0;
+        virtual void prv_BuildArrivalList(PerformerGroup& group, int set, int subset) = 0;
+        // Fits the group sizes, counts and intervals to each other after the pending change.
+        virtual void AdjustGroups(int performerCount, int subsetCounts) = 0;
+        // Gives the lists built last their holds in the subset.
+        virtual void ApplyCascade(int set, int subset, int subsetCounts) = 0;
+        // Takes the group's holds in the subset off.
+        virtual void ClearCascade(int set, int subset, PerformerGroup& group) = 0;
+    };
+
+    // Without a link the panel shows its controls and changes nothing.
+    explicit ToolCascadePanel(wxWindow* parent, Link* link = nullptr);
     ~ToolCascadePanel() override;
 
-    // Keeps the owning tool, typed, besides the base panel's pointer.
-    void SetTool(ToolCascade* tool);
     void UpdateToolDisplay() override;
 
     void OnPreviousSubset(wxCommandEvent& event);
@@ -63,7 +123,7 @@ private:
     void prv_EnableSection(int section, bool enable);
     void prv_AfterStep();
 
-    ToolCascade* _owner = nullptr;
+    Link* _link = nullptr;
     myStaticText* _startingValue = nullptr;
     myStaticText* _endingValue = nullptr;
     myStaticText* _selectedValue = nullptr;

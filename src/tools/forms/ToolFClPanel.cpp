@@ -3,7 +3,6 @@
 #include "forms/FormClone.h"
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormClone.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySpinCtrl.h"
 #include "widgets/mySpinCtrlFloat.h"
@@ -14,8 +13,7 @@
 #include <wx/spinctrl.h>
 #include <wx/wupdlock.h>
 
-ToolFClPanel::ToolFClPanel(wxWindow* parent, ToolFormClone* tool) : ToolFormPanel(parent, tool), _tool(tool) {
-    SetTool(tool);
+ToolFClPanel::ToolFClPanel(wxWindow* parent, Link* link) : ToolFormPanel(parent, link), _cloneLink(link) {
     CreateSection0(_("Create"));
     CreateSection1(_("Dots"));
     CreateSection2(_("Ordering"));
@@ -84,14 +82,14 @@ void ToolFClPanel::prv_EnableFormControls(bool enable) {
 
 void ToolFClPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormClone> clone = prv_EditableForm<FormClone>();
+    if (!clone) {
         prv_EnableFormControls(false);
         return;
     }
     if (!_deleteButton->IsEnabled()) {
         prv_EnableFormControls(true);
     }
-    const std::shared_ptr<FormClone> clone = _tool->GetCurrentForm();
     _dotsLabel->SetLabel(wxString::Format("%s %d", _("Number of Dots:"), clone->GetDotCount()));
     _cloneCountSpin->SetValue(clone->GetCopies());
     _offsetXSpin->SetValue(clone->GetOffset(0));
@@ -114,21 +112,22 @@ void ToolFClPanel::UpdateToolDisplay() {
 }
 
 void ToolFClPanel::OnButtonCreateNewForm(wxCommandEvent& /*event*/) {
-    if (_tool->IsPlacing()) {
-        _tool->FinishSettingPoints();
+    if (_cloneLink->IsPlacingForm()) {
+        _cloneLink->FinishSettingPoints();
     } else {
-        _tool->StartNewForm();
+        _cloneLink->BeginNewForm();
     }
 }
 
 // Each change of the pattern is a step of its own, so that undo gives the clone back.
 template <class Change>
 void ToolFClPanel::prv_Apply(Change change) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormClone> clone = prv_EditableForm<FormClone>();
+    if (!clone) {
         return;
     }
-    _tool->RecordFormChange();
-    change(*_tool->GetCurrentForm());
+    _cloneLink->RecordFormChange();
+    change(*clone);
     UpdateToolDisplay();
     cdz::misc::RefreshFormViews();
 }
@@ -148,7 +147,7 @@ void ToolFClPanel::OnSpinRotationalOffset(wxSpinEvent& /*event*/) {
 
 void ToolFClPanel::OnChoiceCurrentDot(wxCommandEvent& event) { _currentDot = event.GetSelection(); }
 
-void ToolFClPanel::OnButtonAddNewDots(wxCommandEvent& /*event*/) { _tool->AddNewDots(); }
+void ToolFClPanel::OnButtonAddNewDots(wxCommandEvent& /*event*/) { _cloneLink->AddNewDots(); }
 
 void ToolFClPanel::OnButtonDeleteDot(wxCommandEvent& /*event*/) {
     prv_Apply([this](FormClone& clone) {

@@ -2,7 +2,6 @@
 
 #include "tools/forms/ToolFormPanel.h"
 
-class ToolFormClone;
 class mySpinCtrl;
 class mySpinCtrlFloat;
 class myStaticText;
@@ -21,7 +20,17 @@ public:
         kCloneCountSpinId = 3014,
     };
 
-    ToolFClPanel(wxWindow* parent, ToolFormClone* tool);
+    // What the panel asks of the clone tool, besides what every form panel asks.
+    class Link : public ToolFormPanel::Link {
+    public:
+        // The pattern's control points are being set by clicks on the field.
+        virtual bool IsPlacingForm() const = 0;
+        virtual void FinishSettingPoints() = 0;
+        // Further presses append control points to the current clone.
+        virtual void AddNewDots() = 0;
+    };
+
+    ToolFClPanel(wxWindow* parent, Link* link);
     ~ToolFClPanel() override;
 
     void UpdateToolDisplay() override;
@@ -49,7 +58,7 @@ private:
     void OnButtonAddNewDots(wxCommandEvent& event);
     void OnButtonDeleteDot(wxCommandEvent& event);
 
-    ToolFormClone* _tool;
+    Link* _cloneLink;
     int _currentDot = 0;
     myStaticText* _dotsLabel = nullptr;
     mySpinCtrl* _cloneCountSpin = nullptr;

@@ -15,6 +15,7 @@ ToolFormClone::~ToolFormClone() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormClone::CreatePanel(wxWindow* parent) {
     _clonePanel = new ToolFClPanel(parent, this);
+    _clonePanel->SetTool(this);
     _panel = _clonePanel;
     StartNewForm();
     return _panel;

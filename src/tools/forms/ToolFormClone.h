@@ -2,16 +2,15 @@
 
 #include "forms/FormClone.h"
 #include "foundation/Ids.h"
+#include "tools/forms/ToolFClPanel.h"
 #include "tools/forms/ToolFormOf.h"
 
 #include <memory>
 #include <string>
 
-class ToolFClPanel;
-
 // The clone tool: clicks on the field set the control points of a small pattern that
 // the clone repeats; the panel sets the number of copies, their offset and their turn.
-class ToolFormClone : public ToolFormOf<FormClone> {
+class ToolFormClone : public ToolFormOf<FormClone, ToolFClPanel::Link> {
 public:
     enum { TOOL_ID = cdz::kToolFormClone };
 
@@ -21,11 +20,12 @@ public:
     ToolPanel* CreatePanel(wxWindow* parent) override;
     bool OnMouseDown(const VECTOR3& point) override;
     bool IsEditingCanvas() const override { return IsPlacing(); }
+    bool IsPlacingForm() const override { return IsPlacing(); }
 
     void StartNewForm();
-    void FinishSettingPoints();
+    void FinishSettingPoints() override;
     // Further presses append control points to the current clone.
-    void AddNewDots();
+    void AddNewDots() override;
     // Only a clone still being made leaves the set when another form takes its place.
     void SetCurrentForm(std::shared_ptr<FormClone> form) override;
 

@@ -9,8 +9,9 @@
 
 // A form tool that works on one form of the kind Kind at a time: holding it while it
 // is in edit mode, handing it over and letting it go, and recording its changes.
-template <class Kind>
-class ToolFormOf : public ToolForm, public ToolFormPanel::Link {
+// PanelLink is what its panel asks of it: the form panels' link or one built on it.
+template <class Kind, class PanelLink = ToolFormPanel::Link>
+class ToolFormOf : public ToolForm, public PanelLink {
 public:
     explicit ToolFormOf(bool placing = false) : ToolForm(placing) {}
 

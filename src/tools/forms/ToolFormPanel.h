@@ -42,6 +42,11 @@ public:
     int GetSlideRange() const { return _slideRange; }
 
 protected:
+    // The tool's form while it is in edit mode, as its kind; null otherwise.
+    template <class Kind>
+    std::shared_ptr<Kind> prv_EditableForm() const {
+        return std::dynamic_pointer_cast<Kind>(_link->GetEditableForm());
+    }
     myPropertiesButton* prv_AddButton(wxSizer* sizer, int id, const wxString& label);
     void prv_AddText(wxSizer* sizer, const wxString& label);
     // A label over a spin control with its lock box (none where lock is null) beside it.

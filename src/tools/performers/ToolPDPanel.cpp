@@ -32,7 +32,6 @@
 #include "widgets/mySpinCtrl.h"
 #include "widgets/mySpinCtrlFloat.h"
 #include "widgets/myStaticText.h"
-#include "tools/performers/ToolPerformanceDetail.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -89,8 +88,8 @@ int ToolPDPanel::GetCompassAngle(int id) {
     return 0;
 }
 
-ToolPDPanel::ToolPDPanel(wxWindow* parent)
-    : ToolPanel(parent, true), _lastPosition(PDSets()->GetCurrentPosition()), _cascade(CascadeEnabled()) {
+ToolPDPanel::ToolPDPanel(wxWindow* parent, Link* link)
+    : ToolPanel(parent, true), _link(link), _lastPosition(PDSets()->GetCurrentPosition()), _cascade(CascadeEnabled()) {
     auto label = [this](wxBoxSizer* sizer, const wxString& text) {
         auto* item = new myStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
         sizer->Add(item, 0, kPDLabelFlags, kPDBorder);
@@ -227,9 +226,8 @@ ToolPDPanel::~ToolPDPanel() {
     _listLower->Unbind(wxEVT_LISTBOX_DCLICK, &ToolPDPanel::OnApplyLowerAction, this);
 }
 
-void ToolPDPanel::SetTool(ToolPerformanceDetail* tool) {
-    ToolPanel::SetTool(tool);
-    _detailTool = tool;
+bool ToolPDPanel::prv_Apply(const CountEvent& prototype, bool modelFilter, bool withDelay) {
+    return _link != nullptr && _link->ApplyToSelection(prototype, modelFilter, withDelay);
 }
 
 mySkinRadioButton* ToolPDPanel::GetRadio(int id) const {
@@ -288,13 +286,15 @@ void ToolPDPanel::UpdateToolDisplay() {
     PopulateUniforms();
     PopulateEquipmentTextures();
     Refresh();
-    if (_detailTool) {
-        _detailTool->PlaceRotateWidget(false);
+    if (_link) {
+        _link->PlaceRotateWidget(false);
     }
     const SetCountPosition now = PDSets()->GetCurrentPosition();
     if (!(now == _lastPosition)) {
         _lastPosition = now;
-        ToolPerformanceDetail::SetRange(now, now);
+        if (_link) {
+            _link->SetRippleRange(now, now);
+        }
     }
     Thaw();
 }
@@ -538,7 +538,7 @@ void ToolPDPanel::OnChoiceEquipment(wxCommandEvent& /*event*/) {
     }
     auto* entry = static_cast<EquipmentTexture*>(_choiceEquipment->GetClientData(_choiceEquipment->GetSelection()));
     if (!entry) return;
-    ToolPerformanceDetail::ApplyEvent(CEEquipmentChange(entry->GetId()), true, true);
+    prv_Apply(CEEquipmentChange(entry->GetId()), true, true);
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -552,7 +552,7 @@ void ToolPDPanel::OnChoiceEquipmentTexture(wxCommandEvent& /*event*/) {
     std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
     const int kind = first && first->GetModelName() == PerformerModels::kMaleModelName ? CEEquipmentTexture::TYPE_DRUMSET
                                                                                         : CEEquipmentTexture::TYPE_FLAG;
-    ToolPerformanceDetail::ApplyEvent(CEEquipmentTexture(_choiceTexture->GetStringSelection(), kind), true, true);
+    prv_Apply(CEEquipmentTexture(_choiceTexture->GetStringSelection(), kind), true, true);
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -568,7 +568,7 @@ void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
                                          FrameAccess::GetWindow());
         return;
     }
-    ToolPerformanceDetail::ApplyEvent(CEUniformChange(std::string(name.utf8_str())), true, true);
+    prv_Apply(CEUniformChange(std::string(name.utf8_str())), true, true);
     UpdateToolDisplay();
     prv_RefreshViews();
 }
@@ -581,15 +581,15 @@ void ToolPDPanel::prv_AfterAngle() {
 }
 
 void ToolPDPanel::ApplyUpperBodyAngle(float angle) {
-    ToolPerformanceDetail::ApplyEvent(CEAngleUpperBody(angle, _facingType), false, true);
-    if (_detailTool) {
-        _detailTool->GetRotateWidget().SetAngle(angle);
+    prv_Apply(CEAngleUpperBody(angle, _facingType), false, true);
+    if (_link) {
+        _link->SetRotateAngle(angle);
     }
     prv_AfterAngle();
 }
 
 void ToolPDPanel::ApplyLowerBodyAngle(float angle) {
-    ToolPerformanceDetail::ApplyEvent(CEAngleLowerBody(angle), false, true);
+    prv_Apply(CEAngleLowerBody(angle), false, true);
     prv_AfterAngle();
 }
 
@@ -623,7 +623,7 @@ void ToolPDPanel::OnRadioMarchingTechnique(wxCommandEvent& event) {
         GetRadio(event.GetId())->SetValue(true);
     }
     _marchingTechnique = event.GetId();
-    ToolPerformanceDetail::ApplyEvent(CEMarchingTechnique(_marchingTechnique), false, false);
+    prv_Apply(CEMarchingTechnique(_marchingTechnique), false, false);
     if (PDList()->GetSelection(false)) {
         UpdateToolDisplay();
         prv_RefreshViews();
@@ -634,7 +634,7 @@ void ToolPDPanel::OnApplyUpperAction(wxCommandEvent& /*event*/) {
     const int index = _listUpper->GetSelection();
     if (index == wxNOT_FOUND) return;
     auto* info = static_cast<AnimationInfo*>(_listUpper->GetClientObject(index));
-    ToolPerformanceDetail::ApplyEvent(CEInstrumentPose(info->_poseType, 0.0f, info->_animationName, info->_repeat),
+    prv_Apply(CEInstrumentPose(info->_poseType, 0.0f, info->_animationName, info->_repeat),
                                       true, true);
     UpdateToolDisplay();
     prv_RefreshViews();
@@ -644,7 +644,7 @@ void ToolPDPanel::OnApplyLowerAction(wxCommandEvent& /*event*/) {
     const int index = _listLower->GetSelection();
     if (index == wxNOT_FOUND) return;
     auto* info = static_cast<AnimationInfo*>(_listLower->GetClientObject(index));
-    ToolPerformanceDetail::ApplyEvent(CEAnimation(0.0f, info->_animationName, info->_fadeInTime, info->_repeat), false,
+    prv_Apply(CEAnimation(0.0f, info->_animationName, info->_fadeInTime, info->_repeat), false,
                                       true);
     UpdateToolDisplay();
     prv_RefreshViews();

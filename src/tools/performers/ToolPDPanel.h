@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+class CountEvent;
 class Performer;
 class PerformerGroup;
-class ToolPerformanceDetail;
 class myButtonArrow;
 class mySkinRadioButton;
 class mySpinCtrl;
@@ -39,10 +39,25 @@ public:
         ID_TIMING_OTHER = 1026,
     };
 
-    explicit ToolPDPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // Adds a copy of the prototype to every selected performer over the ripple's range,
+        // as one undo step (modelFilter, withDelay: as the tool's ApplyEvent).
+        virtual bool ApplyToSelection(const CountEvent& prototype, bool modelFilter, bool withDelay) = 0;
+        // The range a ripple spans from now on.
+        virtual void SetRippleRange(const SetCountPosition& start, const SetCountPosition& end) = 0;
+        // Puts the turning handle at the first selected performer.
+        virtual void PlaceRotateWidget(bool resetAngle) = 0;
+        // Turns the handle to the upper body's angle.
+        virtual void SetRotateAngle(float degrees) = 0;
+    };
+
+    // Without a link the panel shows the selection and changes nothing.
+    explicit ToolPDPanel(wxWindow* parent, Link* link = nullptr);
     ~ToolPDPanel() override;
 
-    void SetTool(ToolPerformanceDetail* tool);
     void UpdateToolDisplay() override;
 
     void OnChoiceEquipment(wxCommandEvent& event);
@@ -100,7 +115,9 @@ private:
     void prv_RefreshViews();
     void prv_AfterAngle();
 
-    ToolPerformanceDetail* _detailTool = nullptr;
+    Link* _link = nullptr;
+    // Hands the event to the link; without one nothing changes.
+    bool prv_Apply(const CountEvent& prototype, bool modelFilter, bool withDelay);
     int _facingType = 0;
     int _marchingTechnique = 1720;
     SetCountPosition _lastPosition;

@@ -109,7 +109,7 @@ ToolPerformanceDetail::~ToolPerformanceDetail() {
 }
 
 ToolPanel* ToolPerformanceDetail::CreatePanel(wxWindow* parent) {
-    auto* panel = new ToolPDPanel(parent);
+    auto* panel = new ToolPDPanel(parent, this);
     _panel = panel;
     panel->SetTool(this);
     panel->UpdateToolDisplay();

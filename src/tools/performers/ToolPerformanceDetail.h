@@ -2,6 +2,7 @@
 
 #include "foundation/WidgetRotate.h"
 #include "foundation/SetCountPosition.h"
+#include "tools/performers/ToolPDPanel.h"
 #include "view/Tool.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class UAMultipleUndos;
 // Gives the selected performers count events that change how they look and move,
 // rippled over the timeline's selected range; a handle at the first selected
 // performer turns the whole selection's upper body.
-class ToolPerformanceDetail : public Tool {
+class ToolPerformanceDetail : public Tool, public ToolPDPanel::Link {
 public:
     ToolPerformanceDetail();
     ~ToolPerformanceDetail() override;
@@ -31,8 +32,14 @@ public:
     static void GetRange(SetCountPosition* start, SetCountPosition* end);
     static void SetRange(const SetCountPosition& start, const SetCountPosition& end);
 
+    bool ApplyToSelection(const CountEvent& prototype, bool modelFilter, bool withDelay) override {
+        return ApplyEvent(prototype, modelFilter, withDelay);
+    }
+    void SetRippleRange(const SetCountPosition& start, const SetCountPosition& end) override { SetRange(start, end); }
+
     WidgetRotate& GetRotateWidget() { return _rotateWidget; }
-    void PlaceRotateWidget(bool resetAngle) { prv_PlaceRotateWidget(resetAngle); }
+    void PlaceRotateWidget(bool resetAngle) override { prv_PlaceRotateWidget(resetAngle); }
+    void SetRotateAngle(float degrees) override { _rotateWidget.SetAngle(degrees); }
 
 private:
     void prv_PlaceRotateWidget(bool resetAngle);
