@@ -2,7 +2,6 @@
 
 #include "forms/FormArc.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormArc.h"
 #include "widgets/myLockCheck.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySpinCtrl.h"
@@ -11,9 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
-ToolFAPanel::ToolFAPanel(wxWindow* parent, ToolFormArc* tool)
-    : ToolDotsFormPanel(parent, tool, Rules{1, false, false}), _tool(tool) {
-    SetTool(tool);
+ToolFAPanel::ToolFAPanel(wxWindow* parent, Link* link) : ToolDotsFormPanel(parent, link, Rules{1, false, false}) {
     wxSizer* global = prv_AddDotsRows();
 
     prv_AddText(global, _("Number of Sides:"));
@@ -42,18 +39,19 @@ void ToolFAPanel::EnableSections(bool enable) { prv_EnableFormSections(2, enable
 
 void ToolFAPanel::SetLockCheck(myLockCheck* box, bool checked) { prv_SetLockCheck(box, checked); }
 
-void ToolFAPanel::prv_ApplyDotCount(int count, float /*interval*/) { _tool->GetCurrentForm()->SetDotCount(count); }
+void ToolFAPanel::prv_ApplyDotCount(int count, float /*interval*/) { prv_EditableForm<FormArc>()->SetDotCount(count); }
 
-void ToolFAPanel::prv_ApplyInterval(int /*count*/, float interval) { _tool->GetCurrentForm()->SetInterval(interval); }
+void ToolFAPanel::prv_ApplyInterval(int /*count*/, float interval) { prv_EditableForm<FormArc>()->SetInterval(interval); }
 
 void ToolFAPanel::prv_ShowForm() {
-    const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
+    const std::shared_ptr<FormArc> arc = prv_EditableForm<FormArc>();
     prv_ShowDotsRows(*arc);
     _sidesSpin->SetValue(arc->GetOutlinePointCount() - 1);
 }
 
 void ToolFAPanel::OnSpinSides(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormArc> arc = prv_EditableForm<FormArc>();
+    if (!arc) {
         return;
     }
     int sides = _sidesSpin->GetValue();
@@ -61,8 +59,7 @@ void ToolFAPanel::OnSpinSides(wxSpinEvent& /*event*/) {
         sides = 2;
         _sidesSpin->SetValue(sides);
     }
-    const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
+    _link->RecordFormChange();
     arc->SetSides(sides + 1);
     arc->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
@@ -71,11 +68,11 @@ void ToolFAPanel::OnSpinSides(wxSpinEvent& /*event*/) {
 
 // Exactly one of the two measures stays locked: a click moves the lock to the other one.
 void ToolFAPanel::OnCheckLock(wxCommandEvent& event) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormArc> arc = prv_EditableForm<FormArc>();
+    if (!arc) {
         return;
     }
-    const std::shared_ptr<FormArc> arc = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
+    _link->RecordFormChange();
     const bool clickedCount = event.GetId() == Form::LOCK_COUNT;
     const bool was = clickedCount ? arc->GetLock() : arc->GetIntervalLock();
     arc->SetLock(clickedCount ? Form::LOCK_COUNT : Form::LOCK_INTERVAL, !was);

@@ -2,7 +2,6 @@
 
 #include "tools/forms/ToolDotsFormPanel.h"
 
-class ToolFormArc;
 class myLockCheck;
 class mySpinCtrl;
 
@@ -17,7 +16,7 @@ public:
         kFlipVerticalId = 3005,
     };
 
-    ToolFAPanel(wxWindow* parent, ToolFormArc* tool);
+    ToolFAPanel(wxWindow* parent, Link* link);
     ~ToolFAPanel() override;
 
     void EnableSections(bool enable);
@@ -32,6 +31,5 @@ private:
     void OnSpinSides(wxSpinEvent& event);
     void OnCheckLock(wxCommandEvent& event) override;
 
-    ToolFormArc* _tool;
     mySpinCtrl* _sidesSpin = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "forms/FormCircle.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormCircle.h"
 #include "widgets/myLockCheck.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySpinCtrl.h"
@@ -11,9 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 
-ToolFCPanel::ToolFCPanel(wxWindow* parent, ToolFormCircle* tool)
-    : ToolDotsFormPanel(parent, tool, Rules{1, false, false}), _tool(tool) {
-    SetTool(tool);
+ToolFCPanel::ToolFCPanel(wxWindow* parent, Link* link) : ToolDotsFormPanel(parent, link, Rules{1, false, false}) {
     wxSizer* global = prv_AddDotsRows();
     _radiusSpin =
         new mySpinCtrlFloat(this, kRadiusSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
@@ -42,15 +39,15 @@ myLockCheck* ToolFCPanel::GetLock(int lockId) const {
 }
 
 void ToolFCPanel::prv_ApplyDotCount(int count, float interval) {
-    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), count, interval);
+    cdz::misc::SetFormDotCount(*prv_EditableForm<FormCircle>(), count, interval);
 }
 
 void ToolFCPanel::prv_ApplyInterval(int count, float interval) {
-    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), count, interval);
+    cdz::misc::SetFormInterval(*prv_EditableForm<FormCircle>(), count, interval);
 }
 
 void ToolFCPanel::prv_ShowForm() {
-    const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
+    const std::shared_ptr<FormCircle> circle = prv_EditableForm<FormCircle>();
     prv_ShowDotsRows(*circle);
     _radiusSpin->SetValue(10.0f * circle->GetRadius());
     _sidesSpin->SetValue(circle->GetSides());
@@ -58,18 +55,20 @@ void ToolFCPanel::prv_ShowForm() {
 }
 
 void ToolFCPanel::OnSpinRadius(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormCircle> circle = prv_EditableForm<FormCircle>();
+    if (!circle) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->SetRadius(_radiusSpin->GetValue());
-    _tool->GetCurrentForm()->SetGroupIndicesValid(false);
+    _link->RecordFormChange();
+    circle->SetRadius(_radiusSpin->GetValue());
+    circle->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }
 
 void ToolFCPanel::OnSpinSides(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormCircle> circle = prv_EditableForm<FormCircle>();
+    if (!circle) {
         return;
     }
     int sides = _sidesSpin->GetValue();
@@ -77,19 +76,19 @@ void ToolFCPanel::OnSpinSides(wxSpinEvent& /*event*/) {
         sides = 3;
         _sidesSpin->SetValue(sides);
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->SetSides(sides);
-    _tool->GetCurrentForm()->SetGroupIndicesValid(false);
+    _link->RecordFormChange();
+    circle->SetSides(sides);
+    circle->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }
 
 void ToolFCPanel::OnCheckLock(wxCommandEvent& event) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormCircle> circle = prv_EditableForm<FormCircle>();
+    if (!circle) {
         return;
     }
-    const std::shared_ptr<FormCircle> circle = _tool->GetCurrentForm();
-    cdz::misc::ClickFormLock(*circle, event.GetId(), [this] { _tool->RecordFormChange(); });
+    cdz::misc::ClickFormLock(*circle, event.GetId(), [this] { _link->RecordFormChange(); });
     prv_ShowDotsLocks(*circle);
     prv_SetLockCheck(_radiusLock, circle->GetLengthLock());
 }

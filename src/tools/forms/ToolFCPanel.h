@@ -2,7 +2,6 @@
 
 #include "tools/forms/ToolDotsFormPanel.h"
 
-class ToolFormCircle;
 class myLockCheck;
 class mySpinCtrl;
 class mySpinCtrlFloat;
@@ -20,7 +19,7 @@ public:
         kFlipVerticalId = 3004,
     };
 
-    ToolFCPanel(wxWindow* parent, ToolFormCircle* tool);
+    ToolFCPanel(wxWindow* parent, Link* link);
     ~ToolFCPanel() override;
 
     mySpinCtrlFloat* GetRadiusSpin() const { return _radiusSpin; }
@@ -35,7 +34,6 @@ private:
     void OnSpinSides(wxSpinEvent& event);
     void OnCheckLock(wxCommandEvent& event) override;
 
-    ToolFormCircle* _tool;
     mySpinCtrlFloat* _radiusSpin = nullptr;
     mySpinCtrl* _sidesSpin = nullptr;
     myLockCheck* _radiusLock = nullptr;

@@ -13,6 +13,7 @@ ToolFormArc::~ToolFormArc() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormArc::CreatePanel(wxWindow* parent) {
     _panel = new ToolFAPanel(parent, this);
+    _panel->SetTool(this);
     return _panel;
 }
 

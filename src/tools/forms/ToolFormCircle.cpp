@@ -11,6 +11,7 @@ ToolFormCircle::~ToolFormCircle() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormCircle::CreatePanel(wxWindow* parent) {
     _panel = new ToolFCPanel(parent, this);
+    _panel->SetTool(this);
     return _panel;
 }
 

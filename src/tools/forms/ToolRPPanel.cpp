@@ -1,6 +1,5 @@
 #include "tools/forms/ToolRPPanel.h"
 
-#include "tools/forms/ToolRotatePath.h"
 #include "widgets/mySpinCtrl.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myStaticText.h"
@@ -16,7 +15,7 @@ wxBEGIN_EVENT_TABLE(ToolRPPanel, ToolPanel)
     EVT_TEXT_ENTER(ToolRPPanel::ID_ANGLE, ToolRPPanel::OnTextEnterAngle)
 wxEND_EVENT_TABLE()
 
-ToolRPPanel::ToolRPPanel(wxWindow* parent) : ToolPanel(parent, true) {
+ToolRPPanel::ToolRPPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {
     CreateSection0(_("Rotate"));
     wxBoxSizer* section = GetSectionSizer(0);
     _captionText = new myStaticText(this, wxID_ANY, _("Rotate Selection:"));
@@ -36,24 +35,24 @@ ToolRPPanel::ToolRPPanel(wxWindow* parent) : ToolPanel(parent, true) {
 
 void ToolRPPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker lock(this);
-    const bool active = _owner != nullptr && _owner->GetMoveCount() > 0;
+    const bool active = _link != nullptr && _link->GetMoveCount() > 0;
     EnableSection(0, active);
     if (active) {
-        _angleSpin->SetValue(static_cast<int>(_owner->GetRotateWidget().GetAngle()));
+        _angleSpin->SetValue(static_cast<int>(_link->GetRotateAngle()));
         Refresh(false);
         Update();
     }
 }
 
 void ToolRPPanel::OnButtonPerformRotation(wxCommandEvent&) {
-    if (_owner != nullptr) {
-        _owner->PerformRotation();
+    if (_link != nullptr) {
+        _link->PerformRotation();
     }
 }
 
 void ToolRPPanel::prv_ApplySpin() {
-    if (_owner != nullptr) {
-        _owner->SetAngle(static_cast<float>(_angleSpin->GetValue()));
+    if (_link != nullptr) {
+        _link->SetAngle(static_cast<float>(_angleSpin->GetValue()));
     }
     UpdateToolDisplay();
 }
@@ -63,9 +62,4 @@ void ToolRPPanel::OnSpinAngle(wxSpinEvent&) { prv_ApplySpin(); }
 void ToolRPPanel::OnTextEnterAngle(wxCommandEvent& event) {
     event.StopPropagation();
     prv_ApplySpin();
-}
-
-void ToolRPPanel::SetTool(ToolRotatePath* tool) {
-    _owner = tool;
-    ToolPanel::SetTool(tool);
 }

@@ -4,7 +4,6 @@
 
 #include <wx/event.h>
 
-class ToolRotatePath;
 class mySpinCtrl;
 class myPropertiesButton;
 class myStaticText;
@@ -15,10 +14,21 @@ class ToolRPPanel : public ToolPanel {
 public:
     enum { ID_ANGLE = 917, ID_PERFORM = 1072 };
 
-    explicit ToolRPPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // The number of moves the rotation turns (none: nothing to rotate).
+        virtual int GetMoveCount() const = 0;
+        // The angle the rotation's handle shows, in degrees.
+        virtual double GetRotateAngle() const = 0;
+        virtual void SetAngle(float angle) = 0;
+        virtual void PerformRotation() = 0;
+    };
 
-    // Keeps the owning tool, typed, besides the base panel's pointer.
-    void SetTool(ToolRotatePath* tool);
+    // Without a link the panel stays disabled.
+    explicit ToolRPPanel(wxWindow* parent, Link* link = nullptr);
+
     void UpdateToolDisplay() override;
 
     void OnButtonPerformRotation(wxCommandEvent& event);
@@ -31,7 +41,7 @@ public:
 private:
     void prv_ApplySpin();
 
-    ToolRotatePath* _owner = nullptr;
+    Link* _link = nullptr;
     mySpinCtrl* _angleSpin = nullptr;
     myStaticText* _captionText = nullptr;
     myStaticText* _degreesText = nullptr;

@@ -35,7 +35,7 @@ ToolPanel* ToolRotatePath::CreatePanel(wxWindow* parent) {
     if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
-    _rotatePanel = new ToolRPPanel(parent);
+    _rotatePanel = new ToolRPPanel(parent, this);
     _rotatePanel->SetTool(this);
     _panel = _rotatePanel;
     PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(false);

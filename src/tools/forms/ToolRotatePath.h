@@ -2,6 +2,7 @@
 
 #include "foundation/WidgetRotate.h"
 #include "foundation/VECTOR3.h"
+#include "tools/forms/ToolRPPanel.h"
 #include "view/Tool.h"
 
 #include <memory>
@@ -10,7 +11,6 @@
 class MORotate;
 class PerformerGroup;
 class ToolPanel;
-class ToolRPPanel;
 class UAMultipleUndos;
 class wxWindow;
 
@@ -18,7 +18,7 @@ class wxWindow;
 // subset about their common centre into the current subset, as a preview of
 // rotating moves that "Perform Rotation" installs. Closed otherwise, it leaves
 // the drill as it found it.
-class ToolRotatePath : public Tool {
+class ToolRotatePath : public Tool, public ToolRPPanel::Link {
 public:
     enum { TOOL_ID = 831, PICK_NAME = 831 };
 
@@ -32,11 +32,12 @@ public:
 
     void SetPerformers(PerformerGroup* group);
     void ApplyRotation(float angle);
-    void SetAngle(float angle);
-    void PerformRotation();
+    void SetAngle(float angle) override;
+    void PerformRotation() override;
 
     const WidgetRotate& GetRotateWidget() const { return _rotateWidget; }
-    int GetMoveCount() const { return static_cast<int>(_moves.size()); }
+    double GetRotateAngle() const override { return _rotateWidget.GetAngle(); }
+    int GetMoveCount() const override { return static_cast<int>(_moves.size()); }
 
 private:
     std::vector<std::shared_ptr<MORotate>> _moves;

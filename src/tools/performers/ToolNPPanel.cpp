@@ -8,7 +8,6 @@
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySpinCtrl.h"
 #include "widgets/myStaticText.h"
-#include "tools/performers/ToolNewPerformer.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
 
@@ -23,7 +22,7 @@
 #include <string>
 #include <vector>
 
-ToolNPPanel::ToolNPPanel(wxWindow* parent) : ToolPanel(parent, true) {
+ToolNPPanel::ToolNPPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {
     CreateSection0(_("Add Performers"));
     wxBoxSizer* section = GetSectionSizer(0);
     const int labelFlags = wxLEFT | wxRIGHT | wxTOP | wxBOTTOM;
@@ -131,7 +130,9 @@ void ToolNPPanel::OnButtonAdd(wxCommandEvent& /*event*/) {
     }
     // A click on Add leaves the amount field without taking its focus: take the typed number here.
     _spinAmount->CommitText();
-    ToolNewPerformer::AddPerformers(*data->GetEntry(), _spinAmount->GetValue());
+    if (_link != nullptr) {
+        _link->AddPerformersOfEntry(*data->GetEntry(), _spinAmount->GetValue());
+    }
     if (auto* frame = dynamic_cast<FrameAccess*>(GetParent())) {
         frame->RefreshViews();
     }
@@ -147,6 +148,8 @@ void ToolNPPanel::OnButtonEnsembleLoad(wxCommandEvent& /*event*/) {
         return;
     }
     wxBusyCursor busy;
-    ToolNewPerformer::AddEnsemble(*ensemble);
+    if (_link != nullptr) {
+        _link->AddEnsembleMembers(*ensemble);
+    }
     frame->RefreshViews();
 }

@@ -5,6 +5,7 @@
 #include <wx/treectrl.h>
 
 class EquipmentTexture;
+class PerformerMetadataList;
 class myPropertiesButtonHalf;
 class mySpinCtrl;
 class myStaticText;
@@ -27,7 +28,18 @@ private:
 // "Load" for an ensemble file.
 class ToolNPPanel : public ToolPanel {
 public:
-    explicit ToolNPPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // Adds `amount` performers of the entry's kind and makes them the selection.
+        virtual void AddPerformersOfEntry(const EquipmentTexture& entry, int amount) = 0;
+        // Adds everyone the ensemble lists.
+        virtual void AddEnsembleMembers(PerformerMetadataList& ensemble) = 0;
+    };
+
+    // Without a link "Add" and "Load" add nobody.
+    explicit ToolNPPanel(wxWindow* parent, Link* link = nullptr);
     ~ToolNPPanel() override;
 
     void UpdateToolDisplay() override;
@@ -43,6 +55,7 @@ public:
     myPropertiesButtonHalf* GetLoadButton() const { return _buttonLoad; }
 
 private:
+    Link* _link = nullptr;
     myStaticText* _labelPerformerType = nullptr;
     myStaticText* _labelAmount = nullptr;
     wxTreeCtrl* _treeTypes = nullptr;

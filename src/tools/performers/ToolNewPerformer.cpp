@@ -63,7 +63,7 @@ ToolNewPerformer::ToolNewPerformer() : Tool(false) {}
 ToolNewPerformer::~ToolNewPerformer() = default;
 
 ToolPanel* ToolNewPerformer::CreatePanel(wxWindow* parent) {
-    auto* panel = new ToolNPPanel(parent);
+    auto* panel = new ToolNPPanel(parent, this);
     _panel = panel;
     panel->SetTool(this);
     return panel;

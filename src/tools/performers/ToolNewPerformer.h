@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/performers/ToolNPPanel.h"
 #include "view/Tool.h"
 
 #include <wx/string.h>
@@ -10,7 +11,7 @@ class PerformerMetadataList;
 // Brings performers into the drill: a number of one instrument or guard
 // equipment, or everyone listed in an ensemble, each group put into the staging
 // area beside the field. Nothing of it is recorded for undo.
-class ToolNewPerformer : public Tool {
+class ToolNewPerformer : public Tool, public ToolNPPanel::Link {
 public:
     ToolNewPerformer();
     ~ToolNewPerformer() override;
@@ -22,4 +23,7 @@ public:
     static void AddPerformers(const EquipmentTexture& entry, int amount);
     // One staging group per instrument of the list, musicians first; the selection stays.
     static void AddEnsemble(PerformerMetadataList& ensemble);
+
+    void AddPerformersOfEntry(const EquipmentTexture& entry, int amount) override { AddPerformers(entry, amount); }
+    void AddEnsembleMembers(PerformerMetadataList& ensemble) override { AddEnsemble(ensemble); }
 };

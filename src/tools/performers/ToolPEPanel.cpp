@@ -11,7 +11,6 @@
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
 #include "tools/performers/ToolNPPanel.h"
-#include "tools/performers/ToolPerformerEditor.h"
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAPerformerColour.h"
 #include "undo/UndoSingleton.h"
@@ -132,11 +131,6 @@ ToolPEPanel::~ToolPEPanel() {
     _choiceUniform->Unbind(wxEVT_CHOICE, &ToolPEPanel::OnChoiceUniform, this);
     _choiceMarkerStyle->Unbind(wxEVT_CHOICE, &ToolPEPanel::OnChoiceMarkerStyle, this);
     _colourMarker->Unbind(wxEVT_COLOURPICKER_CHANGED, &ToolPEPanel::OnColourMarker, this);
-}
-
-void ToolPEPanel::SetTool(ToolPerformerEditor* tool) {
-    ToolPanel::SetTool(tool);
-    _editorTool = tool;
 }
 
 std::shared_ptr<Performer> ToolPEPanel::GetCurrentPerformer() const {

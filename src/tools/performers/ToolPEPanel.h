@@ -5,7 +5,6 @@
 class CdzTextCtrl;
 class Performer;
 class PerformerListSingleton;
-class ToolPerformerEditor;
 class myPropertiesButtonHalf;
 class wxChoice;
 class wxColourPickerCtrl;
@@ -22,7 +21,6 @@ public:
     explicit ToolPEPanel(wxWindow* parent);
     ~ToolPEPanel() override;
 
-    void SetTool(ToolPerformerEditor* tool);
     void UpdateToolDisplay() override;
     int GetCurrentIndex() const { return _currentIndex; }
     // The performer the panel shows, or null.
@@ -64,7 +62,6 @@ private:
     void prv_ForSameModel(Action action);
 
     PerformerListSingleton* _performerList;
-    ToolPerformerEditor* _editorTool = nullptr;
     int _currentIndex = -1;
     CdzTextCtrl* _textName = nullptr;
     CdzTextCtrl* _textLabel = nullptr;
