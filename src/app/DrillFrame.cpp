@@ -49,6 +49,8 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
+// The generic dialog builds on the message dialog's base, declared here.
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/busyinfo.h>
 #include <wx/filedlg.h>
