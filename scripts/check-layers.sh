@@ -64,7 +64,41 @@ if [[ -n $upward ]]; then
   failed=1
 fi
 
+# A tool's panel knows its tool only through the small link the panel declares
+# and the tool implements: a panel source (tools/**/Tool*Panel*) includes no
+# tool header (tools/**/Tool*.h but the panels' own headers). Panels still
+# reaching their tool directly are listed here, file:header, until they get a link.
+panel_exceptions=(
+  tools/ToolSMPanel.cpp:tools/ToolShowManager.h
+  tools/ToolSMPanelProduction.cpp:tools/ToolShowManager.h
+  tools/ToolSMPanelProduction.cpp:tools/ToolSingleton.h
+  tools/forms/ToolBezPanel.cpp:tools/forms/ToolFormBezier.h
+  tools/forms/ToolFBPanel.cpp:tools/forms/ToolFormBlock.h
+  tools/forms/ToolFLPanel.cpp:tools/forms/ToolFormLine.h
+  tools/forms/ToolFTLPanel.cpp:tools/ToolSingleton.h
+  tools/forms/ToolFTLPanel.cpp:tools/forms/ToolFollowLeader.h
+  tools/forms/ToolRPanel.cpp:tools/ToolSingleton.h
+  tools/forms/ToolRPanel.cpp:tools/forms/ToolRevert.h
+  tools/performers/ToolGRPanel.cpp:tools/ToolSingleton.h
+  tools/performers/ToolGRPanel.cpp:tools/performers/ToolGroups.h
+  tools/uniforms/ToolUEPanel.cpp:tools/uniforms/ToolUniformEditor.h
+)
+while IFS= read -r hit; do
+  [[ -n $hit ]] || continue
+  allowed=0
+  for entry in "${panel_exceptions[@]}"; do
+    [[ $entry == "$(cut -d: -f1 <<<"$hit"):$(cut -d: -f3 <<<"$hit")" ]] && allowed=1
+  done
+  if ((!allowed)); then
+    echo "check-layers: $hit: a panel may include no tool header (give the panel a link the tool implements)" >&2
+    failed=1
+  fi
+done < <(find tools -name 'Tool*Panel*' \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 grep -nE '^\s*#\s*include\s*"tools/([A-Za-z_]+/)*Tool[A-Za-z_]*\.h"' |
+  sed -E 's/^([^:]+):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' |
+  grep -vE ':[^:]*/Tool[A-Za-z_]*Panel[A-Za-z_]*\.h$' || true)
+
 if ((failed)); then
   exit 1
 fi
-echo "check-layers: no folder includes one above it; the model includes nothing of the window side"
+echo "check-layers: no folder includes one above it; the model includes nothing of the window side; no panel includes its tool"
