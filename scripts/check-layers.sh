@@ -69,16 +69,9 @@ fi
 # tool header (tools/**/Tool*.h but the panels' own headers). Panels still
 # reaching their tool directly are listed here, file:header, until they get a link.
 panel_exceptions=(
-  tools/ToolSMPanel.cpp:tools/ToolShowManager.h
-  tools/ToolSMPanelProduction.cpp:tools/ToolShowManager.h
-  tools/ToolSMPanelProduction.cpp:tools/ToolSingleton.h
-  tools/forms/ToolBezPanel.cpp:tools/forms/ToolFormBezier.h
-  tools/forms/ToolFBPanel.cpp:tools/forms/ToolFormBlock.h
   tools/forms/ToolFLPanel.cpp:tools/forms/ToolFormLine.h
   tools/forms/ToolFTLPanel.cpp:tools/ToolSingleton.h
   tools/forms/ToolFTLPanel.cpp:tools/forms/ToolFollowLeader.h
-  tools/forms/ToolRPanel.cpp:tools/ToolSingleton.h
-  tools/forms/ToolRPanel.cpp:tools/forms/ToolRevert.h
   tools/performers/ToolGRPanel.cpp:tools/ToolSingleton.h
   tools/performers/ToolGRPanel.cpp:tools/performers/ToolGroups.h
   tools/uniforms/ToolUEPanel.cpp:tools/uniforms/ToolUniformEditor.h

@@ -14,7 +14,6 @@
 #include "sets/ProductionInfo.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelTimeline.h"
-#include "tools/ToolShowManager.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySpinCtrl.h"
@@ -78,8 +77,7 @@ CdzTextCtrl* AddTextField(wxWindow* parent, wxSizer* sizer, int id, const wxStri
 
 }  // namespace
 
-ToolSMPanel::ToolSMPanel(wxWindow* parent, ToolShowManager* tool) : ToolPanel(parent, true), _manager(tool) {
-    SetTool(tool);
+ToolSMPanel::ToolSMPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _manager(link) {
     if (FrameAccess* frame = dynamic_cast<FrameAccess*>(parent)) {
         _production = &frame->GetProductionInfo();
     } else if (FrameAccess::Get() != nullptr) {

@@ -8,7 +8,6 @@
 class CdzTextCtrl;
 class FrameAccess;
 class ProductionInfo;
-class ToolShowManager;
 class myPropertiesButton;
 class myPropertiesButtonHalf;
 class mySpinCtrl;
@@ -40,7 +39,18 @@ public:
         ID_FIND_CDZ = 17
     };
 
-    ToolSMPanel(wxWindow* parent, ToolShowManager* tool);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // Set while the panel has the frame load another production's drill.
+        virtual bool IsLoading() const = 0;
+        virtual void SetLoading(bool loading) = 0;
+        // Puts the canvas back in the mode of picking performers.
+        virtual void ReturnToPerformerMode() = 0;
+    };
+
+    ToolSMPanel(wxWindow* parent, Link* link);
     ~ToolSMPanel() override;
 
     void UpdateToolDisplay() override;
@@ -92,7 +102,7 @@ private:
     // The caption of the panel's message boxes.
     static wxString prv_ProgramTitle();
 
-    ToolShowManager* _manager = nullptr;
+    Link* _manager = nullptr;
     ProductionInfo* _production = nullptr;
     int _selectedIndex = 0;
     bool _busy = false;

@@ -15,8 +15,6 @@
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
-#include "tools/ToolShowManager.h"
-#include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
 
@@ -184,7 +182,7 @@ void ToolSMPanel::OnButtonEnsembleLoad(wxCommandEvent&) {
     }
     performers->UpdateSelectionBounds(true, true);
     sets->SetCurrentSetAndCount(1, 0);
-    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    _manager->ReturnToPerformerMode();
     prv_Frame()->RefreshViews();
     wxLogStatus("%s", prefix + "Successfully Created Performers");
 }

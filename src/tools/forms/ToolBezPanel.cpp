@@ -3,7 +3,6 @@
 #include "forms/FormBezier.h"
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormBezier.h"
 #include "widgets/myLockCheck.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySkinCheckBox.h"
@@ -22,8 +21,7 @@ constexpr int kStraight = 2;
 constexpr int kCurved = 3;
 }  // namespace
 
-ToolBezPanel::ToolBezPanel(wxWindow* parent, ToolFormBezier* tool) : ToolFormPanel(parent, tool), _tool(tool) {
-    SetTool(tool);
+ToolBezPanel::ToolBezPanel(wxWindow* parent, Link* link) : ToolFormPanel(parent, link), _curveLink(link) {
     CreateSection0(_("Global Properties"));
     CreateSection1(_("Segment Properties"));
     CreateSection2(_("Ordering"));
@@ -88,14 +86,14 @@ void ToolBezPanel::EnableSections(bool enable) {
         EnableSection(i, enable);
     }
     // Without a curve the button still starts one; while placing it waits for the second point.
-    _createButton->Enable(enable || !_tool->IsPlacing());
+    _createButton->Enable(enable || !_curveLink->IsPlacingForm());
     Refresh();
 }
 
 void ToolBezPanel::SetLockCheck(myLockCheck* box, bool checked) { box->SetValue(checked); }
 
 void ToolBezPanel::UpdateSegmentType() {
-    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    const std::shared_ptr<FormBezier> curve = _curveLink->GetCurrentForm();
     if (!curve) {
         return;
     }
@@ -108,14 +106,14 @@ void ToolBezPanel::UpdateSegmentType() {
 
 void ToolBezPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
-    if (!_tool->HasEditableForm() || _tool->GetCurrentForm()->GetBezier()->GetNodeCount() <= 1) {
+    if (!_curveLink->HasEditableForm() || _curveLink->GetCurrentForm()->GetBezier()->GetNodeCount() <= 1) {
         EnableSections(false);
         return;
     }
     if (!_deleteButton->IsEnabled()) {
         EnableSections(true);
     }
-    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    const std::shared_ptr<FormBezier> curve = _curveLink->GetCurrentForm();
     Bezier& bezier = *curve->GetBezier();
     _reverseLastSelectionButton->Enable(curve->AreGroupIndicesValid());
     _intervalSpin->SetValue(curve->GetInterval());
@@ -138,20 +136,20 @@ void ToolBezPanel::UpdateToolDisplay() {
 }
 
 void ToolBezPanel::OnButtonCreateNewForm(wxCommandEvent& /*event*/) {
-    if (_tool->IsPlacing()) {
-        _tool->FinishSettingPoints();
+    if (_curveLink->IsPlacingForm()) {
+        _curveLink->FinishSettingPoints();
     } else {
-        _tool->BeginNewForm();
+        _curveLink->BeginNewForm();
     }
 }
 
 template <class Change>
 void ToolBezPanel::prv_ApplyShapeChange(Change change) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
+    const std::shared_ptr<FormBezier> curve = _curveLink->GetCurrentForm();
+    _curveLink->RecordFormChange();
     change(*curve);
     if (curve->GetIntervalLock()) {
         curve->SetInterval(curve->GetInterval());
@@ -164,34 +162,34 @@ void ToolBezPanel::prv_ApplyShapeChange(Change change) {
 }
 
 void ToolBezPanel::OnSpinDots(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->SetDotCount(_dotsSpin->GetValue());
-    _tool->GetCurrentForm()->MoveAllPerformers();
+    _curveLink->RecordFormChange();
+    _curveLink->GetCurrentForm()->SetDotCount(_dotsSpin->GetValue());
+    _curveLink->GetCurrentForm()->MoveAllPerformers();
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }
 
 void ToolBezPanel::OnSpinInterval(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->SetInterval(_intervalSpin->GetValue());
-    _tool->GetCurrentForm()->MoveAllPerformers();
+    _curveLink->RecordFormChange();
+    _curveLink->GetCurrentForm()->SetInterval(_intervalSpin->GetValue());
+    _curveLink->GetCurrentForm()->MoveAllPerformers();
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }
 
 void ToolBezPanel::OnCheckLock(wxCommandEvent& event) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    const std::shared_ptr<FormBezier> curve = _tool->GetCurrentForm();
+    const std::shared_ptr<FormBezier> curve = _curveLink->GetCurrentForm();
     cdz::misc::FormLocks locks{curve->GetLock(), curve->GetIntervalLock(), false};
-    _tool->RecordFormChange();
+    _curveLink->RecordFormChange();
     cdz::misc::ToggleFormLock(locks, event.GetId());
     curve->SetLock(Form::LOCK_COUNT, locks.count);
     curve->SetLock(Form::LOCK_INTERVAL, locks.interval);
@@ -200,18 +198,18 @@ void ToolBezPanel::OnCheckLock(wxCommandEvent& event) {
 }
 
 void ToolBezPanel::OnCheckAutoAdjust(wxCommandEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->GetBezier()->SetAutoSmooth(_autoAdjustCheck->GetValue());
+    _curveLink->RecordFormChange();
+    _curveLink->GetCurrentForm()->GetBezier()->SetAutoSmooth(_autoAdjustCheck->GetValue());
 }
 
 void ToolBezPanel::OnComboSegment(wxCommandEvent& event) {
     _selectedSegment = event.GetSelection();
-    if (_tool->HasEditableForm()) {
-        _tool->RecordFormChange();
-        _tool->GetCurrentForm()->GetBezier()->SetSelectedSegment(_selectedSegment);
+    if (_curveLink->HasEditableForm()) {
+        _curveLink->RecordFormChange();
+        _curveLink->GetCurrentForm()->GetBezier()->SetSelectedSegment(_selectedSegment);
         cdz::misc::RefreshFormViews();
     }
     UpdateSegmentType();
@@ -235,10 +233,10 @@ void ToolBezPanel::OnButtonSplitSegment(wxCommandEvent& /*event*/) {
 }
 
 void ToolBezPanel::OnButtonDeleteSegment(wxCommandEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    if (!_curveLink->HasEditableForm()) {
         return;
     }
-    const int nodes = _tool->GetCurrentForm()->GetBezier()->GetNodeCount();
+    const int nodes = _curveLink->GetCurrentForm()->GetBezier()->GetNodeCount();
     if (nodes <= 2 || _selectedSegment < 0 || _selectedSegment + 1 >= nodes) {
         return;
     }

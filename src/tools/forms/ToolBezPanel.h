@@ -2,7 +2,9 @@
 
 #include "tools/forms/ToolFormPanel.h"
 
-class ToolFormBezier;
+#include <memory>
+
+class FormBezier;
 class myLockCheck;
 class mySkinCheckBox;
 class mySkinRadioButton;
@@ -29,7 +31,18 @@ public:
         kSplitSegmentId = 3005,
     };
 
-    ToolBezPanel(wxWindow* parent, ToolFormBezier* tool);
+    // What the panel asks of the curve tool, besides what every form panel asks.
+    class Link : public ToolFormPanel::Link {
+    public:
+        // The current curve is in edit mode; the tool lets go of it otherwise.
+        virtual bool HasEditableForm() = 0;
+        virtual std::shared_ptr<FormBezier> GetCurrentForm() const = 0;
+        // Clicks on the field are setting the curve's points.
+        virtual bool IsPlacingForm() const = 0;
+        virtual void FinishSettingPoints() = 0;
+    };
+
+    ToolBezPanel(wxWindow* parent, Link* link);
     ~ToolBezPanel() override;
 
     void UpdateToolDisplay() override;
@@ -64,7 +77,7 @@ private:
     template <class Change>
     void prv_ApplyShapeChange(Change change);
 
-    ToolFormBezier* _tool;
+    Link* _curveLink;
     mySpinCtrl* _dotsSpin = nullptr;
     mySpinCtrlFloat* _intervalSpin = nullptr;
     myLockCheck* _dotsLock = nullptr;

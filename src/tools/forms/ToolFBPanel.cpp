@@ -3,7 +3,6 @@
 #include "forms/FormBlock.h"
 #include "motion/Bezier.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormBlock.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
@@ -20,8 +19,7 @@ namespace {
 enum { kHorizontal = 4, kVertical = 8, kLeft = 16, kRight = 32, kTop = 64, kBottom = 128, kWeave = 22, kZigZag = 23 };
 }  // namespace
 
-ToolFBPanel::ToolFBPanel(wxWindow* parent, ToolFormBlock* tool) : ToolFormPanel(parent, tool), _tool(tool) {
-    SetTool(tool);
+ToolFBPanel::ToolFBPanel(wxWindow* parent, Link* link) : ToolFormPanel(parent, link), _blockLink(link) {
     CreateSection0(_("Global Properties"));
     CreateSection1(_("Segment Properties"));
     CreateSection2(_("Ordering"));
@@ -104,7 +102,7 @@ wxBoxSizer* ToolFBPanel::BuildSegmentControls() {
 void ToolFBPanel::EnableSections(bool enable) { prv_EnableFormSections(3, enable); }
 
 void ToolFBPanel::UpdateChoiceButtons() {
-    const std::shared_ptr<FormBlock> block = _tool->GetCurrentForm();
+    const std::shared_ptr<FormBlock> block = _blockLink->GetCurrentForm();
     if (!block) {
         return;
     }
@@ -121,14 +119,14 @@ void ToolFBPanel::UpdateChoiceButtons() {
 
 void ToolFBPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker freeze(this);
-    if (!_tool->HasEditableForm() || _tool->IsPlacing()) {
+    if (!_blockLink->HasEditableForm() || _blockLink->IsPlacingForm()) {
         EnableSections(false);
         return;
     }
     if (!_deleteButton->IsEnabled()) {
         EnableSections(true);
     }
-    const std::shared_ptr<FormBlock> block = _tool->GetCurrentForm();
+    const std::shared_ptr<FormBlock> block = _blockLink->GetCurrentForm();
     _horizontalSpin->SetValue(block->GetInterval(0));
     _verticalSpin->SetValue(block->GetInterval(1));
     _dotsLabel->SetLabel(wxString::Format("%s %d", _("Number of Dots:"), block->GetDotCount()));
@@ -149,11 +147,11 @@ void ToolFBPanel::UpdateToolDisplay() {
 
 template <class Change>
 void ToolFBPanel::prv_Apply(Change change) {
-    if (!_tool->HasEditableForm()) {
+    if (!_blockLink->HasEditableForm()) {
         return;
     }
-    const std::shared_ptr<FormBlock> block = _tool->GetCurrentForm();
-    _tool->RecordFormChange();
+    const std::shared_ptr<FormBlock> block = _blockLink->GetCurrentForm();
+    _blockLink->RecordFormChange();
     change(*block);
     block->MoveAllPerformers();
     cdz::misc::RefreshFormViews();
@@ -194,11 +192,11 @@ void ToolFBPanel::OnCheckWindow(wxCommandEvent& /*event*/) {
 
 void ToolFBPanel::OnComboSegment(wxCommandEvent& event) {
     _selectedSegment = event.GetSelection();
-    if (!_tool->HasEditableForm()) {
+    if (!_blockLink->HasEditableForm()) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->GetBezier()->SetSelectedSegment(_selectedSegment);
+    _blockLink->RecordFormChange();
+    _blockLink->GetCurrentForm()->GetBezier()->SetSelectedSegment(_selectedSegment);
     cdz::misc::RefreshFormViews();
 }
 
@@ -208,10 +206,10 @@ void ToolFBPanel::OnButtonSplitSegment(wxCommandEvent& /*event*/) {
 }
 
 void ToolFBPanel::OnButtonDeleteSegment(wxCommandEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    if (!_blockLink->HasEditableForm()) {
         return;
     }
-    const int nodes = _tool->GetCurrentForm()->GetBezier()->GetNodeCount();
+    const int nodes = _blockLink->GetCurrentForm()->GetBezier()->GetNodeCount();
     if (nodes <= 4 || _selectedSegment < 0 || _selectedSegment > nodes - 2) {
         return;
     }

@@ -2,7 +2,9 @@
 
 #include "tools/forms/ToolFormPanel.h"
 
-class ToolFormBlock;
+#include <memory>
+
+class FormBlock;
 class mySkinCheckBox;
 class mySkinRadioButton;
 class mySpinCtrlFloat;
@@ -27,7 +29,17 @@ public:
         kSplitSegmentId = 3005,
     };
 
-    ToolFBPanel(wxWindow* parent, ToolFormBlock* tool);
+    // What the panel asks of the block tool, besides what every form panel asks.
+    class Link : public ToolFormPanel::Link {
+    public:
+        // The current block is in edit mode (it may still be being drawn); the tool lets go of it otherwise.
+        virtual bool HasEditableForm() = 0;
+        virtual std::shared_ptr<FormBlock> GetCurrentForm() const = 0;
+        // A press and drag on the field are drawing a new block.
+        virtual bool IsPlacingForm() const = 0;
+    };
+
+    ToolFBPanel(wxWindow* parent, Link* link);
     ~ToolFBPanel() override;
 
     void UpdateToolDisplay() override;
@@ -51,7 +63,7 @@ private:
     template <class Change>
     void prv_Apply(Change change);
 
-    ToolFormBlock* _tool;
+    Link* _blockLink;
     myStaticText* _dotsLabel = nullptr;
     mySpinCtrlFloat* _horizontalSpin = nullptr;
     mySpinCtrlFloat* _verticalSpin = nullptr;

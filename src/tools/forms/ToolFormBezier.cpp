@@ -17,6 +17,7 @@ ToolFormBezier::~ToolFormBezier() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormBezier::CreatePanel(wxWindow* parent) {
     _curvePanel = new ToolBezPanel(parent, this);
+    _curvePanel->SetTool(this);
     _panel = _curvePanel;
     return _panel;
 }

@@ -3,16 +3,14 @@
 #include "forms/FormBezier.h"
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
-#include "tools/forms/ToolFormPanel.h"
+#include "tools/forms/ToolBezPanel.h"
 
 #include <memory>
 #include <string>
 
-class ToolBezPanel;
-
 // The curve tool: clicks on the field append the points of a free curve until the
 // user finishes; the panel then shapes the curve and its dots.
-class ToolFormBezier : public ToolForm, public ToolFormPanel::Link {
+class ToolFormBezier : public ToolForm, public ToolBezPanel::Link {
 public:
     enum { TOOL_ID = cdz::kToolFormBezier };
 
@@ -28,13 +26,14 @@ public:
     void ReleaseForm(const std::string& formName) override { ReleaseFormIfNamed(formName); }
 
     void BeginNewForm() override;
-    void FinishSettingPoints();
+    void FinishSettingPoints() override;
     void SetCurrentForm(std::shared_ptr<FormBezier> form);
     void ReleaseFormIfNamed(const std::string& name);
-    bool HasEditableForm();
+    bool HasEditableForm() override;
+    bool IsPlacingForm() const override { return IsPlacing(); }
     void RecordFormChange() override;
     void UpdatePlacingButton(bool placing);
-    std::shared_ptr<FormBezier> GetCurrentForm() const { return _currentForm; }
+    std::shared_ptr<FormBezier> GetCurrentForm() const override { return _currentForm; }
 
     std::shared_ptr<Form> GetEditableForm() override;
     void DropCurrentForm() override { SetCurrentForm(nullptr); }

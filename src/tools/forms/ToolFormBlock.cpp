@@ -18,6 +18,7 @@ ToolFormBlock::~ToolFormBlock() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormBlock::CreatePanel(wxWindow* parent) {
     _panel = new ToolFBPanel(parent, this);
+    _panel->SetTool(this);
     return _panel;
 }
 

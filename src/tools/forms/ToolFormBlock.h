@@ -3,16 +3,14 @@
 #include "forms/FormBlock.h"
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
-#include "tools/forms/ToolFormPanel.h"
+#include "tools/forms/ToolFBPanel.h"
 
 #include <memory>
 #include <string>
 
-class ToolFBPanel;
-
 // The block tool: after "Create New Form" a press sets one corner of the block and
 // the drag the opposite one; the panel edits the block afterwards.
-class ToolFormBlock : public ToolForm, public ToolFormPanel::Link {
+class ToolFormBlock : public ToolForm, public ToolFBPanel::Link {
 public:
     enum { TOOL_ID = cdz::kToolFormBlock };
 
@@ -31,9 +29,10 @@ public:
     void BeginNewForm() override;
     void SetCurrentForm(std::shared_ptr<FormBlock> form);
     void ReleaseFormIfNamed(const std::string& name);
-    bool HasEditableForm();
+    bool HasEditableForm() override;
+    bool IsPlacingForm() const override { return IsPlacing(); }
     void RecordFormChange() override;
-    std::shared_ptr<FormBlock> GetCurrentForm() const { return _currentForm; }
+    std::shared_ptr<FormBlock> GetCurrentForm() const override { return _currentForm; }
 
     std::shared_ptr<Form> GetEditableForm() override;
     void DropCurrentForm() override { SetCurrentForm(nullptr); }

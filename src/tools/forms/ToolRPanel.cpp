@@ -5,8 +5,6 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "sets/SetCountRange.h"
-#include "tools/ToolSingleton.h"
-#include "tools/forms/ToolRevert.h"
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -26,7 +24,7 @@ wxBEGIN_EVENT_TABLE(ToolRPanel, ToolPanel)
     EVT_BUTTON(ToolRPanel::ID_NEXT, ToolRPanel::OnButtonNextSubset)
 wxEND_EVENT_TABLE()
 
-ToolRPanel::ToolRPanel(wxWindow* parent) : ToolPanel(parent, true) {
+ToolRPanel::ToolRPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {
     _drillSetList = DrillSetListSingleton::GetInstance();
     _performerList = PerformerListSingleton::GetInstance();
     int subset = 0;
@@ -155,10 +153,7 @@ void ToolRPanel::OnButtonRevertOk(wxCommandEvent&) {
     UndoSingleton::Instance()->AddAction(new UARevert(target, current, _performerList->GetSelection(true), step));
     _performerList->RevertSelectionTo(_revertSet, _revertSubset, step);
     FrameAccess::RefreshFrameViews();
-    ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
-}
-
-void ToolRPanel::SetTool(ToolRevert* tool) {
-    _owner = tool;
-    ToolPanel::SetTool(tool);
+    if (_link != nullptr) {
+        _link->LeaveTool();
+    }
 }

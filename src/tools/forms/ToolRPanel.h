@@ -7,7 +7,6 @@
 class DrillSetListSingleton;
 class PerformerListSingleton;
 class SetCountRange;
-class ToolRevert;
 class mySkinRadioButton;
 class myPropertiesButton;
 class myPropertiesButtonHalf;
@@ -19,11 +18,18 @@ class ToolRPanel : public ToolPanel {
 public:
     enum { ID_PREVIOUS = 1014, ID_NEXT = 1013, ID_SKIP_OVER = 30, ID_STEP_THROUGH = 31, ID_PERFORM = 5100 };
 
-    explicit ToolRPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // Closes the tool once its work is done: the default tool takes over.
+        virtual void LeaveTool() = 0;
+    };
+
+    // Without a link the panel stays open after a revert.
+    explicit ToolRPanel(wxWindow* parent, Link* link = nullptr);
     ~ToolRPanel() override;
 
-    // Keeps the owning tool, typed, besides the base panel's pointer.
-    void SetTool(ToolRevert* tool);
     void UpdateToolDisplay() override;
 
     void OnButtonRevertOk(wxCommandEvent& event);
@@ -43,7 +49,7 @@ private:
     void prv_SetTargetStart();
     void prv_ValidateRange();
 
-    ToolRevert* _owner = nullptr;
+    Link* _link = nullptr;
     myStaticText* _captionText = nullptr;
     myStaticText* _targetText = nullptr;
     myPropertiesButtonHalf* _previousButton = nullptr;
