@@ -70,11 +70,8 @@ fi
 # reaching their tool directly are listed here, file:header, until they get a link.
 panel_exceptions=(
   tools/forms/ToolFLPanel.cpp:tools/forms/ToolFormLine.h
-  tools/forms/ToolFTLPanel.cpp:tools/ToolSingleton.h
-  tools/forms/ToolFTLPanel.cpp:tools/forms/ToolFollowLeader.h
   tools/performers/ToolGRPanel.cpp:tools/ToolSingleton.h
   tools/performers/ToolGRPanel.cpp:tools/performers/ToolGroups.h
-  tools/uniforms/ToolUEPanel.cpp:tools/uniforms/ToolUniformEditor.h
 )
 while IFS= read -r hit; do
   [[ -n $hit ]] || continue

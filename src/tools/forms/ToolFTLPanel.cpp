@@ -2,8 +2,6 @@
 
 #include "view/FrameAccess.h"
 #include "motion/Bezier.h"
-#include "tools/ToolSingleton.h"
-#include "tools/forms/ToolFollowLeader.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/myPropertiesButton.h"
@@ -33,7 +31,7 @@ const int kLeaderCurve = 3;
 
 }  // namespace
 
-ToolFTLPanel::ToolFTLPanel(wxWindow* parent) : ToolPanel(parent, true) {
+ToolFTLPanel::ToolFTLPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true), _link(link) {
     CreateSection0(_("Global Properties"));
     wxBoxSizer* global = GetSectionSizer(0);
     _reverseButton = new myPropertiesButton(this, ID_REVERSE, _("Reverse Start Pos"));
@@ -72,7 +70,7 @@ wxBoxSizer* ToolFTLPanel::BuildSegmentControls() {
 
 void ToolFTLPanel::UpdateToolDisplay() {
     wxWindowUpdateLocker lock(this);
-    Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
+    Bezier* path = _link != nullptr ? _link->GetLeaderPath() : nullptr;
     if (path == nullptr) {
         EnableSection(0, false);
         EnableSection(1, false);
@@ -80,7 +78,7 @@ void ToolFTLPanel::UpdateToolDisplay() {
         Refresh(false);
         return;
     }
-    if (_owner->IsPlacing()) {
+    if (_link->IsPlacingForm()) {
         EnableSection(0, false);
         EnableSection(1, false);
         _finishButton->Enable(path->GetNodeCount() > 1);
@@ -107,7 +105,7 @@ void ToolFTLPanel::UpdateToolDisplay() {
 }
 
 void ToolFTLPanel::UpdateSegmentType() {
-    Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
+    Bezier* path = _link != nullptr ? _link->GetLeaderPath() : nullptr;
     if (path == nullptr) {
         return;
     }
@@ -120,49 +118,53 @@ void ToolFTLPanel::UpdateSegmentType() {
 }
 
 void ToolFTLPanel::OnReverse(wxCommandEvent&) {
-    if (_owner != nullptr) {
-        _owner->ReverseStartPositions();
+    if (_link != nullptr) {
+        _link->ReverseStartPositions();
     }
 }
 
 void ToolFTLPanel::OnAutoAdjust(wxCommandEvent&) {
-    if (_owner == nullptr || _owner->GetLeaderPath() == nullptr) {
+    if (_link == nullptr || _link->GetLeaderPath() == nullptr) {
         return;
     }
-    _owner->GetLeaderPath()->SetAutoSmooth(_autoAdjustCheck->GetValue());
-    _owner->ApplyPath();
+    _link->GetLeaderPath()->SetAutoSmooth(_autoAdjustCheck->GetValue());
+    _link->ApplyPath();
 }
 
 void ToolFTLPanel::OnFinishOrAccept(wxCommandEvent&) {
-    if (_owner == nullptr) {
+    if (_link == nullptr) {
         return;
     }
-    if (_owner->IsPlacing()) {
+    if (_link->IsPlacingForm()) {
         _finishButton->SetLabel(_("Accept Path"));
-        _owner->FinishSettingPoints();
+        _link->FinishSettingPoints();
     } else {
-        _owner->AcceptPath();
+        _link->AcceptPath();
     }
 }
 
-void ToolFTLPanel::OnCancel(wxCommandEvent&) { ToolSingleton::Instance()->PostSetTool(0); }
+void ToolFTLPanel::OnCancel(wxCommandEvent&) {
+    if (_link != nullptr) {
+        _link->LeaveTool();
+    }
+}
 
 void ToolFTLPanel::OnComboSegment(wxCommandEvent&) {
     _selectedSegment = _segmentCombo->GetSelection();
-    if (_owner != nullptr && _owner->GetLeaderPath() != nullptr) {
-        _owner->GetLeaderPath()->SetSelectedSegment(_selectedSegment);
-        _owner->ApplyPath();
+    if (_link != nullptr && _link->GetLeaderPath() != nullptr) {
+        _link->GetLeaderPath()->SetSelectedSegment(_selectedSegment);
+        _link->ApplyPath();
         FrameAccess::RefreshFrameViews();
     }
     UpdateSegmentType();
 }
 
 void ToolFTLPanel::prv_SetSegmentType(int type) {
-    if (_owner == nullptr || _owner->GetLeaderPath() == nullptr) {
+    if (_link == nullptr || _link->GetLeaderPath() == nullptr) {
         return;
     }
-    _owner->GetLeaderPath()->SetSegmentTypeAfter(type, _selectedSegment);
-    _owner->ApplyPath();
+    _link->GetLeaderPath()->SetSegmentTypeAfter(type, _selectedSegment);
+    _link->ApplyPath();
     FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
@@ -172,18 +174,18 @@ void ToolFTLPanel::OnRadioLine(wxCommandEvent&) { prv_SetSegmentType(kLeaderLine
 void ToolFTLPanel::OnRadioCurve(wxCommandEvent&) { prv_SetSegmentType(kLeaderCurve); }
 
 void ToolFTLPanel::OnSetToAll(wxCommandEvent&) {
-    Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
+    Bezier* path = _link != nullptr ? _link->GetLeaderPath() : nullptr;
     if (path == nullptr) {
         return;
     }
     path->SetAllSegmentTypes(path->GetSegmentType(_selectedSegment));
-    _owner->ApplyPath();
+    _link->ApplyPath();
     FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
 }
 
 void ToolFTLPanel::OnSplitSegment(wxCommandEvent&) {
-    Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
+    Bezier* path = _link != nullptr ? _link->GetLeaderPath() : nullptr;
     if (path == nullptr) {
         return;
     }
@@ -193,18 +195,13 @@ void ToolFTLPanel::OnSplitSegment(wxCommandEvent&) {
 }
 
 void ToolFTLPanel::OnDeleteSegment(wxCommandEvent&) {
-    Bezier* path = _owner != nullptr ? _owner->GetLeaderPath() : nullptr;
+    Bezier* path = _link != nullptr ? _link->GetLeaderPath() : nullptr;
     // The path keeps its first node (the head's start) and at least one more.
     if (path == nullptr || path->GetNodeCount() <= 2) {
         return;
     }
     path->DeleteNode(_selectedSegment + 1);
-    _owner->ApplyPath();
+    _link->ApplyPath();
     FrameAccess::RefreshFrameViews();
     UpdateToolDisplay();
-}
-
-void ToolFTLPanel::SetTool(ToolFollowLeader* tool) {
-    _owner = tool;
-    ToolPanel::SetTool(tool);
 }

@@ -4,7 +4,7 @@
 
 #include <wx/event.h>
 
-class ToolFollowLeader;
+class Bezier;
 class mySkinCheckBox;
 class mySkinRadioButton;
 class myPropertiesButton;
@@ -28,10 +28,26 @@ public:
         ID_DELETE = 542,
     };
 
-    explicit ToolFTLPanel(wxWindow* parent);
+    // What the panel asks of the tool that owns it.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        // The head's path; null before the tool has followers.
+        virtual Bezier* GetLeaderPath() const = 0;
+        // Clicks on the field are setting the path's points.
+        virtual bool IsPlacingForm() const = 0;
+        // Lays the followers along the path as it now is.
+        virtual void ApplyPath() = 0;
+        virtual void FinishSettingPoints() = 0;
+        virtual void AcceptPath() = 0;
+        virtual void ReverseStartPositions() = 0;
+        // Closes the tool without keeping the path.
+        virtual void LeaveTool() = 0;
+    };
 
-    // Keeps the owning tool, typed, besides the base panel's pointer.
-    void SetTool(ToolFollowLeader* tool);
+    // Without a link the panel stays disabled.
+    explicit ToolFTLPanel(wxWindow* parent, Link* link = nullptr);
+
     void UpdateToolDisplay() override;
     void UpdateSegmentType();
     wxBoxSizer* BuildSegmentControls();
@@ -53,7 +69,7 @@ public:
 private:
     void prv_SetSegmentType(int type);
 
-    ToolFollowLeader* _owner = nullptr;
+    Link* _link = nullptr;
     int _selectedSegment = 0;
     myPropertiesButton* _reverseButton = nullptr;
     mySkinCheckBox* _autoAdjustCheck = nullptr;

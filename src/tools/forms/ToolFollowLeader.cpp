@@ -45,7 +45,7 @@ ToolPanel* ToolFollowLeader::CreatePanel(wxWindow* parent) {
     if (PanelTimeline* timeline = FrameAccess::GetFramePanelTimeline()) {
         timeline->Enable(false);
     }
-    _ftlPanel = new ToolFTLPanel(parent);
+    _ftlPanel = new ToolFTLPanel(parent, this);
     _ftlPanel->SetTool(this);
     _panel = _ftlPanel;
     _ftlPanel->UpdateToolDisplay();
@@ -252,3 +252,5 @@ void ToolFollowLeader::AcceptPath() {
     FrameAccess::RefreshFrameViews();
     ToolSingleton::Instance()->PostSetTool(cdz::kToolDefault);
 }
+
+void ToolFollowLeader::LeaveTool() { ToolSingleton::Instance()->PostSetTool(0); }

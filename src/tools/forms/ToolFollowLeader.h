@@ -2,12 +2,12 @@
 
 #include "foundation/VECTOR3.h"
 #include "tools/ToolForm.h"
+#include "tools/forms/ToolFTLPanel.h"
 
 #include <memory>
 
 class Bezier;
 class PerformerGroup;
-class ToolFTLPanel;
 class ToolPanel;
 class UAMultipleUndos;
 class wxWindow;
@@ -16,7 +16,7 @@ class wxWindow;
 // performer's previous picture; every selected performer follows one track
 // through the starting points of those ahead of it and then along the path, each
 // covering the head's distance. Only "Accept Path" keeps the result.
-class ToolFollowLeader : public ToolForm {
+class ToolFollowLeader : public ToolForm, public ToolFTLPanel::Link {
 public:
     enum { TOOL_ID = 830, PICK_NAME = 830 };
 
@@ -32,12 +32,14 @@ public:
 
     void CreateNewPath(PerformerGroup* followers);
     void SetPathToPerformers();
-    void ApplyPath() { SetPathToPerformers(); }
-    void FinishSettingPoints();
-    void AcceptPath();
-    void ReverseStartPositions();
+    void ApplyPath() override { SetPathToPerformers(); }
+    void FinishSettingPoints() override;
+    void AcceptPath() override;
+    void ReverseStartPositions() override;
+    bool IsPlacingForm() const override { return IsPlacing(); }
+    void LeaveTool() override;
     bool HasFollowers() const { return _followers != nullptr; }
-    Bezier* GetLeaderPath() const { return _leaderPath.get(); }
+    Bezier* GetLeaderPath() const override { return _leaderPath.get(); }
     PerformerGroup* GetFollowers() const { return _followers; }
 
 private:

@@ -25,7 +25,6 @@
 #include "undo/UAUniformTextureLoad.h"
 #include "undo/UndoSingleton.h"
 #include "uniforms/MaterialFile.h"
-#include "tools/uniforms/ToolUniformEditor.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformArchive.h"
 #include "uniforms/UniformFile.h"
