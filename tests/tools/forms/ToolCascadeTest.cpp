@@ -193,4 +193,53 @@ TEST_F(CascadeTool, TheLastSubsetOffersNothing) {
     EXPECT_TRUE(panel->GetCreateButton()->IsEnabled());
 }
 
+// Each order, switch and interval of the panel becomes the tool's own setting.
+TEST_F(CascadeTool, EachChoiceOfThePanelBecomesTheToolsSetting) {
+    auto row = AddRow(10);
+    Select(row);
+    ToolCascadePanel* panel = Open(1, 0);
+    ASSERT_NE(panel, nullptr);
+    auto* tool = Active<ToolCascade>();
+    using Getter = int (ToolCascade::*)() const;
+    struct Case {
+        int id;
+        Getter setting;
+    };
+    const Case orders[] = {
+        {ToolCascade::DEPART_SELECTION, &ToolCascade::GetDepartureOrder},
+        {ToolCascade::DEPART_REVERSE, &ToolCascade::GetDepartureOrder},
+        {ToolCascade::DEPART_RANDOM, &ToolCascade::GetDepartureOrder},
+        {ToolCascade::DEPART_DISTANCE, &ToolCascade::GetDepartureOrder},
+        {ToolCascade::ARRIVE_SELECTION, &ToolCascade::GetArrivalOrder},
+        {ToolCascade::ARRIVE_REVERSE, &ToolCascade::GetArrivalOrder},
+        {ToolCascade::ARRIVE_DISTANCE, &ToolCascade::GetArrivalOrder},
+        {ToolCascade::ARRIVE_RANDOM, &ToolCascade::GetArrivalOrder},
+        {ToolCascade::ARRIVE_REVERSE_STEPOFF, &ToolCascade::GetArrivalOrder},
+        {ToolCascade::ARRIVE_MATCH, &ToolCascade::GetArrivalOrder},
+    };
+    for (const Case& c : orders) {
+        // A click on the radio: it turns on, then tells the panel.
+        auto* radio = dynamic_cast<wxSkinRadiobutton*>(panel->FindWindow(c.id));
+        ASSERT_NE(radio, nullptr) << c.id;
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, c.id);
+        click.SetEventObject(radio);
+        click.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ((tool->*c.setting)(), c.id);
+    }
+    const Case intervals[] = {
+        {ToolCascade::CHANGE_DEPARTURE_INTERVAL, &ToolCascade::GetDepartureInterval},
+        {ToolCascade::CHANGE_ARRIVAL_INTERVAL, &ToolCascade::GetArrivalInterval},
+    };
+    for (const Case& c : intervals) {
+        Type(panel->GetSpin(c.id), "2");
+        EXPECT_EQ((tool->*c.setting)(), 2) << c.id;
+    }
+    Tick(panel->GetArrivalCheck(), true);
+    EXPECT_TRUE(tool->GetCascadeArrival());
+    Tick(panel->GetDepartureCheck(), false);
+    EXPECT_FALSE(tool->GetCascadeDeparture());
+}
+
 }  // namespace cdz::test

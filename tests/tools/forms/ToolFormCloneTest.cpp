@@ -85,3 +85,40 @@ TEST_F(CloneTool, OnlyAnUnfinishedCloneLeavesWithTheTool) {
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
     EXPECT_EQ(Forms().size(), 1u);
 }
+
+// The panel's dot controls reach the clone through its tool: "Add New Dots" lets presses
+// add points to a finished clone and "Delete Dot" takes the chosen point off, each one
+// undo step.
+TEST_F(CloneTool, ThePanelAddsAndDeletesControlPointsOfAFinishedClone) {
+    Command(cdz::kToolFormClone);
+    Click(0, 0);
+    Click(1, 0);
+    ToolFClPanel* panel = ActivePanel<ToolFClPanel>();
+    ASSERT_NE(panel, nullptr);
+    Push(panel->GetFinishButton());
+    auto clone = std::dynamic_pointer_cast<FormClone>(Forms().at(0));
+    ASSERT_NE(clone, nullptr);
+    const int steps = UndoCount();
+    const std::string finished = cdz::test::DrillFileBytes();
+
+    Push(wxWindow::FindWindowByLabel("Add New Dots", panel));
+    EXPECT_TRUE(ActiveTool<ToolFormClone>()->IsPlacing());
+    Click(2, 0);
+    Push(panel->GetFinishButton());
+    EXPECT_EQ(clone->GetBezier()->GetNodeCount(), 3);
+    EXPECT_EQ(panel->GetDotChoice()->GetCount(), 3u);
+    EXPECT_EQ(UndoCount(), steps + 1);
+
+    wxChoice* choice = panel->GetDotChoice();
+    wxCommandEvent pick(wxEVT_CHOICE, choice->GetId());
+    pick.SetEventObject(choice);
+    pick.SetInt(1);
+    choice->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(panel->GetCurrentDot(), 1);
+    Push(wxWindow::FindWindowByLabel("Delete Dot", panel));
+    EXPECT_EQ(clone->GetBezier()->GetNodeCount(), 2);
+    EXPECT_EQ(UndoCount(), steps + 2);
+
+    UndoDownTo(steps);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), finished);
+}

@@ -163,4 +163,33 @@ TEST_F(PerformanceDetail, DraggingTheHandleTurnsTheSelectionAndReleasingMakesOne
     ExpectUndoRedo(before);
 }
 
+// The handle turns with the upper body's compass and stays where it is for the lower body's.
+TEST_F(PerformanceDetail, TheHandleTurnsWithTheUpperBodysCompassOnly) {
+    auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    // Backwards, so that each button's angle differs from the one before it.
+    for (int id = ToolPDPanel::ID_LOWER_LAST; id >= ToolPDPanel::ID_UPPER_FIRST; --id) {
+        const double before = tool->GetRotateWidget().GetAngle();
+        Click(wxWindow::FindWindowById(id, _panel));
+        const double expected = id <= ToolPDPanel::ID_UPPER_LAST ? ToolPDPanel::GetCompassAngle(id) : before;
+        EXPECT_DOUBLE_EQ(tool->GetRotateWidget().GetAngle(), expected) << id;
+    }
+}
+
+// A ripple spans the marked range until the user moves: then it starts over where the user stands.
+TEST_F(PerformanceDetail, MovingStartsTheRippleRangeOverAtTheNewPosition) {
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 1), SetCountPosition(1, 0, 7));
+    _panel->UpdateToolDisplay();
+    SetCountPosition start, end;
+    ToolPerformanceDetail::GetRange(&start, &end);
+    EXPECT_EQ(start, SetCountPosition(1, 0, 1));
+    EXPECT_EQ(end, SetCountPosition(1, 0, 7));
+    Sets()->SetCurrentSetAndCount(1, 3);
+    _panel->UpdateToolDisplay();
+    ToolPerformanceDetail::GetRange(&start, &end);
+    EXPECT_EQ(start, Sets()->GetCurrentPosition());
+    EXPECT_EQ(end, Sets()->GetCurrentPosition());
+    EXPECT_EQ(start.count, 3);
+}
+
 }  // namespace
