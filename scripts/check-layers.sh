@@ -67,12 +67,17 @@ fi
 # A tool's panel knows its tool only through the small link the panel declares
 # and the tool implements: a panel source (tools/**/Tool*Panel*) includes no
 # tool header (tools/**/Tool*.h but the panels' own headers). Panels still
-# reaching their tool directly are listed here, file:header, until they get a link.
+# reaching their tool directly are listed here, file:header, until they get a
+# link; an entry that no longer matches fails too, so the list only shrinks.
 panel_exceptions=(
   tools/forms/ToolFLPanel.cpp:tools/forms/ToolFormLine.h
   tools/performers/ToolGRPanel.cpp:tools/ToolSingleton.h
   tools/performers/ToolGRPanel.cpp:tools/performers/ToolGroups.h
 )
+panel_hits=$(find tools -name 'Tool*Panel*' \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 grep -nE '^\s*#\s*include\s*"tools/([A-Za-z_]+/)*Tool[A-Za-z_]*\.h"' |
+  sed -E 's/^([^:]+):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' |
+  grep -vE ':[^:]*/Tool[A-Za-z_]*Panel[A-Za-z_]*\.h$' || true)
 while IFS= read -r hit; do
   [[ -n $hit ]] || continue
   allowed=0
@@ -83,12 +88,15 @@ while IFS= read -r hit; do
     echo "check-layers: $hit: a panel may include no tool header (give the panel a link the tool implements)" >&2
     failed=1
   fi
-done < <(find tools -name 'Tool*Panel*' \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
-  xargs -0 grep -nE '^\s*#\s*include\s*"tools/([A-Za-z_]+/)*Tool[A-Za-z_]*\.h"' |
-  sed -E 's/^([^:]+):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' |
-  grep -vE ':[^:]*/Tool[A-Za-z_]*Panel[A-Za-z_]*\.h$' || true)
+done <<<"$panel_hits"
+for entry in "${panel_exceptions[@]}"; do
+  if ! grep -qE "^${entry%%:*}:[0-9]+:${entry#*:}\$" <<<"$panel_hits"; then
+    echo "check-layers: $entry is listed as an exception but no longer included: take it off the list" >&2
+    failed=1
+  fi
+done
 
 if ((failed)); then
   exit 1
 fi
-echo "check-layers: no folder includes one above it; the model includes nothing of the window side; no panel includes its tool"
+echo "check-layers: no folder includes one above it; the model includes nothing of the window side; no panel includes a tool header but those listed"
