@@ -6,11 +6,11 @@
 
 #include <wx/log.h>
 
-Dot::Dot(std::weak_ptr<Form> form, const VECTOR3& point) : _form(std::move(form)), _position(new FieldPosition) {
+Dot::Dot(std::weak_ptr<Form> form, const VECTOR3& point) : _form(std::move(form)), _position(std::make_unique<FieldPosition>()) {
     _position->SetPosition(point);
 }
 
-Dot::~Dot() { delete _position; }
+Dot::~Dot() = default;
 
 Dot& Dot::operator=(const Dot& other) {
     if (this == &other) {
@@ -25,7 +25,7 @@ Dot& Dot::operator=(const Dot& other) {
 
 void Dot::SetPosition(const VECTOR3& point) {
     if (!_position) {
-        _position = new FieldPosition;
+        _position = std::make_unique<FieldPosition>();
     }
     _position->SetPosition(point);
 }

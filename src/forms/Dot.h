@@ -30,7 +30,7 @@ public:
     // Empty (and the name cleared) when no performer has the dot's name any more.
     std::shared_ptr<Performer> GetPerformer();
     std::string GetPerformerName();
-    FieldPosition* GetPosition() const { return _position; }
+    FieldPosition* GetPosition() const { return _position.get(); }
     void SetPosition(const VECTOR3& point);
 
     void SetPerformer(std::string performerName);
@@ -40,12 +40,22 @@ public:
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
-        if constexpr (Archive::is_loading::value) {
-            delete _position;
-            _position = nullptr;
-        }
         ar& _performerName;
-        ar& _position;
+        if constexpr (Archive::is_loading::value) {
+            _position.reset();
+            FieldPosition* position = nullptr;
+            try {
+                ar& position;
+            } catch (...) {
+                // The archive leaves what it was reading to the reader.
+                const std::unique_ptr<FieldPosition> halfRead(position);
+                throw;
+            }
+            _position.reset(position);
+        } else {
+            FieldPosition* position = _position.get();
+            ar& position;
+        }
     }
 
 private:
@@ -53,7 +63,7 @@ private:
 
     std::string _performerName;
     std::weak_ptr<Form> _form;
-    FieldPosition* _position = nullptr;
+    std::unique_ptr<FieldPosition> _position;
 };
 
 BOOST_CLASS_VERSION(Dot, 0)

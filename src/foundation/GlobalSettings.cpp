@@ -87,7 +87,7 @@ void GlobalSettings::DeleteInstance() {
 
 wxString GlobalSettings::GetSettingsFilePath() { return cdz::misc::GetUserDataDir(true) + "Cadenzia.cfg"; }
 
-GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSettings(new AdministrationSettings) {
+GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSettings(std::make_unique<AdministrationSettings>()) {
     ResetGridNames();
     _displaySettings[1].SetPerformerStyle(40);
     _printData.SetOrientation(wxLANDSCAPE);
@@ -96,7 +96,7 @@ GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSetting
     prv_Load();
 }
 
-GlobalSettings::~GlobalSettings() { delete _administrationSettings; }
+GlobalSettings::~GlobalSettings() = default;
 
 void GlobalSettings::prv_Load() {
     std::ifstream in(GetSettingsFilePath().fn_str(), std::ios::in | std::ios::binary);

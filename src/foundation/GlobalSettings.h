@@ -13,6 +13,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class AdministrationSettings;
 
 // The user's settings, kept in the settings file "Cadenzia.cfg" in the user data folder.
@@ -91,7 +93,7 @@ public:
     void SetAdjustLabelsOnForms(bool value) { _adjustLabelsOnForms = value; }
     VECTOR4 GetLabelColour() const { return _labelColour; }
     void SetLabelColour(const VECTOR4& colour) { _labelColour = colour; }
-    AdministrationSettings* GetAdministrationSettings() { return _administrationSettings; }
+    AdministrationSettings* GetAdministrationSettings() { return _administrationSettings.get(); }
 
     wxPrintData& GetPrintData() { return _printData; }
     void SetPrintData(const wxPrintData& data, bool keepOrientation);
@@ -154,7 +156,7 @@ private:
     int _sceneryType = 2;
     wxString _lastInstalledVersion;
     DisplaySettings _displaySettings[kDisplaySettings];
-    AdministrationSettings* _administrationSettings;
+    std::unique_ptr<AdministrationSettings> _administrationSettings;
     bool _useShortGridNames = false;
     bool _stepfolioNextFormat = false;
     wxPrintData _printData;

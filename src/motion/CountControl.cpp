@@ -246,8 +246,8 @@ const std::vector<CountControl::OrderedEvent>& CountControl::prv_OrderedEvents()
     if (_orderedAt != changes) {
         _ordered.clear();
         for (auto it = _countObjects.lower_bound(0); it != _countObjects.end(); ++it) {
-            for (const CountEvent* event : std::as_const(*it->second).GetCountEvents()) {
-                _ordered.push_back({it->first, event});
+            for (const auto& event : std::as_const(*it->second).GetCountEvents()) {
+                _ordered.push_back({it->first, event.get()});
             }
         }
         _orderedAt = changes;

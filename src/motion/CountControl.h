@@ -2,6 +2,7 @@
 
 #include "foundation/JsonValue.h"
 #include "motion/CountObject.h"
+#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/map.hpp>

@@ -15,8 +15,8 @@ CountObject::CountObject(short count) : _count(count) { NoteChange(); }
 CountObject::CountObject(const CountObject& other) : _count(other._count) {
     NoteChange();
     _events.reserve(other._events.size());
-    for (const CountEvent* event : other._events) {
-        _events.push_back(event->Clone());
+    for (const auto& event : other._events) {
+        _events.emplace_back(event->Clone());
     }
 }
 
@@ -27,8 +27,8 @@ CountObject& CountObject::operator=(const CountObject& other) {
     DeleteAllEvents();
     NoteChange();
     _count = other._count;
-    for (const CountEvent* event : other._events) {
-        _events.push_back(event->Clone());
+    for (const auto& event : other._events) {
+        _events.emplace_back(event->Clone());
     }
     return *this;
 }
@@ -42,27 +42,24 @@ void CountObject::AddCountEvent(CountEvent* event) {
     NoteChange();
     const int index = FindEventIndex(event->GetType());
     if (index >= 0) {
-        if (_events[index] != event) {
-            delete _events[index];
-            _events[index] = event;
+        if (_events[index].get() != event) {
+            _events[index].reset(event);
         }
         return;
     }
-    _events.push_back(event);
+    _events.emplace_back(event);
 }
 
 void CountObject::DeleteEvent(int type) {
     NoteChange();
     const int index = FindEventIndex(type);
     if (index >= 0) {
-        delete _events[index];
         _events.erase(_events.begin() + index);
     }
 }
 
 void CountObject::DeleteAllEvents() {
     NoteChange();
-    for (CountEvent* event : _events) delete event;
     _events.clear();
 }
 
@@ -72,12 +69,12 @@ void CountObject::SetEquipment(int equipment) {
         change->equipment = equipment;
         return;
     }
-    _events.push_back(new CEEquipmentChange(equipment, 0.0f));
+    _events.push_back(std::make_unique<CEEquipmentChange>(equipment, 0.0f));
 }
 
 CountEvent* CountObject::GetCountEvent(int type) const {
     const int index = FindEventIndex(type);
-    return index >= 0 ? _events[index] : nullptr;
+    return index >= 0 ? _events[index].get() : nullptr;
 }
 
 int CountObject::FindEventIndex(int type) const {
@@ -105,14 +102,14 @@ int CountObject::GetEquipment() const {
 }
 
 bool CountObject::TallyEvents(const std::function<void(const wxString& typeKey)>& count) const {
-    for (const CountEvent* event : _events) {
+    for (const auto& event : _events) {
         count(event->GetTypeKey());
     }
     return !_events.empty();
 }
 
 void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads, long long msPerCount) const {
-    for (const CountEvent* event : _events) {
+    for (const auto& event : _events) {
         if (event->GetDelay() == 0.0f || !useThreads) {
             state.ApplyEvent(*event);
             continue;
@@ -127,7 +124,7 @@ void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads, long
 }
 
 void CountObject::EmitJson(JsonValue& array) const {
-    for (const CountEvent* event : _events) {
+    for (const auto& event : _events) {
         JsonValue object = JsonValue::object();
         event->EmitJson(object);
         array.push_back(std::move(object));

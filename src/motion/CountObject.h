@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/PointerListRecord.h"
 #include "foundation/JsonValue.h"
 #include "motion/CountEvent.h"
 #include "motion/CountEventChanges.h"
-#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/split_member.hpp>
@@ -12,6 +12,7 @@
 #include <boost/serialization/version.hpp>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CountEventState;
@@ -44,11 +45,11 @@ public:
         NoteChange();
     }
     // The caller may change the list: it counts as a change.
-    std::vector<CountEvent*>& GetCountEvents() {
+    std::vector<std::unique_ptr<CountEvent>>& GetCountEvents() {
         NoteChange();
         return _events;
     }
-    const std::vector<CountEvent*>& GetCountEvents() const { return _events; }
+    const std::vector<std::unique_ptr<CountEvent>>& GetCountEvents() const { return _events; }
 
     // Adds the tallied performer to the group of each event's type key.
     bool TallyEvents(const std::function<void(const wxString& typeKey)>& count) const;
@@ -66,29 +67,26 @@ private:
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
         ar& _count;
-        ar& _events;
+        ar << cdz::files::PointerListRecord<CountEvent>(_events);
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         DeleteAllEvents();
-        std::vector<CountEvent*> events;
-        try {
-            ar& _count;
-            ar& events;
-        } catch (...) {
-            cdz::misc::DeleteLoadedPointers(events);
-            throw;
-        }
-        for (CountEvent* event : events) {
+        ar& _count;
+        // What a failed read took goes with the read list.
+        std::vector<std::unique_ptr<CountEvent>> events;
+        cdz::files::PointerListRecord<CountEvent> record(events);
+        ar >> record;
+        for (std::unique_ptr<CountEvent>& event : events) {
             if (event != nullptr) {
-                AddCountEvent(event);
+                AddCountEvent(event.release());
             }
         }
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     short _count;
-    std::vector<CountEvent*> _events;
+    std::vector<std::unique_ptr<CountEvent>> _events;
 };
 
 BOOST_CLASS_VERSION(CountObject, 0)

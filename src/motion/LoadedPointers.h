@@ -1,18 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace cdz::misc {
 
-// Frees what a failed archive read left in a vector of pointers. The archive library
-// stores each element before reading its object and deletes that object when the
-// read fails, so the last element it reached may point to freed memory: it is
-// dropped without being deleted (at worst one object leaks), the others are freed.
+// Frees what a failed archive read left in a vector of pointers, each object
+// once. The archive library (1.74) stores each element before it reads the
+// element's object and, when that read fails, leaves the half-read object in
+// the element: it is freed here with the others. (Lists the program owns are
+// read through cdz::files::PointerListRecord, which owns each object as it is
+// read.)
 template <class T>
 void DeleteLoadedPointers(std::vector<T*>& pointers) {
-    int last = static_cast<int>(pointers.size()) - 1;
-    while (last >= 0 && pointers[last] == nullptr) --last;
-    for (int i = 0; i < last; ++i) delete pointers[i];
+    for (T*& pointer : pointers) {
+        const std::unique_ptr<T> freed(pointer);
+        pointer = nullptr;
+    }
     pointers.clear();
 }
 

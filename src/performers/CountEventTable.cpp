@@ -94,7 +94,7 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
             if (events.empty()) {
                 continue;
             }
-            for (const CountEvent* event : events) working.ApplyEvent(*event);
+            for (const auto& event : events) working.ApplyEvent(*event);
             taken.Take(working);
             states._entries.push_back({it->first, prv_Share(states, taken, previousBegin, begin)});
         }

@@ -12,9 +12,9 @@ Groups::Groups(bool defaultTracking) : _defaultTracking(defaultTracking) {}
 Groups::~Groups() { DeleteAllGroups(false); }
 
 Group* Groups::FindGroup(std::string name) const {
-    for (Group* group : _groupList) {
+    for (const std::unique_ptr<Group>& group : _groupList) {
         if (group->GetName() == name) {
-            return group;
+            return group.get();
         }
     }
     return nullptr;
@@ -22,8 +22,15 @@ Group* Groups::FindGroup(std::string name) const {
 
 void Groups::AddGroup(Group* group) {
     if (group) {
-        _groupList.push_back(group);
+        _groupList.emplace_back(group);
     }
+}
+
+std::vector<Group*> Groups::GetGroupList() const {
+    std::vector<Group*> groups;
+    groups.reserve(_groupList.size());
+    for (const std::unique_ptr<Group>& group : _groupList) groups.push_back(group.get());
+    return groups;
 }
 
 int Groups::GetGroupMemberCount(std::string name) const {
@@ -35,9 +42,9 @@ bool Groups::AddToObjectGroup(std::shared_ptr<GroupableObject> obj, std::string 
     if (Group* group = FindGroup(name)) {
         return group->Add(std::move(obj));
     }
-    auto* group = new ObjectGroup(name, false, _defaultTracking, false);
+    auto group = std::make_unique<ObjectGroup>(name, false, _defaultTracking, false);
     group->Add(std::move(obj));
-    _groupList.push_back(group);
+    _groupList.push_back(std::move(group));
     return true;
 }
 
@@ -45,9 +52,9 @@ bool Groups::AddToPerformerGroup(std::shared_ptr<Performer> p, std::string name)
     if (Group* group = FindGroup(name)) {
         return group->Add(std::move(p));
     }
-    auto* group = new PerformerGroup(name, _defaultTracking, false);
+    auto group = std::make_unique<PerformerGroup>(name, _defaultTracking, false);
     group->Add(std::move(p));
-    _groupList.push_back(group);
+    _groupList.push_back(std::move(group));
     return true;
 }
 
@@ -58,9 +65,9 @@ bool Groups::AddGroupToPerformerGroup(const Group* source, std::string name) {
     if (Group* group = FindGroup(name)) {
         return group->AddMembersOf(*source);
     }
-    auto* group = new PerformerGroup(name, _defaultTracking, false);
+    auto group = std::make_unique<PerformerGroup>(name, _defaultTracking, false);
     const bool added = group->AddMembersOf(*source);
-    _groupList.push_back(group);
+    _groupList.push_back(std::move(group));
     return added;
 }
 
@@ -88,10 +95,9 @@ bool Groups::CopyGroup(const Group* source, std::string name) {
 void Groups::DeleteGroup(const std::string& name, bool isCopy) {
     for (auto it = _groupList.begin(); it != _groupList.end(); ++it) {
         if ((*it)->GetName() == name) {
-            Group* group = *it;
+            const std::unique_ptr<Group> group = std::move(*it);
             group->SetIsCopy(isCopy);
             _groupList.erase(it);
-            delete group;
             return;
         }
     }
@@ -102,8 +108,8 @@ void Groups::DeleteAllGroups(bool isCopy) {
     for (size_t i = 0; i < count && !_groupList.empty(); ++i) {
         DeleteGroup(_groupList.front()->GetName(), isCopy);
     }
-    for (Group* group : _groupList) {
-        delete group;
+    for (std::unique_ptr<Group>& group : _groupList) {
+        group.reset();
     }
     _groupList.clear();
 }
@@ -115,12 +121,12 @@ void Groups::RemoveFromGroup(const std::string& memberName, const std::string& g
     }
     for (auto it = _groupList.begin(); it != _groupList.end(); ++it) {
         if ((*it)->GetName() == groupName) {
-            Group* group = *it;
+            Group* group = it->get();
             group->SetIsCopy(isCopy);
             group->Remove(memberName);
             if (group->IsEmpty()) {
+                const std::unique_ptr<Group> emptied = std::move(*it);
                 _groupList.erase(it);
-                delete group;
             }
             return;
         }
@@ -151,7 +157,7 @@ void Groups::RemoveGroupFromGroup(const std::string& targetName, const std::stri
 void Groups::SetTrackMembership(bool value, bool applyToAll) {
     _defaultTracking = value;
     if (applyToAll) {
-        for (Group* group : _groupList) {
+        for (const std::unique_ptr<Group>& group : _groupList) {
             group->SetTrackMembership(value);
         }
     }

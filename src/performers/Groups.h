@@ -19,7 +19,7 @@ public:
     Group* FindGroup(std::string name) const;
     void AddGroup(Group* group);
     int GetGroupCount() const { return static_cast<int>(_groupList.size()); }
-    std::vector<Group*> GetGroupList() const { return _groupList; }
+    std::vector<Group*> GetGroupList() const;
     int GetGroupMemberCount(std::string name) const;
 
     bool AddToObjectGroup(std::shared_ptr<GroupableObject> obj, std::string name);
@@ -36,6 +36,6 @@ public:
     void SwapGroups(Groups& other) { _groupList.swap(other._groupList); }
 
 private:
-    std::vector<Group*> _groupList;
+    std::vector<std::unique_ptr<Group>> _groupList;
     bool _defaultTracking;
 };

@@ -75,22 +75,22 @@ Performer::Performer(std::string name)
 }
 
 Performer::~Performer() {
-    for (PerformerSetData* data : _setData) {
-        delete data;
+    for (std::unique_ptr<PerformerSetData>& data : _setData) {
+        data.reset();
     }
     _setData.clear();
     _groupNames.clear();
     if (_prop) {
         --_propHolders;
     }
-    delete _prop;
+    _prop.reset();
 }
 
 // ---- Lookups ----
 
 PerformerSetData* Performer::GetSetData(int set) const {
     if (set >= 1 && set <= static_cast<int>(_setData.size())) {
-        return _setData[set - 1];
+        return _setData[set - 1].get();
     }
     wxLogError("Performer::GetSetData Performer %s doesn't have set %i", wxString::FromUTF8(GetName()), set);
     return nullptr;
@@ -346,21 +346,21 @@ void Performer::SetFromMetadata(const PerformerMetadata& metadata) {
 }
 
 void Performer::SetProp(PropBase* prop) {
-    if (prop == _prop) {
+    if (prop == _prop.get()) {
         return;
     }
-    delete _prop;
-    _propHolders += (prop != nullptr ? 1 : 0) - (_prop != nullptr ? 1 : 0);
-    _prop = prop;
+    const bool hadProp = _prop != nullptr;
+    _prop.reset();
+    _propHolders += (prop != nullptr ? 1 : 0) - (hadProp ? 1 : 0);
+    _prop.reset(prop);
     _isProp = prop != nullptr;
 }
 
 PropBase* Performer::ReleaseProp() {
-    PropBase* prop = _prop;
+    PropBase* prop = _prop.release();
     if (prop) {
         --_propHolders;
     }
-    _prop = nullptr;
     _isProp = false;
     return prop;
 }
@@ -396,7 +396,7 @@ int Performer::GetSelectedEventCount() const { return _currentState->GetEventCou
 
 template <class Visit>
 void Performer::prv_VisitEvents(int type, Visit visit) const {
-    for (const PerformerSetData* data : _setData) {
+    for (const auto& data : _setData) {
         const CountControl* control = data->GetMotionControl()->GetCountControl();
         int count = -1;
         int found = -1;
@@ -541,7 +541,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     if (count == -1) {
         count = sets->GetCurrentCount();
     }
-    PerformerSetData* current = _currentSet <= static_cast<int>(_setData.size()) ? _setData[_currentSet - 1] : nullptr;
+    PerformerSetData* current = _currentSet <= static_cast<int>(_setData.size()) ? _setData[_currentSet - 1].get() : nullptr;
     if (!current) {
         return;
     }
@@ -560,7 +560,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
     int nextSet = sets->GetNextSet();
     const int nextCount = sets->GetNextCount();
     PerformerSetData* next =
-        nextSet >= 1 && nextSet <= static_cast<int>(_setData.size()) ? _setData[nextSet - 1] : current;
+        nextSet >= 1 && nextSet <= static_cast<int>(_setData.size()) ? _setData[nextSet - 1].get() : current;
     if (next == current) {
         nextSet = _currentSet;
     }
@@ -644,7 +644,7 @@ void Performer::PrefetchStepping(int set, int stage) const {
         __builtin_prefetch(&_setData[set - 1]);
         return;
     }
-    const PerformerSetData* data = _setData[set - 1];
+    const PerformerSetData* data = _setData[set - 1].get();
     switch (stage) {
         case 1:
             __builtin_prefetch(data);
@@ -673,7 +673,7 @@ void Performer::SetPositionAtPercent(int set, double percent) {
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         return;
     }
-    const PerformerSetData* data = _setData[set - 1];
+    const PerformerSetData* data = _setData[set - 1].get();
     if (percent >= 0.0 && percent <= 1.0) {
         prv_StoreCurrentPosition(data->GetMotionControl()->GetPointAt(static_cast<float>(percent)));
     } else {
@@ -693,7 +693,7 @@ VECTOR3 Performer::ComputePositionAt(int set, int count) const {
         const int current = PerformerSets()->GetCurrentSet();
         return current >= 1 && current <= records ? _setData[current - 1]->GetPosition().GetPosition() : VECTOR3();
     }
-    const PerformerSetData* data = _setData[set - 1];
+    const PerformerSetData* data = _setData[set - 1].get();
     const int counts = PerformerSets()->GetCountsForSet(set);
     if (count < 0 || count >= counts) {
         return data->GetPosition().GetPosition();
@@ -729,9 +729,8 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
     const VECTOR3 point = owned->GetPosition();
     const int n = static_cast<int>(_setData.size());
     if (n == 0 && set == 1) {
-        auto* data = new PerformerSetData;
+        PerformerSetData* data = _setData.emplace_back(std::make_unique<PerformerSetData>()).get();
         data->SetPosition(point);
-        _setData.push_back(data);
         MotionObject::NoteChange();  // the records of the sets moved
         // A lone set's moves stand still at its picture, over the set's own counts when the set list has it.
         data->GetMotionControl()->SetBeginPosition(point);
@@ -740,14 +739,14 @@ void Performer::SetPosition(FieldPosition* position, int set, int subset) {
         return;
     }
     if (set == n + 1 && n > 0) {
-        auto* data = new PerformerSetData;
+        auto data = std::make_unique<PerformerSetData>();
         data->SetPosition(point);
         if (PerformerSubsetData* record = data->GetSubsetData(subset, false)) {
             record->SetLabel(GetLabelDirection(n, 0), GetLabelLength(n, 0));
         }
         data->GetMotionControl()->SetBeginPosition(point);
         data->GetMotionControl()->SetEndPosition(point);
-        _setData.push_back(data);
+        _setData.push_back(std::move(data));
         MotionObject::NoteChange();  // the records of the sets moved
         RelinkSet(n);
         // The moves of the set before end where the new set begins.
@@ -834,7 +833,7 @@ void Performer::AddSubset(int set, int subset, int startCount) {
     if (set < 1 || set > static_cast<int>(_setData.size()) || HasSubset(set, subset)) {
         return;
     }
-    PerformerSetData* data = _setData[set - 1];
+    PerformerSetData* data = _setData[set - 1].get();
     data->InsertSubset(subset);
     MotionControl* motion = data->GetMotionControl();
     int boundary = 0;
@@ -1110,11 +1109,11 @@ void Performer::InsertSetData(int n) {
         return;
     }
     const VECTOR3 p = GetPositionAt(n, 0);
-    auto* data = new PerformerSetData;
+    auto data = std::make_unique<PerformerSetData>();
     data->SetPosition(p);
     data->GetMotionControl()->SetBeginPosition(p);
     data->GetMotionControl()->SetEndPosition(p);
-    _setData.insert(_setData.begin() + (n - 1), data);
+    _setData.insert(_setData.begin() + (n - 1), std::move(data));
     MotionObject::NoteChange();  // the records of the sets moved
     SetFieldPosition(p, n, 0);
     CopySetStartState(n + 1, n);
@@ -1127,14 +1126,17 @@ void Performer::InsertSetData(int n) {
     }
 }
 
-std::vector<PerformerSetData*> Performer::ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records) {
+std::vector<std::unique_ptr<PerformerSetData>> Performer::ReplaceSetData(
+    int first, int count, std::vector<std::unique_ptr<PerformerSetData>> records) {
     const int size = static_cast<int>(_setData.size());
     first = std::clamp(first, 1, size + 1);
     count = std::clamp(count, 0, size - first + 1);
     const auto begin = _setData.begin() + (first - 1);
-    std::vector<PerformerSetData*> removed(begin, begin + count);
+    std::vector<std::unique_ptr<PerformerSetData>> removed(std::make_move_iterator(begin),
+                                                           std::make_move_iterator(begin + count));
     _setData.erase(begin, begin + count);
-    _setData.insert(_setData.begin() + (first - 1), records.begin(), records.end());
+    _setData.insert(_setData.begin() + (first - 1), std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
     MotionObject::NoteChange();
     CountEventChanges::Note();
     return removed;
@@ -1157,7 +1159,7 @@ void Performer::DeletePosition(int k) {
             DeleteCountEvent(k, c, type);
         }
     }
-    delete data;
+    _setData[k - 1].reset();
     _setData.erase(_setData.begin() + (k - 1));
     MotionObject::NoteChange();  // the records of the sets moved
     // The set list still numbers the sets as before: the moves keep their own lengths.
@@ -1169,7 +1171,7 @@ void Performer::DeletePosition(int k) {
 
     if (k == records) {
         wxLogStatus("Performer::DeletePosition deleting subsets for last set.");
-        PerformerSetData* newLast = k - 1 >= 1 ? _setData[k - 2] : nullptr;
+        PerformerSetData* newLast = k - 1 >= 1 ? _setData[k - 2].get() : nullptr;
         if (!newLast) {
             wxLogError("Performer::DeletePosition 2 set %i is not valid.", k);
             return;
@@ -1199,7 +1201,7 @@ void Performer::ConvertSetToSubset(int n, int offset) {
     if (n <= 1) {
         return;
     }
-    PerformerSetData* previous = n - 1 <= static_cast<int>(_setData.size()) ? _setData[n - 2] : nullptr;
+    PerformerSetData* previous = n - 1 <= static_cast<int>(_setData.size()) ? _setData[n - 2].get() : nullptr;
     if (!previous) {
         wxLogError("Performer::ConvertSetToSubset set %i doesn't exist", n - 1);
         return;
@@ -1209,7 +1211,7 @@ void Performer::ConvertSetToSubset(int n, int offset) {
         return;
     }
     previous->AppendFrom(*data, offset);
-    delete data;
+    _setData[n - 1].reset();
     _setData.erase(_setData.begin() + (n - 1));
     MotionObject::NoteChange();  // the records of the sets moved
 }
@@ -1221,8 +1223,8 @@ void Performer::ConvertSubsetToSet(int set, int subset, int startCount) {
     AddSubset(set, subset, startCount);
     const int total = _setData[set - 1]->GetMotionControl()->GetTotalCounts();
     InsertSetData(set + 1);
-    PerformerSetData* oldData = _setData[set - 1];
-    PerformerSetData* newData = _setData[set];
+    PerformerSetData* oldData = _setData[set - 1].get();
+    PerformerSetData* newData = _setData[set].get();
     MotionControl* oldMotion = oldData->GetMotionControl();
     MotionControl* newMotion = newData->GetMotionControl();
     newMotion->GetMoveList().clear();
@@ -1277,7 +1279,7 @@ void Performer::DeleteOrphanedSetsAndSubsets() {
     for (int k = static_cast<int>(_setData.size()); k >= 1; --k) {
         if (k > sets) {
             wxLogStatus("Performer::DeleteOrphanedSetsAndSubsets() Found Orphaned Set %i", k);
-            delete _setData[k - 1];
+            _setData[k - 1].reset();
             _setData.erase(_setData.begin() + (k - 1));
             MotionObject::NoteChange();  // the records of the sets moved
         } else {
@@ -1304,7 +1306,7 @@ bool Performer::DeleteSubset(int set, int subset) {
         wxLogError("Performer::DeleteSubset set %i is not valid.", set);
         return false;
     }
-    PerformerSetData* data = _setData[set - 1];
+    PerformerSetData* data = _setData[set - 1].get();
     MotionControl* motion = data->GetMotionControl();
     const bool deleted = motion->DeleteSubset(subset);
     motion->RecalculatePaths();
@@ -1451,7 +1453,7 @@ void Performer::AddCountEvent(int set, int count, CountEvent* event) {
     }
     // Taken over from here on: the control keeps a copy.
     std::unique_ptr<CountEvent> owned(event);
-    PerformerSetData* data = _setData[set - 1];
+    PerformerSetData* data = _setData[set - 1].get();
     CountControl* control = data->GetMotionControl()->GetCountControl();
     const int type = event->GetType();
     control->AddCountEvent(count, event->Clone());
@@ -2095,14 +2097,14 @@ void Performer::save(cdz::files::TextOArchive& ar, unsigned int /*version*/) con
     ar << _uniform << _displayName << _chair << _ability << _markerImage;
     const int sets = static_cast<int>(_setData.size());
     ar << sets;
-    for (const PerformerSetData* data : _setData) {
+    for (const auto& data : _setData) {
         ar << *data;
     }
     // A prop flag without a prop object has nothing to store: it is written as a plain performer.
     const bool isProp = _prop != nullptr;
     ar << isProp;
     if (isProp) {
-        const PropBase* prop = _prop;
+        const PropBase* prop = _prop.get();
         ar << prop;
     }
     ar << _shown;
@@ -2136,14 +2138,20 @@ void Performer::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) 
         for (int k = 0; k < sets; ++k) {
             auto data = std::make_unique<PerformerSetData>(PerformerSetData::ForReading{});
             ar >> *data;
-            _setData.push_back(data.release());
+            _setData.push_back(std::move(data));
         }
         bool isProp = false;
         ar >> isProp;
         if (isProp) {
             if (version >= 6) {
                 PropBase* prop = nullptr;
-                ar >> prop;
+                try {
+                    ar >> prop;
+                } catch (...) {
+                    // The archive leaves what it was reading to the reader.
+                    const std::unique_ptr<PropBase> halfRead(prop);
+                    throw;
+                }
                 SetProp(prop);
             } else {
                 auto prop = std::make_unique<Prop>();
@@ -2240,7 +2248,7 @@ void Performer::ConvertJson(const JsonValue& performer, const JsonValue& positio
         for (const JsonValue& set : positions["sets"]) {
             auto data = std::make_unique<PerformerSetData>();
             data->ConvertJson(set);
-            _setData.push_back(data.release());
+            _setData.push_back(std::move(data));
         }
     }
     const wxString type = JsonText(performer, "type");

@@ -116,7 +116,7 @@ public:
     // The second display flag: a tool that draws the performer itself clears it,
     // and the performer list then neither draws nor picks the performer.
     void SetShownByList(bool shown) { _shownByList = shown; }
-    PropBase* GetProp() const { return _prop; }
+    PropBase* GetProp() const { return _prop.get(); }
     void SetProp(PropBase* prop);
     PropBase* ReleaseProp();
     void SetIsProp(bool isProp) { _isProp = isProp; }
@@ -211,7 +211,8 @@ public:
     void DeletePosition(int set);
     // Puts set data in place of the count records from set first on, as they are (undo's
     // run of sets); the performer takes them over and hands back the ones they replace.
-    std::vector<PerformerSetData*> ReplaceSetData(int first, int count, std::vector<PerformerSetData*> records);
+    std::vector<std::unique_ptr<PerformerSetData>> ReplaceSetData(int first, int count,
+                                                                  std::vector<std::unique_ptr<PerformerSetData>> records);
     void ConvertSetToSubset(int set, int offset);
     void ConvertSubsetToSet(int set, int subset, int startCount);
     void CopySetStartState(int fromSet, int toSet);
@@ -311,7 +312,7 @@ private:
     template <class Visit>
     void prv_VisitEvents(int type, Visit visit) const;
 
-    std::vector<PerformerSetData*> _setData;
+    std::vector<std::unique_ptr<PerformerSetData>> _setData;
     std::vector<std::string> _groupNames;
     wxString _instrument;
     wxString _uniform;
@@ -333,7 +334,7 @@ private:
     wxColour _markerColour;
     VECTOR4 _markerColourGL;
     bool _isProp = false;
-    PropBase* _prop = nullptr;
+    std::unique_ptr<PropBase> _prop;
     static inline int _propHolders = 0;
     FieldPosition _position;
     int _currentSet = 1;

@@ -1,6 +1,7 @@
 #include "props/PropMulti.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
+#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
@@ -98,7 +99,13 @@ template <class Archive>
 void PropMulti::load(Archive& ar, const unsigned int /*version*/) {
     ClearParts();
     std::vector<PropBase*> parts;
-    ar >> parts;
+    try {
+        ar >> parts;
+    } catch (...) {
+        // What a failed read took goes, each part once.
+        cdz::misc::DeleteLoadedPointers(parts);
+        throw;
+    }
     // Parts are single props: anything else in a damaged file is dropped.
     for (PropBase* part : parts) {
         std::unique_ptr<PropBase> owned(part);

@@ -1,6 +1,7 @@
 #include "sets/DrillSet.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/PointerListRecord.h"
 
 #include "forms/Form.h"
 #include "forms/FormArc.h"
@@ -28,18 +29,16 @@ namespace {
 int gDrillSetLoadedSets = 0;
 }
 
-DrillSet::DrillSet() { _subsetList.push_back(new Subset); }
+DrillSet::DrillSet() { _subsetList.push_back(std::make_unique<Subset>()); }
 
 DrillSet::~DrillSet() { ClearSubsetList(true); }
 
 void DrillSet::ClearSubsetList(bool all) {
     wxLogStatus("DrillSet::ClearSubsetList");
     while (_subsetList.size() > 1) {
-        delete _subsetList.back();
         _subsetList.pop_back();
     }
     if (all && !_subsetList.empty()) {
-        delete _subsetList.front();
         _subsetList.clear();
     }
     _currentSubset = 0;
@@ -50,15 +49,15 @@ Subset* DrillSet::GetSubset(int i) const {
     if (_subsetList.empty()) {
         // Never expected; a fresh subset keeps every caller working.
         wxLogError("Subset::GetSubset _subsetList should never be empty!");
-        _subsetList.push_back(new Subset);
+        _subsetList.push_back(std::make_unique<Subset>());
     }
     if (i == cdz::kCurrentSubset) {
         i = _currentSubset;
     }
     if (!HasSubset(i)) {
-        return _subsetList.front();
+        return _subsetList.front().get();
     }
-    return _subsetList[i];
+    return _subsetList[i].get();
 }
 
 void DrillSet::SetCurrentSubset(int i) {
@@ -81,19 +80,19 @@ void DrillSet::RestorePreviousSubset() { SetCurrentSubset(_previousSubset); }
 int DrillSet::SplitSubsetAt(int count) {
     int start = 0;
     for (int i = 0; i < GetSubsetCount(); ++i) {
-        Subset* subset = _subsetList[i];
+        Subset* subset = _subsetList[i].get();
         const int counts = subset->GetCounts();
         if (count >= start && count < start + counts) {
             // A split at a subset's start would leave a subset of no counts.
             if (count == start) {
                 return 0;
             }
-            auto* added = new Subset;
+            auto added = std::make_unique<Subset>();
             added->SetCounts(start + counts - count);
             added->SetAuxPair(subset->GetAuxPair());
             added->SetAuxPoint(subset->GetAuxPoint());
             subset->SetCounts(count - start);
-            _subsetList.insert(_subsetList.begin() + i + 1, added);
+            _subsetList.insert(_subsetList.begin() + i + 1, std::move(added));
             SetCurrentSubset(i + 1);
             return i + 1;
         }
@@ -126,7 +125,7 @@ void DrillSet::SetPageTranslation(const VECTOR2& translation) {
 
 bool DrillSet::IsSubsetStart(int count) const {
     int start = 0;
-    for (const Subset* subset : _subsetList) {
+    for (const auto& subset : _subsetList) {
         if (count == start)
             return true;
         start += subset->GetCounts();
@@ -138,11 +137,9 @@ void DrillSet::MergeSubsetIntoPrevious(int i) {
     if (!HasSubset(i) || i <= 0) {
         return;
     }
-    Subset* merged = _subsetList[i];
-    _subsetList[i - 1]->SetCounts(_subsetList[i - 1]->GetCounts() + merged->GetCounts());
+    _subsetList[i - 1]->SetCounts(_subsetList[i - 1]->GetCounts() + _subsetList[i]->GetCounts());
     SetCurrentSubset(i - 1);
     _subsetList.erase(_subsetList.begin() + i);
-    delete merged;
     if (_previousSubset >= GetSubsetCount()) {
         _previousSubset = _currentSubset;
     }
@@ -152,37 +149,38 @@ void DrillSet::AppendSubsetsFrom(DrillSet& other) {
     if (&other == this) {
         return;
     }
-    _subsetList.insert(_subsetList.end(), other._subsetList.begin(), other._subsetList.end());
+    _subsetList.insert(_subsetList.end(), std::make_move_iterator(other._subsetList.begin()),
+                       std::make_move_iterator(other._subsetList.end()));
     other._subsetList.clear();
     other._currentSubset = 0;
     other._previousSubset = 0;
 }
 
-Subset* DrillSet::ReplaceSubsetAt(int i, Subset* replacement) {
+std::unique_ptr<Subset> DrillSet::ReplaceSubsetAt(int i, std::unique_ptr<Subset> replacement) {
     if (i < 0 || i >= static_cast<int>(_subsetList.size())) {
         return nullptr;
     }
-    Subset* old = _subsetList[i];
-    _subsetList[i] = replacement;
+    std::unique_ptr<Subset> old = std::move(_subsetList[i]);
+    _subsetList[i] = std::move(replacement);
     return old;
 }
 
-Subset* DrillSet::DetachSubsetAt(int i) {
+std::unique_ptr<Subset> DrillSet::DetachSubsetAt(int i) {
     if (i < 0 || i >= static_cast<int>(_subsetList.size())) {
         return nullptr;
     }
-    Subset* detached = _subsetList[i];
+    std::unique_ptr<Subset> detached = std::move(_subsetList[i]);
     _subsetList.erase(_subsetList.begin() + i);
     _currentSubset = std::min(_currentSubset, std::max(0, static_cast<int>(_subsetList.size()) - 1));
     _previousSubset = std::min(_previousSubset, _currentSubset);
     return detached;
 }
 
-void DrillSet::AppendSubset(Subset* subset) { _subsetList.push_back(subset); }
+void DrillSet::AppendSubset(std::unique_ptr<Subset> subset) { _subsetList.push_back(std::move(subset)); }
 
 int DrillSet::GetTotalCounts() const {
     int total = 0;
-    for (const Subset* subset : _subsetList) total += subset->GetCounts();
+    for (const auto& subset : _subsetList) total += subset->GetCounts();
     return total;
 }
 
@@ -268,7 +266,7 @@ Subset* DrillSet::GetPrintedSubset(int page, int* subsetIndex) const {
         if (!_subsetList[k]->IsHalt() && ++seen == page) {
             if (subsetIndex)
                 *subsetIndex = k;
-            return _subsetList[k];
+            return _subsetList[k].get();
         }
     }
     return nullptr;
@@ -493,7 +491,7 @@ void DrillSet::prv_DrawFocusMarkers(const Group& group, int index) {
 }
 
 void DrillSet::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
-    ar << _subsetList;
+    ar << cdz::files::PointerListRecord<Subset>(_subsetList);
     ar << _tempo;
 }
 
@@ -505,12 +503,12 @@ void DrillSet::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
     // A read that fails part way (or a file with a subset missing) leaves no
     // half-read list behind.
     try {
-        ar >> _subsetList;
+        cdz::files::PointerListRecord<Subset> record(_subsetList);
+        ar >> record;
         if (std::find(_subsetList.begin(), _subsetList.end(), nullptr) != _subsetList.end()) {
             throw cdz::files::ArchiveLimitError("the file holds a subset that is missing");
         }
     } catch (...) {
-        for (Subset* subset : _subsetList) delete subset;
         _subsetList.clear();
         throw;
     }
@@ -527,7 +525,7 @@ void DrillSet::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
         _subsetList.front()->SetHalt(false);
     }
     if (version == 0) {
-        for (Subset* subset : _subsetList) subset->LoadLegacyGroups(ar);
+        for (const auto& subset : _subsetList) subset->LoadLegacyGroups(ar);
     }
 }
 

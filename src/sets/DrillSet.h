@@ -51,9 +51,9 @@ public:
     void MergeSubsetIntoPrevious(int i);
     void AppendSubsetsFrom(DrillSet& other);
     // Structural edits of the set list: the subset at i is handed over, not deleted.
-    Subset* ReplaceSubsetAt(int i, Subset* replacement);
-    Subset* DetachSubsetAt(int i);
-    void AppendSubset(Subset* subset);
+    std::unique_ptr<Subset> ReplaceSubsetAt(int i, std::unique_ptr<Subset> replacement);
+    std::unique_ptr<Subset> DetachSubsetAt(int i);
+    void AppendSubset(std::unique_ptr<Subset> subset);
 
     float GetTempo() const { return _tempo; }
     void SetTempo(float tempo) { _tempo = tempo; }
@@ -108,7 +108,7 @@ private:
     int _currentSubset = 0;
     int _previousSubset = 0;
     // Mutable so that a lookup can repair a list found empty.
-    mutable std::vector<Subset*> _subsetList;
+    mutable std::vector<std::unique_ptr<Subset>> _subsetList;
     float _tempo = 160.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "sets/DrillSetListSingleton.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/PointerListRecord.h"
 
 #include "foundation/EditRecorder.h"
 #include "foundation/Painter.h"
@@ -114,14 +115,18 @@ void DrillSetListSingleton::PutBackContents(HeldContents& held) {
     held.selectedForms.clear();
 }
 
+DrillSetListSingleton::HeldContents::HeldContents() = default;
+
+DrillSetListSingleton::HeldContents::~HeldContents() { Release(); }
+
 void DrillSetListSingleton::HeldContents::Release() {
     selectedForms.clear();
-    for (DrillSet* set : sets) delete set;
+    for (std::unique_ptr<DrillSet>& set : sets) set.reset();
     sets.clear();
 }
 
 void DrillSetListSingleton::prv_DeleteSets() {
-    for (DrillSet* set : _setList) delete set;
+    for (std::unique_ptr<DrillSet>& set : _setList) set.reset();
     _setList.clear();
 }
 
@@ -143,15 +148,15 @@ DrillSet* DrillSetListSingleton::GetDrillSetAt(int n) {
         DrillListener::Notify([](DrillListener& listener) { listener.OnSetListEmpty(); });
         // Without a frame that could repair it, the list repairs itself.
         if (_setList.empty()) {
-            _setList.push_back(new DrillSet);
+            _setList.push_back(std::make_unique<DrillSet>());
         }
-        return _setList.front();
+        return _setList.front().get();
     }
     if (n <= 0) {
         n = std::clamp(_currentSet, 1, GetNumberOfSets());
     }
     n = std::min(n, GetNumberOfSets());
-    return _setList[n - 1];
+    return _setList[n - 1].get();
 }
 
 Subset* DrillSetListSingleton::GetSubset(int set, int subset) { return GetDrillSetAt(set)->GetSubset(subset); }
@@ -176,7 +181,7 @@ bool DrillSetListSingleton::prv_IsHalt(int set, int subset) const {
 
 int DrillSetListSingleton::GetTotalSubsetCount() const {
     int total = 0;
-    for (const DrillSet* set : _setList) total += set->GetSubsetCount();
+    for (const auto& set : _setList) total += set->GetSubsetCount();
     return total;
 }
 
@@ -223,8 +228,8 @@ int DrillSetListSingleton::GetCountsBeforeSet(int set) const {
 int DrillSetListSingleton::GetCountsBetween(int setA, int subsetA, int setB, int subsetB) const {
     if (!prv_IsSet(setA) || !prv_IsSet(setB))
         return 0;
-    const DrillSet* a = _setList[setA - 1];
-    const DrillSet* b = _setList[setB - 1];
+    const DrillSet* a = _setList[setA - 1].get();
+    const DrillSet* b = _setList[setB - 1].get();
     if (subsetA < 0 || subsetB < 0 || subsetA > a->GetSubsetCount() || subsetB > b->GetSubsetCount())
         return 0;
     if (setB < setA)
@@ -418,7 +423,7 @@ void DrillSetListSingleton::SetCurrentSetAndCount(int set, int count) {
 
     set = std::clamp(set, 1, GetNumberOfSets());
     _currentSet = set;
-    DrillSet* drillSet = _setList[set - 1];
+    DrillSet* drillSet = _setList[set - 1].get();
     int subset = 0;
     const int setCounts = drillSet->GetTotalCounts();
     if (set != GetNumberOfSets() && count >= 0 && count < setCounts) {
@@ -575,7 +580,7 @@ wxString DrillSetListSingleton::GetRehearsalMarkText(int set, int subset) {
     }
     int marks = 0;
     for (int s = 1; s <= set; ++s) {
-        const DrillSet* drillSet = _setList[s - 1];
+        const DrillSet* drillSet = _setList[s - 1].get();
         const int last = s == set ? subset : drillSet->GetSubsetCount() - 1;
         for (int u = 0; u <= last; ++u) {
             marks += drillSet->GetSubset(u)->HasRehearsalMark() ? 1 : 0;
@@ -626,7 +631,7 @@ int DrillSetListSingleton::GetPageNumber(int set, int subset) const {
 
 int DrillSetListSingleton::GetNumberOfPages() const {
     int pages = 0;
-    for (const DrillSet* drillSet : _setList) pages += drillSet->GetPrintedSubsetCount();
+    for (const auto& drillSet : _setList) pages += drillSet->GetPrintedSubsetCount();
     return pages;
 }
 
@@ -658,9 +663,9 @@ void DrillSetListSingleton::GetSetAndSubsetFromPage(int page, int* set, int* sub
 
 void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers, bool append) {
     if (append || _setList.empty()) {
-        auto* added = new DrillSet;
+        auto added = std::make_unique<DrillSet>();
         added->SetCounts(counts);
-        _setList.push_back(added);
+        _setList.push_back(std::move(added));
         return;
     }
     if (set < 0) {
@@ -669,14 +674,15 @@ void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers
     wxLogStatus("DLS::AddNewSet counts=%i, set=%i", counts, set);
     // A new set goes before an existing set; 0 is no set.
     set = std::clamp(set, 1, GetNumberOfSets());
-    const DrillSet* model = _setList[set > 1 ? set - 2 : 0];
+    const DrillSet* model = _setList[set > 1 ? set - 2 : 0].get();
     const int length = model->GetTotalCounts();
-    auto* added = new DrillSet;
+    auto owner = std::make_unique<DrillSet>();
+    DrillSet* added = owner.get();
     added->SetTempo(model->GetTempo());
     const Subset* first = _setList[set - 1]->GetSubset(0);
     added->GetSubset(0)->SetAuxPoint(first->GetAuxPoint());
     added->GetSubset(0)->SetAuxPair(first->GetAuxPair());
-    _setList.insert(_setList.begin() + (set - 1), added);
+    _setList.insert(_setList.begin() + (set - 1), std::move(owner));
     if (!SwapFirstSubsets(set, set + 1)) {
         wxLogError("DLS::AddNewSet Swaping first subsets failed");
     }
@@ -692,12 +698,12 @@ void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers
 
 void DrillSetListSingleton::PrependSet() {
     DrillSet* oldFirst = GetDrillSetAt(1);
-    auto* added = new DrillSet;
+    auto added = std::make_unique<DrillSet>();
     added->SetTempo(oldFirst->GetTempo());
     added->GetSubset(0)->SetAuxPoint(oldFirst->GetSubset(0)->GetAuxPoint());
     added->GetSubset(0)->SetAuxPair(oldFirst->GetSubset(0)->GetAuxPair());
     added->SetCounts(oldFirst->GetTotalCounts());
-    _setList.insert(_setList.begin(), added);
+    _setList.insert(_setList.begin(), std::move(added));
     PerformerListSingleton::GetInstance()->InsertSetForAll();
     AdjustDrillFormNamesFrom(2);
     if (_timeline) {
@@ -722,7 +728,7 @@ void DrillSetListSingleton::prv_RemoveSet(int set, bool trimLast) {
     if (set == count && trimLast) {
         _setList[set - 2]->ClearSubsetList(false);
     }
-    delete _setList[set - 1];
+    _setList[set - 1].reset();
     _setList.erase(_setList.begin() + (set - 1));
     if (set <= GetNumberOfSets()) {
         AdjustDrillFormNamesFrom(set);
@@ -816,7 +822,7 @@ void DrillSetListSingleton::ConvertSetToSubset(int set, bool halt) {
     }
     SetCurrentSetAndCount(set, 0);
     _setList[set - 1]->GetSubset(0)->SetHalt(halt);
-    DrillSet* previous = _setList[set - 2];
+    DrillSet* previous = _setList[set - 2].get();
     const int k = previous->GetSubsetCount();
     previous->AppendSubsetsFrom(*_setList[set - 1]);
     // The moved subsets stay with the previous set even when it becomes the last.
@@ -846,23 +852,23 @@ void DrillSetListSingleton::ConvertSubsetToSet(int set, int subset) {
     const bool last = set == GetNumberOfSets();
     if (last) {
         // No set follows to insert before: the new set is appended.
-        auto* added = new DrillSet;
+        auto added = std::make_unique<DrillSet>();
         added->SetTempo(_setList[set - 1]->GetTempo());
         added->SetCounts(total - start);
-        _setList.push_back(added);
+        _setList.push_back(std::move(added));
     } else {
         AddNewSet(total - start, set + 1, false, false);
     }
     PerformerListSingleton::GetInstance()->ConvertSubsetToSetForAll(set, subset, start);
-    DrillSet* created = _setList[set];
+    DrillSet* created = _setList[set].get();
     if (!last) {
-        DrillSet* following = _setList[set + 1];
-        Subset* returning = created->DetachSubsetAt(0);
-        Subset* fresh = following->ReplaceSubsetAt(0, returning);
-        if (returning && fresh) {
-            returning->SetCounts(fresh->GetCounts());
+        DrillSet* following = _setList[set + 1].get();
+        std::unique_ptr<Subset> returning = created->DetachSubsetAt(0);
+        Subset* returned = returning.get();
+        const std::unique_ptr<Subset> fresh = following->ReplaceSubsetAt(0, std::move(returning));
+        if (returned && fresh) {
+            returned->SetCounts(fresh->GetCounts());
         }
-        delete fresh;
     }
     MoveSubsetsToNextSet(set, subset);
     AdjustDrillFormNamesFrom(set + 1);
@@ -878,11 +884,13 @@ bool DrillSetListSingleton::SwapFirstSubsets(int a, int b) {
     if (!prv_IsSet(a) || !prv_IsSet(b) || !_setList[a - 1]->HasSubset(0) || !_setList[b - 1]->HasSubset(0)) {
         return false;
     }
-    DrillSet* first = _setList[a - 1];
-    DrillSet* second = _setList[b - 1];
-    Subset* fromFirst = first->ReplaceSubsetAt(0, nullptr);
-    Subset* fromSecond = second->ReplaceSubsetAt(0, fromFirst);
-    first->ReplaceSubsetAt(0, fromSecond);
+    DrillSet* first = _setList[a - 1].get();
+    DrillSet* second = _setList[b - 1].get();
+    std::unique_ptr<Subset> firstOwner = first->ReplaceSubsetAt(0, nullptr);
+    Subset* fromFirst = firstOwner.get();
+    std::unique_ptr<Subset> secondOwner = second->ReplaceSubsetAt(0, std::move(firstOwner));
+    Subset* fromSecond = secondOwner.get();
+    first->ReplaceSubsetAt(0, std::move(secondOwner));
     const int counts = fromFirst->GetCounts();
     fromFirst->SetCounts(fromSecond->GetCounts());
     fromSecond->SetCounts(counts);
@@ -893,10 +901,10 @@ void DrillSetListSingleton::MoveSubsetsToNextSet(int set, int firstSubset) {
     if (!prv_IsSet(set) || !prv_IsSet(set + 1)) {
         return;
     }
-    DrillSet* from = _setList[set - 1];
-    DrillSet* to = _setList[set];
+    DrillSet* from = _setList[set - 1].get();
+    DrillSet* to = _setList[set].get();
     while (to->GetSubsetCount() > 0) {
-        delete to->DetachSubsetAt(to->GetSubsetCount() - 1);
+        to->DetachSubsetAt(to->GetSubsetCount() - 1);
     }
     while (from->GetSubsetCount() > firstSubset && firstSubset > 0) {
         to->AppendSubset(from->DetachSubsetAt(firstSubset));
@@ -910,20 +918,22 @@ void DrillSetListSingleton::AdjustDrillFormNamesFrom(int set) {
     }
 }
 
-std::vector<DrillSet*> DrillSetListSingleton::ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets) {
+std::vector<std::unique_ptr<DrillSet>> DrillSetListSingleton::ReplaceSetRange(int first, int count,
+                                                                              std::vector<std::unique_ptr<DrillSet>> sets) {
     first = std::clamp(first, 1, GetNumberOfSets() + 1);
     count = std::clamp(count, 0, GetNumberOfSets() - first + 1);
     const auto begin = _setList.begin() + (first - 1);
-    std::vector<DrillSet*> removed(begin, begin + count);
+    std::vector<std::unique_ptr<DrillSet>> removed(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
     _setList.erase(begin, begin + count);
-    _setList.insert(_setList.begin() + (first - 1), sets.begin(), sets.end());
+    _setList.insert(_setList.begin() + (first - 1), std::make_move_iterator(sets.begin()),
+                    std::make_move_iterator(sets.end()));
     return removed;
 }
 
 void DrillSetListSingleton::SetHaltFlagsFromPerformers() {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     for (int s = 1; s < GetNumberOfSets(); ++s) {
-        DrillSet* drillSet = _setList[s - 1];
+        DrillSet* drillSet = _setList[s - 1].get();
         for (int i = 0; i < drillSet->GetSubsetCount(); ++i) {
             drillSet->GetSubset(i)->SetHalt(performers->IsSubsetStationary(s, i));
         }
@@ -1201,7 +1211,7 @@ std::string DrillSetListSingleton::prv_CopyForm(const std::string& name, int fro
     if (!SubsetExists(fromSet, fromSubset) || !SubsetExists(toSet, toSubset)) {
         return std::string();
     }
-    DrillSet* from = _setList[fromSet - 1];
+    DrillSet* from = _setList[fromSet - 1].get();
     from->SetCurrentSubset(fromSubset);
     std::shared_ptr<Form> form = from->GetFormByName(name);
     if (!form) {
@@ -1212,7 +1222,7 @@ std::string DrillSetListSingleton::prv_CopyForm(const std::string& name, int fro
     if (!keepPerformers) {
         copy->RemoveAllPerformers(false);
     }
-    DrillSet* to = _setList[toSet - 1];
+    DrillSet* to = _setList[toSet - 1].get();
     to->SetCurrentSubset(toSubset);
     to->AddForm(copy);
     // Adding names and selects by the current set: a copy into another set takes
@@ -1294,7 +1304,7 @@ void DrillSetListSingleton::RemovePerformerFromFormByName(const std::string& for
     if (!prv_IsSet(set)) {
         return;
     }
-    DrillSet* drillSet = _setList[set - 1];
+    DrillSet* drillSet = _setList[set - 1].get();
     if (drillSet->HasSubset(subset)) {
         drillSet->SetCurrentSubset(subset);
     }
@@ -1370,7 +1380,7 @@ void DrillSetListSingleton::prv_ShowReadout(DrillListener::Readout readout, cons
 
 void DrillSetListSingleton::Save(cdz::files::TextOArchive& ar, unsigned int /*version*/) const {
     ar << _startingSet;
-    ar << _setList;
+    ar << cdz::files::PointerListRecord<DrillSet>(_setList);
 }
 
 void DrillSetListSingleton::Load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
@@ -1384,14 +1394,15 @@ void DrillSetListSingleton::Load(cdz::files::CheckedTextIArchive& ar, unsigned i
     // a drill holds leaves no half-read list behind: no set, rather than empty
     // places among sets.
     try {
-        ar >> _setList;
+        cdz::files::PointerListRecord<DrillSet> record(_setList);
+        ar >> record;
         if (std::find(_setList.begin(), _setList.end(), nullptr) != _setList.end()) {
             throw cdz::files::ArchiveLimitError("the file holds a set that is missing");
         }
         cdz::files::CheckLimit(static_cast<long long>(_setList.size()), 0, cdz::files::ArchiveLimits::kMostSets,
                                "sets");
         long long counts = 0;
-        for (const DrillSet* set : _setList) counts += set->GetTotalCounts();
+        for (const auto& set : _setList) counts += set->GetTotalCounts();
         cdz::files::CheckLimit(counts, 0, cdz::files::ArchiveLimits::kMostCounts, "counts in the drill");
         const long long performers = PerformerListSingleton::GetInstance()->GetPerformerCount();
         cdz::files::CheckLimit(counts * performers, 0, cdz::files::ArchiveLimits::kMostPositions,
@@ -1410,7 +1421,7 @@ void DrillSetListSingleton::LoadLegacyForms(cdz::files::CheckedTextIArchive& ar)
     if (drillVersion >= 0.9f) {
         return;
     }
-    for (DrillSet* set : _setList) {
+    for (const auto& set : _setList) {
         Subset* subset = set->GetSubset(cdz::kCurrentSubset);
         subset->DeleteForms();
         int count = 0;
@@ -1464,7 +1475,7 @@ void DrillSetListSingleton::ConvertJson(const JsonValue& setData) {
             start += counts[i];
             SplitSubsetAt(setNumber, start);
         }
-        DrillSet* set = _setList.back();
+        DrillSet* set = _setList.back().get();
         for (size_t i = 0; i < subsets.size() && static_cast<int>(i) < set->GetSubsetCount(); ++i) {
             set->GetSubset(static_cast<int>(i))->ConvertJson(subsets[i]);
         }

@@ -40,14 +40,14 @@ public:
     // The drill's sets with the current place, the starting set and the selected
     // forms, moved out of the list whole while another drill is read in their place.
     struct HeldContents {
-        HeldContents() = default;
+        HeldContents();
         HeldContents(const HeldContents&) = delete;
         HeldContents& operator=(const HeldContents&) = delete;
-        ~HeldContents() { Release(); }
+        ~HeldContents();
         // Deletes the held sets.
         void Release();
 
-        std::vector<DrillSet*> sets;
+        std::vector<std::unique_ptr<DrillSet>> sets;
         std::vector<std::shared_ptr<Form>> selectedForms;
         float drillVersion = 0.9f;
         int startingSet = 1;
@@ -140,7 +140,8 @@ public:
     void SetHaltFlagsFromPerformers();
     // Puts sets in place of the count sets from first on, as they are (undo's run of
     // sets); the list takes them over and hands back the ones they replace.
-    std::vector<DrillSet*> ReplaceSetRange(int first, int count, std::vector<DrillSet*> sets);
+    std::vector<std::unique_ptr<DrillSet>> ReplaceSetRange(int first, int count,
+                                                           std::vector<std::unique_ptr<DrillSet>> sets);
 
     // Form selection: forms of the current subset only.
     void ClearFormSelection();
@@ -237,7 +238,7 @@ private:
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
 
-    std::vector<DrillSet*> _setList;
+    std::vector<std::unique_ptr<DrillSet>> _setList;
     wxString _setReadout;
     wxString _tempoReadout;
     int _startingSet = 1;

@@ -259,10 +259,10 @@ void SetRangeRecord::SwapWithDrill() {
 
     // The sets of the run change places with the drill's: nothing is copied.
     sets->ClearFormSelection();
-    std::vector<DrillSet*> drillSets;
-    for (auto& drillSet : _sets) drillSets.push_back(drillSet.release());
-    for (DrillSet* removed : sets->ReplaceSetRange(_first, inDrill, std::move(drillSets))) {
-        current._sets.emplace_back(removed);
+    std::vector<std::unique_ptr<DrillSet>> drillSets;
+    for (auto& drillSet : _sets) drillSets.push_back(std::move(drillSet));
+    for (std::unique_ptr<DrillSet>& removed : sets->ReplaceSetRange(_first, inDrill, std::move(drillSets))) {
+        current._sets.push_back(std::move(removed));
     }
     if (sets->GetStartingSet() != _startingSet) {
         sets->SetStartingSet(_startingSet);
@@ -283,12 +283,12 @@ void SetRangeRecord::SwapWithDrill() {
             continue;
         }
         PerformerPart& part = *found->second;
-        std::vector<PerformerSetData*> records;
-        for (auto& data : part.sets) records.push_back(data.release());
+        std::vector<std::unique_ptr<PerformerSetData>> records = std::move(part.sets);
         part.sets.clear();
-        std::vector<PerformerSetData*> removed = performer->ReplaceSetData(_first, inDrill, std::move(records));
+        std::vector<std::unique_ptr<PerformerSetData>> removed =
+            performer->ReplaceSetData(_first, inDrill, std::move(records));
         PerformerPart& kept = *currentParts.at(part.name);
-        for (PerformerSetData* data : removed) kept.sets.emplace_back(data);
+        for (std::unique_ptr<PerformerSetData>& data : removed) kept.sets.push_back(std::move(data));
         size_t run = 0;
         for (int s = tailStart; s <= performer->GetSetDataCount() && !part.tail.empty(); ++s) {
             while (run + 1 < part.tail.size() && part.tail[run + 1].from <= s - tailStart) ++run;

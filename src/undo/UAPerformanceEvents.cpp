@@ -28,8 +28,8 @@ UAPerformanceEvents::UAPerformanceEvents(const SetCountPosition& start, const Se
                 if (!object || (set == _start.set && count < _start.count) || (set == _end.set && count > _end.count)) {
                     continue;
                 }
-                for (const CountEvent* event : std::as_const(*object).GetCountEvents()) {
-                    _events->AddAction(new UACreatePerformerEvent(set, count, performer, event, false));
+                for (const auto& event : std::as_const(*object).GetCountEvents()) {
+                    _events->AddAction(new UACreatePerformerEvent(set, count, performer, event.get(), false));
                 }
             }
         }

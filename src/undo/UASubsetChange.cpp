@@ -33,7 +33,7 @@ std::string UASubsetChange::RecordOf(const Subset& subset) {
     return out.str();
 }
 
-Subset* UASubsetChange::SubsetFrom(const std::string& record) {
+std::unique_ptr<Subset> UASubsetChange::SubsetFrom(const std::string& record) {
     auto subset = std::make_unique<Subset>();
     try {
         std::istringstream in(record);
@@ -44,7 +44,7 @@ Subset* UASubsetChange::SubsetFrom(const std::string& record) {
         wxLogError("UASubsetChange::SubsetFrom the subset record cannot be read: %s", error.what());
         return nullptr;
     }
-    return subset.release();
+    return subset;
 }
 
 void UASubsetChange::HandleUndo() {
@@ -54,7 +54,7 @@ void UASubsetChange::HandleUndo() {
         return;
     }
     DrillSet* drillSet = sets->GetDrillSetAt(_set);
-    Subset* restored = SubsetFrom(_record);
+    std::unique_ptr<Subset> restored = SubsetFrom(_record);
     if (!restored) {
         return;
     }
@@ -66,7 +66,7 @@ void UASubsetChange::HandleUndo() {
             form->SetReleasePerformers(false);
         }
     }
-    delete drillSet->ReplaceSubsetAt(_subsetIndex, restored);
+    drillSet->ReplaceSubsetAt(_subsetIndex, std::move(restored));
     _record = std::move(current);
     DrillListener::Notify([](DrillListener& listener) { listener.OnDrillPageRefresh(); });
     sets->RefreshTimeline();

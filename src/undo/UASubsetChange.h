@@ -2,6 +2,7 @@
 
 #include "undo/UndoAction.h"
 
+#include <memory>
 #include <string>
 
 class Subset;
@@ -22,7 +23,7 @@ public:
 
     static std::string RecordOf(const Subset& subset);
     // A new subset read from a record; null (and an error line) when it cannot be read.
-    static Subset* SubsetFrom(const std::string& record);
+    static std::unique_ptr<Subset> SubsetFrom(const std::string& record);
 
 private:
     std::string _record;

@@ -138,6 +138,9 @@ protected:
     void Fresh() {
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
+        // The body instance counts outlive the lists (as in the program, where one
+        // list serves every drill): a fresh drill counts from none, whatever ran before.
+        PerformerModels::Get().ReleaseModelInstances();
         production = ProductionInfo();
         timeline.Reset();
         FieldView::Get().GetFieldSettings().SetDefaults();
@@ -716,6 +719,58 @@ TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {
     wxString error;
     long code = 0;
     EXPECT_FALSE(document.ReadFile(wxString::FromUTF8(Path("missing.drl")), error, code));
+}
+
+// A file cut anywhere inside a list of records read through pointers (the set
+// list with its subsets, a performer's count events, a multi prop's parts) is
+// refused as damaged, and what was read of the list is freed once: the record
+// the reader was in when the text ran out included (a sanitiser or the
+// allocator's own check stops a second free).
+TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIsFreedOnce) {
+    cdz::test::BuildDrill(3, 2);
+    DrillSetListSingleton::GetInstance()->SetStartingSet(7);
+    auto* group = new PropMulti;
+    group->AddProp(new Prop, 0, VECTOR3(0, 0, 0));
+    group->AddProp(new Prop, 90, VECTOR3(0, 2, 0));
+    PerformerListSingleton::GetPerformerList()[1]->SetProp(group);
+    ASSERT_TRUE(Save(Path("good.drl")));
+    const std::string good = ReadAll(Path("good.drl"));
+    struct Case {
+        const char* name;
+        // Where the list's record starts, and how much of the text past it to cut in.
+        std::string from;
+        size_t length;
+    };
+    const Case cases[] = {
+        // The set list: its preamble, the starting set, the vector's preamble, the set count.
+        {"sets", " 0 1 7 0 0 3 0 ", std::string::npos},
+        {"count events", "CEAngleLowerBody", 600},
+        {"multi prop", "PropMulti", 400},
+    };
+    for (const Case& c : cases) {
+        const size_t start = good.find(c.from);
+        ASSERT_NE(start, std::string::npos) << c.name;
+        const size_t end = c.length == std::string::npos ? good.size() - 1 : std::min(good.size() - 1, start + c.length);
+        int cuts = 0;
+        for (size_t at = good.find(' ', start); at < end; at = good.find(' ', at + 1)) {
+            WriteAll(Path("cut.drl"), good.substr(0, at + 1));
+            ++cuts;
+            wxString error;
+            long code = 0;
+            ASSERT_FALSE(document.ReadFile(wxString::FromUTF8(Path("cut.drl")), error, code)) << c.name << " " << at;
+            EXPECT_FALSE(error.empty()) << c.name << " " << at;
+            EXPECT_TRUE(DrillDocument::DescribeUnreadable(wxString::FromUTF8(Path("cut.drl")), code).Contains("damaged"))
+                << c.name << " " << at << ": " << error;
+            // No half-read set list stays: none, or all of them once the list was read whole.
+            const int sets = DrillSetListSingleton::GetInstance()->GetNumberOfSets();
+            EXPECT_TRUE(sets == 0 || sets == 3) << c.name << " " << at << ": " << sets;
+        }
+        EXPECT_GT(cuts, 20) << c.name;
+    }
+    ASSERT_TRUE(Load(Path("good.drl")));
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 3);
+    ASSERT_TRUE(Save(Path("again.drl")));
+    ExpectSameText(ReadAll(Path("again.drl")), good);
 }
 
 }  // namespace

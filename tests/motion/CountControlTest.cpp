@@ -120,7 +120,7 @@ TEST(CountControl, SecondEventOfAKindReplacesTheFirstInPlace) {
     const auto& events = control.GetCountObject(3)->GetCountEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]->GetType(), 1700);
-    EXPECT_EQ(static_cast<CEAngleUpperBody*>(events[0])->angle, 30.0f);
+    EXPECT_EQ(static_cast<CEAngleUpperBody*>(events[0].get())->angle, 30.0f);
     EXPECT_EQ(events[1]->GetType(), 1701);
 }
 

@@ -107,7 +107,7 @@ TEST_F(CountEventTableTest, GivesTheReplayedStateAtEveryCountAndAfterEveryEdit) 
         {"edit in place",
          [&] {
              auto& events = Events(1, 2)->GetCountObject(5)->GetCountEvents();
-             static_cast<CEUniformChange*>(events.front())->uniform = "Gold";
+             static_cast<CEUniformChange*>(events.front().get())->uniform = "Gold";
          }},
         {"delay and propagation",
          [&] {

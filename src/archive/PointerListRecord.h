@@ -1,0 +1,81 @@
+#pragma once
+
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/library_version_type.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/version.hpp>
+#include <boost/version.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace cdz::files {
+
+// A list of owned objects, written and read as the archive library writes and
+// reads a std::vector of plain pointers to them: the same class preamble on
+// the first list of the archive, count, item version and pointer records, so
+// that files stay byte for byte what they were when the list held plain
+// pointers. Every list of the same element class goes through this record, as
+// the class tables of writer and reader must meet each class at the same place.
+//
+// A read takes over each object as soon as its record is read. When a read
+// fails part way, the library (1.74, as this program is built with) leaves the
+// object it was reading, half read, in the pointer it reads into: that one is
+// freed here, and the objects read before it stay with the list, so each is
+// freed exactly once. The element classes derive from one base at most, so
+// that the pointer the library leaves is the object's own.
+template <class T>
+class PointerListRecord {
+    static_assert(BOOST_VERSION >= 107400, "a failed read's half-read object is the reader's to free");
+
+public:
+    explicit PointerListRecord(const std::vector<std::unique_ptr<T>>& written) : _written(&written) {}
+    explicit PointerListRecord(std::vector<std::unique_ptr<T>>& read) : _written(&read), _read(&read) {}
+
+private:
+    friend class boost::serialization::access;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const {
+        const boost::serialization::collection_size_type count(_written->size());
+        ar << count;
+        const boost::serialization::item_version_type itemVersion(boost::serialization::version<T*>::value);
+        ar << itemVersion;
+        for (const std::unique_ptr<T>& owner : *_written) {
+            T* const pointer = owner.get();
+            ar << pointer;
+        }
+    }
+
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/) {
+        boost::serialization::collection_size_type count;
+        ar >> count;
+        if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
+            boost::serialization::item_version_type itemVersion(0);
+            ar >> itemVersion;
+        }
+        _read->clear();
+        _read->reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            T* pointer = nullptr;
+            try {
+                ar >> pointer;
+            } catch (...) {
+                const std::unique_ptr<T> halfRead(pointer);
+                throw;
+            }
+            _read->emplace_back(pointer);
+        }
+    }
+
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    const std::vector<std::unique_ptr<T>>* _written;
+    std::vector<std::unique_ptr<T>>* _read = nullptr;
+};
+
+}  // namespace cdz::files
