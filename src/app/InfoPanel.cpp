@@ -1,14 +1,15 @@
 #include "app/InfoPanel.h"
 
 #include "widgets/myStaticText.h"
-#include "widgets/PictureFile.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/filefn.h>
 #include <wx/sizer.h>
 
 InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
-    _timeBackground = cdz::misc::ReadBitmap("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
+    if (wxFileExists("bitmaps/Interface/TimePanelBKG.bmp")) {
+        _timeBackground.LoadFile("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
+    }
     const wxString padding = "          ";
     auto* horizontal = new myStaticText(this, wxID_ANY, _("Horz Position") + padding, wxDefaultPosition,
                                         wxDefaultSize, wxST_NO_AUTORESIZE, "staticText");
