@@ -19,6 +19,7 @@
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "view/PicturePreload.h"
+#include "widgets/PictureFile.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -317,9 +318,8 @@ bool Cadenzia::OnInit() {
 
     // The splash closes itself when its time is up; the weak reference notices.
     wxWeakRef<wxSplashScreen> splash;
-    wxBitmap splashBitmap;
-    if (wxFileExists("bitmaps/Cadenzia_Splash_Screen.png") &&
-        splashBitmap.LoadFile("bitmaps/Cadenzia_Splash_Screen.png", wxBITMAP_TYPE_PNG)) {
+    const wxBitmap splashBitmap = cdz::misc::ReadBitmap("bitmaps/Cadenzia_Splash_Screen.png", wxBITMAP_TYPE_PNG);
+    if (splashBitmap.IsOk()) {
         splash = new wxSplashScreen(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 100, nullptr, wxID_ANY,
                                     wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
     }

@@ -8,6 +8,7 @@
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "widgets/ColumnStrip.h"
+#include "widgets/PictureFile.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dc.h>
@@ -159,8 +160,8 @@ void MainToolbar::SetAllLooks(int id) {
 }
 
 void MainToolbar::AddDivider() {
-    wxBitmap divider;
-    if (!wxFileExists("bitmaps/Tools/Divider.gif") || !divider.LoadFile("bitmaps/Tools/Divider.gif", wxBITMAP_TYPE_GIF)) {
+    const wxBitmap divider = cdz::misc::ReadBitmap("bitmaps/Tools/Divider.gif", wxBITMAP_TYPE_GIF);
+    if (!divider.IsOk()) {
         return;
     }
     auto* picture = new wxStaticBitmap(this, wxID_ANY, divider, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");

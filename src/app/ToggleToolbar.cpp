@@ -9,6 +9,7 @@
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "widgets/ColumnStrip.h"
+#include "widgets/PictureFile.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
@@ -29,13 +30,7 @@ namespace {
 
 const char* const kToggleImageSuffixes[4] = {"_off.gif", "_click.gif", "_onover.gif", "_disabled.gif"};
 
-wxBitmap LoadToggleGif(const wxString& path) {
-    wxBitmap bitmap;
-    if (wxFileExists(path)) {
-        bitmap.LoadFile(path, wxBITMAP_TYPE_GIF);
-    }
-    return bitmap;
-}
+wxBitmap LoadToggleGif(const wxString& path) { return cdz::misc::ReadBitmap(path, wxBITMAP_TYPE_GIF); }
 
 struct ToggleRow {
     int id;

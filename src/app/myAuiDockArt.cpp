@@ -1,6 +1,7 @@
 #include "app/myAuiDockArt.h"
 
 #include "app/FrameUtilities.h"
+#include "widgets/PictureFile.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/dc.h>
@@ -10,19 +11,14 @@
 namespace {
 
 wxBitmapBundle LoadCaptionBundle(const wxString& path) {
-    wxBitmap bitmap;
-    if (wxFileExists(path) && bitmap.LoadFile(path, wxBITMAP_TYPE_GIF)) {
-        return wxBitmapBundle(bitmap);
-    }
-    return wxBitmapBundle();
+    const wxBitmap bitmap = cdz::misc::ReadBitmap(path, wxBITMAP_TYPE_GIF);
+    return bitmap.IsOk() ? wxBitmapBundle(bitmap) : wxBitmapBundle();
 }
 
 }  // namespace
 
 myAuiDockArt::myAuiDockArt() {
-    if (wxFileExists("bitmaps/Interface/CaptionBar.gif")) {
-        _captionBar.LoadFile("bitmaps/Interface/CaptionBar.gif", wxBITMAP_TYPE_GIF);
-    }
+    _captionBar = cdz::misc::ReadBitmap("bitmaps/Interface/CaptionBar.gif", wxBITMAP_TYPE_GIF);
     m_inactiveCloseBitmap = LoadCaptionBundle("bitmaps/Interface/PanelClose_inactive.gif");
     m_activeCloseBitmap = LoadCaptionBundle("bitmaps/Interface/PanelClose_active.gif");
 }

@@ -29,6 +29,8 @@
 #include "undo/UAMultipleUndos.h"
 #include "undo/UAMoveCountEvents.h"
 #include "view/CommandIds.h"
+#include "view/GUI.h"
+#include "widgets/PictureFile.h"
 #include "motion/CountControl.h"
 #include "motion/CountEvent.h"
 #include "motion/MotionControl.h"
@@ -40,6 +42,7 @@
 #include <wx/image.h>
 #include <wx/aui/framemanager.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -1248,7 +1251,7 @@ void PanelTimeline::SetEventEditorExpanded(bool expanded) {
 wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix,
                                           const wxString& tip) {
     wxLogNull quiet;  // a missing picture leaves the button plain
-    const wxBitmap off(base + "_off.gif", wxBITMAP_TYPE_GIF);
+    const wxBitmap off = cdz::misc::ReadBitmap(base + "_off.gif", wxBITMAP_TYPE_GIF);
     wxBitmapButton* button = nullptr;
     if (base.EndsWith("Zoom")) {
         button = new ZoomButton(this, id, off, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE, "button");
@@ -1256,30 +1259,48 @@ wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wx
         button = new wxBitmapButton(this, id, off, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE,
                                     wxDefaultValidator, "button");
     }
-    button->SetBitmapPressed(wxBitmap(base + "_over.gif", wxBITMAP_TYPE_GIF));
-    button->SetBitmapCurrent(wxBitmap(base + hoverSuffix, wxBITMAP_TYPE_GIF));
     button->SetBitmapDisabled(off);
     button->SetToolTip(tip);
+    // The pressed and hover looks are read before the pointer first enters, or in idle
+    // time after the first frame.
+    auto otherLooks = [button = wxWeakRef<wxBitmapButton>(button), read = std::make_shared<bool>(false), base,
+                       hoverSuffix] {
+        if (!button || *read) {
+            return;
+        }
+        *read = true;
+        wxLogNull quiet;
+        if (const wxBitmap pressed = cdz::misc::ReadBitmap(base + "_over.gif", wxBITMAP_TYPE_GIF); pressed.IsOk()) {
+            button->SetBitmapPressed(pressed);
+        }
+        if (const wxBitmap hover = cdz::misc::ReadBitmap(base + hoverSuffix, wxBITMAP_TYPE_GIF); hover.IsOk()) {
+            button->SetBitmapCurrent(hover);
+        }
+    };
+    button->Bind(wxEVT_ENTER_WINDOW, [otherLooks](wxMouseEvent& event) {
+        otherLooks();
+        event.Skip();
+    });
+    Gui::Instance()->DeferWindowPicture(otherLooks);
     return button;
 }
 
 myToggleButton* PanelTimeline::prv_CreateEventButton(int id, const wxString& tip, const wxString& base) {
     wxLogNull quiet;
     auto* button = new myToggleButton(this, id, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
-    auto load = [&base](const char* suffix) {
-        const wxString file = base + suffix;
-        return wxFileExists(file) ? wxBitmap(file, wxBITMAP_TYPE_GIF) : wxBitmap();
-    };
-    const wxBitmap off = load("_off.gif");
+    const wxBitmap off = cdz::misc::ReadBitmap(base + "_off.gif", wxBITMAP_TYPE_GIF);
     if (off.IsOk()) {
         button->SetBitmap(off);
-        button->SetBitmapPressed(load("_over.gif"));
-        button->SetBitmapCurrent(load("_on.gif"));
     }
-    const wxBitmap disabled = load("_disabled.gif");
-    if (disabled.IsOk()) {
-        button->SetBitmapDisabled(disabled);
-    }
+    // The pressed look is read before the button is first switched on, the disabled one
+    // before it is first disabled, all of them before the pointer enters or in idle time.
+    button->SetLookFiles(off.IsOk() ? base + "_over.gif" : wxString(), off.IsOk() ? base + "_on.gif" : wxString(),
+                         base + "_disabled.gif");
+    Gui::Instance()->DeferWindowPicture([button = wxWeakRef<myToggleButton>(button)] {
+        if (button) {
+            button->LoadLooks();
+        }
+    });
     button->SetToolTip(tip);
     return button;
 }
@@ -1307,7 +1328,7 @@ void PanelTimeline::prv_BuildControls() {
     _editingButtons.push_back(plain(playRow, kPreviousSet, playback + "PrevSet", "_click.gif", _("Previous Set")));
     {
         wxLogNull quiet;
-        _playButton = new myToggleButton2State(this, kPlay, wxBitmap(playback + "PlayOff_off.gif", wxBITMAP_TYPE_GIF),
+        _playButton = new myToggleButton2State(this, kPlay, cdz::misc::ReadBitmap(playback + "PlayOff_off.gif", wxBITMAP_TYPE_GIF),
                                                wxDefaultPosition, wxSize(50, 18), wxBORDER_NONE, wxDefaultValidator,
                                                "toggleButton2State");
     }
@@ -1349,7 +1370,8 @@ void PanelTimeline::prv_BuildControls() {
     toggle(row2, kPrimaryFocus, _("Primary Focus Toggle"), "Primary", _showFocusRow[0]);
     {
         wxLogNull quiet;
-        _expandButton = new myToggleButton2State(this, kExpand, wxBitmap(tools + "EventClose_off.gif", wxBITMAP_TYPE_GIF),
+        _expandButton = new myToggleButton2State(this, kExpand,
+                                                 cdz::misc::ReadBitmap(tools + "EventClose_off.gif", wxBITMAP_TYPE_GIF),
                                                  wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE, wxDefaultValidator,
                                                  "toggleButton2State");
     }
@@ -1360,7 +1382,7 @@ void PanelTimeline::prv_BuildControls() {
     _metronomeButton = toggle(row3, kMetronome, _("Enable Metronome"), "Metro", _metronomeOn);
     {
         wxLogNull quiet;
-        row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
+        row3->Add(new wxStaticBitmap(this, wxID_ANY, cdz::misc::ReadBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
         _volume = new wxSkinSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(69, 18),
                                    long(wxSL_HORIZONTAL) | wxBORDER_NONE, "SliderVolume");
         // Its own track and thumb, drawn to sit between the two speaker pictures.
@@ -1375,7 +1397,7 @@ void PanelTimeline::prv_BuildControls() {
         _volume->SetValue(100);
         _volume->SetToolTip(_("Volume"));
         row3->Add(_volume, 0);
-        row3->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(tools + "VolRight.gif", wxBITMAP_TYPE_GIF)), 0);
+        row3->Add(new wxStaticBitmap(this, wxID_ANY, cdz::misc::ReadBitmap(tools + "VolRight.gif", wxBITMAP_TYPE_GIF)), 0);
     }
     toggle(row3, kSecondaryFocus, _("Secondary Focus Toggle"), "Secondary", _showFocusRow[1]);
     rows->Add(row1, 0);

@@ -15,6 +15,7 @@
 #include "undo/UndoSingleton.h"
 #include "view/CommandIds.h"
 #include "view/InterfaceBitmaps.h"
+#include "widgets/ColumnStrip.h"
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 
@@ -72,23 +73,22 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
         }
         event.Skip();
     });
+    // The background is made again by the next paint, once for the size the window ends at.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        prv_RebuildBackground();
         Refresh(false);
         event.Skip();
     });
     // A missing picture leaves its layer in plain colours.
     wxLogNull quiet;
-    auto load = [](wxBitmap& bitmap, const char* file) {
-        wxImage image;
-        if (image.LoadFile(file, wxBITMAP_TYPE_GIF)) {
-            bitmap = wxBitmap(image);
+    auto load = [](wxImage& image, const char* file) {
+        if (!image.LoadFile(file, wxBITMAP_TYPE_GIF)) {
+            image = wxImage();
         }
     };
-    load(_lightRowBitmap, "bitmaps/Timeline/LightRow.gif");
-    load(_darkRowBitmap, "bitmaps/Timeline/DarkRow.gif");
-    load(_timeRowBitmap, "bitmaps/Timeline/TimeRow.gif");
-    load(_musicFadeBitmap, "bitmaps/Timeline/MediaFade.gif");
+    load(_lightRowPicture, "bitmaps/Timeline/LightRow.gif");
+    load(_darkRowPicture, "bitmaps/Timeline/DarkRow.gif");
+    load(_timeRowPicture, "bitmaps/Timeline/TimeRow.gif");
+    load(_musicFadePicture, "bitmaps/Timeline/MediaFade.gif");
 }
 
 Timeline::~Timeline() {
@@ -103,19 +103,19 @@ void Timeline::prv_RebuildBackground() {
     if (size.x <= 0 || size.y <= 0) {
         return;
     }
-    if (_timeRowBitmap.IsOk() && _darkRowBitmap.IsOk() && _lightRowBitmap.IsOk()) {
+    if (_timeRowPicture.IsOk() && _darkRowPicture.IsOk() && _lightRowPicture.IsOk()) {
         _backgroundBitmap = std::make_unique<wxBitmap>(size.x, size.y);
         wxMemoryDC dc(*_backgroundBitmap);
         dc.SetBackground(wxBrush(kLightRow));
         dc.Clear();
         // Every column shows the row pictures' first column: stretched once, not drawn per pixel.
-        auto across = [&size](const wxBitmap& bitmap) {
-            const wxImage column = bitmap.ConvertToImage().GetSubImage(wxRect(0, 0, 1, bitmap.GetHeight()));
+        auto across = [&size](const wxImage& picture) {
+            const wxImage column = picture.GetSubImage(wxRect(0, 0, 1, picture.GetHeight()));
             return wxBitmap(column.Scale(size.x, column.GetHeight()));
         };
-        const wxBitmap timeRow = across(_timeRowBitmap);
-        const wxBitmap darkRow = across(_darkRowBitmap);
-        const wxBitmap lightRow = across(_lightRowBitmap);
+        const wxBitmap timeRow = across(_timeRowPicture);
+        const wxBitmap darkRow = across(_darkRowPicture);
+        const wxBitmap lightRow = across(_lightRowPicture);
         dc.DrawBitmap(timeRow, 0, 0, false);
         for (int y = 18; y < size.y; y += 36) {
             dc.DrawBitmap(darkRow, 0, y, false);
@@ -128,11 +128,15 @@ void Timeline::prv_RebuildBackground() {
             dc.DrawLine(0, y + 17, size.x, y + 17);
         }
     }
-    if (_musicFadeBitmap.IsOk()) {
+    if (_musicFadePicture.IsOk() && !_musicFadePicture.HasAlpha()) {
+        // The fade's tiles side by side across the width, made as one picture.
+        _musicStripBitmap = std::make_unique<wxBitmap>(cdz::misc::TileAcross(_musicFadePicture, size.x));
+    } else if (_musicFadePicture.IsOk()) {
         _musicStripBitmap = std::make_unique<wxBitmap>(size.x, 8);
         wxMemoryDC dc(*_musicStripBitmap);
-        for (int x = 0; x < size.x; x += 2) {
-            dc.DrawBitmap(_musicFadeBitmap, x, 0, false);
+        const wxBitmap fade(_musicFadePicture);
+        for (int x = 0; x < size.x; x += fade.GetWidth()) {
+            dc.DrawBitmap(fade, x, 0, false);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -101,10 +102,10 @@ private:
     bool _selecting = false;
     wxRect _selectionRect;
     std::vector<PerformanceEventRect*> _rubberBandRects;
-    wxBitmap _lightRowBitmap;
-    wxBitmap _darkRowBitmap;
-    wxBitmap _timeRowBitmap;
-    wxBitmap _musicFadeBitmap;
+    wxImage _lightRowPicture;
+    wxImage _darkRowPicture;
+    wxImage _timeRowPicture;
+    wxImage _musicFadePicture;
     std::unique_ptr<wxBitmap> _musicStripBitmap;
     std::unique_ptr<wxBitmap> _backgroundBitmap;
 };

@@ -2,6 +2,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 namespace cdz::misc {
 
 void DrawFirstColumnAcross(wxDC& dc, const wxImage& picture, wxBitmap& strip, int fromX, int toX) {
@@ -25,6 +27,26 @@ void DrawFirstColumnAcross(wxDC& dc, const wxImage& picture, wxBitmap& strip, in
         dc.DrawBitmap(strip, fromX, 0, false);
     }
     dc.DrawBitmap(whole, toX, 0, false);
+}
+
+wxImage TileAcross(const wxImage& picture, int width) {
+    if (!picture.IsOk() || width <= 0) {
+        return wxImage();
+    }
+    const int w = picture.GetWidth();
+    const int h = picture.GetHeight();
+    wxImage tiled(width, h, false);
+    const unsigned char* from = picture.GetData();
+    unsigned char* to = tiled.GetData();
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = from + size_t(y) * w * 3;
+        unsigned char* out = to + size_t(y) * width * 3;
+        for (int x = 0; x < width; x += w) {
+            const int n = std::min(w, width - x);
+            std::copy(row, row + size_t(n) * 3, out + size_t(x) * 3);
+        }
+    }
+    return tiled;
 }
 
 }  // namespace cdz::misc

@@ -12,4 +12,8 @@ namespace cdz::misc {
 // stretched strip is kept in `strip` and made again only when its size changes.
 void DrawFirstColumnAcross(wxDC& dc, const wxImage& picture, wxBitmap& strip, int fromX, int toX);
 
+// What drawing the picture (unmasked, without alpha) at x = 0, w, 2w... shows on a strip of
+// the given width and the picture's height, w being the picture's width: made as one picture.
+wxImage TileAcross(const wxImage& picture, int width);
+
 }  // namespace cdz::misc

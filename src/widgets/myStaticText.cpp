@@ -12,15 +12,25 @@ myStaticText::myStaticText(wxWindow* parent, wxWindowID id, const wxString& labe
                            const wxSize& size, long style, const wxString& name)
     : wxStaticText(parent, id, label, pos, size, style | wxTRANSPARENT_WINDOW, name) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetFont(parent->GetFont());
     SetForegroundColour(parent->GetForegroundColour());
-    wxFont font = GetFont();
-    font.SetPixelSize(wxSize(0, 10));
-    SetFont(font);
+    SetFont(LabelFont(parent->GetFont()));
     if (size == wxDefaultSize) {
         InvalidateBestSize();
         SetInitialSize(wxDefaultSize);
     }
+}
+
+wxFont myStaticText::LabelFont(const wxFont& parentFont) {
+    // Labels come in rows beside one another: the last parent's font is usually the next one's.
+    // (Setting a pixel size asks Pango to load the font, which costs more than comparing.)
+    static wxFont lastParentFont;
+    static wxFont lastLabelFont;
+    if (!lastLabelFont.IsOk() || !parentFont.IsSameAs(lastParentFont)) {
+        lastParentFont = parentFont;
+        lastLabelFont = parentFont;
+        lastLabelFont.SetPixelSize(wxSize(0, 10));
+    }
+    return lastLabelFont;
 }
 
 void myStaticText::SetLabel(const wxString& label) {

@@ -16,6 +16,8 @@ public:
     void SetLabel(const wxString& label) override;
     bool HasTransparentBackground() override { return true; }
 
+    // The font of a label on a parent with the given font: the parent's at 10 pixels.
+    static wxFont LabelFont(const wxFont& parentFont);
     // The label's lines as they are drawn (an empty line is a single blank) and each line's x.
     static wxArrayString SplitLines(const wxString& label);
     static int LineX(long style, int clientWidth, int lineWidth);

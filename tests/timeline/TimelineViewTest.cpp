@@ -13,10 +13,13 @@
 #include "motion/CEUniformChange.h"
 #include "performers/PerformanceEventCount.h"
 #include "timeline/PerformanceEventRect.h"
+#include "timeline/ZoomButton.h"
+#include "widgets/myToggleButton.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -24,6 +27,7 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -496,6 +500,117 @@ TEST_F(TimelineView, PlaybackDisablesOnlyTheNavigationAndEditingButtons) {
     panel->SetSnapToCount(true);
     panel->EnableControls(true);
     for (int id : disabled) EXPECT_EQ(panel->FindWindow(id)->IsEnabled(), id != 1222) << id;
+}
+
+// The buttons read only the looks the first frame shows; every other look is there
+// by the time it is first needed: the pointer entering, the button switched on or disabled.
+TEST_F(TimelineView, EveryButtonLookIsThereWhenFirstNeeded) {
+    auto same = [](const wxBitmap& shown, const wxString& file) {
+        const wxImage expected(file, wxBITMAP_TYPE_GIF);
+        if (!shown.IsOk() || !expected.IsOk()) {
+            return false;
+        }
+        const wxImage got = shown.ConvertToImage();
+        return got.GetSize() == expected.GetSize() &&
+               std::equal(got.GetData(), got.GetData() + got.GetWidth() * got.GetHeight() * 3, expected.GetData());
+    };
+    auto enter = [](wxWindow* button) {
+        wxMouseEvent event(wxEVT_ENTER_WINDOW);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    struct Plain {
+        int id;  // wxID_ANY: the zoom button
+        const char* base;
+        const char* hover;
+    };
+    const Plain plain[] = {{102, "bitmaps/Playback/FristSet", "_click.gif"}, {101, "bitmaps/Playback/PrevSet", "_click.gif"},
+                           {100, "bitmaps/Playback/NextSet", "_click.gif"},  {103, "bitmaps/Playback/LastSet", "_click.gif"},
+                           {1214, "bitmaps/EventTools/Prepend", "_on.gif"},  {304, "bitmaps/EventTools/InsertSub", "_click.gif"},
+                           {300, "bitmaps/EventTools/AddSet", "_on.gif"},    {301, "bitmaps/EventTools/DeleteSet", "_click.gif"},
+                           {wxID_ANY, "bitmaps/EventTools/Zoom", "_click.gif"}};
+    for (const Plain& c : plain) {
+        SCOPED_TRACE(c.base);
+        wxBitmapButton* button = nullptr;
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* candidate = dynamic_cast<wxBitmapButton*>(child);
+            const bool zoom = dynamic_cast<ZoomButton*>(child) != nullptr;
+            if (candidate != nullptr && (c.id == wxID_ANY ? zoom : candidate->GetId() == c.id)) {
+                button = candidate;
+            }
+        }
+        ASSERT_NE(button, nullptr);
+        const wxString base(c.base);
+        EXPECT_TRUE(same(button->GetBitmapLabel(), base + "_off.gif"));
+        EXPECT_TRUE(same(button->GetBitmapDisabled(), base + "_off.gif"));
+        enter(button);
+        EXPECT_TRUE(same(button->GetBitmapPressed(), base + "_over.gif"));
+        EXPECT_TRUE(same(button->GetBitmapCurrent(), base + c.hover));
+    }
+    struct Toggle {
+        int id;
+        const char* base;
+    };
+    const Toggle toggles[] = {{1219, "Turtle"},          {1220, "Bunny"}, {1221, "Loop"},    {1222, "AllignFollowing"},
+                              {1205, "Snap"},            {1223, "LockSets"}, {1210, "Primary"}, {1212, "Metro"},
+                              {1211, "Secondary"}};
+    for (const Toggle& c : toggles) {
+        SCOPED_TRACE(c.base);
+        auto* button = dynamic_cast<myToggleButton*>(panel->FindWindow(c.id));
+        ASSERT_NE(button, nullptr);
+        const wxString base = wxString("bitmaps/EventTools/") + c.base;
+        EXPECT_TRUE(same(button->GetBitmapLabel(), base + "_off.gif"));
+        // What the first frame shows: a switched-on button its pressed look, a greyed one its disabled look.
+        if (button->GetValue()) {
+            EXPECT_TRUE(same(button->GetBitmapPressed(), base + "_over.gif"));
+        }
+        if (!button->IsEnabled()) {
+            EXPECT_TRUE(same(button->GetBitmapDisabled(), base + "_disabled.gif"));
+        }
+        const bool wasOn = button->GetValue();
+        const bool wasEnabled = button->IsEnabled();
+        button->Enable(false);
+        EXPECT_TRUE(same(button->GetBitmapDisabled(), base + "_disabled.gif"));
+        button->SetValue(true);
+        EXPECT_TRUE(same(button->GetBitmapPressed(), base + "_over.gif"));
+        button->SetValue(wasOn);
+        button->Enable(wasEnabled);
+        enter(button);
+        EXPECT_TRUE(same(button->GetBitmapCurrent(), base + "_on.gif"));
+        for (auto look : {myToggleButton::kPressed, myToggleButton::kCurrent, myToggleButton::kDisabled}) {
+            EXPECT_TRUE(button->HasReadLook(look)) << look;
+        }
+    }
+}
+
+// A toggle made with its look files reads them at once only for the state it is in.
+TEST_F(TimelineView, AToggleReadsItsOtherLooksOnlyWhenAskedOrWhenItsStateNeedsThem) {
+    const wxString base = "bitmaps/EventTools/Loop";
+    auto* button = new myToggleButton(panel, wxID_ANY, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
+    button->SetLookFiles(base + "_over.gif", base + "_on.gif", base + "_disabled.gif");
+    EXPECT_FALSE(button->HasReadLook(myToggleButton::kPressed));
+    EXPECT_FALSE(button->HasReadLook(myToggleButton::kCurrent));
+    EXPECT_FALSE(button->HasReadLook(myToggleButton::kDisabled));
+    EXPECT_FALSE(button->GetBitmapPressed().IsOk());
+    button->SetValue(true);
+    EXPECT_TRUE(button->HasReadLook(myToggleButton::kPressed));
+    EXPECT_TRUE(button->GetBitmapPressed().IsOk());
+    EXPECT_FALSE(button->HasReadLook(myToggleButton::kCurrent));
+    button->LoadLooks();
+    EXPECT_TRUE(button->GetBitmapCurrent().IsOk());
+    EXPECT_TRUE(button->GetBitmapDisabled().IsOk());
+    // A button disabled before its files are named reads its disabled look at once.
+    auto* greyed = new myToggleButton(panel, wxID_ANY, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
+    greyed->Enable(false);
+    greyed->SetLookFiles(base + "_over.gif", base + "_on.gif", base + "_disabled.gif");
+    EXPECT_TRUE(greyed->HasReadLook(myToggleButton::kDisabled));
+    EXPECT_FALSE(greyed->HasReadLook(myToggleButton::kPressed));
+    // A missing file leaves its look unset, and counts as read.
+    auto* missing = new myToggleButton(panel, wxID_ANY, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
+    missing->SetLookFiles("bitmaps/EventTools/NoSuch_over.gif", wxString(), wxString());
+    missing->LoadLooks();
+    EXPECT_TRUE(missing->HasReadLook(myToggleButton::kPressed));
+    EXPECT_FALSE(missing->GetBitmapPressed().IsOk());
 }
 
 // The pictures the time line draws come with the program: a broken picture script

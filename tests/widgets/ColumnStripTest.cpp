@@ -75,3 +75,45 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ColumnStrip,
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
+
+namespace {
+
+// The music bar's tiles: one picture across against drawing the tile at every step.
+TEST(TileAcross, ShowsWhatDrawingThePictureAtEveryStepShowed) {
+    struct TileCase {
+        const char* name;
+        int pictureWidth;
+        bool masked;
+        int width;
+    };
+    const TileCase cases[] = {{"two columns, even width", 2, false, 60},
+                              {"two columns, odd width", 2, false, 59},
+                              {"three columns, cut last tile", 3, true, 58},
+                              {"wider than the strip", 5, false, 3},
+                              {"one column", 1, false, 17}};
+    for (const TileCase& c : cases) {
+        const wxImage picture = Picture(ColumnStripCase{c.name, c.pictureWidth, c.masked, 0, 0});
+        const wxImage expected = Drawn([&](wxDC& dc) {
+            for (int x = 0; x < c.width; x += c.pictureWidth) {
+                dc.DrawBitmap(wxBitmap(picture), x, 0, false);
+            }
+        });
+        const wxImage tiled = cdz::misc::TileAcross(picture, c.width);
+        ASSERT_TRUE(tiled.IsOk()) << c.name;
+        ASSERT_EQ(tiled.GetWidth(), c.width) << c.name;
+        ASSERT_EQ(tiled.GetHeight(), picture.GetHeight()) << c.name;
+        const wxImage shown = Drawn([&](wxDC& dc) { dc.DrawBitmap(wxBitmap(tiled), 0, 0, false); });
+        // The strip is the bar's width: what the tiles drew past it was cut off.
+        for (int x = 0; x < c.width; ++x) {
+            for (int y = 0; y < expected.GetHeight(); ++y) {
+                ASSERT_EQ(shown.GetRed(x, y), expected.GetRed(x, y)) << c.name << " x " << x << " y " << y;
+                ASSERT_EQ(shown.GetGreen(x, y), expected.GetGreen(x, y)) << c.name << " x " << x << " y " << y;
+                ASSERT_EQ(shown.GetBlue(x, y), expected.GetBlue(x, y)) << c.name << " x " << x << " y " << y;
+            }
+        }
+    }
+    EXPECT_FALSE(cdz::misc::TileAcross(wxImage(), 10).IsOk());
+    EXPECT_FALSE(cdz::misc::TileAcross(Picture(ColumnStripCase{"", 2, false, 0, 0}), 0).IsOk());
+}
+
+}  // namespace
