@@ -1595,7 +1595,7 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
         }
         painter.LoadName(cdz::kPickRotateWidget);
         if (!_drawOptions.hideRotateWidget) {
-            _rotateWidget.Draw(mode, true);
+            _rotateWidget.Draw(mode, true, _drawOptions.pivotOnly);
         }
     }
     DrawPaths(mode, set, subset, true);
