@@ -12,4 +12,7 @@ struct FieldDrawOptions {
     bool hidePerformers = false;
     bool hideExpandWidget = false;
     bool hideRotateWidget = false;
+    // Ctrl alone held: dragging a rotate handle's centre moves the pivot and not what it
+    // turns; the centre shows it in orange.
+    bool pivotOnly = false;
 };

@@ -46,7 +46,11 @@ public:
     // The grid's distance on an axis (0 width, 1 depth) over its divisions.
     virtual float GetMinorGridStep(int axis) const;
 
-    virtual wxString GetEquipmentName(int /*id*/) const { return "None"; }
+    // Asked for every body drawn: the name is handed out, not copied.
+    virtual const wxString& GetEquipmentName(int /*id*/) const {
+        static const wxString none("None");
+        return none;
+    }
     virtual int GetEquipmentId(const wxString& /*name*/) const { return 0; }
 
     // The staging area of the field these settings describe.

@@ -92,13 +92,13 @@ void WidgetRotate::Flip(int axis, const VECTOR3* mirror) {
     SetAngle(base - _angle);
 }
 
-void WidgetRotate::Draw(unsigned int renderMode, bool showHandle) {
+void WidgetRotate::Draw(unsigned int renderMode, bool showHandle, bool pivotOnly) {
     Painter& painter = Painter::Get();
     const VECTOR3 centre(_centre[0], _centre[1], 0.0f);
     painter.PushMatrix();
     painter.Translate(centre[0], centre[1], 0.0f);
     painter.PushName(PICK_CENTRE);
-    if (WidgetRotateCtrlOnly()) {
+    if (pivotOnly) {
         painter.DrawOrangeMarble(centre);
     } else {
         painter.DrawBlueMarble(centre);

@@ -42,7 +42,8 @@ public:
     wxString GetAngleText() const;
 
     // The centre and the turning handle; a caller that hides the widget leaves it out.
-    void Draw(unsigned int renderMode, bool showHandle);
+    // pivotOnly (the frame's draw options) shows that a drag of the centre moves it alone.
+    void Draw(unsigned int renderMode, bool showHandle, bool pivotOnly);
     // The centre, and the turning handle when shown, as black squares on the print-layout page.
     void DrawOnPage(wxDC& dc, const DrillPage& page, bool showHandle) const;
     // 903 or 904 under a point in the page window's pixels, else 0.

@@ -500,8 +500,9 @@ void ModelControl::SetAnimationTimeFactor(float factor) {
 
 void ModelControl::SetEquipment(const wxString& model, int instance, int equipmentId) {
     SetCurrentModel(model, instance);
-    const wxString name = Gui::HasInstance() ? Gui::Instance()->GetEquipmentName(equipmentId) : wxString("None");
-    SetEquipment(name);
+    // Asked for every body drawn: the name is the equipment list's own, not a copy.
+    static const wxString none("None");
+    SetEquipment(Gui::HasInstance() ? Gui::Instance()->GetEquipmentName(equipmentId) : none);
 }
 
 void ModelControl::SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) {

@@ -542,7 +542,10 @@ void ModelGroup::SetEquipment(const wxString& name) {
     } else {
         top->SetSubmeshMaterialSet(part->_meshId, part->_submeshId, 0);
     }
-    if (IsFemale()) {
+    // "Set" is the pose of taking the equipment: played when the equipment changes only, since
+    // every body asks for its equipment again at every draw and keeps the pose it plays.
+    if (IsFemale() && instance->_takenEquipment != name) {
+        instance->_takenEquipment = name;
         for (const AnimationEntry& entry : part->_animations) {
             if (entry._name == "Set") {
                 top->SetCycle(entry._animationId, 0.0f);

@@ -38,6 +38,7 @@ DrumSet* ModelSetInstance::GetDrumSet() const { return DrumSetSingleton::Instanc
 void ModelSetInstance::SetModels(std::unique_ptr<CallyModel> top, std::unique_ptr<CallyModel> bottom) {
     _bottom = std::move(bottom);
     _top = std::move(top);
+    _takenEquipment.clear();
 }
 
 void ModelSetInstance::PruneActions() {

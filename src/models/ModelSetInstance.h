@@ -48,6 +48,9 @@ public:
     std::vector<wxString> _actions;
     wxString _lowerAnimation;
     wxString _equipmentPose = "Set";
+    // The equipment the top half was last seen taking (its "Set" pose played); empty
+    // while the halves have taken none.
+    wxString _takenEquipment;
     // The uniform asked for by name, kept so that it can be shown once loaded.
     wxString _uniformName;
 

@@ -52,6 +52,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <cstdlib>
@@ -59,6 +61,8 @@
 
 namespace {
 PerformerListSingleton* gPerformerListInstance = nullptr;
+// Step-size texts kept for the largest-step read-out before they are let go (all at once: it is rare).
+constexpr std::size_t kPlsKeptStepTexts = 256;
 
 DrillSetQueries* PlsSets() { return &DrillSetQueries::Get(); }
 
@@ -1591,7 +1595,7 @@ void PerformerListSingleton::DrawAllPerformers(int, int set, int subset) {
         }
         painter.LoadName(cdz::kPickRotateWidget);
         if (!_drawOptions.hideRotateWidget) {
-            _rotateWidget.Draw(mode, true);
+            _rotateWidget.Draw(mode, true, _drawOptions.pivotOnly);
         }
     }
     DrawPaths(mode, set, subset, true);
@@ -1712,9 +1716,21 @@ void PerformerListSingleton::RefreshLargestStep() {
         return;
     }
     float largest = 0.0f;
-    if (FindLongestStep(set, subset, &largest)) {
-        sets->SetLargestStepText(std::string(GetStepSizeText(largest).utf8_str()));
+    if (!FindLongestStep(set, subset, &largest)) {
+        return;
     }
+    // The text depends on the step and on the wording asked for, nothing else.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &largest, sizeof bits);
+    const std::uint64_t key = std::uint64_t(bits) << 1 | (GlobalSettings::Instance()->IsColloquialStepSize() ? 1 : 0);
+    auto kept = _largestStepTexts.find(key);
+    if (kept == _largestStepTexts.end()) {
+        if (_largestStepTexts.size() >= kPlsKeptStepTexts) {
+            _largestStepTexts.clear();
+        }
+        kept = _largestStepTexts.emplace(key, std::string(GetStepSizeText(largest).utf8_str())).first;
+    }
+    sets->SetLargestStepText(kept->second);
 }
 
 VECTOR4 PerformerListSingleton::GetStepColour(float step) {

@@ -25,6 +25,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -392,6 +393,9 @@ private:
     std::atomic<long long> _timePerCount{0};
     VECTOR3 _lastLeftPress;
     PerformerGroup _selection;
+    // The step-size texts the largest-step read-out has shown, by step and wording: stepping
+    // shows one at every count, and a drill has few different largest steps.
+    std::unordered_map<std::uint64_t, std::string> _largestStepTexts;
 };
 
 BOOST_CLASS_VERSION(PerformerListSingleton, 7)

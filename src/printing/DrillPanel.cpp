@@ -717,6 +717,8 @@ void DrillPanel::LeftMouseUp(wxMouseEvent& event) {
         }
     }
     tools->UpdateToolDisplay();
+    // A click beside everyone or a band may have changed the selection: its largest step shows.
+    PerformerListSingleton::GetInstance()->RefreshLargestStep();
     prv_RefreshNow(true);
 }
 

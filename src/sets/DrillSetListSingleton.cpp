@@ -29,11 +29,14 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cwchar>
 #include <iterator>
 
 namespace {
 DrillSetListSingleton* gDrillSetList = nullptr;
+// Largest-step read-outs kept before the oldest are let go (all at once: it is rare).
+constexpr std::size_t kDslKeptStepReadouts = 256;
 }
 
 DrillSetListSingleton::DrillSetListSingleton() {
@@ -1331,7 +1334,14 @@ void DrillSetListSingleton::SetSetText(const wxString& text) { prv_ShowReadout(D
 void DrillSetListSingleton::SetTempoText(const wxString& text) { prv_ShowReadout(DrillListener::Readout::Tempo, text); }
 
 void DrillSetListSingleton::SetLargestStepText(const std::string& text) {
-    prv_ShowReadout(DrillListener::Readout::LargestStep, "Largest Step: " + wxString::FromUTF8(text));
+    auto kept = _largestStepReadouts.find(text);
+    if (kept == _largestStepReadouts.end()) {
+        if (_largestStepReadouts.size() >= kDslKeptStepReadouts) {
+            _largestStepReadouts.clear();
+        }
+        kept = _largestStepReadouts.emplace(text, "Largest Step: " + wxString::FromUTF8(text)).first;
+    }
+    prv_ShowReadout(DrillListener::Readout::LargestStep, kept->second);
 }
 
 int DrillSetListSingleton::FormatShowTime(long long milliseconds, wchar_t* text, int size) {

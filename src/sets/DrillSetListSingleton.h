@@ -16,6 +16,7 @@
 #include <boost/serialization/version.hpp>
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +258,9 @@ private:
                              bool keepPerformers, const char* caller);
     DrillTimeline* _timeline = nullptr;
     const ProductionInfo* _production = nullptr;
+    // The largest-step read-outs made so far, by the text they show: stepping shows one at
+    // every count, and a drill has few different largest steps.
+    std::map<std::string, wxString> _largestStepReadouts;
 
     // Drawing and deleting on the field canvas (DrawCurrentSet is a stand-in).
 public:

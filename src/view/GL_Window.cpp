@@ -276,6 +276,7 @@ FieldDrawOptions GL_Window::FrameDrawOptions(const FieldView& keys, int toolMode
     options.hidePerformers = keys.IsKeyDown('S');
     options.hideExpandWidget = keys.IsKeyDown('A');
     options.hideRotateWidget = keys.IsKeyDown('Z');
+    options.pivotOnly = keys.GetModifiers() == wxMOD_CONTROL;
     return options;
 }
 

@@ -1861,7 +1861,7 @@ EquipmentTexture* Gui::GetEquipmentTextureByName(const wxString& name) const {
     return nullptr;
 }
 
-wxString Gui::GetEquipmentName(int id) const {
+const wxString& Gui::GetEquipmentName(int id) const {
     // Asked for every body drawn in every frame: the name of no equipment is made once.
     static const wxString none("None");
     const EquipmentTexture* entry = GetEquipmentTexture(id);

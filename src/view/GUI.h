@@ -143,7 +143,7 @@ public:
 
     EquipmentTexture* GetEquipmentTexture(int id) const;
     EquipmentTexture* GetEquipmentTextureByName(const wxString& name) const;
-    wxString GetEquipmentName(int id) const override;
+    const wxString& GetEquipmentName(int id) const override;
     int GetEquipmentId(const wxString& name) const override;
     std::list<EquipmentTexture*> GetEquipmentList(const wxString& modelName) const;
     // Every entry of the equipment configuration, in file order.

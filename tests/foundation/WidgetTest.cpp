@@ -1,3 +1,4 @@
+#include "foundation/Painter.h"
 #include "foundation/WidgetExpand.h"
 #include "foundation/WidgetRotate.h"
 #include "support/ArchiveRoundTrip.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +133,26 @@ TEST(WidgetRotate, CtrlMovesOnlyThePivot) {
     view.modifiers = wxMOD_CONTROL | wxMOD_SHIFT;  // not Ctrl alone
     widget.Drag(VECTOR3(6, 5, 0), WidgetRotate::PICK_CENTRE, &points);
     ExpectNear2(p, 4, 1);
+}
+
+// The centre shows a drag that moves the pivot alone in orange, as the frame's draw
+// options say; the keys held at the time of drawing change nothing.
+TEST(WidgetRotate, TheCentreIsOrangeWhenTheDrawOptionsSayThePivotMovesAlone) {
+    struct Marbles : Painter {
+        Marbles() { Painter::Set(this); }
+        ~Marbles() override { Painter::Set(nullptr); }
+        void DrawBlueMarble(const VECTOR3& /*point*/) override { drawn += 'b'; }
+        void DrawOrangeMarble(const VECTOR3& /*point*/) override { drawn += 'o'; }
+        void DrawGreenMarble(const VECTOR3& /*point*/) override { drawn += 'g'; }
+        std::string drawn;
+    } painter;
+    HandleFieldView view;
+    WidgetRotate widget;
+    widget.Draw(Painter::kRender, false, true);
+    widget.Draw(Painter::kRender, true, false);
+    view.modifiers = wxMOD_CONTROL;
+    widget.Draw(Painter::kRender, false, false);
+    EXPECT_EQ(painter.drawn, "obgb");
 }
 
 TEST(WidgetRotate, FlippingMirrorsTheCentreAndTheAngle) {

@@ -328,6 +328,46 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
     }
 }
 
+// Bodies ask for their equipment again at every draw. A guard keeps the equipment pose
+// she plays through those requests; a change of equipment plays its taking pose, "Set".
+TEST_F(ShippedBodies, AGuardKeepsHerEquipmentPoseThroughTheDrawsAndTakesNewEquipmentWithItsSetPose) {
+    ModelControl control;
+    const wxString female = PerformerModels::kFemaleModelName;
+    control.NewModelInstance(female);
+    control.LoadBodies();
+    ModelGroup* group = control.GetModelGroup(female);
+    ModelSetInstance* instance = group->GetInstance(0);
+    ASSERT_TRUE(instance && instance->GetTop());
+    CallyModel* top = instance->GetTop();
+    // She starts with the saber: the flag, then the saber again, are changes.
+    for (const char* equipment : {"Flag", "Saber"}) {
+        ModelPart* part = group->FindPartByName(equipment);
+        ASSERT_NE(part, nullptr) << equipment;
+        const AnimationEntry* set = nullptr;
+        AnimationEntry* spin = nullptr;
+        for (AnimationEntry& entry : part->_animations) {
+            set = entry._name == "Set" ? &entry : set;
+            spin = entry._name == "Spin" ? &entry : spin;
+        }
+        ASSERT_TRUE(set && spin) << equipment;
+        // The shipped spin turns once; equipment of a user's own may spin on and on.
+        spin->_repeat = true;
+        auto draw = [&] {  // as a performer asks at every draw
+            control.SetCurrentModel(female, 0);
+            control.SetEquipment(equipment);
+            control.UpdateModelAnimation(1.0 / 30.0, 15);
+        };
+        draw();
+        EXPECT_EQ(top->GetCurrentAction(), set->_animationId) << "taking the " << equipment;
+        control.SetEquipmentPose("Spin", 0.0f);
+        for (int frame = 0; frame < 4; ++frame) {
+            draw();
+            EXPECT_EQ(top->GetCurrentAction(), spin->_animationId) << equipment << ", frame " << frame;
+        }
+        EXPECT_EQ(instance->GetEquipmentPose(), "Spin");
+    }
+}
+
 // The far bodies are skinned here rather than by Cal3D's physique: every vertex and
 // normal must come out bit for bit as the physique gives it, for every mesh either
 // body wears or carries, standing, marching and turning.

@@ -99,6 +99,17 @@ TEST_F(PerformerListTest, ANewDrillKeepsTheCallbackThatDrawsThePerformers) {
     EXPECT_EQ(functions.FindGroup("PLS")->GetObjectAt(0)->GetName(), "DrawAllPerformers");
 }
 
+// Stop is offered whether or not anything plays: with nothing playing it leaves the place
+// alone (stopping playback returns to the start of the subset it stopped in).
+TEST_F(PerformerListTest, StoppingWhileNothingPlaysKeepsTheCount) {
+    Build({{4, 4}, {8}});
+    dls->SetCurrentSetAndCount(1, 6);
+    ASSERT_FALSE(list->IsPlaying());
+    list->StopPlayback();
+    EXPECT_EQ(dls->GetCurrentSet(), 1);
+    EXPECT_EQ(dls->GetCurrentCount(), 6);
+}
+
 TEST_F(PerformerListTest, FirstPerformerOfTheProgramIsOne) {
     PerformerListSingleton::DestroyInstance();
     list = PerformerListSingleton::GetInstance();

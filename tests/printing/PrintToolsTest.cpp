@@ -1,6 +1,8 @@
 // The print layout's tools as a user works them: the print-mode panel's page views
 // (each change undoable), the dot-sheet tool's page and formats, the render tool.
 #include "app/DrillFrame.h"
+#include "app/InfoPanel.h"
+#include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "performers/Performer.h"
@@ -229,6 +231,35 @@ TEST_F(PrintTools, ClickingAPerformerOnThePageSelectsIt) {
         page->GetEventHandler()->ProcessEvent(click);
     }
     EXPECT_TRUE(performer->IsSelected());
+}
+
+// The largest-step read-out follows the selection made on the page: a performer's own,
+// then everyone's again once a click beside them all empties the selection.
+TEST_F(PrintTools, TheLargestStepFollowsTheSelectionMadeOnThePage) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    std::shared_ptr<Performer> stander = PerformerListSingleton::GetPerformerList()[0];
+    std::shared_ptr<Performer> walker = performers->AddNewPerformer(4, 0, PerformerModels::kMaleModelName);
+    walker->SetFieldPosition(VECTOR3(8, 0, 0), 2, 0);  // 4 units over set 1's 8 counts
+    sets->SetCurrentSetAndCount(2, 0);
+    auto click = [page](float x, float y) {
+        const wxPoint point = page->FieldToScreenPoint(x, y);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(point);
+            event.SetEventObject(page);
+            page->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    auto largestStep = [this] { return frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep); };
+    EXPECT_EQ(largestStep(), "Largest Step: 3.00 to 5");
+    click(0, 0);
+    ASSERT_TRUE(stander->IsSelected());
+    EXPECT_EQ(largestStep(), "Largest Step: Halt");
+    click(4, 3);
+    ASSERT_EQ(performers->GetSelection(false), nullptr);
+    EXPECT_EQ(largestStep(), "Largest Step: 3.00 to 5");
 }
 
 }  // namespace

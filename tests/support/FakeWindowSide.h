@@ -74,9 +74,10 @@ public:
     void CreateSkyboxTextures() override { ++skyboxBuilds; }
     void CreateField() override { ++fieldBuilds; }
     void CreateGrid() override { ++gridBuilds; }
-    wxString GetEquipmentName(int id) const override {
+    const wxString& GetEquipmentName(int id) const override {
+        static const wxString none("None");
         auto it = equipment.find(id);
-        return it != equipment.end() ? it->second : wxString("None");
+        return it != equipment.end() ? it->second : none;
     }
     int GetEquipmentId(const wxString& name) const override {
         for (const auto& [id, entry] : equipment) {

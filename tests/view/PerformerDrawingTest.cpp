@@ -183,11 +183,14 @@ TEST_F(PerformerDrawing, PathsIntoTheSubsetShowTheLongestStepInRed) {
 }
 
 // The keys the canvas reads once per frame reach the drawing through its options: S held
-// hides the performers (their picking too), A the expand box and Z the rotate handle.
+// hides the performers (their picking too), A the expand box and Z the rotate handle;
+// Ctrl alone says a drag of the rotate handle's centre moves the pivot alone.
 TEST_F(PerformerDrawing, KeysHeldHideWhatTheyCoverThroughTheDrawOptions) {
     struct HeldKeys : FieldView {
         bool IsKeyDown(int key) const override { return keys.count(key) != 0; }
+        int GetModifiers() const override { return modifiers; }
         std::set<int> keys;
+        int modifiers = 0;
     } held;
     Build({{8}});
     auto first = Add(0, 0);
@@ -198,7 +201,12 @@ TEST_F(PerformerDrawing, KeysHeldHideWhatTheyCoverThroughTheDrawOptions) {
     held.keys = {'S'};
     FieldDrawOptions options = GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers);
     EXPECT_TRUE(options.hidePerformers);
-    EXPECT_FALSE(options.hideExpandWidget || options.hideRotateWidget);
+    EXPECT_FALSE(options.hideExpandWidget || options.hideRotateWidget || options.pivotOnly);
+    held.modifiers = wxMOD_CONTROL;
+    EXPECT_TRUE(GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers).pivotOnly);
+    held.modifiers = wxMOD_CONTROL | wxMOD_SHIFT;
+    EXPECT_FALSE(GL_Window::FrameDrawOptions(held, cdz::kToolModePerformers).pivotOnly);
+    held.modifiers = 0;
     list->SetDrawOptions(options);
     DrawPerformers();
     EXPECT_TRUE(Near(ColourAt(0, 0), {0, 0, 0}));

@@ -130,8 +130,9 @@ void ToolRotatePath::Draw(unsigned int renderMode) {
             move->Draw(renderMode, false);
         }
     }
-    if (!PerformerListSingleton::GetInstance()->GetDrawOptions().hideRotateWidget) {
-        _rotateWidget.Draw(renderMode, true);
+    const FieldDrawOptions& options = PerformerListSingleton::GetInstance()->GetDrawOptions();
+    if (!options.hideRotateWidget) {
+        _rotateWidget.Draw(renderMode, true, options.pivotOnly);
     }
     glPopName();
 }

@@ -168,7 +168,7 @@ void ToolPerformanceDetail::Draw(unsigned int renderMode) {
     Painter& painter = Painter::Get();
     painter.PushName(820);
     if (!list->GetDrawOptions().hideRotateWidget) {
-        _rotateWidget.Draw(renderMode, true);
+        _rotateWidget.Draw(renderMode, true, list->GetDrawOptions().pivotOnly);
     }
     painter.PopName();
 }

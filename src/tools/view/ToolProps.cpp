@@ -156,8 +156,9 @@ void ToolProps::Draw(unsigned int renderMode) {
                     }
                     if (j == _propsPanel->GetCurrentPart()) {
                         glPushName(WidgetRotate::PICK_WIDGET);
-                        if (!PerformerListSingleton::GetInstance()->GetDrawOptions().hideRotateWidget) {
-                            _partWidget.Draw(renderMode, true);
+                        const FieldDrawOptions& options = PerformerListSingleton::GetInstance()->GetDrawOptions();
+                        if (!options.hideRotateWidget) {
+                            _partWidget.Draw(renderMode, true, options.pivotOnly);
                         }
                         glPopName();
                         part->Draw3D(renderMode, true, kHighlight, 3.0f);
