@@ -523,8 +523,12 @@ void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {
             boost::archive::archive_exception::unregistered_class,
             ("a pointer names class id " + std::to_string(read) + ", which the file never gave a class").c_str());
     }
+    _pointerRecordClass = nullptr;
     if (read >= 0 && read < known) {
         prv_CheckPointerClass(*_classTable[static_cast<std::size_t>(read)]);
+        _pointerRecordClass = _classTable[static_cast<std::size_t>(read)];
+        _pointerRecordRead = _reads;
+        _pointerRecordNesting = _nesting;
     }
     _newClassNamed = read == known;
 }
@@ -551,6 +555,9 @@ void CheckedTextIArchive::vload(boost::archive::class_name_type& name) {
     }
     prv_CheckPointerClass(pointerReader->get_basic_serializer());
     prv_EnterClass(pointerReader->get_basic_serializer());
+    _pointerRecordClass = &pointerReader->get_basic_serializer();
+    _pointerRecordRead = _reads;
+    _pointerRecordNesting = _nesting;
 }
 
 void CheckedTextIArchive::vload(boost::archive::object_id_type& id) {
@@ -570,6 +577,9 @@ void CheckedTextIArchive::vload(boost::archive::object_id_type& id) {
 void CheckedTextIArchive::vload(boost::archive::tracking_type& tracking) {
     *this >> tracking;
     _pendingUntracked = _pendingKind != kNoKind && _reads == _pendingStart + 1 && !tracking;
+    if (prv_InPointerPreamble(1)) {
+        _pointerRecordUntracked = !tracking;
+    }
 }
 
 void CheckedTextIArchive::vload(boost::archive::version_type& version) {
@@ -580,8 +590,38 @@ void CheckedTextIArchive::vload(boost::archive::version_type& version) {
         }
         _kinds[_pendingKind] = Kind{true, static_cast<unsigned int>(version)};
     }
+    // The tracking flag and the version right after a pointer record's class id
+    // (or name): the preamble the library reads for a class new to it.
+    if (prv_InPointerPreamble(2)) {
+        const auto* const serializer = _pointerRecordClass;
+        const bool untracked = _pointerRecordUntracked;
+        const bool met = std::any_of(_pointerPreambles.begin(), _pointerPreambles.end(),
+                                     [serializer](const PointerPreamble& p) { return p.serializer == serializer; });
+        if (!met) {
+            _pointerPreambles.push_back(PointerPreamble{serializer, static_cast<unsigned int>(version), untracked});
+        }
+    }
+    _pointerRecordClass = nullptr;
     _pendingKind = kNoKind;
     _pendingUntracked = false;
+}
+
+bool CheckedTextIArchive::prv_KnowFromPointerPreamble(std::size_t kind,
+                                                      const boost::archive::detail::basic_iserializer& serializer) {
+    for (const PointerPreamble& preamble : _pointerPreambles) {
+        if (preamble.serializer != &serializer) {
+            continue;
+        }
+        if (!preamble.untracked) {
+            return false;
+        }
+        if (_kinds.size() <= kind) {
+            _kinds.resize(kind + 1);
+        }
+        _kinds[kind] = Kind{true, preamble.version};
+        return true;
+    }
+    return false;
 }
 
 }  // namespace cdz::files

@@ -44,7 +44,9 @@ namespace cdz::files {
 // The library looks a record's class up by its type name on every record.
 // Only a class's first record holds its preamble (tracking flag, version): an
 // untracked class met once reads its later records here, as the library
-// would, with the version its first record gave.
+// would, with the version its first record gave. The first record may be a
+// pointer's, whose preamble the library reads before the object: the object
+// records of that class are read here from then on as well.
 class CheckedTextIArchive : public boost::archive::basic_text_iprimitive<std::istream>,
                             public boost::archive::basic_text_iarchive<CheckedTextIArchive> {
 public:
@@ -94,6 +96,8 @@ private:
             if (++_nesting > kMostNesting) {
                 prv_TooDeep();
             }
+            // Any record begun ends the preamble of the pointer record read before it.
+            _pointerRecordClass = nullptr;
             struct Leave {
                 int& nesting;
                 ~Leave() { --nesting; }
@@ -109,10 +113,15 @@ private:
         using T = std::remove_cv_t<U>;
         if constexpr (ArchiveRecordKinds::kHasPreamble<T>) {
             const std::size_t kind = ArchiveRecordKinds::IndexOf<T>();
+            const auto& serializer = boost::serialization::singleton<
+                boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance();
             if (kind < _kinds.size() && _kinds[kind].known) {
-                boost::serialization::singleton<boost::archive::detail::iserializer<CheckedTextIArchive, T>>::
-                    get_const_instance()
-                        .load_object_data(*this, &t, _kinds[kind].version);
+                serializer.load_object_data(*this, &t, _kinds[kind].version);
+                return;
+            }
+            // The object a pointer record brings, whose class preamble that record held.
+            if (prv_KnowFromPointerPreamble(kind, serializer)) {
+                serializer.load_object_data(*this, &t, _kinds[kind].version);
                 return;
             }
             _pendingKind = kind;
@@ -206,6 +215,13 @@ private:
 
     [[noreturn]] static void prv_TooDeep();
     void prv_EnterClass(const boost::archive::detail::basic_iserializer& serializer);
+    // Whether a pointer record gave the preamble of the class of kind, untracked:
+    // the class is then known from now on, with the version that preamble gave.
+    // Whether the value just read is the nth after the pointer record's class, at its depth.
+    bool prv_InPointerPreamble(unsigned long nth) const {
+        return _pointerRecordClass != nullptr && _reads == _pointerRecordRead + nth && _nesting == _pointerRecordNesting;
+    }
+    bool prv_KnowFromPointerPreamble(std::size_t kind, const boost::archive::detail::basic_iserializer& serializer);
     // Refuses a pointer record of class id whose class is not the pointer's
     // class nor one derived from it: the library would read the record as that
     // class before it found out.
@@ -252,6 +268,21 @@ private:
     std::size_t _pendingKind = kNoKind;
     unsigned long _pendingStart = 0;
     bool _pendingUntracked = false;
+    // The class of the pointer record read now, and the value count at its class
+    // id (or name): the library reads its preamble next if the class is new to it.
+    const boost::archive::detail::basic_iserializer* _pointerRecordClass = nullptr;
+    unsigned long _pointerRecordRead = 0;
+    // The preamble is read at the pointer's own depth: records nested inside the
+    // object (its members' first records) are deeper.
+    int _pointerRecordNesting = 0;
+    bool _pointerRecordUntracked = false;
+    // The preambles that pointer records held, each class once (a few dozen at most).
+    struct PointerPreamble {
+        const boost::archive::detail::basic_iserializer* serializer;
+        unsigned int version;
+        bool untracked;
+    };
+    std::vector<PointerPreamble> _pointerPreambles;
     // Values read so far.
     unsigned long _reads = 0;
 };

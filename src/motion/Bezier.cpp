@@ -8,6 +8,7 @@
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
 
+#include <boost/type_traits/has_new_operator.hpp>
 #include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -34,11 +35,44 @@ constexpr std::size_t RoundUpToAlignment(std::size_t size) {
 // curves are a straight move: two nodes and a segment). The block holds room for a number
 // of nodes and of segments, counts the parts made in it and the reader's own hold, and goes
 // when the last of them lets go; a part may move to another curve and keeps the block.
+// A curve made with new lives in a block of its own too, before the room for its parts,
+// with room for the count of a shared pointer ahead of it; the curve and that count each
+// hold the block as its parts do.
 class BezierPartBlock {
 public:
     static BezierPartBlock* Make(std::size_t nodes, std::size_t segments) {
         void* memory = ::operator new(kHeader + nodes * kNode + segments * kSegment);
-        return ::new (memory) BezierPartBlock(nodes, segments);
+        return ::new (memory) BezierPartBlock(nodes, segments, kHeader, false);
+    }
+
+    // The room for a curve of the given size, in a block with room for a straight move's
+    // parts; the curve's constructor claims the block, its operator delete lets go of it.
+    static void* MakeForCurve(std::size_t curveSize) {
+        const std::size_t partsAt = kCurveAt + RoundUpToAlignment(curveSize);
+        void* memory = ::operator new(partsAt + 2 * kNode + kSegment);
+        auto* block = ::new (memory) BezierPartBlock(2, 1, partsAt, true);
+        std::byte* const curve = reinterpret_cast<std::byte*>(block) + kCurveAt;
+        ::new (curve - sizeof(BezierPartBlock*)) BezierPartBlock*(block);
+        tPendingCurve = curve;
+        return curve;
+    }
+
+    // The block of the curve that was made in the memory just handed out, once.
+    static BezierPartBlock* Claim(const void* curve) {
+        if (tPendingCurve == nullptr || tPendingCurve != curve) {
+            return nullptr;
+        }
+        tPendingCurve = nullptr;
+        return Of(curve);
+    }
+
+    static BezierPartBlock* Of(const void* curve) {
+        return *reinterpret_cast<BezierPartBlock* const*>(static_cast<const std::byte*>(curve) -
+                                                          sizeof(BezierPartBlock*));
+    }
+
+    bool HasRoomFor(std::size_t nodes, std::size_t segments) const {
+        return _nodes - _nodesUsed >= nodes && _segments - _segmentsUsed >= segments;
     }
 
     // A part of the given kind in the block's room, or made alone when the room is taken.
@@ -50,11 +84,24 @@ public:
             return Bezier::PartList::value_type(std::make_unique<Part>(std::forward<Args>(args)...));
         }
         const std::size_t offset =
-            std::is_same_v<Part, BezierNode> ? kHeader + used * kNode : kHeader + _nodes * kNode + used * kSegment;
+            std::is_same_v<Part, BezierNode> ? _partsAt + used * kNode : _partsAt + _nodes * kNode + used * kSegment;
         Part* part = ::new (reinterpret_cast<std::byte*>(this) + offset) Part(std::forward<Args>(args)...);
         ++used;
         _holds.fetch_add(1, std::memory_order_relaxed);
         return Bezier::PartList::value_type(part, BezierPartDeleter(this));
+    }
+
+    // The room for a shared pointer's count, once, when it fits; null otherwise.
+    void* TakeCountRoom(std::size_t size, std::size_t alignment) {
+        if (!_countRoom || size > kCountRoom || alignment > alignof(std::max_align_t)) {
+            return nullptr;
+        }
+        _countRoom = false;
+        _holds.fetch_add(1, std::memory_order_relaxed);
+        return reinterpret_cast<std::byte*>(this) + kHeader;
+    }
+    bool IsCountRoom(const void* memory) const {
+        return memory == reinterpret_cast<const std::byte*>(this) + kHeader;
     }
 
     void Release() {
@@ -67,19 +114,30 @@ public:
 private:
     static constexpr std::size_t kNode = RoundUpToAlignment(sizeof(BezierNode));
     static constexpr std::size_t kSegment = RoundUpToAlignment(sizeof(BezierSegment));
+    // A shared pointer's count with its deleter and allocator: three words and a vtable.
+    static constexpr std::size_t kCountRoom = RoundUpToAlignment(48);
 
-    BezierPartBlock(std::size_t nodes, std::size_t segments) : _nodes(nodes), _segments(segments) {}
+    BezierPartBlock(std::size_t nodes, std::size_t segments, std::size_t partsAt, bool countRoom)
+        : _nodes(nodes), _segments(segments), _partsAt(partsAt), _countRoom(countRoom) {}
 
     std::atomic<long> _holds{1};
     std::size_t _nodes;
     std::size_t _segments;
     std::size_t _nodesUsed = 0;
     std::size_t _segmentsUsed = 0;
+    std::size_t _partsAt;
+    bool _countRoom;
 
     static const std::size_t kHeader;
+    // The curve, after the count's room and the word that leads back to the block.
+    static const std::size_t kCurveAt;
+    static thread_local const void* tPendingCurve;
 };
 
 const std::size_t BezierPartBlock::kHeader = RoundUpToAlignment(sizeof(BezierPartBlock));
+const std::size_t BezierPartBlock::kCurveAt =
+    BezierPartBlock::kHeader + BezierPartBlock::kCountRoom + RoundUpToAlignment(sizeof(BezierPartBlock*));
+thread_local const void* BezierPartBlock::tPendingCurve = nullptr;
 
 // The reader's own hold on the block of the curve it reads.
 struct BezierPartBlockHold {
@@ -91,6 +149,65 @@ struct BezierPartBlockHold {
     }
     BezierPartBlock* block;
 };
+
+namespace {
+
+// Puts a shared pointer's count in the room its curve's block keeps for it, when there is.
+template <class T>
+struct BezierCountAllocator {
+    using value_type = T;
+    explicit BezierCountAllocator(BezierPartBlock* owner) : block(owner) {}
+    template <class U>
+    BezierCountAllocator(const BezierCountAllocator<U>& other) : block(other.block) {}  // NOLINT(google-explicit-constructor)
+
+    T* allocate(std::size_t n) {
+        if (block != nullptr) {
+            if (void* room = block->TakeCountRoom(n * sizeof(T), alignof(T))) {
+                return static_cast<T*>(room);
+            }
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* memory, std::size_t /*n*/) noexcept {
+        if (block != nullptr && block->IsCountRoom(memory)) {
+            block->Release();
+            return;
+        }
+        ::operator delete(memory);
+    }
+    template <class U>
+    bool operator==(const BezierCountAllocator<U>& other) const {
+        return block == other.block;
+    }
+    template <class U>
+    bool operator!=(const BezierCountAllocator<U>& other) const {
+        return block != other.block;
+    }
+
+    BezierPartBlock* block;
+};
+
+}  // namespace
+
+// The reader makes each curve of a pointer record with this operator new.
+static_assert(boost::has_new_operator<Bezier>::value, "the reader must make curves with Bezier's operator new");
+
+void* Bezier::operator new(std::size_t size) { return BezierPartBlock::MakeForCurve(size); }
+
+void Bezier::operator delete(void* memory) noexcept {
+    if (memory != nullptr) {
+        BezierPartBlock::Of(memory)->Release();
+    }
+}
+
+BezierPartBlock* Bezier::prv_ClaimBlock(const Bezier* curve) { return BezierPartBlock::Claim(curve); }
+
+std::shared_ptr<Bezier> Bezier::Share(Bezier* curve) {
+    if (curve == nullptr) {
+        return nullptr;
+    }
+    return std::shared_ptr<Bezier>(curve, std::default_delete<Bezier>(), BezierCountAllocator<Bezier>(curve->_block));
+}
 
 void BezierPartDeleter::operator()(BezierPart* part) const {
     if (block == nullptr) {
@@ -1134,15 +1251,18 @@ void Bezier::load(Archive& ar, const unsigned int /*version*/) {
     // beyond the first 64 are made alone.
     const std::size_t room = static_cast<std::size_t>(std::min(count, 64));
     parts.reserve(room);
-    BezierPartBlockHold hold(room > 0 ? BezierPartBlock::Make((room + 1) / 2, room / 2) : nullptr);
+    // The parts go in this curve's own block when it was made with room for them.
+    const bool ownRoom = _block != nullptr && _block->HasRoomFor((room + 1) / 2, room / 2);
+    BezierPartBlockHold hold(room > 0 && !ownRoom ? BezierPartBlock::Make((room + 1) / 2, room / 2) : nullptr);
+    BezierPartBlock* const block = ownRoom ? _block : hold.block;
     for (int i = 0; i < count; ++i) {
         int type = 0;
         ar >> type;
         if (type == 1) {
-            parts.push_back(hold.block->MakePart<BezierNode>());
+            parts.push_back(block->MakePart<BezierNode>());
             ar >> *parts.back()->AsNode();
         } else if (type == 2 || type == 3) {
-            parts.push_back(hold.block->MakePart<BezierSegment>(type));
+            parts.push_back(block->MakePart<BezierSegment>(type));
             BezierSegment& segment = *parts.back()->AsSegment();
             ar >> segment;
             if (segment.GetType() != type) {

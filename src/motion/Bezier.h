@@ -9,6 +9,7 @@
 #include "motion/BezierSegment.h"
 #include "motion/MoveChanges.h"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
@@ -23,8 +24,9 @@ class Extents;
 // by a percent (0 the first node, 1 the last) of its sampled length.
 class Bezier {
 public:
-    // Parts made alone, or made together in one block when the curve is read.
-    using PartList = std::vector<std::unique_ptr<BezierPart, BezierPartDeleter>>;
+    // Parts made alone, or made together in one block when the curve is read. The list of
+    // a straight move (a node, a segment, a node) is held in the curve itself.
+    using PartList = boost::container::small_vector<std::unique_ptr<BezierPart, BezierPartDeleter>, 3>;
 
     static constexpr int kModeHighlight = 530;
     static constexpr int kModeEdit = 531;
@@ -35,6 +37,14 @@ public:
     Bezier(const Bezier& other);
     Bezier& operator=(const Bezier& other);
     ~Bezier();
+
+    // A curve made with new (as the reader makes the curve of each pointer record) is made
+    // in a block with room for the parts of a straight move and for the count of a shared
+    // pointer to it: reading such a curve then takes one allocation.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
+    // A curve made with new, shared: its count in the curve's block while there is room.
+    static std::shared_ptr<Bezier> Share(Bezier* curve);
 
     // Reads a curve's "path" object; a malformed one is refused (false, logged)
     // and leaves the curve as it was.
@@ -127,6 +137,8 @@ private:
     static float prv_Heading(const VECTOR3& direction, float length);
     static bool prv_HasNodeSegmentShape(const PartList& parts);
     static bool prv_ReadJsonPoint(const JsonValue& value, VECTOR3& point);
+    // The block this curve was made in by new, claimed by its constructor; none otherwise.
+    static BezierPartBlock* prv_ClaimBlock(const Bezier* curve);
 
     VECTOR4 _segmentColour{1.0f, 1.0f, 1.0f, 1.0f};
     VECTOR4 _secondColour{0.5f, 0.5f, 0.8f, 1.0f};
@@ -136,6 +148,8 @@ private:
     int _displayMode = kModeNormal;
     int _selectedSegment = 0;
     bool _autoSmooth = true;
+    // Not copied: a copy lives where it was made.
+    BezierPartBlock* _block = prv_ClaimBlock(this);
 };
 
 BOOST_CLASS_VERSION(Bezier, 0)

@@ -65,7 +65,7 @@ private:
         } else {
             Bezier* curve = nullptr;
             ar& curve;
-            _bezier.reset(curve);
+            _bezier = Bezier::Share(curve);
             if (!_bezier) {
                 _bezier = std::make_shared<Bezier>(true);
             }

@@ -1,4 +1,6 @@
 #include "motion/Bezier.h"
+#include "motion/MOBezier.h"
+#include "motion/MotionObject.h"
 
 #include "BezierTestCurves.h"
 #include "archive/CheckedTextIArchive.h"
@@ -254,4 +256,72 @@ TEST(BezierArchive, AReadCurveSplitsEditsAndGoesLikeTheOneItWasSavedFrom) {
     read.reset();
     ExpectSameCurve(*firstOfRead, *firstOfOriginal);
     EXPECT_EQ(SaveCurve(*firstOfRead), SaveCurve(*firstOfOriginal));
+}
+
+// The curve of a move is read from its pointer record into one block with its parts and
+// the count of its shared pointer (parts beyond a straight move's go to a block of their
+// own). Read, saved again, split, edited and let go of in any order, each curve goes as
+// the one it was saved from; the curves after the first are read with the version their
+// class's first pointer record gave.
+TEST(BezierArchive, CurvesReadThroughMovesSaveSplitAndGoLikeTheOnesTheyWereSavedFrom) {
+    std::vector<VECTOR3> many;
+    for (int i = 0; i < 40; ++i) many.emplace_back(static_cast<float>(i), static_cast<float>(i % 3), 0.0f);
+    struct Case {
+        const char* name;
+        Bezier curve;
+    };
+    const std::vector<Case> cases = {
+        {"straight move", MakeCurve({VECTOR3(0, 0, 0), VECTOR3(4, 2, 0)})},
+        {"a node alone", MakeCurve({VECTOR3(3, 1, 0)})},
+        {"straight and curved", MixedCurve()},
+        {"forty nodes", MakeCurve(many)},
+        {"straight move again", MakeCurve({VECTOR3(-2, 5, 0), VECTOR3(1, 1, 0)})},
+    };
+    std::ostringstream out;
+    {
+        cdz::files::TextOArchive archive(out);
+        for (const Case& c : cases) MOBezier(std::make_shared<Bezier>(c.curve)).SaveArchive(archive, 0);
+    }
+    std::vector<std::shared_ptr<MotionObject>> moves;
+    {
+        std::istringstream in(out.str());
+        cdz::files::CheckedTextIArchive archive(in);
+        for (std::size_t i = 0; i < cases.size(); ++i) moves.push_back(MotionObject::LoadThisMO(archive, 0));
+    }
+    std::ostringstream again;
+    {
+        cdz::files::TextOArchive archive(again);
+        for (const auto& move : moves) move->SaveArchive(archive, 0);
+    }
+    EXPECT_EQ(again.str(), out.str());
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto* move = dynamic_cast<MOBezier*>(moves[i].get());
+        ASSERT_NE(move, nullptr);
+        std::shared_ptr<Bezier> read = move->GetBezier();
+        Bezier original = cases[i].curve;
+        ExpectSameCurve(*read, original);
+        std::weak_ptr<Bezier> watch = read;
+        if (original.GetNodeCount() < 2) {
+            moves[i].reset();
+            read.reset();
+            EXPECT_TRUE(watch.expired());
+            continue;
+        }
+        // The first half takes parts made in the read curve's block, which outlives the curve.
+        std::shared_ptr<Bezier> firstOfOriginal = original.SplitAt(0.5f);
+        std::shared_ptr<Bezier> firstOfRead = read->SplitAt(0.5f);
+        read->AddNode(VECTOR3(50, 1, 0));
+        original.AddNode(VECTOR3(50, 1, 0));
+        ExpectSameCurve(*read, original);
+        EXPECT_EQ(SaveCurve(*read), SaveCurve(original));
+        moves[i].reset();
+        read.reset();
+        EXPECT_TRUE(watch.expired());
+        firstOfRead->AddNode(VECTOR3(-7, 2, 0));
+        firstOfOriginal->AddNode(VECTOR3(-7, 2, 0));
+        ExpectSameCurve(*firstOfRead, *firstOfOriginal);
+        EXPECT_EQ(SaveCurve(*firstOfRead), SaveCurve(*firstOfOriginal));
+    }
 }
