@@ -70,9 +70,6 @@ fi
 # reaching their tool directly are listed here, file:header, until they get a
 # link; an entry that no longer matches fails too, so the list only shrinks.
 panel_exceptions=(
-  tools/forms/ToolFLPanel.cpp:tools/forms/ToolFormLine.h
-  tools/performers/ToolGRPanel.cpp:tools/ToolSingleton.h
-  tools/performers/ToolGRPanel.cpp:tools/performers/ToolGroups.h
 )
 panel_hits=$(find tools -name 'Tool*Panel*' \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
   xargs -0 grep -nE '^\s*#\s*include\s*"tools/([A-Za-z_]+/)*Tool[A-Za-z_]*\.h"' |

@@ -2,7 +2,6 @@
 
 #include "forms/FormLine.h"
 #include "tools/forms/FormToolSupport.h"
-#include "tools/forms/ToolFormLine.h"
 #include "widgets/myLockCheck.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySpinCtrl.h"
@@ -13,9 +12,7 @@
 
 // The line's dot count may be set to nothing; a new interval forgets the last selection's
 // groups; the reverse-last-selection button is set when the panel comes back to a line.
-ToolFLPanel::ToolFLPanel(wxWindow* parent, ToolFormLine* tool)
-    : ToolDotsFormPanel(parent, tool, Rules{0, true, true}), _tool(tool) {
-    SetTool(tool);
+ToolFLPanel::ToolFLPanel(wxWindow* parent, Link* link) : ToolDotsFormPanel(parent, link, Rules{0, true, true}) {
     wxSizer* global = prv_AddDotsRows();
     _lengthSpin =
         new mySpinCtrlFloat(this, kLengthSpinId, wxEmptyString, wxDefaultPosition, wxSize(66, 20), wxSP_ARROW_KEYS, 0.0f, 1000.0f, 0.0f);
@@ -41,37 +38,38 @@ myLockCheck* ToolFLPanel::GetLock(int lockId) const {
 }
 
 void ToolFLPanel::prv_ApplyDotCount(int count, float interval) {
-    cdz::misc::SetFormDotCount(*_tool->GetCurrentForm(), count, interval);
+    cdz::misc::SetFormDotCount(*prv_EditableForm<FormLine>(), count, interval);
 }
 
 void ToolFLPanel::prv_ApplyInterval(int count, float interval) {
-    cdz::misc::SetFormInterval(*_tool->GetCurrentForm(), count, interval);
+    cdz::misc::SetFormInterval(*prv_EditableForm<FormLine>(), count, interval);
 }
 
 void ToolFLPanel::prv_ShowForm() {
-    const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
+    const std::shared_ptr<FormLine> line = prv_EditableForm<FormLine>();
     prv_ShowDotsRows(*line);
     _lengthSpin->SetValue(10.0f * line->GetLength());
     prv_SetLockCheck(_lengthLock, line->GetLengthLock());
 }
 
 void ToolFLPanel::OnSpinLength(wxSpinEvent& /*event*/) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormLine> line = prv_EditableForm<FormLine>();
+    if (!line) {
         return;
     }
-    _tool->RecordFormChange();
-    _tool->GetCurrentForm()->SetLength(_lengthSpin->GetValue());
-    _tool->GetCurrentForm()->SetGroupIndicesValid(false);
+    _link->RecordFormChange();
+    line->SetLength(_lengthSpin->GetValue());
+    line->SetGroupIndicesValid(false);
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }
 
 void ToolFLPanel::OnCheckLock(wxCommandEvent& event) {
-    if (!_tool->HasEditableForm()) {
+    const std::shared_ptr<FormLine> line = prv_EditableForm<FormLine>();
+    if (!line) {
         return;
     }
-    const std::shared_ptr<FormLine> line = _tool->GetCurrentForm();
-    cdz::misc::ClickFormLock(*line, event.GetId(), [this] { _tool->RecordFormChange(); });
+    cdz::misc::ClickFormLock(*line, event.GetId(), [this] { _link->RecordFormChange(); });
     // The boxes show the locks in force, also when the click was refused.
     prv_ShowDotsLocks(*line);
     prv_SetLockCheck(_lengthLock, line->GetLengthLock());

@@ -2,7 +2,6 @@
 
 #include "tools/forms/ToolDotsFormPanel.h"
 
-class ToolFormLine;
 class myLockCheck;
 class mySpinCtrlFloat;
 class wxSpinEvent;
@@ -18,7 +17,7 @@ public:
         kFlipVerticalId = 3004,
     };
 
-    ToolFLPanel(wxWindow* parent, ToolFormLine* tool);
+    ToolFLPanel(wxWindow* parent, Link* link);
     ~ToolFLPanel() override;
 
     mySpinCtrlFloat* GetLengthSpin() const { return _lengthSpin; }
@@ -31,7 +30,6 @@ private:
     void OnSpinLength(wxSpinEvent& event);
     void OnCheckLock(wxCommandEvent& event) override;
 
-    ToolFormLine* _tool;
     mySpinCtrlFloat* _lengthSpin = nullptr;
     myLockCheck* _lengthLock = nullptr;
 };

@@ -11,6 +11,7 @@ ToolFormLine::~ToolFormLine() { SetCurrentForm(nullptr); }
 
 ToolPanel* ToolFormLine::CreatePanel(wxWindow* parent) {
     _panel = new ToolFLPanel(parent, this);
+    _panel->SetTool(this);
     return _panel;
 }
 

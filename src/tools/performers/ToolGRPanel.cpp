@@ -11,16 +11,15 @@
 #include "performers/ObjectGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
+#include "performers/DrillSetQueries.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
-#include "tools/ToolSingleton.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/myStaticText.h"
-#include "tools/performers/ToolGroups.h"
 #include "undo/UAChangeGroup.h"
 #include "undo/UACreateGroup.h"
 #include "undo/UASubsetChange.h"
@@ -157,10 +156,10 @@ ToolGRPanel::ToolGRPanel(wxWindow* parent)
 }
 
 ToolGRPanel::~ToolGRPanel() {
-    if (_splitMode) {
-        ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
-        _splitMode = false;
+    if (_splitMode && _groupsTool) {
+        _groupsTool->PickGroupSegments(false);
     }
+    _splitMode = false;
     _newNameText->Unbind(wxEVT_TEXT, &ToolGRPanel::OnTextNewGroupName, this);
     _showStaticCheck->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(ToolGRPanel::OnCheckShowStaticGroups), nullptr,
                                  this);
@@ -172,9 +171,8 @@ ToolGRPanel::~ToolGRPanel() {
     _groupTree->Unbind(wxEVT_TREE_ITEM_ACTIVATED, &ToolGRPanel::OnTreeItemActivated, this);
 }
 
-void ToolGRPanel::SetTool(ToolGroups* tool) {
-    ToolPanel::SetTool(tool);
-    _groupsTool = tool;
+Groups* ToolGRPanel::prv_SubsetGroups() {
+    return DrillSetQueries::Get().GetSubsetGroups(cdz::kCurrentSet, cdz::kCurrentSubset);
 }
 
 void ToolGRPanel::prv_RefreshViews() {
@@ -189,13 +187,13 @@ void ToolGRPanel::prv_Message(const wxString& text) {
 }
 
 bool ToolGRPanel::prv_NameIsTaken(const std::string& name) const {
-    Groups* setGroups = ToolGroups::GetSetGroups();
+    Groups* setGroups = prv_SubsetGroups();
     return GRList()->GetGroups().FindGroup(name) != nullptr || (setGroups && setGroups->FindGroup(name) != nullptr);
 }
 
 std::unique_ptr<UndoAction> ToolGRPanel::prv_RecordChangeOf(Group* group) {
     // A group of the subset is kept with the subset's record; the drill's own groups by themselves.
-    Groups* setGroups = ToolGroups::GetSetGroups();
+    Groups* setGroups = prv_SubsetGroups();
     if (setGroups && setGroups->FindGroup(group->GetName()) == group) {
         int subsetIndex = 0;
         const int set = _drillSetList->GetCurrentSet(&subsetIndex);
@@ -435,7 +433,7 @@ void ToolGRPanel::OnButtonCreateGroup(wxCommandEvent& /*event*/) {
         return;
     }
     const bool permanent = _permanentRadio->GetValue();
-    Groups* target = permanent ? &GRList()->GetGroups() : ToolGroups::GetSetGroups();
+    Groups* target = permanent ? &GRList()->GetGroups() : prv_SubsetGroups();
     if (!target) {
         return;
     }
@@ -538,7 +536,7 @@ void ToolGRPanel::OnButtonDeleteGroup(wxCommandEvent& /*event*/) {
             groups.DeleteGroup(name, false);
             UndoSingleton::GetInstance()->AddAction(action.release());
         }
-    } else if (Groups* setGroups = ToolGroups::GetSetGroups(); setGroups && setGroups->FindGroup(name)) {
+    } else if (Groups* setGroups = prv_SubsetGroups(); setGroups && setGroups->FindGroup(name)) {
         setGroups->DeleteGroup(name, false);
         UndoSingleton::GetInstance()->AddAction(subsetChange.release());
     }
@@ -604,12 +602,12 @@ void ToolGRPanel::OnButtonSplitGroup(wxCommandEvent& /*event*/) {
         return;
     }
     if (!_splitMode) {
-        ToolSingleton::Instance()->SetToolMode(cdz::kToolModeGroupPicking);
+        _groupsTool->PickGroupSegments(true);
         _splitMode = true;
         _groupsTool->ClearSplitPoints();
         _splitButton->SetHighlight(true);
     } else {
-        ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+        _groupsTool->PickGroupSegments(false);
         _splitMode = false;
         _splitButton->SetHighlight(false);
         _groupsTool->SplitCurrentGroup();

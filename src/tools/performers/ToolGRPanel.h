@@ -11,7 +11,7 @@ class CdzTextCtrl;
 class DrillSetListSingleton;
 class Group;
 class PerformerGroup;
-class ToolGroups;
+class Groups;
 class UndoAction;
 class myPropertiesButton;
 class mySkinCheckBox;
@@ -52,10 +52,29 @@ public:
         ID_SET_LIST = 1301,
     };
 
+    // What the panel asks of the groups tool: its current group, the lookups and the split.
+    class Link {
+    public:
+        virtual ~Link() = default;
+        virtual bool HasCurrentGroup() const = 0;
+        virtual Group* GetCurrentGroup() const = 0;
+        virtual bool OwnsCurrentGroup() const = 0;
+        virtual void SetCurrentGroup(std::string name, bool permanent) = 0;
+        virtual void SetCurrentGroupCopy(const Group& source) = 0;
+        // A new group owned by the caller (see the tool).
+        virtual PerformerGroup* GetGroupByName(std::string name, bool permanent) = 0;
+        virtual bool IsAForm(const wxString& name) = 0;
+        virtual void ClearSplitPoints() = 0;
+        virtual void SplitCurrentGroup() = 0;
+        // Clicks on the field pick group segments (split mode) or performers again.
+        virtual void PickGroupSegments(bool on) = 0;
+    };
+
     explicit ToolGRPanel(wxWindow* parent);
     ~ToolGRPanel() override;
 
-    void SetTool(ToolGroups* tool);
+    // The tool the panel works for; null when the tool goes before its panel.
+    void SetLink(Link* link) { _groupsTool = link; }
     void UpdateToolDisplay() override;
     bool IsSplitMode() const { return _splitMode; }
 
@@ -106,8 +125,10 @@ private:
     // The undo record of an edit of a live group, made before the edit.
     std::unique_ptr<UndoAction> prv_RecordChangeOf(Group* group);
     void prv_Message(const wxString& text);
+    // The current subset's groups; null without a set.
+    static Groups* prv_SubsetGroups();
 
-    ToolGroups* _groupsTool = nullptr;
+    Link* _groupsTool = nullptr;
     bool _splitMode = false;
     DrillSetListSingleton* _drillSetList;
     myStaticText* _selectionLabel = nullptr;

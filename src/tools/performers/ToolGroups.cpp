@@ -5,12 +5,14 @@
 #include "foundation/Painter.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
+#include "performers/DrillSetQueries.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "tools/ToolSingleton.h"
 #include "tools/performers/ToolGRPanel.h"
 
 #include <wx/log.h>
@@ -21,6 +23,9 @@
 ToolGroups::ToolGroups() : Tool(false), _performerList(PerformerListSingleton::GetInstance()) {}
 
 ToolGroups::~ToolGroups() {
+    if (auto* panel = dynamic_cast<ToolGRPanel*>(_panel)) {
+        panel->SetLink(nullptr);
+    }
     ReleaseCurrentGroup();
     _splitPoints.clear();
 }
@@ -29,6 +34,7 @@ ToolPanel* ToolGroups::CreatePanel(wxWindow* parent) {
     auto* panel = new ToolGRPanel(parent);
     _panel = panel;
     panel->SetTool(this);
+    panel->SetLink(this);
     panel->UpdateToolDisplay();
     return panel;
 }
@@ -41,9 +47,11 @@ bool ToolGroups::IsSplitMode() const {
 Groups* ToolGroups::GetPermanentGroups() const { return &_performerList->GetGroups(); }
 
 Groups* ToolGroups::GetSetGroups() {
-    DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
-    Subset* subset = drillSet ? drillSet->GetSubset(cdz::kCurrentSubset) : nullptr;
-    return subset ? &subset->GetGroups() : nullptr;
+    return DrillSetQueries::Get().GetSubsetGroups(cdz::kCurrentSet, cdz::kCurrentSubset);
+}
+
+void ToolGroups::PickGroupSegments(bool on) {
+    ToolSingleton::Instance()->SetToolMode(on ? cdz::kToolModeGroupPicking : cdz::kToolModePerformers);
 }
 
 void ToolGroups::ReleaseCurrentGroup() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/performers/ToolGRPanel.h"
 #include "view/Tool.h"
 
 #include <wx/string.h>
@@ -16,7 +17,7 @@ class PerformerListSingleton;
 // of the whole drill, set-specific groups of one subset, and the groups it does
 // not store (instruments, forms, branches of the group tree). The current group
 // is either a live registry group or a scratch copy the tool owns.
-class ToolGroups : public Tool {
+class ToolGroups : public Tool, public ToolGRPanel::Link {
 public:
     ToolGroups();
     ~ToolGroups() override;
@@ -32,24 +33,25 @@ public:
     // a segment of the current group becomes a split point.
     void ProcessGroupHit(int count, const int* names) override;
 
-    void SetCurrentGroup(std::string name, bool permanent);
-    void SetCurrentGroupCopy(const Group& source);
+    void SetCurrentGroup(std::string name, bool permanent) override;
+    void SetCurrentGroupCopy(const Group& source) override;
     // A new group owned by the caller: a copy of the group the same lookup as
     // SetCurrentGroup finds, or an empty group with an empty name.
-    PerformerGroup* GetGroupByName(std::string name, bool permanent);
-    bool IsAForm(const wxString& name);
-    bool HasCurrentGroup() const { return _currentGroup != nullptr; }
-    Group* GetCurrentGroup() const { return _currentGroup; }
-    bool OwnsCurrentGroup() const { return _ownsCurrentGroup; }
+    PerformerGroup* GetGroupByName(std::string name, bool permanent) override;
+    bool IsAForm(const wxString& name) override;
+    bool HasCurrentGroup() const override { return _currentGroup != nullptr; }
+    Group* GetCurrentGroup() const override { return _currentGroup; }
+    bool OwnsCurrentGroup() const override { return _ownsCurrentGroup; }
     void ReleaseCurrentGroup();
     void CreateScratchGroup();
     void AddSplitPoint(int count, const int* names);
     const std::vector<int>& GetSplitPoints() const { return _splitPoints; }
-    void ClearSplitPoints() { _splitPoints.clear(); }
+    void ClearSplitPoints() override { _splitPoints.clear(); }
     // Cuts the current group at the split points into permanent groups N-1, N-2, ...
     // and deletes the permanent group N; no undo is recorded.
-    void SplitCurrentGroup();
+    void SplitCurrentGroup() override;
     bool IsSplitMode() const;
+    void PickGroupSegments(bool on) override;
 
     // The two homes of user groups: the whole drill's, and the current subset's (null without a set).
     Groups* GetPermanentGroups() const;
