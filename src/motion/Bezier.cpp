@@ -66,6 +66,14 @@ public:
         return Of(curve);
     }
 
+    // The memory of a curve goes back: a construction that failed leaves no claim pending
+    // on it, which a curve made later at that address without new would take.
+    static void Forget(const void* curve) {
+        if (tPendingCurve == curve) {
+            tPendingCurve = nullptr;
+        }
+    }
+
     static BezierPartBlock* Of(const void* curve) {
         return *reinterpret_cast<BezierPartBlock* const*>(static_cast<const std::byte*>(curve) -
                                                           sizeof(BezierPartBlock*));
@@ -196,6 +204,7 @@ void* Bezier::operator new(std::size_t size) { return BezierPartBlock::MakeForCu
 
 void Bezier::operator delete(void* memory) noexcept {
     if (memory != nullptr) {
+        BezierPartBlock::Forget(memory);
         BezierPartBlock::Of(memory)->Release();
     }
 }
