@@ -215,12 +215,12 @@ private:
 
     [[noreturn]] static void prv_TooDeep();
     void prv_EnterClass(const boost::archive::detail::basic_iserializer& serializer);
-    // Whether a pointer record gave the preamble of the class of kind, untracked:
-    // the class is then known from now on, with the version that preamble gave.
     // Whether the value just read is the nth after the pointer record's class, at its depth.
     bool prv_InPointerPreamble(unsigned long nth) const {
         return _pointerRecordClass != nullptr && _reads == _pointerRecordRead + nth && _nesting == _pointerRecordNesting;
     }
+    // Whether a pointer record gave the preamble of the class of kind, untracked:
+    // the class is then known from now on, with the version that preamble gave.
     bool prv_KnowFromPointerPreamble(std::size_t kind, const boost::archive::detail::basic_iserializer& serializer);
     // Refuses a pointer record of class id whose class is not the pointer's
     // class nor one derived from it: the library would read the record as that
