@@ -84,6 +84,19 @@ function(cdz_add_assets target)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/assets/extras/make-extras.py ${CDZ_PROGRAM_DIR}
     COMMENT "Making the surroundings' models")
 
+  # Their meshes' binary twins (.cmf beside each .xmf), read by the program in place of
+  # the text, written by Cal3D itself from what it reads of the text.
+  add_executable(cdz_mesh_twin ${CMAKE_SOURCE_DIR}/assets/extras/mesh-twin.cpp)
+  target_link_libraries(cdz_mesh_twin PRIVATE PkgConfig::CAL3D)
+  set_target_properties(cdz_mesh_twin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asset-tools)
+  set(twins_stamp ${CMAKE_BINARY_DIR}/extras-mesh-twins.stamp)
+  add_custom_command(OUTPUT ${twins_stamp}
+    COMMAND cdz_mesh_twin ${CDZ_PROGRAM_DIR}/data/Extras
+    COMMAND ${CMAKE_COMMAND} -E touch ${twins_stamp}
+    DEPENDS ${CMAKE_BINARY_DIR}/extras-models.stamp cdz_mesh_twin
+    COMMENT "Writing the surroundings' binary meshes")
+  list(APPEND outputs ${twins_stamp})
+
   # The skinned controls of the tool panels, drawn by one script from assets/skin.
   cdz_add_generated_group(outputs skin-pictures GLOB skin/*
     COMMAND ${CMAKE_SOURCE_DIR}/assets/skin/make-skin-pictures.sh ${CMAKE_SOURCE_DIR}/assets/skin ${CDZ_PROGRAM_DIR}

@@ -7,6 +7,7 @@
 #include "dialogs/DialogExport.h"
 #include "dialogs/DialogPrompts.h"
 #include "widgets/DialogOverwrite.h"
+#include "widgets/PictureFile.h"
 #include "dialogs/Wizard.h"
 #include "archive/SafeFileWriter.h"
 #include "app/InfoPanel.h"
@@ -104,8 +105,8 @@ wxEND_EVENT_TABLE()
 
     _auiManager.SetManagedWindow(this);
     _auiManager.SetArtProvider(new myAuiDockArt());
-    wxBitmap iconBitmap;
-    if (wxFileExists("bitmaps/icon1.png") && iconBitmap.LoadFile("bitmaps/icon1.png", wxBITMAP_TYPE_PNG)) {
+    const wxBitmap iconBitmap = cdz::misc::ReadBitmap("bitmaps/icon1.png", wxBITMAP_TYPE_PNG);
+    if (iconBitmap.IsOk()) {
         wxIcon icon;
         icon.CopyFromBitmap(iconBitmap);
         SetIcon(icon);

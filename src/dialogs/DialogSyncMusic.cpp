@@ -493,7 +493,7 @@ void DialogSyncMusic::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();
     // The wizard's background, tiled across.
-    const wxBitmap& background = InterfaceBitmaps::Instance()->wizardStrip;
+    const wxBitmap& background = InterfaceBitmaps::Instance()->WizardStrip();
     if (background.IsOk() && background.GetWidth() > 0) {
         for (int x = 0; x < client.x; x += background.GetWidth()) {
             dc.DrawBitmap(background, x, 0, false);

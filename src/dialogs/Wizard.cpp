@@ -153,7 +153,7 @@ myWizardPageSimple::myWizardPageSimple(wxWizard* parent, wxWizardPage* prev, wxW
 }
 
 void myWizardPageSimple::PaintBackground(wxDC& dc) {
-    const wxBitmap& background = InterfaceBitmaps::Instance()->wizardStrip;
+    const wxBitmap& background = InterfaceBitmaps::Instance()->WizardStrip();
     if (!background.IsOk()) {
         return;
     }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <map>
@@ -198,6 +199,23 @@ void LoaderLogCalError(int step) {
 
 bool LoaderIsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The file a mesh is read from: an XML mesh's binary twin (.cmf beside the .xmf, written
+// when the program folder is built) when it is there and not older than the text, which
+// it holds as Cal3D reads it but reads many times faster; the named file otherwise.
+std::string LoaderMeshFile(const std::string& path) {
+    const std::string xml = ".xmf";
+    if (path.size() <= xml.size() || path.compare(path.size() - xml.size(), xml.size(), xml) != 0) {
+        return path;
+    }
+    const std::string twin = path.substr(0, path.size() - xml.size()) + ".cmf";
+    std::error_code error;
+    const auto twinTime = std::filesystem::last_write_time(twin, error);
+    if (error) return path;
+    const auto xmlTime = std::filesystem::last_write_time(path, error);
+    if (error || twinTime < xmlTime) return path;
+    return twin;
+}
+
 }  // namespace
 
 unsigned int CalCoreModelLoader::LoadTexture(const std::string& fileName) { return LoaderSharedLoad(fileName, false); }
@@ -341,7 +359,7 @@ CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) 
             }
         } else if (key == "mesh") {
             wxLogStatus("Loading mesh '%s'...", wxString(value));
-            if (coreModel->loadCoreMesh(prefix + value, value) == -1) {
+            if (coreModel->loadCoreMesh(LoaderMeshFile(prefix + value), value) == -1) {
                 CalError::printLastError();
                 LoaderLogCalError(4);
                 return fail();

@@ -68,6 +68,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
     dc.GetUserScale(&sx, &sy);
 
     // The logo at the right of the header band.
+    prv_ReadPictures();
     if (_logo.IsOk() && _logo.GetHeight() > 0) {
         const int lh = int(h10 * 0.75);
         const int lw = int(double(_logo.GetWidth()) * lh / _logo.GetHeight());
@@ -315,6 +316,7 @@ void DrillPanel::DrawDeskTexture(wxDC& dc, int pageWidth) {
     dc.SetUserScale(1, 1);
     dc.SetDeviceOrigin(0, 0);
     const wxSize size = dc.GetSize();
+    prv_ReadPictures();
     if (!_deskTexture.IsOk() || _deskTexture.GetWidth() == 0 || _deskTexture.GetHeight() == 0) {
         // No picture: a plain desk.
         dc.SetBrush(wxBrush(wxColour(150, 120, 90)));
@@ -333,6 +335,7 @@ void DrillPanel::DrawDeskTexture(wxDC& dc, int pageWidth) {
 }
 
 void DrillPanel::DrawLockIcon(wxDC& dc, int h10) {
+    prv_ReadPictures();
     if (!_lockIcon.IsOk() || _lockIcon.GetHeight() == 0) return;
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);

@@ -23,6 +23,7 @@
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
+#include "widgets/PictureFile.h"
 
 #include <wx/cmndata.h>
 #include <wx/dcbuffer.h>
@@ -131,13 +132,6 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         _textFont = wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "");
     }
     RemoveSelectionGroup();
-    {
-        // A missing picture is left out of the page, not reported.
-        wxLogNull quiet;
-        _deskTexture.LoadFile("bitmaps/Desk_Texture.jpg", wxBITMAP_TYPE_JPEG);
-        _logo.LoadFile("bitmaps/Cadenzia.png", wxBITMAP_TYPE_PNG);
-        _lockIcon.LoadFile("bitmaps/lockbig.png", wxBITMAP_TYPE_PNG);
-    }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetPageSize(800, 600);
     _notesEditor = new HighlightTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(25, 475), wxSize(480, 80),
@@ -173,6 +167,17 @@ DrillPanel::~DrillPanel() {
 }
 
 // ---- State ----
+
+void DrillPanel::prv_ReadPictures() {
+    // Read when the page is first drawn, not while the window starts.
+    if (_picturesRead) return;
+    _picturesRead = true;
+    // A missing picture is left out of the page, not reported.
+    wxLogNull quiet;
+    _deskTexture = cdz::misc::ReadBitmap("bitmaps/Desk_Texture.jpg", wxBITMAP_TYPE_JPEG);
+    _logo = cdz::misc::ReadBitmap("bitmaps/Cadenzia.png", wxBITMAP_TYPE_PNG);
+    _lockIcon = cdz::misc::ReadBitmap("bitmaps/lockbig.png", wxBITMAP_TYPE_PNG);
+}
 
 void DrillPanel::SetDrillSet(int set) { _drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set); }
 

@@ -171,6 +171,7 @@ private:
     // An editor going away takes its link with it: its box falls back on its own text.
     void OnTextBoxControlDestroyed(wxWindowDestroyEvent& event);
     void prv_RefreshNow(bool deferred);
+    void prv_ReadPictures();
     void prv_DrawNotes(wxDC& dc, int h10);
     void prv_DrawHeader(wxDC& dc, int h10);
     void prv_RecordSubsetUndo();
@@ -196,6 +197,7 @@ private:
     wxBitmap _deskTexture;
     wxBitmap _logo;
     wxBitmap _lockIcon;
+    bool _picturesRead = false;
     bool _redraw = true;
     DrillSet* _drillSet = nullptr;
     std::shared_ptr<PageRedrawState> _redrawState;

@@ -184,8 +184,11 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         dc.DrawLine(0, 17, size.x, 17);
     }
 
-    wxFont font(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
+    // The ruler's font, made once: asking the toolkit for it costs more than the paint.
+    if (!_rulerFont.IsOk()) {
+        _rulerFont = wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
+    }
+    dc.SetFont(_rulerFont);
     dc.SetTextForeground(*wxBLACK);
     const double zoom = _panel->GetZoom();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -108,4 +109,5 @@ private:
     wxImage _musicFadePicture;
     std::unique_ptr<wxBitmap> _musicStripBitmap;
     std::unique_ptr<wxBitmap> _backgroundBitmap;
+    wxFont _rulerFont;
 };

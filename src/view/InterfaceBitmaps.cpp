@@ -76,7 +76,13 @@ InterfaceBitmaps::InterfaceBitmaps() {
     playbackRangeMarkers[1] = MaskedWhite("bitmaps/Timeline/PlaybackRangeEnd.bmp");
     multiRangeMarkers[0] = MaskedWhite("bitmaps/Timeline/MultiRangeBegin.bmp");
     multiRangeMarkers[1] = MaskedWhite("bitmaps/Timeline/MultiRangeEnd.bmp");
-    prv_BuildWizardStrip();
+}
+
+const wxBitmap& InterfaceBitmaps::WizardStrip() {
+    if (!_wizardStrip.IsOk()) {
+        prv_BuildWizardStrip();
+    }
+    return _wizardStrip;
 }
 
 // Every column of the strip shows the background's first column: drawn once,
@@ -84,12 +90,12 @@ InterfaceBitmaps::InterfaceBitmaps() {
 void InterfaceBitmaps::prv_BuildWizardStrip() {
     wxImage background;
     Load(background, "bitmaps/Wizard/wizBG.gif", wxBITMAP_TYPE_GIF);
-    wizardStrip = wxBitmap(800, 360);
+    _wizardStrip = wxBitmap(800, 360);
     if (!background.IsOk()) {
         return;
     }
     wxImage column = background.GetSubImage(wxRect(0, 0, 1, std::min(background.GetHeight(), 360)));
-    wxMemoryDC dc(wizardStrip);
+    wxMemoryDC dc(_wizardStrip);
     dc.DrawBitmap(wxBitmap(column.Scale(800, column.GetHeight())), 0, 0, false);
     dc.SelectObject(wxNullBitmap);
 }

@@ -27,11 +27,15 @@ public:
     wxImage vSliderImages[3];        // background, off, click
     wxImage hSliderImages[3];
     wxImage radioImages[3];          // off, on, disabled
-    wxBitmap wizardStrip;            // 800 by 360
+    // The wizard pages' background, 800 by 360, made on first request (no window of
+    // the start-up shows it).
+    const wxBitmap& WizardStrip();
     wxBitmap playbackRangeMarkers[2];  // begin, end
     wxBitmap multiRangeMarkers[2];
 
 private:
     InterfaceBitmaps();
     void prv_BuildWizardStrip();
+
+    wxBitmap _wizardStrip;
 };

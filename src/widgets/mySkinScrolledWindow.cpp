@@ -11,5 +11,5 @@ mySkinScrolledWindow::mySkinScrolledWindow(wxWindow* parent, wxWindowID id, cons
 void mySkinScrolledWindow::RedrawBackground() {
     wxClientDC dc(this);
     const wxPoint at = GetPosition();
-    dc.DrawBitmap(InterfaceBitmaps::Instance()->wizardStrip, -at.x, -at.y, false);
+    dc.DrawBitmap(InterfaceBitmaps::Instance()->WizardStrip(), -at.x, -at.y, false);
 }

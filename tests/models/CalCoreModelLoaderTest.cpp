@@ -7,6 +7,9 @@
 
 #include <malloc.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <memory>
 
 namespace {
@@ -116,4 +119,40 @@ TEST(CalCoreModelLoader, MissingFileIsAWarningAndNull) {
     cdz::test::LogCapture log;
     EXPECT_EQ(CalCoreModelLoader().LoadCalCoreModel("no/such.cfg"), nullptr);
     EXPECT_TRUE(log.Contains("Failed to open model configuration file 'no/such.cfg'"));
+}
+
+// An XML mesh is read from its binary twin (.cmf beside it) while the twin is not older
+// than the text; an older twin, or none, leaves the text to be read.
+TEST(CalCoreModelLoader, ReadsAMeshFromItsBinaryTwinUnlessTheTwinIsOlder) {
+    cdz::test::CalFixture fixture;
+    // A twin that differs from body.xmf, so that the reader shows which one it took.
+    cdz::test::CalFixture::Write("data/Male01/other.xmf", cdz::test::CalFixture::Box(0, 0, 0, 30, 5, 5, 5));
+    CalCoreMeshPtr other = CalLoader::loadCoreMesh("data/Male01/other.xmf");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(CalSaver::saveCoreMesh("data/Male01/body.cmf", other.get()));
+    const auto firstX = [](CalCoreModel& model) {
+        return model.getCoreMesh(0)->getCoreSubmesh(0)->getVectorVertex()[0].position.x;
+    };
+    const std::string config = "path = data/Male01/\nskeleton = skeleton.xsf\nmesh = body.xmf\n";
+    const float twinX = other->getCoreSubmesh(0)->getVectorVertex()[0].position.x;
+    {
+        auto model = Load(config);
+        ASSERT_TRUE(model);
+        // Still found by the name written in the file.
+        EXPECT_EQ(model->getCoreMeshId("body.xmf"), 0);
+        EXPECT_FLOAT_EQ(firstX(*model), twinX);
+    }
+    const auto textTime = std::filesystem::last_write_time("data/Male01/body.xmf");
+    std::filesystem::last_write_time("data/Male01/body.cmf", textTime - std::chrono::hours(1));
+    {
+        auto model = Load(config);
+        ASSERT_TRUE(model);
+        EXPECT_NE(firstX(*model), twinX);
+    }
+    std::filesystem::remove("data/Male01/body.cmf");
+    {
+        auto model = Load(config);
+        ASSERT_TRUE(model);
+        EXPECT_NE(firstX(*model), twinX);
+    }
 }

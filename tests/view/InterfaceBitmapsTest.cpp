@@ -67,7 +67,7 @@ TEST_F(InterfaceBitmapsTest, LoadsOnceAndLeavesMissingPicturesEmpty) {
 }
 
 TEST_F(InterfaceBitmapsTest, TheWizardStripRepeatsTheBackgroundsFirstColumn) {
-    const wxImage strip = InterfaceBitmaps::Instance()->wizardStrip.ConvertToImage();
+    const wxImage strip = InterfaceBitmaps::Instance()->WizardStrip().ConvertToImage();
     wxImage background;
     ASSERT_TRUE(background.LoadFile(_folder + "/bitmaps/Wizard/wizBG.gif", wxBITMAP_TYPE_GIF));
     ASSERT_EQ(strip.GetWidth(), 800);

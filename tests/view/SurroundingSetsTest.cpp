@@ -14,6 +14,8 @@
 #include <wx/filename.h>
 
 #include <array>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -161,6 +163,61 @@ TEST(SurroundingModels, EveryModelTheSurroundingsNameIsInTheProgramFolderAndLoad
             EXPECT_LT(submesh->getCoreMaterialThreadId(), model.getCoreMaterialCount()) << path;
         }
     }
+}
+
+// Every surroundings mesh has its binary twin beside it in the program folder, and
+// the twin holds what Cal3D reads from the text, to the bit.
+TEST(SurroundingModels, EveryMeshsBinaryTwinHoldsWhatTheTextHolds) {
+    int meshes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data/Extras")) {
+        if (entry.path().extension() != ".xmf") continue;
+        ++meshes;
+        const std::string xml = entry.path().string();
+        std::filesystem::path twinPath = entry.path();
+        twinPath.replace_extension(".cmf");
+        SCOPED_TRACE(xml);
+        ASSERT_TRUE(std::filesystem::exists(twinPath));
+        CalCoreMeshPtr text = CalLoader::loadCoreMesh(xml);
+        CalCoreMeshPtr twin = CalLoader::loadCoreMesh(twinPath.string());
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(twin);
+        ASSERT_EQ(twin->getCoreSubmeshCount(), text->getCoreSubmeshCount());
+        for (int i = 0; i < text->getCoreSubmeshCount(); ++i) {
+            CalCoreSubmesh* a = text->getCoreSubmesh(i);
+            CalCoreSubmesh* b = twin->getCoreSubmesh(i);
+            EXPECT_EQ(b->getCoreMaterialThreadId(), a->getCoreMaterialThreadId());
+            EXPECT_EQ(b->getLodCount(), a->getLodCount());
+            const auto& va = a->getVectorVertex();
+            const auto& vb = b->getVectorVertex();
+            ASSERT_EQ(vb.size(), va.size());
+            for (size_t v = 0; v < va.size(); ++v) {
+                ASSERT_EQ(std::memcmp(&vb[v].position, &va[v].position, sizeof(CalVector)), 0) << v;
+                ASSERT_EQ(std::memcmp(&vb[v].normal, &va[v].normal, sizeof(CalVector)), 0) << v;
+                ASSERT_EQ(vb[v].vectorInfluence.size(), va[v].vectorInfluence.size()) << v;
+                for (size_t k = 0; k < va[v].vectorInfluence.size(); ++k) {
+                    EXPECT_EQ(vb[v].vectorInfluence[k].boneId, va[v].vectorInfluence[k].boneId);
+                    EXPECT_EQ(vb[v].vectorInfluence[k].weight, va[v].vectorInfluence[k].weight);
+                }
+            }
+            const auto& fa = a->getVectorFace();
+            const auto& fb = b->getVectorFace();
+            ASSERT_EQ(fb.size(), fa.size());
+            for (size_t f = 0; f < fa.size(); ++f) {
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(fb[f].vertexId[c], fa[f].vertexId[c]) << f;
+            }
+            const auto& ta = a->getVectorVectorTextureCoordinate();
+            const auto& tb = b->getVectorVectorTextureCoordinate();
+            ASSERT_EQ(tb.size(), ta.size());
+            for (size_t m = 0; m < ta.size(); ++m) {
+                ASSERT_EQ(tb[m].size(), ta[m].size());
+                for (size_t v = 0; v < ta[m].size(); ++v) {
+                    EXPECT_EQ(tb[m][v].u, ta[m][v].u);
+                    EXPECT_EQ(tb[m][v].v, ta[m][v].v);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(meshes, 8);
 }
 
 // The scenery drawn from straight above, 2 field units across the window,

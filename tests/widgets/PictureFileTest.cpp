@@ -38,6 +38,10 @@ TEST(PictureFile, ReadsTheWindowsPicturesAsTheDesktopLoadersShowedThem) {
         {"bitmaps/Playback/PlayOff_off.gif", wxBITMAP_TYPE_GIF},
         {"bitmaps/EventTools/Loop_over.gif", wxBITMAP_TYPE_GIF},
         {"bitmaps/EventTools/VolLeft.gif", wxBITMAP_TYPE_GIF},
+        {"bitmaps/icon1.png", wxBITMAP_TYPE_PNG},
+        {"bitmaps/Desk_Texture.jpg", wxBITMAP_TYPE_JPEG},
+        {"bitmaps/Cadenzia.png", wxBITMAP_TYPE_PNG},
+        {"bitmaps/lockbig.png", wxBITMAP_TYPE_PNG},
     };
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.file);
