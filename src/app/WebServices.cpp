@@ -1,6 +1,5 @@
 #include "app/WebServices.h"
 
-#include "app/CurlLibrary.h"
 #include "foundation/Misc.h"
 
 #include <curl/curl.h>
@@ -58,6 +57,10 @@ int WebCheckCancel(void* data, curl_off_t expected, curl_off_t received, curl_of
     return 0;
 }
 
+bool WebInitCurl() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return initialised;
+}
 
 }  // namespace
 
@@ -208,9 +211,8 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
                                   const std::atomic<bool>* cancel, const wxString& target,
                                   const std::atomic<bool>* stop, const Progress& report) {
     cdz::web::Answer answer;
-    const cdz::web::CurlLibrary* lib = cdz::web::Curl();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib != nullptr ? lib->easy_init() : nullptr,
-                                                lib != nullptr ? lib->easy_cleanup : nullptr);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(WebInitCurl() ? curl_easy_init() : nullptr,
+                                                            curl_easy_cleanup);
     if (!curl) {
         answer.error = "the web client could not be started";
         return answer;
@@ -226,45 +228,45 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
     }
     char errorText[CURL_ERROR_SIZE] = {0};
     CURL* handle = curl.get();
-    lib->easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
     // A download is taken only over HTTPS, also after a redirect.
-    lib->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, download ? "https" : "http,https");
-    lib->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    lib->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    lib->easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    lib->easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    lib->easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, download ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caFile.empty()) {
-        lib->easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(settings.caFile.fn_str()));
+        curl_easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(settings.caFile.fn_str()));
     }
-    lib->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    lib->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
     if (download) {
         // An installer may take minutes on a slow line: a download ends when nothing has come
         // for the request time-out, or when the user stops it.
-        lib->easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        lib->easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
     } else {
-        lib->easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
     }
-    lib->easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    lib->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    lib->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
     const WebTransferWatch watch{cancel, stop, &report};
-    lib->easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
     if (download) {
-        lib->easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
-        lib->easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
     } else {
         // Answers of the services are short; anything above a megabyte is refused.
-        lib->easy_setopt(handle, CURLOPT_MAXFILESIZE, 1L << 20);
-        lib->easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebAppendBody);
-        lib->easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE, 1L << 20);
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebAppendBody);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
     }
-    const CURLcode result = lib->easy_perform(handle);
-    lib->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    const CURLcode result = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_off_t length = -1;
-    if (lib->easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
         answer.announcedSize = length;
     }
     if (file) {
@@ -272,7 +274,7 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
         answer.file = target;
     }
     if (result != CURLE_OK) {
-        answer.error = errorText[0] != 0 ? errorText : lib->easy_strerror(result);
+        answer.error = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
     } else if (answer.status < 200 || answer.status > 299) {
         answer.error = "HTTP status " + std::to_string(answer.status);
     } else {

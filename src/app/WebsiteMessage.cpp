@@ -1,7 +1,6 @@
 #include "app/WebsiteMessage.h"
 
-#include "app/CurlLibrary.h"
-
+#include <curl/curl.h>
 #include <wx/log.h>
 
 #include <cstring>
@@ -16,15 +15,11 @@ int CheckAddress(const std::string& address) {
     if (address.find("://") == std::string::npos) {
         return kUrlNoProtocol;
     }
-    const cdz::web::CurlLibrary* lib = cdz::web::Curl();
-    if (lib == nullptr) {
-        return kUrlSyntax;
-    }
-    std::unique_ptr<CURLU, void (*)(CURLU*)> url(lib->url(), lib->url_cleanup);
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
     if (!url) {
         return kUrlSyntax;
     }
-    switch (lib->url_set(url.get(), CURLUPART_URL, address.c_str(), 0)) {
+    switch (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0)) {
         case CURLUE_OK:
             break;
         case CURLUE_BAD_SCHEME:
@@ -37,13 +32,13 @@ int CheckAddress(const std::string& address) {
     }
     char* scheme = nullptr;
     int result = 0;
-    if (lib->url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
         result = kUrlNoProtocol;
     } else if (std::strcmp(scheme, "http") != 0 && std::strcmp(scheme, "https") != 0) {
         // Only web pages: no files, no other protocols.
         result = kUrlNoProtocol;
     }
-    lib->free(scheme);
+    curl_free(scheme);
     return result;
 }
 
@@ -67,28 +62,28 @@ wxString cdz::misc::GetMessageFromWebsite(const wxString& address, long timeoutM
     }
     wxLogStatus("Connecting to %s OK! Output:\n", address);
 
-    const cdz::web::CurlLibrary* lib = cdz::web::Curl();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib != nullptr ? lib->easy_init() : nullptr,
-                                                lib != nullptr ? lib->easy_cleanup : nullptr);
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(initialised ? curl_easy_init() : nullptr,
+                                                            curl_easy_cleanup);
     if (!curl) {
         Refuse("GetMessageFromWebsite Reading stream failed", "Reading stream failed");
     }
     std::string body;
-    lib->easy_setopt(curl.get(), CURLOPT_URL, narrow.c_str());
-    lib->easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    lib->easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    lib->easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
-    lib->easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-    lib->easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    lib->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
-    lib->easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, narrow.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // A short message, not a download: a page above a megabyte is refused.
-    lib->easy_setopt(curl.get(), CURLOPT_MAXFILESIZE, 1L << 20);
-    lib->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
-    lib->easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-    const CURLcode result = lib->easy_perform(curl.get());
+    curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE, 1L << 20);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl.get());
     if (result != CURLE_OK) {
-        wxLogStatus("GetMessageFromWebsite %s: %s", address, lib->easy_strerror(result));
+        wxLogStatus("GetMessageFromWebsite %s: %s", address, curl_easy_strerror(result));
         Refuse("GetMessageFromWebsite Reading stream failed", "Reading stream failed");
     }
     // A zero byte would cut the text short wherever it is shown or logged.
