@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <utility>
 
-CountControl::CountControl() { _countObjects[0] = new CountObject(0); }
+CountControl::CountControl() { _countObjects[0] = std::make_unique<CountObject>(0); }
 
 CountControl::CountControl(const CountControl& other) { prv_CopyEntriesFrom(other); }
 
@@ -33,13 +33,12 @@ CountControl::~CountControl() { DeleteAll(); }
 
 void CountControl::prv_CopyEntriesFrom(const CountControl& other) {
     for (const auto& entry : other._countObjects) {
-        _countObjects[entry.first] = new CountObject(*entry.second);
+        _countObjects[entry.first] = std::make_unique<CountObject>(*entry.second);
     }
     CountObject::NoteChange();
 }
 
 void CountControl::DeleteAll() {
-    for (auto& entry : _countObjects) delete entry.second;
     _countObjects.clear();
     CountObject::NoteChange();
 }
@@ -52,7 +51,7 @@ void CountControl::CopyRange(int from, int to, const CountControl& source) {
         const short count = prv_ToCount(c);
         DeleteCount(count);
         if (const CountObject* object = source.GetCountObject(count)) {
-            _countObjects[count] = new CountObject(*object);
+            _countObjects[count] = std::make_unique<CountObject>(*object);
         }
     }
     CountObject::NoteChange();
@@ -64,10 +63,10 @@ void CountControl::AppendFrom(const CountControl& source, int offset) {
     }
     for (const auto& entry : source._countObjects) {
         const short count = prv_ToCount(entry.first + offset);
-        auto* copy = new CountObject(*entry.second);
+        auto copy = std::make_unique<CountObject>(*entry.second);
         copy->SetCount(count);
         DeleteCount(count);
-        _countObjects[count] = copy;
+        _countObjects[count] = std::move(copy);
     }
     CountObject::NoteChange();
 }
@@ -104,7 +103,6 @@ void CountControl::DeleteEventsOfType(int type) {
 void CountControl::DeleteCount(int count) {
     auto found = _countObjects.find(prv_ToCount(count));
     if (found != _countObjects.end()) {
-        delete found->second;
         _countObjects.erase(found);
     }
     CountObject::NoteChange();
@@ -116,10 +114,9 @@ CountObject* CountControl::GetOrCreateCountObject(int count) {
     const short key = prv_ToCount(count);
     auto found = _countObjects.find(key);
     if (found != _countObjects.end()) {
-        return found->second;
+        return found->second.get();
     }
-    auto* object = new CountObject(key);
-    _countObjects[key] = object;
+    CountObject* object = (_countObjects[key] = std::make_unique<CountObject>(key)).get();
     CountObject::NoteChange();
     return object;
 }
@@ -169,12 +166,12 @@ CountObject* CountControl::FindCountObjectAtOrBefore(int count) const {
     if (above == _countObjects.begin()) {
         return nullptr;
     }
-    return std::prev(above)->second;
+    return std::prev(above)->second.get();
 }
 
 CountObject* CountControl::GetCountObject(int count) const {
     auto found = _countObjects.find(prv_ToCount(count));
-    return found != _countObjects.end() ? found->second : nullptr;
+    return found != _countObjects.end() ? found->second.get() : nullptr;
 }
 
 CountEvent* CountControl::GetCountEventAt(int count, int type) const {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "archive/PointerListRecord.h"
+#include "archive/PointerMapRecord.h"
 #include "foundation/JsonValue.h"
 #include "motion/CountObject.h"
-#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/access.hpp>
-#include <boost/serialization/map.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
-#include <boost/serialization/utility.hpp>
-#include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CountEvent;
@@ -60,7 +59,8 @@ public:
     // count -1 stands for one past the last count.
     bool FindPreviousEventCount(int type, int count, int& out) const;
     int GetLastCount() const;
-    const std::map<short, CountObject*>& GetCountObjects() const { return _countObjects; }
+    using CountObjects = std::map<short, std::unique_ptr<CountObject>>;
+    const CountObjects& GetCountObjects() const { return _countObjects; }
 
     bool TallyEventsAt(int count, const std::function<void(const wxString& typeKey)>& tally) const;
     // Applies the events stored at exactly that count; earlier counts are not applied.
@@ -91,41 +91,29 @@ private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        ar& _countObjects;
+        ar << cdz::files::PointerMapRecord<short, CountObject>(_countObjects);
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int version) {
         DeleteAll();
         if (version == 0) {
-            std::vector<CountObject*> objects;
-            try {
-                ar& objects;
-            } catch (...) {
-                cdz::misc::DeleteLoadedPointers(objects);
-                throw;
-            }
-            for (CountObject* object : objects) {
-                if (object == nullptr) {
-                    continue;
-                }
-                // A later object of the same count takes the place of an earlier one.
-                auto found = _countObjects.find(object->GetCount());
-                if (found != _countObjects.end()) {
-                    delete found->second;
-                    found->second = object;
-                } else {
-                    _countObjects[object->GetCount()] = object;
+            // What a failed read took goes with the read list.
+            std::vector<std::unique_ptr<CountObject>> objects;
+            cdz::files::PointerListRecord<CountObject> record(objects);
+            ar >> record;
+            for (std::unique_ptr<CountObject>& object : objects) {
+                if (object != nullptr) {
+                    // A later object of the same count takes the place of an earlier one.
+                    const short count = object->GetCount();
+                    _countObjects[count] = std::move(object);
                 }
             }
             return;
         }
-        std::map<short, CountObject*> objects;
-        try {
-            ar& objects;
-        } catch (...) {
-            for (auto& entry : objects) delete entry.second;
-            throw;
-        }
+        // What a failed read took goes with the read map.
+        CountObjects objects;
+        cdz::files::PointerMapRecord<short, CountObject> record(objects);
+        ar >> record;
         for (auto entry = objects.begin(); entry != objects.end();) {
             if (entry->second == nullptr) {
                 entry = objects.erase(entry);
@@ -140,7 +128,7 @@ private:
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
-    std::map<short, CountObject*> _countObjects;
+    CountObjects _countObjects;
     mutable std::vector<OrderedEvent> _ordered;
     // The change count the array was built at; 0: never built.
     mutable unsigned long long _orderedAt = 0;

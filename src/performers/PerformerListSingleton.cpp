@@ -2325,7 +2325,7 @@ std::shared_ptr<PerformerListSingleton::UsedUniforms> PerformerListSingleton::Fi
             }
             // The entries the set's counts find: the one in force at count 0, then
             // each one up to the last count (no need to ask count by count).
-            const std::map<short, CountObject*>& entries = control->GetCountObjects();
+            const CountControl::CountObjects& entries = control->GetCountObjects();
             auto entry = entries.upper_bound(0);
             if (entry != entries.begin()) {
                 --entry;
