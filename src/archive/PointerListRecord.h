@@ -14,6 +14,27 @@
 
 namespace cdz::files {
 
+// The head of a collection as the library writes it: the count, then the item version.
+template <class Archive>
+void SaveCollectionHead(Archive& ar, std::size_t size, unsigned int itemVersion) {
+    const boost::serialization::collection_size_type count(size);
+    ar << count;
+    const boost::serialization::item_version_type version(itemVersion);
+    ar << version;
+}
+
+// The count of a collection's head; files of library version 3 and older carry no item version.
+template <class Archive>
+std::size_t LoadCollectionHead(Archive& ar) {
+    boost::serialization::collection_size_type count;
+    ar >> count;
+    if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
+        boost::serialization::item_version_type itemVersion(0);
+        ar >> itemVersion;
+    }
+    return count;
+}
+
 // A list of owned objects, written and read as the archive library writes and
 // reads a std::vector of plain pointers to them: the same class preamble on
 // the first list of the archive, count, item version and pointer records, so
@@ -40,10 +61,7 @@ private:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        const boost::serialization::collection_size_type count(_written->size());
-        ar << count;
-        const boost::serialization::item_version_type itemVersion(boost::serialization::version<T*>::value);
-        ar << itemVersion;
+        SaveCollectionHead(ar, _written->size(), boost::serialization::version<T*>::value);
         for (const std::unique_ptr<T>& owner : *_written) {
             T* const pointer = owner.get();
             ar << pointer;
@@ -52,12 +70,7 @@ private:
 
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
-        boost::serialization::collection_size_type count;
-        ar >> count;
-        if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
-            boost::serialization::item_version_type itemVersion(0);
-            ar >> itemVersion;
-        }
+        const std::size_t count = LoadCollectionHead(ar);
         _read->clear();
         _read->reserve(count);
         for (std::size_t i = 0; i < count; ++i) {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "archive/PointerListRecord.h"
+
 #include <boost/serialization/access.hpp>
-#include <boost/serialization/collection_size_type.hpp>
-#include <boost/serialization/item_version_type.hpp>
-#include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/version.hpp>
@@ -47,10 +46,7 @@ private:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        const boost::serialization::collection_size_type count(_written->size());
-        ar << count;
-        const boost::serialization::item_version_type itemVersion(boost::serialization::version<Entry>::value);
-        ar << itemVersion;
+        SaveCollectionHead(ar, _written->size(), boost::serialization::version<Entry>::value);
         for (const auto& [key, owner] : *_written) {
             const Entry entry(key, owner.get());
             ar << entry;
@@ -60,12 +56,7 @@ private:
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         _read->clear();
-        boost::serialization::collection_size_type count;
-        ar >> count;
-        if (boost::serialization::library_version_type(3) < ar.get_library_version()) {
-            boost::serialization::item_version_type itemVersion(0);
-            ar >> itemVersion;
-        }
+        const std::size_t count = LoadCollectionHead(ar);
         auto hint = _read->begin();
         for (std::size_t i = 0; i < count; ++i) {
             Entry entry(Key(), nullptr);
