@@ -14,7 +14,7 @@
 #include "widgets/mySkinSliderHorz.h"
 #include "widgets/myStaticText.h"
 #include "tools/view/ToolDrumEditor.h"
-#include "tools/view/ToolFlagEditor.h"
+#include "tools/view/ToolFEPanel.h"
 #include "foundation/Ids.h"
 
 #include <cal3d/cal3d.h>
