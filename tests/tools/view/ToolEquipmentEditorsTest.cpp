@@ -13,7 +13,7 @@
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinSliderHorz.h"
 #include "widgets/myStaticText.h"
-#include "tools/view/ToolDrumEditor.h"
+#include "tools/view/ToolDEPanel.h"
 #include "tools/view/ToolFEPanel.h"
 #include "foundation/Ids.h"
 
