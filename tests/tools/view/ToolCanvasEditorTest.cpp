@@ -3,7 +3,7 @@
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/mySpinCtrl.h"
-#include "tools/view/ToolCanvasEditor.h"
+#include "tools/view/ToolCEPanel.h"
 
 #include <wx/clrpicker.h>
 #include <wx/ffile.h>
