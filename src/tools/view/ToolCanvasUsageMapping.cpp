@@ -1,5 +1,6 @@
 #include "tools/view/ToolCanvasUsageMapping.h"
 
+#include "tools/view/ToolCUMPanel.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
 #include "motion/MoveChanges.h"
@@ -7,8 +8,6 @@
 #include "performers/PerformerListSingleton.h"
 #include "performers/PerformerSetData.h"
 #include "sets/DrillSetListSingleton.h"
-
-#include <wx/wupdlock.h>
 
 #include <GL/gl.h>
 
@@ -202,12 +201,3 @@ void ToolCanvasUsageMapping::prv_DrawList(const TraceTexture::Lines& lines) {
     }
     glCallList(_list);
 }
-
-ToolCUMPanel::ToolCUMPanel(wxWindow* parent) : ToolPanel(parent, true) {
-    CreateSection0(_("Usage"));
-    AddSectionsToSizer();
-    Layout();
-    UpdateToolDisplay();
-}
-
-void ToolCUMPanel::UpdateToolDisplay() { wxWindowUpdateLocker freeze(this); }

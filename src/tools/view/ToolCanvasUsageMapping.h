@@ -1,7 +1,6 @@
 #pragma once
 
 #include "view/Tool.h"
-#include "widgets/ToolPanel.h"
 #include "view/TraceTexture.h"
 
 #include <memory>
@@ -98,11 +97,4 @@ private:
     // traces compiled for drawing, made again when they are built again; 0 without.
     unsigned int _list = 0;
     int _listBuild = -1;
-};
-
-// The tool's panel: one section, "Usage", without controls.
-class ToolCUMPanel : public ToolPanel {
-public:
-    explicit ToolCUMPanel(wxWindow* parent);
-    void UpdateToolDisplay() override;
 };

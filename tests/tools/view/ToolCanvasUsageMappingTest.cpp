@@ -1,5 +1,6 @@
 #include "ViewToolFrame.h"
 #include "performers/PerformerGroup.h"
+#include "tools/view/ToolCUMPanel.h"
 #include "tools/view/ToolCanvasUsageMapping.h"
 #include "view/FieldFrameCache.h"
 
