@@ -2,7 +2,7 @@
 #include "foundation/DisplaySettings.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinRadioButton.h"
-#include "tools/view/ToolDisplayOptions.h"
+#include "tools/view/ToolDOPanel.h"
 
 namespace {
 
