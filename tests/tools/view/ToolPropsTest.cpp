@@ -5,7 +5,7 @@
 #include "props/PropMulti.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySpinCtrlFloat.h"
-#include "tools/view/ToolProps.h"
+#include "tools/view/ToolPrPanel.h"
 #include "widgets/wxSkinButton.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
