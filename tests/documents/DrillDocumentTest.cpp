@@ -3,6 +3,7 @@
 #include "DrillBuilder.h"
 #include "forms/FormBezier.h"
 #include "forms/FormCircle.h"
+#include "motion/Bezier.h"
 #include "props/PropMulti.h"
 #include "LogCapture.h"
 #include "FileText.h"
@@ -737,9 +738,10 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
     PerformerListSingleton::GetPerformerList()[1]->SetProp(group);
     // A performer half read with its prop would keep holding it.
     const int propHolders = Performer::GetPropHolderCount();
-    // A circle with its outline, and a curve form on curved segments (their control points) with dots.
-    const std::vector<std::shared_ptr<Form>>& forms =
-        DrillSetListSingleton::GetInstance()->GetDrillSetAt(1)->GetSubset(0)->GetForms();
+    // A circle with its outline, a curve form on curved segments (their control points) with dots,
+    // and an arrow.
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetDrillSetAt(1)->GetSubset(0);
+    const std::vector<std::shared_ptr<Form>>& forms = subset->GetForms();
     auto circle = std::dynamic_pointer_cast<FormCircle>(forms[2]);
     auto curve = std::dynamic_pointer_cast<FormBezier>(forms[4]);
     ASSERT_TRUE(circle && curve);
@@ -751,6 +753,8 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
     curve->AddPoint(VECTOR3(5, 4, 0));
     curve->GetBezier()->SetAllSegmentTypes(3);
     curve->SetDotCount(3);
+    subset->GetArrows().push_back(
+        std::make_shared<Bezier>(2, std::vector<VECTOR3>{VECTOR3(1, 1, 0), VECTOR3(4, 2, 0)}));
     ASSERT_TRUE(Save(Path("good.drl")));
     const std::string good = ReadAll(Path("good.drl"));
     struct Case {
@@ -768,6 +772,8 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
         {"multi prop", "PropMulti", 400, ""},
         // The performer list from the second performer's record (the one with the prop) to the groups.
         {"performers", "6 Female", std::string::npos, "5 Brass 0 "},
+        // The field's last colours and its staging area, up to the set list.
+        {"staging area", "rgb(110, 110, 110)", std::string::npos, " 0 1 7 0 0 3 0 "},
         // The forms after the arc's name: the circle's outline points and its dots.
         {"outline", "Form 1 Set 1 Subset 0 502 ", std::string::npos, "Form 2 Set"},
         // The forms after the block's name: the curve form's curve, its segments' control points, its dots.
