@@ -5,6 +5,7 @@
 #include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
 #include <boost/version.hpp>
 
@@ -48,6 +49,10 @@ std::size_t LoadCollectionHead(Archive& ar) {
 // freed here, and the objects read before it stay with the list, so each is
 // freed exactly once. The element classes derive from one base at most, so
 // that the pointer the library leaves is the object's own.
+//
+// A list of values kept in place is written the same way, a pointer to each
+// value (their class is never tracked, so each is written whole); it is read
+// back as a list of owned objects.
 template <class T>
 class PointerListRecord {
     static_assert(BOOST_VERSION >= 107400, "a failed read's half-read object is the reader's to free");
@@ -55,12 +60,25 @@ class PointerListRecord {
 public:
     explicit PointerListRecord(const std::vector<std::unique_ptr<T>>& written) : _written(&written) {}
     explicit PointerListRecord(std::vector<std::unique_ptr<T>>& read) : _written(&read), _read(&read) {}
+    explicit PointerListRecord(const std::vector<T>& values) : _values(&values) {
+        static_assert(boost::serialization::tracking_level<T>::value == boost::serialization::track_never,
+                      "a pointer into the list must never be taken for an object written before");
+    }
 
 private:
     friend class boost::serialization::access;
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
+        if (_values != nullptr) {
+            SaveCollectionHead(ar, _values->size(), boost::serialization::version<T*>::value);
+            for (const T& value : *_values) {
+                // The pointer type of the list of pointers that such lists were written from.
+                T* const pointer = const_cast<T*>(&value);
+                ar << pointer;
+            }
+            return;
+        }
         SaveCollectionHead(ar, _written->size(), boost::serialization::version<T*>::value);
         for (const std::unique_ptr<T>& owner : *_written) {
             T* const pointer = owner.get();
@@ -87,8 +105,9 @@ private:
 
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
-    const std::vector<std::unique_ptr<T>>* _written;
+    const std::vector<std::unique_ptr<T>>* _written = nullptr;
     std::vector<std::unique_ptr<T>>* _read = nullptr;
+    const std::vector<T>* _values = nullptr;
 };
 
 }  // namespace cdz::files

@@ -81,7 +81,13 @@ public:
         ar >> itemVersion;
         for (std::size_t i = 0; i < count; ++i) {
             FormLine* pointer = nullptr;
-            ar >> pointer;
+            try {
+                ar >> pointer;
+            } catch (...) {
+                // The archive leaves the form it was reading to the reader.
+                const std::unique_ptr<FormLine> halfRead(pointer);
+                throw;
+            }
             if (pointer != nullptr) {
                 _forms.push_back(std::shared_ptr<FormLine>(pointer));
             }

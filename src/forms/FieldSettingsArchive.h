@@ -7,6 +7,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <wx/log.h>
 
+#include <memory>
 #include <string>
 
 template <class Archive>
@@ -117,7 +118,13 @@ void FieldSettings::prv_Read(Archive& ar, unsigned int version) {
     }
     if (version >= 2) {
         BullPen* pen = nullptr;
-        ar >> pen;
+        try {
+            ar >> pen;
+        } catch (...) {
+            // The archive leaves the staging area it was reading to the reader.
+            const std::unique_ptr<BullPen> halfRead(pen);
+            throw;
+        }
         _bullPen.reset(pen != nullptr ? pen : new BullPen);
     }
     if (version >= 10) {

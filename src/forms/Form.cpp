@@ -47,7 +47,7 @@ void Form::SetName(std::string name) {
         _releasePerformers = true;
     }
     GroupableObject::SetName(name);
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         dot->SetPerformerForm(name);
     }
 }
@@ -135,10 +135,11 @@ void Form::CopyFrom(const Form& other) {
     _labelSide = other._labelSide;
     _alternateLabelSides = other._alternateLabelSides;
     DeleteAllDots(false);
-    for (const Dot* source : other._dotList) {
-        Dot* dot = new Dot(weak_from_this());
+    _dotList.reserve(other._dotList.size());
+    for (const std::unique_ptr<Dot>& source : other._dotList) {
+        auto dot = std::make_unique<Dot>(weak_from_this());
         *dot = *source;
-        _dotList.push_back(dot);
+        _dotList.push_back(std::move(dot));
     }
     _groupDotIndices = other._groupDotIndices;
 }
@@ -150,9 +151,7 @@ void Form::AddFirstDot(const VECTOR3& point) {
 }
 
 Dot* Form::prv_NewDot(const VECTOR3& point) {
-    Dot* dot = new Dot(weak_from_this(), point);
-    _dotList.push_back(dot);
-    return dot;
+    return _dotList.emplace_back(std::make_unique<Dot>(weak_from_this(), point)).get();
 }
 
 void Form::prv_PlaceDot(int index, const VECTOR3& point) {
@@ -166,11 +165,10 @@ void Form::prv_PlaceDot(int index, const VECTOR3& point) {
 void Form::prv_TrimDots(int count) {
     while (static_cast<int>(_dotList.size()) > std::max(count, 0)) {
         // A performer whose dot goes must not keep naming this form.
-        Dot* dot = _dotList.back();
-        if (!dot->GetPerformerName().empty()) {
-            dot->PopPerformer(GetName());
+        Dot& dot = *_dotList.back();
+        if (!dot.GetPerformerName().empty()) {
+            dot.PopPerformer(GetName());
         }
-        delete dot;
         _dotList.pop_back();
     }
 }
@@ -353,8 +351,8 @@ void Form::RotateWith(const WidgetRotate& source, const VECTOR2& point, int pick
 
 void Form::RelinkDots() {
     // A damaged record may hold null dots or dots without a place: drop or place them.
-    _dotList.erase(std::remove(_dotList.begin(), _dotList.end(), nullptr), _dotList.end());
-    for (Dot* dot : _dotList) {
+    std::erase(_dotList, nullptr);
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         dot->SetForm(weak_from_this());
         if (!dot->GetPosition()) {
             dot->SetPosition(VECTOR3(0.0f, 0.0f, 0.0f));
@@ -395,7 +393,8 @@ void Form::prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty) {
         const bool needDot = intoFree ? index >= static_cast<int>(_dotList.size())
                                       : (index >= static_cast<int>(_dotList.size()) || prv_IsHeld(index));
         if (needDot) {
-            _dotList.insert(_dotList.begin() + index, new Dot(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
+            _dotList.insert(_dotList.begin() + index,
+                            std::make_unique<Dot>(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
         }
         _dotList[index]->SetPerformer(performer->GetName());
         _groupDotIndices.push_back(index);
@@ -455,7 +454,7 @@ VECTOR3 Form::prv_SnapToDotsInLine(const VECTOR3& point, int n) {
 }
 
 void Form::MoveAllPerformers() {
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         std::shared_ptr<Performer> performer = dot->GetPerformer();
         if (!performer) {
             continue;
@@ -479,7 +478,7 @@ void Form::ApplyAutoLabels() {
 
 void Form::RemoveAllPerformers(bool pop) {
     wxLogStatus("Form::RemoveAllPerformers formName=%s", wxString::FromUTF8(GetName()));
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         if (!dot->_performerName.empty() && pop) {
             dot->PopPerformer(GetName());
         }
@@ -490,7 +489,7 @@ void Form::RemoveAllPerformers(bool pop) {
 void Form::RemovePerformerByName(std::string performerName) {
     wxLogStatus("Form::RemovePerformerByName formName=%s, performerName=%s", wxString::FromUTF8(GetName()),
                 wxString::FromUTF8(performerName));
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         if (dot->GetPerformerName() == performerName) {
             dot->PopPerformer(GetName());
             dot->SetPerformer(std::string());
@@ -594,7 +593,6 @@ void Form::ReverseGroupPerformers() {
 void Form::RemoveEmptyDots() {
     for (int i = static_cast<int>(_dotList.size()) - 1; i >= 0 && _dotList.size() > 2; --i) {
         if (!_dotList[i]->GetPerformer()) {
-            delete _dotList[i];
             _dotList.erase(_dotList.begin() + i);
         }
     }
@@ -603,20 +601,19 @@ void Form::RemoveEmptyDots() {
 
 void Form::DeleteAllDots(bool pop) {
     wxLogStatus("Form::DeleteAllDots");
-    for (Dot* dot : _dotList) {
-        if (pop) {
+    if (pop) {
+        for (const std::unique_ptr<Dot>& dot : _dotList) {
             if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
                 performer->RemoveFormWithName(GetName());
             }
         }
-        delete dot;
     }
     _dotList.clear();
 }
 
 PerformerGroup* Form::GetPerformerGroup() {
     auto* group = new PerformerGroup(GetName(), false, false);
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
             group->Add(performer);
         }
@@ -626,7 +623,7 @@ PerformerGroup* Form::GetPerformerGroup() {
 
 int Form::GetPerformerCount() const {
     int count = 0;
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         if (!dot->GetPerformerName().empty()) {
             ++count;
         }

@@ -9,6 +9,7 @@
 #include "foundation/WidgetRotate.h"
 
 #include "archive/CheckedTextIArchive.h"
+#include "archive/PointerListRecord.h"
 #include "archive/TextOArchive.h"
 #include "foundation/Painter.h"
 #include <boost/serialization/assume_abstract.hpp>
@@ -95,7 +96,8 @@ public:
     const std::vector<int>& GetGroupDotIndices() const { return _groupDotIndices; }
     int GetSelectionFirst() const { return _selectionFirst; }
     int GetSelectionLast() const { return _selectionLast; }
-    const std::vector<Dot*>& GetDotList() const { return _dotList; }
+    // The form owns its dots.
+    const std::vector<std::unique_ptr<Dot>>& GetDotList() const { return _dotList; }
 
     void DrawDots(unsigned int renderMode);
     void GetNearestDot(VECTOR3& nearest, const VECTOR3& point, int& index) const;
@@ -128,7 +130,7 @@ public:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        ar << _dotList;
+        ar << cdz::files::PointerListRecord<Dot>(_dotList);
         ar << _typeCode;
         ar << _labelSide;
         ar << _alternateLabelSides;
@@ -142,8 +144,9 @@ public:
         DeleteAllDots(false);
         // A read that fails part way, or a file with a dot missing, leaves no
         // empty places among the dots.
+        cdz::files::PointerListRecord<Dot> record(_dotList);
         try {
-            ar >> _dotList;
+            ar >> record;
         } catch (...) {
             std::erase(_dotList, nullptr);
             throw;
@@ -250,7 +253,7 @@ protected:
     // Arc and circle dots: dot 0, the wrapped selection range, then the rest by display mode.
     void prv_DrawRangeDots(unsigned int renderMode, bool smooth);
 
-    std::vector<Dot*> _dotList;
+    std::vector<std::unique_ptr<Dot>> _dotList;
     WidgetRotate _widgetRotate{0.0};
     WidgetExpand _widgetExpand;
     std::vector<int> _groupDotIndices;

@@ -217,7 +217,7 @@ void FormBlock::FlipAxis(int axis, const VECTOR3* centre) {
     }
     _curve->Flip(axis, c);
     _widgetRotate.Flip(axis, &c);
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         VECTOR3 p = dot->GetPosition()->GetPosition();
         p[axis] = 2.0f * c[axis] - p[axis];
         dot->SetPosition(p);
@@ -338,7 +338,7 @@ void FormBlock::UpdateWidgets(bool recentre) {
 
 void FormBlock::Rotate(double degrees) {
     std::vector<VECTOR3*> points = prv_CurveShapePoints(*_curve);
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         points.push_back(&dot->GetPosition()->GetPosition());
     }
     _widgetRotate.RotatePoints(degrees, points);
@@ -346,7 +346,7 @@ void FormBlock::Rotate(double degrees) {
 
 void FormBlock::DragRotateWidget(const VECTOR2& point, int pickName) {
     std::vector<VECTOR3*> points = prv_CurveShapePoints(*_curve);
-    for (Dot* dot : _dotList) {
+    for (const std::unique_ptr<Dot>& dot : _dotList) {
         points.push_back(&dot->GetPosition()->GetPosition());
     }
     _widgetRotate.Drag(VECTOR3(point[0], point[1], 0.0f), pickName, &points);

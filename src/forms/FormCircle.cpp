@@ -161,7 +161,8 @@ int FormCircle::InsertGroup(Group& group) {
     }
     for (int i = 0; i < group.GetCount(); ++i) {
         if (_dotList.empty() || prv_IsHeld(index)) {
-            _dotList.insert(_dotList.begin() + index, new Dot(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
+            _dotList.insert(_dotList.begin() + index,
+                            std::make_unique<Dot>(weak_from_this(), VECTOR3(0.0f, 0.0f, 0.0f)));
         }
         if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
             _dotList[index]->SetPerformer(performer->GetName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/PointerListRecord.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR4.h"
 #include "motion/Bezier.h"
@@ -20,22 +21,20 @@ protected:
     // Written as a collection of point pointers.
     template <class Archive>
     void prv_SaveOutline(Archive& ar) const {
-        std::vector<VECTOR2*> points;
-        for (const VECTOR2& p : _outline) {
-            points.push_back(const_cast<VECTOR2*>(&p));
-        }
-        ar << points;
+        ar << cdz::files::PointerListRecord<VECTOR2>(_outline);
     }
     template <class Archive>
     void prv_LoadOutline(Archive& ar) {
-        std::vector<VECTOR2*> points;
-        ar >> points;
+        // What a failed read took goes with the read list.
+        std::vector<std::unique_ptr<VECTOR2>> points;
+        cdz::files::PointerListRecord<VECTOR2> record(points);
+        ar >> record;
         _outline.clear();
-        for (VECTOR2* p : points) {
+        _outline.reserve(points.size());
+        for (const std::unique_ptr<VECTOR2>& p : points) {
             if (p) {
                 _outline.push_back(*p);
             }
-            delete p;
         }
     }
 
@@ -120,7 +119,13 @@ void SaveCurve(Archive& ar, const std::shared_ptr<Bezier>& curve) {
 template <class Archive>
 void LoadCurve(Archive& ar, std::shared_ptr<Bezier>& curve) {
     Bezier* raw = nullptr;
-    ar >> raw;
+    try {
+        ar >> raw;
+    } catch (...) {
+        // The archive leaves the curve it was reading to the reader.
+        const std::unique_ptr<Bezier> halfRead(raw);
+        throw;
+    }
     curve.reset(raw ? raw : new Bezier);
 }
 

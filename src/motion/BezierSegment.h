@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/PointerListRecord.h"
 #include "foundation/VECTOR3.h"
 #include "motion/BezierPart.h"
 #include "motion/MoveChanges.h"
@@ -8,6 +9,7 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,29 +71,23 @@ public:
     void save(Archive& ar, const unsigned int /*version*/) const {
         ar << boost::serialization::base_object<BezierPart>(*this);
         // The standard form of a vector of pointers to points, as older files hold it.
-        std::vector<VECTOR3*> points;
-        for (const VECTOR3& p : _controlPoints) points.push_back(const_cast<VECTOR3*>(&p));
-        ar << points;
+        ar << cdz::files::PointerListRecord<VECTOR3>(_controlPoints);
     }
 
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         ar >> boost::serialization::base_object<BezierPart>(*this);
-        std::vector<VECTOR3*> points;
-        struct Owner {
-            std::vector<VECTOR3*>& points;
-            ~Owner() {
-                for (VECTOR3* p : points) delete p;
-            }
-        } owner{points};
-        ar >> points;
+        // What a failed read took goes with the read list.
+        std::vector<std::unique_ptr<VECTOR3>> points;
+        cdz::files::PointerListRecord<VECTOR3> record(points);
+        ar >> record;
         if (points.size() != 0 && points.size() != 2) {
             throw std::runtime_error("BezierSegment::load: a segment has 0 or 2 control points, this record has " +
                                      std::to_string(points.size()));
         }
         _controlPoints.clear();
         _controlPoints.reserve(points.size());
-        for (const VECTOR3* p : points) {
+        for (const std::unique_ptr<VECTOR3>& p : points) {
             if (p == nullptr) {
                 throw std::runtime_error("BezierSegment::load: missing control point");
             }

@@ -64,7 +64,13 @@ private:
             _bezier = curve;
         } else {
             Bezier* curve = nullptr;
-            ar& curve;
+            try {
+                ar& curve;
+            } catch (...) {
+                // The archive leaves the curve it was reading to the reader.
+                const std::unique_ptr<Bezier> halfRead(curve);
+                throw;
+            }
             _bezier = Bezier::Share(curve);
             if (!_bezier) {
                 _bezier = std::make_shared<Bezier>(true);

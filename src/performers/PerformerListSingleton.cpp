@@ -2500,7 +2500,13 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
         std::vector<std::shared_ptr<Performer>> renamed;
         for (int i = 0; i < count; ++i) {
             Performer* record = nullptr;
-            ar >> record;
+            try {
+                ar >> record;
+            } catch (...) {
+                // The archive leaves the performer it was reading to the reader.
+                const std::unique_ptr<Performer> halfRead(record);
+                throw;
+            }
             if (record == nullptr) {
                 throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                         "null performer");

@@ -41,7 +41,13 @@ private:
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
         Bezier* curve = nullptr;
-        ar >> curve;
+        try {
+            ar >> curve;
+        } catch (...) {
+            // The archive leaves the curve it was reading to the reader.
+            const std::unique_ptr<Bezier> halfRead(curve);
+            throw;
+        }
         arrow.reset(curve);
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()

@@ -46,7 +46,7 @@ void UAChangeForm::HandleUndo() {
         return;
     }
     std::vector<std::string> seatedBefore;
-    for (Dot* dot : live->GetDotList()) {
+    for (const std::unique_ptr<Dot>& dot : live->GetDotList()) {
         if (!dot->GetPerformerName().empty()) {
             seatedBefore.push_back(dot->GetPerformerName());
         }
@@ -60,7 +60,7 @@ void UAChangeForm::HandleUndo() {
     _release = liveRelease;
     // The performers follow the restored dots: back onto the form, or off it when their dot is gone.
     std::set<std::string> seatedAfter;
-    for (Dot* dot : live->GetDotList()) {
+    for (const std::unique_ptr<Dot>& dot : live->GetDotList()) {
         if (!dot->GetPerformerName().empty()) {
             seatedAfter.insert(dot->GetPerformerName());
             dot->SetPerformerForm(_formName);

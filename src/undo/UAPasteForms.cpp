@@ -111,7 +111,7 @@ void UAPasteForms::HandleUndo() {
         clone->SetName(name);
         clone->SetReleasePerformers(kept.release);
         // The performers on its dots name the form again.
-        for (Dot* dot : clone->GetDotList()) {
+        for (const std::unique_ptr<Dot>& dot : clone->GetDotList()) {
             if (!dot->GetPerformerName().empty()) {
                 dot->SetPerformerForm(name);
             }

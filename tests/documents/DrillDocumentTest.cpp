@@ -1,6 +1,9 @@
 #include "documents/DrillDocument.h"
 
 #include "DrillBuilder.h"
+#include "forms/FormBezier.h"
+#include "forms/FormCircle.h"
+#include "motion/Bezier.h"
 #include "props/PropMulti.h"
 #include "LogCapture.h"
 #include "FileText.h"
@@ -733,24 +736,57 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
     group->AddProp(new Prop, 0, VECTOR3(0, 0, 0));
     group->AddProp(new Prop, 90, VECTOR3(0, 2, 0));
     PerformerListSingleton::GetPerformerList()[1]->SetProp(group);
+    // A performer half read with its prop would keep holding it.
+    const int propHolders = Performer::GetPropHolderCount();
+    // A circle with its outline, a curve form on curved segments (their control points) with dots,
+    // and an arrow.
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetDrillSetAt(1)->GetSubset(0);
+    const std::vector<std::shared_ptr<Form>>& forms = subset->GetForms();
+    auto circle = std::dynamic_pointer_cast<FormCircle>(forms[2]);
+    auto curve = std::dynamic_pointer_cast<FormBezier>(forms[4]);
+    ASSERT_TRUE(circle && curve);
+    circle->SetPoint(VECTOR2(5, 5), FormCircle::POINT_CENTRE);
+    circle->SetPoint(VECTOR2(7, 5), FormCircle::POINT_RADIUS);
+    circle->Initialize(true);
+    curve->AddPoint(VECTOR3(0, 0, 0));
+    curve->AddPoint(VECTOR3(3, 1, 0));
+    curve->AddPoint(VECTOR3(5, 4, 0));
+    curve->GetBezier()->SetAllSegmentTypes(3);
+    curve->SetDotCount(3);
+    subset->GetArrows().push_back(
+        std::make_shared<Bezier>(2, std::vector<VECTOR3>{VECTOR3(1, 1, 0), VECTOR3(4, 2, 0)}));
     ASSERT_TRUE(Save(Path("good.drl")));
     const std::string good = ReadAll(Path("good.drl"));
     struct Case {
         const char* name;
-        // Where the list's record starts, and how much of the text past it to cut in.
+        // Where the list's record starts, and how much of the text past it to cut in
+        // (up to `until` when given).
         std::string from;
         size_t length;
+        std::string until;
     };
     const Case cases[] = {
         // The set list: its preamble, the starting set, the vector's preamble, the set count.
-        {"sets", " 0 1 7 0 0 3 0 ", std::string::npos},
-        {"count events", "CEAngleLowerBody", 600},
-        {"multi prop", "PropMulti", 400},
+        {"sets", " 0 1 7 0 0 3 0 ", std::string::npos, ""},
+        {"count events", "CEAngleLowerBody", 600, ""},
+        {"multi prop", "PropMulti", 400, ""},
+        // The performer list from the second performer's record (the one with the prop) to the groups.
+        {"performers", "6 Female", std::string::npos, "5 Brass 0 "},
+        // The field's last colours and its staging area, up to the set list.
+        {"staging area", "rgb(110, 110, 110)", std::string::npos, " 0 1 7 0 0 3 0 "},
+        // The forms after the arc's name: the circle's outline points and its dots.
+        {"outline", "Form 1 Set 1 Subset 0 502 ", std::string::npos, "Form 2 Set"},
+        // The forms after the block's name: the curve form's curve, its segments' control points, its dots.
+        {"curve form", "Form 3 Set 1 Subset 0 500 ", std::string::npos, "Form 4 Set"},
     };
     for (const Case& c : cases) {
         const size_t start = good.find(c.from);
         ASSERT_NE(start, std::string::npos) << c.name;
-        const size_t end = c.length == std::string::npos ? good.size() - 1 : std::min(good.size() - 1, start + c.length);
+        size_t end = c.length == std::string::npos ? good.size() - 1 : std::min(good.size() - 1, start + c.length);
+        if (!c.until.empty()) {
+            end = good.find(c.until, start);
+            ASSERT_NE(end, std::string::npos) << c.name;
+        }
         int cuts = 0;
         for (size_t at = good.find(' ', start); at < end; at = good.find(' ', at + 1)) {
             WriteAll(Path("cut.drl"), good.substr(0, at + 1));
@@ -769,6 +805,7 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
     }
     ASSERT_TRUE(Load(Path("good.drl")));
     EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 3);
+    EXPECT_EQ(Performer::GetPropHolderCount(), propHolders);
     ASSERT_TRUE(Save(Path("again.drl")));
     ExpectSameText(ReadAll(Path("again.drl")), good);
 }

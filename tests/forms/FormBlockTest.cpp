@@ -24,7 +24,7 @@ std::shared_ptr<FormBlock> Rectangle(float x0, float y0, float x1, float y1) {
 
 std::vector<VECTOR2> Places(const Form& form) {
     std::vector<VECTOR2> places;
-    for (Dot* dot : form.GetDotList()) {
+    for (const std::unique_ptr<Dot>& dot : form.GetDotList()) {
         const VECTOR3& p = dot->GetPosition()->GetPosition();
         places.emplace_back(std::round(p[0] * 1000.0f) / 1000.0f, std::round(p[1] * 1000.0f) / 1000.0f);
     }

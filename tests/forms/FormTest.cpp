@@ -71,7 +71,7 @@ TEST_F(FormsFixture, Form_CopyOwnsNewDotsAndDoesNotReleasePerformers) {
     EXPECT_EQ(copy->GetName(), source->GetName());
     EXPECT_EQ(DotNames(*copy), (std::vector<std::string>{"1", "", "3"}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(copy->GetDotList()[i], source->GetDotList()[i]);
+        EXPECT_NE(copy->GetDotList()[i].get(), source->GetDotList()[i].get());
         EXPECT_EQ(copy->GetDotList()[i]->GetForm(), copy);
         EXPECT_EQ(DotAt(*copy, i), DotAt(*source, i));
     }

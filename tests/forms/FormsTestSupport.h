@@ -74,7 +74,7 @@ protected:
     // The names on the dots, in dot order ("" for a free dot).
     static std::vector<std::string> DotNames(const Form& form) {
         std::vector<std::string> names;
-        for (Dot* dot : form.GetDotList()) names.push_back(dot->GetPerformerName());
+        for (const std::unique_ptr<Dot>& dot : form.GetDotList()) names.push_back(dot->GetPerformerName());
         return names;
     }
 

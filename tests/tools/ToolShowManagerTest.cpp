@@ -222,7 +222,7 @@ TEST_F(ShowManager, EnsembleWaitsInTheStagingAreaOneRowPerSectionMusiciansFirst)
     std::vector<std::vector<wxString>> rows;
     for (const auto& form : pen->GetForms()) {
         std::vector<wxString> instruments;
-        for (Dot* dot : form->GetDotList()) {
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
             auto performer = PerformerListSingleton::GetInstance()->GetPerformerByName(dot->GetPerformerName());
             ASSERT_NE(performer, nullptr);
             instruments.push_back(performer->GetInstrument());

@@ -49,7 +49,7 @@ protected:
     }
     static std::vector<std::string> DotNames(Form& form) {
         std::vector<std::string> names;
-        for (Dot* dot : form.GetDotList()) names.push_back(dot->GetPerformerName());
+        for (const std::unique_ptr<Dot>& dot : form.GetDotList()) names.push_back(dot->GetPerformerName());
         return names;
     }
     static std::shared_ptr<Performer> Named(const char* name) {

@@ -150,7 +150,7 @@ protected:
     }
     // Every seated performer stands on the dot that carries it.
     static void ExpectOnTheirDots(const Form& form) {
-        for (Dot* dot : form.GetDotList()) {
+        for (const std::unique_ptr<Dot>& dot : form.GetDotList()) {
             if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
                 const VECTOR3 at = performer->GetPositionAt(1, 0);
                 const VECTOR3 spot = dot->GetPosition()->GetPosition();

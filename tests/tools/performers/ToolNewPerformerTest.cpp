@@ -107,7 +107,7 @@ TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) 
     std::vector<std::vector<wxString>> rows;
     for (const auto& form : pen->GetForms()) {
         rows.emplace_back();
-        for (Dot* dot : form->GetDotList()) rows.back().push_back(dot->GetPerformerName());
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) rows.back().push_back(dot->GetPerformerName());
     }
     EXPECT_EQ(rows, (std::vector<std::vector<wxString>>{{"1", "2", "3"}, {"4", "5"}}));
     // The rows lie one behind the other, and every performer keeps its spot in the later set.
