@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/LoadPointer.h"
+
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
@@ -45,8 +47,8 @@ std::size_t LoadCollectionHead(Archive& ar) {
 //
 // A read takes over each object as soon as its record is read. When a read
 // fails part way, the library (1.74, as this program is built with) leaves the
-// object it was reading, half read, in the pointer it reads into: that one is
-// freed here, and the objects read before it stay with the list, so each is
+// object it was reading, half read, in the pointer it reads into: LoadPointer
+// frees that one, and the objects read before it stay with the list, so each is
 // freed exactly once. The element classes derive from one base at most, so
 // that the pointer the library leaves is the object's own.
 //
@@ -92,14 +94,7 @@ private:
         _read->clear();
         _read->reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            T* pointer = nullptr;
-            try {
-                ar >> pointer;
-            } catch (...) {
-                const std::unique_ptr<T> halfRead(pointer);
-                throw;
-            }
-            _read->emplace_back(pointer);
+            _read->emplace_back(LoadPointer<T>(ar));
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/LoadPointer.h"
 #include "foundation/Extents.h"
 #include "forms/FormLine.h"
 
@@ -80,14 +81,7 @@ public:
         boost::serialization::item_version_type itemVersion(0);
         ar >> itemVersion;
         for (std::size_t i = 0; i < count; ++i) {
-            FormLine* pointer = nullptr;
-            try {
-                ar >> pointer;
-            } catch (...) {
-                // The archive leaves the form it was reading to the reader.
-                const std::unique_ptr<FormLine> halfRead(pointer);
-                throw;
-            }
+            FormLine* pointer = cdz::files::LoadPointer<FormLine>(ar);
             if (pointer != nullptr) {
                 _forms.push_back(std::shared_ptr<FormLine>(pointer));
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/LoadPointer.h"
 #include "foundation/FieldPosition.h"
 
 #include <boost/serialization/string.hpp>
@@ -43,15 +44,7 @@ public:
         ar& _performerName;
         if constexpr (Archive::is_loading::value) {
             _position.reset();
-            FieldPosition* position = nullptr;
-            try {
-                ar& position;
-            } catch (...) {
-                // The archive leaves what it was reading to the reader.
-                const std::unique_ptr<FieldPosition> halfRead(position);
-                throw;
-            }
-            _position.reset(position);
+            _position.reset(cdz::files::LoadPointer<FieldPosition>(ar));
         } else {
             FieldPosition* position = _position.get();
             ar& position;

@@ -1,6 +1,7 @@
 #pragma once
 
 // FieldSettings' archive bodies: they read and write the staging area inline.
+#include "archive/LoadPointer.h"
 #include "foundation/FieldSettings.h"
 #include "forms/BullPen.h"
 
@@ -117,14 +118,7 @@ void FieldSettings::prv_Read(Archive& ar, unsigned int version) {
         }
     }
     if (version >= 2) {
-        BullPen* pen = nullptr;
-        try {
-            ar >> pen;
-        } catch (...) {
-            // The archive leaves the staging area it was reading to the reader.
-            const std::unique_ptr<BullPen> halfRead(pen);
-            throw;
-        }
+        BullPen* pen = cdz::files::LoadPointer<BullPen>(ar);
         _bullPen.reset(pen != nullptr ? pen : new BullPen);
     }
     if (version >= 10) {

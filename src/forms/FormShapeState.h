@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/LoadPointer.h"
 #include "archive/PointerListRecord.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR4.h"
@@ -118,14 +119,7 @@ void SaveCurve(Archive& ar, const std::shared_ptr<Bezier>& curve) {
 
 template <class Archive>
 void LoadCurve(Archive& ar, std::shared_ptr<Bezier>& curve) {
-    Bezier* raw = nullptr;
-    try {
-        ar >> raw;
-    } catch (...) {
-        // The archive leaves the curve it was reading to the reader.
-        const std::unique_ptr<Bezier> halfRead(raw);
-        throw;
-    }
+    Bezier* raw = cdz::files::LoadPointer<Bezier>(ar);
     curve.reset(raw ? raw : new Bezier);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/LoadPointer.h"
 #include "motion/Bezier.h"
 #include "motion/MotionObject.h"
 
@@ -63,14 +64,7 @@ private:
             ar&* curve;
             _bezier = curve;
         } else {
-            Bezier* curve = nullptr;
-            try {
-                ar& curve;
-            } catch (...) {
-                // The archive leaves the curve it was reading to the reader.
-                const std::unique_ptr<Bezier> halfRead(curve);
-                throw;
-            }
+            Bezier* curve = cdz::files::LoadPointer<Bezier>(ar);
             _bezier = Bezier::Share(curve);
             if (!_bezier) {
                 _bezier = std::make_shared<Bezier>(true);

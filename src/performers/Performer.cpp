@@ -1,5 +1,6 @@
 #include "performers/Performer.h"
 
+#include "archive/LoadPointer.h"
 #include "foundation/Ids.h"
 
 #include "foundation/DebugTextStream.h"
@@ -2144,14 +2145,7 @@ void Performer::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) 
         ar >> isProp;
         if (isProp) {
             if (version >= 6) {
-                PropBase* prop = nullptr;
-                try {
-                    ar >> prop;
-                } catch (...) {
-                    // The archive leaves what it was reading to the reader.
-                    const std::unique_ptr<PropBase> halfRead(prop);
-                    throw;
-                }
+                PropBase* prop = cdz::files::LoadPointer<PropBase>(ar);
                 SetProp(prop);
             } else {
                 auto prop = std::make_unique<Prop>();

@@ -1,6 +1,7 @@
 #include "performers/PerformerListSingleton.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/LoadPointer.h"
 
 #include "foundation/EditRecorder.h"
 #include "foundation/Ids.h"
@@ -2499,14 +2500,7 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
         std::set<int> numbers;
         std::vector<std::shared_ptr<Performer>> renamed;
         for (int i = 0; i < count; ++i) {
-            Performer* record = nullptr;
-            try {
-                ar >> record;
-            } catch (...) {
-                // The archive leaves the performer it was reading to the reader.
-                const std::unique_ptr<Performer> halfRead(record);
-                throw;
-            }
+            Performer* record = cdz::files::LoadPointer<Performer>(ar);
             if (record == nullptr) {
                 throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                         "null performer");

@@ -1,6 +1,7 @@
 #include "sets/Subset.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/LoadPointer.h"
 
 #include "forms/Form.h"
 #include "forms/FormPod.h"
@@ -40,15 +41,7 @@ private:
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
-        Bezier* curve = nullptr;
-        try {
-            ar >> curve;
-        } catch (...) {
-            // The archive leaves the curve it was reading to the reader.
-            const std::unique_ptr<Bezier> halfRead(curve);
-            throw;
-        }
-        arrow.reset(curve);
+        arrow.reset(cdz::files::LoadPointer<Bezier>(ar));
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 };

@@ -60,7 +60,8 @@ void Stop(pid_t pid) {
 }
 
 int WaitForPort(const fs::path& file) {
-    for (int i = 0; i < 300 && !fs::exists(file); ++i) std::this_thread::sleep_for(20ms);
+    // A loaded machine may take many seconds to start a server's interpreter.
+    for (int i = 0; i < 1500 && !fs::exists(file); ++i) std::this_thread::sleep_for(20ms);
     return fs::exists(file) ? std::stoi(ReadFile(file)) : 0;
 }
 
@@ -132,6 +133,10 @@ protected:
         fs::remove(_folder / "requests.log");
     }
     void TearDown() override {
+        if (_testApp == nullptr) {
+            // SetUp stopped before it set anything up (no server): nothing to undo.
+            return;
+        }
         EXPECT_TRUE(WaitForAnswers());
         WebServices::Get().SetSettings(WebServiceSettings::Load());
         Cadenzia::SetDesktopOpener(nullptr);
