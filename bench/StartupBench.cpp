@@ -1,7 +1,12 @@
 // Whole-process start-up of the program to its first drawn frame of the field
 // view. Needs a display (run under xvfb-run) and the program folder beside
-// the bench folder (build/bin). Each iteration starts the program in a fresh
-// home, waits for the first frame in its log and closes it with SIGTERM.
+// the bench folder (build/bin). Each iteration starts the program, waits for
+// the first frame in its log and closes it with SIGTERM (the program's clean
+// close). BM_StartToFirstFrame starts it in a fresh home each time (the first
+// start after installing); BM_StartToFirstFrameAgain starts it again and again
+// in one home after an untimed first run, as a user does every day: the
+// settings, the renderer's shader cache and the other caches that run left
+// are in place.
 // CDZ_STARTUP_PROGRAM names another program file to start (kept in build/bin
 // so that it finds the same data).
 #include <benchmark/benchmark.h>
@@ -44,6 +49,8 @@ fs::path StartupBenchFreshHome() {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    // The renderer's shader cache goes with the home: a first start finds none.
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
     return home;
 }
@@ -55,43 +62,97 @@ bool StartupBenchLogHolds(const fs::path& log, const std::string& text) {
     return all.str().find(text) != std::string::npos;
 }
 
+// Starts the program in the home set up by StartupBenchFreshHome, waits for its first
+// frame (at most a minute) and closes it. An empty answer is success, else what failed.
+// Only the wait for the frame is timed.
+std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program, const fs::path& home) {
+    const fs::path logs = home / "Documents" / "Cadenzia";
+    // A later start moves the old logs along; the new run's log is the only one looked at.
+    std::error_code ignored;
+    for (int n = 1; n <= 4; ++n) {
+        fs::remove(logs / ("CadenziaLog_" + std::to_string(n) + ".log"), ignored);
+    }
+    const fs::path log = logs / "CadenziaLog_1.log";
+    char name[] = "cadenzia";
+    char* argv[] = {name, nullptr};
+    if (state != nullptr) {
+        state->ResumeTiming();
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        if (state != nullptr) {
+            state->PauseTiming();
+        }
+        return "cannot start the program";
+    }
+    bool drawn = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!drawn && std::chrono::steady_clock::now() < until) {
+        drawn = StartupBenchLogHolds(log, "GL_Window::display first frame drawn");
+        if (!drawn) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    if (state != nullptr) {
+        state->PauseTiming();
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!drawn) {
+        return "no frame drawn within a minute";
+    }
+    // A start after a close that was not clean asks about it first: not the start measured.
+    if (StartupBenchLogHolds(log, "didn't close properly")) {
+        return "the previous run did not close properly";
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the program did not close cleanly";
+    }
+    return {};
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path program = StartupBenchProgram();
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path home = StartupBenchFreshHome();
-        const fs::path log = home / "Documents" / "Cadenzia" / "CadenziaLog_1.log";
-        char name[] = "cadenzia";
-        char* argv[] = {name, nullptr};
-        state.ResumeTiming();
-
-        pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        bool drawn = false;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!drawn && std::chrono::steady_clock::now() < until) {
-            drawn = StartupBenchLogHolds(log, "GL_Window::display first frame drawn");
-            if (!drawn) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-
-        state.PauseTiming();
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        const std::string failed = StartupBenchRunOnce(&state, program, home);
         std::error_code ignored;
         fs::remove_all(home, ignored);
-        if (!drawn) {
-            state.SkipWithError("no frame drawn within a minute");
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
             break;
         }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_StartToFirstFrameAgain(benchmark::State& state) {
+    const fs::path program = StartupBenchProgram();
+    const fs::path home = StartupBenchFreshHome();
+    // The first start, untimed, leaves the settings and caches a later start finds.
+    std::string failed = StartupBenchRunOnce(nullptr, program, home);
+    if (!failed.empty()) {
+        state.SkipWithError(failed.c_str());
+    }
+    for (auto _ : state) {
+        if (!failed.empty()) {
+            break;
+        }
+        state.PauseTiming();
+        failed = StartupBenchRunOnce(&state, program, home);
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+}
+BENCHMARK(BM_StartToFirstFrameAgain)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

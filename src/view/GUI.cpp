@@ -325,6 +325,27 @@ bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxB
     return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
 }
 
+// An opaque picture as the software renderer keeps its textures (BGRA), read ahead at
+// start-up or read now: the renderer takes such pixels as they are, where RGB ones are
+// converted pixel by pixel on the main thread.
+bool prv_LoadBGRA(PicturePreload::MipChain::Level& pixels, const wxString& path, wxBitmapType type) {
+    if (PicturePreload::TakeBGRA(path, pixels)) {
+        return !pixels.pixels.empty();
+    }
+    wxImage image;
+    if (!prv_LoadImage(image, path, type)) {
+        return false;
+    }
+    pixels = PicturePreload::BuildBGRA(image);
+    return true;
+}
+
+// Sent as RGBA with an alpha of one everywhere, the texture samples as the RGB one did.
+void prv_TexImageBGRA(int level, const PicturePreload::MipChain::Level& pixels) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, pixels.width, pixels.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 pixels.pixels.data());
+}
+
 const char* const kSkyFaceFiles[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
 // The face the 2D views lay below the field.
 constexpr int kGroundFace = 5;
@@ -368,15 +389,15 @@ std::vector<PicturePreload::Picture> Gui::FirstFramePictures(int canvasTextureTy
     for (int d = 0; d < 6; ++d) {
         pictures.push_back({prv_DigitPath(grass ? 0 : 1, d), wxBITMAP_TYPE_ANY, true});
     }
-    pictures.push_back({prv_OverlayPath(grass), wxBITMAP_TYPE_TGA});
-    pictures.push_back({kCloudsPath, wxBITMAP_TYPE_TGA});
+    pictures.push_back({prv_OverlayPath(grass), wxBITMAP_TYPE_TGA, false, true});
+    pictures.push_back({kCloudsPath, wxBITMAP_TYPE_TGA, false, true});
     for (const TurfChain& chain : grass ? kGrassChains : kPaperChains) {
         for (int size = 512; size >= 1; size /= 2) {
-            pictures.push_back({prv_ChainPath(chain, size), wxBITMAP_TYPE_ANY});
+            pictures.push_back({prv_ChainPath(chain, size), wxBITMAP_TYPE_ANY, false, true});
         }
     }
     pictures.push_back({prv_SkyboxFolder(canvasTextureType, customField) + kSkyFaceFiles[kGroundFace],
-                        wxBITMAP_TYPE_JPEG});
+                        wxBITMAP_TYPE_JPEG, false, true});
     return pictures;
 }
 
@@ -479,15 +500,14 @@ void Gui::CreateSkyboxTextures() {
 
 void Gui::prv_LoadSkyFace(const wxString& folder, int face) {
     const wxString path = folder + kSkyFaceFiles[face];
-    wxImage image;
-    if (!prv_LoadImage(image, path, wxBITMAP_TYPE_JPEG)) {
+    PicturePreload::MipChain::Level pixels;
+    if (!prv_LoadBGRA(pixels, path, wxBITMAP_TYPE_JPEG)) {
         wxLogError("Gui::CreateSkyboxTextures: UNABLE TO LOAD Skybox file: %s", path);
         return;
     }
     prv_DeleteTexture(_skyboxTextures[face]);
     _skyboxTextures[face] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 image.GetData());
+    prv_TexImageBGRA(0, pixels);
 }
 
 void Gui::prv_Defer(unsigned int group, std::function<void()> load) {
@@ -634,15 +654,14 @@ void Gui::CreateMarbleTextures() {
 }
 
 bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitmapType type) {
-    wxImage image;
-    if (!prv_LoadImage(image, path, type)) {
+    PicturePreload::MipChain::Level pixels;
+    if (!prv_LoadBGRA(pixels, path, type)) {
         wxLogError("Gui::CreateGLTexture could not load texture %s", path);
         return false;
     }
     texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
     wxLogInfo("Gui::CreateGLTexture image %s loaded successfully", path);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 image.GetData());
+    prv_TexImageBGRA(0, pixels);
     return true;
 }
 
@@ -685,14 +704,14 @@ void Gui::prv_LoadTurfStep(unsigned int look, int step) {
     const TurfChain& chain = (grass ? kGrassChains : kPaperChains)[step - 1];
     _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
     for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
-        wxImage image;
+        PicturePreload::MipChain::Level pixels;
         // Each level must be the size its level asks for, or the texture is incomplete.
-        if (!prv_LoadImage(image, prv_ChainPath(chain, size)) ||
-            image.GetWidth() != size || image.GetHeight() != size) {
+        if (!prv_LoadBGRA(pixels, prv_ChainPath(chain, size), wxBITMAP_TYPE_ANY) || pixels.width != size ||
+            pixels.height != size) {
             wxLogError("Gui::CreateGrassTextures: no picture of %d pixels for %s", size, chain.prefix);
             break;
         }
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, image.GetData());
+        prv_TexImageBGRA(level, pixels);
     }
 }
 

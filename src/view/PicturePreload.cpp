@@ -18,6 +18,7 @@ struct PreloadEntry {
     // without atomics, so no image is ever shared between threads.
     std::unique_ptr<wxImage> image;
     std::unique_ptr<PicturePreload::MipChain> chain;
+    std::unique_ptr<PicturePreload::MipChain::Level> bgra;
     bool done = false;
     bool taken = false;
 };
@@ -58,14 +59,19 @@ void PreloadWork() {
             image.reset();
         }
         std::unique_ptr<PicturePreload::MipChain> chain;
+        std::unique_ptr<PicturePreload::MipChain::Level> bgra;
+        // The levels or the pixels are all the renderer needs: the decoded picture goes at once.
         if (image != nullptr && picture.mipmaps) {
-            // The levels are all the renderer needs: the decoded picture goes at once.
             chain = std::make_unique<PicturePreload::MipChain>(PicturePreload::BuildMipChain(*image));
+            image.reset();
+        } else if (image != nullptr && picture.bgra) {
+            bgra = std::make_unique<PicturePreload::MipChain::Level>(PicturePreload::BuildBGRA(*image));
             image.reset();
         }
         std::lock_guard<std::mutex> lock(state.mutex);
         state.entries[at].image = std::move(image);
         state.entries[at].chain = std::move(chain);
+        state.entries[at].bgra = std::move(bgra);
         state.entries[at].done = true;
         state.ready.notify_all();
     }
@@ -81,7 +87,7 @@ void PicturePreload::Start(const wxString& folder, const std::vector<Picture>& p
     state.started = true;
     state.folder = folder;
     for (const Picture& picture : pictures) {
-        state.entries.push_back({picture, nullptr, nullptr, false, false});
+        state.entries.push_back({picture, nullptr, nullptr, nullptr, false, false});
     }
     // Two workers: decoding is most of the cost, and the main thread is busy meanwhile.
     for (int i = 0; i < 2; ++i) {
@@ -148,6 +154,44 @@ PicturePreload::MipChain PicturePreload::BuildMipChain(const wxImage& image) {
     return chain;
 }
 
+PicturePreload::MipChain::Level PicturePreload::BuildBGRA(const wxImage& image) {
+    MipChain::Level level;
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+        return level;
+    }
+    level.width = image.GetWidth();
+    level.height = image.GetHeight();
+    const size_t count = size_t(level.width) * size_t(level.height);
+    const unsigned char* rgb = image.GetData();
+    level.pixels.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        level.pixels[i * 4 + 0] = rgb[i * 3 + 2];
+        level.pixels[i * 4 + 1] = rgb[i * 3 + 1];
+        level.pixels[i * 4 + 2] = rgb[i * 3 + 0];
+        level.pixels[i * 4 + 3] = 255;
+    }
+    return level;
+}
+
+bool PicturePreload::TakeBGRA(const wxString& path, MipChain::Level& pixels) {
+    PreloadState& state = State();
+    if (!state.started) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (PreloadEntry& entry : state.entries) {
+        if (entry.taken || !entry.picture.bgra || entry.picture.mipmaps || entry.picture.path != path) {
+            continue;
+        }
+        state.ready.wait(lock, [&entry] { return entry.done; });
+        entry.taken = true;
+        pixels = entry.bgra != nullptr ? std::move(*entry.bgra) : MipChain::Level();
+        entry.bgra.reset();
+        return true;
+    }
+    return false;
+}
+
 bool PicturePreload::TakeMipChain(const wxString& path, MipChain& chain) {
     PreloadState& state = State();
     if (!state.started) {
@@ -174,7 +218,7 @@ bool PicturePreload::Take(const wxString& path, wxImage& image) {
     }
     std::unique_lock<std::mutex> lock(state.mutex);
     for (PreloadEntry& entry : state.entries) {
-        if (entry.taken || entry.picture.mipmaps || entry.picture.path != path) {
+        if (entry.taken || entry.picture.mipmaps || entry.picture.bgra || entry.picture.path != path) {
             continue;
         }
         state.ready.wait(lock, [&entry] { return entry.done; });

@@ -14,6 +14,7 @@ public:
         wxString path;  // as the renderer names it, relative to the program's folder
         wxBitmapType type;
         bool mipmaps = false;  // the worker also makes its RGBA levels (TakeMipChain)
+        bool bgra = false;     // the worker also makes its opaque BGRA pixels (TakeBGRA)
     };
     // A picture as levels for a mipmapped texture: the full size first, then each
     // level half the one before (a 2x2 box average), down to one pixel. A grey picture
@@ -32,6 +33,10 @@ public:
     };
     // The levels of image (opaque where it has no alpha). Uses no toolkit state: any thread.
     static MipChain BuildMipChain(const wxImage& image);
+    // The picture's colours as blue, green, red and an opaque alpha (its own alpha is
+    // left out, as an RGB texture leaves it out): the order the software renderer keeps
+    // its textures in, so that they go up as they are. Any thread.
+    static MipChain::Level BuildBGRA(const wxImage& image);
     // Starts reading the pictures from folder (ending in a separator). The image
     // handlers must be installed already. A second start is ignored.
     static void Start(const wxString& folder, const std::vector<Picture>& pictures);
@@ -40,6 +45,8 @@ public:
     static bool Take(const wxString& path, wxImage& image);
     // As Take, for a picture asked for with mipmaps: chain is empty when it did not read.
     static bool TakeMipChain(const wxString& path, MipChain& chain);
+    // As Take, for a picture asked for as BGRA: pixels is empty when it did not read.
+    static bool TakeBGRA(const wxString& path, MipChain::Level& pixels);
     // Waits for the workers and drops the pictures nobody took.
     static void Stop();
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 
 #include <vector>
@@ -42,4 +44,37 @@ TEST(PicturePreloadMipChain, AGreyPictureKeepsLuminanceAndAlphaAndAColouredOneRg
     ASSERT_EQ(rgba.levels.size(), 3u);
     EXPECT_EQ(rgba.levels[0].pixels.size(), 32u);
     EXPECT_EQ(rgba.levels[2].pixels, (std::vector<unsigned char>{108, 108, 109, 71}));
+}
+
+// The BGRA pixels leave the picture's alpha out, as its RGB texture did; a picture asked
+// for as BGRA is handed over only that way, once.
+TEST(PicturePreloadBGRA, OpaqueBlueGreenRedHandedOverOnce) {
+    wxImage image(2, 1);
+    image.SetAlpha();
+    image.SetRGB(0, 0, 10, 20, 30);
+    image.SetAlpha(0, 0, 0);
+    image.SetRGB(1, 0, 40, 50, 60);
+    image.SetAlpha(1, 0, 128);
+    const PicturePreload::MipChain::Level pixels = PicturePreload::BuildBGRA(image);
+    EXPECT_EQ(pixels.width, 2);
+    EXPECT_EQ(pixels.height, 1);
+    EXPECT_EQ(pixels.pixels, (std::vector<unsigned char>{30, 20, 10, 255, 60, 50, 40, 255}));
+
+    wxInitAllImageHandlers();
+    const wxString folder = wxFileName::CreateTempFileName("cdz-preload");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    ASSERT_TRUE(image.SaveFile(folder + "/p.png", wxBITMAP_TYPE_PNG));
+    PicturePreload::Start(folder + "/", {{"p.png", wxBITMAP_TYPE_PNG, false, true},
+                                         {"missing.png", wxBITMAP_TYPE_PNG, false, true}});
+    wxImage asPicture;
+    EXPECT_FALSE(PicturePreload::Take("p.png", asPicture));
+    PicturePreload::MipChain::Level taken;
+    ASSERT_TRUE(PicturePreload::TakeBGRA("p.png", taken));
+    EXPECT_EQ(taken.pixels, pixels.pixels);
+    EXPECT_FALSE(PicturePreload::TakeBGRA("p.png", taken)) << "taken once";
+    ASSERT_TRUE(PicturePreload::TakeBGRA("missing.png", taken));
+    EXPECT_TRUE(taken.pixels.empty());
+    PicturePreload::Stop();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
