@@ -86,10 +86,8 @@ ToolSingleton::ToolSingleton() { ToolHandOver::Set(this); }
 ToolSingleton::~ToolSingleton() {
     SetTool(cdz::kToolDefault);
     // A tool that would not close goes with the dispatcher; its panel stays with the window tree.
-    if (_activeTool != nullptr && _activeTool != _welcome.get()) {
-        delete _activeTool;
-    }
     _activeTool = nullptr;
+    _ownedTool.reset();
     _welcome.reset();
     if (&ToolHandOver::Get() == this) {
         ToolHandOver::Set(nullptr);
@@ -278,7 +276,9 @@ bool ToolSingleton::SetTool(int id) {
             if (_auiManager != nullptr && panel != nullptr) {
                 _auiManager->DetachPane(panel);
             }
-            delete _activeTool;
+            // Whatever the tool's destructor asks of the dispatcher finds no tool in use.
+            _activeTool = nullptr;
+            _ownedTool.reset();
         }
         _activeTool = nullptr;
     }
@@ -294,7 +294,8 @@ bool ToolSingleton::SetTool(int id) {
         if (IsFormToolId(id)) {
             SetToolMode(cdz::kToolModeForms);
         }
-        _activeTool = prv_CreateTool(id, chosenAsDefault).release();
+        _ownedTool = prv_CreateTool(id, chosenAsDefault);
+        _activeTool = _ownedTool.get();
         if (_activeTool == nullptr) {
             // Never without a tool: the welcome tool stands in.
             wxLogError("ToolSingleton::SetTool no tool made for id %i", id);

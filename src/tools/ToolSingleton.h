@@ -93,7 +93,9 @@ private:
     wxAuiManager* _auiManager = nullptr;
     FrameAccess* _frame = nullptr;
     int _toolId = 0;
-    Tool* _activeTool = nullptr;  // owned unless it is the welcome tool
+    // The tool in use: the one made for it (held here) or the welcome tool.
+    std::unique_ptr<Tool> _ownedTool;
+    Tool* _activeTool = nullptr;
     std::unique_ptr<ToolWelcome> _welcome;
     int _toolMode = cdz::kToolModePerformers;
     int _viewMode = 0;
