@@ -48,6 +48,34 @@ PreloadState& State() {
     return state;
 }
 
+// The form a worker leaves a picture in: levels when asked for, else BGRA when asked for, else as read.
+enum class PreloadForm { Image, Levels, Bgra };
+
+PreloadForm FormOf(const PicturePreload::Picture& picture) {
+    return picture.mipmaps ? PreloadForm::Levels : picture.bgra ? PreloadForm::Bgra : PreloadForm::Image;
+}
+
+// Hands the first untaken entry of path asked for in that form to handOver, once its worker is
+// done with it; false when no such entry waits.
+template <class HandOver>
+bool TakeEntry(const wxString& path, PreloadForm form, HandOver handOver) {
+    PreloadState& state = State();
+    if (!state.started) {
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (PreloadEntry& entry : state.entries) {
+        if (entry.taken || FormOf(entry.picture) != form || entry.picture.path != path) {
+            continue;
+        }
+        state.ready.wait(lock, [&entry] { return entry.done; });
+        entry.taken = true;
+        handOver(entry);
+        return true;
+    }
+    return false;
+}
+
 void PreloadWork() {
     PreloadState& state = State();
     wxLogNull quiet;  // a picture that does not read is reported by the renderer, on the main thread
@@ -174,60 +202,24 @@ PicturePreload::MipChain::Level PicturePreload::BuildBGRA(const wxImage& image) 
 }
 
 bool PicturePreload::TakeBGRA(const wxString& path, MipChain::Level& pixels) {
-    PreloadState& state = State();
-    if (!state.started) {
-        return false;
-    }
-    std::unique_lock<std::mutex> lock(state.mutex);
-    for (PreloadEntry& entry : state.entries) {
-        if (entry.taken || !entry.picture.bgra || entry.picture.mipmaps || entry.picture.path != path) {
-            continue;
-        }
-        state.ready.wait(lock, [&entry] { return entry.done; });
-        entry.taken = true;
+    return TakeEntry(path, PreloadForm::Bgra, [&pixels](PreloadEntry& entry) {
         pixels = entry.bgra != nullptr ? std::move(*entry.bgra) : MipChain::Level();
         entry.bgra.reset();
-        return true;
-    }
-    return false;
+    });
 }
 
 bool PicturePreload::TakeMipChain(const wxString& path, MipChain& chain) {
-    PreloadState& state = State();
-    if (!state.started) {
-        return false;
-    }
-    std::unique_lock<std::mutex> lock(state.mutex);
-    for (PreloadEntry& entry : state.entries) {
-        if (entry.taken || !entry.picture.mipmaps || entry.picture.path != path) {
-            continue;
-        }
-        state.ready.wait(lock, [&entry] { return entry.done; });
-        entry.taken = true;
+    return TakeEntry(path, PreloadForm::Levels, [&chain](PreloadEntry& entry) {
         chain = entry.chain != nullptr ? std::move(*entry.chain) : MipChain();
         entry.chain.reset();
-        return true;
-    }
-    return false;
+    });
 }
 
 bool PicturePreload::Take(const wxString& path, wxImage& image) {
-    PreloadState& state = State();
-    if (!state.started) {
-        return false;
-    }
-    std::unique_lock<std::mutex> lock(state.mutex);
-    for (PreloadEntry& entry : state.entries) {
-        if (entry.taken || entry.picture.mipmaps || entry.picture.bgra || entry.picture.path != path) {
-            continue;
-        }
-        state.ready.wait(lock, [&entry] { return entry.done; });
-        entry.taken = true;
+    return TakeEntry(path, PreloadForm::Image, [&image](PreloadEntry& entry) {
         image = entry.image != nullptr ? *entry.image : wxImage();
         entry.image.reset();
-        return true;
-    }
-    return false;
+    });
 }
 
 void PicturePreload::Stop() {
