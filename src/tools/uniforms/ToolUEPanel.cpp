@@ -52,6 +52,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 const char* const ToolUEPanel::kSlots[ToolUEPanel::kSlotCount] = {"Head", "Plume", "Arms",      "Body",
                                                                   "Neck", "Shoulders", "Legs", "Feet"};
@@ -650,7 +651,8 @@ void ToolUEPanel::ApplyColourToMaterial(CalCoreMaterial* material, const wxColou
     SetMaterialColour(material, value);
 }
 
-UAUniformTextureLoad* ToolUEPanel::MakeTextureLoadAction(const wxString& folder, const wxString& fileName, bool shape) {
+std::unique_ptr<UAUniformTextureLoad> ToolUEPanel::MakeTextureLoadAction(const wxString& folder,
+                                                                        const wxString& fileName, bool shape) {
     if (_currentPart == nullptr || _currentUniform == nullptr) {
         return nullptr;
     }
@@ -661,8 +663,9 @@ UAUniformTextureLoad* ToolUEPanel::MakeTextureLoadAction(const wxString& folder,
     const UniformRegion& region = record != regions.end() ? record->second : empty;
     const wxFileName& previous = shape ? region.GetShapeFile() : region.GetTextureFile();
     const bool hadNoMaterial = prv_RegionMaterial(*_currentPart) == nullptr;
-    return new UAUniformTextureLoad(this, _currentPart, previous.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR),
-                                    folder, previous.GetFullName(), fileName, shape, hadNoMaterial);
+    return std::make_unique<UAUniformTextureLoad>(this, _currentPart,
+                                                  previous.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR), folder,
+                                                  previous.GetFullName(), fileName, shape, hadNoMaterial);
 }
 
 void ToolUEPanel::ChangeTexture(const wxString& profileName) {
@@ -680,23 +683,23 @@ void ToolUEPanel::ChangeTexture(const wxString& profileName) {
     const wxString textureFolder = source.GetTextureFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     const wxString shapeFolder = source.GetShapeFile().GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // Both steps see the region as it was before either image is loaded.
-    std::unique_ptr<UAUniformTextureLoad> textureStep(
-        MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false));
-    std::unique_ptr<UAUniformTextureLoad> shapeStep(
-        MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true));
+    std::unique_ptr<UAUniformTextureLoad> textureStep =
+        MakeTextureLoadAction(textureFolder, source.GetTextureFile().GetFullName(), false);
+    std::unique_ptr<UAUniformTextureLoad> shapeStep =
+        MakeTextureLoadAction(shapeFolder, source.GetShapeFile().GetFullName(), true);
     const bool texture = LoadTexture(textureFolder, source.GetTextureFile().GetFullName(), _currentPart, false);
     const bool shape = LoadTexture(shapeFolder, source.GetShapeFile().GetFullName(), _currentPart, true);
     // Only an image that was loaded is part of the step: redoing one that was
     // not would take the region's own image away.
     if (texture || shape) {
-        auto* action = new UAMultipleUndos();
+        auto action = std::make_unique<UAMultipleUndos>();
         if (texture) {
-            action->AddAction(textureStep.release());
+            action->AddAction(std::move(textureStep));
         }
         if (shape) {
-            action->AddAction(shapeStep.release());
+            action->AddAction(std::move(shapeStep));
         }
-        _undo->AddAction(action);
+        _undo->AddAction(std::move(action));
     }
     prv_RefreshViews();
 }
@@ -714,8 +717,8 @@ void ToolUEPanel::RecordColourChange(const wxColour& colour, bool overlayOff) {
     if (_currentPart == nullptr) {
         return;
     }
-    _undo->AddAction(new UAUniformColour(this, _currentPart, _currentPart->_colour, _currentPart->_overlayOff, colour,
-                                         overlayOff));
+    _undo->AddAction(std::make_unique<UAUniformColour>(this, _currentPart, _currentPart->_colour,
+                                                       _currentPart->_overlayOff, colour, overlayOff));
 }
 
 void ToolUEPanel::ResetPartColours() {
@@ -811,7 +814,8 @@ void ToolUEPanel::SelectAttachedAccessories() {
 
 void ToolUEPanel::RecordAccessoryChange(const wxString& slot, const wxString& name, ModelPart* part) {
     ModelPart* old = FindAttachedAccessory(slot);
-    _undo->AddAction(new UAUniformAccessory(this, slot, old != nullptr ? old->_name : wxString("None"), old, name, part));
+    const wxString oldName = old != nullptr ? old->_name : wxString("None");
+    _undo->AddAction(std::make_unique<UAUniformAccessory>(this, slot, oldName, old, name, part));
 }
 
 void ToolUEPanel::OnAccessoryChosen(wxCommandEvent& event, const wxString& slot) {
@@ -866,11 +870,10 @@ void ToolUEPanel::OnButtonLoadTexture(wxCommandEvent& /*event*/) {
     const wxString folder = file.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     _imageFolder = folder;
     prv_MakeContextCurrent();
-    UAUniformTextureLoad* action = MakeTextureLoadAction(folder, file.GetFullName(), false);
+    std::unique_ptr<UAUniformTextureLoad> action = MakeTextureLoadAction(folder, file.GetFullName(), false);
     if (LoadTexture(folder, file.GetFullName(), _currentPart, false)) {
-        _undo->AddAction(action);
+        _undo->AddAction(std::move(action));
     } else {
-        delete action;
         PromptService::Get().ShowMessage(wxString::Format(_("The image '%s' could not be loaded."), chosen),
                                          "Cadenzia", wxOK | wxICON_ERROR, this);
     }

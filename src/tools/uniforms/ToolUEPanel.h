@@ -64,7 +64,8 @@ public:
     bool LoadDefaultMaterial(ModelPart& part);
     static void ApplyColourToMaterial(CalCoreMaterial* material, const wxColour& colour);
     static void SetMaterialColour(CalCoreMaterial* material, const CalCoreMaterial::Color& colour);
-    UAUniformTextureLoad* MakeTextureLoadAction(const wxString& folder, const wxString& fileName, bool shape);
+    std::unique_ptr<UAUniformTextureLoad> MakeTextureLoadAction(const wxString& folder, const wxString& fileName,
+                                                                bool shape);
     void ChangeTexture(const wxString& profileName);
     void SetCurrentPart(ModelPart* part) override { _currentPart = part; }
     ModelPart* GetCurrentPart() const { return _currentPart; }
