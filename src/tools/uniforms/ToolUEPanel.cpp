@@ -204,12 +204,10 @@ ToolUEPanel::~ToolUEPanel() {
     GlobalSettings::Instance()->SetPropTexturesEnabled(_savedPropTextures);
     ModelControl* control = ModelControl::Instance();
     ModelGroup* group = GetCurrentModelGroup();
-    if (group != nullptr && _currentUniform != nullptr && !group->IsUniformActive(_currentUniform->GetName())) {
-        // The editor's own copy (a new uniform that was never saved).
-        group->DeleteUniform(_currentUniform->GetId());
-        delete _currentUniform;
+    if (group != nullptr && _ownUniform != nullptr && !group->IsUniformActive(_ownUniform->GetName())) {
+        group->DeleteUniform(_ownUniform->GetId());
     }
-    _currentUniform = nullptr;
+    prv_SetCurrentUniform(nullptr);
     const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
     for (const wxString& model : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
         if (!control->HasModelGroup(model)) {
@@ -925,13 +923,13 @@ void ToolUEPanel::SetModel(const wxString& name) {
     ModelControl* control = ModelControl::Instance();
     control->LoadBodies();
     ModelGroup* group = control->GetModelGroup(name);
-    _currentUniform = nullptr;
+    prv_SetCurrentUniform(nullptr);
     if (group != nullptr) {
         if (group->GetUniformProfiles().empty()) {
             group->LoadUniformProfiles();
         }
-        _currentUniform = !group->GetActiveUniforms().empty() ? group->GetActiveUniforms().front().get()
-                                                              : prv_GetUniform("Cadenzia");
+        prv_SetCurrentUniform(!group->GetActiveUniforms().empty() ? group->GetActiveUniforms().front().get()
+                                                                  : prv_GetUniform("Cadenzia"));
     }
     _modelInstance = control->NewModelInstance(name);
     const ModelSetInstance* made = group != nullptr ? group->GetInstance(_modelInstance) : nullptr;
@@ -1006,13 +1004,14 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
 bool ToolUEPanel::LoadUniformFile(const wxFileName& file) {
     ModelControl::Instance()->SetCurrentModel(_modelName, _modelInstance);
     ModelGroup* group = GetCurrentModelGroup();
-    // Until it is made active, the uniform read is the editor's own.
-    Uniform* uniform = group != nullptr ? group->LoadUniform(file).release() : nullptr;
+    std::unique_ptr<Uniform> uniform = group != nullptr ? group->LoadUniform(file) : nullptr;
     if (uniform == nullptr) {
         return false;
     }
-    _currentUniform = uniform;
-    SetUniform(_modelInstance, uniform);
+    // Until it is made active, the uniform read is the editor's own.
+    _ownUniform = std::move(uniform);
+    _currentUniform = _ownUniform.get();
+    SetUniform(_modelInstance, _currentUniform);
     return true;
 }
 
@@ -1053,11 +1052,10 @@ void ToolUEPanel::OnChoiceModel(wxCommandEvent& event) {
         return;
     }
     ModelGroup* old = GetCurrentModelGroup();
-    if (old != nullptr && _currentUniform != nullptr && !old->IsUniformActive(_currentUniform->GetName())) {
-        old->DeleteUniform(_currentUniform->GetId());
-        delete _currentUniform;
+    if (old != nullptr && _ownUniform != nullptr && !old->IsUniformActive(_ownUniform->GetName())) {
+        old->DeleteUniform(_ownUniform->GetId());
     }
-    _currentUniform = nullptr;
+    prv_SetCurrentUniform(nullptr);
     ReleasePreviewInstance();
     SetModel(name);
     _currentPart = nullptr;
@@ -1281,8 +1279,15 @@ void ToolUEPanel::SaveUniformAs(const wxString& name) {
 void ToolUEPanel::prv_ShowDefaultUniform() {
     PromptService::Get().ShowMessage(_("The uniform could not be read back; the default uniform is shown."),
                                      "Cadenzia", wxOK | wxICON_ERROR, this);
-    _currentUniform = prv_GetUniform("Cadenzia");
+    prv_SetCurrentUniform(prv_GetUniform("Cadenzia"));
     SetUniform(_modelInstance, _currentUniform);
+}
+
+void ToolUEPanel::prv_SetCurrentUniform(Uniform* uniform) {
+    _currentUniform = uniform;
+    if (_ownUniform != nullptr && _ownUniform.get() != uniform) {
+        _ownUniform.reset();
+    }
 }
 
 bool ToolUEPanel::ImportUniform(const wxFileName& archive, bool ask) {
@@ -1327,7 +1332,7 @@ bool ToolUEPanel::ImportUniform(const wxFileName& archive, bool ask) {
         return false;
     }
     _undo->Clear();
-    _currentUniform = uniform;
+    prv_SetCurrentUniform(uniform);
     SetUniform(_modelInstance, uniform);
     return true;
 }
@@ -1395,13 +1400,13 @@ void ToolUEPanel::OnDeleteUniform(wxCommandEvent& /*event*/) {
     if (group != nullptr) {
         const int id = _currentUniform->GetId();
         const bool active = group->GetActiveUniform(id) == _currentUniform;
-        _currentUniform = nullptr;
+        prv_SetCurrentUniform(nullptr);
         if (active) {
             group->DeleteUniform(id);
         }
         group->LoadUniformProfiles();
     }
-    _currentUniform = prv_GetUniform("Cadenzia");
+    prv_SetCurrentUniform(prv_GetUniform("Cadenzia"));
     SetUniform(_modelInstance, _currentUniform);
     prv_RefreshViews();
     UpdateToolDisplay();
@@ -1460,11 +1465,10 @@ void ToolUEPanel::OnListActiveUniform(wxCommandEvent& event) {
     if (group == nullptr) {
         return;
     }
-    if (_currentUniform != nullptr && _currentUniform->GetName() != "Cadenzia" &&
-        !group->IsUniformActive(_currentUniform->GetName())) {
-        group->DeleteUniform(_currentUniform->GetId());
-        delete _currentUniform;
-        _currentUniform = nullptr;
+    if (_ownUniform != nullptr && _ownUniform->GetName() != "Cadenzia" &&
+        !group->IsUniformActive(_ownUniform->GetName())) {
+        group->DeleteUniform(_ownUniform->GetId());
+        prv_SetCurrentUniform(nullptr);
     }
     Uniform* chosen = prv_GetUniform(name);
     if (chosen == nullptr) {
@@ -1476,7 +1480,7 @@ void ToolUEPanel::OnListActiveUniform(wxCommandEvent& event) {
         }
         return;
     }
-    _currentUniform = chosen;
+    prv_SetCurrentUniform(chosen);
     SetUniform(_modelInstance, _currentUniform);
     HideNameWarning();
     UpdateToolDisplay();
@@ -1490,7 +1494,7 @@ void ToolUEPanel::OnButtonNew(wxCommandEvent& /*event*/) {
     _creatingNew = true;
     _previousUniformName = _currentUniform != nullptr ? _currentUniform->GetName() : wxString();
     if (Uniform* standard = prv_GetUniform("Cadenzia")) {
-        _currentUniform = standard;
+        prv_SetCurrentUniform(standard);
         SetUniform(_modelInstance, standard);
     }
     UpdateToolDisplay();
@@ -1535,6 +1539,8 @@ void ToolUEPanel::OnNewAccept(wxCommandEvent& /*event*/) {
         return;
     }
     Uniform* old = _currentUniform;
+    // The editor's own copy, if shown, lives until the uniform written takes its place.
+    std::unique_ptr<Uniform> oldOwn = std::move(_ownUniform);
     auto scratch = std::make_unique<Uniform>();
     if (!_creatingNew && old != nullptr) {
         scratch->CopyFrom(*old);
@@ -1556,13 +1562,15 @@ void ToolUEPanel::OnNewAccept(wxCommandEvent& /*event*/) {
     SaveUniformAs(name);
     if (_currentUniform == scratch.get()) {
         _currentUniform = old;
+        _ownUniform = std::move(oldOwn);
     }
     group->LoadUniformProfiles();
     if (old != nullptr && old != _currentUniform && old->GetName() != "Cadenzia") {
         group->DeleteUniform(old->GetId());
     }
-    if (Uniform* saved = _currentUniform; saved != nullptr && !group->GetActiveUniform(saved->GetId())) {
-        group->AddActiveUniform(std::unique_ptr<Uniform>(saved));
+    // The group takes the editor's own copy (the uniform read back): it is no longer the editor's.
+    if (_ownUniform != nullptr) {
+        group->AddActiveUniform(std::move(_ownUniform));
     }
     ShowNewUniformEntry(false);
     HideNameWarning();
@@ -1575,7 +1583,7 @@ void ToolUEPanel::OnNewCancel(wxCommandEvent& /*event*/) {
     ShowNewUniformEntry(false);
     if (_creatingNew) {
         if (Uniform* previous = prv_GetUniform(_previousUniformName)) {
-            _currentUniform = previous;
+            prv_SetCurrentUniform(previous);
             SetUniform(_modelInstance, previous);
         }
     }
@@ -1598,15 +1606,15 @@ bool ToolUEPanel::prv_SaveShownUniform() {
     }
     Uniform* old = _currentUniform;
     const bool active = group->GetActiveUniform(old->GetId()) == old;
+    // The editor's own copy, if shown, stays until the uniform read back (or the default) has replaced it.
+    std::unique_ptr<Uniform> replaced = std::move(_ownUniform);
     if (!LoadUniformFile(file)) {
         prv_ShowDefaultUniform();
     } else if (active) {
         group->DeleteUniform(old->GetId());
-        group->AddActiveUniform(std::unique_ptr<Uniform>(_currentUniform));
-    } else {
-        // The editor's own copy: the uniform read back replaces it.
-        delete old;
+        group->AddActiveUniform(std::move(_ownUniform));
     }
+    replaced.reset();
     group->LoadUniformProfiles();
     HideNameWarning();
     _undo->Clear();

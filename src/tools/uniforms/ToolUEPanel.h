@@ -185,6 +185,8 @@ private:
     Uniform* prv_GetUniform(const wxString& name);
     // Shows the default uniform (after the shown one could not be read back).
     void prv_ShowDefaultUniform();
+    // Makes a uniform of the model group (or none) the shown one; the editor's own copy, shown until now, goes.
+    void prv_SetCurrentUniform(Uniform* uniform);
     void prv_CreateLogoProp();
     void prv_Connect(bool connect);
 
@@ -192,7 +194,10 @@ private:
     wxString _modelName;
     int _modelInstance = -1;
     int _modelSerial = 0;  // of the preview instance, which other instances' going moves
+    // The shown uniform: the model group's, or the editor's own copy of a uniform
+    // read back from its file that no group has taken (held by _ownUniform).
     Uniform* _currentUniform = nullptr;
+    std::unique_ptr<Uniform> _ownUniform;
     wxColour _copiedColour{255, 255, 255, 255};
     ModelPart* _currentPart = nullptr;
     std::vector<ModelPart*> _attachedAccessories;
