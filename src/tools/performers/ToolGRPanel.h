@@ -61,8 +61,8 @@ public:
         virtual bool OwnsCurrentGroup() const = 0;
         virtual void SetCurrentGroup(std::string name, bool permanent) = 0;
         virtual void SetCurrentGroupCopy(const Group& source) = 0;
-        // A new group owned by the caller (see the tool).
-        virtual PerformerGroup* GetGroupByName(std::string name, bool permanent) = 0;
+        // A new group for the caller (see the tool).
+        virtual std::unique_ptr<PerformerGroup> GetGroupByName(std::string name, bool permanent) = 0;
         virtual bool IsAForm(const wxString& name) = 0;
         virtual void ClearSplitPoints() = 0;
         virtual void SplitCurrentGroup() = 0;

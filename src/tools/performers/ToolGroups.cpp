@@ -55,17 +55,14 @@ void ToolGroups::PickGroupSegments(bool on) {
 }
 
 void ToolGroups::ReleaseCurrentGroup() {
-    if (_ownsCurrentGroup) {
-        delete _currentGroup;
-    }
-    _ownsCurrentGroup = false;
     _currentGroup = nullptr;
+    _ownGroup.reset();
 }
 
 void ToolGroups::CreateScratchGroup() {
     ReleaseCurrentGroup();
-    _currentGroup = new PerformerGroup("newGroup", true, false);
-    _ownsCurrentGroup = true;
+    _ownGroup = std::make_unique<PerformerGroup>("newGroup", true, false);
+    _currentGroup = _ownGroup.get();
 }
 
 bool ToolGroups::IsAForm(const wxString& name) {
@@ -78,8 +75,8 @@ bool ToolGroups::IsAForm(const wxString& name) {
     return drillSet->GetFormByName(std::string(name.utf8_str())) != nullptr;
 }
 
-PerformerGroup* ToolGroups::GetGroupByName(std::string name, bool permanent) {
-    auto* result = new PerformerGroup("", true, false);
+std::unique_ptr<PerformerGroup> ToolGroups::GetGroupByName(std::string name, bool permanent) {
+    auto result = std::make_unique<PerformerGroup>("", true, false);
     if (name.empty()) {
         return result;
     }
@@ -209,7 +206,7 @@ void ToolGroups::SplitCurrentGroup() {
     }
     // Only the permanent group that was cut goes; a user's group that merely shares
     // the name of a copy (instrument, form, branch) or of a set group stays.
-    if (!_ownsCurrentGroup && _currentGroup == permanent->FindGroup(name)) {
+    if (!OwnsCurrentGroup() && _currentGroup == permanent->FindGroup(name)) {
         _currentGroup = nullptr;
         permanent->DeleteGroup(name, false);
     }
@@ -217,7 +214,7 @@ void ToolGroups::SplitCurrentGroup() {
 }
 
 void ToolGroups::Draw(unsigned int /*renderMode*/) {
-    if (!_currentGroup || !IsSplitMode() || _ownsCurrentGroup) {
+    if (!_currentGroup || !IsSplitMode() || OwnsCurrentGroup()) {
         return;
     }
     const int count = _currentGroup->GetCount();

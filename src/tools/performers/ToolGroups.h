@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,13 @@ public:
 
     void SetCurrentGroup(std::string name, bool permanent) override;
     void SetCurrentGroupCopy(const Group& source) override;
-    // A new group owned by the caller: a copy of the group the same lookup as
+    // A new group for the caller: a copy of the group the same lookup as
     // SetCurrentGroup finds, or an empty group with an empty name.
-    PerformerGroup* GetGroupByName(std::string name, bool permanent) override;
+    std::unique_ptr<PerformerGroup> GetGroupByName(std::string name, bool permanent) override;
     bool IsAForm(const wxString& name) override;
     bool HasCurrentGroup() const override { return _currentGroup != nullptr; }
     Group* GetCurrentGroup() const override { return _currentGroup; }
-    bool OwnsCurrentGroup() const override { return _ownsCurrentGroup; }
+    bool OwnsCurrentGroup() const override { return _ownGroup != nullptr; }
     void ReleaseCurrentGroup();
     void CreateScratchGroup();
     void AddSplitPoint(int count, const int* names);
@@ -62,8 +63,8 @@ public:
 
 private:
     Group* _currentGroup = nullptr;
+    std::unique_ptr<Group> _ownGroup;  // the scratch copy, when it is the current group
     bool _overGroup = false;
-    bool _ownsCurrentGroup = false;
     std::vector<int> _splitPoints;
     PerformerListSingleton* _performerList;
     bool _splitModeStandIn = false;
