@@ -29,6 +29,7 @@
 #include "motion/CountObject.h"
 #include "motion/MotionControl.h"
 #include "motion/MotionObject.h"
+#include "motion/MoveChanges.h"
 #include "motion/DelayedCountEvents.h"
 #include "performers/DrillSetQueries.h"
 #include "performers/GOFunction.h"
@@ -1671,36 +1672,134 @@ void PerformerListSingleton::DrawGroups(unsigned int) {
     painter.PopName();
 }
 
+namespace {
+// The longest step into each subset, kept while nothing it is read from changes: the moves
+// (which also stand for every performer's set records), the performers of the list, in
+// order, and the members of the selection. A step and every frame ask for it again.
+class PlsLongestSteps {
+public:
+    struct Found {
+        int index = -1;  // in the list, or in the selection when one is made; -1: none
+        float largest = 0.0f;
+    };
+    // The kept answer for (set, subset), whose previous subset is (ps, pu); null when
+    // it must be found (then Keep it).
+    const Found* Find(const std::vector<std::shared_ptr<Performer>>& performers, const PerformerGroup& selection,
+                      int set, int subset, int ps, int pu) {
+        prv_Check(performers, selection);
+        if (set < 1 || subset < 0 || static_cast<std::size_t>(set) > _sets.size()) {
+            return nullptr;
+        }
+        const std::vector<Entry>& subsets = _sets[static_cast<std::size_t>(set - 1)];
+        if (static_cast<std::size_t>(subset) >= subsets.size()) {
+            return nullptr;
+        }
+        const Entry& entry = subsets[static_cast<std::size_t>(subset)];
+        return entry.keptAt == _generation && entry.previousSet == ps && entry.previousSubset == pu ? &entry.found
+                                                                                                    : nullptr;
+    }
+    void Keep(int set, int subset, int ps, int pu, const Found& found) {
+        if (set < 1 || subset < 0 || set > kMostSets || subset > kMostSubsets) {
+            return;
+        }
+        if (static_cast<std::size_t>(set) > _sets.size()) {
+            _sets.resize(static_cast<std::size_t>(set));
+        }
+        std::vector<Entry>& subsets = _sets[static_cast<std::size_t>(set - 1)];
+        if (static_cast<std::size_t>(subset) >= subsets.size()) {
+            subsets.resize(static_cast<std::size_t>(subset) + 1);
+        }
+        subsets[static_cast<std::size_t>(subset)] = Entry{_generation, ps, pu, found};
+    }
+
+private:
+    static constexpr int kMostSets = 10000;
+    static constexpr int kMostSubsets = 1000;
+    struct Entry {
+        unsigned long long keptAt = 0;
+        int previousSet = 0;
+        int previousSubset = 0;
+        Found found;
+    };
+    static bool prv_SameOwner(const std::weak_ptr<Performer>& a, const std::weak_ptr<Performer>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+    // Forgets every answer once anything it was read from has changed.
+    void prv_Check(const std::vector<std::shared_ptr<Performer>>& performers, const PerformerGroup& selection) {
+        bool same = _movesAt == MoveChanges::Get() && _order.size() == performers.size() &&
+                    _selection.size() == static_cast<std::size_t>(selection.GetCount());
+        for (std::size_t i = 0; same && i < performers.size(); ++i) {
+            same = _order[i] == performers[i].get();
+        }
+        std::size_t member = 0;
+        for (auto item = selection.begin(); same && item != selection.end(); ++item) {
+            same = prv_SameOwner(_selection[member++], item->performer);
+        }
+        if (same) {
+            return;
+        }
+        ++_generation;
+        _movesAt = MoveChanges::Get();
+        _order.clear();
+        for (const auto& performer : performers) _order.push_back(performer.get());
+        _selection.clear();
+        for (const GroupItem& item : selection) _selection.push_back(item.performer);
+    }
+
+    std::vector<std::vector<Entry>> _sets;
+    unsigned long long _generation = 1;
+    unsigned long long _movesAt = 0;
+    std::vector<const Performer*> _order;
+    std::vector<std::weak_ptr<Performer>> _selection;
+};
+
+PlsLongestSteps& PlsLongestStepsKept() {
+    static PlsLongestSteps kept;
+    return kept;
+}
+}  // namespace
+
 std::shared_ptr<Performer> PerformerListSingleton::FindLongestStep(int set, int subset, float* largestStep) {
     DrillSetQueries* sets = PlsSets();
     int ps = set;
     int pu = subset;
     sets->GetPreviousSubset(set, subset, &ps, &pu);
-    std::shared_ptr<Performer> longest;
-    float largest = 0.0f;
-    auto consider = [&](const std::shared_ptr<Performer>& performer) {
-        PerformerSetData* record = performer ? performer->GetSetData(ps) : nullptr;
-        if (!record) {
-            return;
-        }
-        const float step = record->GetMotionControl()->GetMaxStepSizeOfSubset(pu);
-        if (!longest || step > largest) {
-            longest = performer;
-            largest = step;
-        }
-    };
-    // The selection, or else every performer with the subset (also drawn every frame: no group is built).
-    if (_selection.IsEmpty()) {
-        for (const auto& performer : _performers) {
-            if (performer && performer->HasSubset(set, subset)) consider(performer);
-        }
+    PlsLongestSteps& kept = PlsLongestStepsKept();
+    PlsLongestSteps::Found found;
+    if (const PlsLongestSteps::Found* known = kept.Find(_performers, _selection, set, subset, ps, pu)) {
+        found = *known;
     } else {
-        for (int i = 0; i < _selection.GetCount(); ++i) consider(_selection.GetPerformerAt(i));
+        auto consider = [&](const std::shared_ptr<Performer>& performer, int index) {
+            PerformerSetData* record = performer ? performer->GetSetData(ps) : nullptr;
+            if (!record) {
+                return;
+            }
+            const float step = record->GetMotionControl()->GetMaxStepSizeOfSubset(pu);
+            if (found.index < 0 || step > found.largest) {
+                found.index = index;
+                found.largest = step;
+            }
+        };
+        // The selection, or else every performer with the subset.
+        if (_selection.IsEmpty()) {
+            for (std::size_t i = 0; i < _performers.size(); ++i) {
+                const std::shared_ptr<Performer>& performer = _performers[i];
+                if (performer && performer->HasSubset(set, subset))
+                    consider(performer, static_cast<int>(i));
+            }
+        } else {
+            for (int i = 0; i < _selection.GetCount(); ++i) consider(_selection.GetPerformerAt(i), i);
+        }
+        kept.Keep(set, subset, ps, pu, found);
     }
     if (largestStep != nullptr) {
-        *largestStep = largest;
+        *largestStep = found.largest;
     }
-    return longest;
+    if (found.index < 0) {
+        return {};
+    }
+    return _selection.IsEmpty() ? _performers[static_cast<std::size_t>(found.index)]
+                                : _selection.GetPerformerAt(found.index);
 }
 
 void PerformerListSingleton::RefreshLargestStep() {

@@ -259,6 +259,49 @@ TEST_F(PerformerListTest, HideFlipAndBoundsActOnTheSelection) {
     EXPECT_FALSE(list->HasHiddenPerformers());
 }
 
+// The longest step into a subset is kept between steps and frames: it must follow every
+// edit of the moves, of the selection and of the list, and their undo.
+TEST_F(PerformerListTest, TheLongestStepFollowsMovesSelectionListAndUndo) {
+    Build({{8}, {8}});
+    auto a = Add(0, 0);
+    auto b = Add(2, 0);
+    auto c = Add(4, 0);
+    auto expectLongest = [this](const std::shared_ptr<Performer>& performer, float step) {
+        float largest = -1.0f;
+        EXPECT_EQ(list->FindLongestStep(2, 0, &largest), performer);
+        EXPECT_NEAR(largest, step, 1e-5f);
+    };
+    expectLongest(a, 0.0f);  // nobody walks: the first one found
+    b->SetFieldPosition(VECTOR3(2, 4, 0), 2, 0);
+    expectLongest(b, 0.5f);
+
+    // c walks 8 units over 8 counts, in a move recorded for undo.
+    dls->SetCurrentSetAndCount(2, 0);
+    list->SelectPerformer(c->GetName(), true);
+    std::unique_ptr<EditRecorder::OpenMove> move = list->BeginSelectionMove();
+    ASSERT_NE(move, nullptr);
+    list->MoveSelectionBy(VECTOR3(0, 8, 0));
+    move->Commit();
+    move.reset();
+    expectLongest(c, 1.0f);
+    list->SelectPerformer(a->GetName(), true);
+    expectLongest(a, 0.0f);
+    list->SelectPerformer(b->GetName(), false);
+    expectLongest(b, 0.5f);
+    list->ClearSelection();
+    expectLongest(c, 1.0f);
+
+    UndoSingleton::Instance()->Undo();
+    expectLongest(b, 0.5f);
+    UndoSingleton::Instance()->Redo();
+    expectLongest(c, 1.0f);
+
+    // Out of the list but still alive (as an undo would keep it): no move changed.
+    list->DeletePerformerAt(2);
+    ASSERT_EQ(list->GetPerformerCount(), 2);
+    expectLongest(b, 0.5f);
+}
+
 TEST_F(PerformerListTest, RemovingAndCroppingSubsetsOfGroups) {
     Build({{4, 4, 4}});
     auto a = Add(0, 0);
