@@ -238,13 +238,34 @@ void CalCoreModelLoader::FreeMaterialHolders(CalCoreMaterial* material) {
         return;
     }
     for (int i = 0; i < material->getMapCount(); ++i) {
-        auto* holder = static_cast<unsigned int*>(material->getMapUserData(i));
-        if (holder != nullptr) {
-            LoaderReleaseShared(*holder);
-            delete holder;
-            material->setMapUserData(i, nullptr);
+        if (const std::optional<unsigned int> name = TakeMapTexture(material, i)) {
+            LoaderReleaseShared(*name);
         }
     }
+}
+
+bool CalCoreModelLoader::HangMapTexture(CalCoreMaterial* material, int map, unsigned int name) {
+    if (material == nullptr || map < 0 || map >= material->getMapCount()) {
+        return false;
+    }
+    auto holder = std::make_unique<unsigned int>(name);
+    if (!material->setMapUserData(map, holder.get())) {
+        return false;
+    }
+    holder.release();  // the map holds it now
+    return true;
+}
+
+std::optional<unsigned int> CalCoreModelLoader::TakeMapTexture(CalCoreMaterial* material, int map) {
+    if (material == nullptr || map < 0 || map >= material->getMapCount()) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<unsigned int> holder(static_cast<unsigned int*>(material->getMapUserData(map)));
+    if (!holder) {
+        return std::nullopt;
+    }
+    material->setMapUserData(map, nullptr);
+    return *holder;
 }
 
 void CalCoreModelLoader::FreeAnimations(CalCoreModel* coreModel) {
@@ -383,8 +404,7 @@ CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) 
         material->setFilename(prefix);
         for (int i = 0; i < material->getMapCount(); ++i) {
             const std::string path = prefix + material->getMapFilename(i);
-            auto* holder = new unsigned int(i == 0 ? LoadTexture(path) : LoadTextureAlpha(path));
-            material->setMapUserData(i, holder);
+            HangMapTexture(material, i, i == 0 ? LoadTexture(path) : LoadTextureAlpha(path));
         }
     }
     // A model without a skeleton cannot be posed, scaled or drawn.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class CalCoreMaterial;
@@ -19,6 +20,14 @@ public:
     unsigned int LoadTextureAlpha(const std::string& fileName);
     // Gives back a texture LoadTexture or LoadTextureAlpha made; the last user deletes it.
     static void ReleaseTexture(unsigned int name);
+
+    // A map of a material holds its GL texture name through a holder of its own, which
+    // Cal3D never frees: hung here, taken off (and freed) by TakeMapTexture. False, with
+    // nothing hung, when the material has no such map.
+    static bool HangMapTexture(CalCoreMaterial* material, int map, unsigned int name);
+    // The texture name hung on a map, its holder freed and the map left without one;
+    // nothing when no name hangs there.
+    static std::optional<unsigned int> TakeMapTexture(CalCoreMaterial* material, int map);
 
     // Frees the texture holders hung on the maps of every material (not the
     // textures, which may be shared).

@@ -744,7 +744,7 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
     for (int i = 0; i < kAnimationSlots; ++i) {
         _animationIds[i] = i;
     }
-    _calModel = new CalModel(coreModel);
+    _calModel = std::make_unique<CalModel>(coreModel);
     if (meshSelector.empty()) {
         for (int id = 0; id < coreModel->getCoreMeshCount(); ++id) {
             _calModel->attachMesh(id);
@@ -758,7 +758,6 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
 
 CallyModel::~CallyModel() {
     _farMeshes.clear();
-    delete _calModel;
 }
 
 bool CallyModel::SetFarMesh(int coreMeshId, const std::shared_ptr<CalCoreMesh>& farMesh) {
@@ -800,7 +799,7 @@ bool CallyModel::AttachMesh(int coreMeshId) {
     // A new mesh would be the same: its faces, no morph weights; the materials are set anew.
     std::unique_ptr<CalMesh> mesh = std::move(spare->second.back());
     spare->second.pop_back();
-    mesh->setModel(_calModel);
+    mesh->setModel(_calModel.get());
     meshes.push_back(mesh.release());
     return true;
 }

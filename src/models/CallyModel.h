@@ -40,7 +40,7 @@ public:
     // For changing what plays: whoever changes the mixer takes it here, so that the
     // next update poses the skeleton again (through getCalModel() only read it).
     CalMixer* GetMixer();
-    CalModel* getCalModel() const { return _calModel; }
+    CalModel* getCalModel() const { return _calModel.get(); }
     CalCoreModel* GetCoreModel() const { return _coreModel; }
     void StopAction(float fade);
     void ExecuteAction(int animationId);
@@ -109,7 +109,7 @@ protected:
     void prv_ClearSlotCycle(int slot, float fade);
     void prv_BlendSlot(int slot, float weight, float fade);
 
-    CalModel* _calModel = nullptr;
+    std::unique_ptr<CalModel> _calModel;
     int _animationIds[kAnimationSlots];
     int _currentAction = -1;
     float _blendWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,5 +1,6 @@
 #include "models/Drum.h"
 
+#include "models/CalCoreModelLoader.h"
 #include "models/CallyModel.h"
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
@@ -18,22 +19,21 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
 const char* const kTenorAlpha = "bitmaps/Equipment/TDrumAlpha.tga";
 
 void DrumFreeMapTexture(CalCoreMaterial* material, int map, const char* logFormat) {
-    auto* holder = static_cast<unsigned int*>(material->getMapUserData(map));
-    if (holder == nullptr) {
+    const std::optional<unsigned int> texture = CalCoreModelLoader::TakeMapTexture(material, map);
+    if (!texture) {
         return;
     }
-    wxLogDebug(logFormat, static_cast<int>(*holder));
-    const GLuint name = *holder;
+    wxLogDebug(logFormat, static_cast<int>(*texture));
+    const GLuint name = *texture;
     glDeleteTextures(1, &name);
     CallyModel::ForgetTexture(name);
-    delete holder;
-    material->setMapUserData(map, nullptr);
 }
 
 // The hardware cells of the drum meshes' map, left to right, in the strip below
@@ -44,9 +44,7 @@ constexpr int kDrumMapSize = 512;
 constexpr int kDrumShellRows = kDrumMapSize * 3 / 4;
 
 void DrumStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
-    if (material != nullptr && map < material->getMapCount()) {
-        material->setMapUserData(map, new unsigned int(static_cast<unsigned int>(textureName)));
-    }
+    CalCoreModelLoader::HangMapTexture(material, map, static_cast<unsigned int>(textureName));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
+#include "models/CalCoreModelLoader.h"
 #include "models/CallyModel.h"
 #include "models/DrumFlagArchive.h"
 #include "models/ModelControl.h"
@@ -20,6 +21,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The largest side a scaled texture is drawn at before its 512 by 512 corner is
@@ -27,25 +29,18 @@ namespace {
 constexpr int kMaxScaledSide = 8192;
 
 void FlagFreeMapTexture(CalCoreMaterial* material, int map, int logTag) {
-    if (material == nullptr || map >= material->getMapCount()) {
+    const std::optional<unsigned int> texture = CalCoreModelLoader::TakeMapTexture(material, map);
+    if (!texture) {
         return;
     }
-    auto* holder = static_cast<unsigned int*>(material->getMapUserData(map));
-    if (holder == nullptr) {
-        return;
-    }
-    wxLogDebug("glDeleteTextures%d %d", logTag, static_cast<int>(*holder));
-    const GLuint name = *holder;
+    wxLogDebug("glDeleteTextures%d %d", logTag, static_cast<int>(*texture));
+    const GLuint name = *texture;
     glDeleteTextures(1, &name);
     CallyModel::ForgetTexture(name);
-    delete holder;
-    material->setMapUserData(map, nullptr);
 }
 
 void FlagStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
-    if (material != nullptr && map < material->getMapCount()) {
-        material->setMapUserData(map, new unsigned int(static_cast<unsigned int>(textureName)));
-    }
+    CalCoreModelLoader::HangMapTexture(material, map, static_cast<unsigned int>(textureName));
 }
 }  // namespace
 

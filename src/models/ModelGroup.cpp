@@ -325,7 +325,7 @@ int ModelGroup::LoadMaterial(CalCoreModel* coreModel, const wxString& folder, co
     CalCoreModelLoader loader;
     for (int i = 0; i < material->getMapCount(); ++i) {
         const std::string path = base + material->getMapFilename(i);
-        material->setMapUserData(i, new unsigned int(i == 0 ? loader.LoadTexture(path) : loader.LoadTextureAlpha(path)));
+        CalCoreModelLoader::HangMapTexture(material, i, i == 0 ? loader.LoadTexture(path) : loader.LoadTextureAlpha(path));
         if (region != nullptr && i == 0) {
             region->SetTextureFile(wxFileName(wxString(path)));
         } else if (region != nullptr) {

@@ -47,6 +47,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -557,29 +558,29 @@ void ToolPrPanel::RecordPropUndo(bool all, bool coalesce, int kind) {
 
 void ToolPrPanel::CreateProp(bool duplicate) {
     wxBusyCursor busy;
-    PropBase* prop = nullptr;
+    std::unique_ptr<PropBase> prop;
     if (duplicate) {
         PropBase* source = GetCurrentProp(false);
         if (source == nullptr) {
             return;
         }
-        prop = source->ClonePropBase();
+        prop.reset(source->ClonePropBase());
     } else {
-        prop = new Prop;
+        prop = std::make_unique<Prop>();
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     const int numberBefore = list->GetLastPerformerNumber();
     std::shared_ptr<Performer> performer = list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
     if (!performer) {
-        delete prop;
         return;
     }
-    performer->SetProp(prop);
+    PropBase* made = prop.get();
+    performer->SetProp(prop.release());  // the performer owns it from here
     list->SelectPerformer(performer->GetName(), true);
     _currentIndex = 0;
-    auto* record = new UANewProp(prop, performer->GetName());
+    auto record = std::make_unique<UANewProp>(made, performer->GetName());
     record->SetNumberBefore(numberBefore);
-    UndoSingleton::GetInstance()->AddAction(record);
+    UndoSingleton::GetInstance()->AddAction(std::move(record));
     _lastUndo = nullptr;
     prv_RefreshViews();
     UpdateToolDisplay();
@@ -802,8 +803,7 @@ void ToolPrPanel::OnButtonLoadProp(wxCommandEvent&) {
     }
     // The prop it replaces comes back with undo.
     RecordPropUndo(false, false, 0);
-    delete performer->ReleaseProp();
-    performer->SetProp(loaded.release());
+    performer->SetProp(loaded.release());  // the performer owns it and frees the one it replaces
     if (_multiMode && !performer->GetProp()->IsMulti()) {
         wxCommandEvent leave;
         OnButtonMultiMode(leave);
