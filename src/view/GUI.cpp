@@ -424,7 +424,10 @@ void Gui::CreateTextures() {
         }
     }
     CreateHighlightTextures();
-    CreateMarbleTextures();
+    // No first frame of a new drill shows a marble: they load in idle time, or when first drawn.
+    for (int colour = 0; colour < 5; ++colour) {
+        prv_Defer(kMarbles, [this, colour] { CreateMarbleTextures(colour); });
+    }
     prv_LoadTurf(paper ? kPaperTurf : kGrassTurf, true);
     const unsigned int otherTurf = paper ? kGrassTurf : kPaperTurf;
     for (int step = 0; step < 3; ++step) {
@@ -631,6 +634,12 @@ void Gui::CreateMarbleTexture(const wxString& path, unsigned int& texture, unsig
 }
 
 void Gui::CreateMarbleTextures() {
+    for (int colour = 0; colour < 5; ++colour) {
+        CreateMarbleTextures(colour);
+    }
+}
+
+void Gui::CreateMarbleTextures(int fileIndex) {
     // File order blue, yellow, orange, green, red; slots by colour index blue 0, green 1, orange 2, red 3, yellow 4.
     struct Colour {
         const char* name;
@@ -644,12 +653,11 @@ void Gui::CreateMarbleTextures() {
                               {"Green", 1, half * 0.666f},
                               {"Red", 3, half * 0.5f}};
     const char* variants[3] = {"Solid", "T1", "T2"};
-    for (const Colour& colour : colours) {
-        for (int variant = 0; variant < 3; ++variant) {
-            const wxString path = wxString::Format("bitmaps/Marbles/M%s_%s.png", colour.name, variants[variant]);
-            const int slot = colour.index * 6 + variant;
-            CreateMarbleTexture(path, _marbleTextures[slot], _marbleTextures[slot + 3], colour.half);
-        }
+    const Colour& colour = colours[fileIndex];
+    for (int variant = 0; variant < 3; ++variant) {
+        const wxString path = wxString::Format("bitmaps/Marbles/M%s_%s.png", colour.name, variants[variant]);
+        const int slot = colour.index * 6 + variant;
+        CreateMarbleTexture(path, _marbleTextures[slot], _marbleTextures[slot + 3], colour.half);
     }
 }
 
@@ -2338,7 +2346,9 @@ void Gui::EndBillboard() {
     glPopMatrix();
 }
 
-void Gui::DrawMarble(const VECTOR3& point, unsigned int texture, float factor) {
+void Gui::DrawMarble(const VECTOR3& point, int slot, float factor) {
+    prv_EnsurePictures(kMarbles);
+    const unsigned int texture = _marbleTextures[slot];
     const float c = prv_MarbleScale(factor);
     BeginBillboard(point);
     if (texture != 0) {
@@ -2367,14 +2377,14 @@ void Gui::DrawMarble(const VECTOR3& point, unsigned int texture, float factor) {
 }
 
 // The marbles of the T1 pictures (slot colour * 6 + 1).
-void Gui::DrawBlueMarble(const VECTOR3& point) { DrawMarble(point, _marbleTextures[0 * 6 + 1], kGuiMarbleFactors[0]); }
-void Gui::DrawGreenMarble(const VECTOR3& point) { DrawMarble(point, _marbleTextures[1 * 6 + 1], kGuiMarbleFactors[1]); }
+void Gui::DrawBlueMarble(const VECTOR3& point) { DrawMarble(point, 0 * 6 + 1, kGuiMarbleFactors[0]); }
+void Gui::DrawGreenMarble(const VECTOR3& point) { DrawMarble(point, 1 * 6 + 1, kGuiMarbleFactors[1]); }
 void Gui::DrawOrangeMarble(const VECTOR3& point) {
-    DrawMarble(point, _marbleTextures[2 * 6 + 1], kGuiMarbleFactors[2]);
+    DrawMarble(point, 2 * 6 + 1, kGuiMarbleFactors[2]);
 }
-void Gui::DrawRedMarble(const VECTOR3& point) { DrawMarble(point, _marbleTextures[3 * 6 + 1], kGuiMarbleFactors[3]); }
+void Gui::DrawRedMarble(const VECTOR3& point) { DrawMarble(point, 3 * 6 + 1, kGuiMarbleFactors[3]); }
 void Gui::DrawYellowMarble(const VECTOR3& point) {
-    DrawMarble(point, _marbleTextures[4 * 6 + 1], kGuiMarbleFactors[4]);
+    DrawMarble(point, 4 * 6 + 1, kGuiMarbleFactors[4]);
 }
 
 void Gui::DrawDot() {

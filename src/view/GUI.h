@@ -88,6 +88,8 @@ public:
     void ResetGL();
     void CreateHighlightTextures();
     void CreateMarbleTextures();
+    // The three pictures of one marble colour (by the order of the files: blue, yellow, orange, green, red).
+    void CreateMarbleTextures(int fileIndex);
     void CreateGrassTextures();
     void CreateFieldNumbersTextures();
     void CreateEquipmentTextures();
@@ -319,7 +321,8 @@ private:
         kWhiteDigits = 4,
         kBlackDigits = 8,
         kSkySides = 16,
-        kWindowPictures = 32
+        kWindowPictures = 32,
+        kMarbles = 64
     };
     struct DeferredPicture {
         unsigned int group;
@@ -378,7 +381,7 @@ public:
     SpriteBatch& GetSpriteBatch() { return _spriteBatch; }
     wxBitmap CreatePerformerMarkerBitmap(const wxString& name, const wxColour& colour);
     void DrawGLChars(const wxString& text);
-    void DrawMarble(const VECTOR3& point, unsigned int texture, float factor);
+    void DrawMarble(const VECTOR3& point, int slot, float factor);
     void DrawBlueMarble(const VECTOR3& point);
     void DrawGreenMarble(const VECTOR3& point);
     void DrawOrangeMarble(const VECTOR3& point);

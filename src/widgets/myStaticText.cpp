@@ -9,15 +9,29 @@ wxBEGIN_EVENT_TABLE(myStaticText, wxStaticText)
 wxEND_EVENT_TABLE()
 
 myStaticText::myStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
-                           const wxSize& size, long style, const wxString& name)
-    : wxStaticText(parent, id, label, pos, size, style | wxTRANSPARENT_WINDOW, name) {
+                           const wxSize& size, long style, const wxString& name) {
+    // Made in two steps, so that the creation reaches this class's InheritAttributes.
+    Create(parent, id, label, pos, size, style | wxTRANSPARENT_WINDOW, name);
+    _created = true;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetForegroundColour(parent->GetForegroundColour());
-    SetFont(LabelFont(parent->GetFont()));
     if (size == wxDefaultSize) {
         InvalidateBestSize();
         SetInitialSize(wxDefaultSize);
     }
+}
+
+void myStaticText::InheritAttributes() {
+    // The label's font is set once, instead of the parent's being inherited and then
+    // replaced. Until then a font of the same kind stands in, so that setting it does
+    // not first ask the toolkit for a label's default font (a throwaway widget each time).
+    if (wxWindow* parent = GetParent()) {
+        const wxFont font = LabelFont(parent->GetFont());
+        m_font = font;
+        m_font.SetWeight(font.GetWeight() == wxFONTWEIGHT_BOLD ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD);
+        SetFont(font);
+    }
+    wxStaticText::InheritAttributes();
 }
 
 wxFont myStaticText::LabelFont(const wxFont& parentFont) {
@@ -34,6 +48,10 @@ wxFont myStaticText::LabelFont(const wxFont& parentFont) {
 }
 
 void myStaticText::SetLabel(const wxString& label) {
+    if (!_created) {
+        wxStaticText::SetLabel(label);
+        return;
+    }
     Freeze();
     wxStaticText::SetLabel(label);
     Thaw();

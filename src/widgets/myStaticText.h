@@ -23,9 +23,14 @@ public:
     static int LineX(long style, int clientWidth, int lineWidth);
 
 protected:
+    void InheritAttributes() override;
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnErase(wxEraseEvent&) {}
+
+private:
+    // Whether the creation is over: while the toolkit makes the label, it sets the text as a plain label does.
+    bool _created = false;
 
     wxDECLARE_EVENT_TABLE();
 };

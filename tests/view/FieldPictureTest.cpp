@@ -84,6 +84,22 @@ protected:
         return ReadFrame();
     }
 
+    // A blue marble filling much of the window.
+    wxImage DrawMarble() {
+        _window->MakeCurrent();
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.4, 0.4, -0.2, 0.2, -10.0, 50.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        _gui->DrawBlueMarble(VECTOR3(0, 0, 0));
+        return ReadFrame();
+    }
+
     void Compare(const char* name, const wxImage& drawn) {
         const wxString path = ReferencePath(name);
         if (std::getenv("CDZ_REGENERATE_FIELD_PICTURES") != nullptr) {
@@ -200,6 +216,9 @@ TEST_F(FieldPicture, PicturesLeftForIdleTimeLoadBeforeAnyDrawingNeedsThem) {
     Compare("college-paper", Draw(20.0f, 10.0f));
     _display->SetCanvasTextureType(40);
 
+    // A marble drawn before idle time loads its pictures as it is drawn.
+    const wxImage marbleBeforeIdle = DrawMarble();
+
     // Idle time takes the rest one picture at a time; the grass field stays as it was.
     int steps = 0;
     while (_gui->LoadDeferredPicture() && steps < 100) {
@@ -207,4 +226,11 @@ TEST_F(FieldPicture, PicturesLeftForIdleTimeLoadBeforeAnyDrawingNeedsThem) {
     }
     EXPECT_FALSE(_gui->HasDeferredPictures());
     Compare("college-grass", Draw(20.0f, 10.0f));
+    const wxImage marbleAfterIdle = DrawMarble();
+    int blue = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        blue += marbleAfterIdle.GetData()[3 * i + 2] > 100 ? 1 : 0;
+    }
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(std::memcmp(marbleBeforeIdle.GetData(), marbleAfterIdle.GetData(), kWidth * kHeight * 3), 0);
 }

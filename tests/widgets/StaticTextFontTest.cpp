@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -45,6 +46,11 @@ TEST(StaticTextFont, EveryLabelGetsItsParentsFontAtTenPixels) {
         const wxImage old = StaticTextFontDrawn(expected, label->GetLabel());
         const size_t bytes = size_t(old.GetWidth()) * old.GetHeight() * 3;
         EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, old.GetData()));
+        // Sized for that font, as a plain label given it.
+        auto* reference = new wxStaticText(parent, wxID_ANY, label->GetLabel());
+        reference->SetFont(expected);
+        EXPECT_EQ(label->GetSize(), reference->GetBestSize());
+        reference->Destroy();
     }
     frame->Destroy();
 }
