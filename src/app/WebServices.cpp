@@ -7,16 +7,25 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/protocol/ftp.h>
-#include <wx/sckaddr.h>
 #include <wx/tokenzr.h>
 #include <wx/uri.h>
 #include <wx/wfstream.h>
 
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,6 +70,187 @@ bool WebInitCurl() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return initialised;
 }
+
+// A connected TCP socket that blocks, each wait bounded by the time-out. The toolkit's
+// sockets are not used on the workers: they hook into the GUI thread's main loop (even
+// in blocking mode, on every read of a reply), which only that thread may touch.
+class FtpSocket {
+public:
+    FtpSocket() = default;
+    FtpSocket(const FtpSocket&) = delete;
+    FtpSocket& operator=(const FtpSocket&) = delete;
+    ~FtpSocket() { Close(); }
+
+    bool Connect(const std::string& host, const std::string& port, int timeoutSeconds) {
+        Close();
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
+            return false;
+        }
+        std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+        for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
+            _fd = socket(each->ai_family, each->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, each->ai_protocol);
+            if (_fd < 0) {
+                continue;
+            }
+            if (prv_ConnectWithin(each, timeoutSeconds)) {
+                return true;
+            }
+            Close();
+        }
+        return false;
+    }
+    void Close() {
+        if (_fd >= 0) {
+            ::close(_fd);
+            _fd = -1;
+        }
+    }
+    bool SendAll(const char* data, size_t size) {
+        while (size > 0) {
+            const ssize_t sent = ::send(_fd, data, size, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
+            if (sent <= 0) {
+                return false;
+            }
+            data += sent;
+            size -= static_cast<size_t>(sent);
+        }
+        return true;
+    }
+    // Bytes received, 0 at the end of the stream, -1 on error or time-out.
+    ssize_t Receive(char* data, size_t size) {
+        for (;;) {
+            const ssize_t got = ::recv(_fd, data, size, 0);
+            if (got >= 0 || errno != EINTR) {
+                return got;
+            }
+        }
+    }
+
+private:
+    bool prv_ConnectWithin(const addrinfo* address, int timeoutSeconds) {
+        if (::connect(_fd, address->ai_addr, address->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) {
+                return false;
+            }
+            pollfd wait{_fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof(error);
+            if (::poll(&wait, 1, timeoutSeconds * 1000) != 1 ||
+                getsockopt(_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+                return false;
+            }
+        }
+        // From here on every call blocks, for at most the time-out.
+        const timeval limit{timeoutSeconds, 0};
+        return fcntl(_fd, F_SETFL, 0) == 0 && setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit)) == 0 &&
+               setsockopt(_fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit)) == 0;
+    }
+
+    int _fd = -1;
+};
+
+// The control connection of an FTP session: commands and their replies.
+class FtpSession {
+public:
+    explicit FtpSession(int timeoutSeconds) : _timeout(timeoutSeconds) {}
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+    ~FtpSession() {
+        if (_greeted) {
+            Command("QUIT");
+        }
+    }
+
+    // Connects and logs in.
+    bool Open(const std::string& host, const std::string& port, const std::string& user, const std::string& password) {
+        _greeted = _control.Connect(host, port, _timeout) && ReadReply() == '2';
+        if (!_greeted) {
+            return false;
+        }
+        const char answer = Command("USER " + user);
+        return answer == '2' || (answer == '3' && Command("PASS " + password) == '2');
+    }
+    // Sends one command; the first digit of the reply, 0 when none came.
+    char Command(const std::string& line) {
+        // A line break inside a name would smuggle in a command of its own.
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            return 0;
+        }
+        const std::string sent = line + "\r\n";
+        return _control.SendAll(sent.data(), sent.size()) ? ReadReply() : 0;
+    }
+    // Reads one reply, of one line or of several (RFC 959); the first digit of its code, 0 when none came.
+    char ReadReply() {
+        std::string line;
+        if (!prv_ReadLine(line) || line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[0])) ||
+            !std::isdigit(static_cast<unsigned char>(line[1])) || !std::isdigit(static_cast<unsigned char>(line[2]))) {
+            return 0;
+        }
+        _lastReply = line;
+        if (line[3] == '-') {
+            const std::string end = line.substr(0, 3) + " ";
+            do {
+                if (!prv_ReadLine(line)) {
+                    return 0;
+                }
+                _lastReply += "\n" + line;
+            } while (line.compare(0, 4, end) != 0);
+        }
+        return _lastReply[0];
+    }
+    // Opens the data connection the server offers for the next transfer.
+    bool OpenPassive(FtpSocket& data) {
+        if (Command("PASV") != '2') {
+            return false;
+        }
+        const size_t open = _lastReply.find('(');
+        int part[6] = {0};
+        if (open == std::string::npos ||
+            std::sscanf(_lastReply.c_str() + open + 1, "%d,%d,%d,%d,%d,%d", &part[0], &part[1], &part[2], &part[3],
+                        &part[4], &part[5]) != 6 ||
+            std::any_of(std::begin(part), std::end(part), [](int each) { return each < 0 || each > 255; })) {
+            return false;
+        }
+        const std::string host = std::to_string(part[0]) + "." + std::to_string(part[1]) + "." +
+                                 std::to_string(part[2]) + "." + std::to_string(part[3]);
+        return data.Connect(host, std::to_string(part[4] * 256 + part[5]), _timeout);
+    }
+
+private:
+    bool prv_ReadLine(std::string& line) {
+        for (;;) {
+            const size_t end = _buffer.find('\n');
+            if (end != std::string::npos) {
+                line = _buffer.substr(0, end);
+                _buffer.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r') {
+                    line.pop_back();
+                }
+                return true;
+            }
+            // A reply line is short; a server that never ends one is not waited for.
+            char chunk[1024];
+            const ssize_t got = _buffer.size() < 65536 ? _control.Receive(chunk, sizeof(chunk)) : -1;
+            if (got <= 0) {
+                return false;
+            }
+            _buffer.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+    int _timeout;
+    FtpSocket _control;
+    std::string _buffer;
+    std::string _lastReply;
+    bool _greeted = false;
+};
 
 }  // namespace
 
@@ -198,8 +388,6 @@ void WebServices::DownloadInBackground(const wxString& address, const wxString& 
 
 void WebServices::UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
                                         std::function<void(bool, const wxString&)> done) {
-    // The sockets must be set up on the main thread before a worker uses them.
-    wxSocketBase::Initialize();
     const WebServiceSettings settings = _settings;
     prv_Run([localFile, remoteName, settings, done = std::move(done)]() -> std::function<void()> {
         const wxString failure = UploadLog(localFile, remoteName, settings);
@@ -285,17 +473,13 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
 
 wxString WebServices::UploadLog(const wxString& localFile, const wxString& remoteName,
                                 const WebServiceSettings& settings) {
-    wxFTP ftp;
-    // Workers may not wait through the event loop: every call blocks, within the time-out.
-    ftp.SetFlags(wxSOCKET_BLOCK);
-    ftp.SetTimeout(std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
-    ftp.SetUser(settings.ftpUser);
-    ftp.SetPassword(settings.ftpPassword);
-    wxIPV4address address;
+    // Every call blocks, within the time-out.
+    FtpSession ftp(static_cast<int>(std::max(1L, (settings.requestTimeoutMs + 999) / 1000)));
     const wxString host = settings.ftpHost.BeforeFirst(':');
     const wxString port = settings.ftpHost.Contains(":") ? settings.ftpHost.AfterFirst(':') : wxString("21");
-    if (cdz::web::IsUnconfiguredAddress(host) || !address.Hostname(host) || !address.Service(port) ||
-        !ftp.Connect(address, true)) {
+    if (cdz::web::IsUnconfiguredAddress(host) ||
+        !ftp.Open(host.utf8_string(), port.utf8_string(), settings.ftpUser.utf8_string(),
+                  settings.ftpPassword.utf8_string())) {
         return wxString::Format("Couldn't connect to %s with ftp", settings.ftpHost);
     }
 
@@ -315,7 +499,7 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
     wxStringTokenizer folders(settings.ftpFolder, "/", wxTOKEN_STRTOK);
     while (folders.HasMoreTokens()) {
         const wxString folder = folders.GetNextToken();
-        if (!ftp.ChDir(folder)) {
+        if (ftp.Command("CWD " + folder.utf8_string()) != '2') {
             return wxString::Format("The folder %s on the log server could not be entered", folder);
         }
     }
@@ -323,15 +507,24 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
     if (!input.IsOk()) {
         return wxString::Format("Failed to open %s", localFile);
     }
-    std::unique_ptr<wxOutputStream> output(ftp.GetOutputStream(remoteName));
-    if (!output) {
+    FtpSocket data;
+    if (ftp.Command("TYPE I") != '2' || !ftp.OpenPassive(data) ||
+        ftp.Command("STOR " + remoteName.utf8_string()) != '1') {
         return wxString::Format("The log server refused the file %s", remoteName);
     }
-    output->Write(input);
-    const bool written = input.GetLastError() == wxSTREAM_EOF && output->IsOk();
-    // Closing the stream ends the transfer and reads the server's verdict.
-    output.reset();
-    if (!written || !ftp.GetLastResult().StartsWith("2")) {
+    bool written = true;
+    char chunk[16384];
+    while (written) {
+        const size_t read = input.Read(chunk, sizeof(chunk)).LastRead();
+        if (read == 0) {
+            break;
+        }
+        written = data.SendAll(chunk, read);
+    }
+    written = written && input.GetLastError() == wxSTREAM_EOF;
+    // Closing the data connection ends the transfer; the server's verdict follows.
+    data.Close();
+    if (!written || ftp.ReadReply() != '2') {
         return wxString::Format("The log file could not be written to the server as %s", remoteName);
     }
     return wxString();

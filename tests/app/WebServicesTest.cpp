@@ -112,6 +112,11 @@ protected:
     static void TearDownTestSuite() {
         Stop(_https);
         for (pid_t pid : _ftp) Stop(pid);
+        // Forgotten too, so that a repeated run starts servers of its own.
+        _https = -1;
+        _httpsPort = 0;
+        _ftp.clear();
+        _ftpPorts.clear();
         std::error_code ignored;
         fs::remove_all(_folder, ignored);
         unsetenv("TMPDIR");

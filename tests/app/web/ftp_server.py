@@ -23,7 +23,8 @@ def session(conn):
     def reply(text):
         conn.sendall((text + "\r\n").encode())
 
-    reply("220 test server")
+    # A greeting of several lines, as many servers send.
+    reply("220-test server\r\n220 ready")
     cwd, user, logged_in, data = "", None, False, None
     for raw in reader:
         line = raw.decode(errors="replace").strip()
