@@ -300,7 +300,9 @@ TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) 
     box->SetSize(VECTOR3(2, 1, 0.25f));
     box->SetStandable(false);
     performers[2]->SetProp(box);
+    // The list goes with the drill on Fresh(): only the names are kept.
     const std::string first = performers[0]->GetName();
+    const std::string second = performers[1]->GetName();
     const std::string third = performers[2]->GetName();
     ASSERT_TRUE(Save(Path("props.drl")));
 
@@ -318,7 +320,7 @@ TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) 
     auto boxCarrier = list->GetPerformerByName(third);
     ASSERT_TRUE(boxCarrier && boxCarrier->IsProp() && !boxCarrier->GetProp()->IsMulti());
     EXPECT_FALSE(boxCarrier->GetProp()->IsStandable());
-    EXPECT_FALSE(list->GetPerformerByName(performers[1]->GetName())->IsProp());
+    EXPECT_FALSE(list->GetPerformerByName(second)->IsProp());
     ASSERT_TRUE(Save(Path("props2.drl")));
     ExpectSameText(ReadAll(Path("props2.drl")), ReadAll(Path("props.drl")));
 }
