@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace cdz::files {
@@ -55,14 +56,22 @@ std::size_t LoadCollectionHead(Archive& ar) {
 // A list of values kept in place is written the same way, a pointer to each
 // value (their class is never tracked, so each is written whole); it is read
 // back as a list of owned objects.
-template <class T>
+//
+// A list may own objects of a class Owned derived from T and be written as
+// the list of pointers to T it was once held as: a read keeps the objects of
+// class Owned alone, and frees whatever else of T's kind a damaged file holds.
+// A list held through shared owners is written the same way.
+template <class T, class Owned = T>
 class PointerListRecord {
     static_assert(BOOST_VERSION >= 107400, "a failed read's half-read object is the reader's to free");
+    static_assert(std::is_base_of_v<T, Owned>, "the list's objects are written as pointers to T");
 
 public:
-    explicit PointerListRecord(const std::vector<std::unique_ptr<T>>& written) : _written(&written) {}
-    explicit PointerListRecord(std::vector<std::unique_ptr<T>>& read) : _written(&read), _read(&read) {}
+    explicit PointerListRecord(const std::vector<std::unique_ptr<Owned>>& written) : _written(&written) {}
+    explicit PointerListRecord(std::vector<std::unique_ptr<Owned>>& read) : _written(&read), _read(&read) {}
+    explicit PointerListRecord(const std::vector<std::shared_ptr<Owned>>& shared) : _shared(&shared) {}
     explicit PointerListRecord(const std::vector<T>& values) : _values(&values) {
+        static_assert(std::is_same_v<T, Owned>, "values are read back as objects of their own class");
         static_assert(boost::serialization::tracking_level<T>::value == boost::serialization::track_never,
                       "a pointer into the list must never be taken for an object written before");
     }
@@ -81,8 +90,17 @@ private:
             }
             return;
         }
-        SaveCollectionHead(ar, _written->size(), boost::serialization::version<T*>::value);
-        for (const std::unique_ptr<T>& owner : *_written) {
+        if (_shared != nullptr) {
+            prv_SaveOwners(ar, *_shared);
+            return;
+        }
+        prv_SaveOwners(ar, *_written);
+    }
+
+    template <class Archive, class Owners>
+    static void prv_SaveOwners(Archive& ar, const Owners& owners) {
+        SaveCollectionHead(ar, owners.size(), boost::serialization::version<T*>::value);
+        for (const auto& owner : owners) {
             T* const pointer = owner.get();
             ar << pointer;
         }
@@ -94,14 +112,22 @@ private:
         _read->clear();
         _read->reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            _read->emplace_back(LoadPointer<T>(ar));
+            if constexpr (std::is_same_v<T, Owned>) {
+                _read->emplace_back(LoadPointer<T>(ar));
+            } else {
+                std::unique_ptr<T> loaded(LoadPointer<T>(ar));
+                if (dynamic_cast<Owned*>(loaded.get()) != nullptr) {
+                    _read->emplace_back(static_cast<Owned*>(loaded.release()));
+                }
+            }
         }
     }
 
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
-    const std::vector<std::unique_ptr<T>>* _written = nullptr;
-    std::vector<std::unique_ptr<T>>* _read = nullptr;
+    const std::vector<std::unique_ptr<Owned>>* _written = nullptr;
+    std::vector<std::unique_ptr<Owned>>* _read = nullptr;
+    const std::vector<std::shared_ptr<Owned>>* _shared = nullptr;
     const std::vector<T>* _values = nullptr;
 };
 

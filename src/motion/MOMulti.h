@@ -1,13 +1,13 @@
 #pragma once
 
-#include "motion/LoadedPointers.h"
+#include "archive/PointerListRecord.h"
 #include "motion/MotionObject.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/split_member.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A move made of sub-moves, each ending at its own percentOfSet.
@@ -54,28 +54,23 @@ private:
     friend class boost::serialization::access;
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const {
-        std::vector<const MotionObject*> moves;
-        for (const auto& move : _moves) moves.push_back(move.get());
-        ar& moves;
-        ar& boost::serialization::base_object<MotionObject>(*this);
+        ar << cdz::files::PointerListRecord<MotionObject>(_moves);
+        ar << boost::serialization::base_object<MotionObject>(*this);
     }
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/) {
-        std::vector<MotionObject*> moves;
-        try {
-            ar& moves;
-        } catch (...) {
-            cdz::misc::DeleteLoadedPointers(moves);
-            throw;
-        }
+        // What a failed read took goes with the read list.
+        std::vector<std::unique_ptr<MotionObject>> moves;
+        cdz::files::PointerListRecord<MotionObject> record(moves);
+        ar >> record;
         _moves.clear();
         _moves.reserve(moves.size());
-        for (MotionObject* move : moves) {
+        for (std::unique_ptr<MotionObject>& move : moves) {
             if (move != nullptr) {
-                _moves.emplace_back(move);
+                _moves.emplace_back(std::move(move));
             }
         }
-        ar& boost::serialization::base_object<MotionObject>(*this);
+        ar >> boost::serialization::base_object<MotionObject>(*this);
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 

@@ -1,10 +1,9 @@
 #include "props/PropMulti.h"
 #include "archive/CheckedTextIArchive.h"
+#include "archive/PointerListRecord.h"
 #include "archive/TextOArchive.h"
-#include "motion/LoadedPointers.h"
 
 #include <boost/serialization/export.hpp>
-#include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -87,33 +86,17 @@ void PropMulti::ClearParts() {
 
 template <class Archive>
 void PropMulti::save(Archive& ar, const unsigned int /*version*/) const {
-    std::vector<PropBase*> parts;
-    parts.reserve(_parts.size());
-    for (const auto& part : _parts) parts.push_back(part.get());
-    const std::vector<PropBase*>& written = parts;
-    ar << written;
+    ar << cdz::files::PointerListRecord<PropBase, Prop>(_parts);
     ar << boost::serialization::base_object<PropBase>(*this);
 }
 
 template <class Archive>
 void PropMulti::load(Archive& ar, const unsigned int /*version*/) {
     ClearParts();
-    std::vector<PropBase*> parts;
-    try {
-        ar >> parts;
-    } catch (...) {
-        // What a failed read took goes, each part once.
-        cdz::misc::DeleteLoadedPointers(parts);
-        throw;
-    }
-    // Parts are single props: anything else in a damaged file is dropped.
-    for (PropBase* part : parts) {
-        std::unique_ptr<PropBase> owned(part);
-        if (auto* prop = dynamic_cast<Prop*>(owned.get())) {
-            static_cast<void>(owned.release());
-            _parts.emplace_back(prop);
-        }
-    }
+    // Parts are single props: anything else in a damaged file is dropped. What a
+    // failed read took stays with the parts, and goes with this prop.
+    cdz::files::PointerListRecord<PropBase, Prop> record(_parts);
+    ar >> record;
     ar >> boost::serialization::base_object<PropBase>(*this);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/DrillDocument.h"
 
 #include "DrillBuilder.h"
+#include "MoveKinds.h"
 #include "forms/FormBezier.h"
 #include "forms/FormCircle.h"
 #include "motion/Bezier.h"
@@ -300,7 +301,9 @@ TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) 
     box->SetSize(VECTOR3(2, 1, 0.25f));
     box->SetStandable(false);
     performers[2]->SetProp(box);
+    // The list goes with the drill on Fresh(): only the names are kept.
     const std::string first = performers[0]->GetName();
+    const std::string second = performers[1]->GetName();
     const std::string third = performers[2]->GetName();
     ASSERT_TRUE(Save(Path("props.drl")));
 
@@ -318,7 +321,7 @@ TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) 
     auto boxCarrier = list->GetPerformerByName(third);
     ASSERT_TRUE(boxCarrier && boxCarrier->IsProp() && !boxCarrier->GetProp()->IsMulti());
     EXPECT_FALSE(boxCarrier->GetProp()->IsStandable());
-    EXPECT_FALSE(list->GetPerformerByName(performers[1]->GetName())->IsProp());
+    EXPECT_FALSE(list->GetPerformerByName(second)->IsProp());
     ASSERT_TRUE(Save(Path("props2.drl")));
     ExpectSameText(ReadAll(Path("props2.drl")), ReadAll(Path("props.drl")));
 }
@@ -725,7 +728,8 @@ TEST_F(DrillDocumentTest, DamagedFilesAreRefusedWithAnError) {
 }
 
 // A file cut anywhere inside a list of records read through pointers (the set
-// list with its subsets, a performer's count events, a multi prop's parts) is
+// list with its subsets, a performer's count events, a multi prop's parts, the
+// legs of a move made of legs) is
 // refused as damaged, and what was read of the list is freed once: the record
 // the reader was in when the text ran out included (a sanitiser or the
 // allocator's own check stops a second free).
@@ -736,6 +740,10 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
     group->AddProp(new Prop, 0, VECTOR3(0, 0, 0));
     group->AddProp(new Prop, 90, VECTOR3(0, 2, 0));
     PerformerListSingleton::GetPerformerList()[1]->SetProp(group);
+    // A halt on a spot found nowhere else, then a move of two legs.
+    const auto [halt, legs] = cdz::test::MoveKindPair(3, VECTOR3(12.25f, 3.5f, 0), VECTOR3(14, 6, 0));
+    PerformerListSingleton::GetPerformerList()[0]->SetMoveForSubset(3, halt, 0);
+    PerformerListSingleton::GetPerformerList()[0]->SetMoveForSubset(3, legs, 1);
     // A performer half read with its prop would keep holding it.
     const int propHolders = Performer::GetPropHolderCount();
     // A circle with its outline, a curve form on curved segments (their control points) with dots,
@@ -770,6 +778,8 @@ TEST_F(DrillDocumentTest, FilesCutInsideAListOfRecordsAreRefusedAndWhatWasReadIs
         {"sets", " 0 1 7 0 0 3 0 ", std::string::npos, ""},
         {"count events", "CEAngleLowerBody", 600, ""},
         {"multi prop", "PropMulti", 400, ""},
+        // The halt's curve, then the move of legs whole.
+        {"legs", "1.225000000e+01 3.500000000e+00", 900, ""},
         // The performer list from the second performer's record (the one with the prop) to the groups.
         {"performers", "6 Female", std::string::npos, "5 Brass 0 "},
         // The field's last colours and its staging area, up to the set list.
