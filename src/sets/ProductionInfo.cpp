@@ -1,7 +1,7 @@
+#include "archive/PointerListRecord.h"
 #include "foundation/Ids.h"
 #include "sets/ProductionInfo.h"
 
-#include <boost/serialization/vector.hpp>
 #include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -249,11 +249,7 @@ void ProductionInfo::save(cdz::files::TextOArchive& ar, unsigned int /*version*/
     wxString notes = _notes;
     notes.Replace("\n", wxString(wxUniChar(15)));
     ar << _name << _ensemble << notes << _productionPath;
-    std::vector<ProductionSegment*> segments;
-    for (const auto& segment : _segmentList) {
-        segments.push_back(segment.get());
-    }
-    ar << segments;
+    ar << cdz::files::PointerListRecord<ProductionSegment>(_segmentList);
 }
 
 void ProductionInfo::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) {
@@ -268,14 +264,14 @@ void ProductionInfo::load(cdz::files::CheckedTextIArchive& ar, unsigned int vers
     notes.Replace(wxString(wxUniChar(15)), "\n");
     _notes = notes;
     ar >> _productionPath;
-    // On a damaged file the archive library may have freed a segment it already
-    // handed out: what was read is dropped, not deleted.
-    std::vector<ProductionSegment*> segments;
-    ar >> segments;
-    for (ProductionSegment* segment : segments) {
+    // What a failed read took goes with the read list.
+    std::vector<std::unique_ptr<ProductionSegment>> segments;
+    cdz::files::PointerListRecord<ProductionSegment> record(segments);
+    ar >> record;
+    for (std::unique_ptr<ProductionSegment>& segment : segments) {
         // A null entry in a damaged file is dropped rather than kept as a hole.
         if (segment != nullptr) {
-            _segmentList.emplace_back(segment);
+            _segmentList.push_back(std::move(segment));
         }
     }
 }
