@@ -52,6 +52,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 const char* const ToolUEPanel::kSlots[ToolUEPanel::kSlotCount] = {"Head", "Plume", "Arms",      "Body",
@@ -499,23 +500,20 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
             material->setMapUserData(i, nullptr);
         }
     }
-    if (auto* old = static_cast<unsigned int*>(material->getMapUserData(map))) {
+    if (const std::optional<unsigned int> old = CalCoreModelLoader::TakeMapTexture(material, map)) {
         wxLogDebug("ToolUEPanel::LoadTexture: glDeleteTextures=%u", *old);
         // Textures are shared by the materials naming one file: the last user deletes it.
         CalCoreModelLoader::ReleaseTexture(*old);
-        delete old;
-        material->setMapUserData(map, nullptr);
     }
     UniformRegion& region = _currentUniform->GetRegion(part->_id);
-    auto* texture = new unsigned int(textureName);
     if (shape) {
         region.SetShapeFile(wxFileName(path));
     } else {
-        wxLogDebug("ToolUEPanel::LoadTexture: textureId=%u", *texture);
+        wxLogDebug("ToolUEPanel::LoadTexture: textureId=%u", textureName);
         region.SetTextureFile(wxFileName(path));
     }
     region.SetMaterial(region.GetMaterialName(), materialId, false);
-    material->setMapUserData(map, texture);
+    CalCoreModelLoader::HangMapTexture(material, map, textureName);
     material->setFilename(folder.utf8_string());
     material->getVectorMap()[map].strFilename = fileName.utf8_string();
     return true;
@@ -547,10 +545,8 @@ void ToolUEPanel::UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) 
     prv_MakeContextCurrent();
     const int map = shape ? 1 : 0;
     if (map < material->getMapCount()) {
-        if (auto* old = static_cast<unsigned int*>(material->getMapUserData(map))) {
+        if (const std::optional<unsigned int> old = CalCoreModelLoader::TakeMapTexture(material, map)) {
             CalCoreModelLoader::ReleaseTexture(*old);
-            delete old;
-            material->setMapUserData(map, nullptr);
         }
         // The last map goes with its image: the material has the maps it had before.
         std::vector<CalCoreMaterial::Map>& maps = material->getVectorMap();
