@@ -240,15 +240,17 @@ TEST_F(WebServicesTest, AnUntrustedCertificateIsRefused) {
 
 TEST_F(WebServicesTest, AServerThatNeverAnswersTimesOutWithoutBlocking) {
     WebServiceSettings settings = Settings("/hang");
-    settings.requestTimeoutMs = 700;
+    settings.requestTimeoutMs = 2500;
     WebServices::Get().SetSettings(settings);
     cdz::test::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     _app->CheckForNewVersion();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+    // A call that waited for the server would return only after its time-out; a loaded
+    // machine may take a while to start the worker, so the margin is wide.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_EQ(WebServices::Get().GetPending(), 1);
-    ASSERT_TRUE(WaitForAnswers(6s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    ASSERT_TRUE(WaitForAnswers(12s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_TRUE(log.Contains("Error checking for update"));
     EXPECT_TRUE(log.Contains("imeout") || log.Contains("timed out"));
 }
