@@ -143,7 +143,7 @@ void WizardPerformerSections::prv_PopulateTree() {
     if (!Gui::HasInstance()) {
         return;
     }
-    for (const EquipmentTexture* entry : Gui::Instance()->GetEquipmentTextures()) {
+    for (const std::unique_ptr<EquipmentTexture>& entry : Gui::Instance()->GetEquipmentTextures()) {
         const wxString root1 = wxGetTranslation(entry->GetRoot(0));
         wxTreeItemId first;
         wxTreeItemIdValue cookie;
@@ -164,7 +164,7 @@ void WizardPerformerSections::prv_PopulateTree() {
         // One entry per name within a subcategory.
         if (members[root2].insert(entry->GetName()).second) {
             _tree->AppendItem(subcategories[root2], wxGetTranslation(entry->GetName()), -1, -1,
-                              new EquipmentTextureData(entry));
+                              new EquipmentTextureData(entry.get()));
         }
     }
 }

@@ -900,7 +900,7 @@ void Gui::CreateEquipmentTextures() {
                 if (withPictures) {
                     pending->SetPicturePath(picture);
                 }
-                _equipmentTextures.push_back(pending.release());
+                _equipmentTextures.push_back(std::move(pending));
             }
         }
     }
@@ -1871,18 +1871,18 @@ FieldFrameCache::Key Gui::GetFieldFrameKey() const {
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }
 
 EquipmentTexture* Gui::GetEquipmentTexture(int id) const {
-    for (EquipmentTexture* entry : _equipmentTextures) {
+    for (const std::unique_ptr<EquipmentTexture>& entry : _equipmentTextures) {
         if (entry->GetId() == id) {
-            return entry;
+            return entry.get();
         }
     }
     return nullptr;
 }
 
 EquipmentTexture* Gui::GetEquipmentTextureByName(const wxString& name) const {
-    for (EquipmentTexture* entry : _equipmentTextures) {
+    for (const std::unique_ptr<EquipmentTexture>& entry : _equipmentTextures) {
         if (entry->GetName() == name) {
-            return entry;
+            return entry.get();
         }
     }
     return nullptr;
@@ -1904,28 +1904,25 @@ std::list<EquipmentTexture*> Gui::GetEquipmentList(const wxString& modelName) co
     std::list<EquipmentTexture*> result;
     const bool male = modelName == PerformerModels::kMaleModelName;
     const bool female = modelName == PerformerModels::kFemaleModelName;
-    for (EquipmentTexture* entry : _equipmentTextures) {
+    for (const std::unique_ptr<EquipmentTexture>& entry : _equipmentTextures) {
         if ((male && entry->GetId() < 2000) || (female && entry->GetId() > 2000)) {
-            result.push_back(entry);
+            result.push_back(entry.get());
         }
     }
     return result;
 }
 
-void Gui::ClearEquipmentTextures() {
-    for (EquipmentTexture* entry : _equipmentTextures) {
-        delete entry;
-    }
-    _equipmentTextures.clear();
+void Gui::ClearEquipmentTextures() { _equipmentTextures.clear(); }
+
+void Gui::AddEquipmentTexture(std::unique_ptr<EquipmentTexture> entry) {
+    _equipmentTextures.push_back(std::move(entry));
 }
 
-void Gui::AddEquipmentTexture(EquipmentTexture* entry) { _equipmentTextures.push_back(entry); }
-
 void Gui::AddEquipmentTexture(int id, const wxString& name) {
-    auto* entry = new EquipmentTexture;
+    auto entry = std::make_unique<EquipmentTexture>();
     entry->SetId(id);
     entry->SetName(name);
-    _equipmentTextures.push_back(entry);
+    _equipmentTextures.push_back(std::move(entry));
 }
 
 bool Gui::IsBodyInView() {

@@ -149,10 +149,10 @@ public:
     int GetEquipmentId(const wxString& name) const override;
     std::list<EquipmentTexture*> GetEquipmentList(const wxString& modelName) const;
     // Every entry of the equipment configuration, in file order.
-    const std::vector<EquipmentTexture*>& GetEquipmentTextures() const { return _equipmentTextures; }
+    const std::vector<std::unique_ptr<EquipmentTexture>>& GetEquipmentTextures() const { return _equipmentTextures; }
     void ClearEquipmentTextures();
     // Appends an entry (the equipment file reader is its only other source).
-    void AddEquipmentTexture(EquipmentTexture* entry);
+    void AddEquipmentTexture(std::unique_ptr<EquipmentTexture> entry);
     void AddEquipmentTexture(int id, const wxString& name);
 
     // The performers' focus marker, pointing along +x from the origin in the
@@ -339,7 +339,7 @@ private:
     void prv_LoadTurfStep(unsigned int look, int step);
     void prv_CreateDigitNames();
     void prv_LoadDigit(int set, int digit);
-    std::vector<EquipmentTexture*> _equipmentTextures;
+    std::vector<std::unique_ptr<EquipmentTexture>> _equipmentTextures;
     unsigned int _skyboxTextures[6] = {};
     wxBitmap _circleBitmap;
     wxBitmap _floorBitmap;

@@ -13,7 +13,9 @@
 #include <wx/spinctrl.h>
 
 #include <functional>
+#include <memory>
 #include <tuple>
+#include <utility>
 
 namespace cdz::test {
 
@@ -53,12 +55,12 @@ inline void UseEquipment(std::initializer_list<std::tuple<int, const char*, cons
     Gui* gui = Gui::Instance();
     gui->ClearEquipmentTextures();
     for (const auto& [id, name, root1, root2] : entries) {
-        auto* entry = new EquipmentTexture;
+        auto entry = std::make_unique<EquipmentTexture>();
         entry->SetId(id);
         entry->SetName(name);
         entry->SetRoot(0, root1);
         entry->SetRoot(1, root2);
-        gui->AddEquipmentTexture(entry);
+        gui->AddEquipmentTexture(std::move(entry));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One equipment entry drawn in a real GL window: field units -0.5..0.5 fill 200 pixels.
@@ -126,14 +127,14 @@ TEST_F(EquipmentPicture, AMissingOrForeignFileIsRefusedAndLeavesTheEntryAsItWas)
 
 TEST_F(EquipmentPicture, ClearingTheListGivesItsTexturesAndListsBack) {
     Gui* gui = Gui::Instance();
-    auto* entry = new EquipmentTexture;
+    auto entry = std::make_unique<EquipmentTexture>();
     ASSERT_TRUE(entry->LoadImage(WriteHalfPicture(true)));
     entry->CreateDisplayList();
     const GLuint texture = entry->GetTexture();
     const GLuint list = entry->GetList();
     ASSERT_TRUE(glIsTexture(texture));
     ASSERT_TRUE(glIsList(list));
-    gui->AddEquipmentTexture(entry);
+    gui->AddEquipmentTexture(std::move(entry));
     gui->ClearEquipmentTextures();
     EXPECT_FALSE(glIsTexture(texture));
     EXPECT_FALSE(glIsList(list));

@@ -11,6 +11,9 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <memory>
+#include <utility>
+
 // The renderer is one per process: each test starts from a new one.
 class FieldRenderer : public ::testing::Test {
 protected:
@@ -21,10 +24,10 @@ protected:
     void TearDown() override { Gui::DeleteInstance(); }
 
     void AddEntry(int id, const char* name) {
-        auto* entry = new EquipmentTexture;
+        auto entry = std::make_unique<EquipmentTexture>();
         entry->SetId(id);
         entry->SetName(name);
-        _gui->AddEquipmentTexture(entry);
+        _gui->AddEquipmentTexture(std::move(entry));
     }
 
     Gui* _gui = nullptr;

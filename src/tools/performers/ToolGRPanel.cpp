@@ -235,7 +235,7 @@ void ToolGRPanel::prv_PopulateGroupTree() {
         std::unique_ptr<Groups> instruments(GRList()->CreateInstrumentGroups());
         Groups listed(true);
         std::map<wxString, wxTreeItemId> secondItems;
-        for (EquipmentTexture* entry : Gui::Instance()->GetEquipmentTextures()) {
+        for (const std::unique_ptr<EquipmentTexture>& entry : Gui::Instance()->GetEquipmentTextures()) {
             const std::string name(entry->GetName().utf8_str());
             if (!instruments->FindGroup(name)) {
                 continue;

@@ -82,7 +82,7 @@ void ToolNPPanel::PopulateTree() {
     std::map<wxString, wxTreeItemId> subcategories;
     // Entry names already listed under each subcategory: one leaf per name.
     Groups listed(true);
-    for (EquipmentTexture* entry : Gui::Instance()->GetEquipmentTextures()) {
+    for (const std::unique_ptr<EquipmentTexture>& entry : Gui::Instance()->GetEquipmentTextures()) {
         const wxString category = wxGetTranslation(entry->GetRoot(0));
         const wxString& subcategoryKey = entry->GetRoot(1);
         wxTreeItemId categoryItem;
@@ -103,7 +103,7 @@ void ToolNPPanel::PopulateTree() {
         auto name = std::make_shared<GroupableObject>(std::string(entry->GetName().utf8_str()));
         if (listed.AddToObjectGroup(name, key)) {
             _treeTypes->AppendItem(subcategories[subcategoryKey], wxGetTranslation(entry->GetName()), -1, -1,
-                                   new EquipmentTextureData(entry));
+                                   new EquipmentTextureData(entry.get()));
         }
     }
     listed.DeleteAllGroups(false);

@@ -34,6 +34,7 @@
 #include <vector>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace cdz::test {
 
@@ -115,12 +116,12 @@ protected:
         Gui* gui = Gui::Instance();
         gui->ClearEquipmentTextures();
         for (const auto& [id, name, root1, root2] : entries) {
-            auto* entry = new EquipmentTexture;
+            auto entry = std::make_unique<EquipmentTexture>();
             entry->SetId(id);
             entry->SetName(name);
             entry->SetRoot(0, root1);
             entry->SetRoot(1, root2);
-            gui->AddEquipmentTexture(entry);
+            gui->AddEquipmentTexture(std::move(entry));
         }
     }
 
