@@ -312,7 +312,7 @@ bool Cadenzia::OnInit() {
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));
 
-    _translationHelper = new wxTranslationHelper(this);
+    _translationHelper = std::make_unique<wxTranslationHelper>(this);
     IsChineseLocale();
     wxLogDebug("Cadenzia::OnInit: fontPath=%s", wxGetCwd() + wxFILE_SEP_PATH + "Fonts");
 
@@ -364,8 +364,7 @@ int Cadenzia::OnExit() {
     DelayedCountEvents::Get().SetWakeUp(nullptr);
     gCountEventPump.reset();
     cdz::misc::DropDelayedCountEvents();
-    delete _translationHelper;
-    _translationHelper = nullptr;
+    _translationHelper.reset();
     WebServices::Get().Shutdown();
     prv_CloseDownloadProgress();
     return wxApp::OnExit();

@@ -96,7 +96,7 @@ private:
     int _minor = 0;
     int _revision = 0;
     int _chineseLocale = -1;  // unknown until asked
-    wxTranslationHelper* _translationHelper = nullptr;
+    std::unique_ptr<wxTranslationHelper> _translationHelper;
     std::unique_ptr<wxSingleInstanceChecker> _instanceChecker;
     std::thread _contentCopy;
     std::unique_ptr<wxFileOutputStream> _logFile;

@@ -42,10 +42,7 @@ const char* const kTranslationLanguageKey = "wxTranslation_Language";
 
 wxTranslationHelper::wxTranslationHelper(wxApp* app) : _app(app) { Load(); }
 
-wxTranslationHelper::~wxTranslationHelper() {
-    Save(false);
-    delete _locale;
-}
+wxTranslationHelper::~wxTranslationHelper() { Save(false); }
 
 void wxTranslationHelper::SetResourcesDirForTesting(const wxString& dir) { TranslationResourcesOverride() = dir; }
 
@@ -133,8 +130,9 @@ bool wxTranslationHelper::AskUserForLanguage(wxArrayString& names, wxArrayLong& 
 }
 
 void wxTranslationHelper::prv_CreateLocale(int language) {
-    delete _locale;
-    _locale = new wxLocale;
+    // The old locale goes first: a locale gives back, when it goes, the one active when it was made.
+    _locale.reset();
+    _locale = std::make_unique<wxLocale>();
     bool systemLocale = false;
     {
         // The system locale of the language may be missing; the catalogues load all the same, and the

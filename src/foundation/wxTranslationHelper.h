@@ -4,6 +4,8 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class wxApp;
 class wxLocale;
 
@@ -29,7 +31,7 @@ public:
     void GetInstalledLanguages(wxArrayString& names, wxArrayLong& identifiers);
     // Lets the user pick one of the languages and installs it; false on cancel.
     bool AskUserForLanguage(wxArrayString& names, wxArrayLong& identifiers);
-    wxLocale* GetLocale() { return _locale; }
+    wxLocale* GetLocale() { return _locale.get(); }
     wxString GetAppName() const { return "Cadenzia"; }
 
     // The folder that holds "Translations"; empty (the default) is the program's folder.
@@ -41,7 +43,7 @@ private:
     static wxString prv_ResourcesDir();
 
     wxApp* _app = nullptr;
-    wxLocale* _locale = nullptr;
+    std::unique_ptr<wxLocale> _locale;
 };
 
 // Never called: they only pass the words of the drill's models and names through
