@@ -587,9 +587,9 @@ void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& download
     const wxString target = GetUpdateDownloadPath(downloadUrl);
     wxLogStatus("Cadenzia::CheckForNewVersion: downloading %s to %s", downloadUrl, target);
     prv_CloseDownloadProgress();
-    _downloadProgress = new wxProgressDialog(_("Downloading Update"), _("Downloading Cadenzia update..."), 100, nullptr,
-                                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                                                 wxPD_REMAINING_TIME);
+    _downloadProgress.reset(new wxProgressDialog(
+        _("Downloading Update"), _("Downloading Cadenzia update..."), 100, nullptr,
+        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME));
     _downloadStop = std::make_shared<std::atomic<bool>>(false);
     WebServices::Get().DownloadInBackground(
         downloadUrl, target, _downloadStop,
@@ -626,14 +626,13 @@ void Cadenzia::prv_OnDownloadProgress(long long received, long long expected) {
     }
 }
 
-void Cadenzia::prv_CloseDownloadProgress() {
-    if (_downloadProgress != nullptr) {
-        wxProgressDialog* progress = _downloadProgress;
-        _downloadProgress = nullptr;
-        progress->Close();
-        delete progress;
-    }
+void Cadenzia::ProgressCloser::operator()(wxProgressDialog* progress) const {
+    progress->Close();
+    delete progress;
 }
+
+// The owner lets go of the window before closing it: whatever runs meanwhile finds no download window.
+void Cadenzia::prv_CloseDownloadProgress() { _downloadProgress.reset(); }
 
 void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version) {
     if (_inDownloadProgress) {

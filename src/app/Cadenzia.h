@@ -69,11 +69,16 @@ public:
     // Where the downloaded update is kept.
     static wxString GetUpdateDownloadPath(const wxString& downloadUrl);
     // The progress window of the update download while it runs, else nullptr.
-    wxProgressDialog* GetDownloadProgress() const { return _downloadProgress; }
+    wxProgressDialog* GetDownloadProgress() const { return _downloadProgress.get(); }
 
 private:
     // The id of the event OnInit queues to itself to create the frame once the loop runs.
     static constexpr int kDeferredStartId = 1;
+
+    // The progress window goes by closing it first, then deleting it.
+    struct ProgressCloser {
+        void operator()(wxProgressDialog* progress) const;
+    };
 
     DrillFrame* prv_DoCreateFrame();
     // Makes the documents folders and starts copying an older installation's files on a worker.
@@ -105,7 +110,7 @@ private:
     wxTimer _terminationTimer;
     // The update download: its progress window, its stop switch, and an end that came
     // while the window was being updated or the user asked (handled right after).
-    wxProgressDialog* _downloadProgress = nullptr;
+    std::unique_ptr<wxProgressDialog, ProgressCloser> _downloadProgress;
     std::shared_ptr<std::atomic<bool>> _downloadStop;
     bool _inDownloadProgress = false;
     std::function<void()> _deferredDownloadEnd;
