@@ -130,7 +130,7 @@ Cadenzia::~Cadenzia() {
     WaitForContentCopy();
     // The log target writes to the stream below; it must not outlive it.
     if (dynamic_cast<CadenziaLog*>(wxLog::GetActiveTarget()) != nullptr) {
-        delete wxLog::SetActiveTarget(new wxLogStderr);
+        std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(new wxLogStderr));
     }
     prv_CloseDownloadProgress();
     _logStream.reset();
@@ -167,11 +167,11 @@ void Cadenzia::InitLogging() {
         wxLogWarning("creating log output stream failed.");
         return;
     }
-    wxLog* previous =
-        wxLog::SetActiveTarget(new CadenziaLog(_logStream.get(), CadenziaLog::kFileLimit, [this] { return prv_OpenNextLogFile(); }));
+    std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(
+        new CadenziaLog(_logStream.get(), CadenziaLog::kFileLimit, [this] { return prv_OpenNextLogFile(); })));
     if (previous != nullptr) {
         previous->Flush();
-        delete previous;
+        previous.reset();
     }
     wxLog::SetRepetitionCounting(true);
 
