@@ -61,7 +61,10 @@ TEST_F(MainFrame, DeferredStartClearsTheCleanExitFlagAtOnce) {
     EXPECT_EQ(sets->GetCurrentCount(), 0);
     RunDeferredStart();
     EXPECT_EQ(_frame->GetAutoSaveFilePath(), cdz::misc::GetAutoSavePath());
-    // Read back from the file: a crash from here on leaves the flag cleared.
+    // Read back from the file: a crash from here on leaves the flag cleared. The frame goes
+    // first, without its close (which would set the flag): its views hold the settings.
+    cdz::test::CloseStartupFrame(_frame);
+    _frame = nullptr;
     GlobalSettings::DeleteInstance();
     EXPECT_FALSE(GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly());
 }
