@@ -1,4 +1,5 @@
 #include "app/Cadenzia.h"
+#include "foundation/HugePageHeap.h"
 #include "foundation/Utf8Locale.h"
 
 #include <wx/log.h>
@@ -12,6 +13,8 @@ wxAppInitializer gCadenziaAppInitializer(CreateCadenziaApp);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the first picture or texture is allocated.
+    cdz::misc::PrepareHugePageHeap(std::size_t(128) << 20);
     cdz::misc::EnsureUtf8Locale();
     // Toolkit assertions are silent in the program; debug messages never reach the log.
     wxSetAssertHandler(nullptr);

@@ -17,6 +17,7 @@
 #include "app/PanelMain.h"
 #include "printing/PrintTools.h"
 #include "view/CommandIds.h"
+#include "view/RendererPreload.h"
 #include "view/GUI.h"
 #include "view/PicturePreload.h"
 #include "widgets/PictureFile.h"
@@ -284,6 +285,23 @@ void Cadenzia::ParseCommandLineArgs() {
     if (argc > 0) {
         wxLogStatus("Cadenzia::ParseCommandLineArgs: AppName=%s", wxFileName(argv[0]).GetFullName());
     }
+}
+
+bool Cadenzia::Initialize(int& argc, wxChar** argv) {
+    // GTK probes the renderer as it opens the display, before any window exists. The program
+    // draws through its own canvases only, so the probe is left to the first canvas, and a worker
+    // loads the renderer while the window is built. (Started any earlier, the worker would hold
+    // the library loader while GTK loads its own modules.) Programs started later (a browser) get
+    // the environment as it was.
+    const bool probeLeftToCanvas = !wxGetEnv("GDK_GL", nullptr) && wxSetEnv("GDK_GL", "disable");
+    const bool initialized = wxApp::Initialize(argc, argv);
+    if (probeLeftToCanvas) {
+        wxUnsetEnv("GDK_GL");
+    }
+    if (initialized) {
+        cdz::view::PreloadRenderer();
+    }
+    return initialized;
 }
 
 bool Cadenzia::OnInit() {

@@ -27,6 +27,7 @@ public:
     Cadenzia();
     ~Cadenzia() override;
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 
