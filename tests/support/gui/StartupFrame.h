@@ -54,7 +54,7 @@ inline void SendFrameCommand(wxFrame* frame, int id, wxEventType type = wxEVT_ME
 
 // Destroys the frame unless the test already closed it, and lets the toolkit finish with it.
 inline void CloseStartupFrame(DrillFrame* frame) {
-    if (GetDrillFrame() == frame) {
+    if (frame != nullptr && GetDrillFrame() == frame) {
         frame->Destroy();
     }
     wxTheApp->Yield();
