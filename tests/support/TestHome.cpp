@@ -1,5 +1,6 @@
 #include "TestHome.h"
 
+#include "foundation/Misc.h"
 #include "foundation/Utf8Locale.h"
 
 #include <wx/log.h>
@@ -47,6 +48,8 @@ std::string FreshHome() {
     setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
     CreatedHomes().push_back(home.string());
+    // The program remembers its Documents folder once made; a new home needs a new one.
+    cdz::misc::ForgetCdzDocumentsDir();
     return home.string();
 }
 

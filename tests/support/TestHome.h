@@ -6,7 +6,8 @@ namespace cdz::test {
 
 // Points HOME and the XDG folders at a new, empty temporary folder (with a
 // Documents folder inside) and returns its path. Every test process starts in
-// one; call again for a fresh one. The folders are removed when the process ends.
+// one; call again for a fresh one (the program then forgets the Documents
+// folder it remembered). The folders are removed when the process ends.
 std::string FreshHome();
 
 // The temporary home in force.
