@@ -62,6 +62,10 @@ std::string ProgramDir() { return CDZ_PROGRAM_DIR; }
 
 void PrepareTestProcess() {
     FreshHome();
+    // The program reads its pictures and models relative to its folder; CTest starts
+    // each test there, and so does a test program started from anywhere else.
+    std::error_code ignored;
+    std::filesystem::current_path(ProgramDir(), ignored);
     cdz::misc::EnsureUtf8Locale();
 }
 

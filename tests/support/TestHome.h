@@ -16,7 +16,7 @@ std::string CurrentHome();
 // The program folder beside the test programs (bitmaps, data, Translations...).
 std::string ProgramDir();
 
-// Every test process: a fresh home and a UTF-8 locale.
+// Every test process: a fresh home, a UTF-8 locale and the program folder as working folder.
 void PrepareTestProcess();
 
 // Logs everything to stderr: a modal log box would block the test.
