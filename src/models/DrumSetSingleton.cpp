@@ -6,6 +6,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+
 const wxString DrumSetSingleton::kDefaultDrumSetName = "Tarn Blue";
 
 namespace {
@@ -36,6 +38,11 @@ void DrumSetSingleton::LoadDrumSetProfiles() {
     for (const wxString& path : files) {
         const wxFileName file(path);
         if (file.GetExt() != "drum") {
+            continue;
+        }
+        // Read again after a save: what is listed stays as it is, loaded or not.
+        if (std::any_of(_drumSets.begin(), _drumSets.end(),
+                        [&file](const wxSharedPtr<DrumSet>& listed) { return listed->GetFileName() == file; })) {
             continue;
         }
         wxSharedPtr<DrumSet> drumSet(new DrumSet);

@@ -98,7 +98,7 @@ void ClickButton(wxWindow* button) {
 class FrameFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools, &home);
+        frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kFreshPerformers, &home);
         wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
         prompts = &cdz::test::ScriptedPrompts::Install();
     }

@@ -33,7 +33,7 @@
 class MainFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        _frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools);
+        _frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kFreshPerformers);
     }
     void TearDown() override {
         cdz::test::CloseStartupFrame(_frame);
@@ -235,7 +235,7 @@ TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
 // FrameAccess: it must be the living frame, and nothing once the frame is gone (a
 // tool asking after that would call a destroyed window).
 TEST(MainFrameAccess, IsTheLivingFrameAndNothingOnceItIsDestroyed) {
-    DrillFrame* frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kKeepPerformersAndTools);
+    DrillFrame* frame = cdz::test::OpenStartupFrame(wxSize(980, 750), cdz::test::kFreshPerformers);
     FrameAccess* access = FrameAccess::Get();
     ASSERT_EQ(access, static_cast<FrameAccess*>(frame));
     EXPECT_EQ(FrameAccess::GetWindow(), frame);

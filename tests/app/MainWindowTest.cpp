@@ -49,7 +49,7 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools);
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshPerformers | cdz::test::kFreshTools);
         wxFileName::Mkdir(cdz::misc::GetDrillsDir(false), 0777, wxPATH_MKDIR_FULL);
         sets = DrillSetListSingleton::GetInstance();
         performers = PerformerListSingleton::GetInstance();

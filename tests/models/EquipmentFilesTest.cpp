@@ -274,6 +274,21 @@ TEST_F(EquipmentFiles, LibrariesListGoodFilesAndFallBackToTheFirstWithoutTheDefa
     EXPECT_EQ(drums->GetDrumSetByName("Tarn Blue"), nullptr);
 }
 
+// The drum editor reads the folder again after every save: a drum set already
+// listed stays listed once, even one whose drums do not load.
+TEST_F(EquipmentFiles, ReadingTheDrumsFolderAgainListsEachFileOnce) {
+    WriteBytes(cdz::misc::GetDrumsDir(true) + "good.drum", Zip({{"DrumSet.drm", GoodDrumProfile()}}));
+    WriteBytes(cdz::misc::GetDrumsDir(true) + "worn.drum",
+               Zip({{"DrumSet.drm", "<?xml version=\"1.0\"?><DRUMSET NAME=\"Worn\"/>"}, {"Snare.zip", ""}}));
+    DrumSetSingleton* drums = DrumSetSingleton::Instance();
+    ASSERT_EQ(drums->GetDrumSetCount(), 2);
+    drums->LoadDrumSetProfiles();
+    drums->LoadDrumSetProfiles();
+    EXPECT_EQ(drums->GetDrumSetCount(), 2);
+    EXPECT_NE(drums->GetDrumSetByName("Worn"), nullptr);
+    EXPECT_NE(drums->GetDrumSetByName("Damaged"), nullptr);
+}
+
 }  // namespace
 
 namespace {

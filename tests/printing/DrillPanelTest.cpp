@@ -27,9 +27,9 @@ protected:
         _page = new DrillPanel(_frame, wxID_ANY);
         _frame->Show();
     }
-    void TearDown() override {
-        if (_frame) _frame->Destroy();
-    }
+    // Deleted now, not at the next idle time: a page left waiting would still
+    // hear the next test's boxes ask for their editors.
+    void TearDown() override { delete _frame; }
     wxFrame* _frame = nullptr;
     DrillPanel* _page = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "TestHome.h"
 
+#include "foundation/Misc.h"
 #include "foundation/Utf8Locale.h"
 
 #include <wx/log.h>
@@ -47,6 +48,8 @@ std::string FreshHome() {
     setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
     CreatedHomes().push_back(home.string());
+    // The program remembers its Documents folder once made; a new home needs a new one.
+    cdz::misc::ForgetCdzDocumentsDir();
     return home.string();
 }
 
@@ -59,6 +62,10 @@ std::string ProgramDir() { return CDZ_PROGRAM_DIR; }
 
 void PrepareTestProcess() {
     FreshHome();
+    // The program reads its pictures and models relative to its folder; CTest starts
+    // each test there, and so does a test program started from anywhere else.
+    std::error_code ignored;
+    std::filesystem::current_path(ProgramDir(), ignored);
     cdz::misc::EnsureUtf8Locale();
 }
 

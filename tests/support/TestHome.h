@@ -6,7 +6,8 @@ namespace cdz::test {
 
 // Points HOME and the XDG folders at a new, empty temporary folder (with a
 // Documents folder inside) and returns its path. Every test process starts in
-// one; call again for a fresh one. The folders are removed when the process ends.
+// one; call again for a fresh one (the program then forgets the Documents
+// folder it remembered). The folders are removed when the process ends.
 std::string FreshHome();
 
 // The temporary home in force.
@@ -15,7 +16,7 @@ std::string CurrentHome();
 // The program folder beside the test programs (bitmaps, data, Translations...).
 std::string ProgramDir();
 
-// Every test process: a fresh home and a UTF-8 locale.
+// Every test process: a fresh home, a UTF-8 locale and the program folder as working folder.
 void PrepareTestProcess();
 
 // Logs everything to stderr: a modal log box would block the test.

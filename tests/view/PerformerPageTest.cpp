@@ -248,9 +248,10 @@ TEST_F(PerformerPage, APdfDocumentKeepsOneImagePerMarkerAndColourOrPerMarkerWhen
     for (const bool colourAll : {false, true}) {
         GlobalSettings::Instance()->SetColourAllPerformers(colourAll);
         PdfKeyRecorder recorder(_gui);
+        PagePainter* const previous = &PagePainter::Get();
         PagePainter::Set(&recorder);
         DrawPage(true);
-        PagePainter::Set(nullptr);
+        PagePainter::Set(previous);
         EXPECT_EQ(recorder.keys.size(), colourAll ? 1u : 2u);
     }
 }

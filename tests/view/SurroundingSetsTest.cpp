@@ -27,8 +27,9 @@ namespace {
 // Counts the scenery props placed and records the alpha test around them.
 class SceneryPainter : public Painter {
 public:
-    SceneryPainter() { Painter::Set(this); }
-    ~SceneryPainter() override { Painter::Set(nullptr); }
+    SceneryPainter() : _previous(&Painter::Get()) { Painter::Set(this); }
+    // The canvas's painter comes back for the tests that draw after this one.
+    ~SceneryPainter() override { Painter::Set(_previous); }
     void Translate(float x, float y, float z) override {
         if (x != 0.0f || y != 0.0f || z != 0.0f) {
             ++placed;
@@ -42,6 +43,9 @@ public:
     }
     int placed = 0;
     std::vector<bool> alphaTests;
+
+private:
+    Painter* _previous;
 };
 
 TEST(SurroundingSets, TheSceneryTypeChoosesAndTheArenaGoesIndoors) {
