@@ -17,7 +17,8 @@ constexpr int kDefaultMappingCap = 65536;
 }  // namespace
 
 std::size_t PrepareHugePageHeap(std::size_t bytes) {
-    if (bytes < 2 * kHugePage) {
+    // The trim threshold below is an int: a reservation stays well inside it.
+    if (bytes < 2 * kHugePage || bytes > (std::size_t(1) << 30)) {
         return 0;
     }
     mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
