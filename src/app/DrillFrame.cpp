@@ -1,4 +1,5 @@
 #include "app/DrillFrame.h"
+#include "view/PixelHeightFont.h"
 
 #include "foundation/Ids.h"
 #include "view/CommandIds.h"
@@ -111,9 +112,7 @@ wxEND_EVENT_TABLE()
         icon.CopyFromBitmap(iconBitmap);
         SetIcon(icon);
     }
-    wxFont font = GetFont();
-    font.SetPixelSize(wxSize(0, 10));
-    SetFont(font);
+    SetFont(cdz::view::AtPixelHeight(GetFont(), 10));
 
     _sets = DrillSetListSingleton::GetInstance();
     _sets->SetProduction(&_productionInfo);

@@ -1,4 +1,5 @@
 #include "dialogs/Wizard.h"
+#include "view/PixelHeightFont.h"
 
 #include "dialogs/NewDrillWizardSelections.h"
 #include "dialogs/WizardCanvasSize.h"
@@ -205,9 +206,8 @@ NewDrillWizardSelections* myWizardPageSimple::prv_GetSelections() const {
 }
 
 wxFont myWizardPageSimple::prv_Font(int pixelHeight, bool bold, bool italic, bool underlined) {
-    wxFont font(wxSize(0, pixelHeight), wxFONTFAMILY_SWISS, italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
-                bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, underlined);
-    return font;
+    return cdz::view::PixelHeightFont(pixelHeight, wxFONTFAMILY_SWISS, italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
+                                      bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, underlined);
 }
 
 myStaticText* myWizardPageSimple::prv_AddHeading(wxSizer* sizer, const wxString& text) {

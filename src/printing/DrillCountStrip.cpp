@@ -4,6 +4,7 @@
 #include "foundation/Misc.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
+#include "view/PixelHeightFont.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
@@ -79,7 +80,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
     int x = 30 + int(p * -35) + (16 - total) * step;
 
     wxFont font = _textFont;
-    if (int(5 * u) >= 1) font = cdz::print::AtPixelHeight(font, int(5 * u));
+    if (int(5 * u) >= 1) font = cdz::view::AtPixelHeight(font, int(5 * u));
     font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
     dc.SetTextForeground(*wxBLACK);
@@ -90,7 +91,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
 
     dc.SetPen(wxPen(*wxBLACK, int(u / 3), wxPENSTYLE_SOLID));
     dc.SetBrush(*wxBLACK_BRUSH);
-    if (int(2.5 * u) > 0) font = cdz::print::AtPixelHeight(font, int(2.5 * u));
+    if (int(2.5 * u) > 0) font = cdz::view::AtPixelHeight(font, int(2.5 * u));
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(font);
     const wxPoint marker[3] = {wxPoint(int(-1.5 * u), 0), wxPoint(0, int(-2 * u)), wxPoint(int(1.5 * u), 0)};
@@ -210,7 +211,7 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
     const Subset* subset = sets->GetSubset(cs, csub);
     if (csub > 0 && subset != nullptr && subset->IsHalt()) {
         const wxColour background = dc.GetTextBackground();
-        font = cdz::print::AtPixelHeight(font, std::max(1, int(5 * u)));
+        font = cdz::view::AtPixelHeight(font, std::max(1, int(5 * u)));
         font.SetWeight(wxFONTWEIGHT_BOLD);
         dc.SetTextForeground(*wxRED);
         dc.SetTextBackground(wxColour(240, 240, 240));

@@ -9,6 +9,7 @@
 #include "printing/HighlightTextCtrl.h"
 #include "printing/PdfDC.h"
 #include "printing/PrintHelpers.h"
+#include "view/PixelHeightFont.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
@@ -87,7 +88,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
         DrawLockIcon(dc, h10);
     }
     if (h10 / 6 > 0) {
-        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 6);
+        _textFont = cdz::view::AtPixelHeight(_textFont, h10 / 6);
     }
     _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(_textFont);
@@ -127,13 +128,13 @@ void DrillPanel::prv_DrawHeader(wxDC& dc, int h10) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     _textFont.SetWeight(wxFONTWEIGHT_NORMAL);
     if (h10 / 3 > 0) {
-        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 3);
+        _textFont = cdz::view::AtPixelHeight(_textFont, h10 / 3);
     }
     dc.SetFont(_textFont);
     cdz::misc::DrawTextAt(&dc, production != nullptr ? production->GetName() : wxString(), wxPoint(0, 0), false);
     cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetTitle), wxPoint(0, h10 / 3), false);
     if (h10 / 6 > 0) {
-        _textFont = cdz::print::AtPixelHeight(_textFont, h10 / 6);
+        _textFont = cdz::view::AtPixelHeight(_textFont, h10 / 6);
     }
     dc.SetFont(_textFont);
     cdz::misc::DrawTextAt(&dc, SegmentText(&ProductionSegment::GetWriter), wxPoint(0, 2 * (h10 / 3)), false);
@@ -234,7 +235,7 @@ void DrillPanel::DrawTextBoxes(wxDC& dc, bool /*pdf*/) {
                                                     : box.GetFont();
         int pixels = FieldToPageRect(0, 0, 0, box.GetFontHeight()).height;
         if (pixels <= 0) pixels = 50;
-        font.SetPixelSize(wxSize(0, pixels));
+        font = cdz::view::AtPixelHeight(font, pixels);
         dc.SetFont(font);
         dc.DrawRectangle(rect);
         // The editor's text while it has one, else the text kept with the box.

@@ -1,6 +1,7 @@
 #include "foundation/Ids.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
+#include "view/PixelHeightFont.h"
 
 #include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
@@ -129,7 +130,7 @@ DrillPanel::DrillPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     if (cdz::misc::IsChineseLocale()) {
         _textFont = cdz::print::ChineseFont(20.0);
     } else {
-        _textFont = wxFont(wxSize(0, 20), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "");
+        _textFont = cdz::view::PixelHeightFont(20, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     }
     RemoveSelectionGroup();
     SetBackgroundStyle(wxBG_STYLE_PAINT);

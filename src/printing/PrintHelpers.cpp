@@ -77,20 +77,6 @@ wxString ChineseFaceName() {
 
 wxFont ChineseFont(double points) { return wxFont(wxFontInfo(points).FaceName(ChineseFaceName())); }
 
-wxFont AtPixelHeight(const wxFont& font, int pixels) {
-    static std::map<std::pair<wxString, int>, wxFont> made;
-    const auto key = std::make_pair(font.GetNativeFontInfoDesc() + (font.GetUnderlined() ? "|u" : "") +
-                                        (font.GetStrikethrough() ? "|s" : ""),
-                                    pixels);
-    auto found = made.find(key);
-    if (found == made.end()) {
-        wxFont sized(font);
-        sized.SetPixelSize(wxSize(0, pixels));
-        found = made.emplace(key, sized).first;
-    }
-    return found->second;
-}
-
 PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageCount, const PdfProgressTexts& texts,
                                const std::function<PdfExport(const std::function<bool(int)>&)>& write) {
     wxProgressDialog progress(ProductTitle(), texts.message, pageCount, nullptr, wxPD_CAN_ABORT | wxPD_AUTO_HIDE);

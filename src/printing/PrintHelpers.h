@@ -34,9 +34,6 @@ void RefreshFrameViews();
 wxString ChineseFaceName();
 // A page font in the Chinese face at that point size.
 wxFont ChineseFont(double points);
-// The font made as tall as the pixels, as wxFont::SetPixelSize makes it. That
-// searches the point sizes by measuring text, so each answer is kept.
-wxFont AtPixelHeight(const wxFont& font, int pixels);
 
 // What the progress of a PDF export says, and what the log says of how it ended.
 struct PdfProgressTexts {

@@ -11,6 +11,7 @@
 #include "printing/DrillPrintout.h"
 #include "printing/PdfDC.h"
 #include "printing/PrintHelpers.h"
+#include "view/PixelHeightFont.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -166,7 +167,7 @@ SetCountPosition PrintoutDotSheet::prv_RowAfter(const SetCountPosition& from, in
 
 void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) {
     const int f = std::max(1, _fontSize);
-    _font = cdz::print::AtPixelHeight(_font, f);
+    _font = cdz::view::AtPixelHeight(_font, f);
     const int lines = 660 / f;
     _pages.clear();
     std::vector<DotSheetEntry> current;
@@ -374,7 +375,7 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 if (size != 0) {
                     wxFont font(_font);
                     font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);
-                    font = cdz::print::AtPixelHeight(font, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15)));
+                    font = cdz::view::AtPixelHeight(font, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15)));
                     prv_SetFont(dc, font);
                 }
                 prv_DrawCentred(dc, cells.stepSize, x, y);
@@ -397,7 +398,7 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     if (dc == nullptr) return;
     const int f = std::max(1, _fontSize);
     const int lines = 660 / f;
-    _font = cdz::print::AtPixelHeight(_font, f);
+    _font = cdz::view::AtPixelHeight(_font, f);
     _font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc->SetTextBackground(wxColour(0, 0, 0, 0));
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -428,7 +429,7 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
 
     if (_pages.empty() || page < 1 || page > static_cast<int>(_pages.size())) {
         wxFont big(_font);
-        big = cdz::print::AtPixelHeight(big, 2 * f);
+        big = cdz::view::AtPixelHeight(big, 2 * f);
         prv_SetFont(*dc, big);
         dc->SetTextForeground(*wxBLACK);
         prv_DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);

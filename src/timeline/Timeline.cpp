@@ -1,4 +1,5 @@
 #include "timeline/Timeline.h"
+#include "view/PixelHeightFont.h"
 
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
@@ -186,7 +187,7 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
 
     // The ruler's font, made once: asking the toolkit for it costs more than the paint.
     if (!_rulerFont.IsOk()) {
-        _rulerFont = wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
+        _rulerFont = cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), 10);
     }
     dc.SetFont(_rulerFont);
     dc.SetTextForeground(*wxBLACK);
@@ -443,7 +444,7 @@ void Timeline::ShowPositionTip() {
         _tipWindow->SetBackgroundColour(wxColour(255, 255, 225));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         auto* label = new wxStaticText(_tipWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-        label->SetFont(wxFont(wxFontInfo(wxSize(0, 16)).Bold()));
+        label->SetFont(cdz::view::AtPixelHeight(wxFont(wxFontInfo().Bold()), 16));
         sizer->Add(label, 1, wxEXPAND | wxALL, 5);
         _tipWindow->SetSizer(sizer);
         _tipTimer = std::make_unique<wxTimer>(this, 0);

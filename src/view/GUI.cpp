@@ -1,4 +1,5 @@
 #include "view/GUI.h"
+#include "view/PixelHeightFont.h"
 
 #include "archive/CheckedTextIArchive.h"
 
@@ -1121,10 +1122,10 @@ bool Gui::SaveField(const std::string& path) {
 
 void Gui::prv_EnsureFonts() {
     if (_numberFont == nullptr) {
-        _numberFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 80)).Family(wxFONTFAMILY_SWISS).Bold());
+        _numberFont = std::make_unique<wxFont>(cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), 80));
     }
     if (_labelFont == nullptr) {
-        _labelFont = std::make_unique<wxFont>(wxFontInfo(wxSize(0, 28)).Family(wxFONTFAMILY_SWISS).Bold());
+        _labelFont = std::make_unique<wxFont>(cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), 28));
     }
 }
 
@@ -1162,8 +1163,7 @@ void Gui::DrawCanvasImage(wxDC* dc, bool pdf) {
     dc->SetTextForeground(marking);
 
     wxFont font = cdz::misc::IsChineseLocale() ? wxFont(wxFontInfo(20).FaceName("STSongStd-Light-Acro")) : *_labelFont;
-    font.SetPixelSize(wxSize(0, settings.GetFieldType() == FieldSettings::kCustom ? 15 : 45));
-    dc->SetFont(font);
+    dc->SetFont(cdz::view::AtPixelHeight(font, settings.GetFieldType() == FieldSettings::kCustom ? 15 : 45));
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int x0 = _canvasImageOffset[0];
     cdz::misc::DrawTextCentred(dc, _("Front"), wxPoint(x0, static_cast<int>(2 * majorDepth + fieldDepth)), pdf);
@@ -1259,15 +1259,14 @@ void Gui::prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fiel
             }
         }
     }
-    const wxSize numberSize = _numberFont->GetPixelSize();
-    _numberFont->SetPixelSize(wxSize(0, pdf ? 110 : 80));
-    dc->SetFont(*_numberFont);
+    const wxFont numbers = cdz::view::AtPixelHeight(*_numberFont, pdf ? 110 : 80);
+    dc->SetFont(numbers);
     dc->SetTextForeground(settings.GetColour(425));
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (int n = 50; n >= 0; n -= 5) {
         const wxString text = wxString::Format("%d", n);
         wxCoord w = 0, h = 0, descent = 0, leading = 0;
-        dc->GetTextExtent(text, &w, &h, &descent, &leading, _numberFont.get());
+        dc->GetTextExtent(text, &w, &h, &descent, &leading, &numbers);
         const int lowerRow = px(fieldDepth - 283.0f + majorDepth);
         const int upperRow = px(majorDepth + 283.0f) + leading;
         const int left = 300 + 30 * n;
@@ -1276,7 +1275,6 @@ void Gui::prv_DrawImageMarkings(wxDC* dc, bool pdf, float fieldWidth, float fiel
             cdz::misc::DrawRotatedTextAt(dc, text, wxPoint(xn + w / 2, upperRow), 180.0, pdf);
         }
     }
-    _numberFont->SetPixelSize(numberSize);
     dc->SetPen(wxPen(marking, 1));
     dc->SetBrush(wxBrush(marking));
     const int x0 = _canvasImageOffset[0];

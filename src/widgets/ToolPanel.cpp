@@ -1,4 +1,5 @@
 #include "widgets/ToolPanel.h"
+#include "view/PixelHeightFont.h"
 
 #include "foundation/DebugTextStream.h"
 #include "widgets/wxSkinButton.h"
@@ -120,8 +121,7 @@ const wxBitmap& ToolPanel::prv_DropShadow() {
 const wxFont& ToolPanel::prv_HeaderFont(const wxFont& panelFont) {
     static wxFont font;
     if (!font.IsOk()) {
-        font = panelFont;
-        font.SetPixelSize(wxSize(0, 12));
+        font = cdz::view::AtPixelHeight(panelFont, 12);
     }
     return font;
 }

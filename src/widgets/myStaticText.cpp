@@ -1,4 +1,5 @@
 #include "widgets/myStaticText.h"
+#include "view/PixelHeightFont.h"
 
 #include <wx/dcclient.h>
 
@@ -35,16 +36,7 @@ void myStaticText::InheritAttributes() {
 }
 
 wxFont myStaticText::LabelFont(const wxFont& parentFont) {
-    // Labels come in rows beside one another: the last parent's font is usually the next one's.
-    // (Setting a pixel size asks Pango to load the font, which costs more than comparing.)
-    static wxFont lastParentFont;
-    static wxFont lastLabelFont;
-    if (!lastLabelFont.IsOk() || !parentFont.IsSameAs(lastParentFont)) {
-        lastParentFont = parentFont;
-        lastLabelFont = parentFont;
-        lastLabelFont.SetPixelSize(wxSize(0, 10));
-    }
-    return lastLabelFont;
+    return cdz::view::AtPixelHeight(parentFont, 10);
 }
 
 void myStaticText::SetLabel(const wxString& label) {
