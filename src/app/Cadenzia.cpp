@@ -17,6 +17,7 @@
 #include "app/PanelMain.h"
 #include "printing/PrintTools.h"
 #include "view/CommandIds.h"
+#include "view/FontListPreload.h"
 #include "view/RendererPreload.h"
 #include "view/GUI.h"
 #include "view/PicturePreload.h"
@@ -294,6 +295,8 @@ bool Cadenzia::Initialize(int& argc, wxChar** argv) {
     // the library loader while GTK loads its own modules.) Programs started later (a browser) get
     // the environment as it was.
     const bool probeLeftToCanvas = !wxGetEnv("GDK_GL", nullptr) && wxSetEnv("GDK_GL", "disable");
+    // The font list is read while the toolkit starts; the first window's text waits for it.
+    cdz::view::PreloadFontList();
     const bool initialized = wxApp::Initialize(argc, argv);
     if (probeLeftToCanvas) {
         wxUnsetEnv("GDK_GL");
