@@ -1,8 +1,8 @@
 #include "app/WebServices.h"
 
+#include "app/CurlLibrary.h"
 #include "foundation/Misc.h"
 
-#include <curl/curl.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -64,11 +64,6 @@ int WebCheckCancel(void* data, curl_off_t expected, curl_off_t received, curl_of
         (*watch->report)(received, expected);
     }
     return 0;
-}
-
-bool WebInitCurl() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised;
 }
 
 // A connected TCP socket that blocks, each wait bounded by the time-out. The toolkit's
@@ -399,8 +394,12 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
                                   const std::atomic<bool>* cancel, const wxString& target,
                                   const std::atomic<bool>* stop, const Progress& report) {
     cdz::web::Answer answer;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(WebInitCurl() ? curl_easy_init() : nullptr,
-                                                            curl_easy_cleanup);
+    const CurlLibrary& web = CurlLibrary::Get();
+    if (!web.IsLoaded()) {
+        answer.error = web.Error();
+        return answer;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(web.easy_init(), web.easy_cleanup);
     if (!curl) {
         answer.error = "the web client could not be started";
         return answer;
@@ -416,45 +415,45 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
     }
     char errorText[CURL_ERROR_SIZE] = {0};
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    web.easy_setopt(handle, CURLOPT_URL, address.c_str());
     // A download is taken only over HTTPS, also after a redirect.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, download ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    web.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, download ? "https" : "http,https");
+    web.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    web.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    web.easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    web.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    web.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caFile.empty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(settings.caFile.fn_str()));
+        web.easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(settings.caFile.fn_str()));
     }
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    web.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    web.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
     if (download) {
         // An installer may take minutes on a slow line: a download ends when nothing has come
         // for the request time-out, or when the user stops it.
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
+        web.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        web.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.requestTimeoutMs + 999) / 1000));
     } else {
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
+        web.easy_setopt(handle, CURLOPT_TIMEOUT_MS, settings.requestTimeoutMs);
     }
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
+    web.easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    web.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    web.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
     const WebTransferWatch watch{cancel, stop, &report};
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+    web.easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
     if (download) {
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
+        web.easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
+        web.easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
     } else {
         // Answers of the services are short; anything above a megabyte is refused.
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE, 1L << 20);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebAppendBody);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+        web.easy_setopt(handle, CURLOPT_MAXFILESIZE, 1L << 20);
+        web.easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebAppendBody);
+        web.easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
     }
-    const CURLcode result = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    const CURLcode result = web.easy_perform(handle);
+    web.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_off_t length = -1;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+    if (web.easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
         answer.announcedSize = length;
     }
     if (file) {
@@ -462,7 +461,7 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
         answer.file = target;
     }
     if (result != CURLE_OK) {
-        answer.error = errorText[0] != 0 ? errorText : curl_easy_strerror(result);
+        answer.error = errorText[0] != 0 ? errorText : web.easy_strerror(result);
     } else if (answer.status < 200 || answer.status > 299) {
         answer.error = "HTTP status " + std::to_string(answer.status);
     } else {

@@ -1,6 +1,7 @@
 #include "app/WebsiteMessage.h"
 
-#include <curl/curl.h>
+#include "app/CurlLibrary.h"
+
 #include <wx/log.h>
 
 #include <cstring>
@@ -11,15 +12,15 @@ namespace {
 // The URL error codes the program reports, as the toolkit numbers them.
 enum UrlError { kUrlSyntax = 1, kUrlNoProtocol = 2, kUrlNoHost = 3 };
 
-int CheckAddress(const std::string& address) {
+int CheckAddress(const CurlLibrary& web, const std::string& address) {
     if (address.find("://") == std::string::npos) {
         return kUrlNoProtocol;
     }
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(web.url(), web.url_cleanup);
     if (!url) {
         return kUrlSyntax;
     }
-    switch (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0)) {
+    switch (web.url_set(url.get(), CURLUPART_URL, address.c_str(), 0)) {
         case CURLUE_OK:
             break;
         case CURLUE_BAD_SCHEME:
@@ -32,13 +33,13 @@ int CheckAddress(const std::string& address) {
     }
     char* scheme = nullptr;
     int result = 0;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+    if (web.url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
         result = kUrlNoProtocol;
     } else if (std::strcmp(scheme, "http") != 0 && std::strcmp(scheme, "https") != 0) {
         // Only web pages: no files, no other protocols.
         result = kUrlNoProtocol;
     }
-    curl_free(scheme);
+    web.free(scheme);
     return result;
 }
 
@@ -56,34 +57,36 @@ void Refuse(const char* logLine, const char* what) {
 
 wxString cdz::misc::GetMessageFromWebsite(const wxString& address, long timeoutMs) {
     const std::string narrow = address.utf8_string();
-    if (const int code = CheckAddress(narrow); code != 0) {
+    const CurlLibrary& web = CurlLibrary::Get();
+    if (!web.IsLoaded()) {
+        Refuse(web.Error().c_str(), "Reading stream failed");
+    }
+    if (const int code = CheckAddress(web, narrow); code != 0) {
         wxLogWarning("Cannot connect to %s", address);
         throw website_error("Connection to website is not okay." + std::string(" Error ") + std::to_string(code));
     }
     wxLogStatus("Connecting to %s OK! Output:\n", address);
 
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(initialised ? curl_easy_init() : nullptr,
-                                                            curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(web.easy_init(), web.easy_cleanup);
     if (!curl) {
         Refuse("GetMessageFromWebsite Reading stream failed", "Reading stream failed");
     }
     std::string body;
-    curl_easy_setopt(curl.get(), CURLOPT_URL, narrow.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    web.easy_setopt(curl.get(), CURLOPT_URL, narrow.c_str());
+    web.easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    web.easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    web.easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
+    web.easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    web.easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    web.easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
+    web.easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // A short message, not a download: a page above a megabyte is refused.
-    curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE, 1L << 20);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl.get());
+    web.easy_setopt(curl.get(), CURLOPT_MAXFILESIZE, 1L << 20);
+    web.easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
+    web.easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    const CURLcode result = web.easy_perform(curl.get());
     if (result != CURLE_OK) {
-        wxLogStatus("GetMessageFromWebsite %s: %s", address, curl_easy_strerror(result));
+        wxLogStatus("GetMessageFromWebsite %s: %s", address, web.easy_strerror(result));
         Refuse("GetMessageFromWebsite Reading stream failed", "Reading stream failed");
     }
     // A zero byte would cut the text short wherever it is shown or logged.
