@@ -291,18 +291,14 @@ void Cadenzia::ParseCommandLineArgs() {
 bool Cadenzia::Initialize(int& argc, wxChar** argv) {
     // GTK probes the renderer as it opens the display, before any window exists. The program
     // draws through its own canvases only, so the probe is left to the first canvas, and a worker
-    // loads the renderer while the window is built. (Started any earlier, the worker would hold
-    // the library loader while GTK loads its own modules.) Programs started later (a browser) get
-    // the environment as it was.
+    // loads the renderer while the window is built (OnInit). Programs started later (a browser)
+    // get the environment as it was.
     const bool probeLeftToCanvas = !wxGetEnv("GDK_GL", nullptr) && wxSetEnv("GDK_GL", "disable");
     // The font list is read while the toolkit starts; the first window's text waits for it.
     cdz::view::PreloadFontList();
     const bool initialized = wxApp::Initialize(argc, argv);
     if (probeLeftToCanvas) {
         wxUnsetEnv("GDK_GL");
-    }
-    if (initialized) {
-        cdz::view::PreloadRenderer();
     }
     return initialized;
 }
@@ -315,10 +311,15 @@ bool Cadenzia::OnInit() {
     // built and the GL context made; the renderer takes them when it makes its
     // textures. (Not before the toolkit's start: the workers' quieted logging must
     // be their own, which the toolkit knows only once it knows its main thread.)
-    // A custom field's sky is read when the renderer asks for it.
+    // A custom field's sky is read when the renderer asks for it. The renderer's
+    // own load starts after them: while it maps the driver, no thread can start.
+    // (Not earlier either: it would hold the library loader while GTK loads its
+    // own modules.)
     wxInitAllImageHandlers();
     const int canvasTextureType = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetCanvasTextureType();
-    PicturePreload::Start(cdz::misc::GetResourcesDir(true), Gui::FirstFramePictures(canvasTextureType, false));
+    PicturePreload::Start(cdz::misc::GetResourcesDir(true), Gui::FirstFramePictures(canvasTextureType, false),
+                          cdz::misc::GetUserCacheDir(true) + "Pictures/");
+    cdz::view::PreloadRenderer();
     _instanceChecker = std::make_unique<wxSingleInstanceChecker>();
     SetVersion();
     InitLogging();

@@ -94,6 +94,14 @@ wxString GetUserDataDir(bool withSeparator) {
     return WithSeparator(dataHome + "/Cadenzia", withSeparator);
 }
 
+wxString GetUserCacheDir(bool withSeparator) {
+    wxString cacheHome;
+    if (!wxGetEnv("XDG_CACHE_HOME", &cacheHome) || cacheHome.empty()) {
+        cacheHome = wxFileName::GetHomeDir() + "/.cache";
+    }
+    return WithSeparator(cacheHome + "/Cadenzia", withSeparator);
+}
+
 wxString GetResourcesDir(bool withSeparator) {
     return WithSeparator(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_VOLUME),
                          withSeparator);

@@ -30,6 +30,8 @@ wxString GetUniformsDir(bool withSeparator);
 wxString GetAutoSavePath();
 // Per-user application data (the settings file lives here).
 wxString GetUserDataDir(bool withSeparator);
+// Per-user files the program can make again from its own (decoded pictures).
+wxString GetUserCacheDir(bool withSeparator);
 // The program's own folder: bitmaps, data, Fonts, Translations and Uniforms lie below it.
 wxString GetResourcesDir(bool withSeparator);
 

@@ -1,5 +1,7 @@
 #include "view/PicturePreload.h"
 
+#include "view/DecodedPictureCache.h"
+
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -9,6 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +33,7 @@ struct PreloadState {
     std::condition_variable ready;
     std::vector<PreloadEntry> entries;
     wxString folder;
+    DecodedPictureCache cache{wxString()};
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     bool started = false;
@@ -79,22 +85,39 @@ bool TakeEntry(const wxString& path, PreloadForm form, HandOver handOver) {
 void PreloadWork() {
     PreloadState& state = State();
     wxLogNull quiet;  // a picture that does not read is reported by the renderer, on the main thread
+    // The main thread and the renderer's load come first; the pictures are wanted only once
+    // the window is up.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (size_t at = state.next++; at < state.entries.size(); at = state.next++) {
         const PicturePreload::Picture& picture = state.entries[at].picture;
-        auto image = std::make_unique<wxImage>();
         const wxString path = state.folder + picture.path;
-        if (!wxFileExists(path) || !image->LoadFile(path, picture.type) || !image->IsOk()) {
-            image.reset();
-        }
+        std::unique_ptr<wxImage> image;
         std::unique_ptr<PicturePreload::MipChain> chain;
         std::unique_ptr<PicturePreload::MipChain::Level> bgra;
-        // The levels or the pixels are all the renderer needs: the decoded picture goes at once.
-        if (image != nullptr && picture.mipmaps) {
-            chain = std::make_unique<PicturePreload::MipChain>(PicturePreload::BuildMipChain(*image));
-            image.reset();
-        } else if (image != nullptr && picture.bgra) {
-            bgra = std::make_unique<PicturePreload::MipChain::Level>(PicturePreload::BuildBGRA(*image));
-            image.reset();
+        const auto form = picture.mipmaps ? DecodedPictureCache::Form::Levels : DecodedPictureCache::Form::Bgra;
+        auto kept = std::make_unique<PicturePreload::MipChain>();
+        if ((picture.mipmaps || picture.bgra) && state.cache.Read(path, picture.path, form, *kept)) {
+            if (picture.mipmaps) {
+                chain = std::move(kept);
+            } else {
+                bgra = std::make_unique<PicturePreload::MipChain::Level>(std::move(kept->levels.front()));
+            }
+        } else {
+            image = std::make_unique<wxImage>();
+            if (!wxFileExists(path) || !image->LoadFile(path, picture.type) || !image->IsOk()) {
+                image.reset();
+            }
+            // The levels or the pixels are all the renderer needs: the decoded picture goes at once.
+            if (image != nullptr && picture.mipmaps) {
+                chain = std::make_unique<PicturePreload::MipChain>(PicturePreload::BuildMipChain(*image));
+                image.reset();
+                state.cache.Write(path, picture.path, form, chain->levels.data(), chain->levels.size(),
+                                  chain->luminanceAlpha);
+            } else if (image != nullptr && picture.bgra) {
+                bgra = std::make_unique<PicturePreload::MipChain::Level>(PicturePreload::BuildBGRA(*image));
+                image.reset();
+                state.cache.Write(path, picture.path, form, bgra.get(), 1, false);
+            }
         }
         std::lock_guard<std::mutex> lock(state.mutex);
         state.entries[at].image = std::move(image);
@@ -107,13 +130,14 @@ void PreloadWork() {
 
 }  // namespace
 
-void PicturePreload::Start(const wxString& folder, const std::vector<Picture>& pictures) {
+void PicturePreload::Start(const wxString& folder, const std::vector<Picture>& pictures, const wxString& cacheFolder) {
     PreloadState& state = State();
     if (state.started || pictures.empty()) {
         return;
     }
     state.started = true;
     state.folder = folder;
+    state.cache = DecodedPictureCache(cacheFolder);
     for (const Picture& picture : pictures) {
         state.entries.push_back({picture, nullptr, nullptr, nullptr, false, false});
     }

@@ -37,9 +37,11 @@ public:
     // left out, as an RGB texture leaves it out): the order the software renderer keeps
     // its textures in, so that they go up as they are. Any thread.
     static MipChain::Level BuildBGRA(const wxImage& image);
-    // Starts reading the pictures from folder (ending in a separator). The image
-    // handlers must be installed already. A second start is ignored.
-    static void Start(const wxString& folder, const std::vector<Picture>& pictures);
+    // Starts reading the pictures from folder (ending in a separator). Levels and BGRA
+    // pixels are kept in cacheFolder (ending in a separator; empty: nowhere) for the
+    // next start. The image handlers must be installed already. A second start is ignored.
+    static void Start(const wxString& folder, const std::vector<Picture>& pictures,
+                      const wxString& cacheFolder = wxString());
     // When path was asked for: waits for it and gives it to image (empty when it did
     // not read) and returns true. False for a picture never asked for or taken before.
     static bool Take(const wxString& path, wxImage& image);

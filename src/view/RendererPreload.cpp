@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <dlfcn.h>
+#include <glib-object.h>
 #include <unistd.h>
 
 namespace cdz::view {
@@ -36,6 +37,14 @@ std::string PreloadRenderer() {
     const std::string path = RendererDriverPath();
     if (path.empty()) {
         return path;
+    }
+    // While the worker maps and relocates the renderer it holds the library loader's lock, and
+    // every thread started meanwhile waits for it. The toolkit's input method starts a worker of
+    // its own (it reads the compose tables) when the first window is realised: its class is made
+    // now, so that worker is running before the loader is taken. (Static types are kept for the
+    // life of the process, so the reference is never given back.)
+    if (auto simpleInputType = reinterpret_cast<GType (*)()>(dlsym(RTLD_DEFAULT, "gtk_im_context_simple_get_type"))) {
+        g_type_class_ref(simpleInputType());
     }
     // The flags are the renderer's own, so that its later load is the same object. The
     // handle is kept for the life of the process, as the renderer keeps its own.

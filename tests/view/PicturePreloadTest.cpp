@@ -1,5 +1,7 @@
 #include "view/PicturePreload.h"
 
+#include "view/DecodedPictureCache.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -65,8 +67,9 @@ TEST(PicturePreloadBGRA, OpaqueBlueGreenRedHandedOverOnce) {
     wxRemoveFile(folder);
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     ASSERT_TRUE(image.SaveFile(folder + "/p.png", wxBITMAP_TYPE_PNG));
-    PicturePreload::Start(folder + "/", {{"p.png", wxBITMAP_TYPE_PNG, false, true},
-                                         {"missing.png", wxBITMAP_TYPE_PNG, false, true}});
+    PicturePreload::Start(folder + "/",
+                          {{"p.png", wxBITMAP_TYPE_PNG, false, true}, {"missing.png", wxBITMAP_TYPE_PNG, false, true}},
+                          folder + "/cache/");
     wxImage asPicture;
     EXPECT_FALSE(PicturePreload::Take("p.png", asPicture));
     PicturePreload::MipChain::Level taken;
@@ -76,5 +79,12 @@ TEST(PicturePreloadBGRA, OpaqueBlueGreenRedHandedOverOnce) {
     ASSERT_TRUE(PicturePreload::TakeBGRA("missing.png", taken));
     EXPECT_TRUE(taken.pixels.empty());
     PicturePreload::Stop();
+    // The next start reads the pixels kept by this one instead of decoding the picture.
+    PicturePreload::MipChain kept;
+    ASSERT_TRUE(DecodedPictureCache(folder + "/cache/")
+                    .Read(folder + "/p.png", "p.png", DecodedPictureCache::Form::Bgra, kept));
+    ASSERT_EQ(kept.levels.size(), 1u);
+    EXPECT_EQ(kept.levels[0].pixels, pixels.pixels);
+    EXPECT_FALSE(wxFileExists(DecodedPictureCache(folder + "/cache/").FileFor("missing.png", DecodedPictureCache::Form::Bgra)));
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
