@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,48 +74,62 @@ bool DecodedPictureCache::Read(const wxString& source, const wxString& name, For
     if (!SourceStamp(source, expected)) {
         return false;
     }
-    const File file(std::fopen(FileFor(name, form).utf8_str(), "rb"));
-    if (file == nullptr) {
+    const int descriptor = ::open(FileFor(name, form).utf8_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         return false;
     }
     struct stat kept {};
-    if (::fstat(::fileno(file.get()), &kept) != 0) {
+    const bool sized = ::fstat(descriptor, &kept) == 0 && kept.st_size >= static_cast<off_t>(sizeof(FileHeader));
+    // The pixels are mapped, not read: the renderer copies them from the file's pages once,
+    // and the pages are entered now, by the caller (a start-up worker), not by the renderer.
+    // (Files are replaced by renaming a new one over them, never rewritten in place, so a
+    // mapping keeps the bytes it was made with.)
+    void* const start =
+        sized ? ::mmap(nullptr, static_cast<size_t>(kept.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0)
+              : MAP_FAILED;
+    ::close(descriptor);
+    if (start == MAP_FAILED) {
         return false;
     }
-    uint64_t left = static_cast<uint64_t>(kept.st_size);
+    const size_t length = static_cast<size_t>(kept.st_size);
+    const std::shared_ptr<const unsigned char> mapping(
+        static_cast<const unsigned char*>(start),
+        [length](const unsigned char* at) { ::munmap(const_cast<unsigned char*>(at), length); });
     FileHeader header{};
-    if (left < sizeof header || std::fread(&header, sizeof header, 1, file.get()) != 1 || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-        header.sourceSize != expected.sourceSize || header.sourceTime != expected.sourceTime ||
-        header.sourceTimeNanoseconds != expected.sourceTimeNanoseconds || header.form != static_cast<uint32_t>(form) ||
-        header.levelCount == 0 || header.levelCount > kMostLevels || header.luminanceAlpha > 1 ||
-        (form == Form::Bgra && (header.levelCount != 1 || header.luminanceAlpha != 0))) {
+    std::memcpy(&header, mapping.get(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.sourceSize != expected.sourceSize ||
+        header.sourceTime != expected.sourceTime || header.sourceTimeNanoseconds != expected.sourceTimeNanoseconds ||
+        header.form != static_cast<uint32_t>(form) || header.levelCount == 0 || header.levelCount > kMostLevels ||
+        header.luminanceAlpha > 1 || (form == Form::Bgra && (header.levelCount != 1 || header.luminanceAlpha != 0))) {
         return false;
     }
     PicturePreload::MipChain read;
     read.luminanceAlpha = header.luminanceAlpha != 0;
     const uint64_t bytesPerPixel = static_cast<uint64_t>(read.BytesPerPixel());
-    left -= sizeof header;
+    size_t at = sizeof header;
     for (uint32_t i = 0; i < header.levelCount; ++i) {
         LevelHeader level{};
-        // Nothing is made larger than the bytes the file still holds.
-        if (left < sizeof level || std::fread(&level, sizeof level, 1, file.get()) != 1 || level.width <= 0 ||
-            level.height <= 0 || level.width > kLargestSide || level.height > kLargestSide ||
-            level.byteCount != static_cast<uint64_t>(level.width) * static_cast<uint64_t>(level.height) * bytesPerPixel ||
-            level.byteCount > left - sizeof level) {
+        if (length - at < sizeof level) {
             return false;
         }
-        left -= sizeof level + level.byteCount;
+        std::memcpy(&level, mapping.get() + at, sizeof level);
+        at += sizeof level;
+        // Every level lies wholly inside the file.
+        if (level.width <= 0 || level.height <= 0 || level.width > kLargestSide || level.height > kLargestSide ||
+            level.byteCount !=
+                static_cast<uint64_t>(level.width) * static_cast<uint64_t>(level.height) * bytesPerPixel ||
+            level.byteCount > length - at) {
+            return false;
+        }
         PicturePreload::MipChain::Level pixels;
         pixels.width = level.width;
         pixels.height = level.height;
-        pixels.pixels.resize(level.byteCount);
-        if (std::fread(pixels.pixels.data(), 1, pixels.pixels.size(), file.get()) != pixels.pixels.size()) {
-            return false;
-        }
+        pixels.mapped = std::shared_ptr<const unsigned char>(mapping, mapping.get() + at);
+        at += static_cast<size_t>(level.byteCount);
         read.levels.push_back(std::move(pixels));
     }
     // Anything after the last level means the file is not one this program wrote.
-    if (std::fgetc(file.get()) != EOF) {
+    if (at != length) {
         return false;
     }
     chain = std::move(read);
@@ -121,7 +137,8 @@ bool DecodedPictureCache::Read(const wxString& source, const wxString& name, For
 }
 
 void DecodedPictureCache::Write(const wxString& source, const wxString& name, Form form,
-                                const PicturePreload::MipChain::Level* levels, size_t count, bool luminanceAlpha) const {
+                                const PicturePreload::MipChain::Level* levels, size_t count,
+                                bool luminanceAlpha) const {
     FileHeader header{};
     if (_folder.empty() || count == 0 || count > kMostLevels || !SourceStamp(source, header)) {
         return;
@@ -141,11 +158,13 @@ void DecodedPictureCache::Write(const wxString& source, const wxString& name, Fo
             return;
         }
         written = std::fwrite(&header, sizeof header, 1, file.get()) == 1;
+        const size_t bytesPerPixel = luminanceAlpha ? 2 : 4;
         for (size_t i = 0; i < count; ++i) {
             const PicturePreload::MipChain::Level& level = levels[i];
-            const LevelHeader levelHeader{level.width, level.height, static_cast<uint64_t>(level.pixels.size())};
+            const size_t bytes = static_cast<size_t>(level.width) * static_cast<size_t>(level.height) * bytesPerPixel;
+            const LevelHeader levelHeader{level.width, level.height, static_cast<uint64_t>(bytes)};
             written = written && std::fwrite(&levelHeader, sizeof levelHeader, 1, file.get()) == 1 &&
-                      std::fwrite(level.pixels.data(), 1, level.pixels.size(), file.get()) == level.pixels.size();
+                      std::fwrite(level.Bytes(), 1, bytes, file.get()) == bytes;
         }
         written = std::fflush(file.get()) == 0 && written;
     }

@@ -331,7 +331,7 @@ bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxB
 // converted pixel by pixel on the main thread.
 bool prv_LoadBGRA(PicturePreload::MipChain::Level& pixels, const wxString& path, wxBitmapType type) {
     if (PicturePreload::TakeBGRA(path, pixels)) {
-        return !pixels.pixels.empty();
+        return !pixels.Empty();
     }
     wxImage image;
     if (!prv_LoadImage(image, path, type)) {
@@ -344,7 +344,7 @@ bool prv_LoadBGRA(PicturePreload::MipChain::Level& pixels, const wxString& path,
 // Sent as RGBA with an alpha of one everywhere, the texture samples as the RGB one did.
 void prv_TexImageBGRA(int level, const PicturePreload::MipChain::Level& pixels) {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, pixels.width, pixels.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 pixels.pixels.data());
+                 pixels.Bytes());
 }
 
 const char* const kSkyFaceFiles[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
@@ -783,7 +783,7 @@ void Gui::prv_LoadDigit(int set, int d) {
     for (size_t level = 0; level < chain.levels.size(); ++level) {
         const PicturePreload::MipChain::Level& picture = chain.levels[level];
         glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(format), picture.width, picture.height, 0, format,
-                     GL_UNSIGNED_BYTE, picture.pixels.data());
+                     GL_UNSIGNED_BYTE, picture.Bytes());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 // Pictures the first frame needs, read and decoded on worker threads while the
@@ -26,6 +27,10 @@ public:
             int width = 0;
             int height = 0;
             std::vector<unsigned char> pixels;
+            // Pixels read from a kept file are mapped from it instead (pixels stays empty).
+            std::shared_ptr<const unsigned char> mapped;
+            const unsigned char* Bytes() const { return mapped != nullptr ? mapped.get() : pixels.data(); }
+            bool Empty() const { return mapped == nullptr && pixels.empty(); }
         };
         std::vector<Level> levels;
         bool luminanceAlpha = false;

@@ -35,11 +35,16 @@ protected:
         file.Write(text.data(), text.size());
     }
 
+    // The bytes of a level read back (mapped from its file).
+    static std::vector<unsigned char> BytesOf(const Level& level, int bytesPerPixel) {
+        return std::vector<unsigned char>(level.Bytes(), level.Bytes() + level.width * level.height * bytesPerPixel);
+    }
+
     static PicturePreload::MipChain GreyChain() {
         PicturePreload::MipChain chain;
         chain.luminanceAlpha = true;
-        chain.levels.push_back({2, 2, {1, 2, 3, 4, 5, 6, 7, 8}});
-        chain.levels.push_back({1, 1, {9, 10}});
+        chain.levels.push_back({2, 2, {1, 2, 3, 4, 5, 6, 7, 8}, nullptr});
+        chain.levels.push_back({1, 1, {9, 10}, nullptr});
         return chain;
     }
 
@@ -52,9 +57,10 @@ protected:
 TEST_F(DecodedPictureCacheTest, KeptLevelsAndPixelsReadBackWhole) {
     const DecodedPictureCache cache(_folder);
     const PicturePreload::MipChain grey = GreyChain();
-    const Level bgra{1, 2, {1, 2, 3, 255, 4, 5, 6, 255}};
+    const Level bgra{1, 2, {1, 2, 3, 255, 4, 5, 6, 255}, nullptr};
     PicturePreload::MipChain read;
-    EXPECT_FALSE(cache.Read(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Levels, read)) << "nothing kept yet";
+    EXPECT_FALSE(cache.Read(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Levels, read))
+        << "nothing kept yet";
 
     cache.Write(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Levels, grey.levels.data(), grey.levels.size(),
                 grey.luminanceAlpha);
@@ -64,14 +70,14 @@ TEST_F(DecodedPictureCacheTest, KeptLevelsAndPixelsReadBackWhole) {
     EXPECT_TRUE(read.luminanceAlpha);
     ASSERT_EQ(read.levels.size(), 2u);
     EXPECT_EQ(read.levels[0].width, 2);
-    EXPECT_EQ(read.levels[0].pixels, grey.levels[0].pixels);
-    EXPECT_EQ(read.levels[1].pixels, grey.levels[1].pixels);
+    EXPECT_EQ(BytesOf(read.levels[0], 2), grey.levels[0].pixels);
+    EXPECT_EQ(BytesOf(read.levels[1], 2), grey.levels[1].pixels);
 
     ASSERT_TRUE(cache.Read(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Bgra, read));
     EXPECT_FALSE(read.luminanceAlpha);
     ASSERT_EQ(read.levels.size(), 1u);
     EXPECT_EQ(read.levels[0].height, 2);
-    EXPECT_EQ(read.levels[0].pixels, bgra.pixels);
+    EXPECT_EQ(BytesOf(read.levels[0], 4), bgra.pixels);
     EXPECT_FALSE(cache.Read(_source, "bitmaps/other.png", DecodedPictureCache::Form::Bgra, read));
 
     // No folder keeps nothing and finds nothing.
@@ -143,7 +149,7 @@ TEST_F(DecodedPictureCacheTest, AChangedPictureOrADamagedFileIsNotUsed) {
         keep();
         c.spoil(bytesOf(kept));
         PicturePreload::MipChain read;
-        read.levels.push_back({1, 1, {42, 42}});
+        read.levels.push_back({1, 1, {42, 42}, nullptr});
         EXPECT_FALSE(cache.Read(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Levels, read)) << c.what;
         ASSERT_EQ(read.levels.size(), 1u) << c.what;
         EXPECT_EQ(read.levels[0].pixels[0], 42) << c.what;

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,7 +36,8 @@ TEST(PicturePreloadMipChain, AGreyPictureKeepsLuminanceAndAlphaAndAColouredOneRg
               (std::vector<unsigned char>{0, 255, 255, 0, 255, 100, 255, 200, 10, 1, 20, 2, 30, 3, 41, 4}));
     EXPECT_EQ(chain.levels[1].width, 2);
     EXPECT_EQ(chain.levels[1].height, 1);
-    // (0 + 255 + 10 + 20 + 2) / 4, (255 + 0 + 1 + 2 + 2) / 4; (255 + 255 + 30 + 41 + 2) / 4, (100 + 200 + 3 + 4 + 2) / 4
+    // (0 + 255 + 10 + 20 + 2) / 4, (255 + 0 + 1 + 2 + 2) / 4; (255 + 255 + 30 + 41 + 2) / 4, (100 + 200 + 3 + 4 + 2) /
+    // 4
     EXPECT_EQ(chain.levels[1].pixels, (std::vector<unsigned char>{71, 65, 145, 77}));
     EXPECT_EQ(chain.levels[2].pixels, (std::vector<unsigned char>{108, 71}));
 
@@ -84,7 +86,9 @@ TEST(PicturePreloadBGRA, OpaqueBlueGreenRedHandedOverOnce) {
     ASSERT_TRUE(DecodedPictureCache(folder + "/cache/")
                     .Read(folder + "/p.png", "p.png", DecodedPictureCache::Form::Bgra, kept));
     ASSERT_EQ(kept.levels.size(), 1u);
-    EXPECT_EQ(kept.levels[0].pixels, pixels.pixels);
-    EXPECT_FALSE(wxFileExists(DecodedPictureCache(folder + "/cache/").FileFor("missing.png", DecodedPictureCache::Form::Bgra)));
+    ASSERT_EQ(kept.levels[0].width * kept.levels[0].height * 4, int(pixels.pixels.size()));
+    EXPECT_TRUE(std::equal(pixels.pixels.begin(), pixels.pixels.end(), kept.levels[0].Bytes()));
+    EXPECT_FALSE(
+        wxFileExists(DecodedPictureCache(folder + "/cache/").FileFor("missing.png", DecodedPictureCache::Form::Bgra)));
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
