@@ -163,7 +163,8 @@ void DecodedPictureCache::Write(const wxString& source, const wxString& name, Fo
             const PicturePreload::MipChain::Level& level = levels[i];
             const size_t bytes = static_cast<size_t>(level.width) * static_cast<size_t>(level.height) * bytesPerPixel;
             const LevelHeader levelHeader{level.width, level.height, static_cast<uint64_t>(bytes)};
-            written = written && std::fwrite(&levelHeader, sizeof levelHeader, 1, file.get()) == 1 &&
+            // A level whose pixels are not its size is not kept (and not read past).
+            written = written && (level.mapped != nullptr || level.pixels.size() == bytes) && std::fwrite(&levelHeader, sizeof levelHeader, 1, file.get()) == 1 &&
                       std::fwrite(level.Bytes(), 1, bytes, file.get()) == bytes;
         }
         written = std::fflush(file.get()) == 0 && written;

@@ -95,12 +95,12 @@ void PreloadWork() {
         std::unique_ptr<PicturePreload::MipChain> chain;
         std::unique_ptr<PicturePreload::MipChain::Level> bgra;
         const auto form = picture.mipmaps ? DecodedPictureCache::Form::Levels : DecodedPictureCache::Form::Bgra;
-        auto kept = std::make_unique<PicturePreload::MipChain>();
-        if ((picture.mipmaps || picture.bgra) && state.cache.Read(path, picture.path, form, *kept)) {
+        PicturePreload::MipChain kept;
+        if ((picture.mipmaps || picture.bgra) && state.cache.Read(path, picture.path, form, kept)) {
             if (picture.mipmaps) {
-                chain = std::move(kept);
+                chain = std::make_unique<PicturePreload::MipChain>(std::move(kept));
             } else {
-                bgra = std::make_unique<PicturePreload::MipChain::Level>(std::move(kept->levels.front()));
+                bgra = std::make_unique<PicturePreload::MipChain::Level>(std::move(kept.levels.front()));
             }
         } else {
             image = std::make_unique<wxImage>();

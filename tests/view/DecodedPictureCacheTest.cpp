@@ -80,6 +80,11 @@ TEST_F(DecodedPictureCacheTest, KeptLevelsAndPixelsReadBackWhole) {
     EXPECT_EQ(BytesOf(read.levels[0], 4), bgra.pixels);
     EXPECT_FALSE(cache.Read(_source, "bitmaps/other.png", DecodedPictureCache::Form::Bgra, read));
 
+    // A level shorter than its size says is not kept: nothing is read past its pixels.
+    const Level cut{2, 2, {1, 2, 3}, nullptr};
+    cache.Write(_source, "bitmaps/cut.png", DecodedPictureCache::Form::Levels, &cut, 1, true);
+    EXPECT_FALSE(wxFileExists(cache.FileFor("bitmaps/cut.png", DecodedPictureCache::Form::Levels)));
+
     // No folder keeps nothing and finds nothing.
     const DecodedPictureCache nowhere{wxString()};
     nowhere.Write(_source, "bitmaps/digit.png", DecodedPictureCache::Form::Levels, grey.levels.data(), 2, true);
