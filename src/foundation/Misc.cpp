@@ -36,6 +36,16 @@ wxString WithSeparator(const wxString& path, bool withSeparator) {
     }
     return path + wxFILE_SEP_PATH;
 }
+
+// The program's folder in an XDG base folder: variable's value, else fallback below the home
+// folder. Named for the program, not for the running executable (tests run under other names).
+wxString ProgramXdgDir(const char* variable, const char* fallback, bool withSeparator) {
+    wxString base;
+    if (!wxGetEnv(variable, &base) || base.empty()) {
+        base = wxFileName::GetHomeDir() + fallback;
+    }
+    return WithSeparator(base + "/Cadenzia", withSeparator);
+}
 }  // namespace
 
 wxString GetDocumentsDir(bool withSeparator) {
@@ -84,23 +94,9 @@ wxString GetUniformsDir(bool withSeparator) { return GetDocumentsSubDir("Uniform
 
 wxString GetAutoSavePath() { return GetDrillsDir(true) + "__autoSave.tmp"; }
 
-wxString GetUserDataDir(bool withSeparator) {
-    // XDG data home with the program's name, independent of the running
-    // executable's name (tests run under other names).
-    wxString dataHome;
-    if (!wxGetEnv("XDG_DATA_HOME", &dataHome) || dataHome.empty()) {
-        dataHome = wxFileName::GetHomeDir() + "/.local/share";
-    }
-    return WithSeparator(dataHome + "/Cadenzia", withSeparator);
-}
+wxString GetUserDataDir(bool withSeparator) { return ProgramXdgDir("XDG_DATA_HOME", "/.local/share", withSeparator); }
 
-wxString GetUserCacheDir(bool withSeparator) {
-    wxString cacheHome;
-    if (!wxGetEnv("XDG_CACHE_HOME", &cacheHome) || cacheHome.empty()) {
-        cacheHome = wxFileName::GetHomeDir() + "/.cache";
-    }
-    return WithSeparator(cacheHome + "/Cadenzia", withSeparator);
-}
+wxString GetUserCacheDir(bool withSeparator) { return ProgramXdgDir("XDG_CACHE_HOME", "/.cache", withSeparator); }
 
 wxString GetResourcesDir(bool withSeparator) {
     return WithSeparator(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_VOLUME),

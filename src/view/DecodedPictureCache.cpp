@@ -1,12 +1,16 @@
 #include "view/DecodedPictureCache.h"
 
+#include "archive/SafeFileWriter.h"
+
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -36,11 +40,6 @@ struct LevelHeader {
     int32_t height;
     uint64_t byteCount;
 };
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
 
 // The size and time of the picture file, or false when it is not there.
 bool SourceStamp(const wxString& source, FileHeader& header) {
@@ -143,33 +142,35 @@ void DecodedPictureCache::Write(const wxString& source, const wxString& name, Fo
     if (_folder.empty() || count == 0 || count > kMostLevels || !SourceStamp(source, header)) {
         return;
     }
-    wxFileName::Mkdir(_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const size_t bytesPerPixel = luminanceAlpha ? 2 : 4;
+    std::vector<LevelHeader> levelHeaders;
+    for (size_t i = 0; i < count; ++i) {
+        const PicturePreload::MipChain::Level& level = levels[i];
+        const size_t bytes = static_cast<size_t>(level.width) * static_cast<size_t>(level.height) * bytesPerPixel;
+        // A level whose pixels are not its size is not kept (and not read past).
+        if (level.mapped == nullptr && level.pixels.size() != bytes) {
+            return;
+        }
+        levelHeaders.push_back({level.width, level.height, static_cast<uint64_t>(bytes)});
+    }
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.form = static_cast<uint32_t>(form);
     header.luminanceAlpha = luminanceAlpha ? 1 : 0;
     header.levelCount = static_cast<uint32_t>(count);
-    // Written beside and renamed over: a reader (another start) sees the old file or the new one whole.
-    const wxString target = FileFor(name, form);
-    const wxString partial = target + wxString::Format(".%ld.part", static_cast<long>(::getpid()));
-    bool written = false;
-    {
-        const File file(std::fopen(partial.utf8_str(), "wb"));
-        if (file == nullptr) {
-            return;
-        }
-        written = std::fwrite(&header, sizeof header, 1, file.get()) == 1;
-        const size_t bytesPerPixel = luminanceAlpha ? 2 : 4;
-        for (size_t i = 0; i < count; ++i) {
-            const PicturePreload::MipChain::Level& level = levels[i];
-            const size_t bytes = static_cast<size_t>(level.width) * static_cast<size_t>(level.height) * bytesPerPixel;
-            const LevelHeader levelHeader{level.width, level.height, static_cast<uint64_t>(bytes)};
-            // A level whose pixels are not its size is not kept (and not read past).
-            written = written && (level.mapped != nullptr || level.pixels.size() == bytes) && std::fwrite(&levelHeader, sizeof levelHeader, 1, file.get()) == 1 &&
-                      std::fwrite(level.Bytes(), 1, bytes, file.get()) == bytes;
-        }
-        written = std::fflush(file.get()) == 0 && written;
-    }
-    if (!written || std::rename(partial.utf8_str(), target.utf8_str()) != 0) {
-        std::remove(partial.utf8_str());
-    }
+    // A picture that is not kept is decoded again by the next start: nothing to report.
+    wxLogNull quiet;
+    wxFileName::Mkdir(_folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxString error;
+    // Replaced whole or not at all: another start reads the old file or the new one.
+    cdz::files::WriteFileSafely(
+        FileFor(name, form),
+        [&](std::ostream& out) {
+            out.write(reinterpret_cast<const char*>(&header), sizeof header);
+            for (size_t i = 0; i < count; ++i) {
+                out.write(reinterpret_cast<const char*>(&levelHeaders[i]), sizeof levelHeaders[i]);
+                out.write(reinterpret_cast<const char*>(levels[i].Bytes()),
+                          static_cast<std::streamsize>(levelHeaders[i].byteCount));
+            }
+        },
+        error);
 }
