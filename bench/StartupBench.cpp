@@ -9,6 +9,9 @@
 // are in place.
 // CDZ_STARTUP_PROGRAM names another program file to start (kept in build/bin
 // so that it finds the same data).
+// Besides the time, each reports program_cpu_ms: the CPU time all of the program's
+// threads took up to the first frame, averaged over the starts. It moves far less than
+// the time with what else the machine runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +25,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -64,8 +68,10 @@ bool StartupBenchLogHolds(const fs::path& log, const std::string& text) {
 
 // Starts the program in the home set up by StartupBenchFreshHome, waits for its first
 // frame (at most a minute) and closes it. An empty answer is success, else what failed.
-// Only the wait for the frame is timed.
-std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program, const fs::path& home) {
+// Only the wait for the frame is timed; cpuMs, when given, gains the program's CPU time
+// up to the frame.
+std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program, const fs::path& home,
+                                double* cpuMs = nullptr) {
     const fs::path logs = home / "Documents" / "Cadenzia";
     // A later start moves the old logs along; the new run's log is the only one looked at.
     std::error_code ignored;
@@ -85,16 +91,26 @@ std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program
         }
         return "cannot start the program";
     }
+    // The process's CPU clock counts every thread, the ones already ended too.
+    clockid_t cpuClock = 0;
+    const bool cpuKnown = clock_getcpuclockid(pid, &cpuClock) == 0;
     bool drawn = false;
+    timespec cpu = {};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!drawn && std::chrono::steady_clock::now() < until) {
         drawn = StartupBenchLogHolds(log, "GL_Window::display first frame drawn");
+        if (drawn && cpuKnown) {
+            clock_gettime(cpuClock, &cpu);
+        }
         if (!drawn) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     if (state != nullptr) {
         state->PauseTiming();
+    }
+    if (cpuMs != nullptr) {
+        *cpuMs += double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -114,10 +130,11 @@ std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path program = StartupBenchProgram();
+    double cpuMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path home = StartupBenchFreshHome();
-        const std::string failed = StartupBenchRunOnce(&state, program, home);
+        const std::string failed = StartupBenchRunOnce(&state, program, home, &cpuMs);
         std::error_code ignored;
         fs::remove_all(home, ignored);
         if (!failed.empty()) {
@@ -126,6 +143,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    state.counters["program_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -134,6 +152,7 @@ void BM_StartToFirstFrameAgain(benchmark::State& state) {
     const fs::path home = StartupBenchFreshHome();
     // The first start, untimed, leaves the settings and caches a later start finds.
     std::string failed = StartupBenchRunOnce(nullptr, program, home);
+    double cpuMs = 0.0;
     if (!failed.empty()) {
         state.SkipWithError(failed.c_str());
     }
@@ -142,13 +161,14 @@ void BM_StartToFirstFrameAgain(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        failed = StartupBenchRunOnce(&state, program, home);
+        failed = StartupBenchRunOnce(&state, program, home, &cpuMs);
         if (!failed.empty()) {
             state.SkipWithError(failed.c_str());
             break;
         }
         state.ResumeTiming();
     }
+    state.counters["program_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
