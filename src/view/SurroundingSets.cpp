@@ -6,7 +6,7 @@
 #include "props/PropStands.h"
 #include "props/PropUDArena.h"
 
-SurroundingSets::SurroundingSets() : _settings(GlobalSettings::Instance()) {}
+SurroundingSets::SurroundingSets() = default;
 
 SurroundingSets::~SurroundingSets() {
     _arena.reset();
@@ -49,7 +49,8 @@ int SurroundingSets::Draw(unsigned int renderMode, bool indoor) {
     }
     Painter& painter = Painter::Get();
     painter.AlphaTest(true, 0.7f);
-    switch (_settings->GetSceneryType()) {
+    // The settings in use now: they may have been read again since this was made.
+    switch (GlobalSettings::Instance()->GetSceneryType()) {
         case 1:
             prv_Stands().Draw(renderMode);
             break;

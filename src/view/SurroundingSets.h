@@ -2,7 +2,6 @@
 
 #include <memory>
 
-class GlobalSettings;
 class PropStadium;
 class PropStands;
 class PropUDArena;
@@ -28,7 +27,6 @@ private:
     PropStadium& prv_Stadium();
     PropUDArena& prv_Arena();
 
-    GlobalSettings* _settings;
     std::unique_ptr<PropStands> _stands;
     std::unique_ptr<PropStadium> _stadium;
     std::unique_ptr<PropUDArena> _arena;
