@@ -10,8 +10,9 @@
 // CDZ_STARTUP_PROGRAM names another program file to start (kept in build/bin
 // so that it finds the same data).
 // Besides the time, each reports program_cpu_ms: the CPU time all of the program's
-// threads took up to the first frame, averaged over the starts. It moves far less than
-// the time with what else the machine runs.
+// threads took up to the first frame, averaged over the starts. It leaves out the waits
+// for the X server and for other processes on the same cores, though not a machine
+// slowed down as a whole.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
