@@ -1,5 +1,6 @@
 #include "app/InfoPanel.h"
 
+#include "widgets/PictureFile.h"
 #include "widgets/myStaticText.h"
 
 #include <wx/dcbuffer.h>
@@ -7,9 +8,7 @@
 #include <wx/sizer.h>
 
 InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
-    if (wxFileExists("bitmaps/Interface/TimePanelBKG.bmp")) {
-        _timeBackground.LoadFile("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
-    }
+    _timeBackground = cdz::misc::ReadBitmap("bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP);
     const wxString padding = "          ";
     auto* horizontal = new myStaticText(this, wxID_ANY, _("Horz Position") + padding, wxDefaultPosition,
                                         wxDefaultSize, wxST_NO_AUTORESIZE, "staticText");

@@ -1,6 +1,7 @@
 #include "app/MainToolbar.h"
 
 #include "app/Cadenzia.h"
+#include "foundation/ImageFile.h"
 #include "view/Tool.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
@@ -51,7 +52,7 @@ MainToolbar::MainToolbar(wxWindow* parent)
     // GTK sends erase events only to windows that ask for them.
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     if (wxFileExists("bitmaps/Tools/BarBG.gif")) {
-        _background.LoadFile("bitmaps/Tools/BarBG.gif", wxBITMAP_TYPE_GIF);
+        cdz::image::LoadImageFile(_background, "bitmaps/Tools/BarBG.gif", wxBITMAP_TYPE_GIF);
     }
     _sizer = new wxBoxSizer(wxHORIZONTAL);
 
@@ -135,7 +136,7 @@ const wxImage& MainToolbar::GetButtonPicture(int id, int look) {
         button.read[look] = true;
         const wxString file = button.imageBase + kButtonImageSuffixes[look];
         if (wxFileExists(file)) {
-            button.images[look].LoadFile(file, wxBITMAP_TYPE_ANY);
+            cdz::image::LoadImageFile(button.images[look], file, wxBITMAP_TYPE_ANY);
         }
     }
     return button.images[look];

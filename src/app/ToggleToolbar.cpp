@@ -3,6 +3,7 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/ImageFile.h"
 #include "foundation/ModifierKeySettings.h"
 #include "performers/PerformerListSingleton.h"
 #include "widgets/myStaticText.h"
@@ -44,7 +45,7 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel") {
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     if (wxFileExists("bitmaps/Toggles/ToggleBG.gif")) {
-        _background.LoadFile("bitmaps/Toggles/ToggleBG.gif", wxBITMAP_TYPE_GIF);
+        cdz::image::LoadImageFile(_background, "bitmaps/Toggles/ToggleBG.gif", wxBITMAP_TYPE_GIF);
     }
     const wxBitmap enderPicture = LoadToggleGif("bitmaps/Toggles/ToggleEnder.gif");
     const wxBitmap splitPicture = LoadToggleGif("bitmaps/Toggles/ToggleSplit.gif");
@@ -115,7 +116,7 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
     for (int i = 0; i < 2; ++i) {
         const wxString file = base + kToggleImageSuffixes[i];
         if (wxFileExists(file)) {
-            images[i].LoadFile(file, wxBITMAP_TYPE_ANY);
+            cdz::image::LoadImageFile(images[i], file, wxBITMAP_TYPE_ANY);
         }
     }
     if (style == -1) {
@@ -133,7 +134,7 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
         for (int i = 2; i < 4; ++i) {
             const wxString file = base + kToggleImageSuffixes[i];
             wxImage image;
-            if (!wxFileExists(file) || !image.LoadFile(file, wxBITMAP_TYPE_ANY)) {
+            if (!wxFileExists(file) || !cdz::image::LoadImageFile(image, file, wxBITMAP_TYPE_ANY)) {
                 continue;
             }
             if (i == 2) {

@@ -2,6 +2,7 @@
 
 #include "view/FrameAccess.h"
 #include "widgets/DialogEnd.h"
+#include "widgets/PictureFile.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myStaticText.h"
 
@@ -38,9 +39,7 @@ DialogAbout::DialogAbout(wxWindow* parent, wxWindowID id, const wxString& title,
     sizer->Add(text(_("wxWidgets, wxSkin, Cal3D and Boost")), 0, wxALL, 2);
     _buttonClose = new myPropertiesButton(this, wxID_ANY, _("Close"), wxDefaultPosition, 0, "wxSkinButton");
     sizer->Add(_buttonClose, 0, wxALL, 2);
-    if (wxFileExists("bitmaps/Interface/AboutBG.gif")) {
-        _background.LoadFile("bitmaps/Interface/AboutBG.gif", wxBITMAP_TYPE_GIF);
-    }
+    _background = cdz::misc::ReadBitmap("bitmaps/Interface/AboutBG.gif", wxBITMAP_TYPE_GIF);
     SetSizer(sizer);
     Layout();
     Centre(wxBOTH);

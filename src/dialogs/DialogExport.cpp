@@ -1,6 +1,7 @@
 #include "dialogs/DialogExport.h"
 
 #include "foundation/Ids.h"
+#include "foundation/ImageFile.h"
 #include "view/FrameAccess.h"
 #include "widgets/DialogEnd.h"
 #include "foundation/Misc.h"
@@ -131,7 +132,7 @@ void DialogExport::prv_LoadBackground() {
     const wxSize size = GetSize();
     wxImage background;
     if (size.x <= 0 || size.y <= 0 || !wxFileExists("bitmaps/Interface/ExportBG.gif") ||
-        !background.LoadFile("bitmaps/Interface/ExportBG.gif", wxBITMAP_TYPE_GIF)) {
+        !cdz::image::LoadImageFile(background, "bitmaps/Interface/ExportBG.gif", wxBITMAP_TYPE_GIF)) {
         return;
     }
     wxImage image(size.x, size.y, true);

@@ -1,5 +1,6 @@
 #include "dialogs/DialogSyncMusic.h"
 
+#include "foundation/ImageFile.h"
 #include "widgets/DialogEnd.h"
 #include "foundation/Clock.h"
 #include "sets/DrillSetListSingleton.h"
@@ -34,7 +35,7 @@ DrillMediaCtrl* Music() {
 wxImage SyncMusicPicture(const char* file) {
     wxLogNull quiet;
     wxImage image;
-    image.LoadFile(file, wxBITMAP_TYPE_GIF);
+    cdz::image::LoadImageFile(image, file, wxBITMAP_TYPE_GIF);
     return image;
 }
 

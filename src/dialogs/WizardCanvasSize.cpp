@@ -6,6 +6,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "widgets/PictureFile.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
 
@@ -126,10 +127,7 @@ WizardCanvasSize::WizardCanvasSize(wxWizard* parent)
     page->Add(top, 1, wxALIGN_CENTER_HORIZONTAL);
 
     auto* middle = new wxBoxSizer(wxVERTICAL);
-    wxBitmap divider;
-    if (wxFileExists("bitmaps/Wizard/wizDivider.gif")) {
-        divider.LoadFile("bitmaps/Wizard/wizDivider.gif", wxBITMAP_TYPE_ANY);
-    }
+    const wxBitmap divider = cdz::misc::ReadBitmap("bitmaps/Wizard/wizDivider.gif", wxBITMAP_TYPE_ANY);
     _divider = new wxStaticBitmap(this, wxID_ANY, divider);
     middle->Add(_divider, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* customize = bold(_("Customize"), wxSize(-1, 30), wxALIGN_CENTRE_HORIZONTAL);

@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "widgets/PictureFile.h"
 #include "widgets/myCadenziaButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
@@ -19,13 +20,7 @@ namespace {
 // The maker's home page.
 const char* const kWebSite = "https://www.cadenzia.app";
 
-wxBitmap LoadWizardImage(const wxString& path) {
-    wxBitmap bitmap;
-    if (wxFileExists(path)) {
-        bitmap.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
-    return bitmap;
-}
+wxBitmap LoadWizardImage(const wxString& path) { return cdz::misc::ReadBitmap(path, wxBITMAP_TYPE_ANY); }
 }  // namespace
 
 // clang-format off

@@ -1,6 +1,7 @@
 #include "dialogs/WizardWardrobe.h"
 
 #include "dialogs/NewDrillWizardSelections.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
 #include "models/ModelControl.h"
 #include "foundation/PerformerModels.h"
@@ -68,7 +69,7 @@ void WizardWardrobe::prv_ShowPreview(const wxString& path) {
     wxImage image;
     if (wxFileExists(path)) {
         wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        cdz::image::LoadImageFile(image, path, wxBITMAP_TYPE_ANY);
     }
     _preview->SetBitmap(image.IsOk() ? wxBitmap(image.Scale(80, 180, wxIMAGE_QUALITY_HIGH)) : wxBitmap());
 }

@@ -1,5 +1,6 @@
 #include "models/DrumFlagArchive.h"
 
+#include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
 
 #include <wx/log.h>
@@ -115,9 +116,9 @@ wxImage LoadEquipmentImage(const wxFileName& fileName) {
         if (wxImage::FindHandler(wxBITMAP_TYPE_TGA) == nullptr) {
             wxImage::AddHandler(new wxTGAHandler);
         }
-        image.LoadFile(fileName.GetFullPath(), wxBITMAP_TYPE_TGA);
+        cdz::image::LoadImageFile(image, fileName.GetFullPath(), wxBITMAP_TYPE_TGA);
     } else {
-        image.LoadFile(fileName.GetFullPath(), wxBITMAP_TYPE_ANY);
+        cdz::image::LoadImageFile(image, fileName.GetFullPath(), wxBITMAP_TYPE_ANY);
     }
     return image;
 }

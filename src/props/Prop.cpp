@@ -3,6 +3,7 @@
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
 #include "foundation/Painter.h"
 #include "foundation/PerformerModels.h"
@@ -133,7 +134,7 @@ void Prop::SetModelAlpha(float alpha) {
 bool Prop::prv_LoadImage(const wxString& path, wxImage& image) {
     if (wxFileName::FileExists(path)) {
         wxLogNull quiet;
-        if (image.LoadFile(path, wxBITMAP_TYPE_ANY, -1) && image.IsOk()) {
+        if (cdz::image::LoadImageFile(image, path, wxBITMAP_TYPE_ANY, -1) && image.IsOk()) {
             return true;
         }
         wxLogError(wxString("prv_LoadImage: ") + "image %s exists but will not load.", path);

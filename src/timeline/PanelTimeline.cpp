@@ -3,6 +3,7 @@
 #include "foundation/ToolHandOver.h"
 #include "documents/TimelineRecord.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -1386,9 +1387,12 @@ void PanelTimeline::prv_BuildControls() {
         _volume = new wxSkinSlider(this, kVolume, 100, 0, 100, wxDefaultPosition, wxSize(69, 18),
                                    long(wxSL_HORIZONTAL) | wxBORDER_NONE, "SliderVolume");
         // Its own track and thumb, drawn to sit between the two speaker pictures.
-        wxImage track(tools + "VolBG.gif", wxBITMAP_TYPE_GIF);
-        wxImage thumb(tools + "VolSlider_off.png", wxBITMAP_TYPE_PNG);
-        wxImage pressed(tools + "VolSlider_click.png", wxBITMAP_TYPE_PNG);
+        wxImage track;
+        wxImage thumb;
+        wxImage pressed;
+        cdz::image::LoadImageFile(track, tools + "VolBG.gif", wxBITMAP_TYPE_GIF);
+        cdz::image::LoadImageFile(thumb, tools + "VolSlider_off.png", wxBITMAP_TYPE_PNG);
+        cdz::image::LoadImageFile(pressed, tools + "VolSlider_click.png", wxBITMAP_TYPE_PNG);
         if (track.IsOk() && thumb.IsOk()) {
             _volume->SetNormalState(track);
             _volume->SetPressedState(thumb);

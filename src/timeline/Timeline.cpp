@@ -1,6 +1,7 @@
 #include "timeline/Timeline.h"
 #include "view/PixelHeightFont.h"
 
+#include "foundation/ImageFile.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
@@ -82,7 +83,7 @@ Timeline::Timeline(PanelTimeline* panel) : _panel(panel) {
     // A missing picture leaves its layer in plain colours.
     wxLogNull quiet;
     auto load = [](wxImage& image, const char* file) {
-        if (!image.LoadFile(file, wxBITMAP_TYPE_GIF)) {
+        if (!cdz::image::LoadImageFile(image, file, wxBITMAP_TYPE_GIF)) {
             image = wxImage();
         }
     };

@@ -1,5 +1,6 @@
 #include "view/EquipmentTexture.h"
 
+#include "foundation/ImageFile.h"
 #include "view/Camera.h"
 #include "view/GUI.h"
 
@@ -35,7 +36,7 @@ bool EquipmentTexture::LoadImage(const wxString& path) {
     bool loaded = false;
     {
         wxLogNull quiet;
-        loaded = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
+        loaded = cdz::image::LoadImageFile(image, path, wxBITMAP_TYPE_ANY) && image.IsOk();
     }
     if (!loaded) {
         wxLogError("EquipmentTexture::LoadImage could not load %s", path);

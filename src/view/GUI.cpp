@@ -1,6 +1,7 @@
 #include "view/GUI.h"
 #include "view/PixelHeightFont.h"
 
+#include "foundation/ImageFile.h"
 #include "archive/CheckedTextIArchive.h"
 
 #include "foundation/VECTOR3.h"
@@ -323,7 +324,7 @@ bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxB
         return image.IsOk();
     }
     wxLogNull quiet;  // a missing picture is reported by the caller
-    return wxFileExists(path) && image.LoadFile(path, type) && image.IsOk();
+    return wxFileExists(path) && cdz::image::LoadImageFile(image, path, type) && image.IsOk();
 }
 
 // An opaque picture as the software renderer keeps its textures (BGRA), read ahead at
@@ -921,7 +922,7 @@ bool Gui::LoadAndSizeTextureForGL(const wxString& path, wxImage& image, VECTOR2&
     bool loaded = false;
     {
         wxLogNull quiet;
-        loaded = image.LoadFile(path, wxBITMAP_TYPE_ANY, 0) && image.IsOk();
+        loaded = cdz::image::LoadImageFile(image, path, wxBITMAP_TYPE_ANY, 0) && image.IsOk();
     }
     if (!loaded) {
         wxLogError("IMAGE %s exists but will not load.", path);

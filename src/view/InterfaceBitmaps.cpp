@@ -1,5 +1,7 @@
 #include "view/InterfaceBitmaps.h"
 
+#include "foundation/ImageFile.h"
+
 #include <wx/dcmemory.h>
 #include <wx/log.h>
 
@@ -9,7 +11,7 @@ InterfaceBitmaps* gInterfaceBitmapsInstance = nullptr;
 // A missing picture leaves its entry empty; the toolkit's own message is enough.
 void Load(wxImage& image, const wxString& path, wxBitmapType type) {
     wxLogNull quiet;
-    if (!image.LoadFile(path, type)) {
+    if (!cdz::image::LoadImageFile(image, path, type)) {
         wxLogDebug("InterfaceBitmaps could not load %s", path);
     }
 }

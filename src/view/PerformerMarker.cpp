@@ -1,5 +1,6 @@
 #include "view/PerformerMarker.h"
 
+#include "foundation/ImageFile.h"
 #include "view/Camera.h"
 #include "view/GUI.h"
 
@@ -57,7 +58,7 @@ bool PerformerMarker::Create(const wxString& file) {
 
 bool PerformerMarker::CreateTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list) {
     wxLogDebug("PerformerMarker::CreateTexture %s", path);
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY, -1) || !image.IsOk()) {
+    if (!cdz::image::LoadImageFile(image, path, wxBITMAP_TYPE_ANY, -1) || !image.IsOk()) {
         wxLogError("PerformerMarker::CreateTexture UNABLE TO LOAD Performer Marker %s", path);
         return false;
     }

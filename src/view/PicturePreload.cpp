@@ -1,5 +1,6 @@
 #include "view/PicturePreload.h"
 
+#include "foundation/ImageFile.h"
 #include "view/DecodedPictureCache.h"
 
 #include <wx/filefn.h>
@@ -104,7 +105,7 @@ void PreloadWork() {
             }
         } else {
             image = std::make_unique<wxImage>();
-            if (!wxFileExists(path) || !image->LoadFile(path, picture.type) || !image->IsOk()) {
+            if (!wxFileExists(path) || !cdz::image::LoadImageFile(*image, path, picture.type) || !image->IsOk()) {
                 image.reset();
             }
             // The levels or the pixels are all the renderer needs: the decoded picture goes at once.

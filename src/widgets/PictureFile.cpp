@@ -1,5 +1,7 @@
 #include "widgets/PictureFile.h"
 
+#include "foundation/ImageFile.h"
+
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -11,7 +13,7 @@ wxBitmap ReadBitmap(const wxString& path, wxBitmapType type) {
         return wxBitmap();
     }
     wxImage image;
-    if (!image.LoadFile(path, type)) {
+    if (!cdz::image::LoadImageFile(image, path, type)) {
         return wxBitmap();
     }
     return wxBitmap(image);

@@ -1,6 +1,7 @@
 #include "widgets/ToolPanel.h"
 #include "view/PixelHeightFont.h"
 
+#include "foundation/ImageFile.h"
 #include "foundation/DebugTextStream.h"
 #include "widgets/wxSkinButton.h"
 #include "widgets/wxSkinSlider.h"
@@ -90,7 +91,7 @@ const wxBitmap& ToolPanel::prv_Background() {
         wxImage fade;
         {
             wxLogNull quiet;
-            fade.LoadFile("bitmaps/Interface/BGFade.gif", wxBITMAP_TYPE_GIF);
+            cdz::image::LoadImageFile(fade, "bitmaps/Interface/BGFade.gif", wxBITMAP_TYPE_GIF);
         }
         wxImage whole(kWidth, height);
         whole.SetRGB(wxRect(0, 0, kWidth, height), 236, 238, 242);
@@ -111,7 +112,7 @@ const wxBitmap& ToolPanel::prv_DropShadow() {
         tried = true;
         wxLogNull quiet;
         wxImage image;
-        if (image.LoadFile("bitmaps/Interface/BgDropshadow.gif", wxBITMAP_TYPE_GIF)) {
+        if (cdz::image::LoadImageFile(image, "bitmaps/Interface/BgDropshadow.gif", wxBITMAP_TYPE_GIF)) {
             shadow = wxBitmap(image);
         }
     }

@@ -1,5 +1,7 @@
 #include "widgets/myToggleButton2State.h"
 
+#include "foundation/ImageFile.h"
+
 #include <wx/log.h>
 
 wxBEGIN_EVENT_TABLE(myToggleButton2State, wxBitmapToggleButton)
@@ -18,7 +20,7 @@ void myToggleButton2State::LoadBitmaps(const wxString& trueName, const wxString&
     for (int state = 0; state < 2; ++state) {
         for (int look = 0; look < 3; ++look) {
             wxImage image;
-            _bitmaps[state][look] = image.LoadFile(names[state] + suffixes[look], wxBITMAP_TYPE_ANY)
+            _bitmaps[state][look] = cdz::image::LoadImageFile(image, names[state] + suffixes[look], wxBITMAP_TYPE_ANY)
                                         ? wxBitmap(image)
                                         : wxBitmap();
         }
