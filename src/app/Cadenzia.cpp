@@ -107,8 +107,11 @@ void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem
         if (!it->is_regular_file(ignored)) {
             continue;
         }
-        const fs::path destination = target / fs::relative(it->path(), source, ignored);
-        if (ignored || fs::exists(fs::symlink_status(destination, ignored))) {
+        // The walk's paths all begin with source as given, so the part below it is read off the
+        // path itself: resolving both to their real paths (fs::relative) asked the system about
+        // every folder on the way, for each of some hundreds of files on every start.
+        const fs::path destination = target / it->path().lexically_relative(source);
+        if (fs::exists(fs::symlink_status(destination, ignored))) {
             continue;
         }
         fs::create_directories(destination.parent_path(), ignored);

@@ -52,6 +52,10 @@ TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
     std::ofstream(old / "Uniforms" / "Band" / "new.uni") << "old new";
     std::ofstream(old / "Uniforms" / "Band" / "kept.uni") << "old kept";
     std::ofstream(old / "Drills" / "show.drl") << "old drill";
+    // A folder linked in from elsewhere is copied as if it lay there.
+    fs::create_directories(home / "elsewhere" / "Corps");
+    std::ofstream(home / "elsewhere" / "Corps" / "linked.uni") << "linked";
+    fs::create_directory_symlink(home / "elsewhere", old / "Uniforms" / "Linked");
 
     const fs::path docs = fs::path(cdz::misc::GetCdzDocumentsDir(false).ToStdString());
     fs::create_directories(docs / "Uniforms" / "Band");
@@ -72,6 +76,9 @@ TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
     };
     EXPECT_EQ(read(docs / "Uniforms" / "Band" / "new.uni"), "old new");
     EXPECT_EQ(read(docs / "Uniforms" / "Band" / "kept.uni"), "user's own");
+    EXPECT_EQ(read(docs / "Uniforms" / "Linked" / "Corps" / "linked.uni"), "linked");
+    EXPECT_FALSE(fs::exists(docs / "elsewhere"));
+    EXPECT_FALSE(fs::exists(docs.parent_path() / "elsewhere"));
     // An existing Drills folder is left as it is.
     EXPECT_FALSE(fs::exists(docs / "Drills" / "show.drl"));
     for (const char* made : {"Canvases", "Forms", "Music", "Props", "Flags", "Drums", "PerformerMarkers"}) {
