@@ -11,6 +11,7 @@
 #include <wx/uri.h>
 #include <wx/wfstream.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -118,6 +119,17 @@ public:
         }
         return true;
     }
+    // The address of the other end in dotted numbers; empty when there is none.
+    std::string PeerAddress() const {
+        sockaddr_in peer{};
+        socklen_t length = sizeof(peer);
+        char text[INET_ADDRSTRLEN] = {};
+        if (_fd < 0 || getpeername(_fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+            inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text)) == nullptr) {
+            return {};
+        }
+        return text;
+    }
     // Bytes received, 0 at the end of the stream, -1 on error or time-out.
     ssize_t Receive(char* data, size_t size) {
         for (;;) {
@@ -213,9 +225,11 @@ public:
             std::any_of(std::begin(part), std::end(part), [](int each) { return each < 0 || each > 255; })) {
             return false;
         }
-        const std::string host = std::to_string(part[0]) + "." + std::to_string(part[1]) + "." +
-                                 std::to_string(part[2]) + "." + std::to_string(part[3]);
-        return data.Connect(host, std::to_string(part[4] * 256 + part[5]), _timeout);
+        // Only the port is taken: the data goes to the server already connected to. The address in
+        // the reply is often a private one behind the server's router, and one that is not the
+        // server's would send the file to another machine.
+        const std::string host = _control.PeerAddress();
+        return !host.empty() && data.Connect(host, std::to_string(part[4] * 256 + part[5]), _timeout);
     }
 
 private:

@@ -102,7 +102,7 @@ protected:
         const fs::path scripts = fs::path(__FILE__).parent_path() / "web";
         _https = Spawn({"python3", (scripts / "https_server.py").string(), _folder.string(), cert, key});
         _httpsPort = WaitForPort(_folder / "https.port");
-        for (const char* mode : {"accept", "refuse"}) {
+        for (const char* mode : {"accept", "refuse", "elsewhere"}) {
             const fs::path folder = _folder / mode;
             fs::create_directories(folder);
             _ftp.push_back(Spawn({"python3", (scripts / "ftp_server.py").string(), folder.string(), mode}));
@@ -410,6 +410,8 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
         {0, "site/html/CadenziaLogs", true, ""},
         {1, "site/html/CadenziaLogs", false, "The log server refused the file"},
         {0, "site/html/missing", false, "The folder missing on the log server could not be entered"},
+        // A server that names another address for the data is still the one sent to.
+        {2, "site/html/CadenziaLogs", true, ""},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.said);
@@ -433,6 +435,8 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
     for (const auto& entry : fs::recursive_directory_iterator(uploaded)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
     EXPECT_FALSE(fs::exists(_folder / "refuse" / "uploaded"));
+    EXPECT_EQ(ReadFile(_folder / "elsewhere" / "uploaded" / "site/html/CadenziaLogs/CadenziaLog20260101120000.log"),
+              ReadFile(log));
     EXPECT_NE(Requests().find("/notify"), std::string::npos);
 
     // A wrong password is a failed connection.

@@ -1,6 +1,7 @@
 # A small FTP server for the log-upload tests: one session at a time on
 # 127.0.0.1, passive transfers only. Uploads land in <folder>/uploaded/<folder path>/<name>.
-# With "refuse" as the mode every upload is answered 550.
+# With "refuse" as the mode every upload is answered 550; with "elsewhere" the passive
+# replies name an address that is not the server's (as behind a router), with the right port.
 import os
 import socket
 import sys
@@ -58,7 +59,8 @@ def session(conn):
             data.bind(("127.0.0.1", 0))
             data.listen(1)
             port = data.getsockname()[1]
-            reply("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port // 256, port % 256))
+            named = "192,0,2,1" if mode == "elsewhere" else "127,0,0,1"
+            reply("227 Entering Passive Mode (%s,%d,%d)" % (named, port // 256, port % 256))
         elif command == "STOR":
             if mode == "refuse" or data is None:
                 reply("550 not allowed")
