@@ -1,6 +1,5 @@
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
