@@ -12,7 +12,10 @@
 // Besides the time, each reports program_cpu_ms: the CPU time all of the program's
 // threads took up to the first frame, averaged over the starts. It leaves out the waits
 // for the X server and for other processes on the same cores, though not a machine
-// slowed down as a whole.
+// slowed down as a whole. And program_faults: the page faults all its threads took up to
+// the first frame, averaged likewise. The count does not move with the machine's speed, and
+// where a fault is dear (on a virtual machine it can take over 10 us) it is a large part of
+// a start.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -67,12 +70,35 @@ bool StartupBenchLogHolds(const fs::path& log, const std::string& text) {
     return all.str().find(text) != std::string::npos;
 }
 
+// The program's CPU time and page faults up to its first frame, summed over the starts.
+struct StartupBenchTotals {
+    double cpuMs = 0.0;
+    double faults = 0.0;
+};
+
+// Minor and major page faults of a live process, all its threads: fields 10 and 12 of
+// its stat line, counted after the name in brackets (which may hold spaces). -1 if unknown.
+long long StartupBenchPageFaults(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string state;
+    long long ppid = 0, group = 0, session = 0, tty = 0, terminalGroup = 0, flags = 0;
+    long long minor = -1, childMinor = 0, major = -1;
+    fields >> state >> ppid >> group >> session >> tty >> terminalGroup >> flags >> minor >> childMinor >> major;
+    return fields && minor >= 0 && major >= 0 ? minor + major : -1;
+}
+
 // Starts the program in the home set up by StartupBenchFreshHome, waits for its first
 // frame (at most a minute) and closes it. An empty answer is success, else what failed.
-// Only the wait for the frame is timed; cpuMs, when given, gains the program's CPU time
-// up to the frame.
+// Only the wait for the frame is timed; the totals, when given, gain this start's.
 std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program, const fs::path& home,
-                                double* cpuMs = nullptr) {
+                                StartupBenchTotals* totals = nullptr) {
     const fs::path logs = home / "Documents" / "Cadenzia";
     // A later start moves the old logs along; the new run's log is the only one looked at.
     std::error_code ignored;
@@ -97,21 +123,25 @@ std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program
     const bool cpuKnown = clock_getcpuclockid(pid, &cpuClock) == 0;
     bool drawn = false;
     timespec cpu = {};
+    long long faults = -1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!drawn && std::chrono::steady_clock::now() < until) {
         drawn = StartupBenchLogHolds(log, "GL_Window::display first frame drawn");
-        if (drawn && cpuKnown) {
-            clock_gettime(cpuClock, &cpu);
-        }
         if (!drawn) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
         }
+        if (cpuKnown) {
+            clock_gettime(cpuClock, &cpu);
+        }
+        faults = StartupBenchPageFaults(pid);
     }
     if (state != nullptr) {
         state->PauseTiming();
     }
-    if (cpuMs != nullptr) {
-        *cpuMs += double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+    if (totals != nullptr) {
+        totals->cpuMs += double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+        totals->faults += double(faults);
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -126,16 +156,24 @@ std::string StartupBenchRunOnce(benchmark::State* state, const fs::path& program
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return "the program did not close cleanly";
     }
+    if (faults < 0) {
+        return "the program's page faults could not be read";
+    }
     return {};
+}
+
+void StartupBenchReport(benchmark::State& state, const StartupBenchTotals& totals) {
+    state.counters["program_cpu_ms"] = benchmark::Counter(totals.cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["program_faults"] = benchmark::Counter(totals.faults, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path program = StartupBenchProgram();
-    double cpuMs = 0.0;
+    StartupBenchTotals totals;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path home = StartupBenchFreshHome();
-        const std::string failed = StartupBenchRunOnce(&state, program, home, &cpuMs);
+        const std::string failed = StartupBenchRunOnce(&state, program, home, &totals);
         std::error_code ignored;
         fs::remove_all(home, ignored);
         if (!failed.empty()) {
@@ -144,7 +182,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["program_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    StartupBenchReport(state, totals);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -153,7 +191,7 @@ void BM_StartToFirstFrameAgain(benchmark::State& state) {
     const fs::path home = StartupBenchFreshHome();
     // The first start, untimed, leaves the settings and caches a later start finds.
     std::string failed = StartupBenchRunOnce(nullptr, program, home);
-    double cpuMs = 0.0;
+    StartupBenchTotals totals;
     if (!failed.empty()) {
         state.SkipWithError(failed.c_str());
     }
@@ -162,14 +200,14 @@ void BM_StartToFirstFrameAgain(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        failed = StartupBenchRunOnce(&state, program, home, &cpuMs);
+        failed = StartupBenchRunOnce(&state, program, home, &totals);
         if (!failed.empty()) {
             state.SkipWithError(failed.c_str());
             break;
         }
         state.ResumeTiming();
     }
-    state.counters["program_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    StartupBenchReport(state, totals);
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }
