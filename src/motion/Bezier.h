@@ -22,7 +22,7 @@ class Extents;
 
 // A curve in the field plane: nodes joined by straight or cubic segments, addressed
 // by a percent (0 the first node, 1 the last) of its sampled length.
-class Bezier {
+class Bezier final {
 public:
     // Parts made alone, or made together in one block when the curve is read. The list of
     // a straight move (a node, a segment, a node) is held in the curve itself.
