@@ -19,7 +19,7 @@ targets=("$@")
 out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 parallel=${CDZ_FUZZ_PARALLEL:-2}
 flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
-libs="$(wx-config --libs core,base) -lboost_serialization -lboost_filesystem -lpthread"
+libs="$(wx-config --libs core,base) $(pkg-config --libs pango) -lboost_serialization -lboost_filesystem -lpthread"
 
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   cmake -S "$repo" -B "$out/build" -G Ninja -DCDZ_BUILD_TESTS=OFF -DCDZ_UNITY_BUILD=ON \

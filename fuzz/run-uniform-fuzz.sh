@@ -11,7 +11,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
 out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
-libs="$(wx-config --libs core,base,xml) -lboost_serialization -lboost_filesystem -lcal3d -lGL -lpthread"
+libs="$(wx-config --libs core,base,xml) $(pkg-config --libs pango) -lboost_serialization -lboost_filesystem -lcal3d -lGL -lpthread"
 targets=(FuzzUniformFile FuzzUniformArchive)
 source "$repo/fuzz/fuzz-common.sh"
 

@@ -2,6 +2,7 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
+#include "foundation/FontDescription.h"
 #include "foundation/Misc.h"
 
 #include <boost/serialization/export.hpp>
@@ -144,9 +145,13 @@ void ParseStringFontData(wxString description, wxFont* font) {
 void SetStringFontData(wxString description, wxFont* font) {
     wxLogDebug("SetStringFontData Loading Font data: '%s'", description);
     try {
-        if (!description.empty() && !IsWindowsFontDescription(description) && font->SetNativeFontInfo(description)) {
-            wxLogStatus("SetStringFontData loading wxFont - setting font info was okay.");
-            return;
+        if (!description.empty() && !IsWindowsFontDescription(description)) {
+            // The toolkit's reading needs it running (on a display); the model reads drills without.
+            if (cdz::misc::IsToolkitRunning() ? font->SetNativeFontInfo(description)
+                                              : cdz::misc::ReadFontDescriptionWithoutToolkit(description, *font)) {
+                wxLogStatus("SetStringFontData loading wxFont - setting font info was okay.");
+                return;
+            }
         }
         wxLogWarning(
             "SetStringFontData Loading Font failed! Possible incompatability with another OS. Setting font to "

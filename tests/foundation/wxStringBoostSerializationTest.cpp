@@ -10,6 +10,7 @@
 #include <wx/settings.h>
 
 #include <sstream>
+#include <utility>
 #include <vector>
 
 using cdz::test::ArchiveOf;
@@ -80,6 +81,36 @@ TEST(FontArchive, FontWithoutDataGetsTheDefaultFontAtTheParsedSize) {
     ParseStringFontData("1;12;-16;Arial", &font);
     ASSERT_TRUE(font.IsOk());
     EXPECT_EQ(font.GetPointSize(), 12);
+}
+
+// A drill saved on this system names its fonts as the toolkit writes them. The model reads
+// drills with no toolkit running (as here): the font comes back whole, and is written back the
+// same, whether or not the face is installed.
+TEST(FontArchive, ToolkitDescriptionsReadWithoutTheToolkitAndWriteBackTheSame) {
+    const std::pair<wxFont, const char*> cases[] = {
+        {wxFont(wxFontInfo(9).FaceName("DejaVu Sans").Bold()), "DejaVu Sans Bold 9"},
+        {wxFont(wxFontInfo(10).FaceName("Sans")), "Sans 10"},
+        {wxFont(wxFontInfo(12).FaceName("Nonexistent Face").Italic()), "Nonexistent Face Italic 12"},
+        {wxFont(wxFontInfo(7.5).FaceName("Serif").Slant()), "Serif Oblique 7.5"},
+    };
+    for (const auto& [made, description] : cases) {
+        const std::string stored = ArchiveOf(made);
+        ASSERT_NE(stored.find(description), std::string::npos) << stored;
+        const wxFont read = FromArchive<wxFont>(stored);
+        ASSERT_TRUE(read.IsOk()) << description;
+        EXPECT_EQ(read.GetNativeFontInfoDesc(), description);
+        EXPECT_EQ(ArchiveOf(read), stored) << description;
+    }
+    wxFont bold;
+    SetStringFontData("DejaVu Sans Bold 9", &bold);
+    EXPECT_EQ(bold.GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(bold.GetPointSize(), 9);
+    EXPECT_EQ(bold.GetWeight(), wxFONTWEIGHT_BOLD);
+    // Without a size the description is not taken: the default font at the fallback's size.
+    wxFont sizeless;
+    SetStringFontData("Sans", &sizeless);
+    ASSERT_TRUE(sizeless.IsOk());
+    EXPECT_EQ(sizeless.GetPointSize(), 22);
 }
 
 TEST(TextArchive, TextCutShortIsAnArchiveError) {
