@@ -31,8 +31,12 @@ bool ReadFontDescriptionWithoutToolkit(const wxString& description, wxFont& font
         default:
             break;
     }
-    font = wxFont(info);
-    return font.IsOk();
+    const wxFont read(info);
+    if (!read.IsOk()) {
+        return false;
+    }
+    font = read;
+    return true;
 }
 
 }  // namespace cdz::misc
