@@ -282,23 +282,40 @@ TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm)
     std::optional<TopWindow> wizard;
     ASSERT_TRUE(run.WaitUntil([&wizard] { return (wizard = FindTopWindow("New Drill Wizard")).has_value(); }));
     const fs::path shot = fs::path(cdz::test::CurrentHome()) / "frame.png";
-    RunCommand("import -window " + frame->id + " " + shot.string());
-    wxImage image;
-    ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
-    const int cy = image.GetHeight() / 2;
-    const int wizardRight = wizard->x - frame->x + wizard->width;
-    ASSERT_LT(wizardRight + 200, image.GetWidth());
     // The 2D view is centred on the field: turf and its lines right of the wizard, the ground around the field.
+    // The wizard may still be taking its place over the frame when it first shows, and the canvas
+    // redrawing for the frame's last layout: the place and the picture are taken again until the
+    // picture holds all three, for a few seconds at most.
     bool turf = false;
     bool whiteLine = false;
-    for (int x = wizardRight + 5; x < wizardRight + 200; ++x) {
-        turf = turf || IsGreen(image, x, cy + 20);
-        whiteLine = whiteLine || IsWhite(image, x, cy + 20);
-    }
+    bool ground = false;
+    const bool drawn = run.WaitUntil(
+        [&] {
+            wizard = FindTopWindow("New Drill Wizard");
+            if (!wizard) {
+                return false;
+            }
+            const int wizardRight = wizard->x - frame->x + wizard->width;
+            RunCommand("import -window " + frame->id + " " + shot.string());
+            wxImage image;
+            if (!image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG) || wizardRight + 200 >= image.GetWidth()) {
+                return false;
+            }
+            const int cy = image.GetHeight() / 2;
+            turf = whiteLine = false;
+            for (int x = wizardRight + 5; x < wizardRight + 200; ++x) {
+                turf = turf || IsGreen(image, x, cy + 20);
+                whiteLine = whiteLine || IsWhite(image, x, cy + 20);
+            }
+            // The menu, the bars and the panes frame the canvas; its right edge shows the ground.
+            ground = IsGreen(image, image.GetWidth() - 10, image.GetHeight() / 3);
+            return turf && whiteLine && ground;
+        },
+        10s);
+    EXPECT_TRUE(drawn) << "the field beside the wizard, as last seen in " << shot;
     EXPECT_TRUE(turf) << "turf expected beside the wizard";
     EXPECT_TRUE(whiteLine) << "a yard line expected beside the wizard";
-    // The menu, the bars and the panes frame the canvas; its right edge shows the ground.
-    EXPECT_TRUE(IsGreen(image, image.GetWidth() - 10, image.GetHeight() / 3)) << "ground expected beside the field";
+    EXPECT_TRUE(ground) << "ground expected beside the field";
 
     const auto status = run.Stop(SIGTERM);
     ASSERT_TRUE(status.has_value());
