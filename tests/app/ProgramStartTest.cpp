@@ -312,7 +312,7 @@ TEST_F(ProgramStart, ShowsTheMaximisedFrameDrawingTheFieldAndShutsDownOnSigterm)
             return turf && whiteLine && ground;
         },
         10s);
-    EXPECT_TRUE(drawn) << "the field beside the wizard, as last seen in " << shot;
+    EXPECT_TRUE(drawn) << "the field beside the wizard, as last seen in " << shot << " (CDZ_KEEP_TEST_HOME keeps it)";
     EXPECT_TRUE(turf) << "turf expected beside the wizard";
     EXPECT_TRUE(whiteLine) << "a yard line expected beside the wizard";
     EXPECT_TRUE(ground) << "ground expected beside the field";
