@@ -15,6 +15,8 @@
 #include "widgets/myStaticText.h"
 #include "view/InterfaceBitmaps.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -183,6 +185,12 @@ void myWizardPageSimple::AddNavigationButtons(wxSizer* pageSizer) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     if (_instructions != nullptr) {
+        // The box keeps the width it was made with and grows to show every line of the
+        // step's text: the fonts here are wider than the ones it was sized for, and the
+        // toolkit would wrap a longer line and cut off what falls below the box.
+        const wxSize box = _instructions->GetMinSize();
+        _instructions->Wrap(box.x);
+        _instructions->SetMinSize(wxSize(box.x, std::max(box.y, _instructions->GetBestSize().y)));
         row->Add(_instructions, 0, wxALL, 5);
     }
     _buttonBack = new myPropertiesButtonHalf(this, Wizard::kButtonBack, _("< Back"), wxDefaultPosition, 0,

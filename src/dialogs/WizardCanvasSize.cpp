@@ -109,7 +109,9 @@ WizardCanvasSize::WizardCanvasSize(wxWizard* parent)
 
     auto* top = new wxFlexGridSizer(2, 0, 0);
     top->Add(bold(_("Preset"), wxSize(-1, 15), wxALIGN_RIGHT), 0, wxALIGN_RIGHT | wxALL, 5);
-    _choicePreset = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(180, 25));
+    // The toolkit's own height: a choice box this toolkit draws is taller than 25 pixels,
+    // and at 25 its text is cut off below.
+    _choicePreset = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(180, -1));
     for (const Preset& preset : kPresets) {
         _choicePreset->Append(wxGetTranslation(preset.name));
     }

@@ -19,6 +19,8 @@
 #include "../timeline/MusicTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/treectrl.h>
@@ -252,6 +254,35 @@ TEST_F(NewDrillWizard, CancelOnEveryPageLeavesTheDrillUnchanged) {
         EXPECT_EQ(frame->GetProductionInfo().GetName(), "Kept");
         EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
     }
+}
+
+// Each step's instructions show whole in their box (the toolkit cuts off what overflows it),
+// and the canvas preset's choice box is as tall as the toolkit draws one.
+TEST_F(NewDrillWizard, EveryStepShowsItsWholeInstructions) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        for (int step = 1; step <= 5; ++step) {
+            auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
+            ASSERT_NE(page, nullptr);
+            myStaticText* box = page->GetInstructions();
+            ASSERT_NE(box, nullptr);
+            wxClientDC dc(box);
+            dc.SetFont(box->GetFont());
+            wxCoord width = 0, height = 0;
+            dc.GetMultiLineTextExtent(box->GetLabel(), &width, &height);
+            EXPECT_LE(width, box->GetSize().x) << "step " << step;
+            EXPECT_LE(height, box->GetSize().y) << "step " << step;
+            EXPECT_TRUE(box->GetLabel().StartsWith(wxString::Format("Step %d:", step))) << box->GetLabel();
+            if (auto* canvas = CurrentPage<WizardCanvasSize>(wizard)) {
+                wxChoice* preset = canvas->GetChoicePreset();
+                EXPECT_GE(preset->GetSize().y, preset->GetBestSize().y);
+            }
+            if (step < 5) {
+                Next(wizard);
+            }
+        }
+        Cancel(wizard);
+    });
 }
 
 // Back and Next both store the page; titles must be unique and not blank, on either way out.
