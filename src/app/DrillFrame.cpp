@@ -303,7 +303,7 @@ void DrillFrame::SetViewMode(int mode, bool checkTool) {
         _toggleToolbar->SetViewMode(shown);
     }
     if (_panelMain != nullptr) {
-        _panelMain->SetViewMode(mode);
+        _panelMain->SwitchView(mode);
     }
     if (_tools != nullptr) {
         _tools->SetViewMode(mode == cdz::kViewEditor2D ? cdz::kView2D : mode == cdz::kViewCloseUp ? cdz::kView3D : mode);

@@ -16,6 +16,7 @@
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -24,6 +25,7 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
@@ -194,6 +196,17 @@ TEST_F(MainWindow, ViewAndToolModesFollowTheirCommands) {
     // The second 2D camera shows as 2D on the bar but reaches the main panel as it is.
     frame->SetViewMode(703, true);
     EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kView2D));
+    // The print layout takes the field canvas's place, and the field comes back with a field view.
+    PanelMain* main = frame->GetPanelMain();
+    Command(cdz::kViewPrintLayout, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(main->GetViewMode(), cdz::kViewPrintLayout);
+    EXPECT_TRUE(main->GetDrillPanel()->IsShown());
+    EXPECT_FALSE(main->GetGLWindow()->IsShown());
+    EXPECT_GT(main->GetDrillPanel()->GetSize().y, 0);
+    Command(cdz::kView2D, wxEVT_TOGGLEBUTTON);
+    EXPECT_EQ(main->GetViewMode(), cdz::kView2D);
+    EXPECT_FALSE(main->GetDrillPanel()->IsShown());
+    EXPECT_TRUE(main->GetGLWindow()->IsShown());
 
     Command(cdz::kToolModeForms);
     EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms);
