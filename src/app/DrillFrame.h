@@ -109,12 +109,8 @@ public:
     void CreateAcceleratorTable();
     wxMenu* GetRecentMenu() { return _recentMenu; }
     wxMenu* GetEditMenu() { return _editMenu; }
-    // Whether a command's feature is built; the others stay disabled by their update-UI rule.
-    static bool IsCommandAvailable(int id);
     void OnUpdateMenuFile(wxUpdateUIEvent& event);
-    void OnUpdateUnavailable(wxUpdateUIEvent& event);
     void OnNothing(wxCommandEvent& event);
-    void OnUnavailable(wxCommandEvent& event);
 
     // File, edit and help commands.
     void OnNewDrill(wxCommandEvent& event);
@@ -142,6 +138,11 @@ public:
     void OnLanguage(wxCommandEvent& event);
     void OnLogSetData(wxCommandEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
+    // Posted with the form's name: the current set's form of that name becomes a line.
+    void OnConvertForm(wxCommandEvent& event);
+    // Writes the production to "ProductionInfoTest.Cdz" in the drills folder (no menu item).
+    void OnSaveProductionInfoTest(wxCommandEvent& event);
+    void OnLighting(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnCredits(wxCommandEvent& event);
     // Opens the music-sync dialog when the drill has music.

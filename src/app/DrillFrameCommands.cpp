@@ -8,6 +8,7 @@
 #include "app/ToggleToolbar.h"
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogSyncMusic.h"
+#include "documents/ProductionFile.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelTimeline.h"
 #include "foundation/CameraView.h"
@@ -16,6 +17,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/Camera.h"
 #include "performers/Performer.h"
@@ -151,10 +153,6 @@ void DrillFrame::SelectAllForms() { _sets->SelectAllFormsInSubset(cdz::kCurrentS
 
 void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
     const int id = event.GetId();
-    if (!IsCommandAvailable(id)) {
-        EnableUpdateUI(event, false);
-        return;
-    }
     const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
     PerformerGroup* selection = _performers != nullptr ? _performers->GetSelection(false) : nullptr;
     const bool selected = selection != nullptr && selection->GetCount() > 0;
@@ -206,6 +204,24 @@ void DrillFrame::OnLogSetData(wxCommandEvent&) {
     _performers->ValidatePerformerSetData();
     PromptService::Get().ShowMessage(_("Logging Set Data Complete"), wxGetTranslation(kMainCaption), wxOK | wxCENTRE,
                                      this);
+}
+
+void DrillFrame::OnConvertForm(wxCommandEvent& event) {
+    if (DrillSet* set = _sets->GetDrillSetAt(-1)) {
+        set->ConvertForm(event.GetString().utf8_string());
+        RefreshViews();
+    }
+}
+
+void DrillFrame::OnSaveProductionInfoTest(wxCommandEvent&) {
+    // A copy, so that the production keeps the path of its own file.
+    ProductionInfo copy = _productionInfo;
+    const wxString path = cdz::misc::GetDrillsDir(true) + "ProductionInfoTest.Cdz";
+    copy.SetProductionPath(path);
+    wxString error;
+    if (!ProductionFile::Write(copy, path, error)) {
+        wxLogError("DrillFrame::OnSaveProductionInfoTest could not write '%s': %s", path, error);
+    }
 }
 
 void DrillFrame::OnAbout(wxCommandEvent&) {
@@ -263,6 +279,11 @@ void DrillFrame::OnUpdateSelectionType(wxUpdateUIEvent& event) {
 }
 
 void DrillFrame::OnSnapTo(wxCommandEvent& event) { Gui::Instance()->SetSnapType(event.GetId()); }
+
+void DrillFrame::OnLighting(wxCommandEvent& event) {
+    Gui::Instance()->SetLighting(event.IsChecked());
+    RefreshViews();
+}
 
 void DrillFrame::OnUpdateSnap(wxUpdateUIEvent& event) {
     CheckUpdateUI(event, Gui::Instance()->GetFieldSettings().GetSnapType() == event.GetId());

@@ -18,22 +18,10 @@
 
 namespace {
 
-// Commands whose feature comes with later work: present, bound to a stand-in, disabled.
-// An id leaves this list when its feature lands.
-const std::set<int>& StandInCommands() {
-    static const std::set<int> ids = {
-        cdz::kCmdLighting,                                      // view
-        cdz::kCmdConvertForm, cdz::kCmdSaveProductionInfoTest,  // help
-    };
-    return ids;
-}
-
 // The recent drill's label: its file name with extension.
 wxString RecentLabel(const wxString& path) { return wxFileName(path).GetFullName(); }
 
 }  // namespace
-
-bool DrillFrame::IsCommandAvailable(int id) { return StandInCommands().count(id) == 0; }
 
 void DrillFrame::CreateMenu() {
     auto* file = new wxMenu;
@@ -244,26 +232,10 @@ void DrillFrame::OnUpdateMenuFile(wxUpdateUIEvent& event) {
     UpdateToggleToolbar();
 }
 
-void DrillFrame::OnUpdateUnavailable(wxUpdateUIEvent& event) { EnableUpdateUI(event, false); }
-
 void DrillFrame::OnNothing(wxCommandEvent&) {}
-
-void DrillFrame::OnUnavailable(wxCommandEvent& event) {
-    wxLogStatus("DrillFrame: command %i is not available in this build", event.GetId());
-    // A handler of the event table, where there is one, still gets the command.
-    event.Skip();
-}
 
 void DrillFrame::prv_BindCommandTable() {
     prv_BindPlaybackCommands();
-    // Menu items, buttons and toggles share their ids; an id whose feature is not built is
-    // bound to the stand-in and disabled, so that nothing the user sees does nothing silently.
-    for (int id : StandInCommands()) {
-        Bind(wxEVT_MENU, &DrillFrame::OnUnavailable, this, id);
-        Bind(wxEVT_BUTTON, &DrillFrame::OnUnavailable, this, id);
-        Bind(wxEVT_TOGGLEBUTTON, &DrillFrame::OnUnavailable, this, id);
-        Bind(wxEVT_UPDATE_UI, &DrillFrame::OnUpdateUnavailable, this, id);
-    }
     Bind(wxEVT_MENU, &DrillFrame::OnNothing, this, cdz::kCmdNothing);
     Bind(wxEVT_MENU, &DrillFrame::OnNothing, this, cdz::kCmdNothingToo);
 
@@ -290,6 +262,9 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_MENU, &DrillFrame::OnDeleteSelectedPerformers, this, cdz::kCmdDeleteSelectedPerformers);
     Bind(wxEVT_MENU, &DrillFrame::OnLogSetData, this, cdz::kCmdLogSetData);
     Bind(wxEVT_MENU, &DrillFrame::OnOnlineHelp, this, cdz::kCmdOnlineHelp);
+    Bind(wxEVT_MENU, &DrillFrame::OnConvertForm, this, cdz::kCmdConvertForm);
+    Bind(wxEVT_MENU, &DrillFrame::OnSaveProductionInfoTest, this, cdz::kCmdSaveProductionInfoTest);
+    Bind(wxEVT_MENU, &DrillFrame::OnLighting, this, cdz::kCmdLighting);
     Bind(wxEVT_MENU, &DrillFrame::OnAbout, this, cdz::kCmdAbout);
     Bind(wxEVT_MENU, &DrillFrame::OnCredits, this, cdz::kCmdCredits);
     Bind(wxEVT_MENU, &DrillFrame::OnSyncMusic, this, cdz::kCmdSyncMusic);

@@ -196,6 +196,9 @@ public:
     bool IsSnapEnabled() const { return GetFieldSettings().IsSnapEnabled(); }
     void SetSnapEnabled(bool enabled) { GetFieldSettings().SetSnapEnabled(enabled); }
     void SetLightingType(int type) { _lightingType = type; }
+    // Scene lighting of the bodies on (40) or off.
+    void SetLighting(bool on) { _lightingType = on ? 40 : 41; }
+    bool IsLighting() const { return _lightingType == 40; }
     int GetLightingType() const { return _lightingType; }
     void SetCanvasName(const wxString& name) { GetFieldSettings().SetCanvasName(name); }
     const wxString& GetCanvasName() const { return GetFieldSettings().GetCanvasName(); }

@@ -5,6 +5,8 @@
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
+#include "documents/ProductionFile.h"
+#include "forms/FormArc.h"
 #include "forms/FormLine.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
@@ -121,8 +123,8 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Pace: ");
 }
 
-// Commands whose feature is not built are in the menus and bars but disabled.
-TEST_F(MainWindow, CommandsWithoutTheirFeatureAreDisabled) {
+// Commands are in the menus and bars, enabled where they apply.
+TEST_F(MainWindow, CommandsAreEnabledWhereTheyApply) {
     for (int id : {cdz::kCmdPlayAll}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
     }
@@ -215,6 +217,48 @@ TEST_F(MainWindow, ViewAndToolModesFollowTheirCommands) {
     Command(cdz::kCmdSelectLasso);
     EXPECT_EQ(Gui::Instance()->GetSelectionType(), cdz::kCmdSelectLasso);
     EXPECT_TRUE(frame->GetToggleToolbar()->IsToggleOn(cdz::kCmdSelectLasso));
+}
+
+// Lighting turns the bodies' lighting off and on; a form's name posted with 560 turns that
+// arc of the current set into a line; 16000 writes the production beside the drills.
+TEST_F(MainWindow, LightingConvertFormAndTheProductionTestFileFollowTheirCommands) {
+    EXPECT_TRUE(MenuChecked(cdz::kCmdLighting));
+    EXPECT_TRUE(Gui::Instance()->IsLighting());
+    wxCommandEvent lighting(wxEVT_MENU, cdz::kCmdLighting);
+    lighting.SetInt(0);
+    frame->GetEventHandler()->ProcessEvent(lighting);
+    EXPECT_FALSE(Gui::Instance()->IsLighting());
+    lighting.SetInt(1);
+    frame->GetEventHandler()->ProcessEvent(lighting);
+    EXPECT_TRUE(Gui::Instance()->IsLighting());
+
+    DrillSet* set = sets->GetDrillSetAt(-1);
+    ASSERT_NE(set, nullptr);
+    auto arc = std::make_shared<FormArc>();
+    set->AddForm(arc);
+    arc->SetOption(true);
+    for (int i = 0; i < 3; ++i) {
+        arc->SetPoint(VECTOR2(1, 0), i);
+    }
+    arc->SetPoint(VECTOR2(2, 1), 3);
+    arc->Initialize(true);
+    arc->MovePickedPoint(-1.0, 0.0, 3, {0, 0, 2});
+    arc->SetOption(false);
+    wxCommandEvent convert(wxEVT_MENU, cdz::kCmdConvertForm);
+    convert.SetString(wxString::FromUTF8(arc->GetName()));
+    frame->GetEventHandler()->ProcessEvent(convert);
+    ASSERT_EQ(set->GetSubset(-1)->GetForms().size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<FormLine>(set->GetSubset(-1)->GetForms()[0]), nullptr);
+
+    frame->GetProductionInfo().SetName("Written");
+    const wxString before = frame->GetProductionInfo().GetProductionPath();
+    Command(cdz::kCmdSaveProductionInfoTest);
+    const wxString path = cdz::misc::GetDrillsDir(true) + "ProductionInfoTest.Cdz";
+    ProductionInfo read;
+    wxString error;
+    ASSERT_TRUE(ProductionFile::Read(read, path, error)) << error;
+    EXPECT_EQ(read.GetName(), "Written");
+    EXPECT_EQ(frame->GetProductionInfo().GetProductionPath(), before) << "the production keeps its own file";
 }
 
 TEST_F(MainWindow, PaneMasksHideAndShowTheirGroups) {

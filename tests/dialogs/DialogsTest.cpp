@@ -38,8 +38,6 @@ protected:
 };
 
 TEST_F(FrameDialogs, AboutAndCreditsOpenFromTheHelpMenuAndCloseWithOk) {
-    EXPECT_TRUE(DrillFrame::IsCommandAvailable(5014));
-    EXPECT_TRUE(DrillFrame::IsCommandAvailable(16015));
     int result = 0;
     prompts->AnswerDialog([&](wxDialog& dialog) {
         auto& about = dynamic_cast<DialogAbout&>(dialog);
