@@ -3,8 +3,9 @@
 # folder: the panels' fade and header shadow, the section headers, the scroll and
 # value sliders, the push, half and arrow buttons with their highlighted looks, the
 # spin buttons (bitmaps/Interface); the check boxes and radio buttons
-# (bitmaps/Toggles); the timeline's focus knob (bitmaps/Timeline) and the wizard's
-# large button, background, banner, divider and small logo (bitmaps/Wizard).
+# (bitmaps/Toggles); the timeline's focus knob (bitmaps/Timeline); the wizard's
+# large button, background, banner, divider and small logo (bitmaps/Wizard); the
+# about and export dialogs' backgrounds (bitmaps/Interface).
 # Everything is drawn here as SVG and rendered by rsvg-convert; the GIFs keep
 # their outline as the transparent colour.
 # Usage: make-skin-pictures.sh SOURCE_DIR PROGRAM_DIR
@@ -141,6 +142,16 @@ svg 4 360 '<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1"><stop offse
 render_all
 "$png2gif" "$work"/*.png
 mv "$work"/*.gif "$out/Wizard/"
+rm -f "$work"/*
+# The about dialog's background (scaled to the dialog) and the export dialog's strip (its
+# first column laid across the dialog, so taller than the dialog's 338 pixels): the
+# wizard's pale fall from white.
+dialog_bg='<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#dfe6ef"/></linearGradient></defs>'
+svg 460 228 "$dialog_bg<rect width=\"460\" height=\"228\" fill=\"url(#bg)\"/>" > "$work/AboutBG.svg"
+svg 4 400 "$dialog_bg<rect width=\"4\" height=\"400\" fill=\"url(#bg)\"/>" > "$work/ExportBG.svg"
+render_all
+"$png2gif" "$work"/*.png
+mv "$work"/*.gif "$out/Interface/"
 rm -f "$work"/*
 ring='<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#1d3f8a" stroke-width="%s"/><circle cx="%s" cy="%s" r="%s" fill="#c0392b"/>'
 svg 470 64 "$(printf "$ring" 36 32 22 5 36 32 6)<text x=\"72\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"15\" fill=\"#4a5566\">Welcome to</text><text x=\"72\" y=\"54\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"24\" fill=\"#1d3f8a\">Cadenzia</text>" > "$work/wizWelcome.svg"
