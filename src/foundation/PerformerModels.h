@@ -65,6 +65,10 @@ public:
     // and its lower body's animation.
     virtual void SetEquipment(const wxString& /*model*/, int /*instance*/, int /*equipmentId*/) {}
     virtual void SetEquipmentProfile(const wxString& /*model*/, int /*instance*/, const wxString& /*profile*/) {}
+    // The equipment profile a new performer of the model starts with: the default drum
+    // set's name for the first model, the default flag's for the other; empty when
+    // there is none (here: no library of either without the window side).
+    virtual wxString GetDefaultEquipmentProfile(const wxString& /*model*/) { return {}; }
     virtual void SetAnimationLower(const wxString& /*name*/, float /*fadeIn*/) {}
 
     // The file name (stem + ".uni") of a uniform that the model's group knows,

@@ -510,6 +510,15 @@ void ModelControl::SetEquipmentProfile(const wxString& model, int instance, cons
     SetEquipmentProfile(model, profile);
 }
 
+wxString ModelControl::GetDefaultEquipmentProfile(const wxString& model) {
+    if (model == PerformerModels::kMaleModelName) {
+        const DrumSet* drumSet = DrumSetSingleton::Instance()->GetDefaultDrumSet();
+        return drumSet != nullptr ? drumSet->GetName() : wxString();
+    }
+    const Flag* flag = FlagSingleton::Instance()->GetDefaultFlag();
+    return flag != nullptr ? flag->GetName() : wxString();
+}
+
 wxString ModelControl::GetUniformFolder(const wxString& model, const wxString& uniform) {
     ModelGroup* group = prv_GetGroup(model);
     const Uniform* active = group ? group->GetUniform(uniform) : nullptr;

@@ -95,6 +95,7 @@ public:
     void SetAnimationTimeFactor(float factor) override;
     void SetEquipment(const wxString& model, int instance, int equipmentId) override;
     void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) override;
+    wxString GetDefaultEquipmentProfile(const wxString& model) override;
     void SetAnimationLower(const wxString& name, float fadeIn) override;
     wxString GetUniformFolder(const wxString& model, const wxString& uniform) override;
     UniformLoad LoadUniformByDirectory(const wxString& model, const wxString& folder) override;

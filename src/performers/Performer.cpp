@@ -1621,6 +1621,7 @@ void Performer::RecomputeStartStates(int fromSet, int toSet) {
 
 void Performer::SetDefaultEventValue(int type) {
     std::unique_ptr<CountEvent> event;
+    wxString profile;
     const int equipment = FieldView::Get().GetEquipmentId(_instrument);
     switch (type) {
         case cdz::kEventAngleUpperBody:
@@ -1644,14 +1645,19 @@ void Performer::SetDefaultEventValue(int type) {
         case cdz::kEventUniformChange:
             event = std::make_unique<CEUniformChange>(std::string(_uniform.utf8_str()));
             break;
-        case cdz::kEventEquipmentTexture:
-            // No drum-set or flag library is loaded by this program yet.
-            if (_model == PerformerModels::kMaleModelName) {
-                wxLogWarning("Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist");
-            } else {
-                wxLogWarning("Performer::SetDefaultEventValue: DefaultFlagProfile doesn't exist");
+        case cdz::kEventEquipmentTexture: {
+            // The default drum set carries a body of the first model, the default flag any other.
+            const bool drums = _model == PerformerModels::kMaleModelName;
+            profile = PerformerModels::Get().GetDefaultEquipmentProfile(_model);
+            if (profile.empty()) {
+                wxLogWarning(drums ? "Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist"
+                                   : "Performer::SetDefaultEventValue: DefaultFlagProfile doesn't exist");
+                return;
             }
-            return;
+            event = std::make_unique<CEEquipmentTexture>(
+                profile, drums ? CEEquipmentTexture::TYPE_DRUMSET : CEEquipmentTexture::TYPE_FLAG);
+            break;
+        }
         default:
             wxLogDebug("Performer::SetDefaultEventValue: Switch Defaulted");
             return;
@@ -1671,11 +1677,12 @@ void Performer::SetDefaultEventValue(int type) {
         }
     }
     _setData[0]->SetDefaultEvent(*event);
-    if (type == cdz::kEventUniformChange) {
-        PerformerModels& models = PerformerModels::Get();
-        if (models.HasModel(_model)) {
-            models.SetUniformByName(_model, _modelIndex, _uniform);
-        }
+    PerformerModels& models = PerformerModels::Get();
+    if (type == cdz::kEventUniformChange && models.HasModel(_model)) {
+        models.SetUniformByName(_model, _modelIndex, _uniform);
+    }
+    if (type == cdz::kEventEquipmentTexture && models.HasModel(_model)) {
+        models.SetEquipmentProfile(_model, _modelIndex, profile);
     }
 }
 

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <utility>
 
 class PerformerTest : public PerformerFixture {
@@ -53,6 +54,58 @@ TEST_F(PerformerTest, NewPerformerHasTheDefaults) {
     EXPECT_EQ(p->GetMarkerColour(), wxColour(0, 0, 0, 255));
     EXPECT_EQ(p->GetUniform(), "Cadenzia");
     EXPECT_EQ(p->GetModelName(), PerformerModels::kMaleModelName);
+}
+
+namespace {
+// The default drum set and flag of a program with its libraries, and the profiles it is handed.
+class ProfileModels : public PerformerModels {
+public:
+    ProfileModels() { PerformerModels::Set(this); }
+    ~ProfileModels() override { PerformerModels::Set(nullptr); }
+    bool HasModel(const wxString&) const override { return true; }
+    wxString GetDefaultEquipmentProfile(const wxString& model) override {
+        return model == kMaleModelName ? drumSet : flag;
+    }
+    void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) override {
+        handed += model.utf8_string() + "#" + std::to_string(instance) + " " + profile.utf8_string() + "; ";
+    }
+    wxString drumSet = "Tarn Blue";
+    wxString flag = "Pennant";
+    std::string handed;
+};
+}  // namespace
+
+// A body starts with the default drum set (the first model) or flag (the other) as its
+// equipment profile; without one it keeps none and says so.
+TEST_F(PerformerTest, DefaultEventsGiveTheDefaultDrumSetOrFlag) {
+    Build({{8}, {8}});
+    ProfileModels models;
+    auto drummer = Add(0, 0);
+    auto guard = Add(1, 0);
+    guard->SetModel(PerformerModels::kFemaleModelName);
+    models.handed.clear();
+    drummer->ResetDefaultEvents();
+    guard->ResetDefaultEvents();
+    for (const auto& [performer, name, kind] :
+         {std::tuple{drummer, "Tarn Blue", int(CEEquipmentTexture::TYPE_DRUMSET)},
+          std::tuple{guard, "Pennant", int(CEEquipmentTexture::TYPE_FLAG)}}) {
+        for (int set : {1, 2}) {
+            const CEEquipmentTexture* texture = performer->GetSetData(set)->GetEventState()->GetEquipmentTexture();
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(wxString(texture->name), name) << "set " << set;
+            EXPECT_EQ(texture->eqType, kind) << "set " << set;
+        }
+    }
+    EXPECT_NE(models.handed.find(" Tarn Blue; "), std::string::npos) << models.handed;
+    EXPECT_NE(models.handed.find(" Pennant; "), std::string::npos) << models.handed;
+
+    models.drumSet.clear();
+    models.flag.clear();
+    cdz::test::LogCapture log;
+    auto plain = Add(2, 0);
+    plain->ResetDefaultEvents();
+    EXPECT_TRUE(log.Contains("Performer::SetDefaultEventValue: DefaultDrumSetProfile doesn't exist"));
+    EXPECT_TRUE(wxString(plain->GetSetData(1)->GetEventState()->GetEquipmentTexture()->name).empty());
 }
 
 TEST_F(PerformerTest, LookupsOutsideTheRecordsFailWithTheirMessages) {
