@@ -244,6 +244,19 @@ void ModelControl::RenderMarker() {
     }
 }
 
+void ModelControl::ColourMarker(const unsigned char rgb[3]) {
+    if (_markerCoreModel == nullptr || _markerCoreModel->getCoreMaterialCount() == 0) {
+        return;
+    }
+    CalCoreMaterial* material = _markerCoreModel->getCoreMaterial(0);
+    const CalCoreMaterial::Color full = {rgb[0], rgb[1], rgb[2], 255};
+    const auto dimmed = [](unsigned char c) { return static_cast<unsigned char>(0.8f * c); };
+    const CalCoreMaterial::Color ambient = {dimmed(rgb[0]), dimmed(rgb[1]), dimmed(rgb[2]), 255};
+    material->setDiffuseColor(full);
+    material->setSpecularColor(full);
+    material->setAmbientColor(ambient);
+}
+
 void ModelControl::SetEquipment(const wxString& name) {
     if (_currentGroup == nullptr) {
         return;

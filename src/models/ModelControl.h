@@ -55,6 +55,7 @@ public:
     void RenderCurrentModelBottom(bool lit) override;
     void RenderCurrentModelTop(bool lit) override;
     void RenderMarker() override;
+    void ColourMarker(const unsigned char rgb[3]) override;
     void BeginFarBatch() override;
     void EndFarBatch() override;
     // Whether the current instance can be drawn as a body.

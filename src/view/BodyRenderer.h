@@ -16,6 +16,9 @@ public:
     // Whether the low-poly marker could be loaded.
     virtual bool HasMarker() const = 0;
     virtual void RenderMarker() = 0;
+    // Colours the marker for the simple figure: its material takes the colour as diffuse
+    // and specular light and four fifths of it as ambient light.
+    virtual void ColourMarker(const unsigned char rgb[3]) = 0;
     // The halves of the current instance (the caller sets the matrices).
     virtual void RenderCurrentModelTop(bool lit) = 0;
     virtual void RenderCurrentModelBottom(bool lit) = 0;

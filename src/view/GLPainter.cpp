@@ -151,9 +151,7 @@ void GLPainter::DrawEquipment(int equipmentId) { Gui::Instance()->DrawEquipment(
 
 void GLPainter::RenderSimplePerformer(const unsigned char rgb[3]) {
     GLPainterFlushSprites();
-    // Stand-in for the simple figure until the 3D models land: an upright post in its colour.
-    glColor4ub(rgb[0], rgb[1], rgb[2], 255);
-    DrawPost();
+    Gui::Instance()->RenderSimplePerformer(rgb);
 }
 
 void GLPainter::DrawPost() {

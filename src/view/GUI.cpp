@@ -1994,6 +1994,17 @@ void Gui::RenderModel(int part) {
     glDisable(GL_ALPHA_TEST);
 }
 
+void Gui::RenderSimplePerformer(const unsigned char rgb[3]) {
+    _bodies->LoadBodies();
+    if (_bodies->HasMarker()) {
+        _bodies->ColourMarker(rgb);
+        _bodies->RenderMarker();
+        return;
+    }
+    glColor4ub(rgb[0], rgb[1], rgb[2], 255);
+    GLPainter::DrawPost();
+}
+
 void Gui::DrawEditorBackdrop(unsigned int renderMode) {
     if (renderMode != GL_RENDER) {
         return;

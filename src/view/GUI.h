@@ -182,6 +182,9 @@ public:
     // body cannot be loaded is drawn as the low-poly marker, or as a post.
     void RenderModel(int part);
     void RenderLowPolyMarker() { _bodies->RenderMarker(); }
+    // The simple figure: the low-poly marker in the performer's marker colour (a post
+    // in that colour where the marker could not be loaded).
+    void RenderSimplePerformer(const unsigned char rgb[3]);
     // The bodies drawn between these two that are seen small go out in one draw at the end.
     void BeginFarBodies() { _bodies->BeginFarBatch(); }
     void EndFarBodies() { _bodies->EndFarBatch(); }

@@ -280,6 +280,34 @@ TEST(ModelControlDamagedMarker, MissingMarkerDrawsNothingAndDoesNotCrash) {
     EXPECT_EQ(control.GetMarkerCoreModel(), nullptr);
 }
 
+// The simple figure is the marker in the performer's colour: full as diffuse and
+// specular light, four fifths of it as ambient light.
+TEST_F(ModelControlFixture, TheMarkerTakesTheSimpleFiguresColour) {
+    control.LoadBodies();
+    ASSERT_TRUE(control.HasMarker());
+    const unsigned char rgb[3] = {200, 100, 0};
+    control.ColourMarker(rgb);
+    CalCoreMaterial* material = control.GetMarkerCoreModel()->getCoreMaterial(0);
+    ASSERT_NE(material, nullptr);
+    const auto text = [](const CalCoreMaterial::Color& c) {
+        return std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue) + " " +
+               std::to_string(c.alpha);
+    };
+    EXPECT_EQ(text(material->getDiffuseColor()), "200 100 0 255");
+    EXPECT_EQ(text(material->getSpecularColor()), "200 100 0 255");
+    EXPECT_EQ(text(material->getAmbientColor()), "160 80 0 255");
+}
+
+TEST(ModelControlDamagedMarker, AMissingMarkerIsNotColoured) {
+    cdz::test::CalFixture fixture;
+    std::filesystem::remove("data/LowPolyMarker.cfg");
+    ModelControl control;
+    control.LoadBodies();
+    const unsigned char rgb[3] = {1, 2, 3};
+    control.ColourMarker(rgb);
+    EXPECT_FALSE(control.HasMarker());
+}
+
 TEST_F(ModelControlFixture, PropModelsShareTheirCoreModelAndAreReleased) {
     const int a = control.LoadPropModel("data/Pit/Gong.cfg");
     const int b = control.LoadPropModel("data/Pit/Gong.cfg");
