@@ -14,8 +14,6 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include <set>
-
 namespace {
 
 // The recent drill's label: its file name with extension.
