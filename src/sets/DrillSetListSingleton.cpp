@@ -1064,15 +1064,8 @@ void DrillSetListSingleton::MoveSelectedForms(const VECTOR3& offset) {
 
 void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& names) {
     const bool control = FieldView::Get().GetModifiers() == wxMOD_CONTROL;
-    Subset* subset = _setList.empty() ? nullptr : GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset);
-    auto formAt = [subset](int index) -> std::shared_ptr<Form> {
-        if (subset == nullptr || index < 0 || index >= static_cast<int>(subset->GetForms().size())) {
-            return nullptr;
-        }
-        return subset->GetForms()[index];
-    };
     if (names.size() >= 2 && names[0] == Form::PICK_FORM) {
-        if (std::shared_ptr<Form> form = formAt(names[1]); form && form->GetPerformerCount() > 0) {
+        if (std::shared_ptr<Form> form = prv_CurrentSubsetForm(names[1]); form && form->GetPerformerCount() > 0) {
             PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
             if (!control) {
                 performers->ClearSelection();
@@ -1088,7 +1081,7 @@ void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& na
     }
     _pickNames = names;
     if (names.size() >= 2 && names[0] == Form::PICK_FORM) {
-        std::shared_ptr<Form> form = formAt(names[1]);
+        std::shared_ptr<Form> form = prv_CurrentSubsetForm(names[1]);
         if (!form) {
             return;
         }
@@ -1124,12 +1117,19 @@ void DrillSetListSingleton::GenerateUndoForSelectedForms() {
 
 void DrillSetListSingleton::ProcessFormHover(int /*count*/, const std::vector<int>& names) {
     _pickForms = names;
-    if (names.size() >= 2 && names[0] == Form::PICK_FORM && !_setList.empty()) {
-        const auto& forms = GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset)->GetForms();
-        if (names[1] >= 0 && names[1] < static_cast<int>(forms.size()) && forms[names[1]]) {
-            forms[names[1]]->OnMouseOver(static_cast<int>(names.size()), names);
+    if (names.size() >= 2 && names[0] == Form::PICK_FORM) {
+        if (std::shared_ptr<Form> form = prv_CurrentSubsetForm(names[1])) {
+            form->OnMouseOver(static_cast<int>(names.size()), names);
         }
     }
+}
+
+std::shared_ptr<Form> DrillSetListSingleton::prv_CurrentSubsetForm(int index) {
+    const Subset* subset = _setList.empty() ? nullptr : GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset);
+    if (subset == nullptr || index < 0 || index >= static_cast<int>(subset->GetForms().size())) {
+        return nullptr;
+    }
+    return subset->GetForms()[index];
 }
 
 void DrillSetListSingleton::DragSelection(double x, double y) {
@@ -1140,9 +1140,8 @@ void DrillSetListSingleton::DragSelection(double x, double y) {
     const int part = nameCount >= 2 ? _pickNames[1] : 0;
     const VECTOR3 point(static_cast<float>(x), static_cast<float>(y), 0.0f);
     if (_pickNames[0] == Form::PICK_FORM) {
-        const auto& forms = GetDrillSetAt(cdz::kCurrentSet)->GetSubset(cdz::kCurrentSubset)->GetForms();
-        if (part >= 0 && part < static_cast<int>(forms.size()) && forms[part]) {
-            forms[part]->MovePickedPoint(x, y, nameCount, _pickNames);
+        if (std::shared_ptr<Form> form = prv_CurrentSubsetForm(part)) {
+            form->MovePickedPoint(x, y, nameCount, _pickNames);
         }
         UpdateFormWidgets(false);
     } else if (_pickNames[0] == Form::PICK_EXPAND_WIDGET) {
@@ -1315,7 +1314,14 @@ void DrillSetListSingleton::RemovePerformerFromFormByName(const std::string& for
 }
 
 // The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.
-void DrillSetListSingleton::EndFormHover() { _pickForms.clear(); }
+void DrillSetListSingleton::EndFormHover() {
+    if (_pickForms.size() >= 2 && _pickForms[0] == Form::PICK_FORM) {
+        if (std::shared_ptr<Form> form = prv_CurrentSubsetForm(_pickForms[1])) {
+            form->OnMouseLeave();
+        }
+    }
+    _pickForms.clear();
+}
 
 void DrillSetListSingleton::SetPositionText(const wxString& x, const wxString& y) {
     prv_ShowReadout(DrillListener::Readout::PositionX, x);
@@ -1542,8 +1548,14 @@ void DrillSetListSingleton::DragForms(double x, double y) {
     DragSelection(x, y);
 }
 
-void DrillSetListSingleton::SelectFormsInBox(const WidgetExpand& box) { _formSelectBox = box; }
+void DrillSetListSingleton::SelectFormsInBox(const WidgetExpand& box) {
+    if (!_setList.empty()) {
+        SelectFormsInRect(box);
+    }
+}
 
-void DrillSetListSingleton::SetFormHover(int count, const int* names) { _pickForms.assign(names, names + count); }
+void DrillSetListSingleton::SetFormHover(int count, const int* names) {
+    ProcessFormHover(count, std::vector<int>(names, names + count));
+}
 
 void DrillSetListSingleton::ClearFormHover() { EndFormHover(); }

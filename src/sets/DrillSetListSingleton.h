@@ -228,6 +228,8 @@ private:
     friend class boost::serialization::access;
 
     bool prv_IsSet(int set) const { return set >= 1 && set <= GetNumberOfSets(); }
+    // The form at that index of the current set's current subset; null when there is none.
+    std::shared_ptr<Form> prv_CurrentSubsetForm(int index);
     int prv_ResolveSet(int set) const { return set == cdz::kCurrentSet ? _currentSet : set; }
     int prv_ResolveSubset(int set, int subset) const;
     bool prv_IsHalt(int set, int subset) const;
@@ -271,9 +273,9 @@ public:
     void DrawCurrentSet(unsigned int renderMode);
     void DeleteSelectedForms();
 
-    // The forms' share of the field's mouse (stand-ins until forms are picked and
-    // dragged: a hit keeps its names below 203, a drag its last point, a box its
-    // corners, a hover the names under the mouse).
+    // The forms' share of the field's mouse: a hit keeps its names below 203, a drag
+    // its last point; a box selects the forms it overlaps, a hover highlights the form
+    // under the mouse.
     void ProcessFormHit(int count, const int* names);
     void DragForms(double x, double y);
     void SelectFormsInBox(const WidgetExpand& box);
@@ -282,11 +284,9 @@ public:
     const std::vector<int>& GetFormHitNames() const { return _pickNames; }
     const std::vector<int>& GetFormHoverNames() const { return _pickForms; }
     VECTOR3 GetFormDragPoint() const { return _formDragPoint; }
-    const WidgetExpand& GetFormSelectBox() const { return _formSelectBox; }
 
 private:
     VECTOR3 _formDragPoint;
-    WidgetExpand _formSelectBox;
 };
 
 BOOST_CLASS_VERSION(DrillSetListSingleton, 1)

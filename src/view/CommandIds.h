@@ -115,7 +115,7 @@ enum CommandId : int {
     kCmdFlipHorizontal = 16018,
     kCmdFlipVertical = 16019,
 
-    // Commands whose feature comes with later work (bound to the stand-in).
+    // Lighting, converting a form to a line, and the production test file.
     kCmdLighting = 50,
     kCmdConvertForm = 560,
     kCmdSaveProductionInfoTest = 16000,

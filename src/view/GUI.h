@@ -156,7 +156,7 @@ public:
     void AddEquipmentTexture(int id, const wxString& name);
 
     // The performers' focus marker, pointing along +x from the origin in the
-    // current colour (stand-in: a flat arrow head half a unit long).
+    // current colour: a flat arrow head half a unit long.
     void DrawFocusMarker();
     // The box the equipment and uniform editors show their model in: a floor and
     // walls around the origin, the floor at the model's feet.

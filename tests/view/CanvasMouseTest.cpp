@@ -308,13 +308,26 @@ TEST_F(CanvasMouse, EachPassHandsItsHitToItsOwnReceiver) {
     Send(wxEVT_MOTION, WindowPoint(0, -3), false);
     EXPECT_FALSE(tool.over);
 
-    // In form mode an empty press draws the dashed box until the release, and its drag boxes the forms.
+    // In form mode the mouse over a form highlights it, and leaving it takes the highlight off.
     tools->SetToolMode(cdz::kToolModeForms);
+    sets->DeselectAllFormsExcept("");
+    _canvas->display();
+    Send(wxEVT_MOTION, WindowPoint(0, -2), false);
+    EXPECT_EQ(_canvas->GetHoverName(), 203);
+    EXPECT_EQ(line->GetDisplayMode(), Form::DISPLAY_HIGHLIGHT);
+    Send(wxEVT_MOTION, WindowPoint(-3, 2), false);
+    EXPECT_EQ(line->GetDisplayMode(), Form::DISPLAY_NORMAL);
+
+    // An empty press draws the dashed box until the release, and its drag selects the forms it overlaps.
     Press(-3, 2);
     EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 2);
     DragTo(1, 1);
-    EXPECT_NEAR(sets->GetFormSelectBox().GetFirstCorner()[0], -3.0f, 0.05f);
-    EXPECT_NEAR(sets->GetFormSelectBox().GetSecondCorner()[1], 1.0f, 0.05f);
+    EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 0) << "the box does not reach the line yet";
+    DragTo(1, -3);
+    EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 1);
+    EXPECT_EQ(line->GetDisplayMode(), Form::DISPLAY_EDIT);
+    DragTo(1, 1);
+    EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 0) << "the box drawn back lets the line go";
     Release(1, 1);
     EXPECT_EQ(_list->GetFunctionList().GetGroupMemberCount("PLS"), 1);
     tools->SetTool(cdz::kToolDefault);
