@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/VECTOR3.h"
+
 #include <wx/string.h>
 
 #include <map>
@@ -53,6 +55,10 @@ public:
     virtual void SetCurrentModelById(int modelId, int instance) {
         SetCurrentModel(modelId == 0 ? kMaleModelName : (modelId == 1 ? kFemaleModelName : wxString()), instance);
     }
+    // The root bones of the current instance's two halves as posed, in field units: the
+    // top half stands where the difference of the two carries it. False when there is
+    // no body to draw (here: never a body without the window side).
+    virtual bool GetRootBones(VECTOR3& /*bottom*/, VECTOR3& /*top*/) const { return false; }
     virtual void SetLowerBodyBlend(int /*animation*/, float /*ratio*/, float /*weight*/, float /*facingDifference*/) {}
     virtual void SetUpperBodyPose(int /*poseType*/, float /*blend*/) {}
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}

@@ -234,6 +234,23 @@ void ModelControl::RenderCurrentModelTop(bool lit) {
     }
 }
 
+bool ModelControl::GetRootBones(VECTOR3& bottom, VECTOR3& top) const {
+    const ModelSetInstance* instance = GetCurrentInstance();
+    if (instance == nullptr || instance->GetTop() == nullptr || instance->GetBottom() == nullptr) {
+        return false;
+    }
+    const auto root = [](const CallyModel& half, VECTOR3& out) {
+        CalSkeleton* skeleton = half.getCalModel()->getSkeleton();
+        if (skeleton == nullptr || skeleton->getVectorBone().empty()) {
+            return false;
+        }
+        const CalVector& at = skeleton->getBone(0)->getTranslation();
+        out = VECTOR3(at.x, at.y, at.z);
+        return true;
+    };
+    return root(*instance->GetBottom(), bottom) && root(*instance->GetTop(), top);
+}
+
 void ModelControl::BeginFarBatch() { CallyModel::BeginFarBatch(); }
 
 void ModelControl::EndFarBatch() { CallyModel::EndFarBatch(); }

@@ -54,6 +54,7 @@ public:
     // Drawing of the current instance (the caller sets the matrices).
     void RenderCurrentModelBottom(bool lit) override;
     void RenderCurrentModelTop(bool lit) override;
+    bool GetRootBones(VECTOR3& bottom, VECTOR3& top) const override;
     void RenderMarker() override;
     void ColourMarker(const unsigned char rgb[3]) override;
     void BeginFarBatch() override;

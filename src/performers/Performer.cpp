@@ -1699,6 +1699,8 @@ void Performer::ResetDefaultEvents() {
 namespace {
 // Moves shorter than this are standing still.
 constexpr float kPerformerStandingLength = 0.01f;
+// The female upper skeleton's root stands this far above her lower one's (field units).
+constexpr float kFemaleTopRise = 0.0594f;
 
 float PerformerMoveLengthAt(const MotionControl* motion, int count) {
     int endCount = 0;
@@ -1941,7 +1943,16 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         const unsigned char rgb[3] = {_markerColour.Red(), _markerColour.Green(), _markerColour.Blue()};
         painter.RenderSimplePerformer(rgb);
     } else if (style == cdz::kPerformerStyleFull) {
-        // Where the top half stands on the bottom half belongs to the models; the stand-in stacks them.
+        // The top half rides on the bottom half's root bone, turned with the bottom half
+        // (the female's upper skeleton stands its own height higher).
+        VECTOR3 bottom;
+        VECTOR3 top;
+        if (models.GetRootBones(bottom, top)) {
+            const VECTOR2 v =
+                RotateDegrees(VECTOR2(bottom[0] - top[0], bottom[1] - top[1]), double(pose.lower - pose.upper));
+            const float h = bottom[2] - top[2] + (_model == PerformerModels::kFemaleModelName ? kFemaleTopRise : 0.0f);
+            painter.Translate(v[0], v[1], h);
+        }
         painter.RenderModel(912);
     }
     painter.PopMatrix();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,9 @@ TEST_F(ModelControlFixture, InstancesAreRecordsUntilTheBodiesLoad) {
     EXPECT_EQ(control.NewModelInstance("Robot"), 2);
     EXPECT_FALSE(control.AreBodiesLoaded());
     EXPECT_FALSE(control.CanRenderCurrentModel());
+    VECTOR3 bottomRoot;
+    VECTOR3 topRoot;
+    EXPECT_FALSE(control.GetRootBones(bottomRoot, topRoot)) << "no body yet";
 
     control.LoadBodies();
     ModelGroup* male = control.GetModelGroup(PerformerModels::kMaleModelName);
@@ -70,6 +74,15 @@ TEST_F(ModelControlFixture, InstancesAreRecordsUntilTheBodiesLoad) {
     EXPECT_EQ(female->GetInstance(0)->GetLowerAnimationName(), "None");
     control.SetCurrentModel(PerformerModels::kFemaleModelName, 0);
     EXPECT_TRUE(control.CanRenderCurrentModel());
+    // The halves' root bones as posed, at the models' scale.
+    ASSERT_TRUE(control.GetRootBones(bottomRoot, topRoot));
+    for (const auto& [root, core] : {std::pair{bottomRoot, female->GetCoreModelBottom()},
+                                     std::pair{topRoot, female->GetCoreModelTop()}}) {
+        const CalVector& rest = core->getCoreSkeleton()->getCoreBone(0)->getTranslation();
+        EXPECT_NEAR(root[0], rest.x, 1e-6f);
+        EXPECT_NEAR(root[1], rest.y, 1e-6f);
+        EXPECT_NEAR(root[2], rest.z, 1e-6f);
+    }
 }
 
 TEST_F(ModelControlFixture, PartsThreadsAndAnimationsAreRecorded) {

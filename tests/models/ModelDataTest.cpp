@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -216,6 +217,34 @@ TEST(ModelDataTest, LowerBodyCyclesLiftAndPlantTheFeet) {
         }
         EXPECT_GT(high - low, 5.0f) << "slot " << slot;
         EXPECT_NEAR(atCountOne, low, 1.5f) << "slot " << slot;
+    }
+}
+
+// The renderer stands a body's upper half on its lower half by the difference of the two
+// root bones (the female's lifted by 0.0594 and then moved by (0, -0.012, -0.025)), in field
+// units at the models' scale of 0.0033: so placed, the two pelvis bones coincide.
+TEST(ModelDataTest, TheUpperHalfStandsOnTheLowerHalfWhereTheRendererPutsIt) {
+    constexpr float kScale = 0.0033f;
+    for (const auto& [name, rise, shift] : {std::tuple{"Male01", 0.0f, CalVector(0, 0, 0)},
+                                            std::tuple{"Female", 0.0594f, CalVector(0, -0.012f, -0.025f)}}) {
+        std::string prefix;
+        auto topCore = LoadConfig(kProgram / "data" / (std::string(name) + "Top.cfg"), &prefix);
+        auto bottomCore = LoadConfig(kProgram / "data" / (std::string(name) + "Bottom.cfg"), &prefix);
+        CalModel top(topCore.get());
+        CalModel bottom(bottomCore.get());
+        top.update(0.0f);
+        bottom.update(0.0f);
+        const auto bone = [](CalModel& model, const char* id) {
+            const int at = model.getCoreModel()->getCoreSkeleton()->getCoreBoneId(id);
+            return at < 0 ? CalVector(1e6f, 1e6f, 1e6f) : model.getSkeleton()->getBone(at)->getTranslationAbsolute();
+        };
+        const CalVector b = bone(bottom, "root") * kScale;
+        const CalVector t = bone(top, "root") * kScale;
+        const CalVector placed = bone(top, "pelvis") * kScale + CalVector(b.x - t.x, b.y - t.y, b.z - t.z + rise) + shift;
+        const CalVector under = bone(bottom, "pelvis") * kScale;
+        EXPECT_NEAR(placed.x, under.x, 1e-4f) << name;
+        EXPECT_NEAR(placed.y, under.y, 1e-4f) << name;
+        EXPECT_NEAR(placed.z, under.z, 1e-4f) << name;
     }
 }
 

@@ -3,6 +3,13 @@
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CountEventState.h"
+#include "foundation/DisplaySettings.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "foundation/Painter.h"
+
+#include <cmath>
+#include <vector>
 
 // How a performer's two body halves face and step while it moves or stands.
 struct PoseCase {
@@ -80,4 +87,71 @@ TEST_F(PerformerFixture, Performer_LegsFollowThePathAndTakeTheEventAngleWhenThey
     // A set the performer lacks changes nothing.
     performer->AnimateLowerBody(9, 0, 0.0f, false);
     EXPECT_EQ(performer->GetCurrentSet(), 1);
+}
+
+namespace {
+// Bodies whose two halves have these root bones, drawn by a painter that keeps where the
+// top half is put in its own turned frame.
+class RootBoneModels : public PerformerModels {
+public:
+    RootBoneModels() { PerformerModels::Set(this); }
+    ~RootBoneModels() override { PerformerModels::Set(nullptr); }
+    bool HasModel(const wxString&) const override { return true; }
+    bool GetRootBones(VECTOR3& b, VECTOR3& t) const override {
+        b = bottom;
+        t = top;
+        return true;
+    }
+    VECTOR3 bottom{0.0f, 0.0f, 0.0f};
+    VECTOR3 top{0.0f, 0.0f, 0.0f};
+};
+
+class TopHalfPainter : public Painter {
+public:
+    TopHalfPainter() { Painter::Set(this); }
+    ~TopHalfPainter() override { Painter::Set(nullptr); }
+    void Rotate(float, float, float, float) override { moved = VECTOR3(); }
+    void Translate(float x, float y, float z) override { moved = VECTOR3(x, y, z); }
+    void RenderModel(int part) override {
+        if (part == 912) {
+            topAt.push_back(moved);
+        }
+    }
+    VECTOR3 moved;
+    std::vector<VECTOR3> topAt;
+};
+}  // namespace
+
+// The top half stands where the bottom half's root bone carries it, turned from the legs'
+// facing into the upper body's; the female's upper skeleton stands 0.0594 higher.
+TEST_F(PerformerFixture, Performer_TopHalfRidesOnTheBottomHalfsRootBone) {
+    Build({{8}});
+    RootBoneModels models;
+    TopHalfPainter painter;
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    const int style = display.GetPerformerStyle();
+    display.SetPerformerStyle(cdz::kPerformerStyleFull);
+    auto male = Add(0, 0);
+    auto female = Add(1, 0);
+    female->SetModel(PerformerModels::kFemaleModelName);
+    dls->SetCurrentSetAndCount(1, 0);
+    for (const auto& performer : {male, female}) {
+        performer->GetEventState()->GetAngleLowerBody()->angle = 90.0f;
+        performer->GetEventState()->GetAngleUpperBody()->angle = 0.0f;
+    }
+    models.bottom = VECTOR3(0.0f, 0.0f, 0.3f);
+    models.top = VECTOR3(-0.02f, 0.0f, 0.28f);
+    male->DrawModel(0, -1, 0, 0, 0.0f);
+    female->DrawModel(0, -1, 0, 0, 0.0f);
+    display.SetPerformerStyle(style);
+
+    ASSERT_EQ(painter.topAt.size(), 2u);
+    const VECTOR2 turned = RotateDegrees(VECTOR2(0.02f, 0.0f), 90.0);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(painter.topAt[i][0], turned[0], 1e-5f) << i;
+        EXPECT_NEAR(painter.topAt[i][1], turned[1], 1e-5f) << i;
+        EXPECT_NEAR(std::abs(painter.topAt[i][1]), 0.02f, 1e-5f) << "a quarter turn: " << i;
+    }
+    EXPECT_NEAR(painter.topAt[0][2], 0.02f, 1e-5f);
+    EXPECT_NEAR(painter.topAt[1][2], 0.02f + 0.0594f, 1e-5f);
 }

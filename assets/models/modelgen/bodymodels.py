@@ -14,6 +14,10 @@ FEMALE_FOLDER = "Female"
 # The female's upper half is drawn moved by (0, -0.012, -0.025) field units;
 # it is built that far the other way (at the 0.0033 scale of the models).
 FEMALE_TOP_OFFSET = (0.0, 0.012 / 0.0033, 0.025 / 0.0033)
+# The renderer stands the upper half on the lower one by the difference of their
+# root bones, lifted 0.0594 field units for the female: her upper skeleton's root
+# stands that high over her lower one's, so that the two halves meet.
+FEMALE_TOP_ROOT = (0.0, 0.0, 0.0594 / 0.0033)
 
 # Region materials of the default uniform: (file stem, thread, texture, colour).
 REGIONS = [("materialArmLeft", body.ARM_LEFT, "sleeve.tga", (28, 40, 110)),
@@ -80,7 +84,7 @@ def build_body(out, name, folder, dims, female, parts_extra, top_extra_meshes, l
     far_top = body.upper(dims, s, female, far=True)
     top_s = s
     if female:
-        top_s = s.shifted(FEMALE_TOP_OFFSET)
+        top_s = s.shifted(FEMALE_TOP_OFFSET, root=FEMALE_TOP_ROOT)
         shift_mesh(top, FEMALE_TOP_OFFSET)
         shift_mesh(far_top, FEMALE_TOP_OFFSET)
         write_skeleton("%s/%sTop.xsf" % (mdir, folder), top_s)

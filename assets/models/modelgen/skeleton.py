@@ -22,11 +22,13 @@ class Skeleton:
         self.ids[name] = b.id
         return b.id
 
-    def shifted(self, offset):
-        """The same skeleton standing at offset (the female's upper half is drawn moved back by it)."""
+    def shifted(self, offset, root=None):
+        """The same skeleton standing at offset (the female's upper half is drawn moved back by it);
+        with root, the root bone stands there instead, and the bones below it where they were."""
         s = Skeleton()
         for b in self.bones:
-            s.add(b.name, self.bones[b.parent].name if b.parent >= 0 else None, V.add(b.rest, offset))
+            at = root if b.parent < 0 and root is not None else V.add(b.rest, offset)
+            s.add(b.name, self.bones[b.parent].name if b.parent >= 0 else None, at)
         return s
 
     def __getitem__(self, name):
