@@ -12,7 +12,7 @@ void wxSkinCheckBox::SetValue(bool value) {
 }
 
 wxSkinWindow::State wxSkinCheckBox::prv_ShownState() const {
-    if (!IsEnabled()) return kDisabled;
+    if (!IsEnabled()) return _value ? kDisabledOn : kDisabled;
     if (_value) return kPressed;
     // The mouse-over look only where one is given; else the box keeps its plain look.
     return _over && GetStateImage(kOver).IsOk() ? kOver : kNormal;

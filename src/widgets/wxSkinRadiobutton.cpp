@@ -41,7 +41,7 @@ void wxSkinRadiobutton::prv_ClearGroup() {
 }
 
 wxSkinWindow::State wxSkinRadiobutton::prv_ShownState() const {
-    if (!IsEnabled()) return kDisabled;
+    if (!IsEnabled()) return _value ? kDisabledOn : kDisabled;
     if (_value) return kPressed;
     return _over && GetStateImage(kOver).IsOk() ? kOver : kNormal;
 }

@@ -83,6 +83,10 @@ wxSkinWindow::~wxSkinWindow() {
 void wxSkinWindow::prv_SetImage(State state, const wxImage& image) {
     _images[state] = image;
     _scaled[state] = wxNullBitmap;
+    if (state == kPressed) {
+        _images[kDisabledOn] = image.IsOk() ? image.ConvertToDisabled() : wxImage();
+        _scaled[kDisabledOn] = wxNullBitmap;
+    }
     if (state == kNormal) {
         InvalidateBestSize();
     }
@@ -134,15 +138,19 @@ wxSkinWindow::State wxSkinWindow::prv_ShownState() const {
 }
 
 const wxImage& wxSkinWindow::GetShownImage() const {
-    const State state = prv_ShownState();
     // A missing state falls back to the normal image.
-    return _images[state].IsOk() ? _images[state] : _images[kNormal];
+    return _images[prv_Available(prv_ShownState())];
+}
+
+wxSkinWindow::State wxSkinWindow::prv_Available(State state) const {
+    if (state == kDisabledOn && !_images[state].IsOk()) {
+        state = kDisabled;
+    }
+    return _images[state].IsOk() ? state : kNormal;
 }
 
 const wxBitmap& wxSkinWindow::prv_Scaled(State state) const {
-    if (!_images[state].IsOk()) {
-        state = kNormal;
-    }
+    state = prv_Available(state);
     const wxSize size = GetClientSize();
     wxBitmap& cached = _scaled[state];
     const wxImage& image = _images[state];

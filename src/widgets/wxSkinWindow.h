@@ -33,7 +33,8 @@ public:
 
     // The image the window shows now (for painting and for tests).
     const wxImage& GetShownImage() const;
-    enum State { kNormal, kPressed, kOver, kDisabled, kStateCount };
+    // kDisabledOn: a disabled box that is on (check boxes, radio buttons), its on look greyed.
+    enum State { kNormal, kPressed, kOver, kDisabled, kDisabledOn, kStateCount };
     const wxImage& GetStateImage(State state) const { return _images[state]; }
 
     bool Enable(bool enable = true) override;
@@ -60,6 +61,8 @@ protected:
     bool _pressed = false;
 
 private:
+    // The state whose image stands in for this one where it has none.
+    State prv_Available(State state) const;
     const wxBitmap& prv_Scaled(State state) const;
 
     wxImage _images[kStateCount];

@@ -232,6 +232,18 @@ TEST_F(SkinnedControls, CheckBoxesToggleAndRadioButtonsSelectOneOfTheirGroup) {
     ClickMiddle(check->GetCheckBox());
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(check->GetLabelText()->IsEnabled());
+
+    // A disabled box still shows whether it is on: its on look, greyed.
+    radioA->Enable(false);
+    radioB->Enable(false);
+    const wxSkinRadiobutton* on = radioB->GetRadioButton();
+    EXPECT_TRUE(on->GetShownImage().IsSameAs(on->GetStateImage(wxSkinWindow::kDisabledOn)));
+    EXPECT_FALSE(on->GetShownImage().IsSameAs(on->GetStateImage(wxSkinWindow::kDisabled)));
+    EXPECT_FALSE(on->GetShownImage().IsSameAs(on->GetStateImage(wxSkinWindow::kPressed)));
+    const wxSkinRadiobutton* off = radioA->GetRadioButton();
+    EXPECT_TRUE(off->GetShownImage().IsSameAs(off->GetStateImage(wxSkinWindow::kDisabled)));
+    radioA->Enable(true);
+    radioB->Enable(true);
 }
 
 TEST_F(SkinnedControls, DraggingTheSliderReportsEachPosition) {
@@ -288,6 +300,8 @@ TEST_F(SkinnedControls, NoControlShowsTheMaskColourOfItsPictures) {
     check->SetValue(true);
     half->Disable();
     spinFloat->Enable(false);
+    radioB->SetValue(true);
+    radioB->Enable(false);
     Settle(10);
     const wxRect rect = panel->GetScreenRect();
     wxBitmap bitmap(rect.width, rect.height, 24);
@@ -308,6 +322,7 @@ TEST_F(SkinnedControls, NoControlShowsTheMaskColourOfItsPictures) {
     EXPECT_EQ(magenta, 0);
     half->Enable();
     spinFloat->Enable(true);
+    radioB->Enable(true);
 }
 
 TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
