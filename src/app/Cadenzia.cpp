@@ -354,6 +354,7 @@ bool Cadenzia::OnInit() {
     // A session that ends (logout, kill) closes the window the ordinary way.
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
+    _openModalDialogs.Register();
     _terminationTimer.Bind(wxEVT_TIMER, &Cadenzia::OnTerminationCheck, this);
     _terminationTimer.Start(200);
 
@@ -784,13 +785,34 @@ bool Cadenzia::SendLogToServer(bool olderLog) {
     return true;
 }
 
+// A session that ends closes the program without waiting for answers: the frame keeps
+// the unsaved work in its autosave file at once and closes asking nothing. A question
+// already open (a message, a file dialog) is left to its answer, and the close follows
+// it; the work is kept meanwhile.
 void Cadenzia::OnTerminationCheck(wxTimerEvent&) {
-    if (gTerminationRequested.exchange(false)) {
-        if (wxWindow* top = GetTopWindow()) {
-            top->Close();
-        } else {
-            ExitMainLoop();
+    if (!gTerminationRequested) {
+        return;
+    }
+    DrillFrame* frame = GetDrillFrame();
+    if (frame != nullptr) {
+        if (!_sessionWorkKept) {
+            _sessionWorkKept = true;
+            frame->KeepUnsavedWork();
         }
+        for (const wxDialog* dialog : _openModalDialogs.Open()) {
+            if (!frame->IsEndedByClose(dialog)) {
+                return;
+            }
+        }
+    }
+    gTerminationRequested = false;
+    _sessionWorkKept = false;
+    if (frame != nullptr) {
+        frame->CloseForSessionEnd();
+    } else if (wxWindow* top = GetTopWindow()) {
+        top->Close();
+    } else {
+        ExitMainLoop();
     }
 }
 

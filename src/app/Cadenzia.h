@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ModalDialogsOpen.h"
+
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -109,6 +111,9 @@ private:
     std::unique_ptr<wxStdOutputStream> _logStream;
     std::map<std::string, std::string> _buildConfiguration;
     wxTimer _terminationTimer;
+    // The work of a session that ends has been kept (the close waits for an open question).
+    bool _sessionWorkKept = false;
+    ModalDialogsOpen _openModalDialogs;
     // The update download: its progress window, its stop switch, and an end that came
     // while the window was being updated or the user asked (handled right after).
     std::unique_ptr<wxProgressDialog, ProgressCloser> _downloadProgress;

@@ -555,13 +555,25 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     }
     SetViewMode(cdz::kView2D, true);
 
-    const bool toolClosed = _tools == nullptr || _tools->SetTool(0);
-    if (!toolClosed && event.CanVeto()) {
+    bool toolClosed = true;
+    if (_tools != nullptr) {
+        // Unattended, an editor's question about its own unsaved work is answered as by
+        // a user who is not there (the base service asks nobody).
+        std::unique_ptr<PromptService> asking;
+        if (_closingUnattended) {
+            asking = PromptService::Swap(std::make_unique<PromptService>());
+        }
+        toolClosed = _tools->SetTool(0);
+        if (_closingUnattended) {
+            PromptService::Swap(std::move(asking));
+        }
+    }
+    if (!toolClosed && event.CanVeto() && !_closingUnattended) {
         event.Veto();
         return;
     }
     // A cancelled or failed save keeps the drill, and with it the autosave file.
-    if (!PromptSaveChanges() && event.CanVeto()) {
+    if (!_closingUnattended && !PromptSaveChanges() && event.CanVeto()) {
         event.Veto();
         return;
     }
@@ -576,7 +588,7 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     if (_autoSaveTimer != nullptr) {
         _autoSaveTimer->Stop();
     }
-    if (!_autoSaveFilePath.empty() && wxFileExists(_autoSaveFilePath)) {
+    if (!_keepAutoSave && !_autoSaveFilePath.empty() && wxFileExists(_autoSaveFilePath)) {
         wxRemoveFile(_autoSaveFilePath);
     }
     // The tools close while the docking manager still holds their panes.
@@ -1084,12 +1096,50 @@ void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
         wxLogStatus("Auto Save Revoked");
         return;
     }
-    try {
-        SaveDrl(_autoSaveFilePath);
-        wxLogStatus("Saved.");
-    } catch (const std::exception&) {
-        wxLogStatus("Auto Save Failed!");
+    wxLogStatus(prv_WriteAutoSave() ? "Saved." : "Auto Save Failed!");
+}
+
+bool DrillFrame::prv_WriteAutoSave() {
+    if (_documentBusy || _autoSaveFilePath.empty()) {
+        return false;
     }
+    try {
+        return SaveDrl(_autoSaveFilePath);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DrillFrame::KeepUnsavedWork() {
+    if (!HasUnsavedChanges()) {
+        return true;
+    }
+    if (_performers != nullptr && _performers->IsPlaying()) {
+        wxCommandEvent stop(wxEVT_MENU, cdz::kCmdStopPlayback);
+        OnStopPlayback(stop);
+    }
+    const bool kept = prv_WriteAutoSave();
+    wxLogStatus(kept ? "The unsaved work is kept in the autosave file." : "The unsaved work could not be kept.");
+    return kept;
+}
+
+void DrillFrame::CloseForSessionEnd() {
+    if (gDrillFrameShutDown) {
+        return;
+    }
+    const bool unsaved = HasUnsavedChanges();
+    if (!KeepUnsavedWork()) {
+        Close();
+        return;
+    }
+    _closingUnattended = true;
+    _keepAutoSave = unsaved;
+    Close();
+}
+
+bool DrillFrame::IsEndedByClose(const wxDialog* dialog) const {
+    return dialog != nullptr && (dialog == dynamic_cast<const wxDialog*>(_wizard) || dialog == _logPrompt ||
+                                 dialog == _whatsNewPrompt);
 }
 
 bool DrillFrame::PromptOpenRecoveredFile() {

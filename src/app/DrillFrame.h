@@ -81,6 +81,15 @@ public:
     void CloseWizard();
     bool PromptSaveChanges() override;
     bool HasUnsavedChanges() const;
+    // A session that ends (logout, shutdown, a kill) cannot wait for answers. The work not
+    // yet saved goes to the autosave file at once, which the next start offers to open;
+    // false when there was such work and it could not be written.
+    bool KeepUnsavedWork();
+    // Then the frame closes asking nothing, and the autosave file stays for the next start.
+    // Where the work could not be kept, the close asks as always.
+    void CloseForSessionEnd();
+    // Whether the frame's close ends that modal dialog itself (the wizard, its prompts).
+    bool IsEndedByClose(const wxDialog* dialog) const;
     void DeleteSelectedPerformers() override;
     bool PromptOpenRecoveredFile();
     // Tells the user which version is now installed, with what is new in it when the
@@ -272,6 +281,8 @@ private:
     void prv_BindCommandTable();
     void prv_BindPlaybackCommands();
     void prv_CreateMediaCtrl();
+    // Writes the drill to the autosave file; false when it was not written (busy, failed).
+    bool prv_WriteAutoSave();
     void prv_BindToolCommands();
     // SetTool with the id, then a redraw (true) or a refresh of the views.
     void prv_OpenTool(int id, bool redraw);
@@ -358,6 +369,9 @@ private:
     std::unique_ptr<wxTimer> _autoSaveTimer;
     long long _lastAutoSaveTick = 0;
     bool _documentBusy = false;
+    // Closing for a session that ends: nothing is asked, and the autosave file may stay.
+    bool _closingUnattended = false;
+    bool _keepAutoSave = false;
     ProductionInfo _productionInfo;
     TimelineRecord _timelineRecord;
     DrillDocument _document{_productionInfo, _timelineRecord};

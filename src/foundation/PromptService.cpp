@@ -60,6 +60,12 @@ PromptService& PromptService::Get() {
 
 void PromptService::Set(std::unique_ptr<PromptService> service) { PromptServiceSlot() = std::move(service); }
 
+std::unique_ptr<PromptService> PromptService::Swap(std::unique_ptr<PromptService> service) {
+    std::unique_ptr<PromptService> previous = std::move(PromptServiceSlot());
+    PromptServiceSlot() = std::move(service);
+    return previous;
+}
+
 void PromptService::SetDefaultFactory(std::function<std::unique_ptr<PromptService>()> factory) {
     PromptServiceFactory() = std::move(factory);
     PromptServiceSlot().reset();

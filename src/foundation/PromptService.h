@@ -50,6 +50,9 @@ public:
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.
     static void Set(std::unique_ptr<PromptService> service);
+    // Replaces the service for a while and hands back the one in use (null when none was
+    // made yet), to be put back the same way.
+    static std::unique_ptr<PromptService> Swap(std::unique_ptr<PromptService> service);
     // What the default is made from: the window side's dialogs, once it runs.
     static void SetDefaultFactory(std::function<std::unique_ptr<PromptService>()> factory);
 };

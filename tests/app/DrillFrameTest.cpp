@@ -194,6 +194,26 @@ TEST_F(MainFrame, CloseAsksToSaveAndKeepsTheAutosaveFileUnlessTheDrillMayGo) {
     GlobalSettings::DeleteInstance();
 }
 
+// A session that ends (logout, shutdown, a kill) cannot wait for an answer: the unsaved
+// work goes to the autosave file, which the next start offers, and the frame closes
+// asking nothing.
+TEST_F(MainFrame, ASessionThatEndsKeepsTheUnsavedWorkAndClosesAskingNothing) {
+    RunDeferredStart();
+    const wxString autosave = _frame->GetAutoSaveFilePath();
+    wxFileName::Mkdir(wxFileName(autosave).GetPath(), 0777, wxPATH_MKDIR_FULL);
+    wxRemoveFile(autosave);
+    UndoSingleton::Instance()->SetSaved(false);
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+
+    _frame->CloseForSessionEnd();
+    EXPECT_TRUE(prompts.Asked().empty());
+    EXPECT_TRUE(DrillFrame::IsShutDown());
+    ASSERT_TRUE(wxFileExists(autosave));
+    EXPECT_GT(wxFileName::GetSize(autosave), 0);
+    wxRemoveFile(autosave);
+    GlobalSettings::DeleteInstance();
+}
+
 // Backspace on the field in the performers mode deletes the selected performers
 // after asking; with nothing selected it asks nothing.
 TEST_F(MainFrame, BackspaceOnTheFieldDeletesTheSelectedPerformersAfterAsking) {
