@@ -1102,6 +1102,10 @@ void ToolUEPanel::PopulateUniformListBox() {
     if (_currentUniform != nullptr) {
         _listUniforms->SetStringSelection(_currentUniform->GetName());
     }
+    const int selected = _listUniforms->GetSelection();
+    if (selected != wxNOT_FOUND) {
+        _listUniforms->EnsureVisible(selected);
+    }
 }
 
 void ToolUEPanel::PopulateTextureChoice() {
