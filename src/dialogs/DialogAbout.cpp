@@ -36,7 +36,8 @@ DialogAbout::DialogAbout(wxWindow* parent, wxWindowID id, const wxString& title,
     sizer->Add(_textVisit, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
     sizer->Add(_textWebAddress, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
     sizer->Add(text(_("Cadenzia uses the following open source libraries:")), 0, wxALL, 2);
-    sizer->Add(text(_("wxWidgets, wxSkin, Cal3D and Boost")), 0, wxALL, 2);
+    // The libraries this program is built on (its skinned controls are its own).
+    sizer->Add(text(_("wxWidgets, Cal3D, Boost, cairo, Pango, GStreamer, libcurl and nlohmann/json")), 0, wxALL, 2);
     _buttonClose = new myPropertiesButton(this, wxID_ANY, _("Close"), wxDefaultPosition, 0, "wxSkinButton");
     sizer->Add(_buttonClose, 0, wxALL, 2);
     _background = cdz::misc::ReadBitmap("bitmaps/Interface/AboutBG.gif", wxBITMAP_TYPE_GIF);
