@@ -786,9 +786,9 @@ bool Cadenzia::SendLogToServer(bool olderLog) {
 }
 
 // A session that ends closes the program without waiting for answers: the frame keeps
-// the unsaved work in its autosave file at once and closes asking nothing. A question
-// already open (a message, a file dialog) is left to its answer, and the close follows
-// it; the work is kept meanwhile.
+// the unsaved work in its autosave file at once, the program's open dialogs are cancelled,
+// and the frame closes asking nothing. A message box already open is left to its answer
+// and the close follows it; the work is kept meanwhile.
 void Cadenzia::OnTerminationCheck(wxTimerEvent&) {
     if (!gTerminationRequested) {
         return;
@@ -799,10 +799,8 @@ void Cadenzia::OnTerminationCheck(wxTimerEvent&) {
             _sessionWorkKept = true;
             frame->KeepUnsavedWork();
         }
-        for (const wxDialog* dialog : _openModalDialogs.Open()) {
-            if (!frame->IsEndedByClose(dialog)) {
-                return;
-            }
+        if (!_openModalDialogs.CancelAllBut([frame](const wxDialog* dialog) { return frame->IsEndedByClose(dialog); })) {
+            return;
         }
     }
     gTerminationRequested = false;

@@ -1,6 +1,7 @@
 #include "app/ModalDialogsOpen.h"
 
 #include <wx/defs.h>
+#include <wx/dialog.h>
 
 #include <algorithm>
 
@@ -14,4 +15,18 @@ void ModalDialogsOpen::Exit(wxDialog* dialog) {
     if (at != _open.rend()) {
         _open.erase(std::next(at).base());
     }
+}
+
+bool ModalDialogsOpen::CancelAllBut(const std::function<bool(const wxDialog*)>& kept) {
+    bool clear = true;
+    for (wxDialog* dialog : std::vector<wxDialog*>(_open)) {
+        if (kept(dialog)) {
+            continue;
+        }
+        clear = false;
+        if (dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    return clear;
 }
