@@ -92,11 +92,8 @@ TEST_F(PerformerFixture, Performer_LegsFollowThePathAndTakeTheEventAngleWhenThey
 namespace {
 // Bodies whose two halves have these root bones, drawn by a painter that keeps where the
 // top half is put in its own turned frame.
-class RootBoneModels : public PerformerModels {
+class RootBoneModels : public InstalledModels {
 public:
-    RootBoneModels() { PerformerModels::Set(this); }
-    ~RootBoneModels() override { PerformerModels::Set(nullptr); }
-    bool HasModel(const wxString&) const override { return true; }
     bool GetRootBones(VECTOR3& b, VECTOR3& t) const override {
         b = bottom;
         t = top;

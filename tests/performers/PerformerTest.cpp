@@ -58,11 +58,8 @@ TEST_F(PerformerTest, NewPerformerHasTheDefaults) {
 
 namespace {
 // The default drum set and flag of a program with its libraries, and the profiles it is handed.
-class ProfileModels : public PerformerModels {
+class ProfileModels : public InstalledModels {
 public:
-    ProfileModels() { PerformerModels::Set(this); }
-    ~ProfileModels() override { PerformerModels::Set(nullptr); }
-    bool HasModel(const wxString&) const override { return true; }
     wxString GetDefaultEquipmentProfile(const wxString& model) override {
         return model == kMaleModelName ? drumSet : flag;
     }

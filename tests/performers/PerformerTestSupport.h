@@ -36,6 +36,14 @@ protected:
     PerformerListSingleton* list = nullptr;
 };
 
+// Models of a test that knows every model name, in use while the object lives.
+class InstalledModels : public PerformerModels {
+public:
+    InstalledModels() { PerformerModels::Set(this); }
+    ~InstalledModels() override { PerformerModels::Set(nullptr); }
+    bool HasModel(const wxString&) const override { return true; }
+};
+
 inline void ExpectPoint(const VECTOR3& actual, const VECTOR3& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual[0], expected[0], tolerance);
     EXPECT_NEAR(actual[1], expected[1], tolerance);
