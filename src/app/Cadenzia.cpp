@@ -351,7 +351,7 @@ bool Cadenzia::OnInit() {
 
     prv_StartContentCopy();
 
-    // A session that ends (logout, kill) closes the window the ordinary way.
+    // A session that ends (logout, kill) keeps the unsaved work and closes (OnTerminationCheck).
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     _openModalDialogs.Register();

@@ -1313,7 +1313,7 @@ void DrillSetListSingleton::RemovePerformerFromFormByName(const std::string& for
     drillSet->RemovePerformerFromFormByName(formName, performerName);
 }
 
-// The hovered form's mouse-leave is the form's own; nothing is hovered without forms that draw.
+// The hovered form, if it is still there, gets its mouse-leave.
 void DrillSetListSingleton::EndFormHover() {
     if (_pickForms.size() >= 2 && _pickForms[0] == Form::PICK_FORM) {
         if (std::shared_ptr<Form> form = prv_CurrentSubsetForm(_pickForms[1])) {
