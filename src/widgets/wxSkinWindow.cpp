@@ -84,7 +84,7 @@ void wxSkinWindow::prv_SetImage(State state, const wxImage& image) {
     _images[state] = image;
     _scaled[state] = wxNullBitmap;
     if (state == kPressed) {
-        _images[kDisabledOn] = image.IsOk() ? image.ConvertToDisabled() : wxImage();
+        _images[kDisabledOn] = wxImage();
         _scaled[kDisabledOn] = wxNullBitmap;
     }
     if (state == kNormal) {
@@ -142,8 +142,15 @@ const wxImage& wxSkinWindow::GetShownImage() const {
     return _images[prv_Available(prv_ShownState())];
 }
 
+const wxImage& wxSkinWindow::GetStateImage(State state) const {
+    if (state == kDisabledOn && !_images[kDisabledOn].IsOk() && _images[kPressed].IsOk()) {
+        _images[kDisabledOn] = _images[kPressed].ConvertToDisabled();
+    }
+    return _images[state];
+}
+
 wxSkinWindow::State wxSkinWindow::prv_Available(State state) const {
-    if (state == kDisabledOn && !_images[state].IsOk()) {
+    if (state == kDisabledOn && !GetStateImage(kDisabledOn).IsOk()) {
         state = kDisabled;
     }
     return _images[state].IsOk() ? state : kNormal;

@@ -35,7 +35,7 @@ public:
     const wxImage& GetShownImage() const;
     // kDisabledOn: a disabled box that is on (check boxes, radio buttons), its on look greyed.
     enum State { kNormal, kPressed, kOver, kDisabled, kDisabledOn, kStateCount };
-    const wxImage& GetStateImage(State state) const { return _images[state]; }
+    const wxImage& GetStateImage(State state) const;
 
     bool Enable(bool enable = true) override;
     bool AcceptsFocus() const override { return false; }
@@ -65,7 +65,8 @@ private:
     State prv_Available(State state) const;
     const wxBitmap& prv_Scaled(State state) const;
 
-    wxImage _images[kStateCount];
+    // The disabled-on look is made from the on look when first asked for.
+    mutable wxImage _images[kStateCount];
     mutable wxBitmap _scaled[kStateCount];
     wxImage _shape;
     mutable wxImage _scaledShape;
