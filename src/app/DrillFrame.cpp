@@ -535,10 +535,9 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     // A modal dialog of the frame's ends first and lets its loop return; the close comes again after.
-    auto* wizardDialog = dynamic_cast<wxDialog*>(_wizard);
-    const bool modalOpen = (wizardDialog != nullptr && wizardDialog->IsModal()) ||
-                           (_logPrompt != nullptr && _logPrompt->IsModal()) ||
-                           (_whatsNewPrompt != nullptr && _whatsNewPrompt->IsModal());
+    const auto own = prv_OwnDialogs();
+    const bool modalOpen =
+        std::any_of(own.begin(), own.end(), [](wxDialog* dialog) { return dialog != nullptr && dialog->IsModal(); });
     CloseWizard();
     for (wxDialog* prompt : {_logPrompt, _whatsNewPrompt}) {
         if (prompt != nullptr && prompt->IsModal()) {
@@ -1138,8 +1137,12 @@ void DrillFrame::CloseForSessionEnd() {
 }
 
 bool DrillFrame::IsEndedByClose(const wxDialog* dialog) const {
-    return dialog != nullptr && (dialog == dynamic_cast<const wxDialog*>(_wizard) || dialog == _logPrompt ||
-                                 dialog == _whatsNewPrompt);
+    const auto own = prv_OwnDialogs();
+    return dialog != nullptr && std::find(own.begin(), own.end(), dialog) != own.end();
+}
+
+std::array<wxDialog*, 3> DrillFrame::prv_OwnDialogs() const {
+    return {dynamic_cast<wxDialog*>(_wizard), _logPrompt, _whatsNewPrompt};
 }
 
 bool DrillFrame::PromptOpenRecoveredFile() {

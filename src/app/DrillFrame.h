@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -283,6 +284,9 @@ private:
     void prv_CreateMediaCtrl();
     // Writes the drill to the autosave file; false when it was not written (busy, failed).
     bool prv_WriteAutoSave();
+    // The frame's own modal dialogs, which its close ends itself: the wizard and the
+    // start-up prompts (null where none is open).
+    std::array<wxDialog*, 3> prv_OwnDialogs() const;
     void prv_BindToolCommands();
     // SetTool with the id, then a redraw (true) or a refresh of the views.
     void prv_OpenTool(int id, bool redraw);

@@ -1950,7 +1950,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         if (models.GetRootBones(bottom, top)) {
             const VECTOR2 v =
                 RotateDegrees(VECTOR2(bottom[0] - top[0], bottom[1] - top[1]), double(pose.lower - pose.upper));
-            const float h = bottom[2] - top[2] + (_model == PerformerModels::kFemaleModelName ? kFemaleTopRise : 0.0f);
+            const float h = bottom[2] - top[2] + (_femaleModel ? kFemaleTopRise : 0.0f);
             painter.Translate(v[0], v[1], h);
         }
         painter.RenderModel(912);
