@@ -3,6 +3,7 @@
 #include "foundation/ImageFileCheck.h"
 
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace cdz::tools {
