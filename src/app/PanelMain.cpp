@@ -1,5 +1,7 @@
 #include "app/PanelMain.h"
 
+#include "app/WindowPaintHold.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Ids.h"
 #include "performers/PerformerListSingleton.h"
@@ -41,6 +43,10 @@ void PanelMain::Initialize() {
     if (_glWindow == nullptr) {
         return;
     }
+    // The window is painted once, after the first set is in place. Painted while the
+    // canvas comes up, it would be painted again right after, and each time the display
+    // server makes, clears and copies a buffer the size of the window.
+    const WindowPaintHold paintOnce(wxGetTopLevelParent(this));
     // A context can be made current only once the canvas is really on screen.
     for (int i = 0; i < 100 && !_glWindow->IsShownOnScreen(); ++i) {
         wxTheApp->Yield(true);

@@ -1,0 +1,58 @@
+#include "app/WindowPaintHold.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/time.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the toolkit's loop until `done` or the time is up; true when done.
+bool RunUntil(const std::function<bool()>& done, long milliseconds) {
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    while (!done() && wxGetLocalTimeMillis() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return done();
+}
+
+}  // namespace
+
+// Nothing of a held window is painted, however often it is asked for; once the hold
+// ends what was asked for is painted.
+TEST(WindowPaintHold, AWindowHeldIsPaintedOnlyWhenTheHoldEnds) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "held", wxPoint(0, 0), wxSize(300, 200));
+    struct Closer {
+        wxFrame* frame;
+        ~Closer() {
+            frame->Destroy();
+            wxTheApp->Yield();
+        }
+    } closer{frame};
+    auto* panel = new wxPanel(frame);
+    int paints = 0;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        ++paints;
+    });
+    frame->Show();
+    ASSERT_TRUE(RunUntil([&] { return paints > 0; }, 5000)) << "the window is painted when shown";
+    {
+        const WindowPaintHold hold(frame);
+        EXPECT_TRUE(hold.IsHolding());
+        const int before = paints;
+        for (int i = 0; i < 5; ++i) {
+            panel->Refresh();
+            frame->Refresh();
+            RunUntil([] { return false; }, 60);
+        }
+        EXPECT_EQ(paints, before) << "nothing is painted while held";
+    }
+    const int held = paints;
+    EXPECT_TRUE(RunUntil([&] { return paints > held; }, 5000)) << "what was asked for is painted after the hold";
+}
