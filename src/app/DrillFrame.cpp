@@ -386,6 +386,13 @@ void DrillFrame::DeleteSelectedPerformers() {
 }
 
 void DrillFrame::OnInit(wxCommandEvent&) {
+    // A frame closed before its deferred start (a session ended as the window came up)
+    // does not start: its start would reopen the settings the close has just written
+    // and mark the session as not closed properly.
+    if (gDrillFrameShutDown) {
+        wxLogStatus("DrillFrame::OnInit: the frame was closed before its start");
+        return;
+    }
     wxLogStatus("DrillFrame::OnInit: start");
     GlobalSettings* settings = GlobalSettings::Instance();
     AdministrationSettings* admin = settings->GetAdministrationSettings();

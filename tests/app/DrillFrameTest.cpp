@@ -69,6 +69,17 @@ TEST_F(MainFrame, DeferredStartClearsTheCleanExitFlagAtOnce) {
     EXPECT_FALSE(GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly());
 }
 
+// A session that ends as the window comes up closes the frame before its deferred start
+// runs; the start then does nothing, and the next start finds the session closed properly.
+TEST_F(MainFrame, AFrameClosedBeforeItsDeferredStartDoesNotStart) {
+    EXPECT_TRUE(_frame->Close());
+    ASSERT_TRUE(DrillFrame::IsShutDown());
+    RunDeferredStart();
+    EXPECT_TRUE(_frame->GetAutoSaveFilePath().empty()) << "no autosave is set up";
+    GlobalSettings::DeleteInstance();
+    EXPECT_TRUE(GlobalSettings::Instance()->GetAdministrationSettings()->IsClosedProperly());
+}
+
 TEST_F(MainFrame, StartsWithRectangleSelectionPressedAndATimelineOfItsMinimumSize) {
     RunDeferredStart();
     auto toggle = [this](int id) { return wxDynamicCast(_frame->GetToggleToolbar()->FindWindow(id), wxBitmapToggleButton); };
