@@ -432,9 +432,6 @@ void Cadenzia::prv_OnInitDrillFrame(wxCommandEvent& event) {
         wxLogError("Cadenzia::prv_OnInitDrillFrame - DrillFrame is NULL");
         return;
     }
-    if (DrillFrame::IsShutDown()) {
-        return;
-    }
     wxLogStatus("Cadenzia::prv_OnInitDrillFrame");
     // The frame's start may read the uniforms, flags and drums copied meanwhile.
     WaitForContentCopy();
