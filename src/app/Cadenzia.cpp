@@ -15,6 +15,7 @@
 #include "view/Camera.h"
 #include "motion/DelayedCountEvents.h"
 #include "app/PanelMain.h"
+#include "view/GL_Window.h"
 #include "printing/PrintTools.h"
 #include "view/CommandIds.h"
 #include "view/FontListPreload.h"
@@ -418,6 +419,9 @@ DrillFrame* Cadenzia::prv_DoCreateFrame() {
     wxLogStatus("Cadenzia::OnInit Show the frame.");
     frame->Show();
     wxLogStatus("Cadenzia::OnInit Initialize PanelMain.");
+    if (GL_Window* canvas = frame->GetPanelMain()->GetGLWindow()) {
+        canvas->SetStartBackgroundFile((cdz::misc::GetUserCacheDir(true) + "Field/StartBackground.bin").utf8_string());
+    }
     frame->GetPanelMain()->Initialize();
     wxLogStatus("Cadenzia::OnInit OnFirstSet.");
     return frame;

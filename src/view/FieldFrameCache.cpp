@@ -43,11 +43,11 @@ bool FieldFrameCache::Draw(const Key& key) const {
     return true;
 }
 
-void FieldFrameCache::Capture(const Key& key) {
+void FieldFrameCache::Capture(const Key& key, bool now) {
     const int width = key.viewport[2];
     const int height = key.viewport[3];
     _valid = false;
-    const bool still = _missedBefore && key == _lastMissed;
+    const bool still = now || (_missedBefore && key == _lastMissed);
     _lastMissed = key;
     _missedBefore = true;
     if (!still) {
@@ -72,6 +72,59 @@ void FieldFrameCache::Capture(const Key& key) {
     }
     _key = key;
     _valid = true;
+}
+
+bool FieldFrameCache::Adopt(const Key& key, const std::vector<unsigned char>& pixels) {
+    const int width = key.viewport[2];
+    const int height = key.viewport[3];
+    _valid = false;
+    if (!ViewportTexture::Fits(width, height) || pixels.size() != size_t(width) * size_t(height) * 4) {
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    if (_texture.Bind(width, height)) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    if (glGetError() != GL_NO_ERROR) {
+        _texture.ForgetSize();
+        return false;
+    }
+    _key = key;
+    _valid = true;
+    return true;
+}
+
+std::vector<unsigned char> FieldFrameCache::ReadBack() const {
+    std::vector<unsigned char> pixels;
+    if (!_valid || _texture.GetName() == 0) {
+        return pixels;
+    }
+    pixels.resize(size_t(_key.viewport[2]) * size_t(_key.viewport[3]) * 4);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, _texture.GetName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    if (glGetError() != GL_NO_ERROR) {
+        pixels.clear();
+    }
+    return pixels;
 }
 
 void FieldFrameCache::Release() {

@@ -3,6 +3,7 @@
 #include "view/ViewportTexture.h"
 
 #include <array>
+#include <vector>
 
 // The background of a canvas frame (skybox and field) kept as a texture of the
 // viewport's size. A frame whose background is what was captured lays it with
@@ -31,8 +32,14 @@ public:
     bool Draw(const Key& key) const;
     // Takes the background just drawn from the back buffer, for the key it was drawn
     // under, once the view has stood still for a frame: copying waits for the
-    // renderer, which a view that moves every frame would pay for each time.
-    void Capture(const Key& key);
+    // renderer, which a view that moves every frame would pay for each time. now
+    // takes it at once (a start's first frame, whose background is kept on disk).
+    void Capture(const Key& key, bool now = false);
+    // Takes a background kept from before (RGBA, bottom row first, the viewport's
+    // size) as drawn under key; false when the driver cannot hold it.
+    bool Adopt(const Key& key, const std::vector<unsigned char>& pixels);
+    // The kept background's pixels (RGBA, bottom row first); empty when none is kept.
+    std::vector<unsigned char> ReadBack() const;
     void Invalidate() { _valid = false; }
     // Whether a background is kept, and under which key.
     bool IsKept() const { return _valid; }

@@ -3,6 +3,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 
+#include "view/FieldFrameStore.h"
 #include "view/FrameAccess.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
@@ -124,6 +125,8 @@ GL_Window::GL_Window(wxWindow* parent, const wxGLAttributes& attributes, wxWindo
 }
 
 GL_Window::~GL_Window() {
+    // A session closed right after its first frame keeps its background all the same.
+    prv_KeepStartBackground();
     if (Gui::HasInstance()) {
         Gui::Instance()->SetBitmapFont(nullptr);
     }
@@ -217,13 +220,23 @@ void GL_Window::display() {
         // The background changes only with the view or the field: most frames lay it from the cache.
         FieldFrameCache::Key key = _gui->GetFieldFrameKey();
         key.layer = _tools != nullptr ? _tools->PrepareFieldLayer() : 0;
+        const bool firstFrame = _frameCount == 0 && !_startBackgroundFile.empty();
+        if (firstFrame) {
+            prv_AdoptStartBackground(key);
+        }
         if (!_fieldCache.Draw(key)) {
             _gui->DrawSkybox(GL_RENDER);
             _gui->DrawFieldSurface();
             if (key.layer != 0) {
                 _tools->DrawFieldLayer();
             }
-            _fieldCache.Capture(key);
+            _fieldCache.Capture(key, firstFrame);
+            if (firstFrame && _fieldCache.IsKept()) {
+                // Taken now (later frames may keep another background), written once the
+                // frame is shown, or when the canvas goes before that.
+                _startPixels = _fieldCache.ReadBack();
+                CallAfter([this] { prv_KeepStartBackground(); });
+            }
         }
         _gui->DrawBullPen();
     }
@@ -267,6 +280,28 @@ void GL_Window::display() {
     SwapBuffers();
     if (++_frameCount == 1) {
         wxLogStatus("GL_Window::display first frame drawn");
+    }
+}
+
+void GL_Window::prv_AdoptStartBackground(const FieldFrameCache::Key& key) {
+    _startKey = key;
+    _startFingerprint = _gui->GetFieldFrameFingerprint(key);
+    std::vector<unsigned char> pixels;
+    if (FieldFrameStore::Read(_startBackgroundFile, _startFingerprint, key.viewport[2], key.viewport[3], pixels) &&
+        _fieldCache.Adopt(key, pixels)) {
+        wxLogStatus("GL_Window::display the field's background is the one kept by the last start");
+    }
+}
+
+void GL_Window::prv_KeepStartBackground() {
+    if (_startPixels.empty()) {
+        return;
+    }
+    const std::vector<unsigned char> pixels = std::move(_startPixels);
+    _startPixels.clear();
+    if (!FieldFrameStore::Write(_startBackgroundFile, _startFingerprint, _startKey.viewport[2], _startKey.viewport[3],
+                                pixels)) {
+        wxLogWarning("GL_Window could not keep the field's background in %s", _startBackgroundFile);
     }
 }
 

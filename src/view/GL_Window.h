@@ -9,6 +9,8 @@
 #include <wx/glcanvas.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class Gui;
 class GLBitmapFont;
@@ -70,6 +72,10 @@ public:
     unsigned long GetFrameCount() const { return _frameCount; }
     // The background kept from the frames drawn.
     const FieldFrameCache& GetFieldCache() const { return _fieldCache; }
+    // Where the first frame's background is kept for the next start (empty: nowhere).
+    // The first frame lays it from there when everything it was drawn from is the
+    // same, and otherwise keeps the background it draws there once it is shown.
+    void SetStartBackgroundFile(const std::string& path) { _startBackgroundFile = path; }
     static int GetPendingRedraws();
     static void AddPendingRedraw();
 
@@ -84,6 +90,11 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
 
     void prv_RunDrawingCallbacks();
+    // The first frame's background from the start background file, when it was kept
+    // for what this frame draws; remembers what it is drawn from either way.
+    void prv_AdoptStartBackground(const FieldFrameCache::Key& key);
+    // Writes the first frame's background to the start background file, once.
+    void prv_KeepStartBackground();
     // Hands the lists what the next drawing (a frame or a picking pass) shows.
     void prv_HandDrawOptions();
     // Focus, capture and the camera's drag start, for a right or middle press.
@@ -115,6 +126,12 @@ private:
     // The press-to-release gesture that may move the selection, from its press to its release.
     std::unique_ptr<CanvasGesture> _gesture;
     unsigned long _frameCount = 0;
+    std::string _startBackgroundFile;
+    // What the first frame's background was drawn from, and under which key.
+    std::string _startFingerprint;
+    FieldFrameCache::Key _startKey;
+    // The first frame's background until it is written.
+    std::vector<unsigned char> _startPixels;
 
     wxDECLARE_EVENT_TABLE();
 };

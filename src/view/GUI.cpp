@@ -37,7 +37,9 @@
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 
 #include <GL/gl.h>
@@ -1865,6 +1867,61 @@ FieldFrameCache::Key Gui::GetFieldFrameKey() const {
     key.textured = GlobalSettings::Instance()->IsCanvasTexturesEnabled();
     key.generation = _glReady ? _fieldGeneration : 0;
     return key;
+}
+
+std::string Gui::GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const {
+    std::ostringstream text;
+    auto stamp = [&text](const std::filesystem::path& path) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const auto time = std::filesystem::last_write_time(path, error);
+        text << path.string() << ' ' << (error ? 0 : size) << ' '
+             << (error ? 0 : time.time_since_epoch().count()) << '\n';
+    };
+    auto glText = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    };
+    text << "field background 1\n";
+    // The program's own file stands for its drawing and its pictures, which come with it.
+    std::error_code error;
+    stamp(std::filesystem::read_symlink("/proc/self/exe", error));
+    text << glText(GL_VENDOR) << '\n' << glText(GL_RENDERER) << '\n' << glText(GL_VERSION) << '\n';
+    GLint bits[5] = {};
+    glGetIntegerv(GL_RED_BITS, &bits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+    glGetIntegerv(GL_DEPTH_BITS, &bits[4]);
+    for (GLint value : bits) {
+        text << value << ' ';
+    }
+    text << '\n' << std::hexfloat;
+    for (float value : key.projection) {
+        text << value << ' ';
+    }
+    for (int value : key.viewport) {
+        text << value << ' ';
+    }
+    for (float value : key.eye) {
+        text << value << ' ';
+    }
+    for (float value : key.field) {
+        text << value << ' ';
+    }
+    text << key.mode << ' ' << key.textureType << ' ' << key.floor << ' ' << key.textured << ' ' << key.layer << '\n';
+    const DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    text << display.IsShowGrid() << ' ' << display.GetCanvasTextureType() << '\n';
+    {
+        cdz::files::TextOArchive archive(text, boost::archive::no_header);
+        archive << *this;
+    }
+    text << '\n';
+    const FieldSettings& settings = GetFieldSettings();
+    if (settings.IsUseFloorTexture()) {
+        stamp(std::filesystem::path(settings.GetFloorTextureName().utf8_string()));
+    }
+    return text.str();
 }
 
 wxColour Gui::GetColour(int id) const { return GetFieldSettings().GetColour(id); }

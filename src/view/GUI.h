@@ -130,6 +130,11 @@ public:
     void DrawBullPen();
     // What the skybox and the field surface are drawn from, for a canvas that keeps them.
     FieldFrameCache::Key GetFieldFrameKey() const;
+    // Everything a background drawn under key is drawn from that a later start could
+    // see differently: the program and renderer, the key but for its generation (which
+    // counts within one run), the canvas record, the display settings it reads and the
+    // floor picture's file. The current context's renderer is asked.
+    std::string GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const;
     void DrawGrid();
     // The surroundings, when the view's display settings show scenery.
     void DrawScenery(unsigned int renderMode);

@@ -9,6 +9,7 @@
 #include "app/PanelMain.h"
 #include "view/GL_Window.h"
 #include "performers/GOFunction.h"
+#include "view/FieldFrameStore.h"
 #include "view/GUI.h"
 #include "support/gui/MainPanelFrame.h"
 
@@ -21,6 +22,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 // A main panel with its canvas in a shown frame, initialised as at start-up.
@@ -345,4 +349,65 @@ TEST_F(FieldCanvasWithPerformers, AFrameIsTheSameWhateverDrewInItsContextBefore)
         glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
         EXPECT_TRUE(frame() == before);
     }
+}
+
+// A start lays the background its last start kept, which must be the very frame that
+// start drew, and only while the field is drawn from the same things.
+TEST(FieldCanvasStart, LaysTheBackgroundTheLastStartKeptOnlyWhileTheFieldIsTheSame) {
+    const std::string path = (std::filesystem::temp_directory_path() / "cdz-start-background.bin").string();
+    std::filesystem::remove(path);
+    const wxSize size(640, 480);
+    // One start: its first frame's pixels inside the edge strips.
+    auto start = [&](const std::function<void(GL_Window*)>& beforeFirstFrame = {}) {
+        Gui::DeleteInstance();
+        const cdz::test::MainPanelFrame window(size, path);
+        EXPECT_EQ(window.canvas->GetFrameCount(), 0u);
+        if (beforeFirstFrame) {
+            beforeFirstFrame(window.canvas);
+        }
+        EXPECT_TRUE(window.canvas->SetCurrentContext());
+        window.canvas->display();
+        EXPECT_EQ(window.canvas->GetFrameCount(), 1u);
+        const wxSize inside = window.canvas->GetClientSize() - wxSize(20, 20);
+        std::vector<GLubyte> pixels(size_t(inside.x) * size_t(inside.y) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(10, 10, inside.x, inside.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        window.frame->Destroy();
+        wxTheApp->Yield();
+        Gui::DeleteInstance();
+        return pixels;
+    };
+    const auto drawn = start();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(start() == drawn);
+
+    // What the next start lays is the kept picture: one of another colour shows.
+    start([&](GL_Window* canvas) {
+        ASSERT_TRUE(canvas->SetCurrentContext());
+        const FieldFrameCache::Key key = Gui::Instance()->GetFieldFrameKey();
+        std::vector<unsigned char> red(size_t(key.viewport[2]) * size_t(key.viewport[3]) * 4, 0);
+        for (size_t i = 0; i < red.size(); i += 4) {
+            red[i] = 255;
+            red[i + 3] = 255;
+        }
+        ASSERT_TRUE(FieldFrameStore::Write(path, Gui::Instance()->GetFieldFrameFingerprint(key), key.viewport[2],
+                                           key.viewport[3], red));
+    });
+    const auto laid = start();
+    const size_t middle = (laid.size() / 6) * 3;
+    EXPECT_EQ(laid[middle], 255);
+    EXPECT_EQ(laid[middle + 1], 0);
+    EXPECT_EQ(laid[middle + 2], 0);
+
+    // A field drawn from other settings is drawn afresh, and kept in its place.
+    auto otherHashes = [](GL_Window*) {
+        Gui::Instance()->GetFieldSettings().SetHashOffset(3.0f);
+        Gui::Instance()->CreateField();
+    };
+    const auto other = start(otherHashes);
+    EXPECT_FALSE(other == laid);
+    EXPECT_FALSE(other == drawn);
+    EXPECT_TRUE(start(otherHashes) == other);
+    std::filesystem::remove(path);
 }

@@ -7,14 +7,20 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <string>
+
 namespace cdz::test {
 
 // A shown frame holding a main panel initialised as at start-up, so that its
 // field canvas has its context, its camera and the renderer.
 struct MainPanelFrame {
-    explicit MainPanelFrame(const wxSize& size = wxSize(640, 480)) {
+    // startBackgroundFile: where the canvas keeps its first frame's background, as at a start.
+    explicit MainPanelFrame(const wxSize& size = wxSize(640, 480), const std::string& startBackgroundFile = {}) {
         frame = new wxFrame(nullptr, wxID_ANY, "Cadenzia", wxDefaultPosition, size);
         panel = new PanelMain(frame);
+        if (GL_Window* canvas = panel->GetGLWindow()) {
+            canvas->SetStartBackgroundFile(startBackgroundFile);
+        }
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 1, wxEXPAND);
         frame->SetSizer(sizer);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The field's background of a start, kept on disk for the next start: its pixels
+// (RGBA, bottom row first) under a fingerprint of everything they were drawn from.
+// A start whose fingerprint and size are the same lays these pixels instead of
+// drawing the field's passes, which a software renderer takes most of a frame for.
+class FieldFrameStore {
+public:
+    // Writes beside the file first, so that a failed write keeps the kept one.
+    static bool Write(const std::string& path, const std::string& fingerprint, int width, int height,
+                      const std::vector<unsigned char>& pixels);
+    // The pixels kept under this fingerprint at this size; false (pixels empty) for a
+    // missing, damaged or foreign file, or one kept for something else.
+    static bool Read(const std::string& path, const std::string& fingerprint, int width, int height,
+                     std::vector<unsigned char>& pixels);
+};
