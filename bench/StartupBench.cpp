@@ -6,7 +6,7 @@
 // start after installing); BM_StartToFirstFrameAgain starts it again and again
 // in one home after an untimed first run, as a user does every day: the
 // settings, the renderer's shader cache and the other caches that run left
-// are in place.
+// (the decoded pictures, the field's background of the first frame) are in place.
 // CDZ_STARTUP_PROGRAM names another program file to start (kept in build/bin
 // so that it finds the same data).
 // Besides the time, each reports program_cpu_ms: the CPU time all of the program's

@@ -1872,11 +1872,12 @@ FieldFrameCache::Key Gui::GetFieldFrameKey() const {
 std::string Gui::GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const {
     std::ostringstream text;
     auto stamp = [&text](const std::filesystem::path& path) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
-        const auto time = std::filesystem::last_write_time(path, error);
-        text << path.string() << ' ' << (error ? 0 : size) << ' '
-             << (error ? 0 : time.time_since_epoch().count()) << '\n';
+        std::error_code sizeError;
+        std::error_code timeError;
+        const auto size = std::filesystem::file_size(path, sizeError);
+        const auto time = std::filesystem::last_write_time(path, timeError);
+        text << path.string() << ' ' << (sizeError ? 0 : size) << ' '
+             << (timeError ? 0 : time.time_since_epoch().count()) << '\n';
     };
     auto glText = [](GLenum name) {
         const GLubyte* value = glGetString(name);
@@ -1909,7 +1910,8 @@ std::string Gui::GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const
     for (float value : key.field) {
         text << value << ' ';
     }
-    text << key.mode << ' ' << key.textureType << ' ' << key.floor << ' ' << key.textured << ' ' << key.layer << '\n';
+    text << std::defaultfloat << key.mode << ' ' << key.textureType << ' ' << key.floor << ' ' << key.textured << ' '
+         << key.layer << '\n';
     const DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
     text << display.IsShowGrid() << ' ' << display.GetCanvasTextureType() << '\n';
     {
