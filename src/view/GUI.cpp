@@ -1884,7 +1884,7 @@ std::string Gui::GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const
         return value != nullptr ? reinterpret_cast<const char*>(value) : "";
     };
     text << "field background 1\n";
-    // The program's own file stands for its drawing and its pictures, which come with it.
+    // The program's own file stands for its drawing.
     std::error_code error;
     stamp(std::filesystem::read_symlink("/proc/self/exe", error));
     text << glText(GL_VENDOR) << '\n' << glText(GL_RENDERER) << '\n' << glText(GL_VERSION) << '\n';
@@ -1919,7 +1919,12 @@ std::string Gui::GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const
         archive << *this;
     }
     text << '\n';
+    // The pictures it is drawn with, as the renderer finds them (from the program's folder).
     const FieldSettings& settings = GetFieldSettings();
+    for (const PicturePreload::Picture& picture :
+         FirstFramePictures(key.textureType, settings.GetFieldType() == FieldSettings::kCustom)) {
+        stamp(std::filesystem::path(picture.path.utf8_string()));
+    }
     if (settings.IsUseFloorTexture()) {
         stamp(std::filesystem::path(settings.GetFloorTextureName().utf8_string()));
     }

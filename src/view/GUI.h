@@ -133,7 +133,7 @@ public:
     // Everything a background drawn under key is drawn from that a later start could
     // see differently: the program and renderer, the key but for its generation (which
     // counts within one run), the canvas record, the display settings it reads and the
-    // floor picture's file. The current context's renderer is asked.
+    // files of its pictures. The current context's renderer is asked.
     std::string GetFieldFrameFingerprint(const FieldFrameCache::Key& key) const;
     void DrawGrid();
     // The surroundings, when the view's display settings show scenery.
