@@ -1,7 +1,8 @@
 #include "view/FieldFrameStore.h"
 
+#include "archive/SafeFileWriter.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,32 +27,22 @@ bool FieldFrameStore::Write(const std::string& path, const std::string& fingerpr
         fingerprint.size() > kLongestFingerprint) {
         return false;
     }
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        const std::uint32_t length = std::uint32_t(fingerprint.size());
-        const std::int32_t size[2] = {width, height};
-        out.write(kMagic, sizeof kMagic);
-        out.write(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
-        out.write(reinterpret_cast<const char*>(&length), sizeof length);
-        out.write(fingerprint.data(), std::streamsize(fingerprint.size()));
-        out.write(reinterpret_cast<const char*>(size), sizeof size);
-        out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, error);
-            return false;
-        }
-    }
-    fs::rename(part, path, error);
-    if (error) {
-        fs::remove(part, error);
-        return false;
-    }
-    return true;
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+    const std::uint32_t length = std::uint32_t(fingerprint.size());
+    const std::int32_t size[2] = {width, height};
+    wxString error;
+    return cdz::files::WriteFileSafely(
+        wxString::FromUTF8(path),
+        [&](std::ostream& out) {
+            out.write(kMagic, sizeof kMagic);
+            out.write(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+            out.write(reinterpret_cast<const char*>(&length), sizeof length);
+            out.write(fingerprint.data(), std::streamsize(fingerprint.size()));
+            out.write(reinterpret_cast<const char*>(size), sizeof size);
+            out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+        },
+        error);
 }
 
 bool FieldFrameStore::Read(const std::string& path, const std::string& fingerprint, int width, int height,

@@ -9,7 +9,7 @@
 // drawing the field's passes, which a software renderer takes most of a frame for.
 class FieldFrameStore {
 public:
-    // Writes beside the file first, so that a failed write keeps the kept one.
+    // Replaces the file whole or not at all: a failed write keeps the kept one.
     static bool Write(const std::string& path, const std::string& fingerprint, int width, int height,
                       const std::vector<unsigned char>& pixels);
     // The pixels kept under this fingerprint at this size; false (pixels empty) for a

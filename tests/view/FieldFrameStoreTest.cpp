@@ -45,7 +45,7 @@ TEST_F(FieldFrameStoreFile, GivesBackThePixelsKeptForTheSameFingerprintAndSize) 
     ASSERT_TRUE(FieldFrameStore::Write(path, "field two", 3, 2, pixels));
     EXPECT_TRUE(FieldFrameStore::Read(path, "field two", 3, 2, read));
     EXPECT_EQ(read, pixels);
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(FieldFrameStoreFile, RefusesWhatWasNotKeptForThisFrame) {
@@ -93,7 +93,7 @@ TEST_F(FieldFrameStoreFile, WritesOnlyPixelsOfTheSizeGivenAndKeepsTheOldFileWhen
     const std::string blocked = (folder / "Blocked").string();
     fs::create_directories(blocked);
     EXPECT_FALSE(FieldFrameStore::Write(blocked, "field one", 3, 2, pixels));
-    EXPECT_FALSE(fs::exists(blocked + ".part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
     std::vector<unsigned char> read;
     EXPECT_TRUE(FieldFrameStore::Read(path, "field one", 3, 2, read));
 }
