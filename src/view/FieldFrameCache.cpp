@@ -1,11 +1,46 @@
 #include "view/FieldFrameCache.h"
 
+#include "view/GLExtensions.h"
+
 #include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// The bindings of both framebuffer targets, put back as they were when it goes.
+class FramebufferBindings {
+public:
+    explicit FramebufferBindings(const GLExtensions::Framebuffers& gl) : _gl(gl) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &_draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &_read);
+    }
+    ~FramebufferBindings() {
+        _gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(_draw));
+        _gl.bindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(_read));
+    }
+    GLuint Draw() const { return GLuint(_draw); }
+    GLuint Read() const { return GLuint(_read); }
+
+private:
+    const GLExtensions::Framebuffers& _gl;
+    GLint _draw = 0;
+    GLint _read = 0;
+};
+
+}  // namespace
 
 bool FieldFrameCache::Draw(const Key& key) const {
     if (!_valid || _texture.GetName() == 0 || !(key == _key)) {
         return false;
     }
+    if (!prv_Blit(true)) {
+        prv_DrawQuad();
+    }
+    return true;
+}
+
+void FieldFrameCache::prv_DrawQuad() const {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -25,20 +60,80 @@ bool FieldFrameCache::Draw(const Key& key) const {
     glPushMatrix();
     glLoadIdentity();
     // Texel centres fall on pixel centres: the kept pixels come back unchanged.
+    const float bottom = _topRowFirst ? 1.0f : 0.0f;
+    const float top = 1.0f - bottom;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(0.0f, bottom);
     glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, bottom);
     glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(1.0f, 1.0f);
+    glTexCoord2f(1.0f, top);
     glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, top);
     glVertex2f(-1.0f, 1.0f);
     glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+bool FieldFrameCache::prv_Attach() {
+    const GLExtensions::Framebuffers* gl = _quadOnly ? nullptr : GLExtensions::LookUpFramebuffers();
+    if (gl == nullptr) {
+        return false;
+    }
+    if (_framebuffer != 0) {
+        return true;
+    }
+    GLuint name = 0;
+    gl->genFramebuffers(1, &name);
+    if (name == 0) {
+        return false;
+    }
+    bool complete = false;
+    {
+        FramebufferBindings bindings(*gl);
+        gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, name);
+        gl->framebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.GetName(), 0);
+        complete = gl->checkFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete) {
+        gl->deleteFramebuffers(1, &name);
+        return false;
+    }
+    _framebuffer = name;
+    return true;
+}
+
+bool FieldFrameCache::prv_Blit(bool toFrame) const {
+    const GLExtensions::Framebuffers* gl = GLExtensions::LookUpFramebuffers();
+    if (gl == nullptr || _framebuffer == 0) {
+        return false;
+    }
+    FramebufferBindings bindings(*gl);
+    // A multisampled frame takes no copies with rows turned over.
+    GLint samples = 0;
+    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, toFrame ? bindings.Draw() : bindings.Read());
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) {
+        return false;
+    }
+    const GLint x = _key.viewport[0];
+    const GLint y = _key.viewport[1];
+    const GLint width = _key.viewport[2];
+    const GLint height = _key.viewport[3];
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    if (toFrame) {
+        gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, bindings.Draw());
+        gl->bindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+        gl->blitFramebuffer(0, height, width, 0, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+        gl->blitFramebuffer(x, y + height, x + width, y, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glPopAttrib();
     return true;
 }
@@ -60,8 +155,12 @@ void FieldFrameCache::Capture(const Key& key, bool now) {
     }
     glPushAttrib(GL_TEXTURE_BIT);
     if (_texture.Bind(width, height)) {
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.viewport[0], key.viewport[1], width, height, 0);
-    } else {
+        // Unsized, with the window's order of bytes: the driver keeps the window's layout.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    _key = key;
+    _topRowFirst = prv_Attach() && prv_Blit(false);
+    if (!_topRowFirst) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, key.viewport[0], key.viewport[1], width, height);
     }
     glPopAttrib();
@@ -70,7 +169,6 @@ void FieldFrameCache::Capture(const Key& key, bool now) {
         _texture.ForgetSize();
         return;
     }
-    _key = key;
     _valid = true;
 }
 
@@ -90,9 +188,9 @@ bool FieldFrameCache::Adopt(const Key& key, const std::vector<unsigned char>& pi
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     if (_texture.Bind(width, height)) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     }
     glPopClientAttrib();
     glPopAttrib();
@@ -100,7 +198,9 @@ bool FieldFrameCache::Adopt(const Key& key, const std::vector<unsigned char>& pi
         _texture.ForgetSize();
         return false;
     }
+    prv_Attach();
     _key = key;
+    _topRowFirst = true;
     _valid = true;
     return true;
 }
@@ -110,7 +210,9 @@ std::vector<unsigned char> FieldFrameCache::ReadBack() const {
     if (!_valid || _texture.GetName() == 0) {
         return pixels;
     }
-    pixels.resize(size_t(_key.viewport[2]) * size_t(_key.viewport[3]) * 4);
+    const size_t row = size_t(_key.viewport[2]) * 4;
+    const size_t rows = size_t(_key.viewport[3]);
+    pixels.resize(row * rows);
     glPushAttrib(GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -118,16 +220,29 @@ std::vector<unsigned char> FieldFrameCache::ReadBack() const {
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glBindTexture(GL_TEXTURE_2D, _texture.GetName());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     glPopClientAttrib();
     glPopAttrib();
     if (glGetError() != GL_NO_ERROR) {
         pixels.clear();
+        return pixels;
+    }
+    if (!_topRowFirst) {
+        for (size_t low = 0, high = rows - 1; low < high; ++low, --high) {
+            std::swap_ranges(pixels.begin() + std::ptrdiff_t(low * row), pixels.begin() + std::ptrdiff_t((low + 1) * row),
+                             pixels.begin() + std::ptrdiff_t(high * row));
+        }
     }
     return pixels;
 }
 
 void FieldFrameCache::Release() {
+    const GLExtensions::Framebuffers* gl = GLExtensions::LookUpFramebuffers();
+    if (gl != nullptr && _framebuffer != 0) {
+        const GLuint name = _framebuffer;
+        gl->deleteFramebuffers(1, &name);
+    }
+    _framebuffer = 0;
     _texture.Release(true);
     _valid = false;
 }

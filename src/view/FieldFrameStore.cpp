@@ -11,7 +11,8 @@
 namespace {
 
 constexpr char kMagic[8] = {'C', 'D', 'Z', 'F', 'R', 'A', 'M', 'E'};
-constexpr std::uint32_t kVersion = 1;
+// 2: the pixels are BGRA, top row first (1 held RGBA, bottom row first).
+constexpr std::uint32_t kVersion = 2;
 // A fingerprint is a few kilobytes of text; a longer one is not ours.
 constexpr std::uint32_t kLongestFingerprint = 1u << 20;
 

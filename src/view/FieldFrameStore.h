@@ -4,7 +4,7 @@
 #include <vector>
 
 // The field's background of a start, kept on disk for the next start: its pixels
-// (RGBA, bottom row first) under a fingerprint of everything they were drawn from.
+// (BGRA, top row first) under a fingerprint of everything they were drawn from.
 // A start whose fingerprint and size are the same lays these pixels instead of
 // drawing the field's passes, which a software renderer takes most of a frame for.
 class FieldFrameStore {

@@ -53,9 +53,11 @@ const GLExtensions::Framebuffers* GLExtensions::LookUpFramebuffers() {
         found.framebufferTexture2D = GLExtensionsLookUp<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D");
         found.checkFramebufferStatus = GLExtensionsLookUp<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
         found.blendFuncSeparate = GLExtensionsLookUp<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+        found.blitFramebuffer = GLExtensionsLookUp<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
         const bool complete = found.genFramebuffers != nullptr && found.deleteFramebuffers != nullptr &&
                               found.bindFramebuffer != nullptr && found.framebufferTexture2D != nullptr &&
-                              found.checkFramebufferStatus != nullptr && found.blendFuncSeparate != nullptr;
+                              found.checkFramebufferStatus != nullptr && found.blendFuncSeparate != nullptr &&
+                              found.blitFramebuffer != nullptr;
         state = offered && complete ? 1 : -1;
         if (state < 0) {
             wxLogWarning("GLExtensions::LookUpFramebuffers the driver has no framebuffer objects");

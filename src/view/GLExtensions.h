@@ -16,7 +16,7 @@ public:
     static PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture();
 
     // The framebuffer-object entry points and the separate blending of alpha, for
-    // drawing into a texture. Looked up at the first call, which needs a current
+    // drawing into a texture and copying between a texture and the frame. Looked up at the first call, which needs a current
     // context; null when the driver offers no framebuffer objects.
     struct Framebuffers {
         PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
@@ -25,6 +25,7 @@ public:
         PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
         PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
         PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+        PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
     };
     static const Framebuffers* LookUpFramebuffers();
     // The context current on this thread (null without one), to tell contexts apart.

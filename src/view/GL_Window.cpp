@@ -204,7 +204,6 @@ void GL_Window::display() {
         return;
     }
     prv_HandDrawOptions();
-    glClear(GL_DEPTH_BUFFER_BIT);
     _gui->GetCameraGlide().Step(_camera);
     CameraFollowPerformer();
     // The frame starts from the camera, whatever drew in this context since the last one.
@@ -240,6 +239,9 @@ void GL_Window::display() {
         }
         _gui->DrawBullPen();
     }
+    // The background writes no depth. Clearing the depth after it lets a software renderer
+    // lay the kept background as a plain copy, with no clear of its own to carry out first.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
 
     if (mode != cdz::kViewEditor2D && mode != cdz::kViewCloseUp) {

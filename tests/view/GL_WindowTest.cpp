@@ -6,6 +6,7 @@
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "sets/DrillSetListSingleton.h"
 #include "app/PanelMain.h"
 #include "view/GL_Window.h"
 #include "performers/GOFunction.h"
@@ -388,7 +389,7 @@ TEST(FieldCanvasStart, LaysTheBackgroundTheLastStartKeptOnlyWhileTheFieldIsTheSa
         const FieldFrameCache::Key key = Gui::Instance()->GetFieldFrameKey();
         std::vector<unsigned char> red(size_t(key.viewport[2]) * size_t(key.viewport[3]) * 4, 0);
         for (size_t i = 0; i < red.size(); i += 4) {
-            red[i] = 255;
+            red[i + 2] = 255;  // BGRA
             red[i + 3] = 255;
         }
         ASSERT_TRUE(FieldFrameStore::Write(path, Gui::Instance()->GetFieldFrameFingerprint(key), key.viewport[2],
