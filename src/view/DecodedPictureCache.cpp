@@ -1,5 +1,6 @@
 #include "view/DecodedPictureCache.h"
 
+#include "archive/MappedFile.h"
 #include "archive/SafeFileWriter.h"
 
 #include <wx/filename.h>
@@ -12,10 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -73,27 +71,13 @@ bool DecodedPictureCache::Read(const wxString& source, const wxString& name, For
     if (!SourceStamp(source, expected)) {
         return false;
     }
-    const int descriptor = ::open(FileFor(name, form).utf8_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    struct stat kept {};
-    const bool sized = ::fstat(descriptor, &kept) == 0 && kept.st_size >= static_cast<off_t>(sizeof(FileHeader));
     // The pixels are mapped, not read: the renderer copies them from the file's pages once,
     // and the pages are entered now, by the caller (a start-up worker), not by the renderer.
-    // (Files are replaced by renaming a new one over them, never rewritten in place, so a
-    // mapping keeps the bytes it was made with.)
-    void* const start =
-        sized ? ::mmap(nullptr, static_cast<size_t>(kept.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0)
-              : MAP_FAILED;
-    ::close(descriptor);
-    if (start == MAP_FAILED) {
+    size_t length = 0;
+    const std::shared_ptr<const unsigned char> mapping = cdz::files::MapWholeFile(FileFor(name, form).utf8_string(), length);
+    if (mapping == nullptr || length < sizeof(FileHeader)) {
         return false;
     }
-    const size_t length = static_cast<size_t>(kept.st_size);
-    const std::shared_ptr<const unsigned char> mapping(
-        static_cast<const unsigned char*>(start),
-        [length](const unsigned char* at) { ::munmap(const_cast<unsigned char*>(at), length); });
     FileHeader header{};
     std::memcpy(&header, mapping.get(), sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.sourceSize != expected.sourceSize ||

@@ -172,11 +172,11 @@ void FieldFrameCache::Capture(const Key& key, bool now) {
     _valid = true;
 }
 
-bool FieldFrameCache::Adopt(const Key& key, const std::vector<unsigned char>& pixels) {
+bool FieldFrameCache::Adopt(const Key& key, const unsigned char* pixels, size_t size) {
     const int width = key.viewport[2];
     const int height = key.viewport[3];
     _valid = false;
-    if (!ViewportTexture::Fits(width, height) || pixels.size() != size_t(width) * size_t(height) * 4) {
+    if (pixels == nullptr || !ViewportTexture::Fits(width, height) || size != size_t(width) * size_t(height) * 4) {
         return false;
     }
     while (glGetError() != GL_NO_ERROR) {
@@ -188,9 +188,9 @@ bool FieldFrameCache::Adopt(const Key& key, const std::vector<unsigned char>& pi
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     if (_texture.Bind(width, height)) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     }
     glPopClientAttrib();
     glPopAttrib();

@@ -3,6 +3,7 @@
 #include "view/ViewportTexture.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // The background of a canvas frame (skybox and field) kept as a texture of the
@@ -38,9 +39,9 @@ public:
     // renderer, which a view that moves every frame would pay for each time. now
     // takes it at once (a start's first frame, whose background is kept on disk).
     void Capture(const Key& key, bool now = false);
-    // Takes a background kept from before (BGRA, top row first, the viewport's
-    // size) as drawn under key; false when the driver cannot hold it.
-    bool Adopt(const Key& key, const std::vector<unsigned char>& pixels);
+    // Takes a background kept from before (size bytes: BGRA, top row first, the
+    // viewport's size) as drawn under key; false when the driver cannot hold it.
+    bool Adopt(const Key& key, const unsigned char* pixels, size_t size);
     // The kept background's pixels (BGRA, top row first); empty when none is kept.
     std::vector<unsigned char> ReadBack() const;
     void Invalidate() { _valid = false; }

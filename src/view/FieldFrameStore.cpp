@@ -1,11 +1,11 @@
 #include "view/FieldFrameStore.h"
 
+#include "archive/MappedFile.h"
 #include "archive/SafeFileWriter.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -46,38 +46,35 @@ bool FieldFrameStore::Write(const std::string& path, const std::string& fingerpr
         error);
 }
 
-bool FieldFrameStore::Read(const std::string& path, const std::string& fingerprint, int width, int height,
-                           std::vector<unsigned char>& pixels) {
-    pixels.clear();
+std::shared_ptr<const unsigned char> FieldFrameStore::Read(const std::string& path, const std::string& fingerprint,
+                                                          int width, int height) {
     if (!Usable(width, height) || fingerprint.size() > kLongestFingerprint) {
-        return false;
+        return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    size_t length = 0;
+    const std::shared_ptr<const unsigned char> file = cdz::files::MapWholeFile(path, length);
+    const size_t header = sizeof kMagic + 2 * sizeof(std::uint32_t);
+    if (file == nullptr || length < header) {
+        return nullptr;
     }
-    char magic[sizeof kMagic] = {};
     std::uint32_t version = 0;
-    std::uint32_t length = 0;
-    in.read(magic, sizeof magic);
-    in.read(reinterpret_cast<char*>(&version), sizeof version);
-    in.read(reinterpret_cast<char*>(&length), sizeof length);
-    if (!in || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || version != kVersion || length != fingerprint.size()) {
-        return false;
+    std::uint32_t kept = 0;
+    std::memcpy(&version, file.get() + sizeof kMagic, sizeof version);
+    std::memcpy(&kept, file.get() + sizeof kMagic + sizeof version, sizeof kept);
+    if (std::memcmp(file.get(), kMagic, sizeof kMagic) != 0 || version != kVersion || kept != fingerprint.size()) {
+        return nullptr;
     }
-    std::string kept(length, '\0');
+    // Exactly the fingerprint, the size and the pixels: a short file is cut off, a
+    // longer one is not this format.
+    const size_t pixelsAt = header + fingerprint.size() + 2 * sizeof(std::int32_t);
+    if (length != pixelsAt + PixelBytes(width, height) ||
+        std::memcmp(file.get() + header, fingerprint.data(), fingerprint.size()) != 0) {
+        return nullptr;
+    }
     std::int32_t size[2] = {};
-    in.read(kept.data(), std::streamsize(length));
-    in.read(reinterpret_cast<char*>(size), sizeof size);
-    if (!in || kept != fingerprint || size[0] != width || size[1] != height) {
-        return false;
+    std::memcpy(size, file.get() + header + fingerprint.size(), sizeof size);
+    if (size[0] != width || size[1] != height) {
+        return nullptr;
     }
-    std::vector<unsigned char> read(PixelBytes(width, height));
-    in.read(reinterpret_cast<char*>(read.data()), std::streamsize(read.size()));
-    // Exactly the pixels: a short file is cut off, a longer one is not this format.
-    if (!in || in.peek() != std::char_traits<char>::eof()) {
-        return false;
-    }
-    pixels = std::move(read);
-    return true;
+    return std::shared_ptr<const unsigned char>(file, file.get() + pixelsAt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ public:
     // Replaces the file whole or not at all: a failed write keeps the kept one.
     static bool Write(const std::string& path, const std::string& fingerprint, int width, int height,
                       const std::vector<unsigned char>& pixels);
-    // The pixels kept under this fingerprint at this size; false (pixels empty) for a
-    // missing, damaged or foreign file, or one kept for something else.
-    static bool Read(const std::string& path, const std::string& fingerprint, int width, int height,
-                     std::vector<unsigned char>& pixels);
+    // The pixels kept under this fingerprint at this size (width * height * 4 bytes),
+    // mapped from the file; null for a missing, damaged or foreign file, or one kept
+    // for something else.
+    static std::shared_ptr<const unsigned char> Read(const std::string& path, const std::string& fingerprint,
+                                                     int width, int height);
 };

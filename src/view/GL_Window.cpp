@@ -288,9 +288,9 @@ void GL_Window::display() {
 void GL_Window::prv_AdoptStartBackground(const FieldFrameCache::Key& key) {
     _startKey = key;
     _startFingerprint = _gui->GetFieldFrameFingerprint(key);
-    std::vector<unsigned char> pixels;
-    if (FieldFrameStore::Read(_startBackgroundFile, _startFingerprint, key.viewport[2], key.viewport[3], pixels) &&
-        _fieldCache.Adopt(key, pixels)) {
+    const auto pixels = FieldFrameStore::Read(_startBackgroundFile, _startFingerprint, key.viewport[2], key.viewport[3]);
+    if (pixels != nullptr &&
+        _fieldCache.Adopt(key, pixels.get(), size_t(key.viewport[2]) * size_t(key.viewport[3]) * 4)) {
         wxLogStatus("GL_Window::display the field's background is the one kept by the last start");
     }
 }

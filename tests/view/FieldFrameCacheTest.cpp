@@ -86,7 +86,8 @@ TEST(FieldFrameCache, LaysAndHandsBackWhatItTookWhetherItCopiesOrDrawsAQuad) {
         if (quadOnly) {
             adopted.UseQuadOnly();
         }
-        ASSERT_TRUE(adopted.Adopt(key, pixels));
+        EXPECT_FALSE(adopted.Adopt(key, pixels.data(), pixels.size() - 4));
+        ASSERT_TRUE(adopted.Adopt(key, pixels.data(), pixels.size()));
         glClear(GL_COLOR_BUFFER_BIT);
         ASSERT_TRUE(adopted.Draw(key));
         EXPECT_TRUE(ReadFrame(width, height) == drawn);

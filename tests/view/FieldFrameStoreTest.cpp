@@ -37,14 +37,18 @@ struct FieldFrameStoreFile : ::testing::Test {
 
 TEST_F(FieldFrameStoreFile, GivesBackThePixelsKeptForTheSameFingerprintAndSize) {
     ASSERT_TRUE(FieldFrameStore::Write(path, "field one", 3, 2, pixels));
-    std::vector<unsigned char> read;
-    EXPECT_TRUE(FieldFrameStore::Read(path, "field one", 3, 2, read));
-    EXPECT_EQ(read, pixels);
-    // Written again over the kept one, and nothing left beside it.
+    const std::vector<unsigned char> first = pixels;
+    const auto read = FieldFrameStore::Read(path, "field one", 3, 2);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(read.get(), read.get() + pixels.size()), pixels);
+    // Written again over the kept one, and nothing left beside it; what was read
+    // before keeps its bytes.
     pixels[0] = 1;
     ASSERT_TRUE(FieldFrameStore::Write(path, "field two", 3, 2, pixels));
-    EXPECT_TRUE(FieldFrameStore::Read(path, "field two", 3, 2, read));
-    EXPECT_EQ(read, pixels);
+    const auto again = FieldFrameStore::Read(path, "field two", 3, 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(again.get(), again.get() + pixels.size()), pixels);
+    EXPECT_EQ(std::vector<unsigned char>(read.get(), read.get() + pixels.size()), first);
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
@@ -79,9 +83,7 @@ TEST_F(FieldFrameStoreFile, RefusesWhatWasNotKeptForThisFrame) {
         SCOPED_TRACE(c.what);
         SetBytes(kept);
         c.change();
-        std::vector<unsigned char> read(5, 1);
-        EXPECT_FALSE(FieldFrameStore::Read(path, c.fingerprint, c.width, c.height, read));
-        EXPECT_TRUE(read.empty());
+        EXPECT_EQ(FieldFrameStore::Read(path, c.fingerprint, c.width, c.height), nullptr);
     }
 }
 
@@ -94,8 +96,7 @@ TEST_F(FieldFrameStoreFile, WritesOnlyPixelsOfTheSizeGivenAndKeepsTheOldFileWhen
     fs::create_directories(blocked);
     EXPECT_FALSE(FieldFrameStore::Write(blocked, "field one", 3, 2, pixels));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
-    std::vector<unsigned char> read;
-    EXPECT_TRUE(FieldFrameStore::Read(path, "field one", 3, 2, read));
+    EXPECT_NE(FieldFrameStore::Read(path, "field one", 3, 2), nullptr);
 }
 
 }  // namespace
