@@ -8,9 +8,13 @@
 #include "uniforms/Uniform.h"
 #include "view/EquipmentTexture.h"
 #include "view/GUI.h"
+#include "view/ViewVolume.h"
 
 #include <cal3d/cal3d.h>
 #include <wx/log.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <GL/gl.h>
 
@@ -572,13 +576,44 @@ int ModelControl::LoadPropModel(const wxString& configPath) {
             _propCores.erase(configPath);
             return -1;
         }
+        core.bounds = prv_MeasureProp(core.coreModel);
     }
     ++core.users;
     const int handle = _nextProp++;
     PropModel& prop = _props[handle];
     prop.path = configPath;
     prop.model = std::make_unique<CallyMale>(core.coreModel, wxString());
+    prop.bounds = core.bounds;
     return handle;
+}
+
+ModelControl::PropBounds ModelControl::prv_MeasureProp(CalCoreModel* coreModel) {
+    PropBounds bounds;
+    for (int m = 0; m < coreModel->getCoreMeshCount(); ++m) {
+        CalCoreMesh* mesh = coreModel->getCoreMesh(m);
+        for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
+            for (const CalCoreSubmesh::Vertex& vertex : mesh->getCoreSubmesh(s)->getVectorVertex()) {
+                const float p[3] = {vertex.position.x, vertex.position.y, vertex.position.z};
+                for (int axis = 0; axis < 3; ++axis) {
+                    bounds.low[axis] = bounds.known ? std::min(bounds.low[axis], p[axis]) : p[axis];
+                    bounds.high[axis] = bounds.known ? std::max(bounds.high[axis], p[axis]) : p[axis];
+                }
+                bounds.known = true;
+            }
+        }
+    }
+    // A prop stands as its meshes were made (its skeleton at rest); the room is for
+    // rounding in the skinning, and leaves anything that might show drawn.
+    float room = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        room = std::max(room, bounds.high[axis] - bounds.low[axis]);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds.low[axis] -= 0.05f * room;
+        bounds.high[axis] += 0.05f * room;
+    }
+    bounds.known = bounds.known && std::isfinite(room);
+    return bounds;
 }
 
 void ModelControl::ReleasePropModel(int handle) {
@@ -600,6 +635,13 @@ void ModelControl::RenderPropModel(int handle) {
     if (it == _props.end()) {
         return;
     }
+    // A prop out of sight costs nothing: a software renderer would transform all its
+    // vertices, and compile its shading on the first frame, to draw none of them.
+    const PropBounds& bounds = it->second.bounds;
+    if (bounds.known && cdz::view::IsBoxOutsideView(bounds.low, bounds.high)) {
+        return;
+    }
+    ++_propsDrawn;
     const bool blend = it->second.alpha < 1.0f;
     if (blend) {
         // A fading prop: the material's colour with the prop's alpha over what is behind.

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -108,6 +109,8 @@ public:
     void RenderPropModel(int handle) override;
     void SetPropModelAlpha(int handle, float alpha) override;
     int GetPropModelCount() const { return static_cast<int>(_props.size()); }
+    // How many times a prop model was drawn: one wholly outside the view is not.
+    long GetPropModelsDrawn() const { return _propsDrawn; }
 
 private:
     // The group of a registered body, made without its Cal3D data when new.
@@ -125,16 +128,26 @@ private:
     bool _bodiesLoaded = false;
     bool _markerTried = false;
 
+    // A box around every vertex of a core model's meshes, with room for a pose to move them.
+    struct PropBounds {
+        std::array<float, 3> low{};
+        std::array<float, 3> high{};
+        bool known = false;
+    };
     struct PropCore {
         CalCoreModel* coreModel = nullptr;
         int users = 0;
+        PropBounds bounds;
     };
     struct PropModel {
         wxString path;
         std::unique_ptr<CallyModel> model;
         float alpha = 1.0f;
+        PropBounds bounds;
     };
+    static PropBounds prv_MeasureProp(CalCoreModel* coreModel);
     std::map<wxString, PropCore> _propCores;
     std::map<int, PropModel> _props;
     int _nextProp = 0;
+    long _propsDrawn = 0;
 };

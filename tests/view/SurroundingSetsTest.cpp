@@ -6,6 +6,7 @@
 #include "props/PropStadium.h"
 #include "props/PropStands.h"
 #include "props/PropUDArena.h"
+#include "models/ModelControl.h"
 
 #include "support/gui/GLTestWindow.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -293,3 +296,46 @@ TEST_F(SceneryPixels, TheChosenSurroundingsDrawInTheirPlaces) {
 }
 
 }  // namespace
+
+// With the real models, a stadium prop wholly outside the view is passed over, and
+// every prop that may show is drawn.
+TEST(SceneryModels, PropsOutOfSightAreNotDrawnAndTheRestAre) {
+    PerformerModels* previous = &PerformerModels::Get();
+    ModelControl models;
+    PerformerModels::Set(&models);
+    const int scenery = GlobalSettings::Instance()->GetSceneryType();
+    GlobalSettings::Instance()->SetSceneryType(2);
+    {
+        cdz::test::GLTestWindow window(200, 200);
+        ASSERT_TRUE(window.IsReady());
+        SurroundingSets surroundings;
+        // The props drawn, and whether any pixel shows one, seen from straight above.
+        auto look = [&](float x, float y, float half) {
+            glViewport(0, 0, 200, 200);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(x - half, x + half, y - half, y + half, -100.0, 100.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            const long before = models.GetPropModelsDrawn();
+            surroundings.Draw(GL_RENDER, false);
+            std::vector<unsigned char> pixels(200 * 200 * 3);
+            glReadPixels(0, 0, 200, 200, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            const bool shown = std::any_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c != 0; });
+            return std::make_pair(models.GetPropModelsDrawn() - before, shown);
+        };
+        // Two sides, two ends and six lights, all in sight from far enough.
+        EXPECT_EQ(look(0, 0, 100), std::make_pair(10L, true));
+        const auto side = look(0, 19, 1);
+        EXPECT_GE(side.first, 1);
+        EXPECT_LT(side.first, 10);
+        EXPECT_TRUE(side.second);
+        EXPECT_EQ(look(500, 0, 10), std::make_pair(0L, false));
+        // The start's two-dimensional view: the field, and none of the stadium around it.
+        EXPECT_EQ(look(0, 0, 14).first, 0);
+    }
+    GlobalSettings::Instance()->SetSceneryType(scenery);
+    PerformerModels::Set(previous);
+}
