@@ -1,5 +1,7 @@
 #include "view/GUI.h"
+
 #include "view/PixelHeightFont.h"
+#include "view/ViewVolume.h"
 
 #include "foundation/ImageFile.h"
 #include "archive/CheckedTextIArchive.h"
@@ -1989,45 +1991,10 @@ void Gui::AddEquipmentTexture(int id, const wxString& name) {
 }
 
 bool Gui::IsBodyInView() {
-    float modelview[16];
-    float projection[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    float m[16];
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += projection[k * 4 + r] * modelview[c * 4 + k];
-            }
-            m[c * 4 + r] = sum;
-        }
-    }
     // The box a standing or marching body (with its instrument) fits in, in field units.
     const float h = 0.4f;
     const float top = 0.75f;
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        const float x = corner & 1 ? h : -h;
-        const float y = corner & 2 ? h : -h;
-        const float z = corner & 4 ? top : -0.05f;
-        float clip[4];
-        for (int r = 0; r < 4; ++r) {
-            clip[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-        }
-        outside[0] += clip[0] < -clip[3];
-        outside[1] += clip[0] > clip[3];
-        outside[2] += clip[1] < -clip[3];
-        outside[3] += clip[1] > clip[3];
-        outside[4] += clip[2] < -clip[3];
-        outside[5] += clip[2] > clip[3];
-    }
-    for (int plane = 0; plane < 6; ++plane) {
-        if (outside[plane] == 8) {
-            return false;
-        }
-    }
-    return true;
+    return !cdz::view::IsBoxOutsideView({-h, -h, -0.05f}, {h, h, top});
 }
 
 void Gui::RenderModel(int part) {
