@@ -34,7 +34,8 @@ bool FieldFrameCache::Draw(const Key& key) const {
     if (!_valid || _texture.GetName() == 0 || !(key == _key)) {
         return false;
     }
-    if (!prv_Blit(true)) {
+    // A texture taken by a plain copy keeps the frame's rows bottom first: only the quad lays it.
+    if (!_topRowFirst || !prv_Blit(true)) {
         prv_DrawQuad();
     }
     return true;
