@@ -1,5 +1,7 @@
 #include "view/FieldFrameStore.h"
 
+#include "support/TestHome.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 
 struct FieldFrameStoreFile : ::testing::Test {
     void SetUp() override {
-        folder = fs::temp_directory_path() / "cdz-field-frame-store";
+        // Inside the test process's own home: tests run side by side.
+        folder = fs::path(cdz::test::CurrentHome()) / "cdz-field-frame-store";
         fs::remove_all(folder);
         path = (folder / "Field" / "StartBackground.bin").string();
         for (size_t i = 0; i < pixels.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "performers/GOFunction.h"
 #include "view/FieldFrameStore.h"
 #include "view/GUI.h"
+#include "support/TestHome.h"
 #include "support/gui/MainPanelFrame.h"
 
 #include <gtest/gtest.h>
@@ -355,7 +356,7 @@ TEST_F(FieldCanvasWithPerformers, AFrameIsTheSameWhateverDrewInItsContextBefore)
 // A start lays the background its last start kept, which must be the very frame that
 // start drew, and only while the field is drawn from the same things.
 TEST(FieldCanvasStart, LaysTheBackgroundTheLastStartKeptOnlyWhileTheFieldIsTheSame) {
-    const std::string path = (std::filesystem::temp_directory_path() / "cdz-start-background.bin").string();
+    const std::string path = (std::filesystem::path(cdz::test::CurrentHome()) / "cdz-start-background.bin").string();
     std::filesystem::remove(path);
     const wxSize size(640, 480);
     // One start: its first frame's pixels inside the edge strips.
