@@ -1,6 +1,7 @@
 #include "view/TraceTexture.h"
 
 #include "view/GLExtensions.h"
+#include "view/ViewVolume.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -27,20 +28,6 @@ struct TraceTextureClip {
 TraceTextureClip TraceTextureProject(const std::array<float, 16>& m, float x, float y, float z) {
     return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
             m[2] * x + m[6] * y + m[10] * z + m[14], m[3] * x + m[7] * y + m[11] * z + m[15]};
-}
-
-std::array<float, 16> TraceTextureMultiply(const std::array<float, 16>& a, const std::array<float, 16>& b) {
-    std::array<float, 16> out{};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[k * 4 + row] * b[column * 4 + k];
-            }
-            out[column * 4 + row] = sum;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -190,7 +177,7 @@ bool TraceTexture::prv_FindCoveredPieces(const Key& key) {
         modelview[size_t(i)] = key.modelview[size_t(i)];
         projection[size_t(i)] = key.projection[size_t(i)];
     }
-    const std::array<float, 16> mvp = TraceTextureMultiply(key.projection, key.modelview);
+    const std::array<float, 16> mvp = cdz::view::MultiplyMatrices(key.projection.data(), key.modelview.data());
     // A viewport corner (x, y) in pixels, put on the level where the lines lie.
     auto addCorner = [&](int x, int y) {
         const double wx = double(key.viewport[0] + x);
@@ -301,7 +288,7 @@ void TraceTexture::prv_Lay(const Key& key) const {
 
 // One quad over all the lines, reaching a few pixels past them for their width.
 void TraceTexture::prv_WholeQuad(const Key& key, std::vector<float>& vertices, std::vector<float>& texCoords) const {
-    const std::array<float, 16> mvp = TraceTextureMultiply(key.projection, key.modelview);
+    const std::array<float, 16> mvp = cdz::view::MultiplyMatrices(key.projection.data(), key.modelview.data());
     float margin = kWideMargin;
     const float corners[4][2] = {
         {_bounds[0], _bounds[1]}, {_bounds[2], _bounds[1]}, {_bounds[2], _bounds[3]}, {_bounds[0], _bounds[3]}};

@@ -4,18 +4,23 @@
 
 namespace cdz::view {
 
-bool IsBoxOutsideView(const float projection[16], const float modelview[16], const std::array<float, 3>& low,
-                      const std::array<float, 3>& high) {
-    float clip[16];
+std::array<float, 16> MultiplyMatrices(const float a[16], const float b[16]) {
+    std::array<float, 16> out{};
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0.0f;
             for (int k = 0; k < 4; ++k) {
-                sum += projection[k * 4 + row] * modelview[column * 4 + k];
+                sum += a[k * 4 + row] * b[column * 4 + k];
             }
-            clip[column * 4 + row] = sum;
+            out[column * 4 + row] = sum;
         }
     }
+    return out;
+}
+
+bool IsBoxOutsideView(const float projection[16], const float modelview[16], const std::array<float, 3>& low,
+                      const std::array<float, 3>& high) {
+    const std::array<float, 16> clip = MultiplyMatrices(projection, modelview);
     // For each of the six planes (-w <= x, y, z <= w), whether every corner lies beyond it.
     // The tests are linear in the corners' clip coordinates, so they hold for corners
     // behind the eye as well.
