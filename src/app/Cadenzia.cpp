@@ -7,6 +7,7 @@
 #include "app/CadenziaLog.h"
 #include "app/DrillFrame.h"
 #include "app/WebServices.h"
+#include "app/WindowPaintHold.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
@@ -417,6 +418,7 @@ DrillFrame* Cadenzia::prv_DoCreateFrame() {
     Gui::Instance()->GetCamera()->LookAt(VECTOR3(0, 0, 0), VECTOR3(0, 0, 0));
 
     wxLogStatus("Cadenzia::OnInit Show the frame.");
+    PaintNextExposeUnbuffered(frame);
     frame->Show();
     wxLogStatus("Cadenzia::OnInit Initialize PanelMain.");
     if (GL_Window* canvas = frame->GetPanelMain()->GetGLWindow()) {

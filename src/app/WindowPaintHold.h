@@ -20,3 +20,10 @@ public:
 private:
     void* _held = nullptr;  // the toolkit's window, referenced while held
 };
+
+// Has the toolkit paint the next expose of a top-level window straight into the window,
+// not through its double buffer; later exposes are double-buffered again. A window
+// just shown has nothing on screen to flicker, and the buffer the size of the whole
+// window would be made, cleared and copied by the display server on the start's path.
+// Does nothing where the toolkit offers no such choice.
+void PaintNextExposeUnbuffered(wxWindow* topLevel);

@@ -7,6 +7,8 @@
 #include <wx/panel.h>
 #include <wx/time.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 
 namespace {
@@ -55,4 +57,36 @@ TEST(WindowPaintHold, AWindowHeldIsPaintedOnlyWhenTheHoldEnds) {
     }
     const int held = paints;
     EXPECT_TRUE(RunUntil([&] { return paints > held; }, 5000)) << "what was asked for is painted after the hold";
+}
+
+// The first expose after the call is painted straight into the window; from the end of
+// that paint on the window is double-buffered again, and it goes on painting.
+TEST(WindowPaintHold, OnlyTheNextExposeIsPaintedWithoutTheDoubleBuffer) {
+    const auto isDoubleBuffered =
+        reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_double_buffered"));
+    ASSERT_NE(isDoubleBuffered, nullptr);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "unbuffered", wxPoint(0, 0), wxSize(300, 200));
+    struct Closer {
+        wxFrame* frame;
+        ~Closer() {
+            frame->Destroy();
+            wxTheApp->Yield();
+        }
+    } closer{frame};
+    auto* panel = new wxPanel(frame);
+    int paints = 0;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        ++paints;
+    });
+    PaintNextExposeUnbuffered(nullptr);  // nothing to do, and no harm
+    PaintNextExposeUnbuffered(frame);
+    EXPECT_FALSE(isDoubleBuffered(frame->GetHandle()));
+    frame->Show();
+    ASSERT_TRUE(RunUntil([&] { return paints > 0; }, 5000)) << "the window is painted when shown";
+    EXPECT_TRUE(isDoubleBuffered(frame->GetHandle())) << "double-buffered again after the first paint";
+    const int first = paints;
+    panel->Refresh();
+    EXPECT_TRUE(RunUntil([&] { return paints > first; }, 5000)) << "later paints go on";
+    EXPECT_TRUE(isDoubleBuffered(frame->GetHandle()));
 }
