@@ -23,25 +23,36 @@ bool RunUntil(const std::function<bool()>& done, long milliseconds) {
     return done();
 }
 
+// A frame, not yet shown, whose panel counts its paints; destroyed with the test.
+struct CountedFrame {
+    wxFrame* frame;
+    wxPanel* panel;
+    int paints = 0;
+
+    explicit CountedFrame(const char* title)
+        : frame(new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(300, 200))), panel(new wxPanel(frame)) {
+        panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            ++paints;
+        });
+    }
+    ~CountedFrame() {
+        frame->Destroy();
+        wxTheApp->Yield();
+    }
+    CountedFrame(const CountedFrame&) = delete;
+    CountedFrame& operator=(const CountedFrame&) = delete;
+};
+
 }  // namespace
 
 // Nothing of a held window is painted, however often it is asked for; once the hold
 // ends what was asked for is painted.
 TEST(WindowPaintHold, AWindowHeldIsPaintedOnlyWhenTheHoldEnds) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "held", wxPoint(0, 0), wxSize(300, 200));
-    struct Closer {
-        wxFrame* frame;
-        ~Closer() {
-            frame->Destroy();
-            wxTheApp->Yield();
-        }
-    } closer{frame};
-    auto* panel = new wxPanel(frame);
-    int paints = 0;
-    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-        wxPaintDC dc(panel);
-        ++paints;
-    });
+    CountedFrame counted("held");
+    wxFrame* frame = counted.frame;
+    wxPanel* panel = counted.panel;
+    int& paints = counted.paints;
     frame->Show();
     ASSERT_TRUE(RunUntil([&] { return paints > 0; }, 5000)) << "the window is painted when shown";
     {
@@ -65,20 +76,10 @@ TEST(WindowPaintHold, OnlyTheNextExposeIsPaintedWithoutTheDoubleBuffer) {
     const auto isDoubleBuffered =
         reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_double_buffered"));
     ASSERT_NE(isDoubleBuffered, nullptr);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "unbuffered", wxPoint(0, 0), wxSize(300, 200));
-    struct Closer {
-        wxFrame* frame;
-        ~Closer() {
-            frame->Destroy();
-            wxTheApp->Yield();
-        }
-    } closer{frame};
-    auto* panel = new wxPanel(frame);
-    int paints = 0;
-    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-        wxPaintDC dc(panel);
-        ++paints;
-    });
+    CountedFrame counted("unbuffered");
+    wxFrame* frame = counted.frame;
+    wxPanel* panel = counted.panel;
+    int& paints = counted.paints;
     PaintNextExposeUnbuffered(nullptr);  // nothing to do, and no harm
     PaintNextExposeUnbuffered(frame);
     EXPECT_FALSE(isDoubleBuffered(frame->GetHandle()));
