@@ -1,5 +1,6 @@
 #include "app/WindowPaintHold.h"
 
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <dlfcn.h>
@@ -61,7 +62,10 @@ void ForgetUnbufferedPaint(void* data, void* /*closure*/) { delete static_cast<U
 
 void PaintNextExposeUnbuffered(wxWindow* topLevel) {
     const PaintFunctions& functions = Functions();
-    if (topLevel == nullptr || topLevel->GetHandle() == nullptr || !functions.FoundBuffering()) {
+    // Only an X server takes a paint straight into the window; elsewhere the toolkit's own
+    // buffer is the window's content.
+    if (topLevel == nullptr || topLevel->GetHandle() == nullptr || !functions.FoundBuffering() ||
+        wxGetDisplayInfo().type != wxDisplayX11) {
         return;
     }
     void* widget = topLevel->GetHandle();

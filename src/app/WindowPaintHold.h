@@ -25,5 +25,5 @@ private:
 // not through its double buffer; later exposes are double-buffered again. A window
 // just shown has nothing on screen to flicker, and the buffer the size of the whole
 // window would be made, cleared and copied by the display server on the start's path.
-// Does nothing where the toolkit offers no such choice.
+// Does nothing where the toolkit offers no such choice, or off an X server.
 void PaintNextExposeUnbuffered(wxWindow* topLevel);
