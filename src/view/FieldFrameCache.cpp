@@ -114,9 +114,12 @@ bool FieldFrameCache::prv_Blit(bool toFrame) const {
         return false;
     }
     FramebufferBindings bindings(*gl);
-    // A multisampled frame takes no copies with rows turned over.
+    // A multisampled frame takes no copies with rows turned over. The count asked is the draw
+    // target's: the frame laid into is bound there already, the frame taken from is put there.
     GLint samples = 0;
-    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, toFrame ? bindings.Draw() : bindings.Read());
+    if (!toFrame) {
+        gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, bindings.Read());
+    }
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (samples > 0) {
         return false;
@@ -128,7 +131,6 @@ bool FieldFrameCache::prv_Blit(bool toFrame) const {
     glPushAttrib(GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     if (toFrame) {
-        gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, bindings.Draw());
         gl->bindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
         gl->blitFramebuffer(0, height, width, 0, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
