@@ -31,6 +31,7 @@
 #include "foundation/Misc.h"
 #include "foundation/ModifierKeySettings.h"
 #include "models/DrumSetSingleton.h"
+#include "printing/PrintHelpers.h"
 #include "printing/DrillPanel.h"
 #include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
@@ -235,9 +236,8 @@ void DrillFrame::CreatePanes() {
 }
 
 void DrillFrame::CreatePageSetupData() {
-    _pageSetupData = std::make_unique<wxPageSetupDialogData>(GlobalSettings::Instance()->GetPrintData());
-    _pageSetupData->SetMarginTopLeft(wxPoint(10, 10));
-    _pageSetupData->SetMarginBottomRight(wxPoint(10, 10));
+    _pageSetupData = std::make_unique<wxPageSetupDialogData>();
+    cdz::print::SyncPageSetup();
 }
 
 void DrillFrame::ShowLoadError(const wxString& message) {

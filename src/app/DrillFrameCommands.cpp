@@ -11,6 +11,7 @@
 #include "documents/ProductionFile.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "timeline/PanelTimeline.h"
+#include "printing/PrintHelpers.h"
 #include "foundation/CameraView.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/FieldSettings.h"
@@ -188,10 +189,15 @@ void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
 }
 
 void DrillFrame::OnPageSetup(wxCommandEvent&) {
-    GlobalSettings* settings = GlobalSettings::Instance();
-    _pageSetupData->SetPrintData(settings->GetPrintData());
+    cdz::print::SyncPageSetup();
     PromptService::Get().SetUpPage(this, *_pageSetupData);
-    settings->SetPrintData(_pageSetupData->GetPrintData(), false);
+    wxPrintData chosen(_pageSetupData->GetPrintData());
+    // A paper of the user's own size comes back in the page setup, in millimetres.
+    if (chosen.GetPaperId() == wxPAPER_NONE) chosen.SetPaperSize(_pageSetupData->GetPaperSize());
+    GlobalSettings::Instance()->SetPrintMargins(_pageSetupData->GetMarginTopLeft(),
+                                                _pageSetupData->GetMarginBottomRight());
+    cdz::print::KeepChosenPaper(chosen, false);
+    RefreshViews();
 }
 
 void DrillFrame::OnLanguage(wxCommandEvent&) {

@@ -54,13 +54,13 @@ void DrillFrame::OnPrint(wxCommandEvent&) {
     PanelMain* main = GetPanelMain();
     const int mode = main != nullptr ? main->GetViewMode() : cdz::kViewPrintLayout;
     if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(cdz::kViewPrintLayout);
-    GlobalSettings* settings = GlobalSettings::Instance();
-    _printDialogData.SetPrintData(settings->GetPrintData());
+    cdz::print::UsePaperOf(GlobalSettings::Instance()->GetPrintData(), _printDialogData.GetPrintData());
     wxPrinter printer(&_printDialogData);
     std::unique_ptr<DrillPrintout> printout(
         NewDrillPrintout(this, main != nullptr ? main->GetDrillPanel() : nullptr));
     if (printer.Print(this, printout.get(), true)) {
-        settings->SetPrintData(printer.GetPrintDialogData().GetPrintData(), false);
+        _printDialogData.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+        cdz::print::KeepChosenPaper(printer.GetPrintDialogData().GetPrintData(), false);
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         PromptService::Get().ShowMessage(
             _("There was a problem printing.") + "\n" + _("Perhaps your current printer is not set correctly"),
@@ -70,7 +70,7 @@ void DrillFrame::OnPrint(wxCommandEvent&) {
 }
 
 void DrillFrame::OnPrintPreview(wxCommandEvent&) {
-    _printDialogData.SetPrintData(GlobalSettings::Instance()->GetPrintData());
+    cdz::print::UsePaperOf(GlobalSettings::Instance()->GetPrintData(), _printDialogData.GetPrintData());
     DrillPanel* page = GetPanelMain() != nullptr ? GetPanelMain()->GetDrillPanel() : nullptr;
     ShowPreview(this, NewDrillPrintout(this, page), NewDrillPrintout(this, page), _printDialogData);
 }
@@ -82,7 +82,8 @@ void DrillFrame::OnPreviewDotSheets(wxCommandEvent&) {
 
 void DrillFrame::PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end) {
     // Dot sheets are portrait whatever the drill pages use; the stored setup stays as it is.
-    wxPrintDialogData data(GlobalSettings::Instance()->GetPortraitPrintData());
+    wxPrintDialogData data(_printDialogData);
+    cdz::print::UsePaperOf(GlobalSettings::Instance()->GetPortraitPrintData(), data.GetPrintData());
     auto* preview = new PrintoutDotSheet(this, 12, _("Dot Sheet"));
     auto* printing = new PrintoutDotSheet(this, 12, _("Dot Sheet"));
     preview->SetRange(start, end);

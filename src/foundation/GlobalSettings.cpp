@@ -16,6 +16,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <stdexcept>
@@ -90,9 +91,6 @@ wxString GlobalSettings::GetSettingsFilePath() { return cdz::misc::GetUserDataDi
 GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSettings(std::make_unique<AdministrationSettings>()) {
     ResetGridNames();
     _displaySettings[1].SetPerformerStyle(40);
-    _printData.SetOrientation(wxLANDSCAPE);
-    _printData.SetPaperId(wxPAPER_LETTER);
-    _printData.SetPaperSize(wxSize(216, 279));
     prv_Load();
 }
 
@@ -188,10 +186,10 @@ void GlobalSettings::save(Archive& ar, const unsigned int /*version*/) const {
     ar& _labelColour;
     ar& _extraFlag;
     ar& _stepfolioNextFormat;
-    int orientation = static_cast<int>(_printData.GetOrientation());
-    int paperId = static_cast<int>(_printData.GetPaperId());
-    int paperWidth = _printData.GetPaperSize().GetWidth();
-    int paperHeight = _printData.GetPaperSize().GetHeight();
+    int orientation = static_cast<int>(_printOrientation);
+    int paperId = static_cast<int>(_paperId);
+    int paperWidth = _paperSize.GetWidth();
+    int paperHeight = _paperSize.GetHeight();
     ar& orientation;
     ar& paperId;
     ar& paperWidth;
@@ -207,6 +205,10 @@ void GlobalSettings::save(Archive& ar, const unsigned int /*version*/) const {
     ar& _mergeSubsetHalts;
     ar& _dotSheetPerformers;
     ar& _expressiveStepSize;
+    ar& _printMarginTopLeft.x;
+    ar& _printMarginTopLeft.y;
+    ar& _printMarginBottomRight.x;
+    ar& _printMarginBottomRight.y;
 }
 
 template <class Archive>
@@ -278,9 +280,9 @@ void GlobalSettings::load(Archive& ar, const unsigned int version) {
         ar& paperId;
         ar& paperWidth;
         ar& paperHeight;
-        _printData.SetOrientation(static_cast<wxPrintOrientation>(orientation));
-        _printData.SetPaperId(static_cast<wxPaperSize>(paperId));
-        _printData.SetPaperSize(wxSize(paperWidth, paperHeight));
+        _printOrientation = orientation == wxPORTRAIT ? wxPORTRAIT : wxLANDSCAPE;
+        _paperId = static_cast<wxPaperSize>(paperId);
+        _paperSize = wxSize(paperWidth, paperHeight);
     }
     if (version >= 13) {
         ar& _allTextBlack;
@@ -301,6 +303,14 @@ void GlobalSettings::load(Archive& ar, const unsigned int version) {
         ar& _dotSheetPerformers;
         ar& _expressiveStepSize;
     }
+    if (version >= 19) {
+        wxPoint topLeft, bottomRight;
+        ar& topLeft.x;
+        ar& topLeft.y;
+        ar& bottomRight.x;
+        ar& bottomRight.y;
+        SetPrintMargins(topLeft, bottomRight);
+    }
 }
 
 template void GlobalSettings::save(cdz::files::TextOArchive&, const unsigned int) const;
@@ -312,18 +322,31 @@ void GlobalSettings::SetSceneryType(int type) {
     }
 }
 
+wxPrintData GlobalSettings::GetPrintData() const {
+    wxPrintData data;
+    data.SetOrientation(_printOrientation);
+    data.SetPaperId(_paperId);
+    data.SetPaperSize(_paperSize);
+    return data;
+}
+
 void GlobalSettings::SetPrintData(const wxPrintData& data, bool keepOrientation) {
-    const wxPrintOrientation orientation = _printData.GetOrientation();
-    _printData = data;
-    if (keepOrientation) {
-        _printData.SetOrientation(orientation);
+    if (!keepOrientation) {
+        _printOrientation = data.GetOrientation() == wxPORTRAIT ? wxPORTRAIT : wxLANDSCAPE;
     }
+    _paperId = data.GetPaperId();
+    _paperSize = data.GetPaperSize();
 }
 
 wxPrintData GlobalSettings::GetPortraitPrintData() const {
-    wxPrintData portrait(_printData);
+    wxPrintData portrait(GetPrintData());
     portrait.SetOrientation(wxPORTRAIT);
     return portrait;
+}
+
+void GlobalSettings::SetPrintMargins(const wxPoint& topLeft, const wxPoint& bottomRight) {
+    _printMarginTopLeft = wxPoint(std::max(0, topLeft.x), std::max(0, topLeft.y));
+    _printMarginBottomRight = wxPoint(std::max(0, bottomRight.x), std::max(0, bottomRight.y));
 }
 
 DisplaySettings& GlobalSettings::GetDisplaySettings(int index) { return _displaySettings[index == 1 ? 1 : 0]; }

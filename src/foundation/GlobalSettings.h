@@ -11,6 +11,7 @@
 #include <boost/serialization/version.hpp>
 #include <wx/cmndata.h>
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -20,7 +21,7 @@ class AdministrationSettings;
 // The user's settings, kept in the settings file "Cadenzia.cfg" in the user data folder.
 class GlobalSettings {
 public:
-    static constexpr unsigned int kClassVersion = 18;
+    static constexpr unsigned int kClassVersion = 19;
     static constexpr int kCameraViews = 5;
     static constexpr int kDisplaySettings = 3;
     static constexpr int kGridNames = 12;
@@ -95,9 +96,16 @@ public:
     void SetLabelColour(const VECTOR4& colour) { _labelColour = colour; }
     AdministrationSettings* GetAdministrationSettings() { return _administrationSettings.get(); }
 
-    wxPrintData& GetPrintData() { return _printData; }
+    // The page setup is kept as plain values: the toolkit's print data is made when asked
+    // for, since one made before the toolkit's printing starts crashes its dialogs.
+    wxPrintData GetPrintData() const;
     void SetPrintData(const wxPrintData& data, bool keepOrientation);
     wxPrintData GetPortraitPrintData() const;
+    wxPrintOrientation GetPrintOrientation() const { return _printOrientation; }
+    // Paper margins in whole millimetres; negative ones are taken as none.
+    wxPoint GetPrintMarginTopLeft() const { return _printMarginTopLeft; }
+    wxPoint GetPrintMarginBottomRight() const { return _printMarginBottomRight; }
+    void SetPrintMargins(const wxPoint& topLeft, const wxPoint& bottomRight);
 
     bool IsNewVersion(const wxString& version) const { return version != _lastInstalledVersion; }
 
@@ -159,7 +167,11 @@ private:
     std::unique_ptr<AdministrationSettings> _administrationSettings;
     bool _useShortGridNames = false;
     bool _stepfolioNextFormat = false;
-    wxPrintData _printData;
+    wxPrintOrientation _printOrientation = wxLANDSCAPE;
+    wxPaperSize _paperId = wxPAPER_LETTER;
+    wxSize _paperSize{216, 279};
+    wxPoint _printMarginTopLeft{10, 10};
+    wxPoint _printMarginBottomRight{10, 10};
     bool _adjustLabelsOnForms = true;
     wxString _gridNames[kGridNames];
     wxString _shortGridNames[kGridNames];

@@ -210,10 +210,12 @@ const wxPageSetupDialogData& DrillPanel::GetPageSetup() {
     if (FrameAccess* frame = FrameAccess::Get(); frame != nullptr && frame->GetPageSetupData() != nullptr) {
         return *frame->GetPageSetupData();
     }
-    // Without a frame (tests, tools) the stored print setup with the toolkit's margins.
+    // Without a frame (tests, tools) the stored print setup and margins.
     static wxPageSetupDialogData fallback;
-    fallback.SetPrintData(GlobalSettings::Instance()->GetPrintData());
-    fallback.CalculatePaperSizeFromId();
+    const GlobalSettings* settings = GlobalSettings::Instance();
+    fallback.SetPrintData(settings->GetPrintData());
+    fallback.SetMarginTopLeft(settings->GetPrintMarginTopLeft());
+    fallback.SetMarginBottomRight(settings->GetPrintMarginBottomRight());
     return fallback;
 }
 
@@ -229,7 +231,7 @@ void DrillPanel::prv_FieldMeasures(float& fx, float& fy, float& gy) const {
 void DrillPanel::SetPageSize(int /*width*/, int height) {
     const wxPageSetupDialogData& setup = GetPageSetup();
     wxSize paper = setup.GetPaperSize();
-    if (GlobalSettings::Instance()->GetPrintData().GetOrientation() == wxLANDSCAPE) {
+    if (GlobalSettings::Instance()->GetPrintOrientation() == wxLANDSCAPE) {
         paper = wxSize(paper.y, paper.x);
     }
     if (paper.y == 0) paper.y = 1;

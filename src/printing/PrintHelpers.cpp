@@ -1,6 +1,7 @@
 #include "printing/PrintHelpers.h"
 
 #include "view/FrameAccess.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "printing/DrillPrintout.h"
@@ -8,18 +9,50 @@
 #include "view/MainView.h"
 #include "timeline/PanelTimeline.h"
 
+#include <wx/cmndata.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/fontenum.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/paper.h>
 #include <wx/progdlg.h>
 
 #include <map>
 #include <utility>
 
 namespace cdz::print {
+
+void UsePaperOf(const wxPrintData& setup, wxPrintData& target) {
+    target.SetOrientation(setup.GetOrientation());
+    target.SetPaperId(setup.GetPaperId());
+    target.SetPaperSize(setup.GetPaperSize());
+}
+
+void KeepChosenPaper(const wxPrintData& chosen, bool keepOrientation) {
+    wxPrintData paper(chosen);
+    // The toolkit's dialogs change the paper's id but leave its size as it was before.
+    const wxSize tenths =
+        wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->GetSize(paper.GetPaperId()) : wxSize();
+    if (paper.GetPaperId() != wxPAPER_NONE && tenths.x > 0 && tenths.y > 0) {
+        paper.SetPaperSize(wxSize((tenths.x + 5) / 10, (tenths.y + 5) / 10));
+    }
+    GlobalSettings::Instance()->SetPrintData(paper, keepOrientation);
+    SyncPageSetup();
+}
+
+void SyncPageSetup() {
+    FrameAccess* frame = FrameAccess::Get();
+    wxPageSetupDialogData* setup = frame != nullptr ? frame->GetPageSetupData() : nullptr;
+    if (setup == nullptr) return;
+    const GlobalSettings* settings = GlobalSettings::Instance();
+    const wxPrintData data = settings->GetPrintData();
+    setup->SetPrintData(data);
+    if (data.GetPaperId() == wxPAPER_NONE) setup->SetPaperSize(data.GetPaperSize());
+    setup->SetMarginTopLeft(settings->GetPrintMarginTopLeft());
+    setup->SetMarginBottomRight(settings->GetPrintMarginBottomRight());
+}
 
 SetCountRange* TimelineRange() {
     FrameAccess* frame = FrameAccess::Get();

@@ -7,6 +7,7 @@
 class DrillPanel;
 class SetCountRange;
 class wxFont;
+class wxPrintData;
 class wxWindow;
 
 namespace cdz::print {
@@ -29,6 +30,14 @@ bool CheckPdfWritable(wxWindow* parent, const wxString& path);
 DrillPanel* PagePanel();
 // Repaints the frame's views, when there is a frame.
 void RefreshFrameViews();
+// Puts the paper and its turn of setup on target; target keeps its printer and the
+// dialog's other choices for the next print.
+void UsePaperOf(const wxPrintData& setup, wxPrintData& target);
+// Keeps the paper (and, unless keepOrientation, the turn) chosen in a print or page-setup
+// dialog in the settings and in the frame's page setup, which the page layout reads.
+void KeepChosenPaper(const wxPrintData& chosen, bool keepOrientation);
+// The frame's page setup made again from the settings: paper, turn and margins.
+void SyncPageSetup();
 // The CJK face that stands for the pages' Chinese face "STSongStd-Light-Acro":
 // that face where fontconfig knows it, else the first installed CJK face.
 wxString ChineseFaceName();

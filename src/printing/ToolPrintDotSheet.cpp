@@ -99,9 +99,7 @@ wxBEGIN_EVENT_TABLE(ToolPDSPanel::DotSheetEventHandler, wxEvtHandler)
 wxEND_EVENT_TABLE()
 
 void ToolPDSPanel::DotSheetEventHandler::DrawPage(wxDC& dc, const wxSize& size) {
-    const wxPrintData& data = Settings()->GetPrintData();
     wxSize paper = DrillPanel::GetPageSetup().GetPaperSize();
-    (void)data;
     if (paper.y == 0) paper.y = 1;
     const int width = int(double(paper.x) * size.y / paper.y);
     dc.DestroyClippingRegion();
@@ -460,10 +458,11 @@ void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
         wxPrintDialogData* data = frame->GetPrintDialogData();
         data->SetFromPage(_firstPage);
         data->SetToPage(_lastPage);
-        data->SetPrintData(Settings()->GetPortraitPrintData());
+        cdz::print::UsePaperOf(Settings()->GetPortraitPrintData(), data->GetPrintData());
         wxPrinter printer(data);
         if (printer.Print(this, _printout.get(), true)) {
-            Settings()->SetPrintData(printer.GetPrintDialogData().GetPrintData(), true);
+            data->SetPrintData(printer.GetPrintDialogData().GetPrintData());
+            cdz::print::KeepChosenPaper(printer.GetPrintDialogData().GetPrintData(), true);
         } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
             PromptService::Get().ShowMessage(
                 _("There was a problem printing.") + "\n" + _("Perhaps your current printer is not set correctly"),

@@ -588,13 +588,28 @@ TEST_F(MainWindow, CopyPasteAndSelectAllActOnFormsInFormMode) {
 
 TEST_F(MainWindow, PageSetupKeepsTheChosenPaperAndCancelKeepsTheOld) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
-    GlobalSettings::Instance()->GetPrintData().SetPaperId(wxPAPER_A4);
+    GlobalSettings* settings = GlobalSettings::Instance();
+    wxPrintData a4 = settings->GetPrintData();
+    a4.SetPaperId(wxPAPER_A4);
+    settings->SetPrintData(a4, false);
+    settings->SetPrintMargins(wxPoint(12, 14), wxPoint(16, 18));
     prompts.AnswerPageSetup(nullptr);
     Command(cdz::kCmdPageSetup);
-    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
-    prompts.AnswerPageSetup([](wxPageSetupDialogData& data) { data.GetPrintData().SetPaperId(wxPAPER_LETTER); });
+    EXPECT_EQ(settings->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(settings->GetPrintMarginTopLeft(), wxPoint(12, 14));
+    // As the toolkit's dialog leaves it: a new paper id beside the old size in millimetres.
+    prompts.AnswerPageSetup([](wxPageSetupDialogData& data) {
+        data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+        data.GetPrintData().SetOrientation(wxPORTRAIT);
+    });
     Command(cdz::kCmdPageSetup);
-    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(settings->GetPrintData().GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(settings->GetPrintData().GetPaperSize(), wxSize(216, 279));
+    EXPECT_EQ(settings->GetPrintOrientation(), wxPORTRAIT);
+    // The page layout reads the frame's page setup: the same paper and margins.
+    EXPECT_EQ(frame->GetPageSetupData()->GetPaperSize(), wxSize(215, 279));
+    EXPECT_EQ(frame->GetPageSetupData()->GetMarginBottomRight(), wxPoint(16, 18));
+    settings->SetPrintMargins(wxPoint(10, 10), wxPoint(10, 10));
 }
 
 TEST_F(MainWindow, LogSetDataWritesThePerformersAndSaysSo) {

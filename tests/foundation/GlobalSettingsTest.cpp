@@ -80,6 +80,7 @@ void ChangeEverySetting(GlobalSettings& g) {
     print.SetPaperId(wxPAPER_A4);
     print.SetPaperSize(wxSize(210, 297));
     g.SetPrintData(print, false);
+    g.SetPrintMargins(wxPoint(5, 6), wxPoint(7, -8));
     g.SetAdjustLabelsOnForms(false);
     for (int i = 0; i < GlobalSettings::kGridNames; ++i) {
         g.SetGridName(i, false, wxString::Format("Line %d", i));
@@ -135,6 +136,8 @@ void ExpectChangedSettings(GlobalSettings& g) {
     EXPECT_EQ(g.GetPrintData().GetOrientation(), wxPORTRAIT);
     EXPECT_EQ(g.GetPrintData().GetPaperId(), wxPAPER_A4);
     EXPECT_EQ(g.GetPrintData().GetPaperSize(), wxSize(210, 297));
+    EXPECT_EQ(g.GetPrintMarginTopLeft(), wxPoint(5, 6));
+    EXPECT_EQ(g.GetPrintMarginBottomRight(), wxPoint(7, 0)) << "no negative margin";
     EXPECT_FALSE(g.IsAdjustLabelsOnForms());
     EXPECT_EQ(g.GetGridName(GlobalSettings::kFrontSideline, false), wxString::FromUTF8("Vordere Seitenlinie ü"));
     EXPECT_EQ(g.GetGridName(GlobalSettings::kBackHash, true), wxString::FromUTF8("后"));
@@ -203,13 +206,24 @@ TEST_F(GlobalSettingsFile, SaveCreatesTheFolderAndRoundTripsEveryField) {
     ChangeEverySetting(*GlobalSettings::Instance());
     GlobalSettings::Instance()->Save();
     const std::string first = ReadSettingsFile();
-    EXPECT_EQ(first.rfind("22 serialization::archive 18 0 18 5 ", 0), 0u) << first;
+    EXPECT_EQ(first.rfind("22 serialization::archive 18 0 19 5 ", 0), 0u) << first;
 
     GlobalSettings& loaded = Reload();
     ExpectChangedSettings(loaded);
     loaded.Save();
     EXPECT_EQ(ReadSettingsFile(), first);
     EXPECT_FALSE(wxFileExists(GlobalSettings::GetSettingsFilePath() + ".new"));
+
+    // The version before kept no margins: its file reads with margins of 10 mm.
+    std::string before = first.substr(0, first.rfind(" 5 6 7 0"));
+    before.replace(before.find(" 0 19 "), 6, " 0 18 ");
+    WriteSettingsFile(before + "\n");
+    cdz::test::LogCapture log;
+    GlobalSettings& old = Reload();
+    EXPECT_EQ(log.Count(wxLOG_Error), 0);
+    EXPECT_EQ(old.GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(old.GetPrintMarginTopLeft(), wxPoint(10, 10));
+    EXPECT_EQ(old.GetPrintMarginBottomRight(), wxPoint(10, 10));
 }
 
 namespace {
@@ -390,7 +404,7 @@ TEST_F(GlobalSettingsFile, ForeignOrNewerFilesLeaveTheDefaults) {
     GlobalSettings::Instance()->GetAdministrationSettings()->SetSendLogs(true);
     GlobalSettings::Instance()->Save();
     std::string newerClass = ReadSettingsFile();
-    newerClass.replace(newerClass.find(" 0 18 "), 6, " 0 19 ");
+    newerClass.replace(newerClass.find(" 0 19 "), 6, " 0 20 ");
     const std::string foreign[] = {
         "",
         "hello world\n",

@@ -122,12 +122,11 @@ protected:
     }
     // Stored and frame print setup alike: the paper and its turn.
     void UsePaper(wxPaperSize paper, wxPrintOrientation orientation) {
-        wxPrintData& data = GlobalSettings::Instance()->GetPrintData();
+        wxPrintData data = GlobalSettings::Instance()->GetPrintData();
         data.SetPaperId(paper);
         data.SetPaperSize(wxSize(-1, -1));
         data.SetOrientation(orientation);
-        frame->GetPageSetupData()->SetPrintData(data);
-        frame->GetPageSetupData()->CalculatePaperSizeFromId();
+        cdz::print::KeepChosenPaper(data, false);
     }
 
     DrillFrame* frame = nullptr;
