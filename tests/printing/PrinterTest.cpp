@@ -1,0 +1,287 @@
+// The toolkit's own page-setup and print dialogs, opened for real from the frame's
+// commands, and its printing to a file through GTK's "Print to File" printer (no
+// printer installed); the file read back with poppler.
+#include "app/DialogPromptService.h"
+#include "app/DrillFrame.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
+#include "foundation/PerformerModels.h"
+#include "foundation/PromptService.h"
+#include "performers/Performer.h"
+#include "performers/PerformerListSingleton.h"
+#include "printing/PrintHelpers.h"
+#include "printing/ToolPrintDotSheet.h"
+#include "sets/DrillSetListSingleton.h"
+#include "tools/ToolSingleton.h"
+
+#include "ScriptedPrompts.h"
+#include "StartupFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/gtk/print.h>
+#include <wx/module.h>
+#include <wx/paper.h>
+#include <wx/print.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <dlfcn.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// GTK's calls, found in the toolkit already loaded; the tests build without GTK's headers.
+template <typename Function>
+Function Gtk(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct GList {
+    void* data;
+    GList* next;
+    GList* prev;
+};
+
+constexpr int kResponseOk = -5;
+constexpr int kResponseCancel = -6;
+
+// The first shown GTK dialog of typeName is answered with response once ready holds for it.
+// GTK runs its dialogs in a loop of its own; a GLib timeout reaches into that loop.
+class GtkDialogAnswer {
+public:
+    GtkDialogAnswer(const char* typeName, int response, std::function<bool(void*)> ready = {})
+        : _typeName(typeName), _response(response), _ready(std::move(ready)) {
+        _source = Gtk<unsigned (*)(unsigned, int (*)(void*), void*)>("g_timeout_add")(50, &prv_Tick, this);
+    }
+    GtkDialogAnswer(const GtkDialogAnswer&) = delete;
+    GtkDialogAnswer& operator=(const GtkDialogAnswer&) = delete;
+    ~GtkDialogAnswer() {
+        if (!_answered) Gtk<int (*)(unsigned)>("g_source_remove")(_source);
+    }
+    bool Answered() const { return _answered; }
+
+private:
+    static int prv_Tick(void* self) {
+        auto* answer = static_cast<GtkDialogAnswer*>(self);
+        GList* windows = Gtk<GList* (*)()>("gtk_window_list_toplevels")();
+        for (GList* item = windows; item != nullptr && !answer->_answered; item = item->next) {
+            const char* type = Gtk<const char* (*)(void*)>("g_type_name_from_instance")(item->data);
+            if (type == nullptr || answer->_typeName != type ||
+                !Gtk<int (*)(void*)>("gtk_widget_get_visible")(item->data)) {
+                continue;
+            }
+            if (answer->_ready && !answer->_ready(item->data)) continue;
+            answer->_answered = true;
+            Gtk<void (*)(void*, int)>("gtk_dialog_response")(item->data, answer->_response);
+        }
+        Gtk<void (*)(GList*)>("g_list_free")(windows);
+        return answer->_answered ? 0 : 1;
+    }
+
+    std::string _typeName;
+    int _response;
+    std::function<bool(void*)> _ready;
+    unsigned _source = 0;
+    bool _answered = false;
+};
+
+// The printer the print dialog shows chosen, or "" while it still lists the printers.
+std::string ChosenPrinter(void* dialog) {
+    void* printer = Gtk<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer")(dialog);
+    return printer != nullptr ? Gtk<const char* (*)(void*)>("gtk_printer_get_name")(printer) : "";
+}
+
+// What the program makes in its application's constructor is made before the toolkit's
+// modules start: the toolkit's printing is not yet in place there.
+class PrintingNotYetStarted {
+public:
+    PrintingNotYetStarted() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
+    ~PrintingNotYetStarted() {
+        std::unique_ptr<wxModule> gtkPrinting(wxDynamicCast(wxCreateDynamicObject("wxGtkPrintModule"), wxModule));
+        if (gtkPrinting) gtkPrinting->Init();
+    }
+};
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The printer writes its file after the dialog has closed, while the toolkit runs.
+bool WaitForWholePdf(const wxString& path) {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+        wxTheApp->Yield(true);
+        std::ifstream in(path.ToStdString(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() > 5 && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+class Printer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers);
+        sets = DrillSetListSingleton::GetInstance();
+        scratch = wxFileName::CreateTempFileName("cdz-printer");
+        wxRemoveFile(scratch);
+        wxFileName::Mkdir(scratch, 0777, wxPATH_MKDIR_FULL);
+    }
+    void TearDown() override {
+        cdz::test::ScriptedPrompts::Uninstall();
+        cdz::test::CloseStartupFrame(frame);
+        wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+        GlobalSettings::DeleteInstance();
+    }
+
+    // Four sets, the first split in two printed subsets: five drill pages; three performers.
+    void BuildDrill() {
+        while (sets->GetNumberOfSets() < 4) sets->AddNewSet(8, -1, true, true);
+        sets->SplitSubsetAt(1, 4);
+        PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+        for (int i = 0; i < 3; ++i) {
+            performers->AddNewPerformer(2.0f * i, 1.0f, PerformerModels::kMaleModelName)->SetTag(wxString::Format("T%d", i + 1));
+        }
+        sets->SetCurrentSetAndSubset(1, 0, 0);
+    }
+
+    // The paper as the page setup would store it.
+    void UsePaper(wxPaperSize paper, wxPrintOrientation orientation) {
+        wxPrintData data = GlobalSettings::Instance()->GetPrintData();
+        data.SetPaperId(paper);
+        data.SetOrientation(orientation);
+        cdz::print::KeepChosenPaper(data, false);
+    }
+
+    // The frame's next print goes to GTK's file printer, writing a PDF at path.
+    void PrintToFile(const wxString& path) {
+        wxPrintData& data = frame->GetPrintDialogData()->GetPrintData();
+        data.SetPrinterName("Print to File");
+        data.ConvertToNative();
+        auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+        auto set = Gtk<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
+        set(native->GetPrintConfig(), "output-uri", ("file://" + path).utf8_string().c_str());
+        set(native->GetPrintConfig(), "output-file-format", "pdf");
+    }
+
+    static GtkDialogAnswer PrintWhenTheFilePrinterIsChosen() {
+        return GtkDialogAnswer("GtkPrintUnixDialog", kResponseOk,
+                               [](void* dialog) { return ChosenPrinter(dialog) == "Print to File"; });
+    }
+
+    DrillFrame* frame = nullptr;
+    DrillSetListSingleton* sets = nullptr;
+    wxString scratch;
+};
+
+}  // namespace
+
+// The settings are made where the program makes them, before the toolkit's printing
+// starts; Page Setup, Print and the preview's printer button then open the toolkit's
+// dialogs, and cancelling each leaves the stored setup as it was.
+TEST_F(Printer, PageSetupAndPrintDialogsOpenAndCancel) {
+    GlobalSettings::DeleteInstance();
+    {
+        PrintingNotYetStarted early;
+        GlobalSettings::Instance();
+    }
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+    auto previous = PromptService::Swap(std::make_unique<DialogPromptService>());
+    {
+        GtkDialogAnswer cancel("GtkPageSetupUnixDialog", kResponseCancel);
+        cdz::test::SendFrameCommand(frame, cdz::kCmdPageSetup);
+        EXPECT_TRUE(cancel.Answered());
+    }
+    {
+        GtkDialogAnswer cancel("GtkPrintUnixDialog", kResponseCancel);
+        cdz::test::SendFrameCommand(frame, wxID_PRINT);
+        EXPECT_TRUE(cancel.Answered());
+    }
+    // The printer button of the print preview.
+    cdz::test::SendFrameCommand(frame, cdz::kCmdPrintPreview);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted()) {
+            preview = found;
+        }
+    }
+    ASSERT_NE(preview, nullptr);
+    wxWindow* printButton = preview->FindWindow(wxID_PREVIEW_PRINT);
+    ASSERT_NE(printButton, nullptr);
+    {
+        GtkDialogAnswer cancel("GtkPrintUnixDialog", kResponseCancel);
+        wxCommandEvent press(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+        press.SetEventObject(printButton);
+        printButton->GetEventHandler()->ProcessEvent(press);
+        EXPECT_TRUE(cancel.Answered());
+    }
+    preview->Close(true);
+    wxTheApp->Yield(true);
+    PromptService::Swap(std::move(previous));
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE);
+}
+
+// Drill pages through File > Print and dot sheets through the dot-sheet tool's Print
+// button, each to GTK's file printer on A4: one page per printed subset in landscape,
+// one dot-sheet page per performer in portrait.
+TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
+    BuildDrill();
+    ASSERT_EQ(sets->GetNumberOfPages(), 5);
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+
+    const wxString pages = scratch + "/pages.pdf";
+    PrintToFile(pages);
+    {
+        GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
+        cdz::test::SendFrameCommand(frame, wxID_PRINT);
+        ASSERT_TRUE(print.Answered());
+    }
+    ASSERT_TRUE(WaitForWholePdf(pages));
+    std::string info = Shell("pdfinfo -f 1 -l 9 '" + pages.ToStdString() + "'");
+    EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    5 size: 841.89 x 595.276 pts (A4)"), std::string::npos) << info;
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "the dialog's turn is kept";
+
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(842));
+    auto* panel = dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->SetFormat(0);
+    const int sheets = panel->GetLastPage();
+    ASSERT_EQ(sheets, 3);
+    const wxString dots = scratch + "/dots.pdf";
+    PrintToFile(dots);
+    prompts.AnswerMessage(wxOK);
+    {
+        GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
+        wxCommandEvent press(wxEVT_BUTTON);
+        panel->OnButtonPrint(press);
+        ASSERT_TRUE(print.Answered());
+    }
+    ASSERT_TRUE(WaitForWholePdf(dots));
+    info = Shell("pdfinfo -f 1 -l 9 '" + dots.ToStdString() + "'");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    3 size: 595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "dot sheets leave the drill pages' turn";
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+}
