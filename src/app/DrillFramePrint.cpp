@@ -82,7 +82,8 @@ void DrillFrame::OnPreviewDotSheets(wxCommandEvent&) {
 
 void DrillFrame::PreviewDotSheets(const SetCountPosition& start, const SetCountPosition& end) {
     // Dot sheets are portrait whatever the drill pages use; the stored setup stays as it is.
-    wxPrintDialogData data(_printDialogData);
+    // The printer chosen last comes along; the drill pages' range does not.
+    wxPrintDialogData data(_printDialogData.GetPrintData());
     cdz::print::UsePaperOf(GlobalSettings::Instance()->GetPortraitPrintData(), data.GetPrintData());
     auto* preview = new PrintoutDotSheet(this, 12, _("Dot Sheet"));
     auto* printing = new PrintoutDotSheet(this, 12, _("Dot Sheet"));

@@ -9,6 +9,12 @@
 #include "foundation/PromptService.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "printing/DrillPanel.h"
+#include "printing/DrillPrintout.h"
+#include "printing/PdfDC.h"
+#include "app/PanelMain.h"
+#include "sets/ProductionInfo.h"
+#include "sets/ProductionSegment.h"
 #include "printing/PrintHelpers.h"
 #include "printing/ToolPrintDotSheet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -19,13 +25,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/gtk/print.h>
 #include <wx/module.h>
 #include <wx/paper.h>
 #include <wx/print.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -133,6 +143,38 @@ bool WaitForWholePdf(const wxString& path) {
         std::this_thread::sleep_for(20ms);
     }
     return false;
+}
+
+// Grey levels of 8 x 8 pixel cells of two renderings of one page: how many cells differ
+// clearly, and how many hold ink in either.
+struct CellComparison {
+    int cells = 0;
+    int inked = 0;
+    int different = 0;
+};
+CellComparison CompareCells(const wxImage& a, const wxImage& b) {
+    const auto grey = [](const wxImage& image, int x, int y) {
+        return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3.0;
+    };
+    CellComparison result;
+    const int cell = 8;
+    for (int cy = 0; cy + cell <= a.GetHeight(); cy += cell) {
+        for (int cx = 0; cx + cell <= a.GetWidth(); cx += cell) {
+            double sa = 0, sb = 0;
+            for (int y = cy; y < cy + cell; ++y) {
+                for (int x = cx; x < cx + cell; ++x) {
+                    sa += grey(a, x, y);
+                    sb += grey(b, x, y);
+                }
+            }
+            sa /= cell * cell;
+            sb /= cell * cell;
+            ++result.cells;
+            if (sa < 250 || sb < 250) ++result.inked;
+            if (std::abs(sa - sb) > 40) ++result.different;
+        }
+    }
+    return result;
 }
 
 class Printer : public ::testing::Test {
@@ -284,4 +326,60 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     EXPECT_NE(info.find("Page    3 size: 595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "dot sheets leave the drill pages' turn";
     ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+}
+
+// A show as a band director prints it: 60 performers over 5 sets on A4. Each page from
+// the printer looks like the same page of the PDF export.
+TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
+    while (sets->GetNumberOfSets() < 5) sets->AddNewSet(16, -1, true, true);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    for (int i = 0; i < 60; ++i) {
+        auto performer = performers->AddNewPerformer(float(i % 12) * 2 - 11, float(i / 12) * 2 - 4,
+                                                     PerformerModels::kMaleModelName);
+        performer->SetTag(wxString::Format("%c%d", "TBSQF"[i / 12], i % 12 + 1));
+        for (int set = 2; set <= 5; ++set) {
+            const float angle = float(i) / 60.0f * 6.2832f;
+            const float radius = 4.0f + float(set);
+            performer->SetFieldPosition(VECTOR3(radius * std::cos(angle) + set, radius * std::sin(angle) * 0.6f, 0),
+                                        set, 0);
+        }
+    }
+    frame->GetProductionInfo().SetName("Northside Marching Band");
+    frame->GetProductionInfo().GetSegment(-1)->SetTitle("Opener");
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+    ASSERT_EQ(sets->GetNumberOfPages(), 5);
+
+    const wxString exported = scratch + "/export.pdf";
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    const auto result = cdz::print::WriteDrillPagesPdf(*page, 0, 5, exported, GlobalSettings::Instance()->GetPrintData());
+    ASSERT_TRUE(result.written) << result.error;
+    const wxString printed = scratch + "/printed.pdf";
+    PrintToFile(printed);
+    {
+        GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
+        cdz::test::SendFrameCommand(frame, wxID_PRINT);
+        ASSERT_TRUE(print.Answered());
+    }
+    ASSERT_TRUE(WaitForWholePdf(printed));
+    EXPECT_EQ(Shell("pdfinfo '" + printed.ToStdString() + "' | grep -E '^(Pages|Page size)'"),
+              Shell("pdfinfo '" + exported.ToStdString() + "' | grep -E '^(Pages|Page size)'"));
+    for (int number : {1, 5}) {
+        for (const wxString& pdf : {exported, printed}) {
+            Shell(wxString::Format("pdftoppm -r 72 -png -singlefile -f %d -l %d '%s' '%s-%d'", number, number, pdf, pdf,
+                                   number)
+                      .ToStdString());
+        }
+        wxImage fromExport, fromPrinter;
+        ASSERT_TRUE(fromExport.LoadFile(wxString::Format("%s-%d.png", exported, number), wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(fromPrinter.LoadFile(wxString::Format("%s-%d.png", printed, number), wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(fromExport.GetSize(), fromPrinter.GetSize());
+        const CellComparison cells = CompareCells(fromExport, fromPrinter);
+        EXPECT_GT(cells.inked, cells.cells / 50) << "page " << number;
+        EXPECT_LT(cells.different, cells.cells / 100)
+            << "page " << number << ": " << cells.different << " of " << cells.cells << " cells differ";
+    }
+    if (const char* keep = std::getenv("CDZ_KEEP_PRINTS")) {
+        Shell("cp '" + scratch.ToStdString() + "'/* '" + keep + "'");
+    }
 }
