@@ -11,6 +11,8 @@
 
 #include <wx/dc.h>
 
+#include <cmath>
+
 namespace {
 
 struct SetCuts {
@@ -77,7 +79,8 @@ void DrillPanel::DrawCountStrip(wxDC& dc, double u, bool pdf) {
     if (N == 1) total = 0;
     if (total > 16) total = 16;
     // The strip's right end stays in place whatever its length.
-    int x = 30 + int(p * -35) + (16 - total) * step;
+    // 30 pixels of a page drawn at 96 pixels an inch, so that the strip sits alike at every resolution.
+    int x = int(std::lround(p * 30 * 25.4 / 96)) + int(p * -35) + (16 - total) * step;
 
     wxFont font = _textFont;
     if (int(5 * u) >= 1) font = cdz::view::AtPixelHeight(font, int(5 * u));

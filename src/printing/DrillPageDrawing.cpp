@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -116,7 +117,9 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
     dc.SetUserScale(sx, sy);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    wxPen frame(IsOnScreen() && locked ? *wxRED : *wxBLACK, 1, wxPENSTYLE_SOLID);
+    // One pixel at 96 pixels an inch, as thick on the printer's finer page as on screen and in the PDF.
+    const int frameWidth = std::max(1, int(std::lround(p * 25.4 / 96)));
+    wxPen frame(IsOnScreen() && locked ? *wxRED : *wxBLACK, frameWidth, wxPENSTYLE_SOLID);
     frame.SetCap(wxCAP_BUTT);
     dc.SetPen(frame);
     dc.DrawRectangle(fieldArea);

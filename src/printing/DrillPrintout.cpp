@@ -5,10 +5,31 @@
 #include "printing/PdfDC.h"
 #include "sets/DrillSetListSingleton.h"
 
+#include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/dcprint.h>
+
+namespace {
+
+// On landscape paper GTK moves the origin into the printable area by the margins turned with
+// the page, and the toolkit moves it back by the margins unturned, which leaves the page some
+// millimetres off the paper. Where the page is not turned, its origin goes back to the paper's corner.
+void PutOriginOnPaperCorner(wxDC& dc) {
+    if (dynamic_cast<wxPrinterDC*>(&dc) == nullptr) return;
+    auto* cr = static_cast<cairo_t*>(dc.GetHandle());
+    if (cr == nullptr) return;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx == 0 || matrix.yy == 0) return;
+    double x = 0, y = 0;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_translate(cr, -x / matrix.xx, -y / matrix.yy);
+}
+
+}  // namespace
 
 DrillPrintout::DrillPrintout(const wxString& title)
     : wxPrintout(title),
@@ -67,6 +88,7 @@ bool DrillPrintout::OnPrintPage(int page) {
     int w = 0, h = 0;
     target->GetSize(&w, &h);
     wxMemoryDC source(bitmap);
+    PutOriginOnPaperCorner(*target);
     target->StretchBlit(0, 0, w, h, &source, 0, 0, size.x, size.y, wxCOPY, false);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "printing/ToolPrintDotSheet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "tools/ToolSingleton.h"
+#include "view/CommandIds.h"
 
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
@@ -45,7 +46,8 @@
 
 #include <dlfcn.h>
 
-namespace {
+// Named, not anonymous: the folder's tests are compiled together.
+namespace printer_test {
 
 using namespace std::chrono_literals;
 
@@ -152,13 +154,13 @@ struct CellComparison {
     int inked = 0;
     int different = 0;
 };
-CellComparison CompareCells(const wxImage& a, const wxImage& b) {
+CellComparison CompareCells(const wxImage& a, const wxImage& b, int rows) {
     const auto grey = [](const wxImage& image, int x, int y) {
         return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3.0;
     };
     CellComparison result;
     const int cell = 8;
-    for (int cy = 0; cy + cell <= a.GetHeight(); cy += cell) {
+    for (int cy = 0; cy + cell <= std::min(rows, a.GetHeight()); cy += cell) {
         for (int cx = 0; cx + cell <= a.GetWidth(); cx += cell) {
             double sa = 0, sb = 0;
             for (int y = cy; y < cy + cell; ++y) {
@@ -199,7 +201,7 @@ protected:
         sets->SplitSubsetAt(1, 4);
         PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
         for (int i = 0; i < 3; ++i) {
-            performers->AddNewPerformer(2.0f * i, 1.0f, PerformerModels::kMaleModelName)->SetTag(wxString::Format("T%d", i + 1));
+            performers->AddNewPerformer(2.0f * i, 1.0f, PerformerModels::kMaleModelName)->SetTag("T" + std::to_string(i + 1));
         }
         sets->SetCurrentSetAndSubset(1, 0, 0);
     }
@@ -232,8 +234,6 @@ protected:
     DrillSetListSingleton* sets = nullptr;
     wxString scratch;
 };
-
-}  // namespace
 
 // The settings are made where the program makes them, before the toolkit's printing
 // starts; Page Setup, Print and the preview's printer button then open the toolkit's
@@ -299,7 +299,7 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     ASSERT_TRUE(WaitForWholePdf(pages));
     std::string info = Shell("pdfinfo -f 1 -l 9 '" + pages.ToStdString() + "'");
     EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    5 size: 841.89 x 595.276 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    5 size:  841.89 x 595.276 pts (A4)"), std::string::npos) << info;
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "the dialog's turn is kept";
 
@@ -323,7 +323,7 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     ASSERT_TRUE(WaitForWholePdf(dots));
     info = Shell("pdfinfo -f 1 -l 9 '" + dots.ToStdString() + "'");
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    3 size: 595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    3 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "dot sheets leave the drill pages' turn";
     ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
 }
@@ -336,7 +336,7 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
     for (int i = 0; i < 60; ++i) {
         auto performer = performers->AddNewPerformer(float(i % 12) * 2 - 11, float(i / 12) * 2 - 4,
                                                      PerformerModels::kMaleModelName);
-        performer->SetTag(wxString::Format("%c%d", "TBSQF"[i / 12], i % 12 + 1));
+        performer->SetTag(std::string(1, "TBSQF"[i / 12]) + std::to_string(i % 12 + 1));
         for (int set = 2; set <= 5; ++set) {
             const float angle = float(i) / 60.0f * 6.2832f;
             const float radius = 4.0f + float(set);
@@ -374,12 +374,18 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
         ASSERT_TRUE(fromExport.LoadFile(wxString::Format("%s-%d.png", exported, number), wxBITMAP_TYPE_PNG));
         ASSERT_TRUE(fromPrinter.LoadFile(wxString::Format("%s-%d.png", printed, number), wxBITMAP_TYPE_PNG));
         ASSERT_EQ(fromExport.GetSize(), fromPrinter.GetSize());
-        const CellComparison cells = CompareCells(fromExport, fromPrinter);
+        const CellComparison cells = CompareCells(fromExport, fromPrinter, fromExport.GetHeight());
         EXPECT_GT(cells.inked, cells.cells / 50) << "page " << number;
         EXPECT_LT(cells.different, cells.cells / 100)
             << "page " << number << ": " << cells.different << " of " << cells.cells << " cells differ";
+        // The band above the field: titles, the count strip and the logo.
+        const CellComparison band = CompareCells(fromExport, fromPrinter, fromExport.GetHeight() / 7);
+        EXPECT_LT(band.different, band.inked / 10)
+            << "page " << number << ": " << band.different << " of " << band.inked << " inked cells of the band differ";
     }
     if (const char* keep = std::getenv("CDZ_KEEP_PRINTS")) {
         Shell("cp '" + scratch.ToStdString() + "'/* '" + keep + "'");
     }
 }
+
+}  // namespace printer_test
