@@ -237,8 +237,8 @@ protected:
 
 // The settings are made where the program makes them, before the toolkit's printing
 // starts; Page Setup, Print and the preview's printer button then open the toolkit's
-// dialogs, and cancelling each leaves the stored setup as it was.
-TEST_F(Printer, PageSetupAndPrintDialogsOpenAndCancel) {
+// dialogs. Cancelling leaves the stored setup as it was; a paper chosen is kept.
+TEST_F(Printer, PageSetupAndPrintDialogsOpenCancelAndKeepThePaper) {
     GlobalSettings::DeleteInstance();
     {
         PrintingNotYetStarted early;
@@ -256,6 +256,36 @@ TEST_F(Printer, PageSetupAndPrintDialogsOpenAndCancel) {
         cdz::test::SendFrameCommand(frame, wxID_PRINT);
         EXPECT_TRUE(cancel.Answered());
     }
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE);
+    // A4 portrait chosen in the dialog reaches the settings, the page layout and the PDF export.
+    {
+        GtkDialogAnswer choose("GtkPageSetupUnixDialog", kResponseOk, [](void* dialog) {
+            void* setup = Gtk<void* (*)()>("gtk_page_setup_new")();
+            void* a4 = Gtk<void* (*)(const char*)>("gtk_paper_size_new")("iso_a4");
+            Gtk<void (*)(void*, void*)>("gtk_page_setup_set_paper_size_and_default_margins")(setup, a4);
+            Gtk<void (*)(void*, int)>("gtk_page_setup_set_orientation")(setup, 0);  // portrait
+            Gtk<void (*)(void*, void*)>("gtk_page_setup_unix_dialog_set_page_setup")(dialog, setup);
+            Gtk<void (*)(void*)>("gtk_paper_size_free")(a4);
+            Gtk<void (*)(void*)>("g_object_unref")(setup);
+            return true;
+        });
+        cdz::test::SendFrameCommand(frame, cdz::kCmdPageSetup);
+        EXPECT_TRUE(choose.Answered());
+    }
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperSize(), wxSize(210, 297));
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxPORTRAIT);
+    EXPECT_EQ(frame->GetPageSetupData()->GetPaperSize(), wxSize(210, 297));
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.AnswerFile(scratch + "/a4.pdf");
+    ASSERT_TRUE(frame->PrintToPdf(0, 1));
+    EXPECT_NE(Shell("pdfinfo '" + (scratch + "/a4.pdf").ToStdString() + "'").find("595.276 x 841.89 pts (A4)"),
+              std::string::npos);
+    PromptService::Swap(std::make_unique<DialogPromptService>());
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+
     // The printer button of the print preview.
     cdz::test::SendFrameCommand(frame, cdz::kCmdPrintPreview);
     wxPreviewFrame* preview = nullptr;
@@ -277,8 +307,6 @@ TEST_F(Printer, PageSetupAndPrintDialogsOpenAndCancel) {
     preview->Close(true);
     wxTheApp->Yield(true);
     PromptService::Swap(std::move(previous));
-    EXPECT_EQ(GlobalSettings::Instance()->GetPrintData().GetPaperId(), wxPAPER_A4);
-    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE);
 }
 
 // Drill pages through File > Print and dot sheets through the dot-sheet tool's Print
