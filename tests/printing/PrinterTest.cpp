@@ -12,6 +12,7 @@
 #include "printing/DrillPanel.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PdfDC.h"
+#include "printing/PrintoutDotSheet.h"
 #include "app/PanelMain.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -79,7 +80,8 @@ public:
     ~GtkDialogAnswer() {
         if (!_answered) Gtk<int (*)(unsigned)>("g_source_remove")(_source);
     }
-    bool Answered() const { return _answered; }
+    // Answered as asked; a dialog still not ready after half a minute is cancelled instead.
+    bool Answered() const { return _answered && !_late; }
 
 private:
     static int prv_Tick(void* self) {
@@ -91,9 +93,11 @@ private:
                 !Gtk<int (*)(void*)>("gtk_widget_get_visible")(item->data)) {
                 continue;
             }
-            if (answer->_ready && !answer->_ready(item->data)) continue;
+            answer->_late = std::chrono::steady_clock::now() > answer->_deadline;
+            if (answer->_ready && !answer->_late && !answer->_ready(item->data)) continue;
             answer->_answered = true;
-            Gtk<void (*)(void*, int)>("gtk_dialog_response")(item->data, answer->_response);
+            Gtk<void (*)(void*, int)>("gtk_dialog_response")(item->data,
+                                                             answer->_late ? kResponseCancel : answer->_response);
         }
         Gtk<void (*)(GList*)>("g_list_free")(windows);
         return answer->_answered ? 0 : 1;
@@ -103,7 +107,9 @@ private:
     int _response;
     std::function<bool(void*)> _ready;
     unsigned _source = 0;
+    std::chrono::steady_clock::time_point _deadline = std::chrono::steady_clock::now() + 30s;
     bool _answered = false;
+    bool _late = false;
 };
 
 // The printer the print dialog shows chosen, or "" while it still lists the printers.
@@ -353,6 +359,11 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    3 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "dot sheets leave the drill pages' turn";
+    if (const char* keep = std::getenv("CDZ_KEEP_PRINTS")) {
+        ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(*panel->GetPrintout(), 1, sheets, scratch + "/dots-export.pdf",
+                                                  GlobalSettings::Instance()->GetPortraitPrintData()).written);
+        Shell("cp '" + scratch.ToStdString() + "'/* '" + keep + "'");
+    }
     ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
 }
 
