@@ -60,7 +60,7 @@ std::vector<PdfPage> DotsPdfWords(const wxString& path) {
         pclose(pipe);
     }
     std::vector<PdfPage> pages;
-    static const std::regex page(R"(<page width="([0-9.]+)" height="([0-9.]+)\">)");
+    static const std::regex page(R"(<page width="([0-9.]+)" height="([0-9.]+)">)");
     static const std::regex word(
         R"(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)");
     std::istringstream lines(html);
