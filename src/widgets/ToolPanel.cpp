@@ -354,7 +354,7 @@ void ToolPanel::AddChild(wxWindowBase* child) {
 
 void ToolPanel::OnChildMouseWheel(wxMouseEvent& event) {
     auto* child = dynamic_cast<wxWindow*>(event.GetEventObject());
-    const wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* focus = wxWindow::FindFocus();
     const bool focused = child != nullptr && focus != nullptr && (focus == child || child->IsDescendant(focus));
     // A choice or a slider would take the wheel as a change of its value; only the
     // control the user works in (the focus) keeps it, and the panel's own slider.
