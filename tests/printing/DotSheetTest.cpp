@@ -60,9 +60,9 @@ std::vector<PdfPage> DotsPdfWords(const wxString& path) {
         pclose(pipe);
     }
     std::vector<PdfPage> pages;
-    static const std::regex page(R"(<page width="([0-9.]+)" height="([0-9.]+)">)");
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word(
-        R"(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)");
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::istringstream lines(html);
     std::string line;
     std::smatch m;
@@ -355,7 +355,9 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
                         << "\"" << a.text << "\" runs into \"" << b.text << "\"";
                 }
             }
-            if (split) EXPECT_GE(rightStart - leftEnd, height) << "the gutter between the blocks";
+            if (split) {
+                EXPECT_GE(rightStart - leftEnd, height) << "the gutter between the blocks";
+            }
         }
     }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
