@@ -274,7 +274,11 @@ void ToolPanel::ScrollBy(int delta) {
         _scrollOffset = -(c - h);
     }
     if (_scrollOffset != old) {
-        ScrollWindow(0, _scrollOffset - old);
+        // The contents are laid out again at the offset and repainted whole: a scroll of the
+        // window's pixels leaves the toolkit's labels and choices unpainted until a dialog
+        // over the panel forces a repaint.
+        _contentSizer->SetDimension(wxPoint(0, _scrollOffset), _contentSizer->GetSize());
+        Refresh(false);
     }
     if (_slider != nullptr) {
         // In whole numbers: a float step leaves the bottom at 99.
