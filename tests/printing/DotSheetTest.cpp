@@ -43,15 +43,15 @@ std::string DotsPdfText(const wxString& path) {
 }
 
 // The words of a PDF with their boxes in points, page by page, as pdftotext finds them.
-struct PdfWord {
+struct SheetWord {
     double xMin, yMin, xMax, yMax;
     std::string text;
 };
-struct PdfPage {
+struct SheetPage {
     double width = 0, height = 0;
-    std::vector<PdfWord> words;
+    std::vector<SheetWord> words;
 };
-std::vector<PdfPage> DotsPdfWords(const wxString& path) {
+std::vector<SheetPage> DotsPdfWords(const wxString& path) {
     std::string html;
     if (FILE* pipe = popen(("pdftotext -bbox '" + path.ToStdString() + "' - 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
@@ -59,7 +59,7 @@ std::vector<PdfPage> DotsPdfWords(const wxString& path) {
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) html.append(buffer, n);
         pclose(pipe);
     }
-    std::vector<PdfPage> pages;
+    std::vector<SheetPage> pages;
     static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
@@ -329,17 +329,17 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
         const int pages = Layout(printout);
         const wxString path = dir + wxString::Format("/format%d.pdf", format);
         ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, settings->GetPrintData()).written);
-        const std::vector<PdfPage> read = DotsPdfWords(path);
+        const std::vector<SheetPage> read = DotsPdfWords(path);
         ASSERT_EQ(int(read.size()), pages);
-        for (const PdfPage& page : read) {
+        for (const SheetPage& page : read) {
             ASSERT_FALSE(page.words.empty());
             const double left = setup.GetMarginTopLeft().x * mm;
             const double right = page.width - setup.GetMarginBottomRight().x * mm;
             double height = 0;
-            for (const PdfWord& w : page.words) height = std::max(height, w.yMax - w.yMin);
+            for (const SheetWord& w : page.words) height = std::max(height, w.yMax - w.yMin);
             double leftEnd = 0, rightStart = page.width;
             for (size_t i = 0; i < page.words.size(); ++i) {
-                const PdfWord& a = page.words[i];
+                const SheetWord& a = page.words[i];
                 EXPECT_GE(a.xMin, left - 1) << a.text;
                 EXPECT_LE(a.xMax, right + 1) << a.text;
                 if ((a.xMin + a.xMax) / 2 < (left + right) / 2) {
@@ -348,7 +348,7 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
                     rightStart = std::min(rightStart, a.xMin);
                 }
                 for (size_t j = i + 1; j < page.words.size(); ++j) {
-                    const PdfWord& b = page.words[j];
+                    const SheetWord& b = page.words[j];
                     const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
                     if (shared < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
                     EXPECT_TRUE(a.xMax + 0.5 <= b.xMin || b.xMax + 0.5 <= a.xMin)
