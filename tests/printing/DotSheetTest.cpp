@@ -331,8 +331,13 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
         ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, settings->GetPrintData()).written);
         const std::vector<SheetPage> read = DotsPdfWords(path);
         ASSERT_EQ(int(read.size()), pages);
-        for (const SheetPage& page : read) {
+        for (size_t p = 0; p < read.size(); ++p) {
+            const SheetPage& page = read[p];
             ASSERT_FALSE(page.words.empty());
+            // Each block's "Cadenzia" stands alone: nothing of a neighbouring text joins it.
+            const auto alone = std::count_if(page.words.begin(), page.words.end(),
+                                             [](const SheetWord& w) { return w.text == "Cadenzia"; });
+            EXPECT_EQ(size_t(alone), printout.GetPages()[p].size());
             const double left = setup.GetMarginTopLeft().x * mm;
             const double right = page.width - setup.GetMarginBottomRight().x * mm;
             double height = 0;
@@ -351,7 +356,8 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
                     const SheetWord& b = page.words[j];
                     const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
                     if (shared < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
-                    EXPECT_TRUE(a.xMax + 0.5 <= b.xMin || b.xMax + 0.5 <= a.xMin)
+                    // Less than a point is the kerning of one word that the reader split.
+                    EXPECT_TRUE(a.xMax - 1.0 <= b.xMin || b.xMax - 1.0 <= a.xMin)
                         << "\"" << a.text << "\" runs into \"" << b.text << "\"";
                 }
             }
