@@ -15,6 +15,7 @@
 #include "widgets/myStaticText.h"
 #include "tools/view/ToolDEPanel.h"
 #include "tools/view/ToolFEPanel.h"
+#include "printing/DrillPanel.h"
 #include "foundation/Ids.h"
 
 #include <cal3d/cal3d.h>
