@@ -235,6 +235,7 @@ TEST_F(UniformEditor, TheWheelOverAChoiceScrollsThePanelUntilTheChoiceHasTheFocu
     ASSERT_EQ(head->GetStringSelection(), "Shako");
     ASSERT_GT(panel->GetContentSizer()->GetMinSize().y, panel->GetClientSize().y) << "the panel scrolls";
     panel->SetFocus();
+    wxYield();  // the editor's first layout is done before the wheel turns
     auto wheel = [head](int rotation) {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
         event.SetEventObject(head);
@@ -250,10 +251,9 @@ TEST_F(UniformEditor, TheWheelOverAChoiceScrollsThePanelUntilTheChoiceHasTheFocu
     const int scrolled = panel->GetScrollOffset();
     head->SetFocus();
     wxYield();
-    if (wxWindow::FindFocus() == head) {
-        EXPECT_FALSE(wheel(-120)) << "the focused choice keeps the wheel";
-        EXPECT_EQ(panel->GetScrollOffset(), scrolled);
-    }
+    ASSERT_EQ(wxWindow::FindFocus(), head);
+    EXPECT_FALSE(wheel(-120)) << "the focused choice keeps the wheel";
+    EXPECT_EQ(panel->GetScrollOffset(), scrolled);
 }
 
 // A new uniform dressed region by region: each of the three kinds of step is
