@@ -22,6 +22,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -291,7 +292,8 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     // Each header line holds a text at the left and one at the right of the block; where
     // both do not fit, the right one keeps at most a third and the left one the rest.
     const int gap = 2 * f;
-    const auto headerLine = [&](const wxString& left, const wxString& right) {
+    const auto headerLine = [&](const wxString& left, const wxString& right,
+                                const std::function<wxString(int)>& shorten = nullptr) {
         const int leftWidth = prv_Extent(dc, left).x;
         const int rightWidth = right.empty() ? 0 : prv_Extent(dc, right).x;
         int rightRoom = rightWidth, leftRoom = Wb;
@@ -302,13 +304,23 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
             leftRoom = Wb - gap - rightRoom;
             prv_DrawInCell(dc, _font, right, x0 + Wb - rightRoom, rightRoom, Align::kRight, y);
         }
-        prv_DrawInCell(dc, _font, left, x0, leftRoom, Align::kLeft, y);
+        prv_DrawInCell(dc, _font, shorten ? shorten(leftRoom) : left, x0, leftRoom, Align::kLeft, y);
     };
     const wxString label = wxString::FromUTF8(performer->GetTag());
-    const wxString who = settings->IsShowRealNames()
-                             ? _("Name: ") + performer->GetDisplayName() + _("  Label: ") + label
-                             : _("Label: ") + label;
-    headerLine(who, SegmentTitle(_frame));
+    const wxString name = performer->GetDisplayName();
+    const wxString tail = _("  Label: ") + label;
+    const wxString who = settings->IsShowRealNames() ? _("Name: ") + name + tail : _("Label: ") + label;
+    // The label is what finds a performer's sheet: where the line cannot hold both, the
+    // name gives way (cut, then left out) before the label is touched. The cell draws
+    // a text up to about 1.4 times its width smaller; 1.3 leaves a margin for rounding.
+    const auto shortenWho = [&](int room) -> wxString {
+        const int most = room * 13 / 10;
+        if (!settings->IsShowRealNames() || prv_Extent(dc, who).x <= most) return who;
+        const int nameRoom = most - prv_Extent(dc, _("Name: ") + tail).x;
+        if (nameRoom >= prv_Extent(dc, name.Left(1) + "..").x) return _("Name: ") + CutToWidth(dc, name, nameRoom) + tail;
+        return _("Label: ") + label;
+    };
+    headerLine(who, SegmentTitle(_frame), shortenWho);
     y += lh;
     headerLine(_("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"), "Cadenzia");
     y += lh;

@@ -338,6 +338,11 @@ TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
             const auto alone = std::count_if(page.words.begin(), page.words.end(),
                                              [](const SheetWord& w) { return w.text == "Cadenzia"; });
             EXPECT_EQ(size_t(alone), printout.GetPages()[p].size());
+            // The long name gives way before the label, which every block shows whole.
+            const auto labels = std::count_if(page.words.begin(), page.words.end(), [](const SheetWord& w) {
+                return w.text.size() == 13 && w.text.rfind("SOUSAPHONE-1", 0) == 0;
+            });
+            EXPECT_EQ(size_t(labels), printout.GetPages()[p].size());
             const double left = setup.GetMarginTopLeft().x * mm;
             const double right = page.width - setup.GetMarginBottomRight().x * mm;
             double height = 0;
