@@ -293,10 +293,14 @@ void DrillFrame::RefreshViews() {
 }
 
 void DrillFrame::SetViewMode(int mode, bool checkTool) {
-    const int current = _tools != nullptr ? _tools->GetCurrentToolId() : 0;
-    const bool editor = current == 805 || current == 823 || current == 850 || current == 851 || current == 852;
-    if (checkTool && editor && _tools != nullptr && !_tools->SetTool(0)) {
-        return;
+    int current = _tools != nullptr ? _tools->GetCurrentToolId() : 0;
+    const bool editor = ToolSingleton::IsStudioEditor(current);
+    if (checkTool && editor && _tools != nullptr) {
+        if (!_tools->SetTool(0)) {
+            return;
+        }
+        // An editor opened from the print layout hands over to the print-mode tool.
+        current = _tools->GetCurrentToolId();
     }
     if (_toggleToolbar != nullptr) {
         const int shown = mode == cdz::kViewEditor2D ? cdz::kView2D : mode == cdz::kViewCloseUp ? cdz::kView3D : mode;

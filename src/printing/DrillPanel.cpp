@@ -419,6 +419,21 @@ void DrillPanel::OnCreateTextBoxControl(DrillTextCtrlObj& box) {
     text->Hide();
 }
 
+void DrillPanel::prv_HideEditorsOfGoneBoxes() {
+    // An undone creation takes the box off its page but keeps its editor for a redo:
+    // an editor that no box of the page links to any more is hidden.
+    Subset* subset = DrillSetListSingleton::GetInstance()->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
+    for (const auto& control : _textBoxControls) {
+        wxTextCtrl* editor = control->GetControl();
+        if (!editor->IsShown()) continue;
+        bool onPage = false;
+        if (subset != nullptr) {
+            for (const DrillTextCtrlObj& box : subset->GetTextCtrlList()) onPage = onPage || box.IsLinkedTo(control.get());
+        }
+        if (!onPage) editor->Hide();
+    }
+}
+
 void DrillPanel::OnTextBoxControlDestroyed(wxWindowDestroyEvent& event) {
     const wxObject* gone = event.GetEventObject();
     std::erase_if(_textBoxControls, [gone](const auto& control) { return control->GetControl() == gone; });
@@ -473,6 +488,7 @@ void DrillPanel::OnCurrentSetChanged(int set) {
 }
 
 void DrillPanel::OnDrillPageRefresh() {
+    prv_HideEditorsOfGoneBoxes();
     Refresh(true, nullptr);
     Update();
 }

@@ -176,6 +176,7 @@ private:
     void prv_DrawHeader(wxDC& dc, int h10);
     void prv_RecordSubsetUndo();
     wxRect prv_BoxScreenRect(const DrillTextCtrlObj& box) const;
+    void prv_HideEditorsOfGoneBoxes();
     // Field size (fx, fy) and the depth's major grid distance gy, as the conversions take them.
     void prv_FieldMeasures(float& fx, float& fy, float& gy) const;
 

@@ -22,6 +22,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -288,16 +289,40 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     _font.SetWeight(wxFONTWEIGHT_BOLD);
     prv_SetFont(dc, _font);
     dc.SetTextForeground(*wxBLACK);
-    const wxString title = SegmentTitle(_frame);
-    dc.DrawText(title, x0 + Wb - prv_Extent(dc, title).x, y);
+    // Each header line holds a text at the left and one at the right of the block; where
+    // both do not fit, the right one keeps at most a third and the left one the rest.
+    const int gap = 2 * f;
+    const auto headerLine = [&](const wxString& left, const wxString& right,
+                                const std::function<wxString(int)>& shorten = nullptr) {
+        const int leftWidth = prv_Extent(dc, left).x;
+        const int rightWidth = right.empty() ? 0 : prv_Extent(dc, right).x;
+        int rightRoom = rightWidth, leftRoom = Wb;
+        if (rightWidth > 0 && leftWidth + gap + rightWidth > Wb) {
+            rightRoom = std::min(rightWidth, std::max(Wb / 3, Wb - gap - leftWidth));
+        }
+        if (rightRoom > 0) {
+            leftRoom = Wb - gap - rightRoom;
+            prv_DrawInCell(dc, _font, right, x0 + Wb - rightRoom, rightRoom, Align::kRight, y);
+        }
+        prv_DrawInCell(dc, _font, shorten ? shorten(leftRoom) : left, x0, leftRoom, Align::kLeft, y);
+    };
     const wxString label = wxString::FromUTF8(performer->GetTag());
-    const wxString who = settings->IsShowRealNames()
-                             ? _("Name: ") + performer->GetDisplayName() + _("  Label: ") + label
-                             : _("Label: ") + label;
-    dc.DrawText(who, x0, y);
+    const wxString name = performer->GetDisplayName();
+    const wxString tail = _("  Label: ") + label;
+    const wxString who = settings->IsShowRealNames() ? _("Name: ") + name + tail : _("Label: ") + label;
+    // The label is what finds a performer's sheet: where the line cannot hold both, the
+    // name gives way (cut, then left out) before the label is touched. The cell draws
+    // a text up to about 1.4 times its width smaller; 1.3 leaves a margin for rounding.
+    const auto shortenWho = [&](int room) -> wxString {
+        const int most = room * 13 / 10;
+        if (!settings->IsShowRealNames() || prv_Extent(dc, who).x <= most) return who;
+        const int nameRoom = most - prv_Extent(dc, _("Name: ") + tail).x;
+        if (nameRoom >= prv_Extent(dc, name.Left(1) + "..").x) return _("Name: ") + CutToWidth(dc, name, nameRoom) + tail;
+        return _("Label: ") + label;
+    };
+    headerLine(who, SegmentTitle(_frame), shortenWho);
     y += lh;
-    dc.DrawText("Cadenzia", x0 + Wb - prv_Extent(dc, "Cadenzia").x, y);
-    dc.DrawText(_("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"), x0, y);
+    headerLine(_("Printed on: ") + wxDateTime::Now().Format("%Y.%m.%d"), "Cadenzia");
     y += lh;
     const bool shortNames = ShortNames();
     wxString acrossHeading = _("Left-Right"), depthHeading = _("Front-Back");
@@ -306,13 +331,25 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
         acrossHeading = name(GlobalSettings::kStageLeft) + "-" + name(GlobalSettings::kStageRight);
         depthHeading = name(GlobalSettings::kFrontHash) + "-" + name(GlobalSettings::kBackHash);
     }
-    dc.DrawText(_("Set"), x0 + columns.Left(Columns::Set, Wb), y);
-    if (settings->IsShowRehearsalMark()) dc.DrawText(_("RM"), x0 + columns.Left(Columns::RM, Wb), y);
-    prv_DrawCentred(dc, _("Cts In"), x0 + columns.Centre(Columns::CtsIn, Wb), y);
-    dc.DrawText(acrossHeading, x0 + columns.Left(Columns::Across, Wb), y);
-    dc.DrawText(depthHeading, x0 + columns.Left(Columns::Depth, Wb), y);
-    prv_DrawCentred(dc, _("Cts Out"), x0 + columns.Centre(Columns::CtsOut, Wb), y);
-    if (settings->IsShowStepSize()) prv_DrawCentred(dc, _("Stepsize"), x0 + columns.Centre(Columns::StepSize, Wb), y);
+    // A cell is its column less a padding at the right (centred texts: half on each side),
+    // so that neighbouring texts never touch.
+    const int pad = std::max(2, f / 2);
+    const auto leftCell = [&](const wxFont& font, int column, const wxString& text) {
+        const int left = columns.Left(column, Wb);
+        prv_DrawInCell(dc, font, text, x0 + left, columns.Left(column + 1, Wb) - left - pad, Align::kLeft, y);
+    };
+    const auto centredCell = [&](const wxFont& font, int column, const wxString& text) {
+        const int left = columns.Left(column, Wb);
+        prv_DrawInCell(dc, font, text, x0 + left + pad / 2, columns.Left(column + 1, Wb) - left - pad,
+                       Align::kCentre, y);
+    };
+    leftCell(_font, Columns::Set, _("Set"));
+    if (settings->IsShowRehearsalMark()) leftCell(_font, Columns::RM, _("RM"));
+    centredCell(_font, Columns::CtsIn, _("Cts In"));
+    leftCell(_font, Columns::Across, acrossHeading);
+    leftCell(_font, Columns::Depth, depthHeading);
+    centredCell(_font, Columns::CtsOut, _("Cts Out"));
+    if (settings->IsShowStepSize()) centredCell(_font, Columns::StepSize, _("Stepsize"));
     _font.SetWeight(wxFONTWEIGHT_NORMAL);
     prv_SetFont(dc, _font);
 
@@ -329,14 +366,14 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 dc.DrawRectangle(x0, y - 3, Wb, lh);
             }
             const Row cells = MakeRow(entry.performer, set, subset);
-            dc.DrawText(cells.set, x0 + columns.Left(Columns::Set, Wb), y);
+            leftCell(_font, Columns::Set, cells.set);
             if (cells.stops) {
                 const VECTOR3 at =
                     performer->ComputePositionAt(set, _sets->GetSubsetStartCount(set, subset, 0));
                 const bool hold = havePrevious && at[0] == previous[0] && at[1] == previous[1] && at[2] == previous[2];
                 if (hold && !allBlack) dc.SetTextForeground(grey);
-                dc.DrawText(cells.across, x0 + columns.Left(Columns::Across, Wb), y);
-                dc.DrawText(cells.depth, x0 + columns.Left(Columns::Depth, Wb), y);
+                leftCell(_font, Columns::Across, cells.across);
+                leftCell(_font, Columns::Depth, cells.depth);
                 dc.SetTextForeground(*wxBLACK);
                 previous = at;
                 havePrevious = true;
@@ -344,21 +381,19 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                 if (!allBlack) dc.SetTextForeground(grey);
                 const int middle =
                     (columns.Centre(Columns::Across, Wb) + columns.Centre(Columns::Depth, Wb)) / 2;
-                prv_DrawCentred(dc, _("You don't stop on this subset"), x0 + middle, y);
+                const int half = std::min(middle - columns.Left(Columns::Across, Wb),
+                                          columns.Left(Columns::CtsOut, Wb) - middle) - pad / 2;
+                prv_DrawInCell(dc, _font, _("You don't stop on this subset"), x0 + middle - half, 2 * half,
+                               Align::kCentre, y);
                 dc.SetTextForeground(*wxBLACK);
             }
             if (settings->IsShowRehearsalMark() && !cells.rehearsalMark.empty()) {
-                const int width = int(columns.width[Columns::RM] / columns.total * Wb);
+                const int width = columns.Left(Columns::RM + 1, Wb) - columns.Left(Columns::RM, Wb) - pad;
                 dc.DrawText(CutToWidth(dc, cells.rehearsalMark, width), x0 + columns.Left(Columns::RM, Wb), y);
             }
-            if (!cells.countsIn.empty()) {
-                prv_DrawCentred(dc, cells.countsIn, x0 + columns.Centre(Columns::CtsIn, Wb), y);
-            }
-            if (!cells.countsOut.empty()) {
-                prv_DrawCentred(dc, cells.countsOut, x0 + columns.Centre(Columns::CtsOut, Wb), y);
-            }
+            if (!cells.countsIn.empty()) centredCell(_font, Columns::CtsIn, cells.countsIn);
+            if (!cells.countsOut.empty()) centredCell(_font, Columns::CtsOut, cells.countsOut);
             if (settings->IsShowStepSize() && !cells.stepSize.empty()) {
-                const int x = x0 + columns.Centre(Columns::StepSize, Wb);
                 int size = 0;  // -1 small, 1 large
                 if (settings->IsExpressiveStepSize()) {
                     if (cells.stepSize.Contains("Small")) {
@@ -372,13 +407,13 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                         }
                     }
                 }
+                wxFont font(_font);
                 if (size != 0) {
-                    wxFont font(_font);
                     font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);
                     font = cdz::view::AtPixelHeight(font, int(_font.GetPixelSize().y * (size < 0 ? 0.85 : 1.15)));
                     prv_SetFont(dc, font);
                 }
-                prv_DrawCentred(dc, cells.stepSize, x, y);
+                centredCell(font, Columns::StepSize, cells.stepSize);
                 if (size != 0) prv_SetFont(dc, _font);
             }
         }
@@ -425,7 +460,9 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     const int H = int((Hd - (topLeft.y + bottomRight.y) * c) / s);
     const int format = GlobalSettings::Instance()->GetDotSheetFormat();
     const bool split = format == kHalves || format == kQuarters;
-    const int Wb = split ? W / 2 : W;
+    // Side-by-side blocks keep a gutter of two text heights between them.
+    const int gutter = split ? 2 * f : 0;
+    const int Wb = split ? (W - gutter) / 2 : W;
 
     if (_pages.empty() || page < 1 || page > static_cast<int>(_pages.size())) {
         wxFont big(_font);
@@ -441,7 +478,7 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     int column = 0;
     for (const DotSheetEntry& entry : _pages[page - 1]) {
         if (!_performers->GetPerformerByName(entry.performer)) continue;
-        const int x0 = column == 1 || column == 3 ? int(W / 2 + 2.5) : -2;
+        const int x0 = column == 1 || column == 3 ? W - Wb : 0;
         prv_DrawBlock(*dc, entry, x0, y, Wb);
         if (format == kHalves) {
             column = (column + 1) % 2;
@@ -471,6 +508,31 @@ wxSize PrintoutDotSheet::prv_Extent(wxDC& dc, const wxString& text) {
 
 void PrintoutDotSheet::prv_DrawCentred(wxDC& dc, const wxString& text, int x, int y) {
     dc.DrawText(text, x - prv_Extent(dc, text).x / 2, y);
+}
+
+void PrintoutDotSheet::prv_DrawInCell(wxDC& dc, const wxFont& font, const wxString& text, int left, int width,
+                                      Align align, int y) {
+    if (text.empty() || width <= 0) return;
+    wxString shown = text;
+    int textWidth = prv_Extent(dc, text).x;
+    const bool smaller = textWidth > width;
+    if (smaller) {
+        // Smaller down to seven tenths of the height; what is still too wide is cut.
+        const int height = font.GetPixelSize().y;
+        const int floor = std::max(1, height * 7 / 10);
+        const int fitted = std::max(floor, int(double(height) * width / textWidth));
+        prv_SetFont(dc, cdz::view::AtPixelHeight(font, fitted));
+        textWidth = prv_Extent(dc, text).x;
+        if (textWidth > width) {
+            shown = CutToWidth(dc, text, width);
+            textWidth = prv_Extent(dc, shown).x;
+        }
+    }
+    int x = left;
+    if (align == Align::kCentre) x = left + (width - textWidth) / 2;
+    if (align == Align::kRight) x = left + width - textWidth;
+    dc.DrawText(shown, x, y);
+    if (smaller) prv_SetFont(dc, font);
 }
 
 namespace cdz::print {

@@ -73,6 +73,10 @@ private:
     void prv_SetFont(wxDC& dc, const wxFont& font);
     wxSize prv_Extent(wxDC& dc, const wxString& text);
     void prv_DrawCentred(wxDC& dc, const wxString& text, int x, int y);
+    // Draws text inside the cell from left, width wide, in font (already the dc's): a
+    // text too wide is drawn smaller, down to a floor, and cut with ".." below that.
+    enum class Align { kLeft, kCentre, kRight };
+    void prv_DrawInCell(wxDC& dc, const wxFont& font, const wxString& text, int left, int width, Align align, int y);
 
     wxFont _font;
     FrameAccess* _frame = nullptr;

@@ -177,7 +177,9 @@ void ToolRenderPanel::ChooseViewPoint(int id) {
             wxSize client(1, 1);
             if (wxWindow* canvas = prv_Canvas()) client = canvas->GetClientSize();
             const FieldSettings& field = FieldView::Get().GetFieldSettings();
-            const float width = field.GetHalfWidth() * 2.0f, depth = field.GetHalfDepth() * 2.0f;
+            // Feet throughout (the half sizes are in tens of feet, the grid distances in feet); the
+            // ortho zoom is tens of feet per pixel.
+            const float width = field.GetHalfWidth() * 20.0f, depth = field.GetHalfDepth() * 20.0f;
             const float zx = (width + 2 * field.GetMajorDistance(0)) / std::max(1, client.x);
             const float zy = (depth + 2 * field.GetMajorDistance(1)) / std::max(1, client.y);
             camera->SetOrthoZoom(std::max(zx, zy) / 10.0f);

@@ -225,7 +225,7 @@ bool ToolSingleton::SetTool(int id) {
 
     bool chosenAsDefault = false;
     if (id == cdz::kToolDefault || id == cdz::kToolWelcome) {
-        if (_viewMode == cdz::kViewPrintLayout) {
+        if (_viewMode == cdz::kViewPrintLayout || _studioOverPage) {
             id = cdz::kToolPrintMode;
             chosenAsDefault = true;
         } else if (_toolMode == cdz::kToolModePaths) {
@@ -283,6 +283,18 @@ bool ToolSingleton::SetTool(int id) {
         _activeTool = nullptr;
     }
 
+    // A studio is drawn on the field canvas, which the print layout hides: an editor opened
+    // there shows the canvas in the page's place, and the page comes back after it.
+    if (_frame != nullptr) {
+        if (IsStudioEditor(id) && _viewMode == cdz::kViewPrintLayout) {
+            _studioOverPage = true;
+            _frame->SetViewMode(cdz::kView2D, false);
+        } else if (!IsStudioEditor(id) && _studioOverPage) {
+            _studioOverPage = false;
+            _frame->SetViewMode(cdz::kViewPrintLayout, false);
+        }
+    }
+
     _toolId = id;
     wxString caption;
     if (id == cdz::kToolWelcome) {
@@ -338,6 +350,11 @@ bool ToolSingleton::SetTool(int id) {
         _frame->RefreshViews();
     }
     return true;
+}
+
+bool ToolSingleton::IsStudioEditor(int id) {
+    return id == cdz::kToolCanvasEditor || id == cdz::kToolProps || id == cdz::kToolUniformEditor ||
+           id == cdz::kToolFlagEditor || id == cdz::kToolDrumEditor;
 }
 
 void ToolSingleton::prv_ApplyReselectMode(int id) {

@@ -79,6 +79,10 @@ public:
     static void RegisterTool(int id, RegisteredMaker maker);
     // The pane caption of a tool id, untranslated; empty for ids the dispatcher does not know.
     static const char* GetToolCaption(int id);
+    // The editors that draw a studio on the field canvas (canvas, props, uniform, flag, drum).
+    static bool IsStudioEditor(int id);
+    // True while an editor opened from the print layout shows its studio in the page's place.
+    bool IsStudioOverPage() const { return _studioOverPage; }
 
 private:
     ToolSingleton();
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<ToolWelcome> _welcome;
     int _toolMode = cdz::kToolModePerformers;
     int _viewMode = 0;
+    bool _studioOverPage = false;
     bool _busy = false;
     std::vector<int> _pickedNames;
     std::map<int, ToolMaker> _makers;

@@ -274,7 +274,11 @@ void ToolPanel::ScrollBy(int delta) {
         _scrollOffset = -(c - h);
     }
     if (_scrollOffset != old) {
-        ScrollWindow(0, _scrollOffset - old);
+        // The contents are laid out again at the offset and repainted whole: a scroll of the
+        // window's pixels leaves the toolkit's labels and choices unpainted until a dialog
+        // over the panel forces a repaint.
+        _contentSizer->SetDimension(wxPoint(0, _scrollOffset), _contentSizer->GetSize());
+        Refresh(false);
     }
     if (_slider != nullptr) {
         // In whole numbers: a float step leaves the bottom at 99.
@@ -346,6 +350,24 @@ void ToolPanel::OnMouseMotion(wxMouseEvent& event) {
 }
 
 void ToolPanel::OnMouseWheel(wxMouseEvent& event) { ScrollBy(event.GetWheelRotation() / 4); }
+
+void ToolPanel::AddChild(wxWindowBase* child) {
+    wxPanel::AddChild(child);
+    child->Bind(wxEVT_MOUSEWHEEL, &ToolPanel::OnChildMouseWheel, this);
+}
+
+void ToolPanel::OnChildMouseWheel(wxMouseEvent& event) {
+    auto* child = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool focused = child != nullptr && focus != nullptr && (focus == child || child->IsDescendant(focus));
+    // A choice or a slider would take the wheel as a change of its value; only the
+    // control the user works in (the focus) keeps it, and the panel's own slider.
+    if (_slider == nullptr || child == nullptr || child == _slider || focused) {
+        event.Skip();
+        return;
+    }
+    ScrollBy(event.GetWheelRotation() / 4);
+}
 
 void ToolPanel::OnSlider(wxCommandEvent& event) {
     if (_slider == nullptr || event.GetEventObject() != _slider) {

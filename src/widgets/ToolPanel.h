@@ -84,6 +84,9 @@ protected:
     void OnMouseUp(wxMouseEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
+    // The wheel over a control scrolls the panel unless the control has the focus.
+    void OnChildMouseWheel(wxMouseEvent& event);
+    void AddChild(wxWindowBase* child) override;
     void OnSlider(wxCommandEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnSetFocus(wxFocusEvent& event);

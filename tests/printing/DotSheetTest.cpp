@@ -8,6 +8,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
+#include "printing/DrillPanel.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PrintoutDotSheet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -21,7 +22,11 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <regex>
+#include <sstream>
+#include <vector>
 #include <string>
 
 namespace {
@@ -35,6 +40,40 @@ std::string DotsPdfText(const wxString& path) {
         pclose(pipe);
     }
     return out;
+}
+
+// The words of a PDF with their boxes in points, page by page, as pdftotext finds them.
+struct SheetWord {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct SheetPage {
+    double width = 0, height = 0;
+    std::vector<SheetWord> words;
+};
+std::vector<SheetPage> DotsPdfWords(const wxString& path) {
+    std::string html;
+    if (FILE* pipe = popen(("pdftotext -bbox '" + path.ToStdString() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) html.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<SheetPage> pages;
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::istringstream lines(html);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, m, page)) {
+            pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+        } else if (!pages.empty() && std::regex_search(line, m, word)) {
+            pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        }
+    }
+    return pages;
 }
 
 class DotSheets : public ::testing::Test {
@@ -257,6 +296,81 @@ TEST_F(DotSheets, SheetsToPdfHoldEveryRowAsText) {
     ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, 1, dir + "/none.pdf",
                                               GlobalSettings::Instance()->GetPrintData()).written);
     EXPECT_NE(DotsPdfText(dir + "/none.pdf").find("No dots to display"), std::string::npos);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Every layout keeps each text inside its cell, with the longest names, labels, titles and
+// coordinates: no two words of a line touch, nothing leaves the printable width, and the
+// blocks side by side keep a gutter of at least a text height between them.
+TEST_F(DotSheets, EveryLayoutKeepsEachTextInsideItsCell) {
+    Sets(5);
+    frame->GetProductionInfo().GetSegment(-1)->SetTitle("Opener: The Longest Movement Title A Show Ever Had");
+    const float spots[][2] = {{-7.35f, 6.9f}, {7.1f, -7.7f}, {-0.35f, 2.6f}, {3.3f, -1.4f}, {-4.6f, 8.4f}};
+    for (int i = 0; i < 4; ++i) {
+        auto p = Add("SOUSAPHONE-1" + std::to_string(i));
+        p->SetDisplayName("Maximiliana Featherstonehaugh-Worthington");
+        for (int set = 1; set <= 5; ++set) {
+            const float* at = spots[(set + i) % 5];
+            p->SetFieldPosition(VECTOR3(at[0], at[1], 0), set, 0);
+        }
+    }
+    GlobalSettings* settings = GlobalSettings::Instance();
+    settings->SetStepfolioNextFormat(true);
+    const wxPageSetupDialogData& setup = DrillPanel::GetPageSetup();
+    const double mm = 72.0 / 25.4;
+    const wxString dir = wxFileName::CreateTempFileName("cdz-cells");
+    wxRemoveFile(dir);
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    for (int format = 0; format < 4; ++format) {
+        SCOPED_TRACE(format);
+        settings->SetDotSheetFormat(format);
+        const bool split = format >= 2;
+        PrintoutDotSheet printout(frame, split ? 9 : 12, "Dot Sheet");
+        const int pages = Layout(printout);
+        const wxString path = dir + wxString::Format("/format%d.pdf", format);
+        ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, settings->GetPrintData()).written);
+        const std::vector<SheetPage> read = DotsPdfWords(path);
+        ASSERT_EQ(int(read.size()), pages);
+        for (size_t p = 0; p < read.size(); ++p) {
+            const SheetPage& page = read[p];
+            ASSERT_FALSE(page.words.empty());
+            // Each block's "Cadenzia" stands alone: nothing of a neighbouring text joins it.
+            const auto alone = std::count_if(page.words.begin(), page.words.end(),
+                                             [](const SheetWord& w) { return w.text == "Cadenzia"; });
+            EXPECT_EQ(size_t(alone), printout.GetPages()[p].size());
+            // The long name gives way before the label, which every block shows whole.
+            const auto labels = std::count_if(page.words.begin(), page.words.end(), [](const SheetWord& w) {
+                return w.text.size() == 13 && w.text.rfind("SOUSAPHONE-1", 0) == 0;
+            });
+            EXPECT_EQ(size_t(labels), printout.GetPages()[p].size());
+            const double left = setup.GetMarginTopLeft().x * mm;
+            const double right = page.width - setup.GetMarginBottomRight().x * mm;
+            double height = 0;
+            for (const SheetWord& w : page.words) height = std::max(height, w.yMax - w.yMin);
+            double leftEnd = 0, rightStart = page.width;
+            for (size_t i = 0; i < page.words.size(); ++i) {
+                const SheetWord& a = page.words[i];
+                EXPECT_GE(a.xMin, left - 1) << a.text;
+                EXPECT_LE(a.xMax, right + 1) << a.text;
+                if ((a.xMin + a.xMax) / 2 < (left + right) / 2) {
+                    leftEnd = std::max(leftEnd, a.xMax);
+                } else {
+                    rightStart = std::min(rightStart, a.xMin);
+                }
+                for (size_t j = i + 1; j < page.words.size(); ++j) {
+                    const SheetWord& b = page.words[j];
+                    const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                    if (shared < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
+                    // Less than a point is the kerning of one word that the reader split.
+                    EXPECT_TRUE(a.xMax - 1.0 <= b.xMin || b.xMax - 1.0 <= a.xMin)
+                        << "\"" << a.text << "\" runs into \"" << b.text << "\"";
+                }
+            }
+            if (split) {
+                EXPECT_GE(rightStart - leftEnd, height) << "the gutter between the blocks";
+            }
+        }
+    }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 

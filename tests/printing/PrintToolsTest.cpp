@@ -13,6 +13,7 @@
 #include "printing/PrintoutDotSheet.h"
 #include "printing/ToolPrintDotSheet.h"
 #include "printing/ToolPrintMode.h"
+#include "printing/ToolPrintTxtCtrl.h"
 #include "printing/ToolRender.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -22,11 +23,16 @@
 #include "widgets/mySkinSliderHorz.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
+#include "view/Camera.h"
+#include "view/CommandIds.h"
 #include "view/GUI.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 
 #include "StartupFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -260,6 +266,85 @@ TEST_F(PrintTools, TheLargestStepFollowsTheSelectionMadeOnThePage) {
     click(4, 3);
     ASSERT_EQ(performers->GetSelection(false), nullptr);
     EXPECT_EQ(largestStep(), "Largest Step: 3.00 to 5");
+}
+
+// Undoing a new text box takes the box off the page and its editor with it; the editor
+// stays hidden through later clicks and Confirm, and a redo brings the box back.
+TEST_F(PrintTools, UndoingANewTextBoxHidesItsEditor) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_TRUE(tools->SetTool(840));
+    auto* tool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    auto mouse = [page](wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+    };
+    auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    };
+    tool->SetPlacing(true);
+    mouse(wxEVT_LEFT_DOWN, 120, 140);
+    mouse(wxEVT_MOTION, 260, 200);
+    mouse(wxEVT_LEFT_UP, 260, 200);
+    Subset* subset = sets->GetSubset(1, 0);
+    ASSERT_EQ(subset->GetTextCtrlList().size(), 1u);
+    wxTextCtrl* editor = page->GetTextBoxEditor(subset->GetTextCtrlList()[0]);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsShown());
+
+    command(cdz::kCmdUndo);
+    EXPECT_TRUE(subset->GetTextCtrlList().empty());
+    EXPECT_FALSE(editor->IsShown());
+    mouse(wxEVT_LEFT_DOWN, 400, 300);
+    mouse(wxEVT_LEFT_UP, 400, 300);
+    auto* panel = dynamic_cast<ToolPTPanel*>(tool->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    wxCommandEvent confirm(wxEVT_BUTTON, ToolPTPanel::ID_CONFIRM);
+    panel->OnButtonConfirmUserText(confirm);
+    EXPECT_FALSE(editor->IsShown());
+
+    command(cdz::kCmdRedo);
+    ASSERT_EQ(subset->GetTextCtrlList().size(), 1u);
+    EXPECT_EQ(page->GetTextBoxEditor(subset->GetTextCtrlList()[0]), editor);
+    EXPECT_FALSE(editor->IsShown());
+}
+
+// "2D Whole Canvas" fits the whole field and one major grid distance each side into the
+// frame: on the 360 x 160 ft field with 7.5 ft grid lines, an 800 x 600 frame shows 375 ft
+// across, 0.046875 tens of feet a pixel.
+TEST_F(PrintTools, TwoDWholeCanvasShowsTheWholeField) {
+    ASSERT_TRUE(tools->SetTool(cdz::kToolRender));
+    auto* panel = dynamic_cast<ToolRenderPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    auto click = [panel](int id) {
+        wxWindow* radio = panel->FindWindow(id);
+        ASSERT_NE(radio, nullptr);
+        const wxPoint centre(radio->GetSize().x / 2, radio->GetSize().y / 2);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(centre);
+            event.SetEventObject(radio);
+            radio->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    ASSERT_FLOAT_EQ(field.GetHalfWidth() * 20.0f, 360.0f);
+    ASSERT_FLOAT_EQ(field.GetMajorDistance(0), 7.5f);
+    click(1004);
+    ASSERT_EQ(frame->GetPanelMain()->GetGLWindow()->GetClientSize(), wxSize(800, 600));
+    click(1008);
+    EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView2D);
+    const float zoom = Gui::Instance()->GetCamera()->GetOrthoZoom();
+    EXPECT_NEAR(zoom, 0.046875f, 1e-6f);
+    // The frame holds the field's width (in tens of feet) with its margins.
+    EXPECT_GE(800 * zoom, field.GetHalfWidth() * 2.0f);
+    EXPECT_GE(600 * zoom, field.GetHalfDepth() * 2.0f);
 }
 
 }  // namespace

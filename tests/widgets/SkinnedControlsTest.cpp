@@ -399,6 +399,61 @@ TEST_F(SkinnedControls, TheTwoStateButtonFlipsBeforeThePanelHearsIt) {
     EXPECT_EQ(shown.GetGreen(2, 2), 200) << "the true state's picture";
 }
 
+// A scrolled panel repaints its labels as the wheel scrolls it: each label still shown
+// has its dark text on the screen afterwards, where it now lies.
+TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
+    auto* other = new wxFrame(nullptr, wxID_ANY, "labels", wxPoint(400, 0), wxSize(155, 240));
+    auto* scrolled = new ToolPanel(other, true);
+    scrolled->CreateSection0("Labels");
+    std::vector<myStaticText*> labels;
+    for (int i = 0; i < 24; ++i) {
+        labels.push_back(new myStaticText(scrolled, wxID_ANY, wxString::Format("Begin Set %d:", i)));
+        scrolled->GetSectionSizer(0)->Add(labels.back(), 0, wxALL, 5);
+    }
+    scrolled->SetSize(155, 240);
+    scrolled->AddSectionsToSizer();
+    other->Show();
+    other->Raise();
+    Settle(30);
+    const auto inked = [](wxWindow* label) {
+        const wxRect rect = label->GetScreenRect();
+        wxBitmap bitmap(rect.width, rect.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        }
+        const wxImage shown = bitmap.ConvertToImage();
+        int dark = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y) {
+            for (int x = 0; x < shown.GetWidth(); ++x) dark += shown.GetRed(x, y) + shown.GetGreen(x, y) < 200 ? 1 : 0;
+        }
+        return dark;
+    };
+    ASSERT_GT(inked(labels[2]), 10) << "the label is painted before any scroll";
+    for (int notch = 0; notch < 3; ++notch) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(scrolled);
+        wheel.SetPosition(wxPoint(70, 100));
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        scrolled->GetEventHandler()->ProcessEvent(wheel);
+        Settle(5);
+    }
+    Settle(20);
+    ASSERT_LT(scrolled->GetScrollOffset(), 0);
+    const wxRect visible(scrolled->GetScreenPosition(), wxSize(ToolPanel::kContentWidth, scrolled->GetClientSize().y));
+    int checked = 0;
+    for (myStaticText* label : labels) {
+        if (!visible.Contains(label->GetScreenRect())) continue;
+        ++checked;
+        EXPECT_GT(inked(label), 10) << label->GetLabel() << " is painted where it now lies";
+    }
+    EXPECT_GE(checked, 4);
+    other->Destroy();
+    Settle();
+}
+
 struct LabelCase {
     const char* label;
     long style;

@@ -225,6 +225,37 @@ TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
     EXPECT_EQ(TheCamera()->GetMode(), modeBefore);
 }
 
+// The wheel over the Head choice scrolls the panel and leaves the uniform alone: the event
+// is taken, so the toolkit's own handler never turns the choice. Once the user works in
+// the choice (it has the focus) the wheel is the choice's again.
+TEST_F(UniformEditor, TheWheelOverAChoiceScrollsThePanelUntilTheChoiceHasTheFocus) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    wxChoice* head = panel->GetAccessoryChoice(0);
+    ASSERT_EQ(head->GetStringSelection(), "Shako");
+    ASSERT_GT(panel->GetContentSizer()->GetMinSize().y, panel->GetClientSize().y) << "the panel scrolls";
+    panel->SetFocus();
+    wxYield();  // the editor's first layout is done before the wheel turns
+    auto wheel = [head](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetEventObject(head);
+        event.SetPosition(wxPoint(10, 5));
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = 3;
+        return head->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_TRUE(wheel(-120)) << "the wheel is the panel's";
+    EXPECT_LT(panel->GetScrollOffset(), 0);
+    EXPECT_EQ(head->GetStringSelection(), "Shako");
+    const int scrolled = panel->GetScrollOffset();
+    head->SetFocus();
+    wxYield();
+    ASSERT_EQ(wxWindow::FindFocus(), head);
+    EXPECT_FALSE(wheel(-120)) << "the focused choice keeps the wheel";
+    EXPECT_EQ(panel->GetScrollOffset(), scrolled);
+}
+
 // A new uniform dressed region by region: each of the three kinds of step is
 // undone and redone on the editor's own stack, never on the drill's; the saved
 // files hold the result and the studio model shows the chosen colour.

@@ -15,9 +15,11 @@
 #include "widgets/myStaticText.h"
 #include "tools/view/ToolDEPanel.h"
 #include "tools/view/ToolFEPanel.h"
+#include "printing/DrillPanel.h"
 #include "foundation/Ids.h"
 
 #include <cal3d/cal3d.h>
+#include <wx/aui/framemanager.h>
 #include <wx/clrpicker.h>
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -152,6 +154,48 @@ TEST_F(EquipmentEditors, LeavingAnEditorGivesTheFieldViewBackAsItWas) {
         EXPECT_EQ(Group(PerformerModels::kFemaleModelName)->GetInstanceCount(), females);
         EXPECT_TRUE(Bytes() == drill);
     }
+}
+
+// Opened from the print layout, an editor shows its studio on the field canvas in the
+// page's place, as it does from 2D; closing its pane gives the print layout back.
+TEST_F(EquipmentEditors, AnEditorOpenedFromThePrintLayoutShowsItsStudioAndGivesThePageBack) {
+    AddRow(2, true);
+    PanelMain* main = _frame->GetPanelMain();
+    ToolSingleton* tools = ToolSingleton::Instance();
+    for (const int toolId : {kFlagEditorTool, kDrumEditorTool}) {
+        SCOPED_TRACE(toolId);
+        _frame->SetViewMode(cdz::kViewPrintLayout, true);
+        ASSERT_TRUE(main->GetDrillPanel()->IsShown());
+        ASSERT_FALSE(Canvas()->IsShown());
+        ASSERT_NE(Open<ToolPanel>(toolId), nullptr);
+        EXPECT_TRUE(tools->IsCurrentTool(toolId));
+        EXPECT_TRUE(Canvas()->IsShown());
+        EXPECT_FALSE(main->GetDrillPanel()->IsShown());
+        EXPECT_NE(main->GetViewMode(), cdz::kViewPrintLayout);
+        Paint();
+        EXPECT_EQ(TheCamera()->GetMode(), cdz::kViewCloseUp);
+        // The studio's model stands in the middle of the canvas, over the backdrop.
+        const int lit = CountPixels([](int r, int g, int b) { return r + g + b > 60; });
+        EXPECT_GT(lit, 1000);
+
+        wxAuiManager* aui = _frame->GetAuiManager();
+        wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+        close.SetManager(aui);
+        close.SetPane(&aui->GetPane("ToolPane"));
+        aui->ProcessEvent(close);
+        EXPECT_TRUE(tools->IsCurrentTool(cdz::kToolPrintMode));
+        EXPECT_EQ(main->GetViewMode(), cdz::kViewPrintLayout);
+        EXPECT_TRUE(main->GetDrillPanel()->IsShown());
+        EXPECT_FALSE(Canvas()->IsShown());
+    }
+    // Another view chosen while the editor is open closes it and leaves no print tool behind.
+    _frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_NE(Open<ToolPanel>(kFlagEditorTool), nullptr);
+    _frame->SetViewMode(cdz::kView2D, true);
+    EXPECT_EQ(main->GetViewMode(), cdz::kView2D);
+    EXPECT_TRUE(Canvas()->IsShown());
+    EXPECT_FALSE(tools->IsCurrentTool(cdz::kToolPrintMode));
+    EXPECT_FALSE(tools->IsCurrentTool(kFlagEditorTool));
 }
 
 // The drum editor lists the installed sets, shows the default on the male model
