@@ -237,6 +237,12 @@ bool Cadenzia::IsChineseLocale() {
     return _chineseLocale == 1;
 }
 
+void Cadenzia::TidyProgramFolders() {
+    cdz::files::TidyUnfinishedWrites(
+        {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
+        kTidyDepth);
+}
+
 void Cadenzia::MoveContentDirectories() {
     prv_StartContentCopy();
     WaitForContentCopy();
@@ -357,9 +363,7 @@ bool Cadenzia::OnInit() {
 
     // Before any file of the program's folders is read: what a killed program
     // left half-written is finished or rolled back, and its temporaries go.
-    cdz::files::TidyUnfinishedWrites(
-        {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
-        kTidyDepth);
+    TidyProgramFolders();
     prv_StartContentCopy();
 
     // A session that ends (logout, kill) keeps the unsaved work and closes (OnTerminationCheck).
