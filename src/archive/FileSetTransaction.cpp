@@ -187,6 +187,8 @@ std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
         error = "no file name";
         return std::string();
     }
+    // What an earlier writer of this target that died left beside it goes first.
+    RemoveStaleTemporaryFiles(target);
     std::string path;
     const int fd = CreateTemporaryBeside(native, path);
     if (fd < 0) {

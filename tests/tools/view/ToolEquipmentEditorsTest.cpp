@@ -279,7 +279,7 @@ TEST_F(EquipmentEditors, DrumSetsAreSavedExportedImportedAndDeleted) {
     _prompts->AnswerMessage(wxOK);
     Click(panel->GetButton(ToolDEPanel::kImport));
     EXPECT_EQ(_prompts->Asked().back().message,
-              "The file 'junk.drum' is damaged or is not a DrumSet. Nothing was imported.");
+              "Importing DrumSet Failed!\nThe file 'junk.drum' is damaged or is not a DrumSet. Nothing was imported.");
     EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Green Line");
     // A drum set cut short, and a zip holding no drums, say so and change nothing:
     // not the working copy, not the drum set saved in the Drums folder.
@@ -311,7 +311,7 @@ TEST_F(EquipmentEditors, DrumSetsAreSavedExportedImportedAndDeleted) {
         _prompts->AnswerMessage(wxOK);
         Click(panel->GetButton(ToolDEPanel::kImport));
         EXPECT_EQ(_prompts->Asked().back().message,
-                  "The file '" + wxFileName(damaged).GetFullName() +
+                  "Importing DrumSet Failed!\nThe file '" + wxFileName(damaged).GetFullName() +
                       "' is damaged or is not a DrumSet. Nothing was imported.");
         EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Green Line");
         EXPECT_EQ(Centre(panel->GetCurrentDrumSet()->GetDrum("Snare")->GetTexture()), wxColour(0, 200, 0));
@@ -529,7 +529,7 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     _prompts->AnswerMessage(wxOK);
     Click(panel->GetButton(ToolFEPanel::kImport));
     EXPECT_EQ(_prompts->Asked().back().message,
-              "The file 'junk.flag' is damaged or is not a Flag. Nothing was imported.");
+              "Importing Flag Failed!\nThe file 'junk.flag' is damaged or is not a Flag. Nothing was imported.");
     EXPECT_EQ(panel->GetCurrentFlag()->GetName(), "Blue Banner");
     EXPECT_EQ(Centre(panel->GetCurrentFlag()->GetTexture()), wxColour(0, 0, 250));
     wxRemoveFile(saved);
