@@ -1,12 +1,35 @@
 #!/usr/bin/env bash
-# Kills a child process saving a large drill at hundreds of random moments and
-# checks each time that the drill file is the old one or the new one, never a
-# mix, and that no temporary file stays. Not part of the test suite, which
-# runs a few dozen kills of the same test.
-#   scripts/run-save-kills.sh [kills, default 300]
-# Run after scripts/build.sh --tests.
+# Kills a child process at hundreds of random moments while it writes, for each
+# writer of the user's work: the drill save, the exchange-archive import, the
+# uniform save, the drum-set save and the flag save. Each time it checks that
+# the files are the old ones or the new ones, never a mix, and that no
+# temporary file stays once the next start (or save) has tidied up. Not part
+# of the test suite, which runs a few dozen kills of the same tests.
+#   scripts/run-save-kills.sh [kills, default 300] [writer...]
+# writers: drill import uniform drum flag (default: all). Run after
+# scripts/build.sh --tests.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kills=${1:-300}
-binary=${CDZ_TEST_BINARY:-$repo/build/bin/cadenzia_test_documents}
-CDZ_SAVE_KILLS=$kills "$binary" --gtest_filter='SaveKill.*'
+shift || true
+writers=("$@")
+if [[ ${#writers[@]} -eq 0 ]]; then
+  writers=(drill import uniform drum flag)
+fi
+bin=${CDZ_TEST_BIN:-$repo/build/bin}
+export LC_ALL=C.UTF-8
+# The window-side test programs need a display; a private runtime folder keeps GTK quiet.
+gui() {
+  XDG_RUNTIME_DIR=$(mktemp -d) LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+}
+for writer in "${writers[@]}"; do
+  case $writer in
+    drill) CDZ_SAVE_KILLS=$kills "$bin/cadenzia_test_documents" --gtest_filter='SaveKill.*' ;;
+    import) CDZ_SAVE_KILLS=$kills "$bin/cadenzia_test_documents" --gtest_filter='ExchangeImportKill.*' ;;
+    uniform) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_uniforms" --gtest_filter='UniformSaveKill.*' ;;
+    drum) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_models" --gtest_filter='EquipmentSaveKill.*DrumSet*' ;;
+    flag) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_models" --gtest_filter='EquipmentSaveKill.*Flag*' ;;
+    *) echo "unknown writer: $writer" >&2; exit 2 ;;
+  esac
+done

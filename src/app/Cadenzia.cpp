@@ -8,6 +8,7 @@
 #include "app/DrillFrame.h"
 #include "app/WebServices.h"
 #include "app/WindowPaintHold.h"
+#include "archive/FileSetTransaction.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
@@ -54,6 +55,9 @@
 #include <vector>
 
 namespace {
+
+// Deep enough for a uniform's asset folder (Uniforms/<model>/<uniform>/) below the documents folder.
+constexpr int kTidyDepth = 4;
 std::atomic<bool> gTerminationRequested{false};
 
 void OnTerminationSignal(int) { gTerminationRequested = true; }
@@ -233,6 +237,12 @@ bool Cadenzia::IsChineseLocale() {
     return _chineseLocale == 1;
 }
 
+void Cadenzia::TidyProgramFolders() {
+    cdz::files::TidyUnfinishedWrites(
+        {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
+        kTidyDepth);
+}
+
 void Cadenzia::MoveContentDirectories() {
     prv_StartContentCopy();
     WaitForContentCopy();
@@ -351,6 +361,9 @@ bool Cadenzia::OnInit() {
                                     wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
     }
 
+    // Before any file of the program's folders is read: what a killed program
+    // left half-written is finished or rolled back, and its temporaries go.
+    TidyProgramFolders();
     prv_StartContentCopy();
 
     // A session that ends (logout, kill) keeps the unsaved work and closes (OnTerminationCheck).

@@ -48,6 +48,9 @@ public:
     // Copies content left beside the program by an older installation into the documents
     // tree; returns when the copies are made.
     void MoveContentDirectories();
+    // What a program killed while writing left in the program's folders:
+    // unfinished file sets are finished or rolled back, stale temporaries go.
+    static void TidyProgramFolders();
     // Waits for the copies a start-up began in the background (none: returns at once).
     void WaitForContentCopy();
     void ParseCommandLineArgs();

@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,20 +50,77 @@ bool prv_ParseTemporarySuffix(const std::string& rest, long& pid) {
     return true;
 }
 
-bool prv_ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+std::string prv_Executable(const std::string& proc) {
+    std::string link(4096, '\0');
+    const ssize_t length = ::readlink(proc.c_str(), link.data(), link.size() - 1);
+    return length > 0 ? link.substr(0, static_cast<size_t>(length)) : std::string();
+}
+
+// Whether the file at path is a plain file that nobody holds locked.
+bool prv_Unlocked(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool free = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
 
 }  // namespace
+
+bool IsOurProcessRunning(long pid) {
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) {
+        return false;
+    }
+    // After a restart the id may belong to some other program; one we cannot look at counts as ours.
+    const std::string other = prv_Executable("/proc/" + std::to_string(pid) + "/exe");
+    const std::string own = prv_Executable("/proc/self/exe");
+    return other.empty() || own.empty() || other == own;
+}
+
+int CreateTemporaryBeside(const std::string& target, std::string& path) {
+    std::string folder;
+    std::string prefix;
+    prv_TemporaryPrefix(wxString(target.c_str(), wxConvFile), folder, prefix);
+    std::string pattern = folder + prefix + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+        path = pattern;
+    }
+    return fd;
+}
+
+bool IsAbandonedTemporary(const std::string& folder, const std::string& name) {
+    // ".<name>.<pid>.XXXXXX": the random part, then the process, then a name of at least one character.
+    const size_t randomDot = name.rfind('.');
+    if (name.size() < 2 || name[0] != '.' || randomDot == std::string::npos || randomDot == 0 ||
+        name.size() - randomDot - 1 != 6) {
+        return false;
+    }
+    const std::string random = name.substr(randomDot + 1);
+    if (std::any_of(random.begin(), random.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); })) {
+        return false;
+    }
+    const size_t pidDot = name.rfind('.', randomDot - 1);
+    if (pidDot == std::string::npos || pidDot < 2 || pidDot + 1 == randomDot) {
+        return false;
+    }
+    const std::string digits = name.substr(pidDot + 1, randomDot - pidDot - 1);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    return !IsOurProcessRunning(std::strtol(digits.c_str(), nullptr, 10)) && prv_Unlocked(folder + name);
+}
 
 TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) {
     if (_target.empty()) {
         _error = "no file name";
         return;
     }
-    std::string folder;
-    std::string prefix;
-    prv_TemporaryPrefix(target, folder, prefix);
-    std::string pattern = folder + prefix + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX";
-    _fd = mkstemp(pattern.data());
+    std::string pattern;
+    _fd = CreateTemporaryBeside(_target, pattern);
     if (_fd < 0) {
         _error = std::strerror(errno);
         return;
@@ -129,20 +188,13 @@ void RemoveStaleTemporaryFiles(const wxString& target) {
         const std::string name = entry->d_name;
         long pid = 0;
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            !prv_ParseTemporarySuffix(name.substr(prefix.size()), pid) || prv_ProcessRuns(pid)) {
+            !prv_ParseTemporarySuffix(name.substr(prefix.size()), pid) || IsOurProcessRunning(pid)) {
             continue;
         }
         // A writer holds the lock while it writes; a file nobody locks was abandoned.
-        const std::string path = folder + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW);
-        if (fd < 0) {
-            continue;
+        if (prv_Unlocked(folder + name)) {
+            stale.push_back(folder + name);
         }
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            stale.push_back(path);
-        }
-        ::close(fd);
     }
     ::closedir(dir);
     for (const std::string& path : stale) {

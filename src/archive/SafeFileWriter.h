@@ -43,4 +43,15 @@ private:
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);
 
+// Creates the temporary file ".<name>.<process id>.XXXXXX" beside target: its
+// open descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& target, std::string& path);
+// Whether the name (in folder, with its separator) is one of our temporary
+// files, ".<name>.<process id>.XXXXXX", whose process is gone and which no
+// program holds locked.
+bool IsAbandonedTemporary(const std::string& folder, const std::string& name);
+// Whether the process of that id is a running copy of this program (an id
+// taken over by another program after a restart does not count).
+bool IsOurProcessRunning(long pid);
+
 }  // namespace cdz::files

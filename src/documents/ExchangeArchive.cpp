@@ -1,5 +1,6 @@
 #include "documents/ExchangeArchive.h"
 
+#include "archive/FileSetTransaction.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -20,42 +21,17 @@
 
 namespace {
 
-// One file entry unpacked beside its target, waiting to replace it.
-struct UnpackedEntry {
-    wxString name;
-    wxString target;
-    std::unique_ptr<cdz::files::TemporaryFile> file;
-};
-
-// The folders of path, from documentsDir down, that do not exist yet: made here,
-// and listed so that a failed import can take them away again.
-bool prv_MakeFolders(const wxString& folder, std::vector<wxString>& made) {
-    if (folder.empty() || wxDirExists(folder)) {
-        return true;
-    }
-    if (!prv_MakeFolders(wxFileName(folder).GetPath(wxPATH_GET_VOLUME), made)) {
-        return false;
-    }
-    if (!wxFileName::Mkdir(folder, 0777)) {
-        return false;
-    }
-    made.push_back(folder);
-    return true;
-}
-
-}  // namespace
-
-bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsDir, bool ask,
-                             const OverwriteQuestion& question, wxString& drill, wxString* reason) {
-    wxString ignored;
-    wxString& error = reason != nullptr ? *reason : ignored;
+// Stages every file of the archive (and of the uniform archives inside it) in
+// the set; nothing replaces a target until the caller commits the set.
+bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
+                      const ExchangeArchive::OverwriteQuestion& question, cdz::files::FileSetTransaction& set,
+                      bool nested, wxString& drill, wxString& error) {
     wxFFileInputStream file(archive);
     if (!file.IsOk() || !cdz::misc::IsZipFile(archive)) {
         error = _("The file is not a Cadenzia archive.");
         wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
         return false;
     }
-    const wxString base = wxFileName::DirName(documentsDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // First every name: an archive that would write anywhere outside the
     // documents folder is refused whole, before anything is written.
     std::vector<std::unique_ptr<wxZipEntry>> entries;
@@ -74,17 +50,9 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
         wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
         return false;
     }
-    // Then every file beside its target; the targets are replaced only once all
-    // of them were read whole, so a failure leaves every file as it was.
     wxFFileInputStream data(archive);
     wxZipInputStream zip(data, wxConvLocal);
-    std::vector<UnpackedEntry> unpacked;
-    std::vector<wxString> madeFolders;
     auto fail = [&](const wxString& why) {
-        unpacked.clear();
-        for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) {
-            wxFileName::Rmdir(*folder);
-        }
         error = why;
         wxLogError("ExchangeArchive::Import '%s': %s", archive, why);
         return false;
@@ -92,8 +60,9 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     for (const auto& entry : entries) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
         const wxString targetPath = base + name;
+        wxString why;
         if (entry->IsDir()) {
-            if (!prv_MakeFolders(wxFileName::DirName(targetPath).GetPath(wxPATH_GET_VOLUME), madeFolders)) {
+            if (!set.MakeFolder(targetPath, why)) {
                 return fail(wxString::Format(_("The folder '%s' could not be made. Nothing was imported."), name));
             }
             continue;
@@ -101,11 +70,12 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
         const wxFileName target(targetPath);
         wxLogDebug("DrillFrame::ImportProduction: Filename: %s", target.GetFullPath());
         if (target.FileExists()) {
-            const Overwrite answer = ask && question ? question(target.GetFullPath()) : Overwrite::Yes;
-            if (answer == Overwrite::No) {
+            const ExchangeArchive::Overwrite answer =
+                ask && question ? question(target.GetFullPath()) : ExchangeArchive::Overwrite::Yes;
+            if (answer == ExchangeArchive::Overwrite::No) {
                 continue;
             }
-            if (answer == Overwrite::YesToAll) {
+            if (answer == ExchangeArchive::Overwrite::YesToAll) {
                 ask = false;
             }
         }
@@ -115,46 +85,72 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
         if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
             return fail(cannot);
         }
-        if (!prv_MakeFolders(target.GetPath(wxPATH_GET_VOLUME), madeFolders)) {
+        if (!set.MakeFolder(target.GetPath(wxPATH_GET_VOLUME), why)) {
             return fail(wxString::Format(_("The entry '%s' has no folder to go to. Nothing was imported."), name));
         }
-        UnpackedEntry item{name, target.GetFullPath(), std::make_unique<cdz::files::TemporaryFile>(targetPath)};
-        wxString why;
-        if (!item.file->IsOk(why)) {
+        if (target.GetExt() == "uniform") {
+            // A uniform archive is unpacked in its turn, from a copy beside its
+            // place; the archive itself does not stay.
+            cdz::files::TemporaryFile copy(targetPath);
+            if (!copy.IsOk(why)) {
+                return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."),
+                                             name, why));
+            }
+            const wxString copyPath(copy.GetPath().c_str(), wxConvFile);
+            if (cdz::misc::CopyZipEntryTo(zip, copyPath) != cdz::misc::ZipEntryCopy::Written) {
+                return fail(cannot);
+            }
+            const size_t before = set.GetStagedCount();
+            wxString nestedDrill;
+            wxString nestedError;
+            if (!prv_StageArchive(copyPath, base, false, question, set, true, nestedDrill, nestedError)) {
+                set.Unstage(before);
+                wxLogError("ExchangeArchive::Import the uniform archive '%s' was not unpacked: %s", name,
+                           nestedError);
+            }
+            continue;
+        }
+        const std::string staged = set.Stage(targetPath, why);
+        if (staged.empty()) {
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (cdz::misc::CopyZipEntryTo(zip, wxString(item.file->GetPath().c_str(), wxConvFile)) !=
-            cdz::misc::ZipEntryCopy::Written) {
+        if (cdz::misc::CopyZipEntryTo(zip, wxString(staged.c_str(), wxConvFile)) != cdz::misc::ZipEntryCopy::Written ||
+            !set.Seal(staged, why)) {
             return fail(cannot);
         }
-        unpacked.push_back(std::move(item));
-    }
-    bool result = true;
-    for (UnpackedEntry& item : unpacked) {
-        wxString why;
-        if (!item.file->Commit(why)) {
-            wxLogError("Overwriting file %s failed, continuing on to next file..", item.target);
-            error = wxString::Format(_("The file '%s' could not be replaced: %s"), item.target, why);
-            result = false;
-            continue;
-        }
-        const wxFileName target(item.target);
-        if (target.GetExt() == "drl") {
-            if (drill.empty()) {
-                drill = item.target;
-            }
-        } else if (target.GetExt() == "uniform") {
-            wxString nestedDrill;
-            wxString nestedError;
-            if (!Import(item.target, documentsDir, false, question, nestedDrill, &nestedError)) {
-                wxLogError("ExchangeArchive::Import the uniform archive '%s' was not unpacked: %s", item.name,
-                           nestedError);
-            }
-            wxRemoveFile(item.target);
+        if (!nested && target.GetExt() == "drl" && drill.empty()) {
+            drill = target.GetFullPath();
         }
     }
-    return result;
+    return true;
+}
+
+}  // namespace
+
+bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsDir, bool ask,
+                             const OverwriteQuestion& question, wxString& drill, wxString* reason) {
+    wxString ignored;
+    wxString& error = reason != nullptr ? *reason : ignored;
+    const wxString base = wxFileName::DirName(documentsDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    if (!wxDirExists(base)) {
+        wxFileName::Mkdir(base, 0777, wxPATH_MKDIR_FULL);
+    }
+    // Every file is read whole beside its target first, and all the targets
+    // change together: a failure, or a kill, leaves every file as it was.
+    cdz::files::FileSetTransaction set(base);
+    wxString found;
+    if (!prv_StageArchive(archive, base, ask, question, set, false, found, error)) {
+        return false;
+    }
+    wxString why;
+    if (!set.Commit(why)) {
+        wxLogError("Overwriting file %s failed, continuing on to next file..", why);
+        error = wxString::Format(_("A file could not be replaced: %s"), why);
+        return false;
+    }
+    drill = found;
+    return true;
 }
 
 bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,

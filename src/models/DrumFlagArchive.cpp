@@ -2,6 +2,7 @@
 
 #include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
+#include "foundation/ZipListing.h"
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace cdz::misc {
 
@@ -41,6 +43,14 @@ bool OpenEquipmentArchive(const wxFileName& fileName) {
     }
     if (!IsZipFile(fileName.GetFullPath())) {
         wxLogError("Cannot open file '%s'. It is not a zip archive.", fileName.GetFullName());
+        return false;
+    }
+    // A file cut short still shows its first members: read as they come, they
+    // would make a set or flag of whatever survived.
+    std::vector<std::unique_ptr<wxZipEntry>> entries;
+    wxString unsafe;
+    if (ListZipEntries(fileName.GetFullPath(), entries, unsafe) == ZipListing::Damaged) {
+        wxLogError("Cannot open file '%s'. The archive is damaged or cut short.", fileName.GetFullName());
         return false;
     }
     return true;

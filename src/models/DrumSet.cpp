@@ -105,12 +105,14 @@ bool DrumSet::LoadDrumSet(const wxFileName& fileName, bool forEditing) {
     wxFFileInputStream file(fileName.GetFullPath());
     wxZipInputStream zip(file);
     bool result = true;
+    bool drums = false;
     while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
         const wxString name = entry->GetName();
         if (name != "DrumSet.drm" && name != "Banner.png" && name != "Snare.zip" && name != "Tenor.zip" &&
             name != "Bass.zip" && name != "Cymbals.zip") {
             continue;
         }
+        drums = drums || name.EndsWith(".zip");
         std::string content;
         if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
             wxLogError("Cannot read archive entry '%s'.", name);
@@ -141,6 +143,11 @@ bool DrumSet::LoadDrumSet(const wxFileName& fileName, bool forEditing) {
                 result = false;
             }
         }
+    }
+    if (result && !drums) {
+        // Some other zip: it would show as a set of bare drums and be saved so.
+        wxLogError("DrumSet::LoadDrumSet '%s' holds no drums.", fileName.GetFullName());
+        result = false;
     }
     if (result) {
         _fileName = fileName;
@@ -217,6 +224,8 @@ bool DrumSet::SaveDrumSet() {
 bool DrumSet::WriteDrumSetFile(const wxFileName& fileName) {
     // Written beside the target and renamed over it once whole: a failed save
     // leaves neither a partial archive nor a damaged older file.
+    // What an earlier save that died left beside the target goes first.
+    cdz::files::RemoveStaleTemporaryFiles(fileName.GetFullPath());
     cdz::files::TemporaryFile temporary(fileName.GetFullPath());
     wxString error;
     if (!temporary.IsOk(error)) {

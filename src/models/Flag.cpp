@@ -451,6 +451,8 @@ bool Flag::SaveFlag() { return WriteFlagFile(wxFileName(cdz::misc::GetFlagsDir(t
 bool Flag::WriteFlagFile(const wxFileName& fileName) {
     // Written beside the target and renamed over it once whole: a failed save
     // leaves neither a partial archive nor a damaged older file.
+    // What an earlier save that died left beside the target goes first.
+    cdz::files::RemoveStaleTemporaryFiles(fileName.GetFullPath());
     cdz::files::TemporaryFile temporary(fileName.GetFullPath());
     wxString error;
     if (!temporary.IsOk(error)) {

@@ -1,5 +1,6 @@
 #include "uniforms/MaterialFile.h"
 
+#include "archive/FileSetTransaction.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
@@ -9,8 +10,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -30,41 +33,53 @@ wxString MaterialFile::MapFileName(const wxString& partName, const std::string& 
 }
 
 bool MaterialFile::Save(const ModelPart& part, const std::string& folder, const std::string& fileName,
-                        CalCoreMaterial* material, const UniformRegion& region) {
+                        CalCoreMaterial* material, const UniformRegion& region, cdz::files::FileSetTransaction& set) {
     if (material == nullptr) {
         wxLogError("MaterialFile::Save material is NULL");
         return false;
     }
     const std::string path = folder + fileName;
-    std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file) {
-        wxLogError("MaterialFile::Save cannot write the material file '%s'", wxString::FromUTF8(path));
+    const int mapCount = material->getMapCount();
+    const wxString targetFolder = wxString::FromUTF8(folder);
+    std::vector<wxString> mapNames;
+    for (int i = 0; i < mapCount; ++i) {
+        mapNames.push_back(MapFileName(part._name, material->getMapFilename(i), i));
+    }
+    wxString error;
+    const bool written = set.StageWrite(
+        wxString::FromUTF8(path),
+        [&](std::ostream& file) {
+            file << "<MATERIAL VERSION=\"1000\" NUMMAPS=\"" << mapCount << "\">\n";
+            file << " <AMBIENT>" << prv_Colour(material->getAmbientColor()) << "</AMBIENT>\n";
+            file << " <DIFFUSE>" << prv_Colour(material->getDiffuseColor()) << "</DIFFUSE>\n";
+            file << " <SPECULAR>" << prv_Colour(material->getSpecularColor()) << "</SPECULAR>\n";
+            file << " <SHININESS>" << material->getShininess() << "</SHININESS>\n";
+            for (const wxString& name : mapNames) {
+                file << " <MAP>" << name.utf8_string() << "</MAP>\n";
+            }
+            file << "</MATERIAL>\n";
+        },
+        error);
+    if (!written) {
+        wxLogError("MaterialFile::Save cannot write the material file '%s': %s", wxString::FromUTF8(path), error);
         return false;
     }
-    const int mapCount = material->getMapCount();
-    file << "<MATERIAL VERSION=\"1000\" NUMMAPS=\"" << mapCount << "\">\n";
-    file << " <AMBIENT>" << prv_Colour(material->getAmbientColor()) << "</AMBIENT>\n";
-    file << " <DIFFUSE>" << prv_Colour(material->getDiffuseColor()) << "</DIFFUSE>\n";
-    file << " <SPECULAR>" << prv_Colour(material->getSpecularColor()) << "</SPECULAR>\n";
-    file << " <SHININESS>" << material->getShininess() << "</SHININESS>\n";
-    const wxString targetFolder = wxString::FromUTF8(folder);
     wxString& debug = GetDebugTextStream();
     for (int i = 0; i < mapCount; ++i) {
         const wxFileName& source = i == 0 ? region.GetTextureFile() : region.GetShapeFile();
-        const wxString name = MapFileName(part._name, material->getMapFilename(i), i);
-        const wxFileName target(targetFolder, name);
-        file << " <MAP>" << name.utf8_string() << "</MAP>\n";
+        const wxFileName target(targetFolder, mapNames[static_cast<size_t>(i)]);
         debug << "fileName1: --" << source.GetFullPath() << "--\n";
         debug << "fileName2: --" << target.GetFullPath() << "--\n\n";
-        if (!source.SameAs(target) && !cdz::misc::CopyFile(source.GetFullPath(), target.GetFullPath())) {
+        // An image already in place is kept as it is; a copy is put in place with the rest of the uniform.
+        std::error_code same;
+        if (source.SameAs(target) ||
+            std::filesystem::equivalent(source.GetFullPath().fn_str().data(), target.GetFullPath().fn_str().data(),
+                                        same)) {
+            continue;
+        }
+        if (!set.StageCopy(source.GetFullPath(), target.GetFullPath(), error)) {
             debug << "The file \"" << source.GetFullPath() << "\" could not be copied\n";
         }
-    }
-    file << "</MATERIAL>\n";
-    file.close();
-    if (!file) {
-        wxLogError("MaterialFile::Save cannot write the material file '%s'", wxString::FromUTF8(path));
-        return false;
     }
     return true;
 }

@@ -218,6 +218,11 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
                 materials.push_back(val);
             }
         }
+        if (folder.empty()) {
+            return fail(wxString::Format(_("The uniform file '%s' in the archive is damaged: it names no folder. "
+                                           "Nothing was imported."),
+                                         uniEntry));
+        }
         const wxString prefix = uniEntry.BeforeLast('/') + "/" + folder;
         for (const wxString& material : materials) {
             if (std::find(names.begin(), names.end(), prv_EntryName(prefix + material)) == names.end()) {

@@ -1,6 +1,6 @@
 #include "uniforms/UniformFile.h"
 
-#include "archive/SafeFileWriter.h"
+#include "archive/FileSetTransaction.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
 #include "foundation/PerformerModels.h"
@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -90,75 +91,80 @@ wxString UniformFile::GetDefaultLogoPath() {
 
 bool UniformFile::Write(const std::string& folder, const wxString& fileName, const wxString& modelName,
                         const Uniform& uniform, const std::vector<wxString>& accessories,
-                        const std::vector<DressedRegion>& regions) {
+                        const std::vector<DressedRegion>& regions, const PreviewWriter& writePreview) {
     const wxString stem = fileName.BeforeLast('.').empty() ? fileName : fileName.BeforeLast('.');
     const wxString modelFolder = wxString::FromUTF8(folder);
     const wxString path = modelFolder + wxFILE_SEP_PATH + fileName;
     wxLogDebug("UniformFile::Write: pathname=%s, filename=%s, path=%s", modelFolder, path, modelFolder);
-    // Written beside the old file and put in its place only once whole: a failed
-    // write leaves the uniform saved before.
-    bool materialsWritten = true;
+    // Every file of the uniform is written beside its target and all of them
+    // take their places together, the .uni file last: a failed or killed save
+    // leaves the uniform saved before, never a mix of the two.
+    cdz::files::FileSetTransaction set(modelFolder);
     wxString error;
-    const bool written = cdz::files::WriteFileSafely(
-        path,
-        [&](std::ostream& file) {
-            auto text = [](const wxString& s) { return s.utf8_string(); };
-            file << "#\n# Cadenzia Uniform File (.Uni)\n#\n";
-            file << "# model: " << text(modelName) << "\n";
-            file << "# " << text(stem) << "\n\n\n";
-            file << "Directory = " << text(stem) << "/\n\n";
-            file << "Name = " << text(uniform.GetName()) << "\n\n";
-            file << "Creator = " << text(uniform.GetCreator()) << "\n\n";
+    auto text = [](const wxString& s) { return s.utf8_string(); };
+    std::ostringstream file;
+    file << "#\n# Cadenzia Uniform File (.Uni)\n#\n";
+    file << "# model: " << text(modelName) << "\n";
+    file << "# " << text(stem) << "\n\n\n";
+    file << "Directory = " << text(stem) << "/\n\n";
+    file << "Name = " << text(uniform.GetName()) << "\n\n";
+    file << "Creator = " << text(uniform.GetCreator()) << "\n\n";
 
-            const wxString assetFolder = modelFolder + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
-            if (wxDirExists(assetFolder)) {
-                wxLogDebug("UniformFile::Write: the asset folder exists already");
-            } else if (!wxFileName::Mkdir(assetFolder, 0777)) {
-                wxLogError("UniformFile::Write: Error creating Uniform directory: %s", assetFolder);
-            }
-            file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
-            if (uniform.GetLogo().empty()) {
-                // A program installed without its default logo leaves the uniform without one.
-                if (wxFileExists(GetDefaultLogoPath())) {
-                    cdz::misc::CopyFile(GetDefaultLogoPath(), assetFolder + "Banner.jpg");
-                }
-                file << "Logo = Banner.jpg\n\n";
-            } else {
-                file << "Logo = " << text(uniform.GetLogo()) << "\n\n";
-            }
-            if (!uniform.GetPreview().empty()) {
-                file << " #Preview image must be in Uniforms/*Uniform Type*/*Uniform Nam*/\n";
-                file << "Preview = Preview.jpg\n\n";
-            }
-            for (const wxString& mesh : accessories) {
-                file << "Accessory = " << text(mesh) << "\n";
-            }
-            file << "\n\n";
-            for (const DressedRegion& dressed : regions) {
-                if (dressed.part == nullptr || dressed.material == nullptr) {
-                    continue;
-                }
-                const ModelPart& part = *dressed.part;
-                const UniformRegion* region = nullptr;
-                const auto it = uniform.GetRegions().find(part._id);
-                if (it == uniform.GetRegions().end() || it->second.GetMaterialId() == -1) {
-                    continue;
-                }
-                region = &it->second;
-                const wxString materialName = part._name + "_material.xrf";
-                file << " #" << text(part._name) << " material\n";
-                file << part._id << "\t=\t" << text(materialName) << "\n\n";
-                materialsWritten &=
-                    MaterialFile::Save(part, text(assetFolder), text(materialName), dressed.material, *region);
-            }
-            file << "\n\n#";
-        },
-        error);
-    if (!written) {
-        wxLogError("UniformFile::Write cannot write the uniform file '%s'", path);
+    const wxString assetFolder = modelFolder + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
+    if (wxDirExists(assetFolder)) {
+        wxLogDebug("UniformFile::Write: the asset folder exists already");
+    } else if (!set.MakeFolder(assetFolder, error)) {
+        wxLogError("UniformFile::Write: Error creating Uniform directory: %s", assetFolder);
+    }
+    file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
+    if (uniform.GetLogo().empty()) {
+        // A program installed without its default logo leaves the uniform without one.
+        if (wxFileExists(GetDefaultLogoPath()) && !set.StageCopy(GetDefaultLogoPath(), assetFolder + "Banner.jpg", error)) {
+            wxLogWarning("UniformFile::Write cannot copy the default logo: %s", error);
+        }
+        file << "Logo = Banner.jpg\n\n";
+    } else {
+        file << "Logo = " << text(uniform.GetLogo()) << "\n\n";
+    }
+    if (writePreview) {
+        const std::string staged = set.Stage(assetFolder + "Preview.jpg", error);
+        // A preview that cannot be written keeps the one saved before.
+        if (!staged.empty() && !(writePreview(wxString(staged.c_str(), wxConvFile)) && set.Seal(staged, error))) {
+            set.Unstage(set.GetStagedCount() - 1);
+        }
+    }
+    if (!uniform.GetPreview().empty()) {
+        file << " #Preview image must be in Uniforms/*Uniform Type*/*Uniform Nam*/\n";
+        file << "Preview = Preview.jpg\n\n";
+    }
+    for (const wxString& mesh : accessories) {
+        file << "Accessory = " << text(mesh) << "\n";
+    }
+    file << "\n\n";
+    bool materialsWritten = true;
+    for (const DressedRegion& dressed : regions) {
+        if (dressed.part == nullptr || dressed.material == nullptr) {
+            continue;
+        }
+        const ModelPart& part = *dressed.part;
+        const auto it = uniform.GetRegions().find(part._id);
+        if (it == uniform.GetRegions().end() || it->second.GetMaterialId() == -1) {
+            continue;
+        }
+        const wxString materialName = part._name + "_material.xrf";
+        file << " #" << text(part._name) << " material\n";
+        file << part._id << "\t=\t" << text(materialName) << "\n\n";
+        materialsWritten &=
+            MaterialFile::Save(part, text(assetFolder), text(materialName), dressed.material, it->second, set);
+    }
+    file << "\n\n#";
+    const std::string content = file.str();
+    if (!materialsWritten || !set.StageWrite(path, [&](std::ostream& out) { out << content; }, error) ||
+        !set.Commit(error)) {
+        wxLogError("UniformFile::Write cannot write the uniform file '%s': %s", path, error);
         return false;
     }
-    return materialsWritten;
+    return true;
 }
 
 bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, Problems* problems) {
@@ -176,6 +182,7 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
     std::vector<std::pair<int, wxString>> regionLines;
     std::string line;
     int number = 0;
+    bool sawDirectory = false;
     while (std::getline(file, line)) {
         ++number;
         // The last line counts only when it ends with a line end.
@@ -200,6 +207,7 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
                                                            path, val));
             }
             read.SetDirectory(val);
+            sawDirectory = true;
         } else if (key == "Name") {
             read.SetName(val);
         } else if (key == "Creator") {
@@ -232,6 +240,10 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
     if (file.bad()) {
         return prv_Fail(problems,
                         wxString::Format("Error while reading from the uniform configuration file '%s'", path));
+    }
+    // Every uniform names its folder first: an empty or cut-off file is no uniform.
+    if (!sawDirectory) {
+        return prv_Fail(problems, wxString::Format("The uniform file '%s' is damaged: it names no folder.", path));
     }
     const wxString assets = read.GetAssetFolder();
     for (const auto& [regionId, material] : regionLines) {

@@ -31,13 +31,17 @@ public:
     // Loads folder + file into the core model; the Cal3D core material id, or -1.
     using MaterialLoader = std::function<int(CalCoreModel* core, const wxString& folder, const wxString& file)>;
 
+    // Writes the preview picture to the path it is given; false when it could not.
+    using PreviewWriter = std::function<bool(const wxString& path)>;
+
     // Writes folder (the model folder, no trailing separator) + fileName and
-    // fills its asset folder: the default logo when the uniform has none, and a
-    // material file with its images per dressed region. False when the file
-    // cannot be written.
+    // fills its asset folder: the default logo when the uniform has none, the
+    // preview when a writer is given, and a material file with its images per
+    // dressed region. The files change together: a save that fails (or is
+    // killed) leaves the uniform saved before. False when it cannot be written.
     static bool Write(const std::string& folder, const wxString& fileName, const wxString& modelName,
                       const Uniform& uniform, const std::vector<wxString>& accessories,
-                      const std::vector<DressedRegion>& regions);
+                      const std::vector<DressedRegion>& regions, const PreviewWriter& writePreview = {});
 
     // Reads a .uni file into the uniform (path, file name and texts; the
     // accessories with Reading::Wearing; an "Editable" of "false"). Each region

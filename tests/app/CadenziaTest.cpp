@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 // A second application object beside the test's own; the test's one is
 // put back afterwards.
@@ -86,4 +89,38 @@ TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
     }
     // The sources stay.
     EXPECT_TRUE(fs::exists(old / "Drills" / "show.drl"));
+}
+
+// Temporaries a killed program left beside a drill, the autosave and a uniform's
+// pictures are gone after the next start; a file of a running copy stays.
+TEST_F(CadenziaObject, TheStartRemovesTheTemporariesThatKilledWritersLeft) {
+    namespace fs = std::filesystem;
+    cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    // The id of a process that has ended.
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const fs::path docs = fs::path(cdz::misc::GetCdzDocumentsDir(false).ToStdString());
+    fs::create_directories(docs / "Drills");
+    fs::create_directories(docs / "Uniforms" / "Male" / "Blue");
+    const std::vector<fs::path> stale = {docs / "Drills" / (".show.drl." + dead + ".AbCdEf"),
+                                         docs / "Drills" / (".__autoSave.tmp." + dead + ".x1Y2z3"),
+                                         docs / "Uniforms" / "Male" / "Blue" / (".Shirt.png." + dead + ".q9W8e7")};
+    const fs::path live = docs / "Drills" / (".other.drl." + std::to_string(getpid()) + ".AbCdEf");
+    for (const fs::path& path : stale) {
+        std::ofstream(path) << "half";
+    }
+    std::ofstream(live) << "being written";
+    std::ofstream(docs / "Drills" / "show.drl") << "drill";
+    Cadenzia::TidyProgramFolders();
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(docs / "Drills" / "show.drl"));
 }

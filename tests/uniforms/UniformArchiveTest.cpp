@@ -156,6 +156,8 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
          "outside the uniforms folder"},
         {"a uniform file without =", {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName Blue\n"}}, "no \"=\""},
         {"a folder leaving the model folder", {{"Uniforms/Male/Blue.uni", "Directory = ../../x/\n"}}, "outside"},
+        {"an empty uniform file", {{"Uniforms/Male/Blue.uni", ""}, {"Uniforms/Male/Blue/Banner.jpg", "x"}},
+         "names no folder"},
     };
     const auto kept = Snapshot(_documents);
     for (const BadArchive& c : cases) {

@@ -1195,22 +1195,23 @@ void ToolUEPanel::AttachUniformAccessories() {
     _currentPart = current;
 }
 
-void ToolUEPanel::SavePreview(const wxString& assetFolder) {
+bool ToolUEPanel::SavePreview(const wxString& path) {
     if (_currentUniform == nullptr) {
-        return;
+        return false;
     }
     _currentUniform->SetPreview("Preview.jpg");
     SetupPreviewCamera();
     GL_Window* canvas = FrameAccess::GetCanvas();
     if (canvas == nullptr || !canvas->SetCurrentContext()) {
-        return;
+        return false;
     }
     canvas->display();
     wxImage image = CapturePreviewImage();
-    if (image.IsOk()) {
-        wxLogNull quiet;
-        image.SaveFile(assetFolder + "Preview.jpg", wxBITMAP_TYPE_JPEG);
+    if (!image.IsOk()) {
+        return false;
     }
+    wxLogNull quiet;
+    return image.SaveFile(path, wxBITMAP_TYPE_JPEG);
 }
 
 bool ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileName) {
@@ -1218,13 +1219,6 @@ bool ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileNam
     if (group == nullptr || _currentUniform == nullptr) {
         return false;
     }
-    const wxString stem = fileName.BeforeLast('.').empty() ? fileName : fileName.BeforeLast('.');
-    const wxString assetFolder = wxString::FromUTF8(folder) + wxFILE_SEP_PATH + stem + wxFILE_SEP_PATH;
-    if (!wxDirExists(assetFolder) && !wxFileName::Mkdir(assetFolder, 0777, wxPATH_MKDIR_FULL)) {
-        wxLogError("ToolUEPanel::SaveUniform: Error creating Uniform directory!");
-    }
-    SavePreview(assetFolder);
-    SavePreview(assetFolder);
     std::vector<wxString> accessories;
     for (ModelPart* part : _attachedAccessories) {
         accessories.push_back(part->_mesh);
@@ -1252,7 +1246,11 @@ bool ToolUEPanel::SaveUniform(const std::string& folder, const wxString& fileNam
         }
         regions.push_back({part.get(), material});
     }
-    const bool written = UniformFile::Write(folder, fileName, _modelName, *_currentUniform, accessories, regions);
+    // Written into the uniform's file set, so that it changes with the rest; the
+    // second capture is the one kept.
+    const auto writePreview = [this](const wxString& path) { return SavePreview(path) && SavePreview(path); };
+    const bool written =
+        UniformFile::Write(folder, fileName, _modelName, *_currentUniform, accessories, regions, writePreview);
     for (const Lent& entry : lent) {
         SetMaterialColour(entry.material, entry.kept);
     }

@@ -102,7 +102,8 @@ public:
     void SaveUniformAs(const wxString& name);
     // False, the failure logged, when the uniform or one of its material files was not written.
     bool SaveUniform(const std::string& folder, const wxString& fileName);
-    void SavePreview(const wxString& assetFolder);
+    // Captures the preview and writes it as a JPEG file at path.
+    bool SavePreview(const wxString& path);
     void AttachUniformAccessories();
     bool ImportUniform(const wxFileName& archive, bool ask);
 

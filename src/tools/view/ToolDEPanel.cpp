@@ -268,6 +268,7 @@ ToolEquipmentPanel::FileTexts ToolDEPanel::prv_FileTexts() const {
     texts.importFilter = _("DrumSet (*.drum)|*.drum|All Files (*.*)|*.*");
     texts.alreadyInSystem = _("That drumSet is already in the system.");
     texts.importFailed = _("Importing DrumSet Failed!");
+    texts.importDamaged = _("The file '%s' is damaged or is not a DrumSet. Nothing was imported.");
     texts.nameTaken = _("A DrumSet with that name already exists, please change it.");
     texts.importDone = _("Importing DrumSet Successful!");
     texts.exportCaption = _("Choose a Directory to Export this DrumSet");

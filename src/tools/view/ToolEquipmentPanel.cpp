@@ -428,7 +428,9 @@ void ToolEquipmentPanel::prv_ImportItem(ItemOps& item, const FileTexts& texts) {
     }
     // Read into an item of its own first: a file that fails leaves the working copy as it was.
     if (!item.Probe(chosen)) {
-        PromptService::Get().ShowMessage(texts.importFailed, "Cadenzia", wxOK, nullptr);
+        PromptService::Get().ShowMessage(
+            texts.importFailed + "\n" + wxString::Format(texts.importDamaged, chosen.GetFullName()), "Cadenzia", wxOK,
+            nullptr);
         return;
     }
     item.LoadForEditing(chosen);

@@ -98,6 +98,8 @@ public:
         wxString importFilter;
         wxString alreadyInSystem;
         wxString importFailed;
+        // A file that does not read as the kind of item (with %s for its name).
+        wxString importDamaged;
         wxString nameTaken;
         wxString importDone;
         wxString exportCaption;

@@ -374,6 +374,7 @@ ToolEquipmentPanel::FileTexts ToolFEPanel::prv_FileTexts() const {
     texts.importFilter = _("Flag (*.flag)|*.flag|All Files (*.*)|*.*");
     texts.alreadyInSystem = _("That flag is already in the system.");
     texts.importFailed = _("Importing Flag Failed!");
+    texts.importDamaged = _("The file '%s' is damaged or is not a Flag. Nothing was imported.");
     texts.nameTaken = _("A Flag with that name already exists, please change it.");
     texts.importDone = _("Importing Flag Successful!");
     texts.exportCaption = _("Choose a Directory to Export this Flag");

@@ -25,6 +25,8 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -320,8 +322,49 @@ TEST_F(EquipmentEditors, DrumSetsAreSavedExportedImportedAndDeleted) {
     _prompts->AnswerFile(junk);
     _prompts->AnswerMessage(wxOK);
     Click(panel->GetButton(ToolDEPanel::kImport));
-    EXPECT_EQ(_prompts->Asked().back().message, "Importing DrumSet Failed!");
+    EXPECT_EQ(_prompts->Asked().back().message,
+              "Importing DrumSet Failed!\nThe file 'junk.drum' is damaged or is not a DrumSet. Nothing was imported.");
     EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Green Line");
+    // A drum set cut short, and a zip holding no drums, say so and change nothing:
+    // not the working copy, not the drum set saved in the Drums folder.
+    std::string whole;
+    {
+        wxFile in(exported);
+        whole.resize(static_cast<size_t>(in.Length()));
+        in.Read(whole.data(), whole.size());
+    }
+    const std::string savedBytes = [&] {
+        wxFile in(saved);
+        std::string bytes(static_cast<size_t>(in.Length()), '\0');
+        in.Read(bytes.data(), bytes.size());
+        return bytes;
+    }();
+    const wxString cut = away + wxFileName::GetPathSeparator() + "cut.drum";
+    wxFile(cut, wxFile::write).Write(whole.data(), whole.size() * 3 / 5);
+    const wxString bare = away + wxFileName::GetPathSeparator() + "bare.drum";
+    {
+        wxFFileOutputStream out(bare);
+        wxZipOutputStream zip(out);
+        zip.PutNextEntry("DrumSet.drm");
+        zip.Write("<DRUMSET NAME=\"Bare\"/>", 22);
+        zip.Close();
+    }
+    for (const wxString& damaged : {cut, bare}) {
+        SCOPED_TRACE(damaged);
+        _prompts->AnswerFile(damaged);
+        _prompts->AnswerMessage(wxOK);
+        Click(panel->GetButton(ToolDEPanel::kImport));
+        EXPECT_EQ(_prompts->Asked().back().message,
+                  "Importing DrumSet Failed!\nThe file '" + wxFileName(damaged).GetFullName() +
+                      "' is damaged or is not a DrumSet. Nothing was imported.");
+        EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Green Line");
+        EXPECT_EQ(Centre(panel->GetCurrentDrumSet()->GetDrum("Snare")->GetTexture()), wxColour(0, 200, 0));
+        EXPECT_TRUE(panel->GetCurrentDrumSet()->GetDrum("Tenor")->GetTexture().IsOk());
+        wxFile in(saved);
+        std::string now(static_cast<size_t>(in.Length()), '\0');
+        in.Read(now.data(), now.size());
+        EXPECT_EQ(now, savedBytes);
+    }
 
     // Delete of the imported copy removes the listed set of its name and keeps
     // the user's file outside the Drums folder.
@@ -529,7 +572,8 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     _prompts->AnswerFile(junk);
     _prompts->AnswerMessage(wxOK);
     Click(panel->GetButton(ToolFEPanel::kImport));
-    EXPECT_EQ(_prompts->Asked().back().message, "Importing Flag Failed!");
+    EXPECT_EQ(_prompts->Asked().back().message,
+              "Importing Flag Failed!\nThe file 'junk.flag' is damaged or is not a Flag. Nothing was imported.");
     EXPECT_EQ(panel->GetCurrentFlag()->GetName(), "Blue Banner");
     EXPECT_EQ(Centre(panel->GetCurrentFlag()->GetTexture()), wxColour(0, 0, 250));
     wxRemoveFile(saved);

@@ -1,0 +1,151 @@
+#pragma once
+
+// Kills a child process that writes into a folder at random moments, then does
+// what the next start of the program does, and checks that the folder holds
+// the state before the write or the state after it, never a mix, and no
+// temporary file. CDZ_SAVE_KILLS sets the number of kills (the suite runs a
+// few dozen; scripts/run-save-kills.sh hundreds).
+#include "archive/FileSetTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace cdz::test {
+
+// Every plain file below a folder: relative path to content. Hidden files (our
+// temporaries and journals) are counted instead.
+using FolderState = std::map<std::string, std::string>;
+
+inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr) {
+    FolderState state;
+    if (hidden != nullptr) {
+        *hidden = 0;
+    }
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (!item.is_regular_file()) {
+            continue;
+        }
+        if (item.path().filename().string()[0] == '.') {
+            if (hidden != nullptr) {
+                ++*hidden;
+            }
+            continue;
+        }
+        std::ifstream in(item.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        state[std::filesystem::relative(item.path(), root).string()] = bytes.str();
+    }
+    return state;
+}
+
+// Makes the folder hold exactly the state (and its folders).
+inline void WriteFolder(const std::string& root, const FolderState& state) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (const auto& [name, content] : state) {
+        const std::filesystem::path path = std::filesystem::path(root) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+}
+
+inline int KillCount(int inSuite) {
+    const char* asked = std::getenv("CDZ_SAVE_KILLS");
+    return asked != nullptr ? std::max(1, std::atoi(asked)) : inSuite;
+}
+
+inline std::string Describe(const FolderState& state, const FolderState& before, const FolderState& after) {
+    std::string text;
+    for (const auto& [name, content] : state) {
+        const auto old = before.find(name);
+        const auto now = after.find(name);
+        text += "  " + name + " (" + std::to_string(content.size()) + " bytes" +
+                (old != before.end() && old->second == content ? ", old" : "") +
+                (now != after.end() && now->second == content ? ", new" : "") + ")\n";
+    }
+    return text;
+}
+
+// Writes before into root, runs write (which must turn it into after) in a
+// child, kills it; the next start tidies root. Reports and checks the counts.
+inline void RunKills(const std::string& label, const std::string& root, const FolderState& before,
+                     const FolderState& after, const std::function<bool()>& write, int inSuite) {
+    ASSERT_NE(before, after);
+    const int kills = KillCount(inSuite);
+    // How long one write takes here: the kills fall from its start to a little past its end.
+    WriteFolder(root, before);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(write());
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(ReadFolder(root), after) << "a whole write gives the state after";
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long> moment(0, took * 3 + 1000);
+    int old = 0;
+    int whole = 0;
+    int left = 0;
+    int finished = 0;
+    const auto killOnce = [&](int kill, long delay) {
+        WriteFolder(root, before);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            _exit(write() ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        int hidden = 0;
+        const FolderState killed = ReadFolder(root, &hidden);
+        left += hidden > 0 ? 1 : 0;
+        // The next start of the program.
+        cdz::files::TidyUnfinishedWrites({wxString(root.c_str(), wxConvFile)}, 4);
+        const FolderState now = ReadFolder(root, &hidden);
+        ASSERT_TRUE(now == before || now == after) << label << " kill " << kill << " left a mix:\n"
+                                                   << Describe(now, before, after);
+        ASSERT_EQ(hidden, 0) << label << " kill " << kill << ": a temporary file stayed";
+        (now == before ? old : whole) += 1;
+        finished += killed != before && killed != after ? 1 : 0;
+    };
+    for (int kill = 0; kill < kills; ++kill) {
+        killOnce(kill, moment(random));
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    // On a busy machine the child may never get as far as its end within the
+    // window: later kills, each waiting twice as long, until one does.
+    for (int extra = 1; kills >= 20 && whole == 0 && extra <= 8; ++extra) {
+        killOnce(kills + extra, moment.max() << extra);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    std::cout << label << ": " << kills << " kills: " << old << " left the old files, " << whole
+              << " the new ones (" << finished << " of them put in place by the next start), " << left
+              << " left temporary files for the next start\n";
+    if (kills >= 20) {
+        EXPECT_GT(old, 0);
+        EXPECT_GT(whole, 0);
+        EXPECT_GT(left, 0);
+    }
+}
+
+}  // namespace cdz::test
