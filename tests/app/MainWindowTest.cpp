@@ -456,6 +456,51 @@ TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
     EXPECT_EQ(sets->GetCountsForSet(2), 8) << "the subset's counts pass to the one before it";
 }
 
+// Each set button of the timeline, pressed as the user presses it, does what its tip says.
+TEST_F(MainWindow, EveryTimelineSetButtonDoesWhatItsTipSays) {
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);  // four sets
+    PanelTimeline* panel = frame->GetPanelTimeline();
+    ASSERT_NE(panel, nullptr);
+    auto press = [&](const wxString& tip) {
+        wxWindow* button = nullptr;
+        for (wxWindow* child : panel->GetChildren()) {
+            if (child->GetToolTipText() == tip) button = child;
+        }
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button with the tip " << tip;
+            return;
+        }
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_TRUE(button->IsEnabled()) << tip;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        wxTheApp->ProcessPendingEvents();
+    };
+    auto current = [&] { return sets->GetCurrentSet(); };
+    sets->SetCurrentSetAndCount(3, 0);
+    press("Go To Start");
+    EXPECT_EQ(current(), 1);
+    press("Next Set");
+    EXPECT_EQ(current(), 2);
+    press("Go To End");
+    EXPECT_EQ(current(), 4);
+    press("Previous Set");
+    EXPECT_EQ(current(), 3);
+    press("Add a New Set");
+    EXPECT_EQ(sets->GetNumberOfSets(), 5);
+    press("Prepend a Set");
+    EXPECT_EQ(sets->GetNumberOfSets(), 6);
+    sets->SetCurrentSetAndCount(2, 4);
+    press("Create a Subset");
+    EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 2);
+    sets->SetCurrentSetAndCount(4, 0);
+    press("Delete Set or Subset");
+    EXPECT_EQ(sets->GetNumberOfSets(), 5);
+}
+
 TEST_F(MainWindow, SetCommandsAreEnabledWhereTheyApply) {
     Command(cdz::kCmdAddSet);
     Command(cdz::kCmdAddSet);  // three sets, at set 3
