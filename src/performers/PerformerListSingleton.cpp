@@ -53,6 +53,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <wx/intl.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -837,9 +838,12 @@ void PerformerListSingleton::SelectAllPerformers() {
         }
     }
     UpdateSelectionBounds(true, true);
-    PlsSets()->SetSelectedCountText(
-        "# Selected: " + wxString::Format("%i", _selection.GetCount()));
+    ShowSelectedCount();
     RefreshLargestStep();
+}
+
+void PerformerListSingleton::ShowSelectedCount() {
+    PlsSets()->SetSelectedCountText(wxString(_("# Selected: ")) << _selection.GetCount());
 }
 
 void PerformerListSingleton::SelectPerformersWithSelectedEvents() {

@@ -164,6 +164,9 @@ public:
     // Writes the copied positions at the start of (set, subset); -1 means current.
     void PastePerformerPositions(int set, int subset);
     void SelectAllPerformers();
+    // The "# Selected:" read-out shows the selection's size; every command that
+    // selects calls this once it is done.
+    void ShowSelectedCount();
     // Every member takes the places of the member k further on in the group, from
     // the current position to (set, subset). Checks everything before it changes
     // anything: false (and nothing changed) for a bad group, rotation or position.
