@@ -197,6 +197,7 @@ void DrillFrame::CreateMenu() {
     _menuBar->Append(playback, _("Playb&ack"));
     _menuBar->Append(view, _("&View"));
     _menuBar->Append(help, _("&Help"));
+    FreeMenuMnemonics(_menuBar);
     SetMenuBar(_menuBar);
 }
 

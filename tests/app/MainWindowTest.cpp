@@ -92,8 +92,9 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
 
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 10u);
-    const char* titles[] = {"&File", "&Edit", "&Selection", "D&rill", "For&ms",
-                            "&Performer", "&Design", "Playb&ack", "&View", "&Help"};
+    // No title's mnemonic takes a tool's Alt key (Alt-F, -S, -R, -M, -A, -O ...).
+    const char* titles[] = {"F&ile", "&Edit", "Selec&tion", "&Drill", "Forms",
+                            "&Performer", "Desi&gn", "Pla&yback", "&View", "&Help"};
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     }
@@ -376,6 +377,13 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
         wxTheApp->Yield();
     }
     EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
+    // Alt-A opens the Arc tool, not a menu.
+    keyboard.Char('a', wxMOD_ALT);
+    for (int i = 0; i < 20 && ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
 TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
