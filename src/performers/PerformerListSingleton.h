@@ -126,6 +126,9 @@ public:
     std::set<wxString> GetMusicianEquipmentTextures() const;
     std::set<wxString> GetGuardEquipmentTextures() const;
     static wxString GetLabelLetters(int instrumentId);
+    // The first number after every label of these letters and a number: instruments that
+    // share letters (bass drums of each size, guard equipment) share one numbering.
+    int GetNextLabelNumber(const std::string& letters) const;
     static wxString GetStepSizeText(float distancePerCount);
     void UpdateHiddenFlag();
 
