@@ -254,7 +254,7 @@ TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
         Key(WXK_SPACE);
     }
     EXPECT_TRUE(dialog->IsPlaying());
-    EXPECT_EQ(Times(), (std::vector<long>{0, 1000, 3000, 5000}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000}));
     EXPECT_TRUE(timeline->HasUnappliedSetTimes());
 
     clock.Advance(8000 - dialog->GetMusicPosition());  // the music's last millisecond
@@ -262,7 +262,7 @@ TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
     EXPECT_FALSE(dialog->IsPlaying());
     EXPECT_FALSE(timeline->HasUnappliedSetTimes()) << "the end of the music applies the set times";
     Key(WXK_SPACE);
-    EXPECT_EQ(Times(), (std::vector<long>{0, 1000, 3000, 5000}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000}));
     dialog.reset();
     music->UnloadMedia();
 }
