@@ -35,6 +35,19 @@ void BullPen::InsertGroup(PerformerGroup* group) {
         form->InsertGroup(*group);
     }
     _forms.push_back(form);
+    Tidy();
+}
+
+void BullPen::Tidy() {
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+        for (int j = 0; j < performers->GetCount(); ++j) {
+            std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
+            if (performer && !performer->IsOnForm(form->GetName())) {
+                form->RemovePerformerByName(performer->GetName());
+            }
+        }
+    }
     RemoveEmptyForms();
     LayoutForms();
     RenameForms();

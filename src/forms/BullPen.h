@@ -45,6 +45,9 @@ public:
     // Places the rows beside the field and the pen performers in every set.
     void LayoutForms();
     void RenameForms();
+    // After performers left for other forms: their dots here are freed, the emptied rows go
+    // and the rest close up under new names.
+    void Tidy();
     // The pen's floor under its rows; nothing while the pen is empty.
     void Draw(unsigned int renderMode) const;
     // Takes a performer off the pen form of that name. Without such a form the
