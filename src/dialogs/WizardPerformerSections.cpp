@@ -92,12 +92,13 @@ WizardPerformerSections::WizardPerformerSections(wxWizard* parent)
     grid->Add(_choicePreset, 0, wxALL, 5);
     grid->Add(label(_("Available Performers"), wxALIGN_CENTRE_HORIZONTAL, true), 0, wxALL, 5);
     grid->Add(label(_("Current Ensemble"), wxALIGN_CENTRE_HORIZONTAL, true), 0, wxALL, 5);
-    // The tree and the list take the page's spare height: a band's fifteen sections show at once.
-    _tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(180, 110),
+    // The tree and the list take the page's spare height, and ask for twice the old: most
+    // of a band's fifteen sections show at once.
+    _tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(180, 220),
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_STATIC | wxHSCROLL |
                                wxVSCROLL);
     grid->Add(_tree, 1, wxEXPAND | wxALL, 5);
-    _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(180, 110), 0, nullptr,
+    _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(180, 220), 0, nullptr,
                           wxLB_SINGLE | wxBORDER_STATIC | wxVSCROLL);
     grid->Add(_list, 1, wxEXPAND | wxALL, 5);
     grid->AddGrowableRow(2, 1);
