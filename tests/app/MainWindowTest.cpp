@@ -481,7 +481,7 @@ TEST_F(MainWindow, EveryTimelineSetButtonDoesWhatItsTipSays) {
             return;
         }
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        EXPECT_TRUE(button->IsEnabled()) << tip;
+        EXPECT_TRUE(button->IsEnabled()) << tip.utf8_string();
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);

@@ -247,14 +247,14 @@ TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
         dialog->GetEventHandler()->ProcessEvent(event);
     };
     Press(104);  // Play
-    for (long at : {1000, 3000, 5000}) {
+    for (long at : {1000, 3000, 5000, 6500}) {  // one tap for each of the four sets
         idle();
         clock.Advance(at - dialog->GetMusicPosition());
         idle();
         Key(WXK_SPACE);
     }
     EXPECT_TRUE(dialog->IsPlaying());
-    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
     EXPECT_TRUE(timeline->HasUnappliedSetTimes());
 
     clock.Advance(8000 - dialog->GetMusicPosition());  // the music's last millisecond
@@ -262,7 +262,7 @@ TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
     EXPECT_FALSE(dialog->IsPlaying());
     EXPECT_FALSE(timeline->HasUnappliedSetTimes()) << "the end of the music applies the set times";
     Key(WXK_SPACE);
-    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
     dialog.reset();
     music->UnloadMedia();
 }
