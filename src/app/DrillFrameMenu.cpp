@@ -197,6 +197,7 @@ void DrillFrame::CreateMenu() {
     _menuBar->Append(playback, _("Playb&ack"));
     _menuBar->Append(view, _("&View"));
     _menuBar->Append(help, _("&Help"));
+    FreeMenuMnemonics(_menuBar);
     SetMenuBar(_menuBar);
 }
 
@@ -287,8 +288,12 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_BUTTON, &DrillFrame::OnConvertSubsetToSet, this, cdz::kCmdConvertSubsetToSet);
     Bind(wxEVT_MENU, &DrillFrame::OnInsertSubset, this, cdz::kCmdInsertSubset);
     Bind(wxEVT_BUTTON, &DrillFrame::OnInsertSubset, this, cdz::kCmdInsertSubset);
+    // The timeline's buttons reach the frame as menu commands.
+    Bind(wxEVT_MENU, &DrillFrame::OnFirstSet, this, cdz::kCmdFirstSet);
     Bind(wxEVT_BUTTON, &DrillFrame::OnFirstSet, this, cdz::kCmdFirstSet);
+    Bind(wxEVT_MENU, &DrillFrame::OnLastSet, this, cdz::kCmdLastSet);
     Bind(wxEVT_BUTTON, &DrillFrame::OnLastSet, this, cdz::kCmdLastSet);
+    Bind(wxEVT_MENU, &DrillFrame::OnPrependSet, this, cdz::kCmdPrependSet);
     Bind(wxEVT_BUTTON, &DrillFrame::OnPrependSet, this, cdz::kCmdPrependSet);
     Bind(wxEVT_MENU, &DrillFrame::OnConvertSetToSubset, this, cdz::kCmdConvertSetToSubset);
     Bind(wxEVT_MENU, &DrillFrame::OnRemoveSelectedFromSubset, this, cdz::kCmdRemoveSelectedFromSubset);

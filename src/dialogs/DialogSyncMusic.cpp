@@ -132,9 +132,16 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
     _checkLockSets->Connect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckLockSets), nullptr, this);
     _checkAlignFollowing->Connect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckAlignFollowing),
                                   nullptr, this);
+    if (DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->HasWindow()) {
+        DrillMediaCtrl::Instance()->Bind(wxEVT_MEDIA_FINISHED, &DialogSyncMusic::prv_OnMusicFinished, this);
+        _listensToMusic = true;
+    }
 }
 
 DialogSyncMusic::~DialogSyncMusic() {
+    if (_listensToMusic && DrillMediaCtrl::HasInstance()) {
+        DrillMediaCtrl::Instance()->Unbind(wxEVT_MEDIA_FINISHED, &DialogSyncMusic::prv_OnMusicFinished, this);
+    }
     _checkLockSets->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckLockSets), nullptr, this);
     _checkAlignFollowing->Disconnect(wxEVT_CHECKBOX, wxCommandEventHandler(DialogSyncMusic::OnCheckAlignFollowing),
                                      nullptr, this);
@@ -256,6 +263,18 @@ void DialogSyncMusic::OnButtonPlay(wxCommandEvent&) {
     }
 }
 
+void DialogSyncMusic::prv_EndRecording() {
+    wxCommandEvent stop;
+    OnButtonStop(stop);
+}
+
+void DialogSyncMusic::prv_OnMusicFinished(wxMediaEvent& event) {
+    if (_playing) {
+        prv_EndRecording();
+    }
+    event.Skip();
+}
+
 void DialogSyncMusic::OnButtonStop(wxCommandEvent&) {
     _recordFrom = GetMusicPosition();
     _playing = false;
@@ -337,10 +356,11 @@ void DialogSyncMusic::OnIdle(wxIdleEvent& event) {
     if (!_playing) {
         return;
     }
-    if (DrillMediaCtrl* music = Music(); music != nullptr && music->GetState() != wxMEDIASTATE_PLAYING) {
-        // The music ended: so does the recording.
-        _position = GetMusicPosition();
-        _playing = false;
+    // The music's state is no sign of its end: just after Play the back end is still starting
+    // it. The recording ends with the music's last millisecond on the dialog's clock.
+    if (const long length = _timeline->GetMusicLength(); Music() != nullptr && length > 0 &&
+                                                         GetMusicPosition() >= length) {
+        prv_EndRecording();
         return;
     }
     PrunePassedSetTimes();

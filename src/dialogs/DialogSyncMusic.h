@@ -7,6 +7,7 @@
 #include <vector>
 
 class PanelTimeline;
+class wxMediaEvent;
 class UndoSingleton;
 class mySkinCheckBox;
 class myPropertiesButtonHalf;
@@ -78,6 +79,9 @@ private:
     void prv_KeepCursorVisible();
     void prv_RepaintTimeline();
     void prv_SeekTo(long ms);
+    // The Stop steps, when the music has played to its end.
+    void prv_EndRecording();
+    void prv_OnMusicFinished(wxMediaEvent& event);
 
     PanelTimeline* _timeline;
     double _zoom = 0.5;
@@ -99,6 +103,7 @@ private:
     long _position = 0;
     long long _playClock = 0;
     bool _playing = false;
+    bool _listensToMusic = false;
     // The flag drags of this dialog alone, apart from the drill's undo list.
     std::unique_ptr<UndoSingleton> _undoStack;
     wxBitmap _stripImage;

@@ -108,14 +108,9 @@ void NewDrillWizardSelections::prv_CreatePerformers() {
         const wxString equipmentName = section->_equipment->GetName();
         PerformerGroup group("section", false, false);
 
-        // Sections of one instrument continue one numbering.
-        int start = 0;
-        {
-            std::unique_ptr<Groups> instruments(performers->CreateInstrumentGroups());
-            if (const Group* same = instruments->FindGroup(std::string(equipmentName.utf8_str()))) {
-                start = same->GetCount();
-            }
-        }
+        // Sections whose labels share letters continue one numbering.
+        const wxString letters = PerformerListSingleton::GetLabelLetters(section->_equipment->GetId());
+        const int start = performers->GetNextLabelNumber(std::string(letters.utf8_str()));
 
         if (models.GetUniformFolder(section->_modelName, section->_uniformName).empty()) {
             models.LoadUniformByDirectory(section->_modelName, section->_uniformFile);
@@ -148,9 +143,7 @@ void NewDrillWizardSelections::prv_CreatePerformers() {
             }
             performer->SetInstrument(equipmentName);
             models.SetEquipment(section->_modelName, index, section->_equipment->GetId());
-            performer->SetTag(std::string(
-                (PerformerListSingleton::GetLabelLetters(section->_equipment->GetId()) + wxString::Format("%d", start + j + 1))
-                    .utf8_str()));
+            performer->SetTag(std::string((letters + wxString::Format("%d", start + j)).utf8_str()));
             performer->SetDefaultEventValue(1706);
             performer->SetDefaultEventValue(1701);
         }

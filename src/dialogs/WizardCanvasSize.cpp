@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <locale.h>
+
 namespace {
 
 // The path as the C library sees it: one it cannot spell counts as missing.
@@ -35,15 +37,17 @@ bool IsExistingFile(const wxString& path) {
     return wxFileName::FileExists(wxString(narrow.data(), wxConvLibc));
 }
 
-// The whole text as one number (leading white space allowed), in the C locale's way.
+// The whole text as one number (leading white space allowed), with a decimal point
+// whatever the locale: the presets are written so, and a comma locale must not refuse them.
 bool ToDouble(const wxString& text, double& value) {
     const std::string narrow = text.ToStdString();
     if (narrow.empty()) {
         return false;
     }
+    static const locale_t plain = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
     errno = 0;
-    value = std::strtod(narrow.c_str(), &end);
+    value = strtod_l(narrow.c_str(), &end, plain);
     return end != narrow.c_str() && *end == '\0' && errno != ERANGE;
 }
 

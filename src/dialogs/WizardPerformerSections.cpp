@@ -51,10 +51,10 @@ const std::vector<WizardPerformerSections::Preset>& WizardPerformerSections::Get
         {"Band Small (48)",
          {{6, 1940}, {6, 1930}, {4, 1961}, {6, 1901}, {3, 1902}, {4, 1905}, {3, 1906}, {2, 1801}, {2, 1802},
           {1, 1812}, {1, 1813}, {1, 1814}, {1, 1815}, {5, 2005}, {3, 2030}}},
-        {"Band Medium (94)",
+        {"Band Medium (90)",
          {{10, 1940}, {12, 1930}, {10, 1961}, {10, 1901}, {6, 1902}, {10, 1905}, {6, 1906}, {4, 1801}, {2, 1802},
           {1, 1812}, {1, 1813}, {1, 1814}, {1, 1815}, {10, 2005}, {6, 2030}}},
-        {"Band Large (152)",
+        {"Band Large (147)",
          {{16, 1940}, {18, 1930}, {16, 1961}, {16, 1901}, {8, 1902}, {16, 1905}, {10, 1906}, {6, 1801}, {4, 1802},
           {1, 1812}, {1, 1813}, {1, 1814}, {1, 1815}, {1, 1816}, {20, 2005}, {12, 2030}}},
         {"Drumcorps Small (34)",
@@ -63,7 +63,7 @@ const std::vector<WizardPerformerSections::Preset>& WizardPerformerSections::Get
         {"Drumcorps Medium (80)",
          {{16, 1901}, {6, 1902}, {16, 1903}, {6, 1906}, {6, 1801}, {2, 1802}, {1, 1812}, {1, 1813}, {1, 1814},
           {1, 1815}, {16, 2005}, {8, 2030}}},
-        {"Drumcorps Large (123)",
+        {"Drumcorps Large (125)",
          {{24, 1901}, {16, 1902}, {16, 1903}, {8, 1908}, {12, 1906}, {8, 1801}, {4, 1802}, {1, 1812}, {1, 1813},
           {1, 1814}, {1, 1815}, {1, 1816}, {20, 2005}, {12, 2030}}},
         {"Drumline Small (6)", {{2, 1801}, {1, 1802}, {1, 1813}, {1, 1814}, {1, 1815}}},
@@ -92,13 +92,16 @@ WizardPerformerSections::WizardPerformerSections(wxWizard* parent)
     grid->Add(_choicePreset, 0, wxALL, 5);
     grid->Add(label(_("Available Performers"), wxALIGN_CENTRE_HORIZONTAL, true), 0, wxALL, 5);
     grid->Add(label(_("Current Ensemble"), wxALIGN_CENTRE_HORIZONTAL, true), 0, wxALL, 5);
-    _tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(180, 110),
+    // The tree and the list take the page's spare height, and ask for twice the old: most
+    // of a band's fifteen sections show at once.
+    _tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(180, 220),
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_STATIC | wxHSCROLL |
                                wxVSCROLL);
-    grid->Add(_tree, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(180, 110), 0, nullptr,
+    grid->Add(_tree, 1, wxEXPAND | wxALL, 5);
+    _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(180, 220), 0, nullptr,
                           wxLB_SINGLE | wxBORDER_STATIC | wxVSCROLL);
-    grid->Add(_list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(_list, 1, wxEXPAND | wxALL, 5);
+    grid->AddGrowableRow(2, 1);
     auto spinRow = [&](int spinId, int buttonId, const wxString& text, mySpinCtrl*& spin, wxWindow*& button) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(0, 0, 1, wxEXPAND);
@@ -114,8 +117,15 @@ WizardPerformerSections::WizardPerformerSections(wxWizard* parent)
     spinRow(2, 1, _("Remove"), _spinCount, _buttonRemove);
     _buttonAdd->Disable();
     grid->Add(0, 0);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    _textTotal = new myStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(180, -1),
+                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE, "staticText");
+    _textTotal->SetFont(prv_Font(11, true, false, false));
+    right->Add(_textTotal, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 5);
     _buttonLoad = new myPropertiesButtonHalf(this, wxID_ANY, _("Load"), wxDefaultPosition, 0, "wxSkinButton");
-    grid->Add(_buttonLoad, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    right->Add(_buttonLoad, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(right, 0, wxALIGN_CENTER_HORIZONTAL);
+    prv_ShowTotal();
     page->Add(grid, 1, wxEXPAND);
 
     _instructions->SetLabel(wxString(_("Step 3:")) + "\n" + _("Choose Performers to go in your Production ") + "\n" +
@@ -163,7 +173,7 @@ void WizardPerformerSections::prv_PopulateTree() {
         }
         // One entry per name within a subcategory.
         if (members[root2].insert(entry->GetName()).second) {
-            _tree->AppendItem(subcategories[root2], wxGetTranslation(entry->GetName()), -1, -1,
+            _tree->AppendItem(subcategories[root2], cdz::misc::ReadableName(entry->GetName()), -1, -1,
                               new EquipmentTextureData(entry.get()));
         }
     }
@@ -181,7 +191,7 @@ wxString WizardPerformerSections::prv_RowText(int row) {
     if (section == nullptr || section->_equipment == nullptr) {
         return wxString();
     }
-    return wxString::Format("%d", section->_count) + "  " + wxGetTranslation(section->_equipment->GetName());
+    return wxString::Format("%d", section->_count) + "  " + cdz::misc::ReadableName(section->_equipment->GetName());
 }
 
 void WizardPerformerSections::AddGroup(const EquipmentTexture* equipment, int count) {
@@ -209,6 +219,19 @@ void WizardPerformerSections::AddGroup(const EquipmentTexture* equipment, int co
     section->_uniformFile = "Cadenzia.uni";
     section->_uniformName = "Cadenzia";
     _list->Append(prv_RowText(_selections->GetSectionCount() - 1));
+    prv_ShowTotal();
+}
+
+wxString WizardPerformerSections::GetTotalText() const { return _textTotal->GetLabel(); }
+
+void WizardPerformerSections::prv_ShowTotal() {
+    int total = 0;
+    for (int i = 0; _selections != nullptr && i < _selections->GetSectionCount(); ++i) {
+        if (const PerformerSection* section = _selections->GetSection(i)) {
+            total += section->_count;
+        }
+    }
+    _textTotal->SetLabel(wxString::Format(_("Total Performers: %d"), total));
 }
 
 void WizardPerformerSections::AddGroup(int equipmentId, int count) {
@@ -234,6 +257,7 @@ void WizardPerformerSections::RemoveSection(int row) {
     _selections->RemoveSection(row);
     _list->Delete(static_cast<unsigned int>(row));
     _list->Refresh();
+    prv_ShowTotal();
 }
 
 void WizardPerformerSections::ClearSections() {
@@ -290,6 +314,7 @@ void WizardPerformerSections::OnSpinCount(wxSpinEvent&) {
     section->_count = _spinCount->GetValue();
     _list->SetString(static_cast<unsigned int>(row), prv_RowText(row));
     _list->Refresh();
+    prv_ShowTotal();
 }
 
 void WizardPerformerSections::OnTreeSelChanged(wxTreeEvent&) { Update(); }

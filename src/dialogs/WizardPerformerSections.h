@@ -10,6 +10,7 @@
 class EquipmentTexture;
 class NewDrillWizardSelections;
 class mySpinCtrl;
+class myStaticText;
 class wxChoice;
 class wxListBox;
 class wxSpinEvent;
@@ -52,11 +53,14 @@ public:
     wxWindow* GetButtonAdd() const { return _buttonAdd; }
     wxWindow* GetButtonRemove() const { return _buttonRemove; }
     wxWindow* GetButtonLoad() const { return _buttonLoad; }
+    wxString GetTotalText() const;
 
 private:
     void prv_PopulateTree();
     void prv_PopulatePresetChoice();
     wxString prv_RowText(int row);
+    // The running total of performers under the list.
+    void prv_ShowTotal();
 
     NewDrillWizardSelections* _selections = nullptr;
     wxChoice* _choicePreset = nullptr;
@@ -67,6 +71,7 @@ private:
     wxWindow* _buttonAdd = nullptr;
     wxWindow* _buttonRemove = nullptr;
     wxWindow* _buttonLoad = nullptr;
+    myStaticText* _textTotal = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -133,7 +133,8 @@ void WizardWardrobe::prv_UpdateGroupRow(int row) {
     if (section == nullptr || row >= static_cast<int>(_listGroups->GetCount())) {
         return;
     }
-    const wxString equipment = section->_equipment != nullptr ? wxGetTranslation(section->_equipment->GetName()) : "";
+    const wxString equipment =
+        section->_equipment != nullptr ? cdz::misc::ReadableName(section->_equipment->GetName()) : wxString();
     _listGroups->SetString(static_cast<unsigned int>(row),
                            wxString::Format("%d", section->_count) + " " + equipment + ":  " + section->_uniformName);
 }

@@ -35,6 +35,19 @@ void BullPen::InsertGroup(PerformerGroup* group) {
         form->InsertGroup(*group);
     }
     _forms.push_back(form);
+    Tidy();
+}
+
+void BullPen::Tidy() {
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+        for (int j = 0; j < performers->GetCount(); ++j) {
+            std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
+            if (performer && !performer->IsOnForm(form->GetName())) {
+                form->RemovePerformerByName(performer->GetName());
+            }
+        }
+    }
     RemoveEmptyForms();
     LayoutForms();
     RenameForms();
@@ -53,14 +66,22 @@ void BullPen::LayoutForms() {
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();
     _extents.Reset();
+    float left = -hx;
+    float longest = 0.0f;
     for (std::size_t i = 0; i < _forms.size(); ++i) {
+        const int row = static_cast<int>(i) % kRowsPerColumn;
+        if (row == 0 && i > 0) {
+            left += longest + kColumnGap;
+            longest = 0.0f;
+        }
         FormLine& form = *_forms[i];
-        const float y = hy + kRowSpacing + kRowSpacing * static_cast<float>(i);
-        form.SetEndPoint(VECTOR2(-hx, y), 0);
-        _extents.Add(VECTOR3(-hx, y, 0.0f));
-        form.SetEndPoint(VECTOR2(-hx + 1.0f, y), 1);
+        const float y = hy + kRowSpacing + kRowSpacing * static_cast<float>(row);
+        form.SetEndPoint(VECTOR2(left, y), 0);
+        _extents.Add(VECTOR3(left, y, 0.0f));
+        form.SetEndPoint(VECTOR2(left + 1.0f, y), 1);
         form.SetDotCountAndInterval(form.GetDotCount(), kInterval);
-        _extents.Add(VECTOR3(-hx + form.GetLength(), y, 0.0f));
+        _extents.Add(VECTOR3(left + form.GetLength(), y, 0.0f));
+        longest = std::max(longest, form.GetLength());
     }
     // Each pen performer waits at the same spot in every later set.
     const int sets = DrillSetQueries::Get().GetNumberOfSets();

@@ -19,8 +19,8 @@
 class PerformerGroup;
 
 // The staging area beside the field: every group of new performers waits on a
-// line form of its own, one row per group beyond the field's far edge, in set 1
-// and (at the same spot) in subset 0 of every later set.
+// line form of its own, one row per group beyond the field's far edge (in columns of
+// a few rows), in set 1 and (at the same spot) in subset 0 of every later set.
 class BullPen {
 public:
     // Pen forms are numbered by row: "BullPen <row> Set 1 Subset 0".
@@ -31,6 +31,11 @@ public:
     static constexpr float kInterval = 3.0f;
     // How far the pen's floor reaches beyond its rows.
     static constexpr float kFloorMargin = 0.3f;
+    // Rows stack this high, then a new column of rows starts to the right: the pen keeps
+    // inside the default view and short of the stands (16 units out from the centre line).
+    static constexpr int kRowsPerColumn = 6;
+    // Between the longest row of a column and the next column.
+    static constexpr float kColumnGap = 1.0f;
 
     BullPen() = default;
     ~BullPen();
@@ -45,6 +50,9 @@ public:
     // Places the rows beside the field and the pen performers in every set.
     void LayoutForms();
     void RenameForms();
+    // After performers left for other forms: their dots here are freed, the emptied rows go
+    // and the rest close up under new names.
+    void Tidy();
     // The pen's floor under its rows; nothing while the pen is empty.
     void Draw(unsigned int renderMode) const;
     // Takes a performer off the pen form of that name. Without such a form the

@@ -19,6 +19,7 @@
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/DrillSetQueries.h"
+#include "performers/PerformerFormLinks.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "foundation/FieldView.h"
@@ -367,10 +368,20 @@ int Form::InsertGroup(Group& group) {
     _groupDotIndices.clear();
     _groupIndicesValid = true;
     const int count = group.GetCount();
+    bool leftPen = false;
     for (int i = 0; i < count; ++i) {
         if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
+            // A performer taken from the staging area leaves its row there, which then closes up.
+            std::string penForm;
+            if (performer->IsInBullPen(penForm) && penForm != GetName() && GetName().rfind("BullPen ", 0) != 0) {
+                PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
+                leftPen = true;
+            }
             performer->SetFormW(GetName());
         }
+    }
+    if (leftPen) {
+        PerformerFormLinks::Get().TidyBullPen();
     }
     return count;
 }

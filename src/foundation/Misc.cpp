@@ -369,4 +369,26 @@ void DrawRotatedTextAt(wxDC* dc, const wxString& text, const wxPoint& point, dou
     dc->DrawRotatedText(text, at, angle);
 }
 
+wxString ReadableName(const wxString& storedName) {
+    const wxString translated = wxGetTranslation(storedName);
+    if (translated != storedName) {
+        return translated;
+    }
+    wxString readable;
+    for (size_t i = 0; i < storedName.length(); ++i) {
+        const wxUniChar c = storedName[i];
+        if (i == 0) {
+            readable += wxString(c).Upper();
+            continue;
+        }
+        const wxUniChar before = storedName[i - 1];
+        const bool wordStarts = (wxIsupper(c) && wxIslower(before)) || (wxIsdigit(c) && wxIsalpha(before));
+        if (wordStarts) {
+            readable += ' ';
+        }
+        readable += c;
+    }
+    return readable;
+}
+
 }  // namespace cdz::misc

@@ -68,6 +68,9 @@ bool IsToolkitRunning();
 // Colour names (the print colour's text) need the toolkit's colour database; the
 // model makes it when the toolkit has not.
 void EnsureColourNames();
+// The name a user reads for a name the program stores ("tenorDrums", "bass18"): the
+// catalogue's translation when it has one, else the words spelled out ("Tenor Drums", "Bass 18").
+wxString ReadableName(const wxString& storedName);
 
 // Text on a device context with its top left at the point. A PDF document's
 // context places text by its baseline: with pdf the point moves down by the

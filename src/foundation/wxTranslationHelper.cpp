@@ -38,6 +38,18 @@ std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
 }
 
 const char* const kTranslationLanguageKey = "wxTranslation_Language";
+
+// Texts are translated, numbers keep a decimal point. The character set stays UTF-8:
+// under the plain "C" locale the toolkit would lose every non-ASCII character.
+void KeepNumbersPlain() {
+    std::locale::global(std::locale::classic());
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
+        std::setlocale(LC_NUMERIC, "C");
+        std::setlocale(LC_MONETARY, "C");
+        std::setlocale(LC_TIME, "C");
+        std::setlocale(LC_COLLATE, "C");
+    }
+}
 }  // namespace
 
 wxTranslationHelper::wxTranslationHelper(wxApp* app) : _app(app) { Load(); }
@@ -85,6 +97,10 @@ void wxTranslationHelper::Save(bool reset) {
 void wxTranslationHelper::GetInstalledLanguages(wxArrayString& names, wxArrayLong& identifiers) {
     names.Clear();
     identifiers.Clear();
+    // English is the program's own language: it needs no catalogue, and without it a user
+    // who chose another language could never come back.
+    names.Add(wxLocale::GetLanguageName(wxLANGUAGE_ENGLISH));
+    identifiers.Add(wxLANGUAGE_ENGLISH);
     const wxString resourcesDir = prv_ResourcesDir() + "/";
     wxLogInfo("wxTranslationHelper: Resources Dir = \"%s\"", resourcesDir);
     const wxString translationsDir = resourcesDir + "Translations";
@@ -132,6 +148,11 @@ bool wxTranslationHelper::AskUserForLanguage(wxArrayString& names, wxArrayLong& 
 void wxTranslationHelper::prv_CreateLocale(int language) {
     // The old locale goes first: a locale gives back, when it goes, the one active when it was made.
     _locale.reset();
+    if (language == wxLANGUAGE_ENGLISH) {
+        // The texts as written, as on a fresh start: no locale, nothing stored.
+        KeepNumbersPlain();
+        return;
+    }
     _locale = std::make_unique<wxLocale>();
     bool systemLocale = false;
     {
@@ -149,15 +170,7 @@ void wxTranslationHelper::prv_CreateLocale(int language) {
     _locale->AddCatalog(GetAppName());
     wxLogTrace(wxString(), "wxTranslationHelper: Catalog Name = \"%s\"", GetAppName());
 
-    // Texts are translated, numbers keep a decimal point. The character set stays UTF-8:
-    // under the plain "C" locale the toolkit would lose every non-ASCII character.
-    std::locale::global(std::locale::classic());
-    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
-        std::setlocale(LC_NUMERIC, "C");
-        std::setlocale(LC_MONETARY, "C");
-        std::setlocale(LC_TIME, "C");
-        std::setlocale(LC_COLLATE, "C");
-    }
+    KeepNumbersPlain();
 }
 
 namespace cdz::translationwords {

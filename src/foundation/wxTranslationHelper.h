@@ -27,7 +27,7 @@ public:
     bool Load();
     // Stores the active language, or no language at all when reset or none is active.
     void Save(bool reset);
-    // The installed languages: their English names and their identifiers, in parallel.
+    // The installed languages, English first: their English names and their identifiers, in parallel.
     void GetInstalledLanguages(wxArrayString& names, wxArrayLong& identifiers);
     // Lets the user pick one of the languages and installs it; false on cancel.
     bool AskUserForLanguage(wxArrayString& names, wxArrayLong& identifiers);

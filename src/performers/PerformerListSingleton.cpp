@@ -53,6 +53,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <wx/intl.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -505,6 +506,22 @@ wxString PerformerListSingleton::GetLabelLetters(int id) {
     return letter ? wxGetTranslation(letter) : wxString();
 }
 
+int PerformerListSingleton::GetNextLabelNumber(const std::string& letters) const {
+    int highest = 0;
+    for (const std::shared_ptr<Performer>& performer : _performers) {
+        const std::string& tag = performer->GetTag();
+        if (tag.size() <= letters.size() || tag.compare(0, letters.size(), letters) != 0 ||
+            tag.size() - letters.size() > 9) {
+            continue;
+        }
+        const std::string digits = tag.substr(letters.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            highest = std::max(highest, std::stoi(digits));
+        }
+    }
+    return highest + 1;
+}
+
 wxString PerformerListSingleton::GetStepSizeText(float d) {
     if (d <= 0.01f) {
         return wxGetTranslation("Halt");
@@ -837,9 +854,12 @@ void PerformerListSingleton::SelectAllPerformers() {
         }
     }
     UpdateSelectionBounds(true, true);
-    PlsSets()->SetSelectedCountText(
-        "# Selected: " + wxString::Format("%i", _selection.GetCount()));
+    ShowSelectedCount();
     RefreshLargestStep();
+}
+
+void PerformerListSingleton::ShowSelectedCount() {
+    PlsSets()->SetSelectedCountText(wxString(_("# Selected: ")) << _selection.GetCount());
 }
 
 void PerformerListSingleton::SelectPerformersWithSelectedEvents() {

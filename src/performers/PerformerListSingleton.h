@@ -126,6 +126,9 @@ public:
     std::set<wxString> GetMusicianEquipmentTextures() const;
     std::set<wxString> GetGuardEquipmentTextures() const;
     static wxString GetLabelLetters(int instrumentId);
+    // The first number after every label of these letters and a number: instruments that
+    // share letters (bass drums of each size, guard equipment) share one numbering.
+    int GetNextLabelNumber(const std::string& letters) const;
     static wxString GetStepSizeText(float distancePerCount);
     void UpdateHiddenFlag();
 
@@ -164,6 +167,9 @@ public:
     // Writes the copied positions at the start of (set, subset); -1 means current.
     void PastePerformerPositions(int set, int subset);
     void SelectAllPerformers();
+    // The "# Selected:" read-out shows the selection's size; every command that
+    // selects calls this once it is done.
+    void ShowSelectedCount();
     // Every member takes the places of the member k further on in the group, from
     // the current position to (set, subset). Checks everything before it changes
     // anything: false (and nothing changed) for a bad group, rotation or position.

@@ -119,9 +119,7 @@ public:
     }
     void TidyBullPen() override {
         if (BullPen* pen = FieldView::Get().GetBullPen()) {
-            pen->RemoveEmptyForms();
-            pen->LayoutForms();
-            pen->RenameForms();
+            pen->Tidy();
         }
     }
     void RemoveFromBullPenForm(const std::string& formName, const std::string& performerName) override {

@@ -12,6 +12,7 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 #include "timeline/DrillMediaCtrl.h"
+#include "timeline/MusicFileLength.h"
 #include "widgets/myToggleButton.h"
 #include "widgets/myToggleButton2State.h"
 #include "timeline/ZoomButton.h"
@@ -839,11 +840,22 @@ void PanelTimeline::SnapPlaybackRange() {
 }
 
 long PanelTimeline::GetMusicLength() const {
-    if (DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->IsLoaded()) {
-        return static_cast<long>(DrillMediaCtrl::Instance()->Length());
+    if (HasMusic()) {
+        DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+        if (const long played = static_cast<long>(music->Length()); played > 0) {
+            return played;
+        }
+        // The back end knows the length only once the music has played: the file tells it at once.
+        if (_lengthFile != music->GetFileName()) {
+            _lengthFile = music->GetFileName();
+            _fileLength = cdz::music::ReadMusicFileLength(_lengthFile);
+        }
+        return _fileLength;
     }
     return _showLength;
 }
+
+bool PanelTimeline::HasMusic() const { return DrillMediaCtrl::HasInstance() && DrillMediaCtrl::Instance()->IsLoaded(); }
 
 void PanelTimeline::LockTimeline(bool lock) {
     _timelineUnlocked = !lock;
@@ -1513,6 +1525,10 @@ void PanelTimeline::prv_OnExpand(wxCommandEvent& /*event*/) {
 
 void PanelTimeline::prv_OnIdle(wxIdleEvent& event) {
     OnIdleRebuild();
+    if (HasMusic() != _musicShown) {
+        _musicShown = HasMusic();
+        prv_RefreshView();
+    }
     if (_eventEditorExpanded && _eventsStale) {
         event.RequestMore();
     }

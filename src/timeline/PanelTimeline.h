@@ -162,8 +162,13 @@ public:
     }
     // The music's length in ms (the show's when no music is loaded), and where its bar was drawn.
     long GetMusicLength() const;
+    // Music is loaded: the timeline shows its bar, name and length from the load on.
+    bool HasMusic() const;
     void SetMusicBarRect(const wxRect& rect) { _musicBarRect = rect; }
     const wxRect& GetMusicBarRect() const { return _musicBarRect; }
+    // The music's name and length as last drawn on its bar.
+    void SetMusicLabel(const wxString& text) { _musicLabel = text; }
+    const wxString& GetMusicLabel() const { return _musicLabel; }
     int GetHalfWidth() const { return GetTimelineWidth() / 2; }
     Timeline* GetTimelineView() const { return _timeline; }
 
@@ -238,6 +243,12 @@ private:
     long _currentTime = 0;
     long _showLength = 0;
     long _musicOffset = 0;
+    // The loaded music's length as its file tells it, kept for that file.
+    mutable wxString _lengthFile;
+    mutable long _fileLength = 0;
+    wxString _musicLabel;
+    // Whether the last paint knew of loaded music: a load repaints the timeline.
+    bool _musicShown = false;
     int _msPerCountSet1 = 0;
     std::vector<PlaybackRange> _playbackRanges;
     SetCountRange _toolRange;

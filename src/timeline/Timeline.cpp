@@ -28,6 +28,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -213,8 +214,9 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         }
     }
 
-    // The music, when the set times come from it.
-    if (_panel->IsUsingMusicTempo()) {
+    // The music, from its load on (before any set time comes from it): where it lies on the
+    // clock, with its name and length.
+    if (_panel->IsUsingMusicTempo() || _panel->HasMusic()) {
         long length = _panel->GetMusicLength();
         const int x0 = _panel->GetPositionAtTime(_panel->GetMusicOffset());
         const int x1 = _panel->GetPositionAtTime(_panel->GetMusicOffset() + length);
@@ -225,6 +227,9 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
             dc.DrawBitmap(*_musicStripBitmap, 0, 7, false);
         } else {
             dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
+        }
+        if (_panel->HasMusic()) {
+            prv_DrawMusicLabel(dc, bar, length);
         }
     }
 
@@ -336,6 +341,24 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(_selectionRect);
     }
+}
+
+void Timeline::prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length) {
+    const long seconds = (length + 500) / 1000;
+    wxString text = wxFileName(DrillMediaCtrl::Instance()->GetFileName()).GetFullName();
+    if (length > 0) {
+        text << "  " << wxString::Format("%ld:%02ld", seconds / 60, seconds % 60);
+    }
+    _panel->SetMusicLabel(text);
+    // Past the ruler's first label, on a pale ground of its own.
+    const wxSize extent = dc.GetTextExtent(text);
+    const wxRect ground(std::max(bar.x, 0) + 30, 4, extent.x + 6, 12);
+    dc.SetPen(wxPen(wxColour(60, 100, 170)));
+    dc.SetBrush(wxBrush(wxColour(235, 240, 250)));
+    dc.DrawRectangle(ground);
+    dc.SetTextForeground(wxColour(20, 40, 90));
+    dc.DrawText(text, ground.x + 3, ground.y + (ground.height - extent.y) / 2);
+    dc.SetTextForeground(*wxBLACK);
 }
 
 void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {

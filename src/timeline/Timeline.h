@@ -76,6 +76,8 @@ private:
     void prv_OnDoubleClick(wxMouseEvent& event);
     void prv_DrawEvents(wxDC& dc);
     void prv_DrawFocusCells(wxDC& dc, Subset* subset);
+    // The music's file name and length on its bar, readable over the ruler.
+    void prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length);
     // Grabs a set or subset flag under the press; false when none is there.
     bool prv_GrabFlag(const wxPoint& point);
     void prv_MoveSetFlag(const wxPoint& point);

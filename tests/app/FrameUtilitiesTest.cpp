@@ -6,9 +6,34 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/tglbtn.h>
 
 namespace {
+
+// A title keeps the translator's letter while no Alt accelerator or earlier title holds it,
+// else takes its first free letter, else none; Ctrl-Alt keys and escaped ampersands are left alone.
+TEST(MenuMnemonics, NoTitleTakesAnAltAcceleratorOrAnotherTitlesLetter) {
+    auto* bar = new wxMenuBar;
+    auto* tools = new wxMenu;
+    tools->Append(1, "Arc\tAlt-A");
+    tools->Append(2, "Follow\tAlt-F");
+    tools->Append(3, "Language\tCtrl-Alt-L");
+    auto* sub = new wxMenu;
+    sub->Append(4, "Save\tAlt-S");
+    tools->AppendSubMenu(sub, "More");
+    bar->Append(tools, "&File");
+    bar->Append(new wxMenu, "Playb&ack");
+    bar->Append(new wxMenu, "&Save");
+    bar->Append(new wxMenu, "&Edit");
+    bar->Append(new wxMenu, "E&dit && Go");
+    bar->Append(new wxMenu, "&Fas");
+    bar->Append(new wxMenu, "&Language");
+    FreeMenuMnemonics(bar);
+    const char* expected[] = {"F&ile", "&Playback", "Sa&ve", "&Edit", "E&dit && Go", "Fas", "&Language"};
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) EXPECT_EQ(bar->GetMenuLabel(i), expected[i]) << i;
+    delete bar;
+}
 
 struct ChopCase {
     const char* text;

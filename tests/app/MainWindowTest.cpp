@@ -92,8 +92,9 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
 
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 10u);
-    const char* titles[] = {"&File", "&Edit", "&Selection", "D&rill", "For&ms",
-                            "&Performer", "&Design", "Playb&ack", "&View", "&Help"};
+    // No title's mnemonic takes a tool's Alt key (Alt-F, -S, -R, -M, -A, -O ...).
+    const char* titles[] = {"F&ile", "&Edit", "Selec&tion", "&Drill", "Forms",
+                            "&Performer", "Desi&gn", "Pla&yback", "&View", "&Help"};
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     }
@@ -376,6 +377,13 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
         wxTheApp->Yield();
     }
     EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
+    // Alt-A opens the Arc tool, not a menu.
+    keyboard.Char('a', wxMOD_ALT);
+    for (int i = 0; i < 20 && ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
 TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
@@ -454,6 +462,51 @@ TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
     EXPECT_EQ(sets->GetNumberOfSets(), 3);
     EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 1);
     EXPECT_EQ(sets->GetCountsForSet(2), 8) << "the subset's counts pass to the one before it";
+}
+
+// Each set button of the timeline, pressed as the user presses it, does what its tip says.
+TEST_F(MainWindow, EveryTimelineSetButtonDoesWhatItsTipSays) {
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);  // four sets
+    PanelTimeline* panel = frame->GetPanelTimeline();
+    ASSERT_NE(panel, nullptr);
+    auto press = [&](const wxString& tip) {
+        wxWindow* button = nullptr;
+        for (wxWindow* child : panel->GetChildren()) {
+            if (child->GetToolTipText() == tip) button = child;
+        }
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button with the tip " << tip;
+            return;
+        }
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_TRUE(button->IsEnabled()) << tip.utf8_string();
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        wxTheApp->ProcessPendingEvents();
+    };
+    auto current = [&] { return sets->GetCurrentSet(); };
+    sets->SetCurrentSetAndCount(3, 0);
+    press("Go To Start");
+    EXPECT_EQ(current(), 1);
+    press("Next Set");
+    EXPECT_EQ(current(), 2);
+    press("Go To End");
+    EXPECT_EQ(current(), 4);
+    press("Previous Set");
+    EXPECT_EQ(current(), 3);
+    press("Add a New Set");
+    EXPECT_EQ(sets->GetNumberOfSets(), 5);
+    press("Prepend a Set");
+    EXPECT_EQ(sets->GetNumberOfSets(), 6);
+    sets->SetCurrentSetAndCount(2, 4);
+    press("Create a Subset");
+    EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 2);
+    sets->SetCurrentSetAndCount(4, 0);
+    press("Delete Set or Subset");
+    EXPECT_EQ(sets->GetNumberOfSets(), 5);
 }
 
 TEST_F(MainWindow, SetCommandsAreEnabledWhereTheyApply) {

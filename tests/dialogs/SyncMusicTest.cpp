@@ -14,6 +14,7 @@
 #include "undo/UndoSingleton.h"
 
 #include <gtest/gtest.h>
+#include <wx/stopwatch.h>
 
 #include <memory>
 #include <vector>
@@ -224,6 +225,46 @@ TEST_F(SyncMusic, TheCommandOpensTheDialogOnlyWithMusic) {
     EXPECT_EQ(Times().front(), 1000);
     EXPECT_FALSE(UndoSingleton::Instance()->IsSaved());
     DrillMediaCtrl::Instance()->UnloadMedia();
+}
+
+// With music loaded, idle time while the back end is still starting the music keeps the
+// recording going: every tap records its own time. The music's end ends the recording.
+TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
+    const wxString wav = cdz::test::CurrentHome() + "/song.wav";
+    ASSERT_TRUE(WriteToneWav(wav, 8000));
+    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+    ASSERT_TRUE(music->Load(wav));
+    wxStopWatch watch;
+    while (!music->IsLoaded() && watch.Time() < 10000) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(music->IsLoaded());
+    ManualClock clock;
+    Open();
+    auto idle = [&] {
+        wxIdleEvent event;
+        dialog->GetEventHandler()->ProcessEvent(event);
+    };
+    Press(104);  // Play
+    for (long at : {1000, 3000, 5000, 6500}) {  // one tap for each of the four sets
+        idle();
+        clock.Advance(at - dialog->GetMusicPosition());
+        idle();
+        Key(WXK_SPACE);
+    }
+    EXPECT_TRUE(dialog->IsPlaying());
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
+    EXPECT_TRUE(timeline->HasUnappliedSetTimes());
+
+    clock.Advance(8000 - dialog->GetMusicPosition());  // the music's last millisecond
+    idle();
+    EXPECT_FALSE(dialog->IsPlaying());
+    EXPECT_FALSE(timeline->HasUnappliedSetTimes()) << "the end of the music applies the set times";
+    Key(WXK_SPACE);
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
+    dialog.reset();
+    music->UnloadMedia();
 }
 
 }  // namespace

@@ -24,8 +24,12 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/treectrl.h>
+#include <wx/regex.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -37,6 +41,55 @@ std::string ReadAll(const wxString& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Numbers written with a decimal comma for as long as it lives: a locale of that one
+// category, compiled into a private folder.
+class CommaLocale {
+public:
+    CommaLocale() {
+        const std::string dir = cdz::test::CurrentHome() + "/locales";
+        const std::string source = dir + "/comma.src";
+        wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+        std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+        const std::string build = "localedef -c -f ANSI_X3.4-1968 -i '" + source + "' '" + dir + "/comma' >/dev/null 2>&1";
+        if (std::system(build.c_str()) < 0) return;
+        const char* before = std::getenv("LOCPATH");
+        _hadPath = before != nullptr;
+        _oldPath = before != nullptr ? before : "";
+        setenv("LOCPATH", dir.c_str(), 1);
+        _old = std::setlocale(LC_NUMERIC, nullptr);
+        _active = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_NUMERIC, _old.c_str());
+        if (_hadPath) {
+            setenv("LOCPATH", _oldPath.c_str(), 1);
+        } else {
+            unsetenv("LOCPATH");
+        }
+    }
+    bool IsActive() const { return _active; }
+
+private:
+    std::string _old;
+    std::string _oldPath;
+    bool _hadPath = false;
+    bool _active = false;
+};
+
+// Each preset's name tells how many performers it makes.
+TEST(EnsemblePresets, EachNameTellsItsTotal) {
+    wxRegEx total("\\(([0-9]+)\\)$");
+    for (const WizardPerformerSections::Preset& preset : WizardPerformerSections::GetPresets()) {
+        if (preset.sections.empty()) continue;
+        ASSERT_TRUE(total.Matches(preset.label)) << preset.label;
+        long named = 0;
+        total.GetMatch(preset.label, 1).ToLong(&named);
+        int sum = 0;
+        for (const auto& [count, id] : preset.sections) sum += count;
+        EXPECT_EQ(named, sum) << preset.label;
+    }
 }
 
 class NewDrillWizard : public ::testing::Test {
@@ -348,6 +401,74 @@ TEST_F(NewDrillWizard, WithoutARecentDrillLoadLastIsDisabled) {
         EXPECT_FALSE(start->FindWindow(2)->IsEnabled());
         Click(start->GetButtonCancel());
     });
+}
+
+// The ensemble page names instruments as people read them (their stored names stay), keeps
+// a running total, gives its lists the page's height, and the labels it leads to never repeat.
+TEST_F(NewDrillWizard, TheEnsemblePageReadsWellAndItsLabelsNeverRepeat) {
+    UseEquipment({{1801, "snare", "Percussion", "Battery"},
+                  {1802, "tenorDrums", "Percussion", "Battery"},
+                  {1813, "bass24", "Percussion", "Battery"},
+                  {1814, "bass26", "Percussion", "Battery"},
+                  {1815, "bass28", "Percussion", "Battery"},
+                  {2005, "Flag", "Color Guard", "Equipment"},
+                  {2030, "Rifle", "Color Guard", "Equipment"}});
+    bool finished = false;
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        EXPECT_EQ(ensemble->GetTotalText(), "Total Performers: 0");
+        Choose(ensemble->GetChoicePreset(), "Drumline Small (6)");
+        ASSERT_EQ(ensemble->GetList()->GetCount(), 5u);
+        EXPECT_EQ(ensemble->GetList()->GetString(1), "1  Tenor Drums");
+        EXPECT_EQ(ensemble->GetList()->GetString(2), "1  Bass 24");
+        EXPECT_EQ(ensemble->GetTotalText(), "Total Performers: 6");
+        ensemble->AddGroup(2005, 3);
+        ensemble->AddGroup(2030, 2);
+        EXPECT_EQ(ensemble->GetTotalText(), "Total Performers: 11");
+        ensemble->GetList()->SetSelection(0);
+        SpinTo(ensemble->GetSpinCount(), 4);
+        EXPECT_EQ(ensemble->GetTotalText(), "Total Performers: 13");
+        // A band's fifteen sections show without scrolling: the list takes the page's height.
+        EXPECT_GE(ensemble->GetList()->GetSize().y, 2 * 110);
+        EXPECT_GE(ensemble->GetTree()->GetSize().y, 2 * 110);
+        Next(wizard);
+        Next(wizard);
+        Next(wizard);  // Finish
+        finished = wizard.GetCurrentPage() == nullptr;
+    });
+    ASSERT_TRUE(finished);
+    std::set<std::string> tags;
+    std::multiset<std::string> bass;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        if (performer->GetInstrument().StartsWith("bass")) bass.insert(performer->GetTag());
+        EXPECT_TRUE(tags.insert(performer->GetTag()).second) << "label repeated: " << performer->GetTag();
+    }
+    EXPECT_EQ(bass, (std::multiset<std::string>{"D1", "D2", "D3"}));
+    EXPECT_EQ(PerformerListSingleton::GetPerformerList()[4]->GetInstrument(), "tenorDrums") << "stored as before";
+}
+
+// Under a locale that writes a decimal comma the canvas page still takes its own presets.
+TEST_F(NewDrillWizard, TheCanvasPageReadsItsPresetsUnderACommaLocale) {
+    CommaLocale comma;
+    if (!comma.IsActive()) GTEST_SKIP() << "no locale compiler on this machine";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    bool finished = false;
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        for (int step = 1; step < 5; ++step) Next(wizard);
+        auto* canvas = CurrentPage<WizardCanvasSize>(wizard);
+        ASSERT_NE(canvas, nullptr);
+        Choose(canvas->GetChoicePreset(), "MB - Perfect College");
+        EXPECT_EQ(canvas->GetTextDeep()->GetValue(), "157.5");
+        Next(wizard);  // Finish
+        finished = wizard.GetCurrentPage() == nullptr;
+        if (!finished) Cancel(wizard);
+    });
+    EXPECT_TRUE(finished) << "the page refused \"157.5\" and \"7.5\"";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -322,4 +323,12 @@ TEST_F(MissingFilePrompt, NoAndCancelKeepThePath) {
     EXPECT_FALSE(cdz::misc::LocateMissingFile(path));
     EXPECT_EQ(path, "/old/music/show.mp3");
     EXPECT_EQ(_prompts->Asked().back().message, "/old/music");  // the file dialog starts in the file's folder
+}
+
+TEST(Misc, ReadableNamesSpellOutStoredInstrumentNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tenorDrums", "Tenor Drums"}, {"bass18", "Bass 18"},        {"tenorTrombone", "Tenor Trombone"},
+        {"snare", "Snare"},           {"Flag", "Flag"},             {"bassClarinet", "Bass Clarinet"},
+        {"", ""}};
+    for (const auto& [stored, readable] : cases) EXPECT_EQ(cdz::misc::ReadableName(stored), readable) << stored;
 }

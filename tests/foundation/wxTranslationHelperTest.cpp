@@ -70,8 +70,10 @@ TEST_F(InterfaceLanguage, OffersOnlyLanguagesWithACatalogue) {
     wxArrayString names;
     wxArrayLong ids;
     helper.GetInstalledLanguages(names, ids);
-    ASSERT_EQ(names.size(), 2u);
-    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(names[0], "English") << "the program's own language needs no catalogue";
+    EXPECT_EQ(ids[0], wxLANGUAGE_ENGLISH);
     const int spanish = names.Index("Spanish");
     const int german = names.Index("German");
     ASSERT_NE(spanish, wxNOT_FOUND);
@@ -81,8 +83,26 @@ TEST_F(InterfaceLanguage, OffersOnlyLanguagesWithACatalogue) {
 
     fs::remove_all(_resources + "/Translations");
     helper.GetInstalledLanguages(names, ids);
-    EXPECT_TRUE(names.empty());
-    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(names, wxArrayString(1, "English"));
+    EXPECT_EQ(ids.size(), 1u);
+}
+
+TEST_F(InterfaceLanguage, EnglishCanBeChosenBackAndLastsToTheNextStart) {
+    {
+        wxTranslationHelper helper(nullptr);
+        ASSERT_TRUE(Choose(helper, "German"));
+        ASSERT_EQ(wxGetTranslation("Language"), "Sprache");
+        ASSERT_TRUE(Choose(helper, "English"));
+        EXPECT_EQ(helper.GetLocale(), nullptr);
+        EXPECT_EQ(wxGetTranslation("Language"), "Language");
+        double parsed = 0;
+        EXPECT_TRUE(wxString("3.75").ToDouble(&parsed));
+        EXPECT_EQ(wxString("Öffnen").length(), 6u);
+    }
+    EXPECT_EQ(StoredLanguage(_home), static_cast<long>(wxLANGUAGE_UNKNOWN));
+    wxTranslationHelper next(nullptr);
+    EXPECT_EQ(next.GetLocale(), nullptr);
+    EXPECT_EQ(wxGetTranslation("Language"), "Language");
 }
 
 TEST_F(InterfaceLanguage, TheProgramFolderHoldsSpanishAndGerman) {

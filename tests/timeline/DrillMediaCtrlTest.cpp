@@ -3,6 +3,7 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
+#include "timeline/MusicFileLength.h"
 
 #include "MusicTestSupport.h"
 #include "TestHome.h"
@@ -16,6 +17,7 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,29 @@ TEST(MusicFile, OnlyReadableAudioFilesAreMusic) {
             EXPECT_TRUE(problem.Contains(c.problem)) << c.path << ": " << problem;
         }
     }
+}
+
+// The length is read from the file's headers, before the back end has played a note.
+TEST(MusicFile, ItsLengthComesFromItsHeaders) {
+    const wxString wav = HomeFile("two.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 2000));
+    EXPECT_EQ(cdz::music::ReadMusicFileLength(wav), 2000);
+
+    // An ID3 tag, then 128 kbit/s MPEG-1 layer III frames: 48000 bytes play three seconds.
+    std::string mp3 = std::string("ID3\x03\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, '\0');
+    const std::string frames = std::string("\xFF\xFB\x90\x64", 4) + std::string(48000 - 4, '\0');
+    wxFFile(HomeFile("cbr.mp3"), "wb").Write((mp3 + frames).data(), mp3.size() + frames.size());
+    EXPECT_EQ(cdz::music::ReadMusicFileLength(HomeFile("cbr.mp3")), 3000);
+
+    // A Xing header counts 100 frames of 1152 samples at 44.1 kHz.
+    std::string vbr = std::string("\xFF\xFB\x90\x64", 4) + std::string(32, '\0') + "Xing" +
+                      std::string("\x00\x00\x00\x01\x00\x00\x00\x64", 8) + std::string(2000, '\0');
+    wxFFile(HomeFile("vbr.mp3"), "wb").Write(vbr.data(), vbr.size());
+    EXPECT_EQ(cdz::music::ReadMusicFileLength(HomeFile("vbr.mp3")), 100L * 1152 * 1000 / 44100);
+
+    wxFFile(HomeFile("noise.mp3"), "w").Write(wxString("these are not sounds"));
+    EXPECT_EQ(cdz::music::ReadMusicFileLength(HomeFile("noise.mp3")), 0);
+    EXPECT_EQ(cdz::music::ReadMusicFileLength(HomeFile("missing.wav")), 0);
 }
 
 // The music control in a shown frame, with a drill and the playback step, on the real clock.

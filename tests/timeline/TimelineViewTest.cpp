@@ -8,6 +8,9 @@
 #include "sets/DrillSetListSingleton.h"
 #include "timeline/PanelTimeline.h"
 #include "timeline/Timeline.h"
+#include "timeline/DrillMediaCtrl.h"
+#include "MusicTestSupport.h"
+#include "TestHome.h"
 #include "undo/UndoSingleton.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEUniformChange.h"
@@ -26,6 +29,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <string>
@@ -226,6 +231,29 @@ TEST_F(TimelineView, MusicSetFlagsKeepHalfASecondFromTheirNeighbours) {
         UndoSingleton::GetInstance()->Undo();
         EXPECT_EQ(panel->GetSetTimes(), (std::vector<long>{0, 4000, 8000}));
     }
+}
+
+// Loaded music shows at once, before any set time is recorded: its bar where it lies on
+// the clock (from set 1), its name and its length.
+TEST_F(TimelineView, LoadedMusicShowsAtOnceWithItsNameAndLength) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    ASSERT_FALSE(panel->IsUsingMusicTempo());
+    const wxString wav = wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + "opener.wav";
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 2000));
+    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+    ASSERT_TRUE(music->CreateWindow(frame));
+    ASSERT_TRUE(music->Load(wav));
+    wxStopWatch watch;
+    while ((!music->IsLoaded() || panel->GetMusicLabel().empty()) && watch.Time() < 10000) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(music->IsLoaded());
+    EXPECT_EQ(panel->GetMusicLabel(), "opener.wav  0:02");
+    const wxRect bar = panel->GetMusicBarRect();
+    EXPECT_EQ(bar.x, panel->GetPositionAtTime(0));
+    EXPECT_EQ(bar.width, panel->GetPositionAtTime(2000) - panel->GetPositionAtTime(0));
+    DrillMediaCtrl::DeleteInstance();
 }
 
 TEST_F(TimelineView, TheFirstFlagStaysWithoutMusic) {

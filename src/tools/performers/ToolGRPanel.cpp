@@ -558,6 +558,7 @@ void ToolGRPanel::SelectGroupPermanent(const wxTreeItemId& item) {
     }
     if (_groupsTool->HasCurrentGroup()) {
         GRList()->SelectGroup(_groupsTool->GetCurrentGroup(), true);
+        GRList()->ShowSelectedCount();
     } else {
         wxLogDebug("Trying to set empty Group!");
     }
@@ -593,6 +594,7 @@ void ToolGRPanel::SelectSetGroup(const wxString& name) {
     _groupsTool->SetCurrentGroup(std::string(name.utf8_str()), false);
     if (_groupsTool->HasCurrentGroup()) {
         GRList()->SelectGroup(_groupsTool->GetCurrentGroup(), true);
+        GRList()->ShowSelectedCount();
     }
     prv_RefreshViews();
 }

@@ -1,5 +1,6 @@
 #include "tools/performers/ToolNPPanel.h"
 
+#include "foundation/Misc.h"
 #include "view/FrameAccess.h"
 #include "performers/GroupableObject.h"
 #include "performers/Groups.h"
@@ -102,7 +103,7 @@ void ToolNPPanel::PopulateTree() {
         }
         auto name = std::make_shared<GroupableObject>(std::string(entry->GetName().utf8_str()));
         if (listed.AddToObjectGroup(name, key)) {
-            _treeTypes->AppendItem(subcategories[subcategoryKey], wxGetTranslation(entry->GetName()), -1, -1,
+            _treeTypes->AppendItem(subcategories[subcategoryKey], cdz::misc::ReadableName(entry->GetName()), -1, -1,
                                    new EquipmentTextureData(entry.get()));
         }
     }

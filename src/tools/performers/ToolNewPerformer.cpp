@@ -72,16 +72,12 @@ ToolPanel* ToolNewPerformer::CreatePanel(wxWindow* parent) {
 void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-    const std::string instrument(entry.GetName().utf8_str());
 
-    int existing = 0;
-    {
-        std::unique_ptr<Groups> instruments(list->CreateInstrumentGroups());
-        existing = instruments->GetGroupMemberCount(instrument);
-    }
     const wxString& model =
         entry.GetId() >= 2000 ? PerformerModels::kFemaleModelName : PerformerModels::kMaleModelName;
     const std::string letter(PerformerListSingleton::GetLabelLetters(entry.GetId()).utf8_str());
+    // Numbered after every label of the same letters, whatever its instrument.
+    const int first = list->GetNextLabelNumber(letter);
 
     list->ClearSelection();
     PerformerGroup section("section", true, false);
@@ -90,7 +86,7 @@ void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) 
         const float x = static_cast<float>(static_cast<int>(0.375f * static_cast<float>(i)));
         std::shared_ptr<Performer> performer = list->AddNewPerformer(x, 0.0f, model);
         section.Add(performer);
-        performer->SetTag(letter + std::to_string(existing + 1 + i));
+        performer->SetTag(letter + std::to_string(first + i));
         performer->SetInstrument(entry.GetName());
         performer->SetDefaultEventValue(cdz::kEventMarchingTechnique);
         performer->SetDefaultEventValue(cdz::kEventAngleLowerBody);

@@ -1,6 +1,7 @@
 #include "PerformerToolFrame.h"
 
 #include "widgets/CdzTextCtrl.h"
+#include "foundation/DrillListener.h"
 #include "forms/FormLine.h"
 #include "performers/Group.h"
 #include "sets/DrillSet.h"
@@ -131,6 +132,34 @@ TEST_F(GroupsPanel, TreeItemsSelectInstrumentsUserGroupsAndWholeBranches) {
     // A category's item is not a user group: deleting it does nothing.
     tree->SelectItem(_panel->FindTreeItem("Snare"));
     EXPECT_FALSE(_panel->GetDeletePermanentButton()->IsEnabled());
+}
+
+// "Select Group" of either list shows the new selection's size in the read-out.
+TEST_F(GroupsPanel, SelectGroupShowsTheNewSelectedCount) {
+    std::vector<wxString> readouts;
+    struct Listener : DrillListener {
+        std::vector<wxString>* texts = nullptr;
+        void OnReadoutChanged(Readout readout, const wxString& text) override {
+            if (readout == Readout::SelectedCount) texts->push_back(text);
+        }
+    } listener;
+    listener.texts = &readouts;
+    Select({"1", "2", "3"});
+    Create("Trio");
+    Select({"4", "5"});
+    Create("Pair", true);
+    Select({"1", "2", "3", "4", "5", "6"});
+    DrillListener::Add(&listener);
+    _panel->GetGroupTree()->SelectItem(_panel->FindTreeItem("Trio"));
+    Click(wxWindow::FindWindowById(ToolGRPanel::ID_SELECT_PERMANENT, _panel));
+    ASSERT_EQ(List()->GetSelection(true)->GetCount(), 3);
+    ASSERT_FALSE(readouts.empty());
+    EXPECT_EQ(readouts.back(), "# Selected: 3");
+    _panel->GetSetGroupsList()->SetStringSelection("Pair");
+    Click(wxWindow::FindWindowById(ToolGRPanel::ID_SELECT_SET, _panel));
+    DrillListener::Remove(&listener);
+    ASSERT_EQ(List()->GetSelection(true)->GetCount(), 2);
+    EXPECT_EQ(readouts.back(), "# Selected: 2");
 }
 
 TEST_F(GroupsPanel, SplitModeCutsTheGroupWherePickedOnTheField) {

@@ -32,7 +32,10 @@ protected:
                       {1902, "Mellophone", "Brass", "Horns"},
                       {1903, "Baritone", "Brass", "Horns"},
                       {1903, "Baritone", "Brass", "Horns"},
-                      {2001, "Flag", "Guard", "Equipment"}});
+                      {2001, "Flag", "Guard", "Equipment"},
+                      {2030, "Rifle", "Guard", "Equipment"},
+                      {1812, "bass22", "Percussion", "Bass"},
+                      {1813, "bass24", "Percussion", "Bass"}});
         Sets()->AddNewSet(16, -1, false, true);
         _panel = Open<ToolNPPanel>(311);
         ASSERT_NE(_panel, nullptr);
@@ -68,7 +71,7 @@ protected:
 
 TEST_F(NewPerformersTool, TheTreeListsCategoriesSubcategoriesAndOneLeafPerName) {
     wxTreeCtrl* tree = _panel->GetTree();
-    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 2u) << "Brass and Guard";
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 3u) << "Brass, Guard and Percussion";
     EXPECT_EQ(tree->GetChildrenCount(Item("Horns"), false), 2u) << "Mellophone and one Baritone";
     EXPECT_FALSE(_panel->GetAddButton()->IsEnabled());
     tree->SelectItem(Item("Trumpet"));
@@ -238,6 +241,20 @@ TEST_F(NewPerformersTool, AnEnsembleMakesOneGroupPerInstrumentMusiciansFirstAndK
     _prompts->AnswerFile("");
     Click(_panel->GetLoadButton());
     EXPECT_EQ(List()->GetPerformerCount(), 4) << "a cancelled dialog adds nobody";
+}
+
+// Instruments that share label letters (bass drums of each size, guard equipment) share
+// one numbering, and a label the user gave is never given again.
+TEST_F(NewPerformersTool, InstrumentsSharingLabelLettersNeverRepeatALabel) {
+    Add("Bass 22", 1);
+    Add("Bass 24", 2);
+    EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"D2", "D3"}));
+    Add("Flag", 2);
+    List()->GetPerformerByName("4")->SetTag("G7");
+    Add("Rifle", 2);
+    EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"G8", "G9"}));
+    Add("Trumpet", 1);
+    EXPECT_EQ(SelectedTags(), std::vector<std::string>{"T1"}) << "other letters keep their own numbers";
 }
 
 }  // namespace
