@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+
 namespace {
 
 ModelPart SaberPart() {
@@ -20,6 +23,8 @@ struct LookupCase {
     bool byFile;
     int expected;  // index into the part's animations, -1 for none
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << (c.byFile ? "file[" : "name[") << c.text << "]"; }
 
 class ModelPartAnimationLookup : public ::testing::TestWithParam<LookupCase> {};
 

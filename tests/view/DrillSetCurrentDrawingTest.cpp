@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(DrillSetCurrentDrawing, DrillSet_MarksTheMembersOfTheCurrentSubsetsGroupsAndItsFocus) {
-    Build({{4, 4}});
+    // A second set: the last set has no counts to move through.
+    Build({{4, 4}, {8}});
     auto red = Add(-1, 0);
     auto green = Add(1, 0);
     auto alone = Add(0, 1);
