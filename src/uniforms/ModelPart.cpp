@@ -5,7 +5,8 @@
 namespace {
 template <typename Entries, typename Field>
 auto ModelPartFind(Entries& entries, Field field, const wxString& text) -> decltype(&entries.front()) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const AnimationEntry& entry) { return entry.*field == text; });
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const AnimationEntry& entry) { return entry.*field == text; });
     return it != entries.end() ? &*it : nullptr;
 }
 }  // namespace

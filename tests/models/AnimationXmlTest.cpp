@@ -31,8 +31,9 @@ TEST(AnimationXml, AFadeInThatIsNoNumberIsReportedAndKeepsTheDefault) {
     EXPECT_FLOAT_EQ((*entries)[0]._fadeIn, 0.5f);
     EXPECT_FLOAT_EQ((*entries)[1]._fadeIn, 0.75f);
     EXPECT_EQ(log.Count(wxLOG_Warning), 1) << log.Lines(wxLOG_Warning);
-    EXPECT_TRUE(log.Contains("ModelGroup::LoadAnimationXML FADEIN value present in xml but couldn't be converted to "
-                             "double. FADEIN=slow"));
+    EXPECT_TRUE(
+        log.Contains("ModelGroup::LoadAnimationXML FADEIN value present in xml but couldn't be converted to "
+                     "double. FADEIN=slow"));
 }
 
 TEST(AnimationXml, ADamagedFileGivesNothingWithoutTheParsersComplaints) {
