@@ -393,9 +393,15 @@ std::shared_ptr<std::vector<AnimationEntry>> ModelGroup::LoadAnimationXML(const 
     if (!wxFileExists(path)) {
         return nullptr;
     }
-    wxLogNull quiet;
     wxXmlDocument document;
-    if (!document.Load(path, "UTF-8") || document.GetRoot() == nullptr || document.GetRoot()->GetName() != rootName) {
+    {
+        // The parser's own complaints about a damaged file stay quiet; the caller reports it.
+        wxLogNull quiet;
+        if (!document.Load(path, "UTF-8")) {
+            return nullptr;
+        }
+    }
+    if (document.GetRoot() == nullptr || document.GetRoot()->GetName() != rootName) {
         return nullptr;
     }
     auto list = std::make_shared<std::vector<AnimationEntry>>();
@@ -546,11 +552,8 @@ void ModelGroup::SetEquipment(const wxString& name) {
     // every body asks for its equipment again at every draw and keeps the pose it plays.
     if (IsFemale() && instance->_takenEquipment != name) {
         instance->_takenEquipment = name;
-        for (const AnimationEntry& entry : part->_animations) {
-            if (entry._name == "Set") {
-                top->SetCycle(entry._animationId, 0.0f);
-                break;
-            }
+        if (const AnimationEntry* entry = part->FindAnimationByName("Set")) {
+            top->SetCycle(entry->_animationId, 0.0f);
         }
     }
 }
@@ -674,13 +677,7 @@ void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
     if (part == nullptr) {
         return;
     }
-    const AnimationEntry* entry = nullptr;
-    for (const AnimationEntry& candidate : part->_animations) {
-        if (candidate._name == pose) {
-            entry = &candidate;
-            break;
-        }
-    }
+    const AnimationEntry* entry = part->FindAnimationByName(pose);
     if (entry == nullptr) {
         return;
     }

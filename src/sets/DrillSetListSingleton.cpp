@@ -1513,8 +1513,15 @@ void DrillSetListSingleton::DrawForms(unsigned int renderMode) {
     painter.PopName();
 }
 
-// Stand-in: the set's own markers and the triangle highlights of its groups are drawn here.
-void DrillSetListSingleton::DrawCurrentSet(unsigned int) {}
+void DrillSetListSingleton::DrawCurrentSet(unsigned int renderMode) {
+    const int current = GetCurrentSet();
+    if (current < 1 || current > static_cast<int>(_setList.size()) || _setList[current - 1] == nullptr) {
+        return;
+    }
+    DrillSet* set = _setList[current - 1].get();
+    set->DrawFocus(static_cast<int>(renderMode));
+    set->GetSubset(cdz::kCurrentSubset)->DrawGroupHighlights(static_cast<int>(renderMode));
+}
 
 void DrillSetListSingleton::DeleteSelectedForms() {
     if (_setList.empty()) {

@@ -264,7 +264,8 @@ private:
     // every count, and a drill has few different largest steps.
     std::map<std::string, wxString> _largestStepReadouts;
 
-    // Drawing and deleting on the field canvas (DrawCurrentSet is a stand-in).
+    // Drawing and deleting on the field canvas. DrawCurrentSet draws the current subset's focus
+    // markers and the highlights under its groups' members.
 public:
     // What the next frames show (tool mode, what held keys hide), set by whoever draws them.
     void SetDrawOptions(const FieldDrawOptions& options) { _drawOptions = options; }

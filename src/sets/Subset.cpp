@@ -5,8 +5,10 @@
 
 #include "forms/Form.h"
 #include "forms/FormPod.h"
+#include "foundation/Painter.h"
 #include "motion/Bezier.h"
 #include "foundation/wxStringBoostSerialization.h"
+#include "performers/Group.h"
 #include "performers/GroupData.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -446,5 +448,31 @@ void Subset::ConvertJson(const JsonValue& subset) {
     if (subset.contains("rehearsalMarkOverride")) {
         const JsonValue& text = subset["rehearsalMarkOverride"];
         _rehearsalMarkOverride = wxString::FromUTF8(text.is_string() ? text.get<std::string>() : text.dump());
+    }
+}
+
+void Subset::DrawGroupHighlights(int renderMode) const {
+    // Marks only: nothing here is a pick target.
+    if (renderMode != static_cast<int>(Painter::kRender)) {
+        return;
+    }
+    Painter& painter = Painter::Get();
+    for (const Group* group : _groups.GetGroupList()) {
+        if (group == nullptr) {
+            continue;
+        }
+        const VECTOR4 colour = group->GetColour();
+        for (int i = 0; i < group->GetCount(); ++i) {
+            std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+            if (!performer || !performer->IsDisplayed()) {
+                continue;
+            }
+            const VECTOR3 position = performer->GetPosition();
+            painter.PushMatrix();
+            painter.Translate(position[0], position[1], position[2]);
+            painter.Colour(colour[0], colour[1], colour[2], colour[3]);
+            painter.DrawTriangleHighlight();
+            painter.PopMatrix();
+        }
     }
 }

@@ -56,6 +56,8 @@ public:
     const PerformerFocus& GetFocus() const { return _focus; }
     Groups& GetGroups() { return _groups; }
     const Groups& GetGroups() const { return _groups; }
+    // A triangle in the group's colour under every shown member of each of the subset's groups.
+    void DrawGroupHighlights(int renderMode) const;
 
     DrillTextCtrlObj* AddTextCtrl(const DrillTextCtrlObj& box);
     bool RemoveTextCtrl(int id);

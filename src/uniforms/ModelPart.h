@@ -12,6 +12,13 @@
 struct ModelPart {
     explicit ModelPart(const wxString& name) : _name(name) {}
 
+    // The first of the part's animations with that name, or with that Cal3D file;
+    // null when none has it.
+    AnimationEntry* FindAnimationByName(const wxString& name);
+    const AnimationEntry* FindAnimationByName(const wxString& name) const;
+    AnimationEntry* FindAnimationByFile(const wxString& file);
+    const AnimationEntry* FindAnimationByFile(const wxString& file) const;
+
     wxString _name;
     wxString _accessory;
     wxString _mesh;

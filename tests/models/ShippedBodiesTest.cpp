@@ -343,12 +343,8 @@ TEST_F(ShippedBodies, AGuardKeepsHerEquipmentPoseThroughTheDrawsAndTakesNewEquip
     for (const char* equipment : {"Flag", "Saber"}) {
         ModelPart* part = group->FindPartByName(equipment);
         ASSERT_NE(part, nullptr) << equipment;
-        const AnimationEntry* set = nullptr;
-        AnimationEntry* spin = nullptr;
-        for (AnimationEntry& entry : part->_animations) {
-            set = entry._name == "Set" ? &entry : set;
-            spin = entry._name == "Spin" ? &entry : spin;
-        }
+        const AnimationEntry* set = part->FindAnimationByName("Set");
+        AnimationEntry* spin = part->FindAnimationByName("Spin");
         ASSERT_TRUE(set && spin) << equipment;
         // The shipped spin turns once; equipment of a user's own may spin on and on.
         spin->_repeat = true;
