@@ -879,8 +879,25 @@ void CallyModel::update(double elapsedSeconds) {
             return;
         }
     }
-    _calModel->update(seconds);
+    // What CalModel::update does, less the skeleton and what hangs on it (the physique and
+    // the springs), left to PoseSkeleton.
+    _calModel->getAbstractMixer()->updateAnimation(seconds);
+    _calModel->getMorphTargetMixer()->update(seconds);
     _posed = true;
+    _skeletonStale = true;
+    _sinceSkeleton += seconds;
+}
+
+void CallyModel::PoseSkeleton() {
+    if (!_skeletonStale) {
+        return;
+    }
+    _skeletonStale = false;
+    _calModel->getAbstractMixer()->updateSkeleton();
+    _calModel->getPhysique()->update();
+    // The program's models have no springs; a model with some gets the time gathered since.
+    _calModel->getSpringSystem()->update(_sinceSkeleton);
+    _sinceSkeleton = 0.0f;
 }
 
 CalMixer* CallyModel::GetMixer() {
@@ -1147,6 +1164,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         wxLogError("CallyModel::renderMesh calModel doesn't exist");
         return;
     }
+    PoseSkeleton();
     if (!renderer->beginRendering()) {
         wxLogStatus("CallyModel::renderMesh Not rendering.");
         return;
