@@ -40,18 +40,31 @@ bool GuiPagePainter::IsPdf(const wxDC& dc) const {
     return cr != nullptr && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
 }
 
-void GuiPagePainter::PlacePdfImage(wxDC& dc, const wxString& key, const wxImage& image, double x, double y) {
+void GuiPagePainter::PlacePdfImage(wxDC& dc, const wxString& key, const wxBitmap& picture, double x, double y) {
     auto found = _pdfImages.find(key);
     if (found == _pdfImages.end()) {
-        found = _pdfImages.emplace(key, wxBitmap(image)).first;
+        // Kept as its image gives it (a mask made alpha), converted once per key, not per performer.
+        found = _pdfImages.emplace(key, PdfImage{wxBitmap(picture.ConvertToImage()), wxGraphicsBitmap()}).first;
     }
+    PdfImage& kept = found->second;
     // Placed for a picture at half its pixel size, as on the screen page: drawn so, it stays centred.
     double sx = 1.0, sy = 1.0;
     dc.GetUserScale(&sx, &sy);
     const wxPoint origin = dc.GetDeviceOrigin();
     dc.SetDeviceOrigin(origin.x + int(x * sx), origin.y + int(y * sy));
     dc.SetUserScale(sx * 0.5, sy * 0.5);
-    dc.DrawBitmap(found->second, 0, 0, true);
+    auto* gcdc = dynamic_cast<wxGCDC*>(&dc);
+    wxGraphicsContext* gc = gcdc != nullptr ? gcdc->GetGraphicsContext() : nullptr;
+    if (gc != nullptr && kept.bitmap.IsOk()) {
+        // What the DC's DrawBitmap does, with the graphics bitmap made once instead of at each call:
+        // a bitmap drawn anew is a new surface, and a new image in the document, every time.
+        if (kept.painted.IsNull()) {
+            kept.painted = gc->CreateBitmap(kept.bitmap);
+        }
+        gc->DrawBitmap(kept.painted, 0, 0, kept.bitmap.GetScaledWidth(), kept.bitmap.GetScaledHeight());
+    } else {
+        dc.DrawBitmap(kept.bitmap, 0, 0, true);
+    }
     dc.SetUserScale(sx, sy);
     dc.SetDeviceOrigin(origin.x, origin.y);
 }

@@ -3,6 +3,7 @@
 #include "foundation/PagePainter.h"
 
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 
 #include <map>
 #include <tuple>
@@ -21,10 +22,16 @@ public:
     const wxBitmap* GetMarkerBitmap(const wxString& name) override;
     wxBitmap GetPerformerMarkerBitmap(const wxString& name, const wxColour& colour) override;
     bool IsPdf(const wxDC& dc) const override;
-    void PlacePdfImage(wxDC& dc, const wxString& key, const wxImage& image, double x, double y) override;
+    void PlacePdfImage(wxDC& dc, const wxString& key, const wxBitmap& picture, double x, double y) override;
 
 private:
+    // A picture kept for PDF pages, with the graphics bitmap painted for it: one cairo
+    // surface, which the PDF writer embeds once however often a page paints it.
+    struct PdfImage {
+        wxBitmap bitmap;
+        wxGraphicsBitmap painted;
+    };
     Gui* _gui;
     std::map<std::tuple<wxString, unsigned char, unsigned char, unsigned char>, wxBitmap> _performerBitmaps;
-    std::map<wxString, wxBitmap> _pdfImages;
+    std::map<wxString, PdfImage> _pdfImages;
 };
