@@ -754,6 +754,9 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
     }
     _calModel->setMaterialSet(0);
     _calModel->update(0.0f);
+    // Kept at hand: a playback step updates every body's mixer, and each lookup is a miss.
+    _mixer = _calModel->getAbstractMixer();
+    _morphs = coreModel->getCoreMorphAnimationCount() > 0;
 }
 
 CallyModel::~CallyModel() {
@@ -881,8 +884,10 @@ void CallyModel::update(double elapsedSeconds) {
     }
     // What CalModel::update does, less the skeleton and what hangs on it (the physique and
     // the springs), left to PoseSkeleton.
-    _calModel->getAbstractMixer()->updateAnimation(seconds);
-    _calModel->getMorphTargetMixer()->update(seconds);
+    _mixer->updateAnimation(seconds);
+    if (_morphs) {
+        _calModel->getMorphTargetMixer()->update(seconds);
+    }
     _posed = true;
     _skeletonStale = true;
     _sinceSkeleton += seconds;
@@ -893,7 +898,7 @@ void CallyModel::PoseSkeleton() {
         return;
     }
     _skeletonStale = false;
-    _calModel->getAbstractMixer()->updateSkeleton();
+    _mixer->updateSkeleton();
     _calModel->getPhysique()->update();
     // The program's models have no springs; a model with some gets the time gathered since.
     _calModel->getSpringSystem()->update(_sinceSkeleton);

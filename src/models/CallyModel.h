@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+class CalAbstractMixer;
 class CalCoreMesh;
 class CalCoreModel;
 class CalMesh;
@@ -116,6 +117,9 @@ protected:
     void prv_BlendSlot(int slot, float weight, float fade);
 
     std::unique_ptr<CalModel> _calModel;
+    CalAbstractMixer* _mixer = nullptr;
+    // Whether the core model has morph animations, whose mixer an update advances too.
+    bool _morphs = false;
     int _animationIds[kAnimationSlots];
     int _currentAction = -1;
     float _blendWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
