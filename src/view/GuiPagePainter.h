@@ -3,12 +3,13 @@
 #include "foundation/PagePainter.h"
 
 #include <wx/bitmap.h>
-#include <wx/graphics.h>
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 class Gui;
+typedef struct _cairo_surface cairo_surface_t;
 
 // The field renderer's side of page drawing: its canvas offset, its marker
 // pictures (each performer colour made once), its selection mark, and the
@@ -25,11 +26,11 @@ public:
     void PlacePdfImage(wxDC& dc, const wxString& key, const wxBitmap& picture, double x, double y) override;
 
 private:
-    // A picture kept for PDF pages, with the graphics bitmap painted for it: one cairo
-    // surface, which the PDF writer embeds once however often a page paints it.
+    // A picture kept for PDF pages, with the cairo surface painted for it: the PDF writer
+    // embeds a surface once however often the pages paint it.
     struct PdfImage {
         wxBitmap bitmap;
-        wxGraphicsBitmap painted;
+        std::shared_ptr<cairo_surface_t> surface;
     };
     Gui* _gui;
     std::map<std::tuple<wxString, unsigned char, unsigned char, unsigned char>, wxBitmap> _performerBitmaps;
