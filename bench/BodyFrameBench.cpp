@@ -86,6 +86,11 @@ void BM_BodyDraw358(benchmark::State& state) {
         gField->DrawBodies();
     }
     const CallyModel::DrawCounts counts = CallyModel::Counts();
+    if (counts.triangles == 0 && counts.farHalves == 0) {
+        CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+        state.SkipWithError("no body was drawn: the program's models were not found");
+        return;
+    }
     state.counters["far halves/frame"] = double(counts.farHalves) / double(state.iterations());
     state.counters["triangles/frame"] = double(counts.triangles) / double(state.iterations());
     ModelControl* control = ModelControl::Instance();

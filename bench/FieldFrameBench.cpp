@@ -3,6 +3,7 @@
 // custom canvas with its floor picture, each drawn in full; and the standard field
 // as the canvas lays it on most frames, from the kept background. Needs a display (run under xvfb-run
 // with LIBGL_ALWAYS_SOFTWARE=1); reads the program folder's pictures.
+#include "ProgramData.h"
 #include "foundation/GlobalSettings.h"
 #include "view/FieldFrameCache.h"
 #include "view/GUI.h"
@@ -148,8 +149,7 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     wxLog::EnableLogging(false);
     // The pictures are read relative to the program folder.
-    if (!wxSetWorkingDirectory(CDZ_PROGRAM_DIR)) {
-        std::fprintf(stderr, "no program folder at %s\n", CDZ_PROGRAM_DIR);
+    if (!cdz::bench::EnterProgramDataAndHome()) {
         return 2;
     }
     gWindow = new FieldBenchWindow;

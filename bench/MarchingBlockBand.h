@@ -86,8 +86,13 @@ struct MarchingBlockBand {
 
     // What the bodies drew per measured frame since the counts were cleared: halves,
     // far halves, triangles and draws.
+    // A frame without a triangle of a body measured no body at all: the bench fails.
     static void ReportDrawCounts(benchmark::State& state) {
         const CallyModel::DrawCounts counts = CallyModel::Counts();
+        if (counts.triangles == 0 && counts.farHalves == 0) {
+            state.SkipWithError("no body was drawn: the program's models were not found");
+            return;
+        }
         const double frames = double(state.iterations());
         state.counters["halves/frame"] = double(counts.halves) / frames;
         state.counters["far halves/frame"] = double(counts.farHalves) / frames;

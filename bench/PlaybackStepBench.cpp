@@ -7,6 +7,8 @@
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Utf8Locale.h"
+#include "models/ModelControl.h"
+#include "models/ModelSetInstance.h"
 #include "view/GLPainter.h"
 #include "view/GL_Window.h"
 #include "MainPanelFrame.h"
@@ -64,6 +66,19 @@ struct PlaybackStepField {
 
 PlaybackStepField* gField = nullptr;
 
+// How many performers have a body of their own (loaded models and a uniform to wear), as in
+// every home a start has filled: without one the model's step measures no body at all.
+int PerformersWithBodies() {
+    ModelControl* control = ModelControl::Instance();
+    int bodies = 0;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
+        const ModelSetInstance* instance = control->GetCurrentInstance();
+        bodies += instance != nullptr && instance->GetTop() != nullptr ? 1 : 0;
+    }
+    return bodies;
+}
+
 // Steps of 16.7 ms (60 frames a second); counts pass about every 22nd step.
 void BM_PlaybackStep358Performers(benchmark::State& state) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
@@ -89,6 +104,7 @@ void BM_PlaybackStep358Performers(benchmark::State& state) {
         glFinish();
     }
     performers->StopPlayback();
+    state.counters["bodies"] = PerformersWithBodies();
     state.counters["model allocs/step"] = double(allocations) / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -122,6 +138,12 @@ void BM_PlaybackStepModel358Performers(benchmark::State& state) {
         }
     }
     performers->StopPlayback();
+    const int bodies = PerformersWithBodies();
+    if (bodies == 0) {
+        state.SkipWithError("no performer has a body: the program's models or uniforms were not found");
+        return;
+    }
+    state.counters["bodies"] = bodies;
     state.counters["allocs/plain step"] = plainSteps ? double(plain) / double(plainSteps) : 0.0;
     state.counters["allocs/count step"] = countSteps ? double(counted) / double(countSteps) : 0.0;
 }

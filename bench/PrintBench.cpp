@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <memory>
@@ -48,7 +49,18 @@ struct PrintField {
         wxRemoveFile(folder);
         wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
     }
-    ~PrintField() { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+    // CDZ_PRINT_BENCH_KEEP=folder keeps the documents written there, to look at or to compare.
+    ~PrintField() {
+        wxString keep;
+        if (wxGetEnv("CDZ_PRINT_BENCH_KEEP", &keep) && !keep.empty()) {
+            for (const char* name : {"drill.pdf", "dots.pdf"}) {
+                if (wxFileExists(folder + "/" + name)) {
+                    wxCopyFile(folder + "/" + name, keep + "/" + name);
+                }
+            }
+        }
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
     DrillPanel* Page() { return window.panel->GetDrillPanel(); }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The start of a bench that draws: the toolkit with a display, the image handlers,
-// the GL painter and errors (or warnings) on the standard error.
+// the program folder and a home as a start leaves it (ProgramData.h), the GL painter
+// and errors (or warnings) on the standard error.
+#include "ProgramData.h"
 #include "foundation/Utf8Locale.h"
 #include "view/GLPainter.h"
 
@@ -18,7 +20,8 @@ public:
     bool OnInit() override { return true; }
 };
 
-// False, with a word on the standard error, when the toolkit cannot start.
+// False, with a word on the standard error, when the toolkit cannot start or the
+// program's data cannot be found.
 inline bool StartWindowBench(int& argc, char** argv, wxLogLevel logLevel) {
     cdz::misc::EnsureUtf8Locale();
     wxApp::SetInstance(new WindowBenchApp);
@@ -27,14 +30,12 @@ inline bool StartWindowBench(int& argc, char** argv, wxLogLevel logLevel) {
         return false;
     }
     wxInitAllImageHandlers();
-#ifdef CDZ_PROGRAM_DIR
-    // The pictures are read relative to the program folder: without them markers and
-    // names would be drawn by the stand-ins for missing pictures, not as the program draws them.
-    if (!wxSetWorkingDirectory(CDZ_PROGRAM_DIR)) {
-        std::fprintf(stderr, "no program folder at %s\n", CDZ_PROGRAM_DIR);
+    // The pictures and models are read relative to the program folder, the uniforms, flags
+    // and drums from the home: without them markers and bodies would be drawn by the
+    // stand-ins for missing pictures, or not at all, not as the program draws them.
+    if (!EnterProgramDataAndHome()) {
         return false;
     }
-#endif
     GLPainter::Install();
     wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(logLevel);

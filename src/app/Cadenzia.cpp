@@ -5,6 +5,7 @@
 #include "view/GLPainter.h"
 
 #include "app/CadenziaLog.h"
+#include "app/ContentFolders.h"
 #include "app/DrillFrame.h"
 #include "app/WebServices.h"
 #include "app/WindowPaintHold.h"
@@ -99,31 +100,6 @@ wxString OsDescription() {
     return wxString::Format("%s %s %s", names.sysname, names.release, names.machine);
 }
 
-// Copies every file under source (hidden ones too, through linked folders) to the same
-// place under target, with the folders it needs, where nothing of that name is yet.
-// Nothing existing is overwritten; a file or folder that cannot be copied is left out.
-// Runs on a worker: it uses no toolkit call and logs nothing.
-void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::recursive_directory_iterator it(
-        source, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (!it->is_regular_file(ignored)) {
-            continue;
-        }
-        // The walk's paths all begin with source as given, so the part below it is read off the
-        // path itself: resolving both to their real paths (fs::relative) asked the system about
-        // every folder on the way, for each of some hundreds of files on every start.
-        const fs::path destination = target / it->path().lexically_relative(source);
-        if (fs::exists(fs::symlink_status(destination, ignored))) {
-            continue;
-        }
-        fs::create_directories(destination.parent_path(), ignored);
-        fs::copy_file(it->path(), destination, fs::copy_options::skip_existing, ignored);
-    }
-}
 }  // namespace
 
 Cadenzia::Cadenzia() {
@@ -252,39 +228,11 @@ void Cadenzia::prv_StartContentCopy() {
     WaitForContentCopy();
     // The folders are made here, on the GUI thread, with their messages; the files of an
     // older installation are copied by a worker, which the deferred start waits for.
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> sources;
-    for (const char* name : {"Canvases", "Drills", "Drums", "Flags", "Forms", "Music", "Props", "Uniforms"}) {
-        const wxString folder(name);
-        const wxString target = cdz::misc::GetDocumentsSubDir(folder, true);
-        wxLogDebug("Cadenzia::MoveContentDirectories: checking dir=%s", target);
-        if (wxDirExists(target)) {
-            wxLogDebug("Cadenzia::MoveContentDirectories: Directory already exists.");
-            if (folder != "Uniforms" && folder != "Flags" && folder != "Drums") {
-                continue;
-            }
-        } else {
-            wxLogDebug("Cadenzia::MoveContentDirectories: Making the directory...");
-            if (!wxFileName::Mkdir(target, 0777, wxPATH_MKDIR_FULL)) {
-                wxLogError("Cadenzia::MoveContentDirectories: Directory could not be created!");
-                continue;
-            }
-        }
-        // Content of an older installation lies in the program's folder.
-        const wxString source = wxGetCwd() + wxFILE_SEP_PATH + folder;
-        if (!wxDirExists(source)) {
-            wxLogDebug("Cadenzia::MoveContentDirectories: Old directory doesn't exist! %s", source);
-            continue;
-        }
-        sources.emplace_back(std::filesystem::path(source.fn_str().data()), std::filesystem::path(target.fn_str().data()));
-    }
-    const wxString markers = cdz::misc::GetPerformerMarkersDir(false);
-    if (!wxDirExists(markers)) {
-        wxFileName::Mkdir(markers, 0777, wxPATH_MKDIR_FULL);
-    }
+    std::vector<cdz::misc::ContentCopy> sources = cdz::misc::MakeContentFolders(wxGetCwd());
     if (!sources.empty()) {
         _contentCopy = std::thread([sources = std::move(sources)] {
             for (const auto& [source, target] : sources) {
-                CopyMissingFiles(source, target);
+                cdz::misc::CopyMissingFiles(source, target);
             }
         });
     }

@@ -754,6 +754,9 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
     }
     _calModel->setMaterialSet(0);
     _calModel->update(0.0f);
+    // Kept at hand: a playback step updates every body's mixer, and each lookup is a miss.
+    _mixer = _calModel->getAbstractMixer();
+    _morphs = coreModel->getCoreMorphAnimationCount() > 0;
 }
 
 CallyModel::~CallyModel() {
@@ -879,8 +882,27 @@ void CallyModel::update(double elapsedSeconds) {
             return;
         }
     }
-    _calModel->update(seconds);
+    // What CalModel::update does, less the skeleton and what hangs on it (the physique and
+    // the springs), left to PoseSkeleton.
+    _mixer->updateAnimation(seconds);
+    if (_morphs) {
+        _calModel->getMorphTargetMixer()->update(seconds);
+    }
     _posed = true;
+    _skeletonStale = true;
+    _sinceSkeleton += seconds;
+}
+
+void CallyModel::PoseSkeleton() {
+    if (!_skeletonStale) {
+        return;
+    }
+    _skeletonStale = false;
+    _mixer->updateSkeleton();
+    _calModel->getPhysique()->update();
+    // The program's models have no springs; a model with some gets the time gathered since.
+    _calModel->getSpringSystem()->update(_sinceSkeleton);
+    _sinceSkeleton = 0.0f;
 }
 
 CalMixer* CallyModel::GetMixer() {
@@ -1147,6 +1169,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         wxLogError("CallyModel::renderMesh calModel doesn't exist");
         return;
     }
+    PoseSkeleton();
     if (!renderer->beginRendering()) {
         wxLogStatus("CallyModel::renderMesh Not rendering.");
         return;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+class CalAbstractMixer;
 class CalCoreMesh;
 class CalCoreModel;
 class CalMesh;
@@ -32,10 +33,16 @@ public:
     void render(bool lit);
     // Draws with the full body (false) or the far body, when there is one (true).
     void render(bool lit, bool far);
-    // Advances the animations by the given time and poses the skeleton. With no time
-    // elapsed and nothing changed in the mixer since the last update, the skeleton
-    // already stands as an update would pose it, and it is left so.
+    // Advances the animations by the given time. The skeleton is posed from the mixer
+    // only when something reads it (PoseSkeleton), so that bodies no view draws (the 2D
+    // view's, in playback) keep their time without the cost of their bones. With no time
+    // elapsed and nothing changed in the mixer since the last update, the mixer already
+    // stands as an update would leave it, and it is left so.
     void update(double elapsedSeconds);
+    // Poses the skeleton as the mixer stands now, when an update has moved the mixer since
+    // it was last posed: the pose depends on the mixer's state alone, so a body posed late
+    // stands exactly as one posed at every update. Whoever reads the bones asks first.
+    void PoseSkeleton();
     void SetAnimationTime(float time);
     // For changing what plays: whoever changes the mixer takes it here, so that the
     // next update poses the skeleton again (through getCalModel() only read it).
@@ -110,6 +117,9 @@ protected:
     void prv_BlendSlot(int slot, float weight, float fade);
 
     std::unique_ptr<CalModel> _calModel;
+    CalAbstractMixer* _mixer = nullptr;
+    // Whether the core model has morph animations, whose mixer an update advances too.
+    bool _morphs = false;
     int _animationIds[kAnimationSlots];
     int _currentAction = -1;
     float _blendWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
@@ -117,8 +127,11 @@ protected:
     wxString _equipment;
     CalCoreModel* _coreModel = nullptr;
     int _cullMeshCount = 0;
-    // The skeleton stands as the last update posed it: the mixer has not changed since.
+    // The mixer stands as the last update left it: it has not been taken since.
     bool _posed = false;
+    // An update has moved the mixer since the skeleton was last posed, and the time since.
+    bool _skeletonStale = false;
+    float _sinceSkeleton = 0.0f;
     // Every taking of the mixer counts; the count when the last mix without a fade was set
     // (the mixer holds that mix exactly while nothing else has taken it since).
     unsigned long _mixerTakes = 0;

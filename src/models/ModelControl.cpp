@@ -243,7 +243,8 @@ bool ModelControl::GetRootBones(VECTOR3& bottom, VECTOR3& top) const {
     if (instance == nullptr || instance->GetTop() == nullptr || instance->GetBottom() == nullptr) {
         return false;
     }
-    const auto root = [](const CallyModel& half, VECTOR3& out) {
+    const auto root = [](CallyModel& half, VECTOR3& out) {
+        half.PoseSkeleton();
         CalSkeleton* skeleton = half.getCalModel()->getSkeleton();
         if (skeleton == nullptr || skeleton->getVectorBone().empty()) {
             return false;

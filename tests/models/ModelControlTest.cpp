@@ -33,6 +33,7 @@ std::set<int> CyclingAnimations(CallyModel* model) {
 }
 
 float FootHeight(CallyModel* model) {
+    model->PoseSkeleton();
     return model->getCalModel()->getSkeleton()->getBone(1)->getTranslationAbsolute().z;
 }
 

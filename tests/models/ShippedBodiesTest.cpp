@@ -33,6 +33,7 @@ protected:
     }
     static float BoneHeight(CallyModel* model, const char* name) {
         const int id = model->GetCoreModel()->getCoreSkeleton()->getCoreBoneId(name);
+        model->PoseSkeleton();
         return model->getCalModel()->getSkeleton()->getBone(id)->getTranslationAbsolute().z;
     }
 };
@@ -203,6 +204,7 @@ TEST_F(ShippedBodies, TheDefaultUniformsReadAndDressEveryRegionTheyName) {
 namespace {
 // Where every bone of the body's skeleton stands now.
 std::vector<float> SkeletonPose(CallyModel* model) {
+    model->PoseSkeleton();
     std::vector<float> pose;
     for (CalBone* bone : model->getCalModel()->getSkeleton()->getVectorBone()) {
         const CalVector& at = bone->getTranslationAbsolute();
@@ -391,6 +393,7 @@ TEST_F(ShippedBodies, SkinningGivesThePhysiquesVerticesAndNormalsBitForBit) {
         ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
         ASSERT_TRUE(instance && instance->GetTop()) << model;
         for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
+            half->PoseSkeleton();
             CalModel* cal = half->getCalModel();
             for (CalMesh* mesh : cal->getVectorMesh()) {
                 for (int s = 0; s < mesh->getSubmeshCount(); ++s) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace cdz::misc {
+
+// A folder of the program's content to copy into the user's documents: from, to.
+using ContentCopy = std::pair<std::filesystem::path, std::filesystem::path>;
+
+// Makes the content folders of the user's documents (drills, forms, uniforms, flags...)
+// where they are missing, and lists those to be filled from the program folder.
+// Runs on the GUI thread: it logs what it makes.
+std::vector<ContentCopy> MakeContentFolders(const wxString& programFolder);
+
+// Copies every file under source (hidden ones too, through linked folders) to the same
+// place under target, with the folders it needs, where nothing of that name is yet.
+// Nothing existing is overwritten; a file or folder that cannot be copied is left out.
+// Safe on a worker: it uses no toolkit call and logs nothing.
+void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target);
+
+}  // namespace cdz::misc
