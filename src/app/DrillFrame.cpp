@@ -237,7 +237,7 @@ void DrillFrame::CreatePanes() {
 
 void DrillFrame::CreatePageSetupData() {
     _pageSetupData = std::make_unique<wxPageSetupDialogData>();
-    cdz::print::SyncPageSetup();
+    cdz::print::SyncPageSetup(*_pageSetupData);
 }
 
 void DrillFrame::ShowLoadError(const wxString& message) {

@@ -189,7 +189,7 @@ void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
 }
 
 void DrillFrame::OnPageSetup(wxCommandEvent&) {
-    cdz::print::SyncPageSetup();
+    cdz::print::SyncPageSetup(*_pageSetupData);
     PromptService::Get().SetUpPage(this, *_pageSetupData);
     wxPrintData chosen(_pageSetupData->GetPrintData());
     // A paper of the user's own size comes back in the page setup, in millimetres.

@@ -212,10 +212,7 @@ const wxPageSetupDialogData& DrillPanel::GetPageSetup() {
     }
     // Without a frame (tests, tools) the stored print setup and margins.
     static wxPageSetupDialogData fallback;
-    const GlobalSettings* settings = GlobalSettings::Instance();
-    fallback.SetPrintData(settings->GetPrintData());
-    fallback.SetMarginTopLeft(settings->GetPrintMarginTopLeft());
-    fallback.SetMarginBottomRight(settings->GetPrintMarginBottomRight());
+    cdz::print::SyncPageSetup(fallback);
     return fallback;
 }
 

@@ -39,19 +39,17 @@ void KeepChosenPaper(const wxPrintData& chosen, bool keepOrientation) {
         paper.SetPaperSize(wxSize((tenths.x + 5) / 10, (tenths.y + 5) / 10));
     }
     GlobalSettings::Instance()->SetPrintData(paper, keepOrientation);
-    SyncPageSetup();
+    FrameAccess* frame = FrameAccess::Get();
+    if (frame != nullptr && frame->GetPageSetupData() != nullptr) SyncPageSetup(*frame->GetPageSetupData());
 }
 
-void SyncPageSetup() {
-    FrameAccess* frame = FrameAccess::Get();
-    wxPageSetupDialogData* setup = frame != nullptr ? frame->GetPageSetupData() : nullptr;
-    if (setup == nullptr) return;
+void SyncPageSetup(wxPageSetupDialogData& setup) {
     const GlobalSettings* settings = GlobalSettings::Instance();
     const wxPrintData data = settings->GetPrintData();
-    setup->SetPrintData(data);
-    if (data.GetPaperId() == wxPAPER_NONE) setup->SetPaperSize(data.GetPaperSize());
-    setup->SetMarginTopLeft(settings->GetPrintMarginTopLeft());
-    setup->SetMarginBottomRight(settings->GetPrintMarginBottomRight());
+    setup.SetPrintData(data);
+    if (data.GetPaperId() == wxPAPER_NONE) setup.SetPaperSize(data.GetPaperSize());
+    setup.SetMarginTopLeft(settings->GetPrintMarginTopLeft());
+    setup.SetMarginBottomRight(settings->GetPrintMarginBottomRight());
 }
 
 SetCountRange* TimelineRange() {

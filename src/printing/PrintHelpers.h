@@ -7,6 +7,7 @@
 class DrillPanel;
 class SetCountRange;
 class wxFont;
+class wxPageSetupDialogData;
 class wxPrintData;
 class wxWindow;
 
@@ -36,8 +37,8 @@ void UsePaperOf(const wxPrintData& setup, wxPrintData& target);
 // Keeps the paper (and, unless keepOrientation, the turn) chosen in a print or page-setup
 // dialog in the settings and in the frame's page setup, which the page layout reads.
 void KeepChosenPaper(const wxPrintData& chosen, bool keepOrientation);
-// The frame's page setup made again from the settings: paper, turn and margins.
-void SyncPageSetup();
+// A page setup made again from the settings: paper, turn and margins.
+void SyncPageSetup(wxPageSetupDialogData& setup);
 // The CJK face that stands for the pages' Chinese face "STSongStd-Light-Acro":
 // that face where fontconfig knows it, else the first installed CJK face.
 wxString ChineseFaceName();

@@ -78,7 +78,8 @@ public:
     GtkDialogAnswer(const GtkDialogAnswer&) = delete;
     GtkDialogAnswer& operator=(const GtkDialogAnswer&) = delete;
     ~GtkDialogAnswer() {
-        if (!_answered) Gtk<int (*)(unsigned)>("g_source_remove")(_source);
+        if (!_answered)
+            Gtk<int (*)(unsigned)>("g_source_remove")(_source);
     }
     // Answered as asked; a dialog still not ready after half a minute is cancelled instead.
     bool Answered() const { return _answered && !_late; }
@@ -94,7 +95,8 @@ private:
                 continue;
             }
             answer->_late = std::chrono::steady_clock::now() > answer->_deadline;
-            if (answer->_ready && !answer->_late && !answer->_ready(item->data)) continue;
+            if (answer->_ready && !answer->_late && !answer->_ready(item->data))
+                continue;
             answer->_answered = true;
             Gtk<void (*)(void*, int)>("gtk_dialog_response")(item->data,
                                                              answer->_late ? kResponseCancel : answer->_response);
@@ -125,7 +127,8 @@ public:
     PrintingNotYetStarted() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
     ~PrintingNotYetStarted() {
         std::unique_ptr<wxModule> gtkPrinting(wxDynamicCast(wxCreateDynamicObject("wxGtkPrintModule"), wxModule));
-        if (gtkPrinting) gtkPrinting->Init();
+        if (gtkPrinting)
+            gtkPrinting->Init();
     }
 };
 
@@ -147,7 +150,8 @@ bool WaitForWholePdf(const wxString& path) {
         wxTheApp->Yield(true);
         std::ifstream in(path.ToStdString(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.size() > 5 && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos) return true;
+        if (bytes.size() > 5 && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos)
+            return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -178,8 +182,10 @@ CellComparison CompareCells(const wxImage& a, const wxImage& b, int rows) {
             sa /= cell * cell;
             sb /= cell * cell;
             ++result.cells;
-            if (sa < 250 || sb < 250) ++result.inked;
-            if (std::abs(sa - sb) > 40) ++result.different;
+            if (sa < 250 || sb < 250)
+                ++result.inked;
+            if (std::abs(sa - sb) > 40)
+                ++result.different;
         }
     }
     return result;
@@ -207,7 +213,8 @@ protected:
         sets->SplitSubsetAt(1, 4);
         PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
         for (int i = 0; i < 3; ++i) {
-            performers->AddNewPerformer(2.0f * i, 1.0f, PerformerModels::kMaleModelName)->SetTag("T" + std::to_string(i + 1));
+            performers->AddNewPerformer(2.0f * i, 1.0f, PerformerModels::kMaleModelName)
+                ->SetTag("T" + std::to_string(i + 1));
         }
         sets->SetCurrentSetAndSubset(1, 0, 0);
     }
@@ -358,10 +365,12 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     info = Shell("pdfinfo -f 1 -l 9 '" + dots.ToStdString() + "'");
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    3 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
-    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE) << "dot sheets leave the drill pages' turn";
+    EXPECT_EQ(GlobalSettings::Instance()->GetPrintOrientation(), wxLANDSCAPE)
+        << "dot sheets leave the drill pages' turn";
     if (const char* keep = std::getenv("CDZ_KEEP_PRINTS")) {
         ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(*panel->GetPrintout(), 1, sheets, scratch + "/dots-export.pdf",
-                                                  GlobalSettings::Instance()->GetPortraitPrintData()).written);
+                                                  GlobalSettings::Instance()->GetPortraitPrintData())
+                        .written);
         Shell("cp '" + scratch.ToStdString() + "'/* '" + keep + "'");
     }
     ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
@@ -373,8 +382,8 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
     while (sets->GetNumberOfSets() < 5) sets->AddNewSet(16, -1, true, true);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     for (int i = 0; i < 60; ++i) {
-        auto performer = performers->AddNewPerformer(float(i % 12) * 2 - 11, float(i / 12) * 2 - 4,
-                                                     PerformerModels::kMaleModelName);
+        auto performer =
+            performers->AddNewPerformer(float(i % 12) * 2 - 11, float(i / 12) * 2 - 4, PerformerModels::kMaleModelName);
         performer->SetTag(std::string(1, "TBSQF"[i / 12]) + std::to_string(i % 12 + 1));
         for (int set = 2; set <= 5; ++set) {
             const float angle = float(i) / 60.0f * 6.2832f;
@@ -391,7 +400,8 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
 
     const wxString exported = scratch + "/export.pdf";
     DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
-    const auto result = cdz::print::WriteDrillPagesPdf(*page, 0, 5, exported, GlobalSettings::Instance()->GetPrintData());
+    const auto result =
+        cdz::print::WriteDrillPagesPdf(*page, 0, 5, exported, GlobalSettings::Instance()->GetPrintData());
     ASSERT_TRUE(result.written) << result.error;
     const wxString printed = scratch + "/printed.pdf";
     PrintToFile(printed);
