@@ -33,8 +33,8 @@ public:
     }
     // Whether the dc draws into a PDF document.
     virtual bool IsPdf(const wxDC& /*dc*/) const { return false; }
-    // The PDF document places the image kept under key (the first image given
+    // The PDF document places the picture kept under key (the first picture given
     // for a key is the one kept) at (x, y) in page units.
-    virtual void PlacePdfImage(wxDC& /*dc*/, const wxString& /*key*/, const wxImage& /*image*/, double /*x*/,
+    virtual void PlacePdfImage(wxDC& /*dc*/, const wxString& /*key*/, const wxBitmap& /*picture*/, double /*x*/,
                                double /*y*/) {}
 };

@@ -2007,7 +2007,7 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
             key += _markerColour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
         }
         if (bitmap.IsOk()) {
-            page.PlacePdfImage(dc, key, bitmap.ConvertToImage(), px - w / 4 - 1, py - h / 4 - 1 + dy);
+            page.PlacePdfImage(dc, key, bitmap, px - w / 4 - 1, py - h / 4 - 1 + dy);
         }
     } else if (bitmap.IsOk()) {
         double sx = 1.0, sy = 1.0;

@@ -4,6 +4,7 @@
 #include "view/PerformerMarker.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -40,18 +41,64 @@ bool GuiPagePainter::IsPdf(const wxDC& dc) const {
     return cr != nullptr && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
 }
 
-void GuiPagePainter::PlacePdfImage(wxDC& dc, const wxString& key, const wxImage& image, double x, double y) {
+namespace {
+// The picture as a cairo image surface, its colours premultiplied by its alpha (or its mask).
+std::shared_ptr<cairo_surface_t> PdfSurface(const wxImage& image) {
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const bool masked = image.HasMask();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const unsigned r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+            unsigned a = alpha != nullptr ? alpha[i] : 255;
+            if (masked && r == image.GetMaskRed() && g == image.GetMaskGreen() && b == image.GetMaskBlue()) {
+                a = 0;
+            }
+            row[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
+}
+}  // namespace
+
+void GuiPagePainter::PlacePdfImage(wxDC& dc, const wxString& key, const wxBitmap& picture, double x, double y) {
     auto found = _pdfImages.find(key);
     if (found == _pdfImages.end()) {
-        found = _pdfImages.emplace(key, wxBitmap(image)).first;
+        // Kept as its image gives it, converted once per key, not per performer.
+        const wxImage image = picture.ConvertToImage();
+        found = _pdfImages.emplace(key, PdfImage{wxBitmap(image), image.IsOk() ? PdfSurface(image) : nullptr}).first;
     }
+    const PdfImage& kept = found->second;
     // Placed for a picture at half its pixel size, as on the screen page: drawn so, it stays centred.
     double sx = 1.0, sy = 1.0;
     dc.GetUserScale(&sx, &sy);
     const wxPoint origin = dc.GetDeviceOrigin();
     dc.SetDeviceOrigin(origin.x + int(x * sx), origin.y + int(y * sy));
     dc.SetUserScale(sx * 0.5, sy * 0.5);
-    dc.DrawBitmap(found->second, 0, 0, true);
+    auto* gcdc = dynamic_cast<wxGCDC*>(&dc);
+    wxGraphicsContext* gc = gcdc != nullptr ? gcdc->GetGraphicsContext() : nullptr;
+    auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr != nullptr && kept.surface != nullptr) {
+        // Painted as the DC paints a bitmap, from one surface for every performer: a bitmap
+        // drawn through the DC is a new surface, and a new image in the document, every time.
+        cairo_save(cr);
+        cairo_set_source_surface(cr, kept.surface.get(), 0, 0);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(kept.surface.get()),
+                        cairo_image_surface_get_height(kept.surface.get()));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else {
+        dc.DrawBitmap(kept.bitmap, 0, 0, true);
+    }
     dc.SetUserScale(sx, sy);
     dc.SetDeviceOrigin(origin.x, origin.y);
 }

@@ -277,7 +277,7 @@ namespace {
 // The renderer's page painter, noting under which keys the PDF document is given images.
 struct PdfKeyRecorder : GuiPagePainter {
     using GuiPagePainter::GuiPagePainter;
-    void PlacePdfImage(wxDC&, const wxString& key, const wxImage&, double, double) override { keys.insert(key); }
+    void PlacePdfImage(wxDC&, const wxString& key, const wxBitmap&, double, double) override { keys.insert(key); }
     std::set<wxString> keys;
 };
 }  // namespace
