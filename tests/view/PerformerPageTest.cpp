@@ -1,5 +1,6 @@
 #include "support/gui/GLTestWindow.h"
 #include "support/LogCapture.h"
+#include "support/FileText.h"
 #include "support/TestHome.h"
 #include "foundation/DrillPage.h"
 #include "foundation/GlobalSettings.h"
@@ -228,6 +229,48 @@ TEST_F(PerformerPage, APdfPageHoldsTheMarkersAndLabels) {
     EXPECT_EQ(At(page, 186, 186), *wxWHITE);
     EXPECT_GT(Inked(page, 170, 130, 230, 190), 10);
     EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
+}
+
+// The document embeds a marker picture once, however many performers and pages show it:
+// painted anew for each, a 358-performer drill printed 14,280 images.
+TEST_F(PerformerPage, APdfDocumentEmbedsEachMarkerPictureOnceForAllItsPerformersAndPages) {
+    Build({{8}});
+    for (int i = 0; i < 6; ++i) {
+        AddMarked(-0.6f + 0.25f * float(i), 0, "PageSquare.png", wxColour(0, 0, 255));
+    }
+    dls->SetCurrentSetAndCount(1, 0);
+    const std::string pdf = cdz::test::CurrentHome() + "/six.pdf";
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 400, 400);
+    cairo_t* cr = cairo_create(surface);
+    for (int page = 0; page < 2; ++page) {
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+            list->DrawPerformersOnPage(dc, true, -1, -1);
+        }
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    const std::string text = cdz::test::ReadAll(pdf);
+    int images = 0;
+    for (size_t at = text.find("/Subtype /Image"); at != std::string::npos; at = text.find("/Subtype /Image", at + 1)) {
+        ++images;
+    }
+    // The picture and its soft mask.
+    EXPECT_GE(images, 1);
+    EXPECT_LE(images, 2);
+
+    // Both pages show all six markers.
+    const std::string png = cdz::test::CurrentHome() + "/six";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 2 -singlefile " + pdf + " " + png).c_str()), 0);
+    wxImage second;
+    ASSERT_TRUE(second.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+    for (int i = 0; i < 6; ++i) {
+        const int x = 200 + int(100 * (-0.6f + 0.25f * float(i))) - 4;
+        EXPECT_GT(At(second, x, 196).Blue(), 200) << "performer " << i;
+        EXPECT_LT(At(second, x, 196).Red(), 60) << "performer " << i;
+    }
 }
 
 namespace {
