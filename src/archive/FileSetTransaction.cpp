@@ -121,7 +121,8 @@ void prv_TakePermissions(const std::string& temporary, const std::string& target
 }  // namespace
 
 FileSetTransaction::FileSetTransaction(const wxString& journalFolder)
-    : _journalFolder(prv_Native(wxFileName::DirName(journalFolder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR))) {}
+    : _journalFolder(prv_Native(wxFileName::DirName(journalFolder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR))) {
+}
 
 FileSetTransaction::~FileSetTransaction() {
     if (!_committed) {
@@ -138,8 +139,8 @@ FileSetTransaction::~FileSetTransaction() {
 
 bool FileSetTransaction::prv_Journal(const std::string& record, wxString& error) {
     if (_journal < 0) {
-        std::string pattern = _journalFolder + kJournalStart + std::to_string(static_cast<long>(::getpid())) +
-                              ".XXXXXX" + kJournalEnd;
+        std::string pattern =
+            _journalFolder + kJournalStart + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX" + kJournalEnd;
         _journal = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(kJournalEnd)));
         if (_journal < 0) {
             error = wxString::FromUTF8(std::strerror(errno));

@@ -100,7 +100,8 @@ bool IsAbandonedTemporary(const std::string& folder, const std::string& name) {
         return false;
     }
     const std::string random = name.substr(randomDot + 1);
-    if (std::any_of(random.begin(), random.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); })) {
+    const auto foreign = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); };
+    if (std::any_of(random.begin(), random.end(), foreign)) {
         return false;
     }
     const size_t pidDot = name.rfind('.', randomDot - 1);

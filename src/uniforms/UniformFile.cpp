@@ -119,7 +119,8 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
     file << " #Logo image must be in Uniforms/*Uniform Type*/*Uniform Name*/\n";
     if (uniform.GetLogo().empty()) {
         // A program installed without its default logo leaves the uniform without one.
-        if (wxFileExists(GetDefaultLogoPath()) && !set.StageCopy(GetDefaultLogoPath(), assetFolder + "Banner.jpg", error)) {
+        if (wxFileExists(GetDefaultLogoPath()) &&
+            !set.StageCopy(GetDefaultLogoPath(), assetFolder + "Banner.jpg", error)) {
             wxLogWarning("UniformFile::Write cannot copy the default logo: %s", error);
         }
         file << "Logo = Banner.jpg\n\n";

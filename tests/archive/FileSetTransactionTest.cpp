@@ -57,7 +57,9 @@ protected:
         ASSERT_TRUE(set.MakeFolder(Path("b/c"), error)) << error;
         for (const auto& [name, text] : {std::pair{"a/one.txt", "new one"}, std::pair{"two.txt", "new two"},
                                          std::pair{"b/c/three.txt", "new three"}}) {
-            ASSERT_TRUE(set.StageWrite(Path(name), [text = text](std::ostream& out) { out << text; }, error)) << error;
+            ASSERT_TRUE(set.StageWrite(
+                Path(name), [text = text](std::ostream& out) { out << text; }, error))
+                << error;
         }
     }
     void ExpectOld() {
@@ -90,7 +92,8 @@ TEST_F(FileSet, CommitPutsEveryFileInPlaceAndAnAbandonedSetChangesNothing) {
         // A part that failed is dropped; the rest still goes in.
         const size_t kept = set.GetStagedCount();
         wxString error;
-        ASSERT_TRUE(set.StageWrite(Path("two.txt"), [](std::ostream& out) { out << "dropped"; }, error));
+        ASSERT_TRUE(set.StageWrite(
+            Path("two.txt"), [](std::ostream& out) { out << "dropped"; }, error));
         set.Unstage(kept);
         ASSERT_TRUE(set.Commit(error)) << error;
     }
@@ -125,10 +128,11 @@ TEST_F(FileSet, TheStartFinishesASetKilledAfterItsCommit) {
     WriteAll(file("b/c/.three.txt." + dead + ".dddddd"), "new three");
     const auto named = [&](std::string name) { return file(name.replace(name.find('@'), 1, dead)); };
     // Staged files and their targets in the order staged; the first is no part of the set.
-    const std::vector<std::pair<std::string, std::string>> staged = {
-        {"a/.one.txt.@.aaaaaa", "a/one.txt"},         {"a/.one.txt.@.eeeeee", "a/one.txt"},
-        {".two.txt.@.bbbbbb", "two.txt"},             {".two.txt.@.cccccc", "two.txt"},
-        {"b/c/.three.txt.@.dddddd", "b/c/three.txt"}};
+    const std::vector<std::pair<std::string, std::string>> staged = {{"a/.one.txt.@.aaaaaa", "a/one.txt"},
+                                                                     {"a/.one.txt.@.eeeeee", "a/one.txt"},
+                                                                     {".two.txt.@.bbbbbb", "two.txt"},
+                                                                     {".two.txt.@.cccccc", "two.txt"},
+                                                                     {"b/c/.three.txt.@.dddddd", "b/c/three.txt"}};
     std::string journal = "cadenzia file set 1\nfolder\t" + file("b") + "\nfolder\t" + file("b/c") + "\n";
     for (const auto& [temporary, target] : staged) {
         journal += "file\t" + named(temporary) + "\t" + file(target) + "\n";

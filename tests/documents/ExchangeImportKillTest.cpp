@@ -47,17 +47,14 @@ std::string Zip(const Members& members) {
 TEST(ExchangeImportKill, AKilledImportLeavesEveryOldFileOrEveryImportedOne) {
     const std::string home = cdz::test::FreshHome();
     const std::string documents = home + "/kill/";
-    const Members uniform = {{"Uniforms/Male/Blue.uni", "Directory = Blue/\n\nName = Blue\n\n4001\t=\tLeg_material.xrf\n"},
-                             {"Uniforms/Male/Blue/Leg_material.xrf", "<MATERIAL NUMMAPS=\"0\">\n</MATERIAL>\n"},
-                             {"Uniforms/Male/Blue/Leg.png", Noise(300000, 1)}};
-    const Members show = {{"Canvases/floor.png", Noise(400000, 2)},
-                          {"Canvases/field.cnv", Noise(100000, 3)},
-                          {"Props/a.png", Noise(200000, 4)},
-                          {"Props/b.png", Noise(200000, 5)},
-                          {"Music/song.mp3", Noise(600000, 6)},
-                          {"Uniforms/Male/Blue.uniform", Zip(uniform)},
-                          {"Drills/show.drl", Noise(300000, 7)},
-                          {"Drills/show.prd", Noise(20000, 8)}};
+    const Members uniform = {
+        {"Uniforms/Male/Blue.uni", "Directory = Blue/\n\nName = Blue\n\n4001\t=\tLeg_material.xrf\n"},
+        {"Uniforms/Male/Blue/Leg_material.xrf", "<MATERIAL NUMMAPS=\"0\">\n</MATERIAL>\n"},
+        {"Uniforms/Male/Blue/Leg.png", Noise(300000, 1)}};
+    const Members show = {{"Canvases/floor.png", Noise(400000, 2)}, {"Canvases/field.cnv", Noise(100000, 3)},
+                          {"Props/a.png", Noise(200000, 4)},        {"Props/b.png", Noise(200000, 5)},
+                          {"Music/song.mp3", Noise(600000, 6)},     {"Uniforms/Male/Blue.uniform", Zip(uniform)},
+                          {"Drills/show.drl", Noise(300000, 7)},    {"Drills/show.prd", Noise(20000, 8)}};
     const std::string archive = home + "/show.Cadenzia";
     {
         const std::string bytes = Zip(show);

@@ -63,7 +63,8 @@ TEST_F(EquipmentSaveKill, AKilledDrumSetSaveLeavesTheOldFileOrTheNewOne) {
     cdz::test::WriteFolder(root, before);
     ASSERT_TRUE(drums.WriteDrumSetFile(file));
     const cdz::test::FolderState after = cdz::test::ReadFolder(root);
-    cdz::test::RunKills("drum set save", root, before, after, [&] { return drums.WriteDrumSetFile(file); }, 30);
+    cdz::test::RunKills(
+        "drum set save", root, before, after, [&] { return drums.WriteDrumSetFile(file); }, 30);
 }
 
 TEST_F(EquipmentSaveKill, AKilledFlagSaveLeavesTheOldFileOrTheNewOne) {
@@ -86,7 +87,8 @@ TEST_F(EquipmentSaveKill, AKilledFlagSaveLeavesTheOldFileOrTheNewOne) {
     cdz::test::WriteFolder(root, before);
     ASSERT_TRUE(flag.WriteFlagFile(file));
     const cdz::test::FolderState after = cdz::test::ReadFolder(root);
-    cdz::test::RunKills("flag save", root, before, after, [&] { return flag.WriteFlagFile(file); }, 30);
+    cdz::test::RunKills(
+        "flag save", root, before, after, [&] { return flag.WriteFlagFile(file); }, 30);
 }
 
 }  // namespace

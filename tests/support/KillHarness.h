@@ -138,8 +138,8 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
             return;
         }
     }
-    std::cout << label << ": " << kills << " kills: " << old << " left the old files, " << whole
-              << " the new ones (" << finished << " of them put in place by the next start), " << left
+    std::cout << label << ": " << kills << " kills: " << old << " left the old files, " << whole << " the new ones ("
+              << finished << " of them put in place by the next start), " << left
               << " left temporary files for the next start\n";
     if (kills >= 20) {
         EXPECT_GT(old, 0);

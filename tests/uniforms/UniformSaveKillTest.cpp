@@ -94,7 +94,8 @@ TEST(UniformSaveKill, AKilledSaveLeavesTheOldUniformOrTheNewOneAndNoTemporary) {
     ASSERT_TRUE(save(newPreview));
     const cdz::test::FolderState after = cdz::test::ReadFolder(root);
     ASSERT_EQ(after.at("Male/Blue/Preview.jpg"), newPreview);
-    cdz::test::RunKills("uniform save", root, before, after, [&] { return save(newPreview); }, 30);
+    cdz::test::RunKills(
+        "uniform save", root, before, after, [&] { return save(newPreview); }, 30);
 }
 
 }  // namespace
