@@ -134,11 +134,9 @@ void DrillFrame::OnUpdateSetCommands(wxUpdateUIEvent& event) {
             break;
         // Said outright: the early ask above leaves the timeline's buttons disabled otherwise.
         case cdz::kCmdAddSet:
+        case cdz::kCmdDeleteSet:
         case cdz::kCmdInsertSubset:
             EnableUpdateUI(event, true);
-            break;
-        case cdz::kCmdDeleteSet:
-            EnableUpdateUI(event, sets > 1 || subset > 0);
             break;
         case cdz::kCmdConvertSetToSubset:
             EnableUpdateUI(event, set > 1 && set != sets && subset == 0 && countInSubset == 0);
