@@ -132,6 +132,12 @@ void DrillFrame::OnUpdateSetCommands(wxUpdateUIEvent& event) {
         case cdz::kCmdPreviousSet:
             EnableUpdateUI(event, !(set == 1 && subset == 0));
             break;
+        // Said outright: the early ask above leaves the timeline's buttons disabled otherwise.
+        case cdz::kCmdAddSet:
+        case cdz::kCmdDeleteSet:
+        case cdz::kCmdInsertSubset:
+            EnableUpdateUI(event, true);
+            break;
         case cdz::kCmdConvertSetToSubset:
             EnableUpdateUI(event, set > 1 && set != sets && subset == 0 && countInSubset == 0);
             break;

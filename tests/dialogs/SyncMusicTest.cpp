@@ -231,7 +231,7 @@ TEST_F(SyncMusic, TheCommandOpensTheDialogOnlyWithMusic) {
 // recording going: every tap records its own time. The music's end ends the recording.
 TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
     const wxString wav = cdz::test::CurrentHome() + "/song.wav";
-    ASSERT_TRUE(WriteToneWav(wav, 8000));
+    ASSERT_TRUE(WriteToneWav(wav, 12000));
     DrillMediaCtrl* music = DrillMediaCtrl::Instance();
     ASSERT_TRUE(music->Load(wav));
     wxStopWatch watch;
@@ -247,22 +247,22 @@ TEST_F(SyncMusic, RecordingLastsUntilStopOrTheEndOfTheMusic) {
         dialog->GetEventHandler()->ProcessEvent(event);
     };
     Press(104);  // Play
-    for (long at : {1000, 3000, 5000, 6500}) {  // one tap for each of the four sets
+    for (long at : {1000, 3000, 5000, 11000}) {  // one tap for each of the four sets
         idle();
         clock.Advance(at - dialog->GetMusicPosition());
         idle();
         Key(WXK_SPACE);
     }
     EXPECT_TRUE(dialog->IsPlaying());
-    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 11000}));
     EXPECT_TRUE(timeline->HasUnappliedSetTimes());
 
-    clock.Advance(8000 - dialog->GetMusicPosition());  // the music's last millisecond
+    clock.Advance(12000 - dialog->GetMusicPosition());  // the music's last millisecond
     idle();
     EXPECT_FALSE(dialog->IsPlaying());
     EXPECT_FALSE(timeline->HasUnappliedSetTimes()) << "the end of the music applies the set times";
     Key(WXK_SPACE);
-    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 6500}));
+    EXPECT_EQ(Times(), (std::vector<long>{1000, 3000, 5000, 11000}));
     dialog.reset();
     music->UnloadMedia();
 }

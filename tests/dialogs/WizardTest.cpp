@@ -52,7 +52,8 @@ public:
         const std::string source = dir + "/comma.src";
         wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
         std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
-        const std::string build = "localedef -c -f ANSI_X3.4-1968 -i '" + source + "' '" + dir + "/comma' >/dev/null 2>&1";
+        const std::string build =
+            "localedef -c -f ANSI_X3.4-1968 -i '" + source + "' '" + dir + "/comma' >/dev/null 2>&1";
         if (std::system(build.c_str()) < 0) return;
         const char* before = std::getenv("LOCPATH");
         _hadPath = before != nullptr;
