@@ -106,6 +106,7 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     EXPECT_TRUE(MenuChecked(FieldSettings::kSnapWhole));
     EXPECT_TRUE(MenuChecked(cdz::kCmdSelectRectangle));
     EXPECT_EQ(bar->FindItem(cdz::kCmdSave)->GetItemLabelText(), "Save");
+    EXPECT_EQ(bar->FindItem(cdz::kCmdFlipVertical)->GetItemLabelText(), "Flip Vertically");
     std::unique_ptr<wxAcceleratorEntry> saveKey(bar->FindItem(cdz::kCmdSave)->GetAccel());
     ASSERT_NE(saveKey, nullptr);
     EXPECT_EQ(saveKey->GetKeyCode(), 'S');

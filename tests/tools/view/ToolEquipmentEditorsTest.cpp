@@ -299,6 +299,9 @@ TEST_F(EquipmentEditors, NewAndCancelAndTheUnsavedChangesQuestion) {
     Click(panel->GetButton(ToolDEPanel::kNew));
     EXPECT_TRUE(panel->GetNamePrompt()->IsShown());
     EXPECT_EQ(panel->GetNameField()->GetValue(), "");
+    // An empty name is in use by no set: no warning, but nothing to accept either.
+    EXPECT_FALSE(panel->GetNameWarning()->IsShown());
+    EXPECT_FALSE(panel->GetButton(ToolDEPanel::kAccept)->IsEnabled());
     EXPECT_TRUE(panel->GetCurrentDrumSet()->GetDrum("Snare")->GetTexture().IsOk());
     Click(panel->GetButton(ToolDEPanel::kCancel));
     EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Tarn Blue");
@@ -459,6 +462,7 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     ASSERT_NE(panel, nullptr);
     Click(panel->GetButton(ToolFEPanel::kNew));
     EXPECT_TRUE(panel->GetNamePrompt()->IsShown());
+    EXPECT_FALSE(panel->GetNameWarning()->IsShown());
     EXPECT_FALSE(panel->GetButton(ToolFEPanel::kAccept)->IsEnabled());
     Type(panel->GetNameField(), "Pennant");
     EXPECT_TRUE(panel->GetNameWarning()->IsShown());
