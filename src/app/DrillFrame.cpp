@@ -259,6 +259,8 @@ void DrillFrame::NewDrill() {
     performers->ClearSelection();
     performers->GetGroups().DeleteGroup("SELECTION2", false);
     performers->Clear();
+    // A new drill numbers its performers from 1, as a drill read from a file goes on from its own.
+    performers->SetLastPerformerNumber(0);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->ClearFormSelection();
     sets->Clear();

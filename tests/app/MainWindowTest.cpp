@@ -503,6 +503,21 @@ TEST_F(MainWindow, SavedDrillReopensAndTheTitleShowsNameAndUnsavedMark) {
     EXPECT_EQ(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst)->GetItemLabelText(), "Opener.drl");
 }
 
+// File > New starts the numbering again: the old drill's numbers mean nothing in the new one.
+TEST_F(MainWindow, ANewDrillNumbersItsPerformersFromOne) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    for (int i = 0; i < 3; ++i) {
+        performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
+    }
+    Command(cdz::kCmdAddSet);
+    prompts.AnswerMessage(wxNO);  // the old drill is not kept
+    Command(cdz::kCmdNewDrill);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    ASSERT_EQ(performers->GetPerformerCount(), 0);
+    EXPECT_EQ(performers->AddNewPerformer(1.0f, 1.0f, PerformerModels::kMaleModelName)->GetName(), "1");
+    EXPECT_EQ(performers->AddNewPerformer(3.0f, 1.0f, PerformerModels::kMaleModelName)->GetName(), "2");
+}
+
 // Every command that would drop the drill asks first; Cancel and a failed save keep it.
 TEST_F(MainWindow, SavePromptGuardsNewExitAndOpen) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
