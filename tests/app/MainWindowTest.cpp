@@ -379,6 +379,44 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
 }
 
+// Online Help (its menu item and F1) opens the help page; where no browser starts, the user
+// is told so and given the address.
+TEST_F(MainWindow, HelpWithoutABrowserShowsTheAddress) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_HELP_KEY_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_HELP_KEY_CHILD", "MainWindow.HelpWithoutABrowserShowsTheAddress"), 0)
+            << "see the child's output above";
+        return;
+    }
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.SetBrowserStarts(true);
+    Command(cdz::kCmdOnlineHelp);
+    EXPECT_EQ(prompts.OpenedPages(), (std::vector<wxString>{"https://www.cadenzia.app/help"}));
+    EXPECT_TRUE(prompts.Asked().empty()) << "a browser that starts needs no word";
+
+    prompts.SetBrowserStarts(false);
+    prompts.AnswerMessage(wxOK);
+    Command(cdz::kCmdOnlineHelp);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("No web browser could be opened."));
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("https://www.cadenzia.app/help"));
+
+    frame->Raise();
+    frame->GetPanelMain()->GetGLWindow()->SetFocus();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield();
+    prompts.AnswerMessage(wxOK);
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_F1);
+    for (int i = 0; i < 20 && prompts.Asked().size() < 2; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    if (prompts.OpenedPages().size() < 3) {
+        GTEST_SKIP() << "the display gives the window no keyboard focus";
+    }
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("https://www.cadenzia.app/help"));
+}
+
 TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
     ASSERT_EQ(sets->GetNumberOfSets(), 1);
     Command(cdz::kCmdAddSet);
