@@ -362,6 +362,16 @@ void Form::RelinkDots() {
 
 // Performers on the dots.
 
+void Form::InsertGroupRecorded(PerformerGroup& group, EditRecorder::OpenMove* move) {
+    if (move) {
+        move->AttachFormChange(shared_from_this());
+    }
+    InsertGroup(group);
+    if (move) {
+        move->SetNewDotData(&group);
+    }
+}
+
 int Form::InsertGroup(Group& group) {
     wxLogStatus("Form::InsertGroup formName=%s", wxString::FromUTF8(GetName()));
     _groupDotIndices.clear();
