@@ -1,5 +1,9 @@
 #include "widgets/CdzTextCtrl.h"
 
+#include <wx/settings.h>
+
+#include <cstdlib>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CdzTextCtrl, wxTextCtrl)
     EVT_SET_FOCUS(CdzTextCtrl::OnSetFocus)
@@ -16,12 +20,37 @@ void CdzTextCtrl::OnSetFocus(wxFocusEvent& event) {
     event.Skip();
 }
 
+int CdzTextCtrl::prv_CountClick(const wxMouseEvent& event) {
+    int interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this);
+    if (interval <= 0) {
+        interval = 400;
+    }
+    int slackX = wxSystemSettings::GetMetric(wxSYS_DCLICK_X, this);
+    int slackY = wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, this);
+    slackX = slackX > 0 ? slackX : 4;
+    slackY = slackY > 0 ? slackY : 4;
+    const long long now = event.GetTimestamp();
+    const wxPoint at = event.GetPosition();
+    const bool series = _clicks > 0 && now >= _lastPressTime && now - _lastPressTime <= interval &&
+                        std::abs(at.x - _lastPressPoint.x) <= slackX && std::abs(at.y - _lastPressPoint.y) <= slackY;
+    _clicks = series ? _clicks + 1 : 1;
+    _lastPressTime = now;
+    _lastPressPoint = at;
+    return _clicks;
+}
+
 void CdzTextCtrl::OnLeftDown(wxMouseEvent& event) {
-    if (HasFocus()) {
-        event.Skip();
+    const int clicks = prv_CountClick(event);
+    if (!HasFocus()) {
+        // Not skipped: the first click must neither move the caret nor clear the selection.
+        SetFocus();
+        SetSelection(-1, -1);
         return;
     }
-    // Not skipped: the first click must neither move the caret nor clear the selection.
-    SetFocus();
-    SetSelection(-1, -1);
+    if (clicks >= 3 || (clicks == 2 && _numberField)) {
+        // Not skipped either: the toolkit would take this press for a word's double click.
+        SetSelection(-1, -1);
+        return;
+    }
+    event.Skip();
 }
