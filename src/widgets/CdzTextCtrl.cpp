@@ -8,6 +8,7 @@
 wxBEGIN_EVENT_TABLE(CdzTextCtrl, wxTextCtrl)
     EVT_SET_FOCUS(CdzTextCtrl::OnSetFocus)
     EVT_LEFT_DOWN(CdzTextCtrl::OnLeftDown)
+    EVT_LEFT_DCLICK(CdzTextCtrl::OnLeftDoubleClick)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -17,6 +18,15 @@ CdzTextCtrl::CdzTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
 
 void CdzTextCtrl::OnSetFocus(wxFocusEvent& event) {
     SetSelection(-1, -1);
+    event.Skip();
+}
+
+void CdzTextCtrl::OnLeftDoubleClick(wxMouseEvent& event) {
+    // The toolkit's own double click selects a word: in a number, part of it.
+    if (_numberField && HasFocus()) {
+        SetSelection(-1, -1);
+        return;
+    }
     event.Skip();
 }
 

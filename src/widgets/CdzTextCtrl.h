@@ -18,6 +18,7 @@ public:
 
     void OnSetFocus(wxFocusEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
 
 private:
     // Counts the presses of one click series, the focusing press included: the toolkit
