@@ -849,7 +849,8 @@ void DrillSetListSingleton::ConvertSubsetToSet(int set, int subset) {
     const int total = GetCountsForSet(set);
     const int start = GetSubsetStartCount(set, subset, 0);
     if (_timeline) {
-        _timeline->InsertSetTimeAt(set, start + 1);
+        // The new set is reached where its subset began.
+        _timeline->InsertSetTimeAt(set, start);
     }
     wxLogStatus("DLS::ConvertSubsetToSet");
     const bool last = set == GetNumberOfSets();
@@ -1377,8 +1378,7 @@ void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCo
     prv_ShowReadout(DrillListener::Readout::Set, _setReadout);
 
     if (_timeline) {
-        // Count 0 of the first set lies one count before the show starts; the read-out starts at zero.
-        length = FormatShowTime(std::max(0L, _timeline->GetCurrentTime()), text, static_cast<int>(std::size(text)));
+        length = FormatShowTime(_timeline->GetCurrentTime(), text, static_cast<int>(std::size(text)));
         if (length > 0) {
             length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   Tempo: %3.1f",
                                     static_cast<double>(drillSet.GetTempo()));

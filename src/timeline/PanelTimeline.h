@@ -238,7 +238,6 @@ private:
     long _currentTime = 0;
     long _showLength = 0;
     long _musicOffset = 0;
-    int _msPerCountSet1 = 0;
     std::vector<PlaybackRange> _playbackRanges;
     SetCountRange _toolRange;
     bool _useMusicTempo = false;
