@@ -259,12 +259,13 @@ void DrillFrame::NewDrill() {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     performers->ClearSelection();
     performers->GetGroups().DeleteGroup("SELECTION2", false);
-    performers->Clear();
-    // A new drill numbers its performers from 1, as a drill read from a file goes on from its own.
-    performers->SetLastPerformerNumber(0);
+    // The sets first: their forms let go of performers that are still there to find.
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->ClearFormSelection();
     sets->Clear();
+    performers->Clear();
+    // A new drill numbers its performers from 1, as a drill read from a file goes on from its own.
+    performers->SetLastPerformerNumber(0);
     _timelineRecord.Reset();
     if (_panelTimeline != nullptr) {
         _panelTimeline->Reset();
@@ -613,11 +614,12 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     UndoSingleton::DeleteInstance();
     // The drill the last open replaced, while its body instances' models still exist.
     _retiredDrill.reset();
-    if (_performers != nullptr) {
-        _performers->Clear();
-    }
+    // The sets first: their forms let go of performers that are still there to find.
     if (_sets != nullptr) {
         _sets->Clear();
+    }
+    if (_performers != nullptr) {
+        _performers->Clear();
     }
     FlagSingleton::DeleteInstance();
     DrumSetSingleton::DeleteInstance();
