@@ -38,7 +38,7 @@ TEST_F(TimelineLayout, EverySetIsReachedAfterAllTheCountsOfTheMoveBefore) {
     }
     EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 16), 6000) << "the end of set 1's move is set 2";
     sets->SetCurrentSetAndCount(2, 0);
-    EXPECT_EQ(timeline->GetCurrentTimeMs(), 6000);
+    EXPECT_EQ(timeline->GetCurrentTime(), 6000);
     EXPECT_TRUE(sets->GetTempoReadout().StartsWith("00:06:000")) << sets->GetTempoReadout();
     // On the time line each set's picture stands at its own flag.
     const std::vector<int>& counts = timeline->GetCountPositions();
