@@ -135,7 +135,7 @@ void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
 }
 
 // Whether every face of the submesh has a twin on the same three corners, wound the other way.
-bool CallyHasTwinFaces(const CalCoreSubmesh& core) {
+bool CallyHasTwinFaces(CalCoreSubmesh& core) {
     const std::vector<CalCoreSubmesh::Vertex>& vertices = core.getVectorVertex();
     const std::vector<CalCoreSubmesh::Face>& faces = core.getVectorFace();
     if (faces.empty() || faces.size() % 2 != 0) {
