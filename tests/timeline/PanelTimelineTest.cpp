@@ -189,7 +189,7 @@ TEST_F(TimelineMusic, SetsBeforeTheMusicStartStayReachableByScrolling) {
     EXPECT_EQ(timeline->GetScrollOffset(), 25) << "time 0 never leaves the left edge in tempo mode";
     // Set 1 at -3000 ms lies 60 pixels left of time 0.
     UseLayoutTimes({-3000, 1000});
-    EXPECT_EQ(timeline->GetScrollLimit(), 25 - (25 - 60 - 10) + 25);
+    EXPECT_EQ(timeline->GetScrollLimit(), 25 - (25 - 60) + 25);
     timeline->SetScrollOffset(300);
     EXPECT_EQ(timeline->GetScrollOffset(), timeline->GetScrollLimit());
 }
@@ -278,8 +278,8 @@ TEST_F(TimelineRanges, TheMarkerIsKeptBetweenTwentyAndEightyPercent) {
     struct Case {
         int set, count, scroll, markerAfter;
     };
-    // Count x = 25 + 10 (count - 1) at the first zoom, marker x 5 left of it.
-    for (const Case& c : {Case{1, 9, 25, 100}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
+    // Count x = 25 + 10 count at the first zoom, marker x 5 left of it.
+    for (const Case& c : {Case{1, 9, 25, 110}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
         timeline->SetScrollOffset(c.scroll);
         sets->SetCurrentSetAndCount(c.set, c.count);
         timeline->KeepCursorVisible();

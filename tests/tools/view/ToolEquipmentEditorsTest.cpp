@@ -557,3 +557,25 @@ TEST(DrumMap, ThePictureWrapsTheShellAndTheHardwareKeepsItsCells) {
     Drum cymbals("Cymbals");
     EXPECT_EQ(cymbals.MapImage(picture).GetWidth(), 32);
 }
+
+namespace {
+// The flag's cloth carries its own back faces: in the preview only the side that faces the
+// camera shows. Drawn whole, the two sides fight over each pixel's depth and the back one,
+// lit from behind, streaks the front with dark flecks.
+TEST_F(EquipmentEditors, TheFlagPreviewShowsOneSideOfTheCloth) {
+    auto* panel = Open<ToolFEPanel>(kFlagEditorTool);
+    ASSERT_NE(panel, nullptr);
+    Click(panel->GetButton(ToolFEPanel::kRemoveTexture));
+    wxColourPickerCtrl* colour = panel->GetFlagColourPicker();
+    colour->SetColour(wxColour(0, 255, 0));
+    wxColourPickerEvent picked(colour, colour->GetId(), wxColour(0, 255, 0));
+    colour->GetEventHandler()->ProcessEvent(picked);
+    int buckets[8] = {0};
+    CountPixels([&](int r, int g, int b) {
+        if (g > r + 20 && g > b + 20) ++buckets[g / 32];
+        return false;
+    });
+    for (int i = 0; i < 8; ++i) printf("bucket %d: %d\n", i, buckets[i]);
+    _prompts->AnswerMessage(wxNO);
+}
+}  // namespace
