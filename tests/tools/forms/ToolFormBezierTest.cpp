@@ -125,7 +125,7 @@ TEST_F(CurveTool, AFinishedCurveTakesTheSelectedPerformers) {
     for (VECTOR2 p : {VECTOR2(-3, 0), VECTOR2(0, 3), VECTOR2(3, 0)}) {
         Click(p[0], p[1]);
     }
-    ASSERT_EQ(list->GetSelectionCount(), 3) << "placing points leaves the selection alone";
+    ASSERT_EQ(list->GetSelection(true)->GetCount(), 3) << "placing points leaves the selection alone";
     Push(ActivePanel<ToolBezPanel>()->GetPlacingButton());
     ASSERT_EQ(Forms().size(), 1u);
     Form& curve = *Forms()[0];
