@@ -259,13 +259,12 @@ void DrillFrame::NewDrill() {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     performers->ClearSelection();
     performers->GetGroups().DeleteGroup("SELECTION2", false);
-    // The sets first: their forms let go of performers that are still there to find.
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    sets->ClearFormSelection();
-    sets->Clear();
     performers->Clear();
     // A new drill numbers its performers from 1, as a drill read from a file goes on from its own.
     performers->SetLastPerformerNumber(0);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->ClearFormSelection();
+    sets->Clear();
     _timelineRecord.Reset();
     if (_panelTimeline != nullptr) {
         _panelTimeline->Reset();
@@ -614,12 +613,11 @@ void DrillFrame::OnClose(wxCloseEvent& event) {
     UndoSingleton::DeleteInstance();
     // The drill the last open replaced, while its body instances' models still exist.
     _retiredDrill.reset();
-    // The sets first: their forms let go of performers that are still there to find.
-    if (_sets != nullptr) {
-        _sets->Clear();
-    }
     if (_performers != nullptr) {
         _performers->Clear();
+    }
+    if (_sets != nullptr) {
+        _sets->Clear();
     }
     FlagSingleton::DeleteInstance();
     DrumSetSingleton::DeleteInstance();

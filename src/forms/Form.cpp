@@ -611,7 +611,11 @@ void Form::RemoveEmptyDots() {
 
 void Form::DeleteAllDots(bool pop) {
     wxLogStatus("Form::DeleteAllDots");
-    if (pop) {
+    // When the whole drill goes its performers go first: there is nobody left to let go of,
+    // and looking each dot's performer up would only fill the log with misses.
+    const bool anyoneLeft =
+        PerformerListSingleton::HasInstance() && PerformerListSingleton::GetInstance()->GetPerformerCount() > 0;
+    if (pop && anyoneLeft) {
         for (const std::unique_ptr<Dot>& dot : _dotList) {
             if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
                 performer->RemoveFormWithName(GetName());
