@@ -570,12 +570,20 @@ TEST_F(EquipmentEditors, TheFlagPreviewShowsOneSideOfTheCloth) {
     colour->SetColour(wxColour(0, 255, 0));
     wxColourPickerEvent picked(colour, colour->GetId(), wxColour(0, 255, 0));
     colour->GetEventHandler()->ProcessEvent(picked);
-    int buckets[8] = {0};
+    // Along each row of pixels, a step of more than 40 in green between two cloth pixels is a
+    // fleck of the other side (both sides drawn: about 2,000 of them over some 27,000 pixels).
+    int cloth = 0;
+    int flecks = 0;
+    int previous = -1;
     CountPixels([&](int r, int g, int b) {
-        if (g > r + 20 && g > b + 20) ++buckets[g / 32];
+        const bool green = g > r + 20 && g > b + 20;
+        cloth += green ? 1 : 0;
+        flecks += green && previous >= 0 && std::abs(previous - g) > 40 ? 1 : 0;
+        previous = green ? g : -1;
         return false;
     });
-    for (int i = 0; i < 8; ++i) printf("bucket %d: %d\n", i, buckets[i]);
+    EXPECT_GT(cloth, 5000) << "the cloth is in view";
+    EXPECT_LT(flecks, 50);
     _prompts->AnswerMessage(wxNO);
 }
 }  // namespace
