@@ -41,7 +41,8 @@ int CdzTextCtrl::prv_CountClick(const wxMouseEvent& event) {
     slackY = slackY > 0 ? slackY : 4;
     const long long now = event.GetTimestamp();
     const wxPoint at = event.GetPosition();
-    const bool series = _clicks > 0 && now >= _lastPressTime && now - _lastPressTime <= interval &&
+    // A press made by the program itself carries no time: it starts no series.
+    const bool series = now > 0 && _clicks > 0 && now >= _lastPressTime && now - _lastPressTime <= interval &&
                         std::abs(at.x - _lastPressPoint.x) <= slackX && std::abs(at.y - _lastPressPoint.y) <= slackY;
     _clicks = series ? _clicks + 1 : 1;
     _lastPressTime = now;

@@ -132,14 +132,14 @@ TEST_F(TimelineView, TheLockToggleDecidesWhetherAPressOnAFlagDragsItOrScrubs) {
     Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
     ASSERT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105, 185}));
     // Locked (the first state): the press moves the current position only.
-    Drag(110, kFlagY, 79, kFlagY);
+    Drag(120, kFlagY, 79, kFlagY);
     EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f, 120.0f}));
     EXPECT_EQ(sets->GetCurrentSet(), 1);
     EXPECT_EQ(sets->GetCurrentCount(), 5) << "count 5 of set 1 lies at x 75";
     EXPECT_EQ(UndoSingleton::GetInstance()->GetUndoCount(), 0);
     Click(kLock);
     EXPECT_TRUE(panel->IsTimelineUnlocked());
-    Drag(110, kFlagY, 150, kFlagY);
+    Drag(120, kFlagY, 160, kFlagY);
     EXPECT_NE(Tempos()[0], 120.0f);
     // Playback locks it again.
     panel->OnPlaybackStarted();
@@ -273,7 +273,7 @@ TEST_F(TimelineView, DraggingARangeEndLocksItAtTheStartOfASubset) {
         const wxRect marker = view->GetRangeMarkerRect(end);
         Drag(marker.x + (end == 0 ? 3 : 6), marker.y + 4, toX, marker.y + 4);
     };
-    dragMarker(1, 244);  // over count 6 of set 3
+    dragMarker(1, 254);  // over count 6 of set 3
     EXPECT_EQ(ends(), std::make_tuple(1, 0, false, 3, 0, true));
     dragMarker(0, 150);  // over count 5 of set 2
     EXPECT_EQ(ends(), std::make_tuple(2, 0, true, 3, 0, true));
