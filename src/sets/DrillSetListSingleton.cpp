@@ -76,6 +76,12 @@ void DrillSetListSingleton::Clear() {
     SetStartingSet(1);
     ClearFormSelection();
     prv_DeleteSets();
+    // The place in the sets that went means nothing in the ones that come: the next drill
+    // starts at set 1, as a drill moved aside leaves it.
+    _currentSet = 1;
+    _currentCount = 0;
+    _nextSet = 1;
+    _nextCount = 0;
 }
 
 void DrillSetListSingleton::MoveContentsTo(HeldContents& held) {
