@@ -273,7 +273,7 @@ TEST_F(TimelineView, DraggingARangeEndLocksItAtTheStartOfASubset) {
         const wxRect marker = view->GetRangeMarkerRect(end);
         Drag(marker.x + (end == 0 ? 3 : 6), marker.y + 4, toX, marker.y + 4);
     };
-    dragMarker(1, 254);  // over count 6 of set 3
+    dragMarker(1, 230);  // over count 6 of set 3
     EXPECT_EQ(ends(), std::make_tuple(1, 0, false, 3, 0, true));
     dragMarker(0, 150);  // over count 5 of set 2
     EXPECT_EQ(ends(), std::make_tuple(2, 0, true, 3, 0, true));
@@ -392,7 +392,7 @@ TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHe
     };
     auto ends = [&range] { return std::make_pair(range.GetStart(), range.GetEnd()); };
 
-    dragMarker(1, 230);  // over count 6 of set 3
+    dragMarker(1, 254);  // over count 6 of set 3
     EXPECT_EQ(ends(), std::make_pair(SetCountPosition(1, 0, 1), SetCountPosition(3, 0, 6)));
     EXPECT_EQ(view->GetToolRangeMarkerRect(1).x, x[16 + 6]);
     EXPECT_EQ(tools.updates, 1) << "the open tool hears of the new range on release";
