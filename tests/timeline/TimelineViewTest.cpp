@@ -392,7 +392,7 @@ TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHe
     };
     auto ends = [&range] { return std::make_pair(range.GetStart(), range.GetEnd()); };
 
-    dragMarker(1, 254);  // over count 6 of set 3
+    dragMarker(1, 244);  // over count 6 of set 3
     EXPECT_EQ(ends(), std::make_pair(SetCountPosition(1, 0, 1), SetCountPosition(3, 0, 6)));
     EXPECT_EQ(view->GetToolRangeMarkerRect(1).x, x[16 + 6]);
     EXPECT_EQ(tools.updates, 1) << "the open tool hears of the new range on release";
