@@ -728,7 +728,7 @@ void Cadenzia::prv_HandleVersionUpdatesResponse(const cdz::web::Answer& answer) 
 
 bool Cadenzia::SendLogToServer(bool olderLog) {
     const WebServiceSettings& settings = WebServices::Get().GetSettings();
-    if (cdz::web::IsUnconfiguredAddress(settings.ftpHost)) {
+    if (!WebServices::Get().HasLogServer()) {
         wxLogStatus("Cadenzia::SendLogToServer: no log server in this build (%s)", settings.ftpHost);
         return false;
     }

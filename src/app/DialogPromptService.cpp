@@ -6,7 +6,9 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/textdlg.h>
 
 void DialogPromptService::Install() {
@@ -75,3 +77,9 @@ bool DialogPromptService::SetUpPage(wxWindow* parent, wxPageSetupDialogData& dat
 }
 
 int DialogPromptService::RunDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+bool DialogPromptService::OpenWebPage(const wxString& url) {
+    // The toolkit's own complaint would only reach the log; the caller tells the user.
+    wxLogNull quiet;
+    return wxLaunchDefaultBrowser(url);
+}

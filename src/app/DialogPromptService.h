@@ -18,4 +18,5 @@ public:
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
     int RunDialog(wxDialog& dialog) override;
+    bool OpenWebPage(const wxString& url) override;
 };

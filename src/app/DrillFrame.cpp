@@ -14,6 +14,7 @@
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
+#include "app/WebServices.h"
 #include "app/myAuiDockArt.h"
 #include "timeline/PanelTimeline.h"
 #include "documents/DrillJson.h"
@@ -259,6 +260,8 @@ void DrillFrame::NewDrill() {
     performers->ClearSelection();
     performers->GetGroups().DeleteGroup("SELECTION2", false);
     performers->Clear();
+    // A new drill numbers its performers from 1, as a drill read from a file goes on from its own.
+    performers->SetLastPerformerNumber(0);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->ClearFormSelection();
     sets->Clear();
@@ -407,6 +410,9 @@ void DrillFrame::OnInit(wxCommandEvent&) {
         wxLogStatus("DrillFrame::OnInit: Cadenzia closed properly last time");
         admin->SetClosedProperly(false);
         settings->Save();
+    } else if (!WebServices::Get().HasLogServer()) {
+        // Nowhere to send the log: offering to send it would promise what cannot happen.
+        wxLogStatus("Cadenzia didn't close properly last time! No log server in this build: not asking to send log");
     } else {
         wxLogStatus("Cadenzia didn't close properly last time! Asking to send log");
         if (admin->IsAskToSendLogs()) {

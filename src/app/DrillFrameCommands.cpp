@@ -256,7 +256,7 @@ void DrillFrame::OnSyncMusic(wxCommandEvent&) {
     }
 }
 
-void DrillFrame::OnOnlineHelp(wxCommandEvent&) { wxLaunchDefaultBrowser("https://www.cadenzia.app/help", 0); }
+void DrillFrame::OnOnlineHelp(wxCommandEvent&) { PromptService::ShowWebPage("https://www.cadenzia.app/help", this); }
 
 void DrillFrame::OnUpdateToolMode(wxUpdateUIEvent& event) {
     CheckUpdateUI(event, _tools != nullptr && _tools->GetToolMode() == event.GetId());

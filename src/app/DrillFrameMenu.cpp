@@ -81,7 +81,7 @@ void DrillFrame::CreateMenu() {
     _editMenu->Append(cdz::kCmdHideSelected, _("Hide") + "\tCtrl-H", _("Hide Selected Performers"));
     _editMenu->Append(cdz::kCmdShowAll, _("Show All") + "\tCtrl-Alt-H", _("Show All Performers"));
     _editMenu->Append(cdz::kCmdFlipHorizontal, _("Flip Horizontally\tCtrl-Shift-H"));
-    _editMenu->Append(cdz::kCmdFlipVertical, _("Flip Verticallly\tCtrl-Shift-V"));
+    _editMenu->Append(cdz::kCmdFlipVertical, _("Flip Vertically\tCtrl-Shift-V"));
     _editMenu->AppendSeparator();
     auto* snap = new wxMenu;
     snap->AppendRadioItem(FieldSettings::kSnapWhole, _("&Snap to 1 pace") + "\tCtrl-Alt-1", _("Snap to 1 Pace"));

@@ -61,6 +61,8 @@ public:
     static WebServices& Get();
 
     const WebServiceSettings& GetSettings() const { return _settings; }
+    // Whether this build (or the user's settings) names a server to send logs to.
+    bool HasLogServer() const { return !cdz::web::IsUnconfiguredAddress(_settings.ftpHost); }
     void SetSettings(const WebServiceSettings& settings) { _settings = settings; }
 
     // GET address; done runs on the GUI thread with the answer.

@@ -147,7 +147,7 @@ void WizardStart::OnButtonLoadLast(wxCommandEvent&) {
     prv_EndWizard();
 }
 
-void WizardStart::OnButtonVisitOnline(wxCommandEvent&) { wxLaunchDefaultBrowser(kWebSite); }
+void WizardStart::OnButtonVisitOnline(wxCommandEvent&) { PromptService::ShowWebPage(kWebSite, this); }
 
 void WizardStart::prv_EndWizard() {
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);

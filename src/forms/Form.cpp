@@ -363,6 +363,16 @@ void Form::RelinkDots() {
 
 // Performers on the dots.
 
+void Form::InsertGroupRecorded(PerformerGroup& group, EditRecorder::OpenMove* move) {
+    if (move) {
+        move->AttachFormChange(shared_from_this());
+    }
+    InsertGroup(group);
+    if (move) {
+        move->SetNewDotData(&group);
+    }
+}
+
 int Form::InsertGroup(Group& group) {
     wxLogStatus("Form::InsertGroup formName=%s", wxString::FromUTF8(GetName()));
     _groupDotIndices.clear();
@@ -612,7 +622,11 @@ void Form::RemoveEmptyDots() {
 
 void Form::DeleteAllDots(bool pop) {
     wxLogStatus("Form::DeleteAllDots");
-    if (pop) {
+    // When the whole drill goes its performers go first: there is nobody left to let go of,
+    // and looking each dot's performer up would only fill the log with misses.
+    const bool anyoneLeft =
+        PerformerListSingleton::HasInstance() && PerformerListSingleton::GetInstance()->GetPerformerCount() > 0;
+    if (pop && anyoneLeft) {
         for (const std::unique_ptr<Dot>& dot : _dotList) {
             if (std::shared_ptr<Performer> performer = dot->GetPerformer()) {
                 performer->RemoveFormWithName(GetName());

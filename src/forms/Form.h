@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Dot.h"
+#include "foundation/EditRecorder.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/VECTOR4.h"
@@ -60,6 +61,9 @@ public:
     virtual std::shared_ptr<Form> Clone() const = 0;
     virtual int GetDotCount() const { return static_cast<int>(_dotList.size()); }
     virtual int InsertGroup(Group& group);
+    // InsertGroup with the open move of the group (may be null) given the form as it was before
+    // and the dots taken, so that one undo covers both.
+    void InsertGroupRecorded(PerformerGroup& group, EditRecorder::OpenMove* move);
     virtual void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) = 0;
     // The display modes are the same for every kind but for its look, its curve and its tool.
     virtual void OnMouseOver(int nameCount, const std::vector<int>& pickRecord);

@@ -1,6 +1,7 @@
 #include "foundation/PromptService.h"
 
 #include <wx/defs.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace {
@@ -48,6 +49,19 @@ bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return 
 bool PromptService::SetUpPage(wxWindow* /*parent*/, wxPageSetupDialogData& /*data*/) { return false; }
 
 int PromptService::RunDialog(wxDialog& /*dialog*/) { return wxID_CANCEL; }
+
+bool PromptService::OpenWebPage(const wxString& /*url*/) { return false; }
+
+void PromptService::ShowWebPage(const wxString& url, wxWindow* parent) {
+    PromptService& prompts = Get();
+    if (prompts.OpenWebPage(url)) {
+        return;
+    }
+    wxLogWarning("PromptService::ShowWebPage no web browser could be opened for %s", url);
+    prompts.ShowMessage(wxString(_("No web browser could be opened.")) + "\n" + _("Please visit this address:") +
+                            "\n\n" + url,
+                        "Cadenzia", wxOK | wxICON_INFORMATION, parent);
+}
 
 PromptService& PromptService::Get() {
     auto& slot = PromptServiceSlot();

@@ -47,6 +47,12 @@ public:
     // A folder chooser; the chosen folder, or an empty string on cancel.
     virtual wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath);
 
+    // Opens a web page in the user's browser; false when none could be started. The base opens nothing.
+    virtual bool OpenWebPage(const wxString& url);
+
+    // Opens the page, or, when no browser starts, tells the user so and shows the address to type.
+    static void ShowWebPage(const wxString& url, wxWindow* parent);
+
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.
     static void Set(std::unique_ptr<PromptService> service);

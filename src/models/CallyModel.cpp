@@ -14,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,9 @@ struct CallySubmeshData {
     int vertexCount = 0;
     int faceCount = 0;
     bool hasTexCoords = false;
+    // Every face has a twin turned the other way on the same corners (a flag's cloth): the
+    // part shows both sides by itself and is drawn with its back faces culled.
+    bool twoFaced = false;
     std::vector<CalIndex> faces;
     std::vector<float> texCoords;
     GLuint faceBuffer = 0;
@@ -130,6 +134,42 @@ void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
     data.faceBuffer = data.texCoordBuffer = 0;
 }
 
+// Whether every face of the submesh has a twin on the same three corners, wound the other way.
+bool CallyHasTwinFaces(CalCoreSubmesh& core) {
+    const std::vector<CalCoreSubmesh::Vertex>& vertices = core.getVectorVertex();
+    const std::vector<CalCoreSubmesh::Face>& faces = core.getVectorFace();
+    if (faces.empty() || faces.size() % 2 != 0) {
+        return false;
+    }
+    using Corner = std::array<float, 3>;
+    using Key = std::array<Corner, 3>;
+    auto corner = [&](CalIndex id) {
+        const CalVector& p = vertices[size_t(id)].position;
+        return Corner{p.x, p.y, p.z};
+    };
+    // The same triangle in the same winding gives one key whichever corner it starts from.
+    auto key = [&](CalIndex a, CalIndex b, CalIndex c) {
+        Key k{corner(a), corner(b), corner(c)};
+        std::rotate(k.begin(), std::min_element(k.begin(), k.end()), k.end());
+        return k;
+    };
+    std::map<Key, int> wound;
+    for (const CalCoreSubmesh::Face& face : faces) {
+        for (CalIndex id : face.vertexId) {
+            if (size_t(id) >= vertices.size()) {
+                return false;
+            }
+        }
+        ++wound[key(face.vertexId[0], face.vertexId[1], face.vertexId[2])];
+    }
+    for (const CalCoreSubmesh::Face& face : faces) {
+        if (wound.count(key(face.vertexId[0], face.vertexId[2], face.vertexId[1])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The kept data of a core submesh; made on first use.
 // A submesh freed and another made at the same address is noticed by its counts.
 CallySubmeshData& CallySubmesh(CalCoreSubmesh* core) {
@@ -149,6 +189,7 @@ CallySubmeshData& CallySubmesh(CalCoreSubmesh* core) {
             data.faces[size_t(f) * 3 + k] = faces[f].vertexId[k];
         }
     }
+    data.twoFaced = CallyHasTwinFaces(*core);
     data.texCoords.assign(size_t(vertexCount) * 2, 0.0f);
     const auto& maps = core->getVectorVectorTextureCoordinate();
     data.hasTexCoords = !maps.empty() && int(maps[0].size()) >= vertexCount;
@@ -1278,8 +1319,10 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         CallySetMaterialColour(GL_SPECULAR, colour, value);
         glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
 
-        // The closed body itself hides its inner faces; the parts it wears may be open.
-        if (part.closed) {
+        // The closed body itself hides its inner faces; the parts it wears may be open. A part
+        // that carries its own back faces is culled too: drawn whole, its two sides fight over
+        // every pixel's depth and show through each other.
+        if (part.closed || data.twoFaced) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         } else if (!culling) {

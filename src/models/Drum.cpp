@@ -356,8 +356,8 @@ void Drum::ReadXmlNodeMaterial(wxXmlNode* node, CalCoreMaterialPtr material) {
 }
 
 void Drum::ParseColourString(const wxString& colour, const wxString& label, CalCoreMaterialPtr material) {
-    wxLogWarning("Drum::ParseColourString");
-    wxLogWarning("Drum::ParseColourString Colour: %s, label: %s", colour, label);
+    // Every drum of every file passes here: a trace, not a warning.
+    wxLogStatus("Drum::ParseColourString Colour: %s, label: %s", colour, label);
     wxString rest = colour;
     long values[4];
     for (int k = 0; k < 3; ++k) {
@@ -365,7 +365,7 @@ void Drum::ParseColourString(const wxString& colour, const wxString& label, CalC
         rest = rest.Contains(" ") ? rest.AfterFirst(' ') : wxString();
     }
     values[3] = cdz::misc::ParseLeadingLong(rest);
-    wxLogMessage("Drum::ParseColourString Colour after being Parsed: (%li, %li, %li, %li)", values[0], values[1],
+    wxLogStatus("Drum::ParseColourString Colour after being Parsed: (%li, %li, %li, %li)", values[0], values[1],
                  values[2], values[3]);
     const CalCoreMaterial::Color color{static_cast<unsigned char>(values[0] & 0xff),
                                        static_cast<unsigned char>(values[1] & 0xff),

@@ -76,6 +76,12 @@ void DrillSetListSingleton::Clear() {
     SetStartingSet(1);
     ClearFormSelection();
     prv_DeleteSets();
+    // The place in the sets that went means nothing in the ones that come: the next drill
+    // starts at set 1, as a drill moved aside leaves it.
+    _currentSet = 1;
+    _currentCount = 0;
+    _nextSet = 1;
+    _nextCount = 0;
 }
 
 void DrillSetListSingleton::MoveContentsTo(HeldContents& held) {
@@ -849,7 +855,8 @@ void DrillSetListSingleton::ConvertSubsetToSet(int set, int subset) {
     const int total = GetCountsForSet(set);
     const int start = GetSubsetStartCount(set, subset, 0);
     if (_timeline) {
-        _timeline->InsertSetTimeAt(set, start + 1);
+        // The new set is reached where its subset began.
+        _timeline->InsertSetTimeAt(set, start);
     }
     wxLogStatus("DLS::ConvertSubsetToSet");
     const bool last = set == GetNumberOfSets();
@@ -1377,8 +1384,7 @@ void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCo
     prv_ShowReadout(DrillListener::Readout::Set, _setReadout);
 
     if (_timeline) {
-        // Count 0 of the first set lies one count before the show starts; the read-out starts at zero.
-        length = FormatShowTime(std::max(0L, _timeline->GetCurrentTime()), text, static_cast<int>(std::size(text)));
+        length = FormatShowTime(_timeline->GetCurrentTime(), text, static_cast<int>(std::size(text)));
         if (length > 0) {
             length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   Tempo: %3.1f",
                                     static_cast<double>(drillSet.GetTempo()));

@@ -198,6 +198,8 @@ public:
     void SetSelectedCountText(const wxString& text);
     void SetSetText(const wxString& text);
     void SetTempoText(const wxString& text);
+    // The time-and-tempo read-out as the last move of the current position wrote it.
+    const wxString& GetTempoReadout() const { return _tempoReadout; }
     // The show time as the tempo read-out gives it ("MM:SS:mmm", whole minutes first);
     // the length written, as swprintf gives it.
     static int FormatShowTime(long long milliseconds, wchar_t* text, int size);

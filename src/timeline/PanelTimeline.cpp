@@ -109,7 +109,6 @@ void PanelTimeline::Reset() {
     _musicOffset = 0;
     _showLength = 0;
     _currentTime = 0;
-    _msPerCountSet1 = 0;
     _positionMarkerX = _scrollOffset + 15;
     _useMusicTempo = false;
     _unappliedSetTimes = false;
@@ -163,7 +162,6 @@ void PanelTimeline::CalculateSetAndCount() {
     _subsetPositions.clear();
     _countPositions.clear();
     const double s = _scrollOffset;
-    int p1 = _useMusicTempo ? static_cast<int>(static_cast<double>(_msPerCountSet1) * _zoom / 25.0) : 0;
     auto widthOfCounts = [&](int set) {
         const float tempo = sets->GetTempo(set);
         const float msPerCount = tempo != 0.0f ? 60.0f / tempo * 1000.0f : 1.0f;
@@ -187,13 +185,8 @@ void PanelTimeline::CalculateSetAndCount() {
         _setPositions.push_back(position);
     }
     if (n >= 2) {
-        const int c1 = sets->GetCountsForSet(1);
-        if (p1 == 0) {
-            p1 = c1 != 0 ? static_cast<int>(static_cast<float>(_setPositions[1] - _setPositions[0]) /
-                                             static_cast<float>(c1))
-                         : 0;
-        }
-        _countPositions.push_back(_setPositions[0] - p1);
+        // Count 0 of a set is the set's own picture: it stands at the set's flag, and the
+        // counts of the move to the next set follow it.
         for (int j = 1; j < n; ++j) {
             const int counts = sets->GetCountsForSet(j);
             const float step = counts != 0 ? static_cast<float>(_setPositions[j] - _setPositions[j - 1]) /
@@ -202,7 +195,7 @@ void PanelTimeline::CalculateSetAndCount() {
             for (int k = 0; k < counts; ++k) {
                 _countPositions.push_back(_setPositions[j - 1] + static_cast<int>(static_cast<float>(k) * step));
             }
-            const int base = static_cast<int>(_countPositions.size()) - counts - 1;
+            const int base = static_cast<int>(_countPositions.size()) - counts;
             DrillSet* drillSet = sets->GetDrillSetAt(j);
             const int subsets = drillSet != nullptr ? drillSet->GetSubsetCount() : 1;
             int offset = 0;
@@ -219,6 +212,7 @@ void PanelTimeline::CalculateSetAndCount() {
                 _subsetPositions.push_back(_countPositions[index]);
             }
         }
+        _countPositions.push_back(_setPositions[n - 1]);
         _subsetPositions.push_back(_countPositions.back());
     } else if (n == 1) {
         _subsetPositions.push_back(_setPositions[0]);
@@ -237,20 +231,9 @@ long PanelTimeline::GetTimeAtSetAndCount(int set, int count) const {
     if (_useMusicTempo && !_setTimes.empty()) {
         const int times = static_cast<int>(_setTimes.size());
         auto at = [&](int s) { return _setTimes[std::clamp(s, 1, times) - 1]; };
-        if (count == 1) {
-            return at(set);
-        }
-        if (set == 1 && count == 0) {
-            const int c1 = sets->GetCountsForSet(1);
-            const long difference = times > 1 ? at(2) - at(1) : 0;
-            return at(1) - (c1 != 0 ? static_cast<long>(static_cast<double>(difference) / c1) : 0);
-        }
-        if (count == 0) {
-            --set;
-            count = sets->GetCountsForSet(set);
-        }
+        // A set is reached at its own time; its counts run from there to the next set's time.
         const int counts = sets->GetCountsForSet(set);
-        if (counts == 0) {
+        if (count <= 0 || counts <= 0) {
             return at(set);
         }
         // Past the last timed set the previous set's span carries on.
@@ -261,7 +244,7 @@ long PanelTimeline::GetTimeAtSetAndCount(int set, int count) const {
             const int previousCounts = std::max(1, sets->GetCountsForSet(times - 1));
             span = static_cast<long>(static_cast<double>(at(times) - at(times - 1)) / previousCounts * counts);
         }
-        return at(set) + static_cast<long>(static_cast<float>(span) * static_cast<float>(count - 1) /
+        return at(set) + static_cast<long>(static_cast<float>(span) * static_cast<float>(count) /
                                            static_cast<float>(counts));
     }
     // Tempo mode: from the tempos themselves, so that the time of a count does not
@@ -277,21 +260,19 @@ long PanelTimeline::GetTimeAtSetAndCount(int set, int count) const {
     if (n == 1) {
         return 0;
     }
+    // The last set has no counts of its own: every count of it is the moment it is reached.
     if (set >= n) {
-        // The last set has no counts of its own: it is reached at the last count of the set before.
-        set = n - 1;
-        count = sets->GetCountsForSet(set);
+        set = n;
+        count = 0;
     } else if (set < 1) {
         set = 1;
     }
+    // The show starts with the picture of set 1 (its count 0); count k lies k counts later.
     double start = 0.0;
     for (int s = 1; s < set; ++s) {
         start += sets->GetCountsForSet(s) * msPerCount(s);
     }
-    if (count == 0) {
-        return static_cast<long>(std::floor(start - (set > 1 ? msPerCount(set - 1) : msPerCount(1)) + 0.5));
-    }
-    return static_cast<long>(std::floor(start + (count - 1) * msPerCount(set) + 0.5));
+    return static_cast<long>(std::floor(start + count * msPerCount(set) + 0.5));
 }
 
 int PanelTimeline::FindClosestCountPos(int x, int& set, int& subset, int& count) const {
@@ -448,10 +429,6 @@ void PanelTimeline::ApplySetTimes() {
         return;
     }
     _useMusicTempo = true;
-    const int c1 = TimelineSets()->GetCountsForSet(1);
-    if (_setTimes.size() >= 2 && c1 != 0) {
-        _msPerCountSet1 = static_cast<int>((_setTimes[1] - _setTimes[0]) / c1);
-    }
     _musicOffset = 0;
     CalculateAllTempos();
 }

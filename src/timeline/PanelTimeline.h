@@ -249,7 +249,6 @@ private:
     wxString _musicLabel;
     // Whether the last paint knew of loaded music: a load repaints the timeline.
     bool _musicShown = false;
-    int _msPerCountSet1 = 0;
     std::vector<PlaybackRange> _playbackRanges;
     SetCountRange _toolRange;
     bool _useMusicTempo = false;

@@ -70,7 +70,7 @@ bool SetEdits::DeleteCurrentSet() {
     const int set = sets->GetCurrentSet(&subset);
     if (subset == 0) {
         const DrillTimeline* timeline = sets->GetTimeline();
-        const long time = timeline != nullptr ? timeline->GetTimeAtSetAndCount(set, 1) : 0;
+        const long time = timeline != nullptr ? timeline->GetTimeAtSetAndCount(set, 0) : 0;
         UndoSingleton::Instance()->AddAction(
             new UADeleteSet(set, sets->GetCountsForSet(set), static_cast<int>(time), false, true));
     } else {

@@ -898,20 +898,12 @@ void GL_Window::prv_PutSelectionOnForm(const std::shared_ptr<Form>& form, EditRe
     if (!form || selection == nullptr) {
         return;
     }
-    // The move step takes the form as it was before the performers join it, and later the
-    // dots they join, so one undo covers both.
-    if (move) {
-        move->AttachFormChange(form);
-    }
-    form->InsertGroup(*selection);
+    form->InsertGroupRecorded(*selection, move);
     if (selection->GetCount() > 1) {
         // In performer mode the form shows itself edited but its tool does not take over:
         // that would turn the canvas to form mode, and the next press on the performers
         // would grab nothing.
         form->SetEditMode(_tools->GetToolMode() != cdz::kToolModePerformers);
-    }
-    if (move) {
-        move->SetNewDotData(selection);
     }
 }
 

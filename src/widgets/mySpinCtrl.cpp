@@ -22,6 +22,7 @@ mySpinCtrl::mySpinCtrl(wxWindow* parent, wxWindowID id, const wxString& /*label*
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     _text = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width - 20, 19),
                             wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    _text->SetNumberField(true);
     row->Add(_text, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     _up = new wxSkinButton(this, 0, wxEmptyString, wxDefaultPosition, wxSize(20, 10), 0, "wxSkinButton");

@@ -9,11 +9,12 @@ class wxSkinButton;
 // The skinned integer spin control: a text field and two small image buttons. The
 // buttons and the wheel step by one (wrapping with wxSP_WRAP, else stopping at the
 // bound without an event); typed text is committed by Enter, by leaving the field or
-// 650 ms after the last change, clamped to the range. Changes raise wxEVT_SPINCTRL on the control itself,
+// after a pause in the typing, clamped to the range. Changes raise wxEVT_SPINCTRL on the control itself,
 // from where it goes on to the parent as a command event.
 class mySpinCtrl : public wxPanel {
 public:
-    static constexpr int kCommitDelayMs = 650;
+    // Long enough that a hesitation between two keys of one number does not apply the first.
+    static constexpr int kCommitDelayMs = 1500;
 
     mySpinCtrl(wxWindow* parent, wxWindowID id, const wxString& label = wxEmptyString,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,

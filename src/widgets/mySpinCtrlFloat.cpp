@@ -26,6 +26,7 @@ mySpinCtrlFloat::mySpinCtrlFloat(wxWindow* parent, wxWindowID id, const wxString
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     _text = new CdzTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width - 20, 19),
                             wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    _text->SetNumberField(true);
     row->Add(_text, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     _up = new wxSkinButton(this, 0, wxEmptyString, wxDefaultPosition, wxSize(20, 9), 0, "wxSkinButton");
@@ -47,6 +48,7 @@ mySpinCtrlFloat::mySpinCtrlFloat(wxWindow* parent, wxWindowID id, const wxString
     _text->Bind(wxEVT_MOUSEWHEEL, &mySpinCtrlFloat::OnMouseWheel, this);
     _text->Bind(wxEVT_TEXT_ENTER, &mySpinCtrlFloat::OnTextEnter, this);
     _text->Bind(wxEVT_TEXT, &mySpinCtrlFloat::OnTextChanged, this);
+    _text->Bind(wxEVT_KILL_FOCUS, &mySpinCtrlFloat::OnTextKillFocus, this);
 }
 
 mySpinCtrlFloat::~mySpinCtrlFloat() {
@@ -55,6 +57,7 @@ mySpinCtrlFloat::~mySpinCtrlFloat() {
     _text->Unbind(wxEVT_MOUSEWHEEL, &mySpinCtrlFloat::OnMouseWheel, this);
     _text->Unbind(wxEVT_TEXT_ENTER, &mySpinCtrlFloat::OnTextEnter, this);
     _text->Unbind(wxEVT_TEXT, &mySpinCtrlFloat::OnTextChanged, this);
+    _text->Unbind(wxEVT_KILL_FOCUS, &mySpinCtrlFloat::OnTextKillFocus, this);
     _timer.Stop();
 }
 
@@ -140,10 +143,15 @@ bool mySpinCtrlFloat::prv_Take(double number) {
     return true;
 }
 
-void mySpinCtrlFloat::OnTextEnter(wxCommandEvent&) {
+bool mySpinCtrlFloat::prv_Commit() {
     double number = 0;
+    const wxString text = _text->GetValue().Strip(wxString::both);
     // Text such as "inf" or "nan" is not a value a panel can use.
-    if (!_text->GetValue().ToCDouble(&number) || !std::isfinite(number) || !prv_Take(number)) {
+    return text.ToCDouble(&number) && std::isfinite(number) && prv_Take(number);
+}
+
+void mySpinCtrlFloat::OnTextEnter(wxCommandEvent&) {
+    if (!prv_Commit()) {
         return;
     }
     UpdateText();
@@ -153,10 +161,27 @@ void mySpinCtrlFloat::OnTextEnter(wxCommandEvent&) {
 void mySpinCtrlFloat::OnTextChanged(wxCommandEvent&) { _timer.StartOnce(kCommitDelayMs); }
 
 void mySpinCtrlFloat::OnCommitTimer(wxTimerEvent&) {
-    long number = 0;
-    if (!_text->GetValue().ToLong(&number, 10) || !prv_Take(double(number))) {
+    if (!prv_Commit()) {
         return;
     }
     UpdateText();
     prv_SendSpin();
+}
+
+void mySpinCtrlFloat::CommitText() {
+    _timer.Stop();
+    const bool changed = prv_Commit();
+    if (_text->GetValue() != wxString::Format("%4.2f", _value)) {
+        UpdateText();
+        // Rewriting the text restarts the pause; nothing is left to take.
+        _timer.Stop();
+    }
+    if (changed) {
+        prv_SendSpin();
+    }
+}
+
+void mySpinCtrlFloat::OnTextKillFocus(wxFocusEvent& event) {
+    CommitText();
+    event.Skip();
 }

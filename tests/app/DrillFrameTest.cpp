@@ -1,4 +1,8 @@
 #include "app/DrillFrame.h"
+#include "forms/FormLine.h"
+#include "LogCapture.h"
+#include "performers/PerformerGroup.h"
+#include "sets/DrillSet.h"
 #include "app/ToggleToolbar.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
@@ -112,6 +116,43 @@ TEST_F(MainFrame, CloseShutsDownInOrderAndOnlyOnce) {
 
     wxTheApp->Yield();
     EXPECT_EQ(GetDrillFrame(), nullptr) << "a destroyed frame must not be handed out";
+}
+
+// A drill whose performers stand on forms goes, by File > New or by Exit, without an error
+// in the log: the forms let go of performers that are still there to find.
+TEST_F(MainFrame, DroppingADrillWithPerformersOnFormsLogsNoError) {
+    RunDeferredStart();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    auto seat = [&] {
+        PerformerGroup group("onLine", false, false);
+        for (int i = 0; i < 4; ++i) {
+            group.Add(performers->AddNewPerformer(2.0f * i, 0.0f, PerformerModels::kMaleModelName));
+        }
+        auto line = std::make_shared<FormLine>();
+        line->SetEndPoint(VECTOR2(0.0f, 0.0f), 0);
+        line->SetEndPoint(VECTOR2(6.0f, 0.0f), 1);
+        line->Initialize(true);
+        sets->GetDrillSetAt(1)->AddForm(line);
+        line->InsertGroup(group);
+        ASSERT_EQ(line->GetPerformerCount(), 4);
+        cdz::test::SendFrameCommand(_frame, cdz::kCmdAddSet);
+    };
+    seat();
+    {
+        cdz::test::LogCapture log;
+        prompts.AnswerMessage(wxNO);
+        cdz::test::SendFrameCommand(_frame, cdz::kCmdNewDrill);
+        ASSERT_EQ(performers->GetPerformerCount(), 0);
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
+    }
+    seat();
+    cdz::test::LogCapture log;
+    prompts.AnswerMessage(wxNO);
+    EXPECT_TRUE(_frame->Close());
+    ASSERT_TRUE(DrillFrame::IsShutDown());
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
 }
 
 TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {

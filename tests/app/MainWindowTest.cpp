@@ -107,6 +107,7 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     EXPECT_TRUE(MenuChecked(FieldSettings::kSnapWhole));
     EXPECT_TRUE(MenuChecked(cdz::kCmdSelectRectangle));
     EXPECT_EQ(bar->FindItem(cdz::kCmdSave)->GetItemLabelText(), "Save");
+    EXPECT_EQ(bar->FindItem(cdz::kCmdFlipVertical)->GetItemLabelText(), "Flip Vertically");
     std::unique_ptr<wxAcceleratorEntry> saveKey(bar->FindItem(cdz::kCmdSave)->GetAccel());
     ASSERT_NE(saveKey, nullptr);
     EXPECT_EQ(saveKey->GetKeyCode(), 'S');
@@ -386,6 +387,44 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
+// Online Help (its menu item and F1) opens the help page; where no browser starts, the user
+// is told so and given the address.
+TEST_F(MainWindow, HelpWithoutABrowserShowsTheAddress) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_HELP_KEY_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_HELP_KEY_CHILD", "MainWindow.HelpWithoutABrowserShowsTheAddress"), 0)
+            << "see the child's output above";
+        return;
+    }
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.SetBrowserStarts(true);
+    Command(cdz::kCmdOnlineHelp);
+    EXPECT_EQ(prompts.OpenedPages(), (std::vector<wxString>{"https://www.cadenzia.app/help"}));
+    EXPECT_TRUE(prompts.Asked().empty()) << "a browser that starts needs no word";
+
+    prompts.SetBrowserStarts(false);
+    prompts.AnswerMessage(wxOK);
+    Command(cdz::kCmdOnlineHelp);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("No web browser could be opened."));
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("https://www.cadenzia.app/help"));
+
+    frame->Raise();
+    frame->GetPanelMain()->GetGLWindow()->SetFocus();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield();
+    prompts.AnswerMessage(wxOK);
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_F1);
+    for (int i = 0; i < 20 && prompts.Asked().size() < 2; ++i) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+    if (prompts.OpenedPages().size() < 3) {
+        GTEST_SKIP() << "the display gives the window no keyboard focus";
+    }
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_TRUE(prompts.Asked().back().message.Contains("https://www.cadenzia.app/help"));
+}
+
 TEST_F(MainWindow, AddSetRecordsAStepAndMovesToTheNewSet) {
     ASSERT_EQ(sets->GetNumberOfSets(), 1);
     Command(cdz::kCmdAddSet);
@@ -553,6 +592,21 @@ TEST_F(MainWindow, SavedDrillReopensAndTheTitleShowsNameAndUnsavedMark) {
     frame->UpdateWindowUI();
     ASSERT_NE(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst), nullptr) << "the recent list follows the save";
     EXPECT_EQ(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst)->GetItemLabelText(), "Opener.drl");
+}
+
+// File > New starts the numbering again: the old drill's numbers mean nothing in the new one.
+TEST_F(MainWindow, ANewDrillNumbersItsPerformersFromOne) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    for (int i = 0; i < 3; ++i) {
+        performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
+    }
+    Command(cdz::kCmdAddSet);
+    prompts.AnswerMessage(wxNO);  // the old drill is not kept
+    Command(cdz::kCmdNewDrill);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    ASSERT_EQ(performers->GetPerformerCount(), 0);
+    EXPECT_EQ(performers->AddNewPerformer(1.0f, 1.0f, PerformerModels::kMaleModelName)->GetName(), "1");
+    EXPECT_EQ(performers->AddNewPerformer(3.0f, 1.0f, PerformerModels::kMaleModelName)->GetName(), "2");
 }
 
 // Every command that would drop the drill asks first; Cancel and a failed save keep it.

@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Misc.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -358,6 +359,10 @@ TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
         ASSERT_TRUE(first.Stop(SIGKILL).has_value());
     }
     {
+        // The question is put only where a log server could take the log.
+        const fs::path data(cdz::misc::GetUserDataDir(false).utf8_string());
+        fs::create_directories(data);
+        std::ofstream(data / "WebServices.ini") << "LogHost=127.0.0.1:1\n";
         ProgramRun second("cadenzia-after-kill");
         ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit: start"));
         // The question about the log is open; the session's end closes it and the program.

@@ -1,5 +1,6 @@
 #include "WizardTestSupport.h"
 
+#include "app/WebServices.h"
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogPrompts.h"
 #include "widgets/myPropertiesButton.h"
@@ -68,7 +69,22 @@ struct LogAnswerCase {
     bool tickDoNotAsk;
     bool send;
 };
-class LogQuestion : public FrameDialogs, public ::testing::WithParamInterface<LogAnswerCase> {};
+class LogQuestion : public FrameDialogs, public ::testing::WithParamInterface<LogAnswerCase> {
+protected:
+    void SetUp() override {
+        FrameDialogs::SetUp();
+        _kept = WebServices::Get().GetSettings();
+        // A log server that answers at once, and with a refusal.
+        WebServiceSettings withServer = _kept;
+        withServer.ftpHost = "127.0.0.1:1";
+        WebServices::Get().SetSettings(withServer);
+    }
+    void TearDown() override {
+        WebServices::Get().SetSettings(_kept);
+        FrameDialogs::TearDown();
+    }
+    WebServiceSettings _kept;
+};
 
 TEST_P(LogQuestion, TheAnswerAndTheBoxReachTheSettings) {
     const LogAnswerCase c = GetParam();
@@ -97,6 +113,24 @@ TEST_P(LogQuestion, TheAnswerAndTheBoxReachTheSettings) {
     EXPECT_EQ(admin->IsSendLogs(), c.send);
     EXPECT_EQ(admin->IsAskToSendLogs(), !c.tickDoNotAsk);
     EXPECT_EQ(log.Contains("User does not want logs to be sent"), !c.send);
+}
+
+// A build with no log server has nothing to send: the question is not asked at all.
+TEST_F(FrameDialogs, WithoutALogServerTheUncleanExitAsksNothing) {
+    WebServiceSettings none = WebServices::Get().GetSettings();
+    none.ftpHost = "logs.cadenzia.invalid";
+    WebServices::Get().SetSettings(none);
+    ASSERT_FALSE(WebServices::Get().HasLogServer());
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    admin->SetClosedProperly(false);
+    admin->SetAskToSendLogs(true);
+    prompts->AnswerDialog(nullptr);  // the wizard that follows, and nothing before it
+    LogCapture log;
+    SendFrameCommand(frame, 337);
+    wxTheApp->Yield();
+    ASSERT_EQ(prompts->Asked().size(), 1u);
+    EXPECT_TRUE(log.Contains("No log server in this build: not asking to send log"));
+    EXPECT_FALSE(log.Contains("Asking to send log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LogQuestion,

@@ -394,6 +394,22 @@ TEST_F(NewDrillWizard, StartPageLoadsTheLastDrill) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl");
 }
 
+// "Visit us Online" without a browser tells the user the address; the wizard stays.
+TEST_F(NewDrillWizard, VisitUsOnlineWithoutABrowserShowsTheAddress) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        auto* start = CurrentPage<WizardStart>(wizard);
+        ASSERT_NE(start, nullptr);
+        const size_t asked = prompts->Asked().size();
+        prompts->AnswerMessage(wxOK);
+        Click(start->FindWindow(5));
+        EXPECT_EQ(prompts->OpenedPages(), (std::vector<wxString>{"https://www.cadenzia.app"}));
+        ASSERT_EQ(prompts->Asked().size(), asked + 1);
+        EXPECT_TRUE(prompts->Asked().back().message.Contains("https://www.cadenzia.app"));
+        EXPECT_EQ(wizard.GetCurrentPage(), start);
+        Click(start->GetButtonCancel());
+    });
+}
+
 TEST_F(NewDrillWizard, WithoutARecentDrillLoadLastIsDisabled) {
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
         auto* start = CurrentPage<WizardStart>(wizard);

@@ -1,6 +1,7 @@
 #include "support/TestHome.h"
 #include "support/gui/GLTestWindow.h"
 #include "foundation/Misc.h"
+#include "support/LogCapture.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
 #include "models/Flag.h"
@@ -315,6 +316,15 @@ TEST_F(EquipmentFiles, ShippedDefaultsAreListedAndLoadForEditing) {
     EXPECT_GE(drums->GetDrumSetCount(), 3);
     ASSERT_NE(drums->GetDefaultDrumSet(), nullptr);
     EXPECT_EQ(drums->GetDefaultDrumSet()->GetName(), "Tarn Blue");
+    // Our own files read without a warning or an error in the log.
+    for (int k = 0; k < drums->GetDrumSetCount(); ++k) {
+        cdz::test::LogCapture log;
+        DrumSet shipped;
+        ASSERT_TRUE(shipped.LoadDrumSet(drums->GetDrumSetAt(k)->GetFileName(), true)) << k;
+        EXPECT_EQ(log.Count(wxLOG_Warning) + log.Count(wxLOG_Error), 0)
+            << drums->GetDrumSetAt(k)->GetName() << "\n" << log.Lines(wxLOG_Warning) << log.Lines(wxLOG_Error);
+        shipped.Unload();
+    }
     DrumSet set;
     set.LoadDrumSet(drums->GetDefaultDrumSet()->GetFileName(), true);
     for (const char* type : {"Snare", "Tenor", "Bass", "Cymbals"}) {

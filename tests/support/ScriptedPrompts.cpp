@@ -116,4 +116,9 @@ int ScriptedPrompts::RunDialog(wxDialog& dialog) {
     return answer ? answer(dialog) : wxID_CANCEL;
 }
 
+bool ScriptedPrompts::OpenWebPage(const wxString& url) {
+    _openedPages.push_back(url);
+    return _browserStarts;
+}
+
 }  // namespace cdz::test

@@ -42,6 +42,9 @@ public:
     void AnswerDialog(std::function<int(wxDialog&)> answer) { _dialogAnswers.push_back(std::move(answer)); }
 
     const std::vector<Asked>& Asked() const { return _asked; }
+    // Web pages asked for; whether a browser starts (none by default, as on a machine without one).
+    const std::vector<wxString>& OpenedPages() const { return _openedPages; }
+    void SetBrowserStarts(bool starts) { _browserStarts = starts; }
 
     int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
     wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
@@ -54,6 +57,7 @@ public:
     bool ChooseFont(wxWindow* parent, wxFont& font) override;
     bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
     int RunDialog(wxDialog& dialog) override;
+    bool OpenWebPage(const wxString& url) override;
 
 private:
     std::deque<int> _messageAnswers;
@@ -64,6 +68,8 @@ private:
     std::deque<std::function<void(wxPageSetupDialogData&)>> _pageAnswers;
     std::deque<std::function<int(wxDialog&)>> _dialogAnswers;
     std::vector<struct Asked> _asked;
+    std::vector<wxString> _openedPages;
+    bool _browserStarts = false;
 };
 
 }  // namespace cdz::test

@@ -162,9 +162,9 @@ TEST_F(MusicPlayback, WhileTheMusicPlaysItsPositionIsThePlaybackClock) {
     ASSERT_TRUE(PumpUntil([&] { return music->IsLoaded(); }, 10000)) << "the back end never reported the music loaded";
     EXPECT_TRUE(music->GetFileName().EndsWith("show.wav"));
 
-    // Playback starts one count before set 1: the music follows 375 ms later, from its start.
+    // Playback starts with the picture of set 1, at time 0: the music plays at once, from its start.
     performers->StartPlayback();
-    ASSERT_TRUE(music->HasDelayedPlay());
+    EXPECT_FALSE(music->HasDelayedPlay());
     ASSERT_TRUE(PumpUntil(
         [&] {
             main->UpdateView();
@@ -193,6 +193,11 @@ TEST_F(MusicPlayback, StoppingDuringTheDelayKeepsTheMusicSilent) {
     ASSERT_TRUE(cdz::test::WriteToneWav(wav, 2000));
     ASSERT_TRUE(music->Load(wav));
     ASSERT_TRUE(PumpUntil([&] { return music->IsLoaded(); }, 10000));
+    // Set 1 lies half a second before the music: playback starts the music that much later.
+    timeline->SetUseMusicTempo(true);
+    timeline->SetLayout({{1.0, 1.0}, {}, {-500, 2500, 5500}});
+    timeline->CalculateSetAndCount();
+    sets->SetCurrentSetAndCount(1, 0);
     performers->StartPlayback();
     ASSERT_TRUE(music->HasDelayedPlay());
     performers->StopPlayback();

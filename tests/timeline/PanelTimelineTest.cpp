@@ -18,14 +18,33 @@ class TimelineLayout : public TimelineFixture {};
 TEST_F(TimelineLayout, TempoModePlacesSetsAndCountsByTheirTempos) {
     Build({{8, 120.0f}, {8, 120.0f}});
     EXPECT_EQ(timeline->GetSetPositions(), (std::vector<int>{25, 105}));
-    EXPECT_EQ(timeline->GetCountPositions(), (std::vector<int>{15, 25, 35, 45, 55, 65, 75, 85, 95}));
-    EXPECT_EQ(timeline->GetSubsetPositions(), (std::vector<int>{15, 95}));
-    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 1), 0);
-    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 2), 500);
-    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 0), -500);
-    // The last set has no counts of its own: it is reached at set 1's last count.
-    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 0), 3500);
-    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 5), 3500);
+    // Count 0 of each set stands at its flag: the picture of set 1 opens the show at time 0.
+    EXPECT_EQ(timeline->GetCountPositions(), (std::vector<int>{25, 35, 45, 55, 65, 75, 85, 95, 105}));
+    EXPECT_EQ(timeline->GetSubsetPositions(), (std::vector<int>{25, 105}));
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 0), 0);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 1), 500);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 2), 1000);
+    // Set 2 is reached after set 1's 8 counts; the last set has no counts of its own.
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 0), 4000);
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, 5), 4000);
+}
+
+// Every move takes its counts on the clock, the first one as well: at tempo 160 a set of
+// 16 counts is 6 seconds, whichever set it is. The read-out shows the same clock.
+TEST_F(TimelineLayout, EverySetIsReachedAfterAllTheCountsOfTheMoveBefore) {
+    Build({{16, 160.0f}, {16, 160.0f}, {16, 160.0f}, {16, 160.0f}});
+    for (int set = 1; set <= 4; ++set) {
+        EXPECT_EQ(timeline->GetTimeAtSetAndCount(set, 0), (set - 1) * 6000) << "set " << set;
+    }
+    EXPECT_EQ(timeline->GetTimeAtSetAndCount(1, 16), 6000) << "the end of set 1's move is set 2";
+    sets->SetCurrentSetAndCount(2, 0);
+    EXPECT_EQ(timeline->GetCurrentTime(), 6000);
+    EXPECT_TRUE(sets->GetTempoReadout().StartsWith("00:06:000")) << sets->GetTempoReadout();
+    // On the time line each set's picture stands at its own flag.
+    const std::vector<int>& counts = timeline->GetCountPositions();
+    for (int set = 1; set <= 4; ++set) {
+        EXPECT_EQ(counts.at(sets->GetCountsBeforeSet(set)), timeline->GetSetPositions()[set - 1]) << "set " << set;
+    }
 }
 
 TEST_F(TimelineLayout, TimesOfCountsDoNotDependOnTheZoom) {
@@ -36,7 +55,7 @@ TEST_F(TimelineLayout, TimesOfCountsDoNotDependOnTheZoom) {
     timeline->ZoomAt(-7.0f, 100);
     for (int count = 0; count < 8; ++count) {
         EXPECT_EQ(timeline->GetTimeAtSetAndCount(2, count), before[count]) << "count " << count;
-        EXPECT_EQ(before[count], 3000 + (count - 1) * 375) << "count " << count;
+        EXPECT_EQ(before[count], 3000 + count * 375) << "count " << count;
     }
 }
 
@@ -51,14 +70,14 @@ TEST_F(TimelineLayout, NearestCountSnapsAndNamesSetSubsetAndCount) {
     Build({{8, 120.0f}, {8, 120.0f}});
     sets->SplitSubsetAt(1, 4);
     int set = 0, subset = 0, count = 0;
-    EXPECT_EQ(timeline->FindClosestCountPos(0, set, subset, count), 15);
+    EXPECT_EQ(timeline->FindClosestCountPos(0, set, subset, count), 25);
     EXPECT_EQ(timeline->FindClosestCountPos(44, set, subset, count), 45);
-    EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(1, 0, 3));
-    EXPECT_EQ(timeline->FindClosestCountPos(66, set, subset, count), 65);
+    EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(1, 0, 2));
+    EXPECT_EQ(timeline->FindClosestCountPos(76, set, subset, count), 75);
     EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(1, 1, 1));
-    EXPECT_EQ(timeline->FindClosestCountPos(500, set, subset, count), 95);
+    EXPECT_EQ(timeline->FindClosestCountPos(500, set, subset, count), 105);
     EXPECT_EQ(std::tie(set, subset, count), std::make_tuple(2, 0, 0));
-    EXPECT_EQ(timeline->FindClosestCountIndex(44), 3);
+    EXPECT_EQ(timeline->FindClosestCountIndex(44), 2);
     EXPECT_EQ(timeline->FindClosestCountIndex(-40), 0);
 }
 
@@ -89,8 +108,9 @@ TEST_F(TimelineMusic, SetTimesGiveTheTimesOfCounts) {
         int set, count;
         long ms;
     };
-    for (const Case& c : {Case{2, 1, 5000}, Case{1, 0, 500}, Case{2, 3, 6000}, Case{2, 0, 4500}, Case{1, 1, 1000},
-                          Case{3, 1, 9000}, Case{3, 2, 9500}}) {
+    // Each set is reached at its own time; its counts share the span to the next one.
+    for (const Case& c : {Case{2, 0, 5000}, Case{1, 0, 1000}, Case{2, 3, 6500}, Case{2, 1, 5500}, Case{1, 1, 1500},
+                          Case{3, 0, 9000}, Case{3, 1, 9500}}) {
         EXPECT_EQ(timeline->GetTimeAtSetAndCount(c.set, c.count), c.ms) << c.set << ":" << c.count;
     }
 }
@@ -169,7 +189,7 @@ TEST_F(TimelineMusic, SetsBeforeTheMusicStartStayReachableByScrolling) {
     EXPECT_EQ(timeline->GetScrollOffset(), 25) << "time 0 never leaves the left edge in tempo mode";
     // Set 1 at -3000 ms lies 60 pixels left of time 0.
     UseLayoutTimes({-3000, 1000});
-    EXPECT_EQ(timeline->GetScrollLimit(), 25 - (25 - 60 - 10) + 25);
+    EXPECT_EQ(timeline->GetScrollLimit(), 25 - (25 - 60) + 25);
     timeline->SetScrollOffset(300);
     EXPECT_EQ(timeline->GetScrollOffset(), timeline->GetScrollLimit());
 }
@@ -258,8 +278,8 @@ TEST_F(TimelineRanges, TheMarkerIsKeptBetweenTwentyAndEightyPercent) {
     struct Case {
         int set, count, scroll, markerAfter;
     };
-    // Count x = 25 + 10 (count - 1) at the first zoom, marker x 5 left of it.
-    for (const Case& c : {Case{1, 9, 25, 100}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
+    // Count x = 25 + 10 count at the first zoom, marker x 5 left of it.
+    for (const Case& c : {Case{1, 9, 25, 110}, Case{1, 18, 25, 160}, Case{2, 20, -700, 40}}) {
         timeline->SetScrollOffset(c.scroll);
         sets->SetCurrentSetAndCount(c.set, c.count);
         timeline->KeepCursorVisible();

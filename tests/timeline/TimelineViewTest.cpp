@@ -137,14 +137,14 @@ TEST_F(TimelineView, TheLockToggleDecidesWhetherAPressOnAFlagDragsItOrScrubs) {
     Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
     ASSERT_EQ(panel->GetSetPositions(), (std::vector<int>{25, 105, 185}));
     // Locked (the first state): the press moves the current position only.
-    Drag(110, kFlagY, 79, kFlagY);
+    Drag(120, kFlagY, 79, kFlagY);
     EXPECT_EQ(Tempos(), (std::vector<float>{120.0f, 120.0f, 120.0f}));
     EXPECT_EQ(sets->GetCurrentSet(), 1);
-    EXPECT_EQ(sets->GetCurrentCount(), 6);
+    EXPECT_EQ(sets->GetCurrentCount(), 5) << "count 5 of set 1 lies at x 75";
     EXPECT_EQ(UndoSingleton::GetInstance()->GetUndoCount(), 0);
     Click(kLock);
     EXPECT_TRUE(panel->IsTimelineUnlocked());
-    Drag(110, kFlagY, 150, kFlagY);
+    Drag(120, kFlagY, 160, kFlagY);
     EXPECT_NE(Tempos()[0], 120.0f);
     // Playback locks it again.
     panel->OnPlaybackStarted();
@@ -320,12 +320,12 @@ TEST_F(TimelineView, DoubleClicksOpenASetsPropertiesOrStartTheRangeThere) {
         std::vector<int> opened;
     } tools;
     ToolHandOver::Set(&tools);
-    Mouse(wxEVT_LEFT_DCLICK, 110, kFlagY, true);
+    Mouse(wxEVT_LEFT_DCLICK, 120, kFlagY, true);
     EXPECT_EQ(tools.opened, std::vector<int>{cdz::kToolSetProperties});
     EXPECT_EQ(sets->GetCurrentSet(), 2);
     // Over count 5 of set 3, past the range's end: the range moves on to set 3 to 4.
-    Mouse(wxEVT_LEFT_DCLICK, 226, 30, true);
-    Mouse(wxEVT_LEFT_UP, 226, 30, false);
+    Mouse(wxEVT_LEFT_DCLICK, 236, 30, true);
+    Mouse(wxEVT_LEFT_UP, 236, 30, false);
     ToolHandOver::Set(nullptr);
     EXPECT_EQ(panel->GetPlaybackStart(), SetCountPosition(3, 0, 0));
     EXPECT_EQ(panel->GetPlaybackEnd(), SetCountPosition(4, 0, 0));
@@ -347,12 +347,12 @@ TEST_F(TimelineView, TheRightButtonPansButNotPastTheStart) {
 
 TEST_F(TimelineView, ScrubbingShowsWhereThePositionIs) {
     Build({{8, 120.0f}, {8, 120.0f}});
-    Mouse(wxEVT_LEFT_DOWN, 56, 30, true);
+    Mouse(wxEVT_LEFT_DOWN, 66, 30, true);
     EXPECT_TRUE(view->IsTipShown());
     auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("staticText", view));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "Set: 1, Count: 4");
-    Mouse(wxEVT_LEFT_UP, 56, 30, false);
+    Mouse(wxEVT_LEFT_UP, 66, 30, false);
 }
 
 TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
@@ -420,7 +420,7 @@ TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHe
     };
     auto ends = [&range] { return std::make_pair(range.GetStart(), range.GetEnd()); };
 
-    dragMarker(1, 230);  // over count 6 of set 3
+    dragMarker(1, 244);  // over count 6 of set 3
     EXPECT_EQ(ends(), std::make_pair(SetCountPosition(1, 0, 1), SetCountPosition(3, 0, 6)));
     EXPECT_EQ(view->GetToolRangeMarkerRect(1).x, x[16 + 6]);
     EXPECT_EQ(tools.updates, 1) << "the open tool hears of the new range on release";

@@ -35,6 +35,8 @@
 namespace {
 
 constexpr const char* kChildFlag = "CDZ_SKINNED_CONTROLS_CHILD";
+// Rounds of Settle(1) (10 ms or more each) that outlast a spin field's pause.
+constexpr int kPauseRounds = mySpinCtrl::kCommitDelayMs / 10 + 40;
 
 void Settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
@@ -334,13 +336,13 @@ TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
     EXPECT_EQ(Take().size(), 1u) << "a number out of range is clamped and still reported";
 
     Type(spin->GetTextCtrl(), "12x");
-    for (int i = 0; i < 90; ++i) Settle(1);
+    for (int i = 0; i < kPauseRounds; ++i) Settle(1);
     EXPECT_EQ(spin->GetValue(), 1000);
     EXPECT_EQ(spin->GetTextCtrl()->GetValue(), "12x");
     EXPECT_TRUE(Take().empty());
 
     Type(spin->GetTextCtrl(), "42");
-    for (int i = 0; i < 90 && raised.empty(); ++i) Settle(1);
+    for (int i = 0; i < kPauseRounds && raised.empty(); ++i) Settle(1);
     EXPECT_EQ(spin->GetValue(), 42) << "committed after the pause";
     EXPECT_EQ(Take().size(), 1u);
 
@@ -352,14 +354,64 @@ TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
     EXPECT_EQ(spin->GetTextCtrl()->GetValue(), "1000");
     EXPECT_EQ(Take().size(), 1u);
 
+    // The decimal field takes a fraction after the pause, by Enter and by Tab alike.
     Type(spinFloat->GetTextCtrl(), "2.5");
-    for (int i = 0; i < 90; ++i) Settle(1);
-    EXPECT_FLOAT_EQ(spinFloat->GetValue(), 2.0f) << "a fraction waits for Enter";
-    keyboard.Char(WXK_RETURN);
-    Settle(5);
+    for (int i = 0; i < kPauseRounds && raised.empty(); ++i) Settle(1);
     EXPECT_FLOAT_EQ(spinFloat->GetValue(), 2.5f);
     EXPECT_EQ(spinFloat->GetTextCtrl()->GetValue(), "2.50");
     EXPECT_EQ(Take().size(), 1u);
+    Type(spinFloat->GetTextCtrl(), "3.75");
+    keyboard.Char(WXK_RETURN);
+    Settle(5);
+    EXPECT_FLOAT_EQ(spinFloat->GetValue(), 3.75f);
+    EXPECT_EQ(Take().size(), 1u);
+    Type(spinFloat->GetTextCtrl(), "4.25");
+    keyboard.Char(WXK_TAB);
+    Settle(5);
+    EXPECT_FLOAT_EQ(spinFloat->GetValue(), 4.25f) << "leaving the field takes the number";
+    EXPECT_EQ(Take().size(), 1u);
+}
+
+// A hesitation between two keys of one number applies nothing: the number typed applies once.
+TEST_F(SkinnedControls, AHesitationWhileTypingAppliesNothingYet) {
+    spin->SetValue(10);
+    Type(spin->GetTextCtrl(), "9");
+    for (int i = 0; i < 100; ++i) Settle(1);  // a second or more: slow typing, not a pause
+    EXPECT_TRUE(Take().empty()) << "9 was applied before the number was typed";
+    keyboard.Text("6");
+    for (int i = 0; i < kPauseRounds && raised.empty(); ++i) Settle(1);
+    EXPECT_EQ(spin->GetValue(), 96);
+    EXPECT_EQ(Take().size(), 1u);
+}
+
+// Three clicks on a decimal field select the whole number, so that what is typed replaces it.
+TEST_F(SkinnedControls, ATripleClickSelectsTheWholeNumber) {
+    for (wxWindow* field : std::initializer_list<wxWindow*>{spinFloat->GetTextCtrl(), spin->GetTextCtrl()}) {
+        // Another field has the focus first, as when the user comes from elsewhere.
+        (field == spin->GetTextCtrl() ? spinFloat->GetTextCtrl() : spin->GetTextCtrl())->SetFocus();
+        Settle(5);
+        spinFloat->SetValue(5.33f);
+        spin->SetValue(533);
+        Take();
+        // On the right of the text, over the digits after the point.
+        const wxSize size = field->GetClientSize();
+        mouse.MouseMove(field->ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2)));
+        Settle(3);
+        for (int click = 0; click < 3; ++click) {
+            mouse.MouseClick();
+            wxTheApp->Yield(true);
+        }
+        Settle(5);
+        keyboard.Text("4");
+        keyboard.Char(WXK_RETURN);
+        Settle(5);
+        if (field == spinFloat->GetTextCtrl()) {
+            EXPECT_FLOAT_EQ(spinFloat->GetValue(), 4.0f) << "the click selected part of the number";
+        } else {
+            EXPECT_EQ(spin->GetValue(), 4) << "the click selected part of the number";
+        }
+        EXPECT_EQ(Take().size(), 1u);
+    }
 }
 
 TEST_F(SkinnedControls, OneWheelNotchIsOneStepAndADisabledSpinIgnoresIt) {

@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/FormPod.h"
 #include "performers/ObjectGroup.h"
+#include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
@@ -27,6 +28,19 @@ void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
     const int setNumber = sets->GetCurrentSet(&subset);
     pod.AddForm(form);
     UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, true));
+}
+
+void PutSelectionOnNewForm(const std::shared_ptr<Form>& form) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    PerformerGroup* selection = performers->GetSelection(false);
+    if (!form || selection == nullptr) {
+        return;
+    }
+    std::unique_ptr<EditRecorder::OpenMove> move = performers->BeginSelectionMove();
+    form->InsertGroupRecorded(*selection, move.get());
+    if (move) {
+        move->Commit();
+    }
 }
 
 void GrabPointOfNewestForm(int point) {

@@ -12,6 +12,10 @@ namespace cdz::misc {
 // and selected there) and records its creation as one undo step.
 void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form);
 
+// The selected performers, if any, take dots of a form the tool has just finished, in one undo step
+// with their move.
+void PutSelectionOnNewForm(const std::shared_ptr<Form>& form);
+
 // Picks the given point of the newest form of the current subset as a press on the
 // field would, so that the drag that follows moves it (and puts the form in edit mode).
 void GrabPointOfNewestForm(int point);

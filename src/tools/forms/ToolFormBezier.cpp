@@ -67,6 +67,8 @@ void ToolFormBezier::FinishSettingPoints() {
     _currentForm->GetBezier()->SetAllSegmentTypes(kCurved);
     _currentForm->SetDotCount(10);
     _currentForm->Initialize();
+    // As a line or an arc drawn with performers selected, the finished curve takes them.
+    cdz::misc::PutSelectionOnNewForm(_currentForm);
     DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
     UpdateToolDisplay();
     cdz::misc::RefreshFormViews();

@@ -276,7 +276,19 @@ void* ToolEquipmentPanel::prv_ListedItem(wxCommandEvent& event) const {
 void ToolEquipmentPanel::prv_StartNaming(bool restoreOnCancel) {
     _restoreOnCancel = restoreOnCancel;
     prv_SetNewMode(true);
-    prv_ShowNameWarning();
+    prv_CheckNameField();
+    _textName->SetFocus();
+}
+
+void ToolEquipmentPanel::prv_CheckNameField() {
+    const wxString name = _textName->GetValue();
+    if (prv_NameIsTaken(name)) {
+        prv_ShowNameWarning();
+    } else {
+        prv_HideNameWarning();
+    }
+    // An empty field clashes with no name, yet there is nothing to accept.
+    _buttonAccept->Enable(!_textNameWarning->IsShown() && !name.empty());
 }
 
 bool ToolEquipmentPanel::prv_EndNaming() {
@@ -287,13 +299,7 @@ bool ToolEquipmentPanel::prv_EndNaming() {
 
 void ToolEquipmentPanel::OnButtonSaveAs(wxCommandEvent&) { prv_StartNaming(false); }
 
-void ToolEquipmentPanel::OnTextName(wxCommandEvent&) {
-    if (prv_NameIsTaken(_textName->GetValue())) {
-        prv_ShowNameWarning();
-    } else {
-        prv_HideNameWarning();
-    }
-}
+void ToolEquipmentPanel::OnTextName(wxCommandEvent&) { prv_CheckNameField(); }
 
 void ToolEquipmentPanel::OnClose(wxCloseEvent& event) {
     if (prv_AskSaveChanges(nullptr) || !event.CanVeto()) {

@@ -159,6 +159,8 @@ protected:
     void* prv_ListedItem(wxCommandEvent& event) const;
     // The naming mode opens; with restoreOnCancel, Cancel goes back to the item named before.
     void prv_StartNaming(bool restoreOnCancel);
+    // The name warning for a name in use; Accept only for a new, non-empty name.
+    void prv_CheckNameField();
     // The naming mode closes; true when Cancel is to go back to the item named before.
     bool prv_EndNaming();
 

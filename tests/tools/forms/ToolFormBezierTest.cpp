@@ -110,3 +110,39 @@ TEST_F(CurveTool, APlacementOfFewerThanTwoPointsLeavesNoCurve) {
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
     EXPECT_TRUE(Forms().empty()) << "switching tools while placing drops the curve";
 }
+
+// Drawn while performers are selected, the finished curve takes them, as a line or an arc
+// does; one undo step puts them back where they stood, the next takes the curve away.
+TEST_F(CurveTool, AFinishedCurveTakesTheSelectedPerformers) {
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    std::vector<std::shared_ptr<Performer>> chosen;
+    for (int i = 0; i < 3; ++i) {
+        chosen.push_back(list->AddNewPerformer(-10.0f + i, -10.0f, PerformerModels::kMaleModelName));
+        list->SelectPerformer(chosen.back()->GetName(), i == 0);
+    }
+    const std::string before = cdz::test::DrillFileBytes();
+    Command(cdz::kToolFormBezier);
+    for (VECTOR2 p : {VECTOR2(-3, 0), VECTOR2(0, 3), VECTOR2(3, 0)}) {
+        Click(p[0], p[1]);
+    }
+    ASSERT_EQ(list->GetSelection(true)->GetCount(), 3) << "placing points leaves the selection alone";
+    Push(ActivePanel<ToolBezPanel>()->GetPlacingButton());
+    ASSERT_EQ(Forms().size(), 1u);
+    Form& curve = *Forms()[0];
+    int seated = 0;
+    for (const std::unique_ptr<Dot>& dot : curve.GetDotList()) {
+        seated += dot->GetPerformer() ? 1 : 0;
+    }
+    EXPECT_EQ(seated, 3);
+    ExpectOnTheirDots(curve);
+    for (const auto& performer : chosen) {
+        EXPECT_GT(performer->GetPositionAt(1, 0)[1], -5.0f) << performer->GetName() << " stayed where it was";
+    }
+    ASSERT_EQ(UndoCount(), 2) << "the curve, then the performers' move onto it";
+    UndoDownTo(1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(chosen[i]->GetPositionAt(1, 0), VECTOR3(-10.0f + i, -10.0f, 0.0f)) << i;
+    }
+    UndoDownTo(0);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), before);
+}

@@ -89,7 +89,7 @@ TEST_F(SetPropertiesTool, TempoIsKeptInItsRangeAndShownAsStored) {
 }
 
 // The read-outs beside the field follow the counts and the tempo at once, and the
-// time starts at zero although count 0 of set 1 lies one count before the show.
+// time starts at zero with the picture of set 1.
 TEST_F(SetPropertiesTool, TheCountAndTimeReadoutsFollowEveryChangeAndAreNeverNegative) {
     InfoPanel* info = _frame->GetInfoPanel();
     ASSERT_NE(info, nullptr);
@@ -104,13 +104,13 @@ TEST_F(SetPropertiesTool, TheCountAndTimeReadoutsFollowEveryChangeAndAreNeverNeg
     Undo();
     EXPECT_TRUE(readout(DrillListener::Readout::Set).EndsWith("Count: 0/8")) << readout(DrillListener::Readout::Set);
 
-    // Set 2, count 4 at 120 beats a minute: eight counts of set 1 and three more.
+    // Set 2, count 4: the eight counts of set 1 at 120 beats a minute, then four of set 2 at 160.
     panel = Open(2, 4);
     ASSERT_NE(panel, nullptr);
     Sets()->SetTempo(120.0f, 1);
-    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:05:125")) << readout(DrillListener::Readout::Tempo);
+    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:05:500")) << readout(DrillListener::Readout::Tempo);
     Type(panel->GetTempoSpin(), "60");
-    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:07:000   Tempo: 60.0"))
+    EXPECT_TRUE(readout(DrillListener::Readout::Tempo).StartsWith("00:08:000   Tempo: 60.0"))
         << readout(DrillListener::Readout::Tempo);
 }
 

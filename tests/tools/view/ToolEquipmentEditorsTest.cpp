@@ -386,6 +386,9 @@ TEST_F(EquipmentEditors, NewAndCancelAndTheUnsavedChangesQuestion) {
     Click(panel->GetButton(ToolDEPanel::kNew));
     EXPECT_TRUE(panel->GetNamePrompt()->IsShown());
     EXPECT_EQ(panel->GetNameField()->GetValue(), "");
+    // An empty name is in use by no set: no warning, but nothing to accept either.
+    EXPECT_FALSE(panel->GetNameWarning()->IsShown());
+    EXPECT_FALSE(panel->GetButton(ToolDEPanel::kAccept)->IsEnabled());
     EXPECT_TRUE(panel->GetCurrentDrumSet()->GetDrum("Snare")->GetTexture().IsOk());
     Click(panel->GetButton(ToolDEPanel::kCancel));
     EXPECT_EQ(panel->GetCurrentDrumSet()->GetName(), "Tarn Blue");
@@ -546,6 +549,7 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     ASSERT_NE(panel, nullptr);
     Click(panel->GetButton(ToolFEPanel::kNew));
     EXPECT_TRUE(panel->GetNamePrompt()->IsShown());
+    EXPECT_FALSE(panel->GetNameWarning()->IsShown());
     EXPECT_FALSE(panel->GetButton(ToolFEPanel::kAccept)->IsEnabled());
     Type(panel->GetNameField(), "Pennant");
     EXPECT_TRUE(panel->GetNameWarning()->IsShown());
@@ -641,3 +645,33 @@ TEST(DrumMap, ThePictureWrapsTheShellAndTheHardwareKeepsItsCells) {
     Drum cymbals("Cymbals");
     EXPECT_EQ(cymbals.MapImage(picture).GetWidth(), 32);
 }
+
+namespace {
+// The flag's cloth carries its own back faces: in the preview only the side that faces the
+// camera shows. Drawn whole, the two sides fight over each pixel's depth and the back one,
+// lit from behind, streaks the front with dark flecks.
+TEST_F(EquipmentEditors, TheFlagPreviewShowsOneSideOfTheCloth) {
+    auto* panel = Open<ToolFEPanel>(kFlagEditorTool);
+    ASSERT_NE(panel, nullptr);
+    Click(panel->GetButton(ToolFEPanel::kRemoveTexture));
+    wxColourPickerCtrl* colour = panel->GetFlagColourPicker();
+    colour->SetColour(wxColour(0, 255, 0));
+    wxColourPickerEvent picked(colour, colour->GetId(), wxColour(0, 255, 0));
+    colour->GetEventHandler()->ProcessEvent(picked);
+    // Along each row of pixels, a step of more than 40 in green between two cloth pixels is a
+    // fleck of the other side (both sides drawn: about 2,000 of them over some 27,000 pixels).
+    int cloth = 0;
+    int flecks = 0;
+    int previous = -1;
+    CountPixels([&](int r, int g, int b) {
+        const bool green = g > r + 20 && g > b + 20;
+        cloth += green ? 1 : 0;
+        flecks += green && previous >= 0 && std::abs(previous - g) > 40 ? 1 : 0;
+        previous = green ? g : -1;
+        return false;
+    });
+    EXPECT_GT(cloth, 5000) << "the cloth is in view";
+    EXPECT_LT(flecks, 50);
+    _prompts->AnswerMessage(wxNO);
+}
+}  // namespace
