@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'C', 'D', 'Z', 'P', 'I', 'C', '1', '\0'};
+constexpr char kPictureMagic[8] = {'C', 'D', 'Z', 'P', 'I', 'C', '1', '\0'};
 // No picture of the program is larger; a header past these is damaged.
 constexpr int32_t kLargestSide = 16384;
 constexpr uint32_t kMostLevels = 32;
@@ -80,7 +80,7 @@ bool DecodedPictureCache::Read(const wxString& source, const wxString& name, For
     }
     FileHeader header{};
     std::memcpy(&header, mapping.get(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.sourceSize != expected.sourceSize ||
+    if (std::memcmp(header.magic, kPictureMagic, sizeof kPictureMagic) != 0 || header.sourceSize != expected.sourceSize ||
         header.sourceTime != expected.sourceTime || header.sourceTimeNanoseconds != expected.sourceTimeNanoseconds ||
         header.form != static_cast<uint32_t>(form) || header.levelCount == 0 || header.levelCount > kMostLevels ||
         header.luminanceAlpha > 1 || (form == Form::Bgra && (header.levelCount != 1 || header.luminanceAlpha != 0))) {
@@ -137,7 +137,7 @@ void DecodedPictureCache::Write(const wxString& source, const wxString& name, Fo
         }
         levelHeaders.push_back({level.width, level.height, static_cast<uint64_t>(bytes)});
     }
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    std::memcpy(header.magic, kPictureMagic, sizeof kPictureMagic);
     header.form = static_cast<uint32_t>(form);
     header.luminanceAlpha = luminanceAlpha ? 1 : 0;
     header.levelCount = static_cast<uint32_t>(count);

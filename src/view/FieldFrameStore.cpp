@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'C', 'D', 'Z', 'F', 'R', 'A', 'M', 'E'};
+constexpr char kFrameMagic[8] = {'C', 'D', 'Z', 'F', 'R', 'A', 'M', 'E'};
 // 2: the pixels are BGRA, top row first (1 held RGBA, bottom row first).
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kFrameVersion = 2;
 // A fingerprint is a few kilobytes of text; a longer one is not ours.
 constexpr std::uint32_t kLongestFingerprint = 1u << 20;
 
@@ -36,8 +36,8 @@ bool FieldFrameStore::Write(const std::string& path, const std::string& fingerpr
     return cdz::files::WriteFileSafely(
         wxString::FromUTF8(path),
         [&](std::ostream& out) {
-            out.write(kMagic, sizeof kMagic);
-            out.write(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+            out.write(kFrameMagic, sizeof kFrameMagic);
+            out.write(reinterpret_cast<const char*>(&kFrameVersion), sizeof kFrameVersion);
             out.write(reinterpret_cast<const char*>(&length), sizeof length);
             out.write(fingerprint.data(), std::streamsize(fingerprint.size()));
             out.write(reinterpret_cast<const char*>(size), sizeof size);
@@ -53,15 +53,15 @@ std::shared_ptr<const unsigned char> FieldFrameStore::Read(const std::string& pa
     }
     size_t length = 0;
     const std::shared_ptr<const unsigned char> file = cdz::files::MapWholeFile(path, length);
-    const size_t header = sizeof kMagic + 2 * sizeof(std::uint32_t);
+    const size_t header = sizeof kFrameMagic + 2 * sizeof(std::uint32_t);
     if (file == nullptr || length < header) {
         return nullptr;
     }
     std::uint32_t version = 0;
     std::uint32_t kept = 0;
-    std::memcpy(&version, file.get() + sizeof kMagic, sizeof version);
-    std::memcpy(&kept, file.get() + sizeof kMagic + sizeof version, sizeof kept);
-    if (std::memcmp(file.get(), kMagic, sizeof kMagic) != 0 || version != kVersion || kept != fingerprint.size()) {
+    std::memcpy(&version, file.get() + sizeof kFrameMagic, sizeof version);
+    std::memcpy(&kept, file.get() + sizeof kFrameMagic + sizeof version, sizeof kept);
+    if (std::memcmp(file.get(), kFrameMagic, sizeof kFrameMagic) != 0 || version != kFrameVersion || kept != fingerprint.size()) {
         return nullptr;
     }
     // Exactly the fingerprint, the size and the pixels: a short file is cut off, a
