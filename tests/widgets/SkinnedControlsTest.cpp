@@ -30,6 +30,7 @@
 #include <wx/uiaction.h>
 
 #include <map>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -431,15 +432,27 @@ TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
         return dark;
     };
     ASSERT_GT(inked(labels[2]), 10) << "the label is painted before any scroll";
+    // Real wheel notches (X buttons 5) through the display, as the toolkit hands them on:
+    // the input simulator has no wheel, its X extension does.
+    using OpenDisplay = void* (*)(const char*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    const auto fake = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    ASSERT_TRUE(open != nullptr && fake != nullptr && flush != nullptr) << "the toolkit loads the X test extension";
+    void* display = open(nullptr);
+    ASSERT_NE(display, nullptr);
+    mouse.MouseMove(scrolled->ClientToScreen(wxPoint(70, 100)));
+    Settle(5);
     for (int notch = 0; notch < 3; ++notch) {
-        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-        wheel.SetEventObject(scrolled);
-        wheel.SetPosition(wxPoint(70, 100));
-        wheel.m_wheelRotation = -120;
-        wheel.m_wheelDelta = 120;
-        scrolled->GetEventHandler()->ProcessEvent(wheel);
+        fake(display, 5, 1, 0);
+        fake(display, 5, 0, 0);
+        flush(display);
         Settle(5);
     }
+    if (const auto close = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"))) close(display);
     Settle(20);
     ASSERT_LT(scrolled->GetScrollOffset(), 0);
     const wxRect visible(scrolled->GetScreenPosition(), wxSize(ToolPanel::kContentWidth, scrolled->GetClientSize().y));
