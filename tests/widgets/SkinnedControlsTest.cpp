@@ -24,6 +24,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -407,9 +408,19 @@ TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
     auto* scrolled = new ToolPanel(other, true);
     scrolled->CreateSection0("Labels");
     std::vector<myStaticText*> labels;
+    // Labels between the toolkit's own controls, as the dot-sheet and uniform panels have them.
     for (int i = 0; i < 24; ++i) {
         labels.push_back(new myStaticText(scrolled, wxID_ANY, wxString::Format("Begin Set %d:", i)));
         scrolled->GetSectionSizer(0)->Add(labels.back(), 0, wxALL, 5);
+        if (i % 4 == 1) {
+            const wxString items[] = {"Shako", "Busby"};
+            auto* choice = new wxChoice(scrolled, wxID_ANY, wxDefaultPosition, wxSize(100, -1), 2, items);
+            choice->SetSelection(0);
+            scrolled->GetSectionSizer(0)->Add(choice, 0, wxALL, 5);
+        } else if (i % 4 == 3) {
+            scrolled->GetSectionSizer(0)->Add(new CdzTextCtrl(scrolled, wxID_ANY, "1", wxDefaultPosition, wxSize(60, 20)),
+                                              0, wxALL, 5);
+        }
     }
     scrolled->SetSize(155, 240);
     scrolled->AddSectionsToSizer();
