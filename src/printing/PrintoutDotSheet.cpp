@@ -310,15 +310,20 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     const wxString name = performer->GetDisplayName();
     const wxString tail = _("  Label: ") + label;
     const wxString who = settings->IsShowRealNames() ? _("Name: ") + name + tail : _("Label: ") + label;
-    // The label is what finds a performer's sheet: where the line cannot hold both, the
-    // name gives way (cut, then left out) before the label is touched. The cell draws
-    // a text up to about 1.4 times its width smaller; 1.3 leaves a margin for rounding.
+    // The label is what finds a performer's sheet: where the line cannot hold both even at
+    // the smallest size a cell draws, the name gives way (cut, then left out) before the label.
     const auto shortenWho = [&](int room) -> wxString {
-        const int most = room * 13 / 10;
-        if (!settings->IsShowRealNames() || prv_Extent(dc, who).x <= most) return who;
-        const int nameRoom = most - prv_Extent(dc, _("Name: ") + tail).x;
-        if (nameRoom >= prv_Extent(dc, name.Left(1) + "..").x) return _("Name: ") + CutToWidth(dc, name, nameRoom) + tail;
-        return _("Label: ") + label;
+        if (!settings->IsShowRealNames() || prv_Extent(dc, who).x <= room) return who;
+        prv_SetFont(dc, cdz::view::AtPixelHeight(_font, prv_SmallestHeight(_font)));
+        wxString shown = who;
+        if (prv_Extent(dc, who).x > room) {
+            const int nameRoom = room - prv_Extent(dc, _("Name: ") + tail).x;
+            shown = nameRoom >= prv_Extent(dc, name.Left(1) + "..").x
+                        ? _("Name: ") + CutToWidth(dc, name, nameRoom) + tail
+                        : _("Label: ") + label;
+        }
+        prv_SetFont(dc, _font);
+        return shown;
     };
     headerLine(who, SegmentTitle(_frame), shortenWho);
     y += lh;
@@ -510,6 +515,8 @@ void PrintoutDotSheet::prv_DrawCentred(wxDC& dc, const wxString& text, int x, in
     dc.DrawText(text, x - prv_Extent(dc, text).x / 2, y);
 }
 
+int PrintoutDotSheet::prv_SmallestHeight(const wxFont& font) { return std::max(1, font.GetPixelSize().y * 7 / 10); }
+
 void PrintoutDotSheet::prv_DrawInCell(wxDC& dc, const wxFont& font, const wxString& text, int left, int width,
                                       Align align, int y) {
     if (text.empty() || width <= 0) return;
@@ -517,12 +524,14 @@ void PrintoutDotSheet::prv_DrawInCell(wxDC& dc, const wxFont& font, const wxStri
     int textWidth = prv_Extent(dc, text).x;
     const bool smaller = textWidth > width;
     if (smaller) {
-        // Smaller down to seven tenths of the height; what is still too wide is cut.
+        // Smaller, down to the smallest height a cell draws; what is still too wide is cut.
         const int height = font.GetPixelSize().y;
-        const int floor = std::max(1, height * 7 / 10);
-        const int fitted = std::max(floor, int(double(height) * width / textWidth));
-        prv_SetFont(dc, cdz::view::AtPixelHeight(font, fitted));
-        textWidth = prv_Extent(dc, text).x;
+        const int floor = prv_SmallestHeight(font);
+        for (int fitted = std::max(floor, int(double(height) * width / textWidth)); fitted >= floor; --fitted) {
+            prv_SetFont(dc, cdz::view::AtPixelHeight(font, fitted));
+            textWidth = prv_Extent(dc, text).x;
+            if (textWidth <= width) break;
+        }
         if (textWidth > width) {
             shown = CutToWidth(dc, text, width);
             textWidth = prv_Extent(dc, shown).x;

@@ -76,6 +76,8 @@ private:
     // Draws text inside the cell from left, width wide, in font (already the dc's): a
     // text too wide is drawn smaller, down to a floor, and cut with ".." below that.
     enum class Align { kLeft, kCentre, kRight };
+    // Seven tenths of the font's height: below it a text is cut rather than drawn smaller.
+    static int prv_SmallestHeight(const wxFont& font);
     void prv_DrawInCell(wxDC& dc, const wxFont& font, const wxString& text, int left, int width, Align align, int y);
 
     wxFont _font;

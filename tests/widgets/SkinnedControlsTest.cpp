@@ -24,12 +24,14 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
 #include <map>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -458,9 +460,19 @@ TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
     auto* scrolled = new ToolPanel(other, true);
     scrolled->CreateSection0("Labels");
     std::vector<myStaticText*> labels;
+    // Labels between the toolkit's own controls, as the dot-sheet and uniform panels have them.
     for (int i = 0; i < 24; ++i) {
         labels.push_back(new myStaticText(scrolled, wxID_ANY, wxString::Format("Begin Set %d:", i)));
         scrolled->GetSectionSizer(0)->Add(labels.back(), 0, wxALL, 5);
+        if (i % 4 == 1) {
+            const wxString items[] = {"Shako", "Busby"};
+            auto* choice = new wxChoice(scrolled, wxID_ANY, wxDefaultPosition, wxSize(100, -1), 2, items);
+            choice->SetSelection(0);
+            scrolled->GetSectionSizer(0)->Add(choice, 0, wxALL, 5);
+        } else if (i % 4 == 3) {
+            scrolled->GetSectionSizer(0)->Add(new CdzTextCtrl(scrolled, wxID_ANY, "1", wxDefaultPosition, wxSize(60, 20)),
+                                              0, wxALL, 5);
+        }
     }
     scrolled->SetSize(155, 240);
     scrolled->AddSectionsToSizer();
@@ -483,15 +495,27 @@ TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
         return dark;
     };
     ASSERT_GT(inked(labels[2]), 10) << "the label is painted before any scroll";
+    // Real wheel notches (X buttons 5) through the display, as the toolkit hands them on:
+    // the input simulator has no wheel, its X extension does.
+    using OpenDisplay = void* (*)(const char*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    const auto fake = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    ASSERT_TRUE(open != nullptr && fake != nullptr && flush != nullptr) << "the toolkit loads the X test extension";
+    void* display = open(nullptr);
+    ASSERT_NE(display, nullptr);
+    mouse.MouseMove(scrolled->ClientToScreen(wxPoint(70, 100)));
+    Settle(5);
     for (int notch = 0; notch < 3; ++notch) {
-        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-        wheel.SetEventObject(scrolled);
-        wheel.SetPosition(wxPoint(70, 100));
-        wheel.m_wheelRotation = -120;
-        wheel.m_wheelDelta = 120;
-        scrolled->GetEventHandler()->ProcessEvent(wheel);
+        fake(display, 5, 1, 0);
+        fake(display, 5, 0, 0);
+        flush(display);
         Settle(5);
     }
+    if (const auto close = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"))) close(display);
     Settle(20);
     ASSERT_LT(scrolled->GetScrollOffset(), 0);
     const wxRect visible(scrolled->GetScreenPosition(), wxSize(ToolPanel::kContentWidth, scrolled->GetClientSize().y));
