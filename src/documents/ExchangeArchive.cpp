@@ -1,5 +1,6 @@
 #include "documents/ExchangeArchive.h"
 
+#include "archive/ArchiveLimits.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -80,6 +81,7 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     wxZipInputStream zip(data, wxConvLocal);
     std::vector<UnpackedEntry> unpacked;
     std::vector<wxString> madeFolders;
+    long long expanded = 0;
     auto fail = [&](const wxString& why) {
         unpacked.clear();
         for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) {
@@ -124,10 +126,22 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (cdz::misc::CopyZipEntryTo(zip, wxString(item.file->GetPath().c_str(), wxConvFile)) !=
-            cdz::misc::ZipEntryCopy::Written) {
+        // Each entry, and all of them together, within what the program's files reach: a small
+        // archive that expands without end is refused before it fills the disk.
+        const long long most = std::min(cdz::misc::MostZipEntryBytes(name),
+                                        cdz::files::FileLimits::kMostZipBytes - expanded);
+        long long copied = 0;
+        const cdz::misc::ZipEntryCopy copy =
+            cdz::misc::CopyZipEntryTo(zip, wxString(item.file->GetPath().c_str(), wxConvFile), most, &copied);
+        if (copy == cdz::misc::ZipEntryCopy::TooLarge) {
+            return fail(wxString::Format(_("The entry '%s' expands to more than %lld bytes, more than any file of "
+                                           "its kind. Nothing was imported."),
+                                         name, most));
+        }
+        if (copy != cdz::misc::ZipEntryCopy::Written) {
             return fail(cannot);
         }
+        expanded += copied;
         unpacked.push_back(std::move(item));
     }
     bool result = true;
