@@ -182,16 +182,16 @@ private:
                 _errors.push_back(wxString::Format("%s: %g is not a number a drill holds",
                                                    wxString::FromUTF8(prv_Path()), number));
             } else if (point) {
-                // The file writes points in tenths of the drill's unit.
-                prv_ExpectWithinReal(number / 10.0, -cdz::files::ArchiveLimits::kFarthestCoordinate,
-                                     cdz::files::ArchiveLimits::kFarthestCoordinate, prv_Path(),
-                                     "as a coordinate", _errors);
+                prv_ExpectCoordinate(number);
             }
         } else if (value.is_number() && point) {
-            prv_ExpectWithinReal(value.get<double>() / 10.0, -cdz::files::ArchiveLimits::kFarthestCoordinate,
-                                 cdz::files::ArchiveLimits::kFarthestCoordinate, prv_Path(), "as a coordinate",
-                                 _errors);
+            prv_ExpectCoordinate(value.get<double>());
         }
+    }
+    void prv_ExpectCoordinate(double number) {
+        // The file writes points in tenths of the drill's unit.
+        constexpr double kFarthest = cdz::files::ArchiveLimits::kFarthestCoordinate * 10.0;
+        prv_ExpectWithinReal(number, -kFarthest, kFarthest, prv_Path(), "as a coordinate", _errors);
     }
 
     std::vector<wxString>& _errors;
