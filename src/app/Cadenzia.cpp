@@ -787,23 +787,22 @@ bool Cadenzia::SendLogToServer(bool olderLog) {
     const wxString localFile = olderLog ? admin->PeekNextOlderLogFilePath() : admin->GetLogFilePath(false);
     const wxString remoteName = "CadenziaLog" + wxDateTime::Now().Format("%Y%m%d%H%M%S") + ".log";
     wxLogStatus("Cadenzia::SendLogToServer: sending %s as %s", localFile, remoteName);
-    WebServices::Get().UploadLogInBackground(localFile, remoteName, [this, remoteName, olderLog](
-                                                                        bool sent, const wxString& what,
-                                                                        bool accepted) {
-        if (olderLog && accepted) {
-            GlobalSettings::Instance()->GetAdministrationSettings()->GetNextOlderLogFilePath();
-        }
-        const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)
-                                      : wxString::Format(_("The log could not be sent: %s"), what);
-        if (sent) {
-            wxLogStatus("Wrote Log to server successfully. %s", remoteName);
-        } else {
-            wxLogError("DrillFrame::OnInit Logs could not be sent to server. %s", what);
-        }
-        if (_drillFrame != nullptr && _drillFrame->GetStatusBar() != nullptr) {
-            _drillFrame->SetStatusText(outcome);
-        }
-    });
+    WebServices::Get().UploadLogInBackground(
+        localFile, remoteName, [this, remoteName, olderLog](bool sent, const wxString& what, bool accepted) {
+            if (olderLog && accepted) {
+                GlobalSettings::Instance()->GetAdministrationSettings()->GetNextOlderLogFilePath();
+            }
+            const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)
+                                          : wxString::Format(_("The log could not be sent: %s"), what);
+            if (sent) {
+                wxLogStatus("Wrote Log to server successfully. %s", remoteName);
+            } else {
+                wxLogError("DrillFrame::OnInit Logs could not be sent to server. %s", what);
+            }
+            if (_drillFrame != nullptr && _drillFrame->GetStatusBar() != nullptr) {
+                _drillFrame->SetStatusText(outcome);
+            }
+        });
     return true;
 }
 

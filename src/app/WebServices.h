@@ -93,8 +93,8 @@ public:
     static cdz::web::Answer Get(const std::string& address, const WebServiceSettings& settings,
                                 const std::atomic<bool>* cancel, const wxString& target = wxString(),
                                 const std::atomic<bool>* stop = nullptr, const Progress& report = Progress());
-    static wxString UploadLog(const wxString& localFile, const wxString& remoteName,
-                              const WebServiceSettings& settings, bool* accepted = nullptr);
+    static wxString UploadLog(const wxString& localFile, const wxString& remoteName, const WebServiceSettings& settings,
+                              bool* accepted = nullptr);
     // Makes a new folder of the user's alone (mode 0700, a unique name) in parent; empty when none could be made.
     static wxString MakePrivateFolder(const wxString& parent, const wxString& prefix);
 

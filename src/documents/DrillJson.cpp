@@ -109,9 +109,8 @@ void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vec
 void prv_ExpectWithinReal(double value, double least, double most, const std::string& path, const char* what,
                           std::vector<wxString>& errors) {
     if (!(value >= least && value <= most) && errors.size() < kMaxCheckErrors) {
-        errors.push_back(wxString::Format("%s: %g %s, where a drill holds %s %g", wxString::FromUTF8(path), value,
-                                          what, value < least ? "at least" : "at most",
-                                          value < least ? least : most));
+        errors.push_back(wxString::Format("%s: %g %s, where a drill holds %s %g", wxString::FromUTF8(path), value, what,
+                                          value < least ? "at least" : "at most", value < least ? least : most));
     }
 }
 
@@ -179,8 +178,8 @@ private:
         } else if (value.is_number_float()) {
             const double number = value.get<double>();
             if (!std::isfinite(number)) {
-                _errors.push_back(wxString::Format("%s: %g is not a number a drill holds",
-                                                   wxString::FromUTF8(prv_Path()), number));
+                _errors.push_back(
+                    wxString::Format("%s: %g is not a number a drill holds", wxString::FromUTF8(prv_Path()), number));
             } else if (point) {
                 prv_ExpectCoordinate(number);
             }
@@ -221,8 +220,7 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
             const std::string path = "/setData/" + std::to_string(i);
             if (prv_Expect(sets[i], "tempo", Kind::Number, path, errors)) {
                 prv_ExpectWithinReal(sets[i]["tempo"].get<double>(), cdz::files::ArchiveLimits::kLeastTempo,
-                                     cdz::files::ArchiveLimits::kMostTempo, path + "/tempo", "beats a minute",
-                                     errors);
+                                     cdz::files::ArchiveLimits::kMostTempo, path + "/tempo", "beats a minute", errors);
             }
             if (prv_Expect(sets[i], "subsets", Kind::Array, path, errors)) {
                 const JsonValue& subsets = sets[i]["subsets"];

@@ -128,8 +128,8 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
         }
         // Each entry, and all of them together, within what the program's files reach: a small
         // archive that expands without end is refused before it fills the disk.
-        const long long most = std::min(cdz::misc::MostZipEntryBytes(name),
-                                        cdz::files::FileLimits::kMostZipBytes - expanded);
+        const long long most =
+            std::min(cdz::misc::MostZipEntryBytes(name), cdz::files::FileLimits::kMostZipBytes - expanded);
         long long copied = 0;
         const cdz::misc::ZipEntryCopy copy =
             cdz::misc::CopyZipEntryTo(zip, wxString(item.file->GetPath().c_str(), wxConvFile), most, &copied);

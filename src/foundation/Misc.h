@@ -64,8 +64,7 @@ long long MostZipEntryBytes(const wxString& name);
 // entry that expands further is TooLarge: a small archive must not fill the disk); a
 // damaged or too large entry leaves no file. copied, when given, gets the bytes written.
 enum class ZipEntryCopy { Written, NotCreated, Damaged, TooLarge };
-ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long long most,
-                            long long* copied = nullptr);
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long long most, long long* copied = nullptr);
 // Reads the zip's open entry whole into content, at most `most` bytes of it
 // (NotCreated is not returned).
 ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long most);

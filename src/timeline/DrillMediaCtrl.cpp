@@ -125,7 +125,8 @@ wxString CheckMpeg(wxFile& file, wxFileOffset length) {
     wxFileOffset start = 0;
     unsigned char tag[10];
     while (ReadAt(file, start, tag, sizeof tag) == sizeof tag && std::memcmp(tag, "ID3", 3) == 0) {
-        const wxFileOffset size = (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
+        const wxFileOffset size =
+            (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
         start += 10 + size + ((tag[5] & 0x10) != 0 ? 10 : 0);
     }
     // Encoders may pad the tag and start a little later; a decoder looks as far.
@@ -164,7 +165,7 @@ wxString CheckOgg(wxFile& file) {
         return _("The Ogg file is damaged.");
     }
     const size_t packet = 27 + page[26];
-    static const char* const kCodecs[] = {"\x01vorbis", "OpusHead", "\x7F" "FLAC", "Speex   "};
+    static const char* const kCodecs[] = {"\001vorbis", "OpusHead", "\177FLAC", "Speex   "};
     for (const char* codec : kCodecs) {
         const size_t size = std::strlen(codec);
         if (packet + size <= got && std::memcmp(page + packet, codec, size) == 0) {

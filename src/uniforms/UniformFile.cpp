@@ -169,12 +169,11 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
         return prv_Fail(problems, wxString::Format("Failed to open Uniform configuration file '%s'", path));
     }
     // Every uniform file of the folder is read when the editor opens: a huge one is refused by its size.
-    const std::string tooLarge =
-        cdz::files::CheckFileSize(cdz::files::FileSizeOf(path.utf8_string()),
-                                  cdz::files::FileLimits::kMostUniformFileBytes, "a uniform file");
+    const std::string tooLarge = cdz::files::CheckFileSize(
+        cdz::files::FileSizeOf(path.utf8_string()), cdz::files::FileLimits::kMostUniformFileBytes, "a uniform file");
     if (!tooLarge.empty()) {
-        return prv_Fail(problems, wxString::Format("The uniform file '%s' is refused: %s.", path,
-                                                   wxString::FromUTF8(tooLarge)));
+        return prv_Fail(problems,
+                        wxString::Format("The uniform file '%s' is refused: %s.", path, wxString::FromUTF8(tooLarge)));
     }
     const wxFileName fileName(path);
     const wxString folder = fileName.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);

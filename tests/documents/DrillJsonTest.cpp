@@ -240,8 +240,8 @@ TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
                "/positionData/0/sets/1/moves/0/positionEnd/1: -2e+06 as a coordinate, where a drill holds at "
                "least -1e+06"},
           Case{[](JsonValue& d) {
-                   d["positionData"][0]["sets"][0]["moves"][0]["path"] = JsonValue::parse(
-                       R"({"type": "bezier", "segments": [{"nodes": [[0, 0], [1e30, 5]]}]})");
+                   d["positionData"][0]["sets"][0]["moves"][0]["path"] =
+                       JsonValue::parse(R"({"type": "bezier", "segments": [{"nodes": [[0, 0], [1e30, 5]]}]})");
                },
                "/positionData/0/sets/0/moves/0/path/segments/0/nodes/1/0: 1e+30 as a coordinate, where a drill "
                "holds at most 1e+06"},
@@ -268,9 +268,9 @@ TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {
     std::vector<wxString> errors;
     EXPECT_FALSE(DrillJson::ReadFile(wxString::FromUTF8(path), document, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], wxString::Format("the file is %lld bytes long, where a drill in JSON is at most %lld bytes",
-                                          cdz::files::FileLimits::kMostJsonBytes + 1,
-                                          cdz::files::FileLimits::kMostJsonBytes));
+    EXPECT_EQ(errors[0],
+              wxString::Format("the file is %lld bytes long, where a drill in JSON is at most %lld bytes",
+                               cdz::files::FileLimits::kMostJsonBytes + 1, cdz::files::FileLimits::kMostJsonBytes));
     std::filesystem::remove(path);
 
     // One within the limit is read and parsed as before.
