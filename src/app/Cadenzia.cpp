@@ -475,14 +475,14 @@ wxString Cadenzia::GetWebServiceAddress() const {
     return configured.empty() ? GetConfigValue("TR_API_URL") : configured;
 }
 
-wxString Cadenzia::GetUpdateDownloadPath(const wxString& downloadUrl) {
+wxString Cadenzia::GetUpdateDownloadName(const wxString& downloadUrl) {
     // The installer keeps the kind its own name gives it (.deb, .AppImage...), never a path from the server.
     wxString name = wxURI(downloadUrl).GetPath().AfterLast('/');
     wxString extension = wxFileName(name).GetExt();
     extension.Replace("/", "");
     extension.Replace("\\", "");
-    wxString path = wxStandardPaths::Get().GetTempDir() + wxFileName::GetPathSeparator() + "Cadenzia_Update";
-    return extension.empty() ? path : path + "." + extension;
+    const wxString stem = "Cadenzia_Update";
+    return extension.empty() ? stem : stem + "." + extension;
 }
 
 void Cadenzia::CheckForNewVersion() {
@@ -577,7 +577,14 @@ void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& download
         wxLogError("Download failed: %s is not an HTTPS address", downloadUrl);
         return;
     }
-    const wxString target = GetUpdateDownloadPath(downloadUrl);
+    // The shared temporary folder is anyone's: the download goes into a folder made for it
+    // alone, so that no name planted there (a link to another file) is written through.
+    const wxString folder = WebServices::MakePrivateFolder(wxStandardPaths::Get().GetTempDir(), "cadenzia-update-");
+    if (folder.empty()) {
+        wxLogError("Download failed: no folder of its own could be made in %s", wxStandardPaths::Get().GetTempDir());
+        return;
+    }
+    const wxString target = folder + wxFileName::GetPathSeparator() + GetUpdateDownloadName(downloadUrl);
     wxLogStatus("Cadenzia::CheckForNewVersion: downloading %s to %s", downloadUrl, target);
     prv_CloseDownloadProgress();
     _downloadProgress.reset(new wxProgressDialog(
@@ -587,7 +594,7 @@ void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& download
     WebServices::Get().DownloadInBackground(
         downloadUrl, target, _downloadStop,
         [this](long long received, long long expected) { prv_OnDownloadProgress(received, expected); },
-        [this, version](const cdz::web::Answer& answer) { prv_HandleDownload(answer, version); });
+        [this, version, target](const cdz::web::Answer& answer) { prv_HandleDownload(answer, version, target); });
 }
 
 void Cadenzia::prv_OnDownloadProgress(long long received, long long expected) {
@@ -627,19 +634,24 @@ void Cadenzia::ProgressCloser::operator()(wxProgressDialog* progress) const {
 // The owner lets go of the window before closing it: whatever runs meanwhile finds no download window.
 void Cadenzia::prv_CloseDownloadProgress() { _downloadProgress.reset(); }
 
-void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version) {
+void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version, const wxString& target) {
     if (_inDownloadProgress) {
-        _deferredDownloadEnd = [this, answer, version] { prv_HandleDownload(answer, version); };
+        _deferredDownloadEnd = [this, answer, version, target] { prv_HandleDownload(answer, version, target); };
         return;
     }
     prv_CloseDownloadProgress();
+    // A download not kept leaves nothing behind: neither its file nor the folder made for it.
+    auto discard = [&target] {
+        if (wxFileName::FileExists(target)) {
+            wxRemoveFile(target);
+        }
+        wxFileName::Rmdir(wxFileName(target).GetPath());
+    };
     const bool stopped = _downloadStop && _downloadStop->load();
     _downloadStop.reset();
     if (stopped) {
         wxLogStatus("Cadenzia::CheckForNewVersion: the download was cancelled");
-        if (!answer.file.empty() && wxFileName::FileExists(answer.file)) {
-            wxRemoveFile(answer.file);
-        }
+        discard();
         return;
     }
     wxString failure;
@@ -654,9 +666,7 @@ void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString
     }
     if (!failure.empty()) {
         wxLogError("Download failed: %s", failure);
-        if (!answer.file.empty() && wxFileName::FileExists(answer.file)) {
-            wxRemoveFile(answer.file);
-        }
+        discard();
         return;
     }
     wxLogStatus("Cadenzia::CheckForNewVersion: version %s downloaded to %s", version, answer.file);
@@ -732,23 +742,28 @@ bool Cadenzia::SendLogToServer(bool olderLog) {
         wxLogStatus("Cadenzia::SendLogToServer: no log server in this build (%s)", settings.ftpHost);
         return false;
     }
-    // The file the user agreed to send, named now: the log of the failed run.
+    // The file the user agreed to send, named now: the log of the failed run. The stored log
+    // number moves on only once the server has taken the file (below).
     AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
-    const wxString localFile = olderLog ? admin->GetNextOlderLogFilePath() : admin->GetLogFilePath(false);
+    const wxString localFile = olderLog ? admin->PeekNextOlderLogFilePath() : admin->GetLogFilePath(false);
     const wxString remoteName = "CadenziaLog" + wxDateTime::Now().Format("%Y%m%d%H%M%S") + ".log";
     wxLogStatus("Cadenzia::SendLogToServer: sending %s as %s", localFile, remoteName);
-    WebServices::Get().UploadLogInBackground(localFile, remoteName, [this, remoteName](bool sent, const wxString& what) {
-        const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)
-                                      : wxString::Format(_("The log could not be sent: %s"), what);
-        if (sent) {
-            wxLogStatus("Wrote Log to server successfully. %s", remoteName);
-        } else {
-            wxLogError("DrillFrame::OnInit Logs could not be sent to server. %s", what);
-        }
-        if (_drillFrame != nullptr && _drillFrame->GetStatusBar() != nullptr) {
-            _drillFrame->SetStatusText(outcome);
-        }
-    });
+    WebServices::Get().UploadLogInBackground(
+        localFile, remoteName, [this, remoteName, olderLog](bool sent, const wxString& what, bool accepted) {
+            if (olderLog && accepted) {
+                GlobalSettings::Instance()->GetAdministrationSettings()->GetNextOlderLogFilePath();
+            }
+            const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)
+                                          : wxString::Format(_("The log could not be sent: %s"), what);
+            if (sent) {
+                wxLogStatus("Wrote Log to server successfully. %s", remoteName);
+            } else {
+                wxLogError("DrillFrame::OnInit Logs could not be sent to server. %s", what);
+            }
+            if (_drillFrame != nullptr && _drillFrame->GetStatusBar() != nullptr) {
+                _drillFrame->SetStatusText(outcome);
+            }
+        });
     return true;
 }
 

@@ -72,8 +72,8 @@ public:
     wxString GetWebServiceAddress() const;
     // Hands a downloaded file to the desktop (xdg-open); tests replace it.
     static void SetDesktopOpener(std::function<bool(const wxString&)> opener);
-    // Where the downloaded update is kept.
-    static wxString GetUpdateDownloadPath(const wxString& downloadUrl);
+    // The name the downloaded update is kept under, in a folder made for that download alone.
+    static wxString GetUpdateDownloadName(const wxString& downloadUrl);
     // The progress window of the update download while it runs, else nullptr.
     wxProgressDialog* GetDownloadProgress() const { return _downloadProgress.get(); }
 
@@ -94,7 +94,7 @@ private:
     void OnTerminationCheck(wxTimerEvent& event);
     void prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer);
     void prv_OfferUpdate(const wxString& version, const wxString& downloadUrl, const wxString& releaseNotes);
-    void prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version);
+    void prv_HandleDownload(const cdz::web::Answer& answer, const wxString& version, const wxString& target);
     void prv_OnDownloadProgress(long long received, long long expected);
     void prv_CloseDownloadProgress();
     void prv_HandleVersionUpdatesResponse(const cdz::web::Answer& answer);

@@ -24,9 +24,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,13 +41,43 @@ const char kLogPassword[] = "MarchBrassFieldColor26";
 const char kLogFolder[] = "cadenzia.invalid/html/CadenziaLogs";
 const char kNotifyUrl[] = "http://www.cadenzia.invalid/downloads/emailOnLog.php";
 
-size_t WebAppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// Where a transfer's body goes and how much of it is taken: the cap holds while the
+// body arrives, also from a server that announces no length.
+struct WebBody {
+    std::string* text = nullptr;
+    FILE* file = nullptr;
+    long long most = 0;
+    long long received = 0;
+    bool tooLarge = false;
+};
+
+size_t WebTakeBody(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<WebBody*>(target);
+    const size_t bytes = size * count;
+    body->received += static_cast<long long>(bytes);
+    if (body->received > body->most) {
+        body->tooLarge = true;
+        // Fewer bytes taken than given ends the transfer.
+        return bytes == 0 ? 1 : 0;
+    }
+    if (body->file != nullptr) {
+        return std::fwrite(data, 1, bytes, body->file);
+    }
+    body->text->append(data, bytes);
+    return bytes;
 }
 
-size_t WebWriteFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+// Creates the download's file afresh, for the user alone, never through a link.
+FILE* WebCreateFile(const wxString& path) {
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+    return file;
 }
 
 // What the transfer's progress function watches: the program's end, the caller's
@@ -396,12 +428,24 @@ void WebServices::DownloadInBackground(const wxString& address, const wxString& 
 }
 
 void WebServices::UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
-                                        std::function<void(bool, const wxString&)> done) {
+                                        std::function<void(bool, const wxString&, bool)> done) {
     const WebServiceSettings settings = _settings;
     prv_Run([localFile, remoteName, settings, done = std::move(done)]() -> std::function<void()> {
-        const wxString failure = UploadLog(localFile, remoteName, settings);
-        return [done, failure] { done(failure.empty(), failure); };
+        bool accepted = false;
+        const wxString failure = UploadLog(localFile, remoteName, settings, &accepted);
+        return [done, failure, accepted] { done(failure.empty(), failure, accepted); };
     });
+}
+
+wxString WebServices::MakePrivateFolder(const wxString& parent, const wxString& prefix) {
+    std::string pattern = (parent + wxFileName::GetPathSeparator() + prefix + "XXXXXX").utf8_string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkdtemp makes the folder afresh with mode 0700: nobody else can plant a file or a link in it.
+    if (::mkdtemp(name.data()) == nullptr) {
+        return wxString();
+    }
+    return wxString::FromUTF8(name.data());
 }
 
 cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSettings& settings,
@@ -421,9 +465,9 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
     const bool download = !target.empty();
     std::unique_ptr<FILE, decltype(&std::fclose)> file(nullptr, std::fclose);
     if (download) {
-        file.reset(std::fopen(target.fn_str(), "wb"));
+        file.reset(WebCreateFile(target));
         if (!file) {
-            answer.error = "cannot write " + target.utf8_string();
+            answer.error = "cannot create " + target.utf8_string() + ": " + std::strerror(errno);
             return answer;
         }
     }
@@ -455,15 +499,18 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
     web.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WebCheckCancel);
     const WebTransferWatch watch{cancel, stop, &report};
     web.easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+    // Answers of the services are short; an installer is large, but not without end. A
+    // length announced above the cap is refused at once, any other body once it passes it.
+    WebBody body;
+    body.most = download ? kMostDownloadBytes : kMostAnswerBytes;
     if (download) {
-        web.easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebWriteFile);
-        web.easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
+        body.file = file.get();
     } else {
-        // Answers of the services are short; anything above a megabyte is refused.
-        web.easy_setopt(handle, CURLOPT_MAXFILESIZE, 1L << 20);
-        web.easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebAppendBody);
-        web.easy_setopt(handle, CURLOPT_WRITEDATA, &answer.body);
+        body.text = &answer.body;
     }
+    web.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.most));
+    web.easy_setopt(handle, CURLOPT_WRITEFUNCTION, WebTakeBody);
+    web.easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     const CURLcode result = web.easy_perform(handle);
     web.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_off_t length = -1;
@@ -474,7 +521,10 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
         file.reset();
         answer.file = target;
     }
-    if (result != CURLE_OK) {
+    if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        answer.body.clear();
+        answer.error = "the answer is larger than " + std::to_string(body.most) + " bytes";
+    } else if (result != CURLE_OK) {
         answer.error = errorText[0] != 0 ? errorText : web.easy_strerror(result);
     } else if (answer.status < 200 || answer.status > 299) {
         answer.error = "HTTP status " + std::to_string(answer.status);
@@ -485,7 +535,10 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
 }
 
 wxString WebServices::UploadLog(const wxString& localFile, const wxString& remoteName,
-                                const WebServiceSettings& settings) {
+                                const WebServiceSettings& settings, bool* accepted) {
+    if (accepted != nullptr) {
+        *accepted = false;
+    }
     // Every call blocks, within the time-out.
     FtpSession ftp(static_cast<int>(std::max(1L, (settings.requestTimeoutMs + 999) / 1000)));
     const wxString host = settings.ftpHost.BeforeFirst(':');
@@ -524,6 +577,9 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
     if (ftp.Command("TYPE I") != '2' || !ftp.OpenPassive(data) ||
         ftp.Command("STOR " + remoteName.utf8_string()) != '1') {
         return wxString::Format("The log server refused the file %s", remoteName);
+    }
+    if (accepted != nullptr) {
+        *accepted = true;
     }
     bool written = true;
     char chunk[16384];

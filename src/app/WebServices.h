@@ -58,6 +58,10 @@ bool IsUnconfiguredAddress(const wxString& address);
 // Certificate checking is always on.
 class WebServices {
 public:
+    // The most a service's answer, and an installer, may be: a longer body is cut off and refused.
+    static constexpr long long kMostAnswerBytes = 1LL << 20;
+    static constexpr long long kMostDownloadBytes = 1LL << 30;
+
     static WebServices& Get();
 
     const WebServiceSettings& GetSettings() const { return _settings; }
@@ -76,9 +80,10 @@ public:
     void DownloadInBackground(const wxString& address, const wxString& target,
                               std::shared_ptr<std::atomic<bool>> stop, Progress progress,
                               std::function<void(const cdz::web::Answer&)> done);
-    // Sends the local file to the log server as remoteName; done gets "" on success, else what failed.
+    // Sends the local file to the log server as remoteName; done gets "" on success, else what failed,
+    // and whether the server took the file (the folder entered and the file opened there).
     void UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
-                               std::function<void(bool sent, const wxString& what)> done);
+                               std::function<void(bool sent, const wxString& what, bool accepted)> done);
 
     // Requests started whose answer has not been handled yet.
     int GetPending() const { return _pending.load(); }
@@ -90,8 +95,10 @@ public:
     static cdz::web::Answer Get(const std::string& address, const WebServiceSettings& settings,
                                 const std::atomic<bool>* cancel, const wxString& target = wxString(),
                                 const std::atomic<bool>* stop = nullptr, const Progress& report = Progress());
-    static wxString UploadLog(const wxString& localFile, const wxString& remoteName,
-                              const WebServiceSettings& settings);
+    static wxString UploadLog(const wxString& localFile, const wxString& remoteName, const WebServiceSettings& settings,
+                              bool* accepted = nullptr);
+    // Makes a new folder of the user's alone (mode 0700, a unique name) in parent; empty when none could be made.
+    static wxString MakePrivateFolder(const wxString& parent, const wxString& prefix);
 
 private:
     WebServices();

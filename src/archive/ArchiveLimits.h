@@ -21,6 +21,26 @@ struct ArchiveLimits {
     static constexpr long long kMostCurveParts = 100000;
     static constexpr long long kMostMoves = 100000;
     static constexpr long long kMostForms = 100000;
+    // Tempo of a set in beats a minute, as the set keeps it.
+    static constexpr double kLeastTempo = 40.0;
+    static constexpr double kMostTempo = 300.0;
+    // A coordinate of a position or path point, either side of the field's centre: hundreds
+    // of times the largest field.
+    static constexpr double kFarthestCoordinate = 100000.0;
+};
+
+// The most bytes of each kind of file a reader takes in (or unpacks) whole; a larger
+// file is refused by its size before it is read.
+struct FileLimits {
+    // A drill or ensemble JSON: a drill at the limits above in text.
+    static constexpr long long kMostJsonBytes = 512LL << 20;
+    // A uniform file: a few dozen short lines.
+    static constexpr long long kMostUniformFileBytes = 1LL << 20;
+    // One entry of a zip archive, expanded: music may be long, anything else is a document or a picture.
+    static constexpr long long kMostZipMusicBytes = 1LL << 30;
+    static constexpr long long kMostZipEntryBytes = 512LL << 20;
+    // All entries of one archive together.
+    static constexpr long long kMostZipBytes = 4LL << 30;
 };
 
 // What a read throws for a value no drill holds.

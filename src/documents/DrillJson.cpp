@@ -3,6 +3,7 @@
 #include "archive/ArchiveLimits.h"
 
 #include "archive/SafeFileWriter.h"
+#include "archive/WholeFileReader.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
@@ -104,6 +105,15 @@ void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vec
     }
 }
 
+// A real member beyond what any drill holds (see ArchiveLimits), named by its path.
+void prv_ExpectWithinReal(double value, double least, double most, const std::string& path, const char* what,
+                          std::vector<wxString>& errors) {
+    if (!(value >= least && value <= most) && errors.size() < kMaxCheckErrors) {
+        errors.push_back(wxString::Format("%s: %g %s, where a drill holds %s %g", wxString::FromUTF8(path), value, what,
+                                          value < least ? "at least" : "at most", value < least ? least : most));
+    }
+}
+
 // A number member beyond what any drill holds (see ArchiveLimits), named by its path.
 void prv_ExpectWithin(double value, long long least, long long most, const std::string& path, const char* what,
                       std::vector<wxString>& errors) {
@@ -118,6 +128,75 @@ void prv_ExpectWithin(double value, long long least, long long most, const std::
                                           value < static_cast<double>(least) ? least : most));
     }
 }
+
+// Walks a subtree for numbers no drill holds: any that is not finite, and any
+// coordinate of a point (a member named as the readers name points) beyond the
+// farthest a drill reaches. The path is spelt out only for a message.
+class prv_NumberWalk {
+public:
+    explicit prv_NumberWalk(std::vector<wxString>& errors) : _errors(errors) {}
+
+    void Walk(const JsonValue& value, const std::string& root) {
+        _root = root;
+        prv_Walk(value, false);
+    }
+
+private:
+    static bool prv_IsPointKey(const std::string& key) {
+        static const char* const kKeys[] = {"position", "positionBegin", "positionEnd", "start",
+                                            "end",      "center1",       "center2",     "nodes"};
+        for (const char* each : kKeys) {
+            if (key == each) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string prv_Path() const {
+        std::string path = _root;
+        for (const std::string& part : _parts) {
+            path += "/" + part;
+        }
+        return path;
+    }
+    void prv_Walk(const JsonValue& value, bool point) {
+        if (_errors.size() >= kMaxCheckErrors) {
+            return;
+        }
+        if (value.is_object()) {
+            for (auto member = value.begin(); member != value.end(); ++member) {
+                _parts.push_back(member.key());
+                prv_Walk(member.value(), prv_IsPointKey(member.key()));
+                _parts.pop_back();
+            }
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i) {
+                _parts.push_back(std::to_string(i));
+                prv_Walk(value[i], point);
+                _parts.pop_back();
+            }
+        } else if (value.is_number_float()) {
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) {
+                _errors.push_back(
+                    wxString::Format("%s: %g is not a number a drill holds", wxString::FromUTF8(prv_Path()), number));
+            } else if (point) {
+                prv_ExpectCoordinate(number);
+            }
+        } else if (value.is_number() && point) {
+            prv_ExpectCoordinate(value.get<double>());
+        }
+    }
+    void prv_ExpectCoordinate(double number) {
+        // The file writes points in tenths of the drill's unit.
+        constexpr double kFarthest = cdz::files::ArchiveLimits::kFarthestCoordinate * 10.0;
+        prv_ExpectWithinReal(number, -kFarthest, kFarthest, prv_Path(), "as a coordinate", _errors);
+    }
+
+    std::vector<wxString>& _errors;
+    std::string _root;
+    std::vector<std::string> _parts;
+};
 
 }  // namespace
 
@@ -139,7 +218,10 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
                          "sets", errors);
         for (size_t i = 0; i < sets.size() && i <= cdz::files::ArchiveLimits::kMostSets; ++i) {
             const std::string path = "/setData/" + std::to_string(i);
-            prv_Expect(sets[i], "tempo", Kind::Number, path, errors);
+            if (prv_Expect(sets[i], "tempo", Kind::Number, path, errors)) {
+                prv_ExpectWithinReal(sets[i]["tempo"].get<double>(), cdz::files::ArchiveLimits::kLeastTempo,
+                                     cdz::files::ArchiveLimits::kMostTempo, path + "/tempo", "beats a minute", errors);
+            }
             if (prv_Expect(sets[i], "subsets", Kind::Array, path, errors)) {
                 const JsonValue& subsets = sets[i]["subsets"];
                 prv_ExpectObjects(subsets, path + "/subsets", errors);
@@ -182,6 +264,13 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
                                               performers));
         }
     }
+    // Positions, paths and props' places: the drill's geometry.
+    prv_NumberWalk walk(errors);
+    for (const char* member : {"positionData", "performers", "canvas"}) {
+        if (document.contains(member)) {
+            walk.Walk(document[member], std::string("/") + member);
+        }
+    }
     return errors.size() == before;
 }
 
@@ -216,12 +305,12 @@ bool DrillJson::WriteFile(wxString& path, const JsonValue& document, wxString& e
 }
 
 bool DrillJson::ReadFile(const wxString& path, JsonValue& document, std::vector<wxString>& errors) {
-    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
-    if (!in) {
-        errors.push_back("Cannot open file " + path);
+    std::string text;
+    std::string error;
+    if (!cdz::files::ReadWholeFile(std::string(path.fn_str()), cdz::files::FileLimits::kMostJsonBytes,
+                                   "a drill in JSON", text, error)) {
+        errors.push_back(wxString::FromUTF8(error));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), document, errors);
+    return Parse(text, document, errors);
 }

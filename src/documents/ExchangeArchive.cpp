@@ -1,5 +1,6 @@
 #include "documents/ExchangeArchive.h"
 
+#include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
@@ -57,6 +58,27 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
         wxLogError("ExchangeArchive::Import '%s': %s", archive, why);
         return false;
     };
+    long long expanded = 0;
+    // Each entry, and all of them together, within what the program's files reach: a small
+    // archive that expands without end is refused before it fills the disk.
+    auto copyEntry = [&](const wxString& name, const wxString& path) {
+        const long long most =
+            std::min(cdz::misc::MostZipEntryBytes(name), cdz::files::FileLimits::kMostZipBytes - expanded);
+        long long copied = 0;
+        const cdz::misc::ZipEntryCopy copy = cdz::misc::CopyZipEntryTo(zip, path, most, &copied);
+        if (copy == cdz::misc::ZipEntryCopy::TooLarge) {
+            return fail(wxString::Format(_("The entry '%s' expands to more than %lld bytes, more than any file of "
+                                           "its kind. Nothing was imported."),
+                                         name, most));
+        }
+        if (copy != cdz::misc::ZipEntryCopy::Written) {
+            return fail(wxString::Format(_("The entry '%s' could not be read whole: the archive is damaged or cut "
+                                           "short. Nothing was imported."),
+                                         name));
+        }
+        expanded += copied;
+        return true;
+    };
     for (const auto& entry : entries) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
         const wxString targetPath = base + name;
@@ -97,8 +119,8 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
                                              name, why));
             }
             const wxString copyPath(copy.GetPath().c_str(), wxConvFile);
-            if (cdz::misc::CopyZipEntryTo(zip, copyPath) != cdz::misc::ZipEntryCopy::Written) {
-                return fail(cannot);
+            if (!copyEntry(name, copyPath)) {
+                return false;
             }
             const size_t before = set.GetStagedCount();
             wxString nestedDrill;
@@ -115,8 +137,10 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (cdz::misc::CopyZipEntryTo(zip, wxString(staged.c_str(), wxConvFile)) != cdz::misc::ZipEntryCopy::Written ||
-            !set.Seal(staged, why)) {
+        if (!copyEntry(name, wxString(staged.c_str(), wxConvFile))) {
+            return false;
+        }
+        if (!set.Seal(staged, why)) {
             return fail(cannot);
         }
         if (!nested && target.GetExt() == "drl" && drill.empty()) {

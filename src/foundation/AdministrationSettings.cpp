@@ -41,14 +41,20 @@ void AdministrationSettings::SetLastOpenedDrill(wxString path) {
 
 wxString AdministrationSettings::BuildLogFileName(int number) { return wxString::Format("CadenziaLog_%d.log", number); }
 
+namespace {
+// The log numbers run 1 to 4, then 1 again.
+uint16_t NextLogNumber(uint16_t number) { return number >= 4 ? 1 : static_cast<uint16_t>(number + 1); }
+}  // namespace
+
 wxString AdministrationSettings::GetLogFileName(bool advance) {
     if (advance) {
-        _logNumber = static_cast<uint16_t>(_logNumber + 1);
-        if (_logNumber > 4) {
-            _logNumber = 1;
-        }
+        _logNumber = NextLogNumber(_logNumber);
     }
     return BuildLogFileName(_logNumber);
+}
+
+wxString AdministrationSettings::PeekNextOlderLogFilePath() const {
+    return cdz::misc::GetCdzDocumentsDir(true) + BuildLogFileName(NextLogNumber(_logNumber));
 }
 
 wxString AdministrationSettings::GetLogFilePath(bool rotate) {

@@ -75,6 +75,8 @@ public:
     wxString GetLogFileName(bool advance);
     wxString GetLogFilePath(bool rotate);
     wxString GetNextOlderLogFilePath();
+    // The path GetNextOlderLogFilePath gives next, without moving the log number on.
+    wxString PeekNextOlderLogFilePath() const;
     static wxString BuildLogFileName(int number);
 
     uint16_t GetLogNumber() const { return _logNumber; }

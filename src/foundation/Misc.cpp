@@ -1,5 +1,6 @@
 #include "foundation/Misc.h"
 
+#include "archive/ArchiveLimits.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/PromptService.h"
 #include "foundation/ZipListing.h"
@@ -278,9 +279,14 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
             wxLogWarning("Overwriting file %s failed, continuing on to next file..", target.GetFullName());
             continue;
         }
-        const ZipEntryCopy copy = CopyZipEntryTo(zip, target.GetFullPath());
+        const ZipEntryCopy copy = CopyZipEntryTo(zip, target.GetFullPath(), MostZipEntryBytes(name));
         if (copy == ZipEntryCopy::Damaged) {
             wxLogError("Cannot read archive entry '%s'.", name);
+            result = false;
+            break;
+        }
+        if (copy == ZipEntryCopy::TooLarge) {
+            wxLogError("Refusing archive entry '%s': it expands beyond %lld bytes.", name, MostZipEntryBytes(name));
             result = false;
             break;
         }
@@ -292,19 +298,81 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
     return result;
 }
 
-ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path) {
+long long MostZipEntryBytes(const wxString& name) {
+    const wxString extension = wxFileName(name).GetExt().Lower();
+    const bool music = extension == "mp3" || extension == "wav" || extension == "ogg" || extension == "flac";
+    return music ? cdz::files::FileLimits::kMostZipMusicBytes : cdz::files::FileLimits::kMostZipEntryBytes;
+}
+
+namespace {
+// Reads the open entry in blocks, handing each to take, and stops past most bytes. The
+// size the entry announces is not trusted: the bytes are counted as they come.
+template <class Take>
+ZipEntryCopy ReadZipEntryBlocks(wxZipInputStream& zip, long long most, Take take) {
+    if (zip.GetLength() != wxInvalidOffset && zip.GetLength() > most) {
+        return ZipEntryCopy::TooLarge;
+    }
+    char block[65536];
+    long long total = 0;
+    for (;;) {
+        const size_t got = zip.Read(block, sizeof block).LastRead();
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<long long>(got);
+        if (total > most) {
+            return ZipEntryCopy::TooLarge;
+        }
+        if (!take(block, got)) {
+            return ZipEntryCopy::NotCreated;
+        }
+    }
+    // Damaged data shows only while it is read.
+    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        return ZipEntryCopy::Damaged;
+    }
+    return ZipEntryCopy::Written;
+}
+}  // namespace
+
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long long most, long long* copied) {
+    if (copied != nullptr) {
+        *copied = 0;
+    }
     wxFFileOutputStream out(path);
     if (!out.IsOk()) {
         return ZipEntryCopy::NotCreated;
     }
-    out.Write(zip);
-    // Damaged data shows only while it is read: no half-written file stays behind.
-    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
-        out.Close();
-        wxRemoveFile(path);
-        return ZipEntryCopy::Damaged;
+    long long written = 0;
+    ZipEntryCopy result = ReadZipEntryBlocks(zip, most, [&out, &written](const char* block, size_t size) {
+        written += static_cast<long long>(size);
+        return out.WriteAll(block, size);
+    });
+    if (!out.Close() && result == ZipEntryCopy::Written) {
+        result = ZipEntryCopy::NotCreated;
     }
-    return out.Close() ? ZipEntryCopy::Written : ZipEntryCopy::NotCreated;
+    // No half-written file stays behind.
+    if (result != ZipEntryCopy::Written) {
+        wxRemoveFile(path);
+        return result;
+    }
+    if (copied != nullptr) {
+        *copied = written;
+    }
+    return result;
+}
+
+ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long most) {
+    content.clear();
+    const ZipEntryCopy result = ReadZipEntryBlocks(zip, most, [&content](const char* block, size_t size) {
+        content.append(block, size);
+        return true;
+    });
+    if (result != ZipEntryCopy::Written) {
+        content.clear();
+        content.shrink_to_fit();
+    }
+    return result;
 }
 
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,

@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class wxDC;
 class wxFileName;
 class wxZipEntry;
@@ -55,9 +57,17 @@ bool CopyFile(wxString source, wxString destination);
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
 // Whether the file begins as a zip archive does (an archive with no entries included).
 bool IsZipFile(const wxString& path);
-// Copies the zip's open entry into a new file at path; a damaged entry leaves no file.
-enum class ZipEntryCopy { Written, NotCreated, Damaged };
-ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path);
+// The most bytes an archive entry of that name may expand to: music may be long,
+// any other file of the program's is far smaller.
+long long MostZipEntryBytes(const wxString& name);
+// Copies the zip's open entry into a new file at path, at most `most` bytes of it (an
+// entry that expands further is TooLarge: a small archive must not fill the disk); a
+// damaged or too large entry leaves no file. copied, when given, gets the bytes written.
+enum class ZipEntryCopy { Written, NotCreated, Damaged, TooLarge };
+ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long long most, long long* copied = nullptr);
+// Reads the zip's open entry whole into content, at most `most` bytes of it
+// (NotCreated is not returned).
+ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long most);
 // An entry that stays below the folder it is expanded into: no absolute name, no "..".
 bool IsSafeZipEntry(const wxZipEntry& entry);
 // Whether the interface speaks Chinese (its catalogue translates "Set: "); such

@@ -1,6 +1,7 @@
 #include "uniforms/UniformArchive.h"
 
 #include "widgets/DialogOverwrite.h"
+#include "archive/ArchiveLimits.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -172,15 +173,16 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
                 if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
                     return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
                 }
-                std::ostringstream bytes;
-                char buffer[4096];
-                while (zip.Read(buffer, sizeof buffer).LastRead() > 0) {
-                    bytes.write(buffer, static_cast<std::streamsize>(zip.LastRead()));
+                const cdz::misc::ZipEntryCopy read =
+                    cdz::misc::ReadZipEntry(zip, uniText, cdz::files::FileLimits::kMostUniformFileBytes);
+                if (read == cdz::misc::ZipEntryCopy::TooLarge) {
+                    return fail(wxString::Format(_("The uniform file '%s' in the archive is larger than any uniform "
+                                                   "file. Nothing was imported."),
+                                                 name));
                 }
-                if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+                if (read != cdz::misc::ZipEntryCopy::Written) {
                     return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
                 }
-                uniText = bytes.str();
             }
         }
         if (zip.GetLastError() == wxSTREAM_READ_ERROR || names.empty()) {

@@ -1,6 +1,8 @@
 #include "uniforms/UniformFile.h"
 
+#include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
+#include "archive/WholeFileReader.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
 #include "foundation/PerformerModels.h"
@@ -172,6 +174,13 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
     std::ifstream file(path.utf8_string(), std::ios::in | std::ios::binary);
     if (!file) {
         return prv_Fail(problems, wxString::Format("Failed to open Uniform configuration file '%s'", path));
+    }
+    // Every uniform file of the folder is read when the editor opens: a huge one is refused by its size.
+    const std::string tooLarge = cdz::files::CheckFileSize(
+        cdz::files::FileSizeOf(path.utf8_string()), cdz::files::FileLimits::kMostUniformFileBytes, "a uniform file");
+    if (!tooLarge.empty()) {
+        return prv_Fail(problems,
+                        wxString::Format("The uniform file '%s' is refused: %s.", path, wxString::FromUTF8(tooLarge)));
     }
     const wxFileName fileName(path);
     const wxString folder = fileName.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);

@@ -685,7 +685,10 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
         wxFileName::Mkdir(docs + folder, 0777, wxPATH_MKDIR_FULL);
     }
     wxImage(4, 4).SaveFile(docs + "Canvases/grass.png", wxBITMAP_TYPE_PNG);
-    std::ofstream((docs + "Music/show.mp3").ToStdString()) << "ID3 music";
+    // Music the loader takes: a tag, then silent MPEG frames (128 kbit/s at 44.1 kHz, 417 bytes each).
+    std::string music("ID3\x03\0\0\0\0\0\0", 10);
+    for (int i = 0; i < 8; ++i) music += std::string("\xFF\xFB\x90\0", 4) + std::string(413, '\0');
+    std::ofstream((docs + "Music/show.mp3").ToStdString(), std::ios::binary) << music;
     // Small but whole flags and drum set: the libraries list only files they can read.
     for (const char* name : {"Silk", "Unused"}) {
         Flag flag;
@@ -781,7 +784,7 @@ TEST_F(FrameFiles, ExportedProductionCarriesWhatTheDrillUses) {
         EXPECT_TRUE(wxFileExists(clean + file)) << file;
     }
     EXPECT_FALSE(wxFileExists(clean + "Flags/Unused.flag"));
-    EXPECT_EQ(ReadAll(clean + "Music/show.mp3"), "ID3 music");
+    EXPECT_EQ(ReadAll(clean + "Music/show.mp3"), music);
     // What the drill uses comes back byte for byte; the drill and the canvas as the archive holds them.
     for (const auto& [file, bytes] : originals) {
         EXPECT_EQ(ReadAll(clean + file), bytes) << file;

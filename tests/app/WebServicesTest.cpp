@@ -3,6 +3,8 @@
 // trusted through the settings only, and a small FTP server.
 #include "app/Cadenzia.h"
 #include "app/WebServices.h"
+#include "foundation/AdministrationSettings.h"
+#include "foundation/GlobalSettings.h"
 
 #include "LogCapture.h"
 #include "ScriptedPrompts.h"
@@ -81,6 +83,14 @@ bool WaitForAnswers(std::chrono::seconds limit = 15s, const std::function<void()
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+// What the update downloads left in a temporary folder.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class WebServicesTest : public ::testing::Test {
@@ -267,7 +277,7 @@ TEST_F(WebServicesTest, AnOfferedUpdateDeclinedDownloadsNothing) {
     EXPECT_TRUE(offer.message.Contains("Release Notes:\nFaster forms"));
     EXPECT_TRUE(offer.message.Contains("does not run the installer"));
     EXPECT_EQ(Requests().find("/files/"), std::string::npos);
-    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/setup.deb"))));
+    EXPECT_TRUE(Listing(_folder / "tmp").empty());
 }
 
 TEST_F(WebServicesTest, AnAcceptedUpdateIsSavedCheckedAndHandedToTheDesktop) {
@@ -282,15 +292,74 @@ TEST_F(WebServicesTest, AnAcceptedUpdateIsSavedCheckedAndHandedToTheDesktop) {
     _app->CheckForNewVersion();
     ASSERT_TRUE(WaitForAnswers());
     ASSERT_TRUE(WaitForAnswers());
-    const wxString target = Cadenzia::GetUpdateDownloadPath(Https("/files/setup.deb"));
-    EXPECT_TRUE(target.EndsWith("Cadenzia_Update.deb"));
+    const wxString target = opened;
+    EXPECT_TRUE(target.EndsWith("/Cadenzia_Update.deb")) << target;
     ASSERT_EQ(_prompts->Asked().size(), 2u);
     EXPECT_TRUE(_prompts->Asked()[1].message.Contains(target));
-    EXPECT_EQ(opened, target);
     std::string expected;
     for (int i = 0; i < 4096; ++i) expected += "installer-bytes\n";
     EXPECT_EQ(ReadFile(target.utf8_string()), expected);
-    wxRemoveFile(target);
+    fs::remove_all(fs::path(target.utf8_string()).parent_path());
+}
+
+// The download went to a fixed name in the shared temporary folder and wrote through a
+// link planted there, over another file of the user's. It goes into a folder of its
+// own, made for it (only the user may enter it), and a file created afresh.
+TEST_F(WebServicesTest, TheUpdateIsDownloadedIntoAFolderOfItsOwnNeverThroughAPlantedLink) {
+    const fs::path tmp = _folder / "tmp";
+    std::ofstream(_folder / "victim.txt") << "the user's own file";
+    fs::create_symlink(_folder / "victim.txt", tmp / "Cadenzia_Update.deb");
+    fs::create_symlink(_folder / "victim.txt", tmp / "Cadenzia_Update");
+    WebServices::Get().SetSettings(Settings("/offer"));
+    std::vector<wxString> opened;
+    Cadenzia::SetDesktopOpener([&opened](const wxString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    for (int i = 0; i < 2; ++i) {
+        _prompts->AnswerMessage(wxYES);
+        _prompts->AnswerMessage(wxYES);
+        _app->CheckForNewVersion();
+        ASSERT_TRUE(WaitForAnswers());
+        ASSERT_TRUE(WaitForAnswers());
+    }
+    EXPECT_EQ(ReadFile(_folder / "victim.txt"), "the user's own file");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const wxString& each : opened) {
+        const fs::path path(each.utf8_string());
+        EXPECT_EQ(path.parent_path().parent_path(), tmp);
+        EXPECT_EQ(path.filename(), "Cadenzia_Update.deb");
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(fs::file_size(path), 16u * 4096u);
+        EXPECT_EQ(fs::status(path.parent_path()).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        fs::remove_all(path.parent_path());
+    }
+    // The web client itself never writes through a link, nor over a file that is there.
+    const cdz::web::Answer answer = WebServices::Get(Https("/files/setup.deb"), Settings("/offer"), nullptr,
+                                                     wxString::FromUTF8((tmp / "Cadenzia_Update.deb").string()));
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.error.find("cannot create"), std::string::npos) << answer.error;
+    EXPECT_EQ(ReadFile(_folder / "victim.txt"), "the user's own file");
+    EXPECT_EQ(Listing(tmp), (std::vector<std::string>{"Cadenzia_Update", "Cadenzia_Update.deb"}));
+    fs::remove(tmp / "Cadenzia_Update");
+    fs::remove(tmp / "Cadenzia_Update.deb");
+}
+
+// The check runs at every start with no user action; a server answering without a length
+// and without end was read at full speed for the whole time-out, all of it kept in memory.
+TEST_F(WebServicesTest, AnAnswerWithoutEndIsCutOffAtItsCap) {
+    WebServices::Get().SetSettings(Settings("/flood"));
+    cdz::test::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers(30s));
+    // A megabyte arrives in far less than the server's minute, even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    EXPECT_TRUE(log.Contains("Error checking for update - the answer is larger than 1048576 bytes"));
+    EXPECT_FALSE(log.Contains("Website version message"));
+    EXPECT_TRUE(_prompts->Asked().empty());
 }
 
 TEST_F(WebServicesTest, ADownloadShorterThanAnnouncedIsThrownAway) {
@@ -304,7 +373,7 @@ TEST_F(WebServicesTest, ADownloadShorterThanAnnouncedIsThrownAway) {
     EXPECT_TRUE(log.Contains("Download failed"));
     EXPECT_FALSE(opened);
     EXPECT_EQ(_prompts->Asked().size(), 1u);
-    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/short.deb"))));
+    EXPECT_TRUE(Listing(_folder / "tmp").empty());
 }
 
 TEST_F(WebServicesTest, TheDownloadRunsUnderAProgressWindow) {
@@ -331,10 +400,9 @@ TEST_F(WebServicesTest, TheDownloadRunsUnderAProgressWindow) {
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_GT(shown.back(), 50);
     EXPECT_EQ(_app->GetDownloadProgress(), nullptr);
-    const wxString target = Cadenzia::GetUpdateDownloadPath(Https("/files/slow.deb"));
-    EXPECT_EQ(opened, target);
-    EXPECT_EQ(wxFileName::GetSize(target), wxULongLong(16 * 4096));
-    wxRemoveFile(target);
+    EXPECT_TRUE(opened.EndsWith("/Cadenzia_Update.deb")) << opened;
+    EXPECT_EQ(wxFileName::GetSize(opened), wxULongLong(16 * 4096));
+    fs::remove_all(fs::path(opened.utf8_string()).parent_path());
 }
 
 TEST_F(WebServicesTest, CancellingTheDownloadAsksThenStopsItAndKeepsNothing) {
@@ -368,7 +436,7 @@ TEST_F(WebServicesTest, CancellingTheDownloadAsksThenStopsItAndKeepsNothing) {
     EXPECT_EQ(_app->GetDownloadProgress(), nullptr);
     EXPECT_TRUE(log.Contains("the download was cancelled"));
     EXPECT_FALSE(opened);
-    EXPECT_FALSE(wxFileExists(Cadenzia::GetUpdateDownloadPath(Https("/files/stall.deb"))));
+    EXPECT_TRUE(Listing(_folder / "tmp").empty());
 }
 
 TEST_F(WebServicesTest, ReleaseNotesReachTheCallbackOnce) {
@@ -421,7 +489,7 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
         bool sent = !each.sent;
         wxString said = "unset";
         WebServices::Get().UploadLogInBackground(log.string(), "CadenziaLog20260101120000.log",
-                                                 [&](bool ok, const wxString& what) {
+                                                 [&](bool ok, const wxString& what, bool) {
                                                      sent = ok;
                                                      said = what;
                                                  });
@@ -444,9 +512,47 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
     settings.ftpPassword = "wrong";
     WebServices::Get().SetSettings(settings);
     wxString said;
-    WebServices::Get().UploadLogInBackground(log.string(), "x.log", [&said](bool, const wxString& what) { said = what; });
+    WebServices::Get().UploadLogInBackground(log.string(), "x.log",
+                                             [&said](bool, const wxString& what, bool) { said = what; });
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_TRUE(said.StartsWith("Couldn't connect to 127.0.0.1")) << said;
+}
+
+// A failed upload moved the stored log number on all the same: the number moves on only
+// once the server has taken the file.
+TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    struct Case {
+        const char* what;
+        int server;
+        const char* host;  // instead of the server's, when given
+        const char* folder;
+        int moves;
+    } cases[] = {
+        {"a refused connection", 0, "127.0.0.1:1", "site/html/CadenziaLogs", 0},
+        {"a folder that cannot be entered", 0, nullptr, "site/html/missing", 0},
+        {"a file the server refuses", 1, nullptr, "site/html/CadenziaLogs", 0},
+        {"a log sent", 0, nullptr, "site/html/CadenziaLogs", 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        WebServiceSettings settings = Settings("/none", each.server);
+        settings.ftpFolder = each.folder;
+        if (each.host != nullptr) {
+            settings.ftpHost = each.host;
+        }
+        WebServices::Get().SetSettings(settings);
+        const int before = admin->GetLogNumber();
+        const wxString next = admin->PeekNextOlderLogFilePath();
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(next).GetPath(), 0777, wxPATH_MKDIR_FULL));
+        std::ofstream(next.utf8_string()) << "the log of the failed run\n";
+        cdz::test::LogCapture log;
+        EXPECT_TRUE(_app->SendLogToServer(true));
+        EXPECT_EQ(admin->GetLogNumber(), before) << "the number moved before the upload ended";
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(admin->GetLogNumber(), each.moves == 0 ? before : before % 4 + 1);
+        EXPECT_EQ(log.Contains("Wrote Log to server successfully"), each.moves == 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "documents/DrillJson.h"
 
+#include "archive/ArchiveLimits.h"
+
 #include "DrillBuilder.h"
 #include "FileText.h"
 #include "LogCapture.h"
@@ -16,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 
 #include <algorithm>
 
@@ -221,7 +226,27 @@ TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
                    for (int i = 0; i < 11; ++i) d["setData"][0]["subsets"].push_back(d["setData"][0]["subsets"][0]);
                    for (auto& subset : d["setData"][0]["subsets"]) subset["counts"] = 100000;
                },
-               "/setData: 1300016 counts in the drill, where a drill holds at most 1000000"}}) {
+               "/setData: 1300016 counts in the drill, where a drill holds at most 1000000"},
+          // A tempo past any the sets keep collapsed the set on the timeline; a coordinate past
+          // any field was replaced without a word.
+          Case{[](JsonValue& d) { d["setData"][1]["tempo"] = 1e300; },
+               "/setData/1/tempo: 1e+300 beats a minute, where a drill holds at most 300"},
+          Case{[](JsonValue& d) { d["setData"][0]["tempo"] = 0; },
+               "/setData/0/tempo: 0 beats a minute, where a drill holds at least 40"},
+          Case{[](JsonValue& d) { d["positionData"][1]["sets"][0]["moves"][0]["positionBegin"][0] = 1e308; },
+               "/positionData/1/sets/0/moves/0/positionBegin/0: 1e+308 as a coordinate, where a drill holds at "
+               "most 1e+06"},
+          Case{[](JsonValue& d) { d["positionData"][0]["sets"][1]["moves"][0]["positionEnd"][1] = -2e6; },
+               "/positionData/0/sets/1/moves/0/positionEnd/1: -2e+06 as a coordinate, where a drill holds at "
+               "least -1e+06"},
+          Case{[](JsonValue& d) {
+                   d["positionData"][0]["sets"][0]["moves"][0]["path"] =
+                       JsonValue::parse(R"({"type": "bezier", "segments": [{"nodes": [[0, 0], [1e30, 5]]}]})");
+               },
+               "/positionData/0/sets/0/moves/0/path/segments/0/nodes/1/0: 1e+30 as a coordinate, where a drill "
+               "holds at most 1e+06"},
+          Case{[](JsonValue& d) { d["canvas"]["spoilt"] = std::numeric_limits<double>::infinity(); },
+               "/canvas/spoilt: inf is not a number a drill holds"}}) {
         JsonValue spoilt = exported;
         c.spoil(spoilt);
         errors.clear();
@@ -230,6 +255,29 @@ TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
         for (const wxString& error : errors) said = said || error == c.says;
         EXPECT_TRUE(said) << c.says << " / " << (errors.empty() ? wxString() : errors.front());
     }
+}
+
+// A file larger than any drill's JSON is refused by its size: reading a huge one took
+// more than twice its size in memory before the parser gave up.
+TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {
+    const std::string path = home + "/huge.json";
+    // Sparse: as long as the limit says, without taking the disk.
+    { std::ofstream(path) << "{"; }
+    std::filesystem::resize_file(path, cdz::files::FileLimits::kMostJsonBytes + 1);
+    JsonValue document;
+    std::vector<wxString> errors;
+    EXPECT_FALSE(DrillJson::ReadFile(wxString::FromUTF8(path), document, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              wxString::Format("the file is %lld bytes long, where a drill in JSON is at most %lld bytes",
+                               cdz::files::FileLimits::kMostJsonBytes + 1, cdz::files::FileLimits::kMostJsonBytes));
+    std::filesystem::remove(path);
+
+    // One within the limit is read and parsed as before.
+    { std::ofstream(path) << "{\"setData\": []}"; }
+    errors.clear();
+    EXPECT_TRUE(DrillJson::ReadFile(wxString::FromUTF8(path), document, errors));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DrillJsonTest, SavedPathsGetTheirExtensionUnlessItIsExactlyJson) {

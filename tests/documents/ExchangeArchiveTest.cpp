@@ -1,4 +1,5 @@
 #include "documents/ExchangeArchive.h"
+#include "archive/ArchiveLimits.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 #include "props/Prop.h"
@@ -138,6 +139,42 @@ TEST(ExchangeArchive, ImportKeepsEveryEntryInsideTheDocumentsFolder) {
         std::ofstream(archive, std::ios::binary | std::ios::trunc) << foreign;
         EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill)) << foreign;
     }
+}
+
+// A small archive whose entry expands far beyond any file of the program's (a zip bomb)
+// was unpacked whole: a megabyte became a gigabyte drill. It is refused and nothing is kept.
+TEST(ExchangeArchive, AnEntryExpandingBeyondAnyRealFileIsRefused) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia";
+    wxFileName::Mkdir(documents + "/Drills", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "/Drills/show.drl") << "kept";
+    const std::string archive = home + "/bomb.Cadenzia";
+    {
+        wxFFileOutputStream file(archive);
+        wxZipOutputStream zip(file, 9);
+        zip.PutNextEntry("Drills/other.drl");
+        zip.Write("other", 5);
+        zip.PutNextEntry("Drills/show.drl");
+        const std::vector<char> zeros(1 << 20, 0);
+        for (long long written = 0; written <= cdz::files::FileLimits::kMostZipEntryBytes;
+             written += static_cast<long long>(zeros.size())) {
+            zip.Write(zeros.data(), zeros.size());
+        }
+    }
+    ASSERT_LT(std::filesystem::file_size(archive), 2u << 20);
+
+    wxString drill;
+    wxString reason;
+    cdz::test::LogCapture log;
+    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+    EXPECT_TRUE(reason.Contains("'Drills/show.drl' expands to more than 536870912 bytes")) << reason;
+    EXPECT_EQ(ReadText(documents + "/Drills/show.drl"), "kept");
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(documents + "/Drills")) {
+        left.push_back(item.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"show.drl"});
+    EXPECT_TRUE(drill.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,57 @@ TEST_F(ZipExpansion, FilesAndFoldersAreWrittenBelowTheTarget) {
     EXPECT_TRUE(fs::is_directory(_target + "/empty"));
     EXPECT_EQ(MiscTestReadAll(_target + "/sub/deep/inner.txt"), "inner");
     EXPECT_EQ(MiscTestReadAll(_target + "/sub/second.txt"), std::string(3000, 'z'));
+}
+
+// The one extractor reads an entry no further than the caller's limit, also when the
+// archive understates the entry's size: nothing past the limit is kept.
+TEST_F(ZipExpansion, AnEntryIsReadNoFurtherThanItsLimit) {
+    const std::string data(100000, 'z');
+    {
+        wxFFileOutputStream file(_zip);
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("big.bin");
+        zip.Write(data.data(), data.size());
+    }
+    const std::string out = _home + "/big.bin";
+    auto copy = [&](long long most) {
+        wxFFileInputStream file(_zip);
+        wxZipInputStream zip(file);
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        EXPECT_TRUE(entry && zip.OpenEntry(*entry));
+        return cdz::misc::CopyZipEntryTo(zip, out, most);
+    };
+    auto read = [&](long long most, std::string& content) {
+        wxFFileInputStream file(_zip);
+        wxZipInputStream zip(file);
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        EXPECT_TRUE(entry && zip.OpenEntry(*entry));
+        return cdz::misc::ReadZipEntry(zip, content, most);
+    };
+    EXPECT_EQ(copy(99999), cdz::misc::ZipEntryCopy::TooLarge);
+    EXPECT_FALSE(fs::exists(out));
+    std::string content = "stale";
+    EXPECT_EQ(read(99999, content), cdz::misc::ZipEntryCopy::TooLarge);
+    EXPECT_TRUE(content.empty());
+    EXPECT_EQ(copy(100000), cdz::misc::ZipEntryCopy::Written);
+    EXPECT_EQ(MiscTestReadAll(out), data);
+    EXPECT_EQ(read(100000, content), cdz::misc::ZipEntryCopy::Written);
+    EXPECT_EQ(content, data);
+    fs::remove(out);
+
+    // Both headers claim 10 bytes: the bytes are counted as they come.
+    std::string bytes = MiscTestReadAll(_zip);
+    for (const auto& [signature, sizeAt] : {std::pair<std::string, size_t>{std::string("PK\x03\x04", 4), 22},
+                                            std::pair<std::string, size_t>{std::string("PK\x01\x02", 4), 24}}) {
+        const size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + sizeAt, 4, std::string("\x0a\0\0\0", 4));
+    }
+    MiscTestWriteAll(_zip, bytes);
+    EXPECT_NE(copy(1000), cdz::misc::ZipEntryCopy::Written);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_NE(read(1000, content), cdz::misc::ZipEntryCopy::Written);
+    EXPECT_TRUE(content.empty());
 }
 
 TEST_F(ZipExpansion, EntriesLeavingTheTargetAreRefused) {

@@ -16,6 +16,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,79 @@ namespace {
 
 wxString HomeFile(const wxString& name) {
     return wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + name;
+}
+
+std::string Bytes(const wxString& path) {
+    wxFFile file(path, "rb");
+    wxString ignored;
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void Write(const wxString& path, const std::string& bytes) { wxFFile(path, "wb").Write(bytes.data(), bytes.size()); }
+
+std::string Noise(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz (417 bytes each), silent.
+std::string SilentFrames(int frames) {
+    std::string frame(417, '\0');
+    frame[0] = '\xFF';
+    frame[1] = '\xFB';
+    frame[2] = '\x90';
+    std::string bytes;
+    for (int i = 0; i < frames; ++i) bytes += frame;
+    return bytes;
+}
+
+// A header that looks like audio was enough: music whose data is noise, or a WAV file that
+// announces gigabytes it does not hold, was "loaded successfully" and could not be played.
+TEST(MusicFile, TheDataAfterTheHeaderMustBeTheSoundItAnnounces) {
+    const std::string id3("ID3\x03\0\0\0\0\0\0", 10);
+    const wxString tone = HomeFile("tone.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(tone, 200));
+    std::string huge = Bytes(tone);
+    huge.replace(4, 4, std::string("\x24\0\0\x80", 4));
+    huge.replace(40, 4, std::string("\0\0\0\x80", 4));
+    std::string dataTooLong = Bytes(tone);
+    dataTooLong.replace(40, 4, std::string("\0\0\0\x80", 4));
+    std::string noFormat = Bytes(tone);
+    noFormat.replace(12, 4, "junk");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // nullptr: music
+    };
+    const Case cases[] = {
+        {"tagged.mp3", id3 + SilentFrames(20), nullptr},
+        {"bare.mp3", SilentFrames(3), nullptr},
+        {"padded.mp3", id3 + std::string(300, '\0') + SilentFrames(20), nullptr},
+        {"noise.mp3", id3 + Noise(200000), "no MPEG audio"},
+        {"one-frame-then-noise.mp3", SilentFrames(1) + Noise(200000), "no MPEG audio"},
+        {"huge.wav", huge, "announces 2147483692 bytes but holds 3244"},
+        {"data-too-long.wav", dataTooLong, "announces 2147483648 bytes of sound but holds 3200"},
+        {"no-format.wav", noFormat, "no format before its sound"},
+        {"noise.ogg", "OggS" + Noise(5000), "Ogg file"},
+        {"noise.flac", "fLaC" + Noise(5000), "FLAC file"},
+    };
+    for (const Case& c : cases) {
+        const wxString path = HomeFile(c.name);
+        Write(path, c.bytes);
+        const wxString problem = DrillMediaCtrl::CheckMusicFile(path);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(problem.empty()) << c.name << ": " << problem;
+        } else {
+            EXPECT_TRUE(problem.Contains(c.problem)) << c.name << ": " << problem;
+        }
+    }
 }
 
 TEST(MusicFile, OnlyReadableAudioFilesAreMusic) {
@@ -132,6 +206,19 @@ TEST_F(MusicPlayback, AMissingFileIsRefusedBeforeTheBackEndSeesIt) {
     EXPECT_TRUE(performers->IsPlaying());
     main->UpdateView();
     EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(MusicPlayback, MusicThatCannotBePlayedLeavesTheMusicAsItWas) {
+    const wxString wav = HomeFile("kept.wav");
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 400));
+    wxString error;
+    ASSERT_TRUE(music->Load(wav, &error)) << error;
+    const wxString noise = HomeFile("noise.mp3");
+    Write(noise, std::string("ID3\x03\0\0\0\0\0\0", 10) + Noise(100000));
+    EXPECT_FALSE(music->Load(noise, &error));
+    EXPECT_TRUE(error.Contains("no MPEG audio")) << error;
+    EXPECT_TRUE(music->HasMusicFile());
+    EXPECT_TRUE(music->GetFileName().EndsWith("kept.wav")) << music->GetFileName();
 }
 
 TEST_F(MusicPlayback, UnloadingKeepsAPendingFilesNameAndLeavesTheStandInNameAfterLoadedMusic) {

@@ -1,3 +1,4 @@
+#include "archive/ArchiveLimits.h"
 #include "support/TestHome.h"
 #include "UniformTestFiles.h"
 #include "uniforms/ModelPart.h"
@@ -14,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -201,6 +203,12 @@ TEST_F(UniformFiles, DamagedFilesGiveAClearMessage) {
          true, "outside its folder"},
         {"a material that is no XML", [&](const wxString&, const wxString& assets) { WriteBytes(assets + "LegLeft_material.xrf", "PK\x03\x04 junk"); },
          true, "is not a Cal3D material"},
+        // Every uniform file is read when the editor opens: a huge one took gigabytes and seconds.
+        {"a file larger than any uniform file",
+         [&](const wxString& uni, const wxString&) {
+             std::filesystem::resize_file(uni.utf8_string(), cdz::files::FileLimits::kMostUniformFileBytes + 1);
+         },
+         false, "is refused: the file is 1048577 bytes long, where a uniform file is at most 1048576 bytes"},
         {"a missing image", [&](const wxString&, const wxString& assets) { wxRemoveFile(assets + "ShirtFrontAlpha.png"); },
          true, "ShirtFrontAlpha.png' named by the material file 'ShirtFront_material.xrf' is missing"},
     };

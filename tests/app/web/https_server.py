@@ -36,6 +36,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     ' "filename": "%s", "releaseNotes": "Faster forms", "major": 2, "minor": 1, "revision": 3}}'
                     % (port, name, name))
             self.answer(200, body.encode())
+        elif path == "/flood/update":
+            # No length, and bytes without end until the client hangs up (or a minute passes).
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.end_headers()
+            block = b" " * 65536
+            deadline = time.time() + 60
+            try:
+                while time.time() < deadline:
+                    self.wfile.write(block)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                pass
+            self.close_connection = True
+            with open(os.path.join(folder, "flood.done"), "w") as done:
+                done.write("%d\n" % int(time.time() - deadline + 60))
         elif path == "/badjson/update":
             self.answer(200, b'{"CadenziaUpdateResponse": {"downloadUrl": ')
         elif path == "/error/update":
