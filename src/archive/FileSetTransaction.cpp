@@ -220,23 +220,7 @@ bool FileSetTransaction::StageWrite(const wxString& target, const std::function<
     if (path.empty()) {
         return false;
     }
-    try {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-        ArchiveNumbers::Imbue(out);
-        write(out);
-        out.close();
-        if (!out) {
-            throw std::runtime_error("the file could not be written whole");
-        }
-    } catch (const std::exception& e) {
-        error = wxString::FromUTF8(e.what());
-        Unstage(_staged.size() - 1);
-        return false;
-    }
-    if (!Seal(path, error)) {
+    if (!WriteStreamTo(path, write, error) || !Seal(path, error)) {
         Unstage(_staged.size() - 1);
         return false;
     }
@@ -249,26 +233,18 @@ bool FileSetTransaction::StageCopy(const wxString& source, const wxString& targe
         error = wxString::Format("cannot read '%s'", source);
         return false;
     }
-    const std::string path = Stage(target, error);
-    if (path.empty()) {
-        return false;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<char> buffer(1 << 16);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        out.write(buffer.data(), in.gcount());
-    }
-    out.close();
-    if (!out || in.bad()) {
-        error = wxString::Format("cannot copy '%s'", source);
-        Unstage(_staged.size() - 1);
-        return false;
-    }
-    if (!Seal(path, error)) {
-        Unstage(_staged.size() - 1);
-        return false;
-    }
-    return true;
+    return StageWrite(
+        target,
+        [&](std::ostream& out) {
+            std::vector<char> buffer(1 << 16);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+                out.write(buffer.data(), in.gcount());
+            }
+            if (in.bad()) {
+                throw std::runtime_error("cannot copy '" + std::string(source.utf8_str()) + "'");
+            }
+        },
+        error);
 }
 
 void FileSetTransaction::Unstage(size_t keep) {

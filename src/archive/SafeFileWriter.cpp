@@ -205,31 +205,33 @@ void RemoveStaleTemporaryFiles(const wxString& target) {
     }
 }
 
+bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error) {
+    try {
+        // Straight to the file through a large buffer: a drill runs to megabytes.
+        std::vector<char> buffer(1 << 20);
+        std::ofstream out;
+        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.open(path, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw std::runtime_error(std::strerror(errno));
+        }
+        ArchiveNumbers::Imbue(out);
+        write(out);
+        out.close();
+        if (!out) {
+            throw std::runtime_error("the file could not be written whole");
+        }
+    } catch (const std::exception& e) {
+        error = wxString::FromUTF8(e.what());
+        return false;
+    }
+    return true;
+}
+
 bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
     RemoveStaleTemporaryFiles(path);
     TemporaryFile temporary(path);
-    bool written = temporary.IsOk(error);
-    if (written) {
-        try {
-            // Straight to the file through a large buffer: a drill runs to megabytes.
-            std::vector<char> buffer(1 << 20);
-            std::ofstream out;
-            out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            out.open(temporary.GetPath(), std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::runtime_error(std::strerror(errno));
-            }
-            ArchiveNumbers::Imbue(out);
-            write(out);
-            out.close();
-            if (!out) {
-                throw std::runtime_error("the document could not be written whole");
-            }
-        } catch (const std::exception& e) {
-            error = wxString::FromUTF8(e.what());
-            written = false;
-        }
-    }
+    bool written = temporary.IsOk(error) && WriteStreamTo(temporary.GetPath(), write, error);
     written = written && temporary.Commit(error);
     if (!written) {
         wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);

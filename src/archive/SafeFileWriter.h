@@ -15,6 +15,10 @@ namespace cdz::files {
 // by a program that died while writing are removed first.
 bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error);
 
+// Writes the content to path (made anew) through a large buffer, numbers in the
+// archive's form; false, with the reason, when it could not be written whole.
+bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error);
+
 // A temporary file beside a target, ".<name>.<process id>.XXXXXX", locked while
 // this object holds it: a later writer can tell one that was abandoned (no lock,
 // no such process) from one still being written. Removed unless committed.
