@@ -5,6 +5,8 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 
+#include "CommandOutput.h"
+
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
@@ -38,18 +40,7 @@ std::string ReadWholeFile(const fs::path& path) {
     return text.str();
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
+std::string RunCommand(const std::string& command) { return cdz::test::CommandOutput(command); }
 
 class ProgramRun {
 public:

@@ -17,6 +17,7 @@
 #include "view/CanvasGridIterator.h"
 #include "view/GUI.h"
 
+#include "CommandOutput.h"
 #include "StartupFrame.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@
 namespace {
 
 std::string DotsPdfText(const wxString& path) {
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + path.ToStdString() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    return cdz::test::CommandOutput("pdftotext -layout '" + path.ToStdString() + "' - 2>/dev/null");
 }
 
 // The words of a PDF with their boxes in points, page by page, as pdftotext finds them.
@@ -52,13 +46,7 @@ struct SheetPage {
     std::vector<SheetWord> words;
 };
 std::vector<SheetPage> DotsPdfWords(const wxString& path) {
-    std::string html;
-    if (FILE* pipe = popen(("pdftotext -bbox '" + path.ToStdString() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) html.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string html = cdz::test::CommandOutput("pdftotext -bbox '" + path.ToStdString() + "' - 2>/dev/null");
     std::vector<SheetPage> pages;
     static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word(

@@ -22,6 +22,7 @@
 #include "app/PanelMain.h"
 #include "undo/UndoSingleton.h"
 
+#include "CommandOutput.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
@@ -47,16 +48,7 @@
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Shell(const std::string& command) { return cdz::test::CommandOutput(command); }
 
 std::string PdfText(const wxString& path) {
     return Shell("pdftotext -layout '" + path.ToStdString() + "' - 2>/dev/null");

@@ -22,6 +22,7 @@
 #include "tools/ToolSingleton.h"
 #include "view/CommandIds.h"
 
+#include "CommandOutput.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
@@ -132,16 +133,7 @@ public:
     }
 };
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Shell(const std::string& command) { return cdz::test::CommandOutput(command); }
 
 // The printer writes its file after the dialog has closed, while the toolkit runs.
 bool WaitForWholePdf(const wxString& path) {
