@@ -169,6 +169,9 @@ public:
     // The music's name and length as last drawn on its bar.
     void SetMusicLabel(const wxString& text) { _musicLabel = text; }
     const wxString& GetMusicLabel() const { return _musicLabel; }
+    // Where that label was drawn; empty when no gap of the ruler could hold it.
+    void SetMusicLabelRect(const wxRect& rect) { _musicLabelRect = rect; }
+    const wxRect& GetMusicLabelRect() const { return _musicLabelRect; }
     int GetHalfWidth() const { return GetTimelineWidth() / 2; }
     Timeline* GetTimelineView() const { return _timeline; }
 
@@ -247,6 +250,7 @@ private:
     mutable wxString _lengthFile;
     mutable long _fileLength = 0;
     wxString _musicLabel;
+    wxRect _musicLabelRect;
     // Whether the last paint knew of loaded music: a load repaints the timeline.
     bool _musicShown = false;
     std::vector<PlaybackRange> _playbackRanges;

@@ -21,6 +21,7 @@
 #include "sets/PerformerFocus.h"
 #include "sets/Subset.h"
 
+#include <wx/control.h>
 #include <wx/menu.h>
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
@@ -36,6 +37,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 const wxColour kSetFlag(179, 0, 0);
@@ -200,6 +203,7 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     const long first = std::max(0L, _panel->GetTimeAtPosition(-10) / 1000);
     const long last = _panel->GetTimeAtPosition(size.x) / 1000;
     dc.SetPen(*wxBLACK_PEN);
+    _rulerLabelRects.clear();
     for (long second = first; second <= last; ++second) {
         const int x = static_cast<int>(second * 40 * zoom) + _panel->GetScrollOffset();
         if (second % label == 0) {
@@ -209,6 +213,8 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
             wxString text = minutes > 0 ? wxString::Format("%ld", minutes) : wxString();
             text << ":" << wxString::Format(seconds <= 5 ? "0%ld" : "%ld", seconds);
             dc.DrawText(text, x + 2, 1);
+            const wxSize extent = dc.GetTextExtent(text);
+            _rulerLabelRects.emplace_back(x + 2, 1, extent.x, extent.y);
         } else if (zoom > 0.15) {
             dc.DrawLine(x, 0, x, 5);
         }
@@ -345,19 +351,67 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
 
 void Timeline::prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length) {
     const long seconds = (length + 500) / 1000;
-    wxString text = wxFileName(DrillMediaCtrl::Instance()->GetFileName()).GetFullName();
+    const wxString name = wxFileName(DrillMediaCtrl::Instance()->GetFileName()).GetFullName();
+    wxString text = name;
     if (length > 0) {
         text << "  " << wxString::Format("%ld:%02ld", seconds / 60, seconds % 60);
     }
     _panel->SetMusicLabel(text);
-    // Past the ruler's first label, on a pale ground of its own.
-    const wxSize extent = dc.GetTextExtent(text);
-    const wxRect ground(std::max(bar.x, 0) + 30, 4, extent.x + 6, 12);
+    _panel->SetMusicLabelRect(wxRect());
+    // The label goes in the first gap of the ruler's labels along the visible bar, above
+    // the flags; where no gap holds it all, the name alone, shortened to the widest gap.
+    const int left = std::max(bar.x, 0);
+    const int right = std::min(bar.GetRight() + 1, GetClientSize().x);
+    std::vector<std::pair<int, int>> gaps;
+    int from = left;
+    for (const wxRect& ruler : _rulerLabelRects) {
+        if (ruler.GetRight() + kMusicLabelClearance < from) {
+            continue;
+        }
+        if (ruler.x - kMusicLabelClearance > from) {
+            gaps.emplace_back(from, std::min(ruler.x - kMusicLabelClearance, right));
+        }
+        from = std::max(from, ruler.GetRight() + 1 + kMusicLabelClearance);
+    }
+    if (from < right) {
+        gaps.emplace_back(from, right);
+    }
+    const int padding = 6;
+    auto widthOf = [&dc, padding](const wxString& label) { return dc.GetTextExtent(label).x + padding; };
+    wxString shown;
+    int at = 0;
+    for (const auto& [start, end] : gaps) {
+        if (end - start >= widthOf(text)) {
+            shown = text;
+            at = start;
+            break;
+        }
+    }
+    if (shown.empty()) {
+        int widest = 0;
+        for (const auto& [start, end] : gaps) {
+            if (end - start > widest) {
+                widest = end - start;
+                at = start;
+            }
+        }
+        // Too narrow for a few letters of the name: the label waits for a wider zoom.
+        if (widest < kMusicLabelNarrowest) {
+            return;
+        }
+        shown = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, widest - padding);
+        if (shown.empty() || widthOf(shown) > widest) {
+            return;
+        }
+    }
+    const wxSize extent = dc.GetTextExtent(shown);
+    const wxRect ground(at, kMusicLabelTop, extent.x + padding, kMusicLabelHeight);
+    _panel->SetMusicLabelRect(ground);
     dc.SetPen(wxPen(wxColour(60, 100, 170)));
     dc.SetBrush(wxBrush(wxColour(235, 240, 250)));
     dc.DrawRectangle(ground);
     dc.SetTextForeground(wxColour(20, 40, 90));
-    dc.DrawText(text, ground.x + 3, ground.y + (ground.height - extent.y) / 2);
+    dc.DrawText(shown, ground.x + 3, ground.y + (ground.height - extent.y) / 2);
     dc.SetTextForeground(*wxBLACK);
 }
 

@@ -61,6 +61,7 @@ public:
     const wxRect& GetSelectionRect() const { return _selectionRect; }
     const std::vector<PerformanceEventRect*>& GetRubberBandRects() const { return _rubberBandRects; }
     void ClearRubberBandSelection();
+    const std::vector<wxRect>& GetRulerLabelRects() const { return _rulerLabelRects; }
 
 private:
     void prv_OnPaint(wxPaintEvent& event);
@@ -76,7 +77,7 @@ private:
     void prv_OnDoubleClick(wxMouseEvent& event);
     void prv_DrawEvents(wxDC& dc);
     void prv_DrawFocusCells(wxDC& dc, Subset* subset);
-    // The music's file name and length on its bar, readable over the ruler.
+    // The music's file name and length on its bar, between the ruler's labels.
     void prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length);
     // Grabs a set or subset flag under the press; false when none is there.
     bool prv_GrabFlag(const wxPoint& point);
@@ -112,4 +113,11 @@ private:
     std::unique_ptr<wxBitmap> _musicStripBitmap;
     std::unique_ptr<wxBitmap> _backgroundBitmap;
     wxFont _rulerFont;
+    // Where the ruler's time labels were drawn by the last paint; the music's label keeps off them.
+    std::vector<wxRect> _rulerLabelRects;
+    static constexpr int kMusicLabelClearance = 3;
+    // Between the ruler's top and the set flags (which begin at 14).
+    static constexpr int kMusicLabelTop = 2;
+    static constexpr int kMusicLabelHeight = 12;
+    static constexpr int kMusicLabelNarrowest = 40;
 };

@@ -256,6 +256,41 @@ TEST_F(TimelineView, LoadedMusicShowsAtOnceWithItsNameAndLength) {
     DrillMediaCtrl::DeleteInstance();
 }
 
+// The music's label stands in a gap of the ruler, clear of every time label and above the
+// set flags, at the zoom a new drill opens with and zoomed in and out.
+TEST_F(TimelineView, TheMusicLabelLeavesTheRulerTimesAndTheFlagsInSight) {
+    Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
+    const wxString wav = wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + "march.wav";
+    ASSERT_TRUE(cdz::test::WriteToneWav(wav, 40000));
+    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+    ASSERT_TRUE(music->CreateWindow(frame));
+    ASSERT_TRUE(music->Load(wav));
+    wxStopWatch watch;
+    while ((!music->IsLoaded() || panel->GetMusicLabel().empty()) && watch.Time() < 10000) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_EQ(panel->GetMusicLabel(), "march.wav  0:40");
+    for (const float steps : {0.0f, 6.0f, -10.0f, -6.0f}) {
+        SCOPED_TRACE(steps);
+        panel->ZoomAt(steps, 0);
+        view->Refresh(false);
+        view->Update();
+        const wxRect label = panel->GetMusicLabelRect();
+        if (steps == 0.0f) {
+            ASSERT_FALSE(label.IsEmpty()) << "the label shows at the first zoom";
+        }
+        ASSERT_FALSE(view->GetRulerLabelRects().empty());
+        for (const wxRect& time : view->GetRulerLabelRects()) {
+            EXPECT_FALSE(label.Intersects(time)) << "time label at x " << time.x << " under the music's at x "
+                                                 << label.x << " (zoom " << panel->GetZoom() << ")";
+        }
+        const wxRect flag = PanelTimeline::GetSetFlagRect(true, panel->GetSetPositions()[1], 0);
+        EXPECT_FALSE(label.Intersects(flag)) << "set 2's flag";
+    }
+    DrillMediaCtrl::DeleteInstance();
+}
+
 TEST_F(TimelineView, TheFirstFlagStaysWithoutMusic) {
     Build({{8, 120.0f}, {8, 120.0f}});
     Click(kLock);
