@@ -30,9 +30,12 @@ void DrillFrame::CreateMenu() {
     AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
     for (int i = 0; i < 5; ++i) {
         const wxString path = admin->GetRecentDrill(i);
+        // An empty entry is only the end of a short list (a fresh home has none): nothing is missing.
         if (path.empty()) {
-            wxLogWarning("DrillFrame::CreateMenu recent opened file doesn't exist. File=%s", path);
             break;
+        }
+        if (!wxFileExists(path)) {
+            wxLogWarning("DrillFrame::CreateMenu recent opened file doesn't exist. File=%s", path);
         }
         _recentMenu->Append(cdz::kCmdRecentFirst + i, RecentLabel(path), path);
     }
@@ -209,12 +212,6 @@ void DrillFrame::OnUpdateMenuFile(wxUpdateUIEvent& event) {
         for (int i = 0; i < 5; ++i) {
             const wxString path = admin->GetRecentDrill(i);
             if (path.empty()) {
-                // Update-UI events come at every idle moment: the warning is written once, not each time.
-                static int warnedAt = -1;
-                if (warnedAt != i) {
-                    warnedAt = i;
-                    wxLogWarning("DrillFrame::OnUpdateMenuFile recent opened file doesn't exist. File=%s", path);
-                }
                 break;
             }
             if (i < items) {

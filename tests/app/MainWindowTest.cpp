@@ -744,16 +744,51 @@ TEST_F(MainWindow, InformationPanelShowsWhatTheSetListWrites) {
     EXPECT_EQ(timeline->GetPositionMarkerX(), timeline->GetCountPositions()[3] - 5);
 }
 
-TEST_F(MainWindow, RecentListWarnsOnceWhileItIsEmpty) {
-    cdz::test::LogCapture log;
-    for (int i = 0; i < 3; ++i) {
-        frame->UpdateWindowUI();
+// A fresh home has no recent drills: that is no missing file, and the start stays quiet.
+// A listed drill that is gone is named once, at start, and stays in the list.
+TEST_F(MainWindow, TheRecentListWarnsOnlyOfADrillThatIsGone) {
+    auto reopen = [this] {
+        cdz::test::CloseStartupFrame(frame);
+        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshPerformers | cdz::test::kFreshTools);
+        for (int i = 0; i < 3; ++i) {
+            frame->UpdateWindowUI();
+        }
+    };
+    auto warnings = [](const cdz::test::LogCapture& log) {
+        int count = 0;
+        for (const std::string& line : log.lines) {
+            count += line.find("recent opened file doesn't exist") != std::string::npos;
+        }
+        return count;
+    };
+    {
+        cdz::test::LogCapture log;
+        reopen();
+        EXPECT_EQ(warnings(log), 0) << log.Lines(wxLOG_Warning);
+        EXPECT_EQ(frame->GetRecentMenu()->GetMenuItemCount(), 0u);
     }
-    int warnings = 0;
-    for (const std::string& line : log.lines) {
-        warnings += line.find("DrillFrame::OnUpdateMenuFile recent opened file doesn't exist") != std::string::npos;
+    // The next start keeps the settings, which list a drill that is no longer there.
+    const wxString gone = wxString::FromUTF8(cdz::test::CurrentHome()) + "/Gone.drl";
+    GlobalSettings::Instance()->GetAdministrationSettings()->SetLastOpenedDrill(gone);
+    {
+        cdz::test::LogCapture log;
+        cdz::test::CloseStartupFrame(frame);
+        Gui::DeleteInstance();
+        UndoSingleton::DeleteInstance();
+        PerformerListSingleton::DestroyInstance();
+        DrillSetListSingleton::DeleteInstance();
+        ToolSingleton::DeleteInstance();
+        frame = new DrillFrame(nullptr, wxID_ANY, "Cadenzia", wxPoint(0, 0), wxSize(1280, 800));
+        frame->Show();
+        frame->GetPanelMain()->Initialize();
+        for (int i = 0; i < 3; ++i) {
+            frame->UpdateWindowUI();
+        }
+        EXPECT_EQ(warnings(log), 1) << log.Lines(wxLOG_Warning);
+        EXPECT_TRUE(log.Contains("File=" + gone.utf8_string()));
+        ASSERT_NE(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst), nullptr);
+        EXPECT_EQ(frame->GetRecentMenu()->FindItem(cdz::kCmdRecentFirst)->GetItemLabelText(), "Gone.drl");
     }
-    EXPECT_LE(warnings, 1);
 }
 
 TEST_F(MainWindow, PlaybackCommandsPlayStopAndSetSpeedAndLoop) {
