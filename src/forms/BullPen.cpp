@@ -1,5 +1,6 @@
 #include "forms/BullPen.h"
 
+#include "forms/Dot.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/Painter.h"
@@ -20,10 +21,12 @@ BullPen::~BullPen() {
 
 std::string BullPen::FormNameOfRow(int row) { return "BullPen " + std::to_string(row) + " Set 1 Subset 0"; }
 
-void BullPen::InsertGroup(PerformerGroup* group) {
-    wxLogStatus("BullPen::InsertGroup");
+namespace {
+
+// A row's line, one dot per performer of the group, named as the first row until laid out.
+std::shared_ptr<FormLine> MakeRow(PerformerGroup* group) {
     auto form = std::make_shared<FormLine>();
-    form->SetName(FormNameOfRow(0));
+    form->SetName(BullPen::FormNameOfRow(0));
     form->SetEndPoint(VECTOR2(0.0f, 0.0f), 0);
     form->SetEndPoint(VECTOR2(1.0f, 0.0f), 1);
     form->Initialize(true);
@@ -34,8 +37,52 @@ void BullPen::InsertGroup(PerformerGroup* group) {
         form->SetDotCount(std::max(1, group->GetCount()));
         form->InsertGroup(*group);
     }
-    _forms.push_back(form);
+    return form;
+}
+
+}  // namespace
+
+void BullPen::InsertGroup(PerformerGroup* group) {
+    wxLogStatus("BullPen::InsertGroup");
+    _forms.push_back(MakeRow(group));
     Tidy();
+}
+
+std::vector<std::vector<std::string>> BullPen::GetRowNames() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        rows.emplace_back();
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
+            const std::string name = dot->GetPerformerName();
+            if (!name.empty()) {
+                rows.back().push_back(name);
+            }
+        }
+    }
+    return rows;
+}
+
+void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows) {
+    wxLogStatus("BullPen::RestoreRows rows=%i", static_cast<int>(rows.size()));
+    // The old rows go without touching their performers: the new rows name them again.
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        form->SetReleasePerformers(false);
+    }
+    _forms.clear();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    for (const std::vector<std::string>& row : rows) {
+        PerformerGroup group("section", true, false);
+        for (const std::string& name : row) {
+            if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
+                group.Add(performer);
+            }
+        }
+        if (group.GetCount() > 0) {
+            _forms.push_back(MakeRow(&group));
+        }
+    }
+    LayoutForms();
+    RenameForms();
 }
 
 void BullPen::Tidy() {

@@ -59,6 +59,11 @@ public:
     // performer only forgets a group of that name. The caller tidies the pen.
     void RemovePerformerFromForm(const wxString& formName, const wxString& performerName);
 
+    // The performers' names of every row in dot order: what an undo needs to give the rows back.
+    std::vector<std::vector<std::string>> GetRowNames() const;
+    // Lays the pen out again as those rows; names of performers that are gone are passed over.
+    void RestoreRows(const std::vector<std::vector<std::string>>& rows);
+
     const std::vector<std::shared_ptr<FormLine>>& GetForms() const { return _forms; }
     const Extents& GetExtents() const { return _extents; }
 

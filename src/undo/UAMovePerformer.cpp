@@ -1,6 +1,8 @@
 #include "undo/UAMovePerformer.h"
 
+#include "forms/BullPen.h"
 #include "forms/Form.h"
+#include "foundation/FieldView.h"
 #include "foundation/DebugTextStream.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -46,7 +48,15 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         }
         data.labelDirection = performer->GetLabelDirection(set, subset);
         data.labelLength = performer->GetLabelLength(set, subset);
+        std::string penForm;
+        _tookFromPen = _tookFromPen || performer->IsInBullPen(penForm);
         _records[performer->GetName()] = data;
+    }
+    // The pen closes up once they leave it: its rows as they stand now are what undo gives back.
+    if (_tookFromPen) {
+        if (const BullPen* pen = FieldView::Get().GetBullPen()) {
+            _penRows = pen->GetRowNames();
+        }
     }
 }
 
@@ -102,6 +112,11 @@ void UAMovePerformer::HandleUndo() {
         names.Add(name);
     }
     std::unique_ptr<PerformerGroup> group = names.MakeGroup();
+    BullPen* pen = _tookFromPen ? FieldView::Get().GetBullPen() : nullptr;
+    std::vector<std::vector<std::string>> penRowsNow;
+    if (pen != nullptr) {
+        penRowsNow = pen->GetRowNames();
+    }
     list->ReleaseFromBullPen(group.get(), _set, _subset);
     if (_formChange) {
         _formChange->HandleUndo();
@@ -130,6 +145,10 @@ void UAMovePerformer::HandleUndo() {
         data.position = current;
         std::swap(data.formName, data._newFormName);
         std::swap(data.dotIndex, data.newDotIndex);
+    }
+    if (pen != nullptr) {
+        pen->RestoreRows(_penRows);
+        _penRows = std::move(penRowsNow);
     }
     list->UpdateSelectionBounds(true, true);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Form;
 class PerformerGroup;
@@ -46,4 +47,7 @@ private:
     int _subset = 0;
     std::map<std::string, DotData> _records;
     std::unique_ptr<UndoAction> _formChange;
+    // The staging area's rows on the other side of this step, kept when a performer left them.
+    bool _tookFromPen = false;
+    std::vector<std::vector<std::string>> _penRows;
 };

@@ -123,6 +123,49 @@ TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) 
     }
 }
 
+// A row drawn out of the staging area onto a line closes up the area; undoing the line puts
+// the row back where it waited, and redo takes it away again.
+TEST_F(NewPerformersTool, UndoingALineDrawnFromAStagingRowGivesTheRowBack) {
+    Add("Trumpet", 3);
+    Add("Flag", 2);
+    BullPen* pen = FieldView::Get().GetBullPen();
+    ASSERT_NE(pen, nullptr);
+    using Rows = std::vector<std::vector<std::string>>;
+    const Rows staged{{"1", "2", "3"}, {"4", "5"}};
+    ASSERT_EQ(pen->GetRowNames(), staged);
+    auto spots = [] {
+        std::vector<VECTOR3> at;
+        for (const char* name : {"1", "2", "3", "4", "5"}) at.push_back(List()->GetPerformerByName(name)->GetPositionAt(1, 0));
+        return at;
+    };
+    const std::vector<VECTOR3> waiting = spots();
+    const std::string before = Bytes();
+
+    Select({"1", "2", "3"});
+    wxCommandEvent line(wxEVT_MENU, cdz::kToolFormLine);
+    _frame->GetEventHandler()->ProcessEvent(line);
+    Press(-10.0f, 0.0f);
+    DragTo(-5.0f, 0.0f);
+    DragTo(0.0f, 0.0f);
+    Release(0.0f, 0.0f);
+    ASSERT_EQ(pen->GetRowNames(), (Rows{{"4", "5"}})) << "the row left the staging area";
+    std::string form;
+    ASSERT_FALSE(List()->GetPerformerByName("1")->IsInBullPen(form));
+    const std::string drawn = Bytes();
+    const int steps = Stack()->GetUndoCount();
+    ASSERT_GT(steps, 0);
+
+    while (Stack()->GetUndoCount() > 0) Stack()->Undo();
+    EXPECT_EQ(pen->GetRowNames(), staged);
+    EXPECT_TRUE(List()->GetPerformerByName("2")->IsInBullPen(form)) << form;
+    EXPECT_EQ(spots(), waiting);
+    EXPECT_EQ(Bytes(), before);
+
+    for (int i = 0; i < steps; ++i) Stack()->Redo();
+    EXPECT_EQ(pen->GetRowNames(), (Rows{{"4", "5"}}));
+    EXPECT_EQ(Bytes(), drawn);
+}
+
 // Seen from above after an add, the whole field and the staging rows are on the canvas;
 // the overhead preset (F5) then centres the field again after the user panned away.
 TEST_F(NewPerformersTool, TheFieldAndTheNewRowsStayInViewAndTheOverheadPresetCentresTheField) {
