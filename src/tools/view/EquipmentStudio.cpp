@@ -25,7 +25,7 @@ void EquipmentStudio::CloseCamera(Gui* gui) {
     }
 }
 
-void EquipmentStudio::SetupCamera(Gui* gui) {
+void EquipmentStudio::SetupCamera(Gui* gui, bool tall) {
     Camera* camera = gui->GetCamera();
     if (camera == nullptr) {
         return;
@@ -35,7 +35,11 @@ void EquipmentStudio::SetupCamera(Gui* gui) {
     camera->SetMode(cdz::kViewCloseUp);
     camera->SetModeLocked(true);
     camera->SetPanMode(false);
-    camera->LookAt(VECTOR3(-0.6f, -0.6f, 0.6f), VECTOR3(0.0f, 0.0f, 0.0f));
+    if (tall) {
+        camera->LookAt(VECTOR3(-0.9f, -0.9f, 1.0f), VECTOR3(0.0f, 0.0f, 0.45f));
+    } else {
+        camera->LookAt(VECTOR3(-0.6f, -0.6f, 0.6f), VECTOR3(0.0f, 0.0f, 0.0f));
+    }
 }
 
 std::unique_ptr<Prop> EquipmentStudio::MakeBannerBox() {

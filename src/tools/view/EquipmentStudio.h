@@ -22,8 +22,9 @@ public:
     static void OpenCamera(Gui* gui);
     // Unlocks the mode and gives back the camera saved by OpenCamera.
     static void CloseCamera(Gui* gui);
-    // Puts the pinned studio camera back in place (its state must be saved already).
-    static void SetupCamera(Gui* gui);
+    // Puts the pinned studio camera back in place (its state must be saved already). Tall
+    // equipment (a flag on its pole) is seen from farther back and aimed higher, top and all.
+    static void SetupCamera(Gui* gui, bool tall = false);
 
     // The banner box: a black box of the size (0.35, 0.1, 0.1).
     static std::unique_ptr<Prop> MakeBannerBox();

@@ -310,7 +310,7 @@ void ToolEquipmentPanel::OnClose(wxCloseEvent& event) {
 }
 
 void ToolEquipmentPanel::SetupCamera() {
-    EquipmentStudio::SetupCamera(_gui);
+    EquipmentStudio::SetupCamera(_gui, prv_ShowsTallEquipment());
     prv_RefreshViews();
 }
 

@@ -139,6 +139,8 @@ protected:
     void prv_ExportItem(ItemOps& item, const FileTexts& texts);
     // The folder's default item into the working copy (after a delete).
     virtual void prv_LoadDefaultListed() = 0;
+    // Equipment reaching far above the body, which the studio's camera must take in whole.
+    virtual bool prv_ShowsTallEquipment() const { return false; }
     // The working copy onto the studio model.
     virtual void prv_ShowWorkingCopy() = 0;
 

@@ -91,6 +91,7 @@ private:
     bool prv_HasUnsavedChanges() const override;
     void prv_SaveCurrent() override;
     void prv_LoadDefaultListed() override;
+    bool prv_ShowsTallEquipment() const override { return true; }
     void prv_ShowWorkingCopy() override;
     FileTexts prv_FileTexts() const;
     void prv_AddUndo();

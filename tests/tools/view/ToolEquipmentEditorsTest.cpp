@@ -76,8 +76,9 @@ protected:
         const int y = image.GetHeight() / 2;
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     }
-    // Pixels of the drawn studio that a test finds the equipment's colour in.
-    int CountPixels(const std::function<bool(int, int, int)>& wanted) {
+    // Pixels of the drawn studio that a test finds the equipment's colour in; with a number
+    // of rows, only in that many rows at the top of the view.
+    int CountPixels(const std::function<bool(int, int, int)>& wanted, int topRows = 0) {
         Paint();
         Canvas()->SetCurrentContext();
         GLint viewport[4];
@@ -88,7 +89,8 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
         int count = 0;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const size_t first = topRows > 0 ? size_t(std::max(0, viewport[3] - topRows)) * viewport[2] * 3 : 0;
+        for (size_t i = first; i + 2 < rgb.size(); i += 3) {
             count += wanted(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
         }
         return count;
@@ -139,7 +141,9 @@ TEST_F(EquipmentEditors, LeavingAnEditorGivesTheFieldViewBackAsItWas) {
         EXPECT_EQ(TheCamera()->GetMode(), cdz::kViewCloseUp);
         EXPECT_TRUE(TheCamera()->IsModeLocked());
         EXPECT_FALSE(TheCamera()->IsPanMode());
-        EXPECT_NEAR(TheCamera()->GetZoom(), std::sqrt(3.0f * 0.36f), 1e-3f);
+        // The flag's studio stands farther back, to take in the pole's top.
+        const float distance = toolId == kDrumEditorTool ? std::sqrt(3.0f * 0.36f) : std::sqrt(2.0f * 0.81f + 0.3025f);
+        EXPECT_NEAR(TheCamera()->GetZoom(), distance, 1e-3f);
         TheCamera()->SetMode(cdz::kView2D);
         EXPECT_EQ(TheCamera()->GetMode(), cdz::kViewCloseUp);
         EXPECT_FLOAT_EQ(TheCamera()->GetState()._distanceMax, 3.0f);
@@ -508,6 +512,26 @@ TEST_F(EquipmentEditors, FlagLooksUndoAndShowInTheStudio) {
     EXPECT_EQ(flag->GetPoleColour(), wxColour(10, 20, 30));
     EXPECT_EQ(flag->GetShape().GetRed(0, 0), 0);
     EXPECT_GT(CountPixels(green), 100);
+    _prompts->AnswerMessage(wxNO);
+}
+
+// The studio shows the whole flag: cloth and pole stay clear of the view's top edge.
+TEST_F(EquipmentEditors, TheFlagStudioShowsTheFlagsTop) {
+    auto* panel = Open<ToolFEPanel>(kFlagEditorTool);
+    ASSERT_NE(panel, nullptr);
+    Click(panel->GetButton(ToolFEPanel::kRemoveTexture));
+    auto pick = [](wxColourPickerCtrl* picker, const wxColour& colour) {
+        picker->SetColour(colour);
+        wxColourPickerEvent picked(picker, picker->GetId(), colour);
+        picker->GetEventHandler()->ProcessEvent(picked);
+    };
+    pick(panel->GetFlagColourPicker(), wxColour(0, 255, 0));
+    pick(panel->GetPoleColourPicker(), wxColour(255, 0, 255));
+    auto flagOrPole = [](int r, int g, int b) {
+        return (g > r + 80 && g > b + 80) || (r > g + 80 && b > g + 80);
+    };
+    EXPECT_GT(CountPixels(flagOrPole), 500) << "the flag is in the studio";
+    EXPECT_EQ(CountPixels(flagOrPole, 12), 0) << "the flag reaches the view's top edge";
     _prompts->AnswerMessage(wxNO);
 }
 
