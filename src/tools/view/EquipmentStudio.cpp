@@ -36,7 +36,7 @@ void EquipmentStudio::SetupCamera(Gui* gui, bool tall) {
     camera->SetModeLocked(true);
     camera->SetPanMode(false);
     if (tall) {
-        camera->LookAt(VECTOR3(-0.9f, -0.9f, 1.0f), VECTOR3(0.0f, 0.0f, 0.45f));
+        camera->LookAt(VECTOR3(-0.75f, -0.75f, 0.65f), VECTOR3(0.0f, 0.0f, 0.25f));
     } else {
         camera->LookAt(VECTOR3(-0.6f, -0.6f, 0.6f), VECTOR3(0.0f, 0.0f, 0.0f));
     }

@@ -142,7 +142,7 @@ TEST_F(EquipmentEditors, LeavingAnEditorGivesTheFieldViewBackAsItWas) {
         EXPECT_TRUE(TheCamera()->IsModeLocked());
         EXPECT_FALSE(TheCamera()->IsPanMode());
         // The flag's studio stands farther back, to take in the pole's top.
-        const float distance = toolId == kDrumEditorTool ? std::sqrt(3.0f * 0.36f) : std::sqrt(2.0f * 0.81f + 0.3025f);
+        const float distance = toolId == kDrumEditorTool ? std::sqrt(3.0f * 0.36f) : std::sqrt(2.0f * 0.5625f + 0.16f);
         EXPECT_NEAR(TheCamera()->GetZoom(), distance, 1e-3f);
         TheCamera()->SetMode(cdz::kView2D);
         EXPECT_EQ(TheCamera()->GetMode(), cdz::kViewCloseUp);
