@@ -352,14 +352,12 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
 void Timeline::prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length) {
     const long seconds = (length + 500) / 1000;
     const wxString name = wxFileName(DrillMediaCtrl::Instance()->GetFileName()).GetFullName();
-    wxString text = name;
-    if (length > 0) {
-        text << "  " << wxString::Format("%ld:%02ld", seconds / 60, seconds % 60);
-    }
+    const wxString lengthText = length > 0 ? wxString::Format("  %ld:%02ld", seconds / 60, seconds % 60) : wxString();
+    const wxString text = name + lengthText;
     _panel->SetMusicLabel(text);
     _panel->SetMusicLabelRect(wxRect());
     // The label goes in the first gap of the ruler's labels along the visible bar, above
-    // the flags; where no gap holds it all, the name alone, shortened to the widest gap.
+    // the flags; where no gap holds it all, the name is shortened to the widest gap.
     const int left = std::max(bar.x, 0);
     const int right = std::min(bar.GetRight() + 1, GetClientSize().x);
     std::vector<std::pair<int, int>> gaps;
@@ -399,7 +397,10 @@ void Timeline::prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length) {
         if (widest < kMusicLabelNarrowest) {
             return;
         }
-        shown = wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, widest - padding);
+        const int room = widest - padding - dc.GetTextExtent(lengthText).x;
+        const wxString shortName = room > 0 ? wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, room) : wxString();
+        shown = shortName.empty() ? wxControl::Ellipsize(name, dc, wxELLIPSIZE_END, widest - padding)
+                                  : shortName + lengthText;
         if (shown.empty() || widthOf(shown) > widest) {
             return;
         }
