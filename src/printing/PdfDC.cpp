@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,7 +73,21 @@ public:
         prv_NewContext();
     }
 
+    // Draws into a recording that a document places on its pages (SharedDrawing),
+    // in the document's own units: no paper, no file, no page scale.
+    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt)
+        : wxGCDCImpl(owner), _widthPt(widthPt), _heightPt(heightPt), _recording(true) {
+        _surface = cairo_surface_reference(recording);
+        prv_NewContext();
+    }
+
     ~PdfDCImpl() override {
+        if (_recording) {
+            prv_StrokeKept();
+            if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
+            prv_Release();
+            return;
+        }
         if (!_ended) {
             Discard();
         }
@@ -340,6 +355,12 @@ public:
         return w;
     }
 
+    // Drawn once into a recording kept for the document, then placed from it on
+    // every page that asks for the same key: the PDF holds the drawing once, as
+    // a form that each page refers to, where drawing it afresh would write,
+    // measure and compress all its lines and text again on every page.
+    void DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw);
+
     const wxString& GetTarget() const { return _target; }
     bool KeepsTextLayouts() const { return _textThroughLayouts; }
     const wxString& GetError() const { return _error; }
@@ -495,7 +516,8 @@ private:
     void prv_NewContext() {
         cairo_t* cr = cairo_create(_surface);
         // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
-        cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+        // A recording is drawn in the units it is placed in.
+        if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -517,6 +539,7 @@ private:
             _surface = nullptr;
         }
         _pictures.clear();
+        _shared.clear();
         _extents.clear();
         _layouts.clear();
         _pangoContexts.clear();
@@ -675,6 +698,9 @@ private:
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
     bool _ended = false;
+    bool _recording = false;
+    // The document's shared drawings by key.
+    std::map<wxString, std::shared_ptr<cairo_surface_t>> _shared;
     // Lines drawn but not yet stroked: each polyline's first point and length.
     struct PagePoint {
         double x, y;
@@ -706,6 +732,45 @@ private:
     mutable bool _textThroughLayouts = true;
 };
 
+// The DC that draws a shared drawing into its recording.
+class SharedDrawingDC : public wxDC {
+public:
+    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt)
+        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt)) {}
+};
+
+void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
+    if (_cr == nullptr || _recording) {
+        draw(*GetOwner());
+        return;
+    }
+    prv_StrokeKept();
+    auto found = _shared.find(key);
+    if (found == _shared.end()) {
+        std::shared_ptr<cairo_surface_t> recording(
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), cairo_surface_destroy);
+        {
+            SharedDrawingDC dc(recording.get(), _widthPt, _heightPt);
+            dc.SetFont(GetFont());
+            dc.SetPen(GetPen());
+            dc.SetBrush(GetBrush());
+            dc.SetTextForeground(GetTextForeground());
+            dc.SetBackgroundMode(GetBackgroundMode());
+            draw(dc);
+        }
+        if (cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS) {
+            draw(*GetOwner());
+            return;
+        }
+        found = _shared.emplace(key, recording).first;
+    }
+    // Placed at the present scale and origin, inside the present clip.
+    cairo_save(_cr);
+    cairo_set_source_surface(_cr, found->second.get(), 0, 0);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
+}
+
 }  // namespace
 
 PdfDC::PdfDC(const wxPrintData& printData) : wxDC(new PdfDCImpl(this, printData)) {}
@@ -717,5 +782,9 @@ const wxString& PdfDC::GetFileName() const { return static_cast<const PdfDCImpl*
 wxString PdfDC::GetError() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetError(); }
 
 bool PdfDC::KeepsTextLayouts() const { return static_cast<const PdfDCImpl*>(GetImpl())->KeepsTextLayouts(); }
+
+void PdfDC::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
+    static_cast<PdfDCImpl*>(GetImpl())->DrawShared(key, draw);
+}
 
 void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }
