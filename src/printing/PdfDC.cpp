@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -558,8 +560,41 @@ private:
             wxBitmap drawn(bitmap);
             if (!masked && drawn.GetMask() != nullptr) drawn.SetMask(nullptr);
             found = _pictures.emplace(key, Picture{kept, gc.GetRenderer()->CreateBitmap(drawn)}).first;
+            prv_MarkSeeThrough(static_cast<cairo_surface_t*>(found->second.image.GetNativeBitmap()));
         }
         return found->second.image;
+    }
+    // Cairo's PDF writer reads every pixel of a picture with an alpha channel,
+    // each time the picture is placed, to learn whether its pixels are only
+    // wholly seen or wholly clear; it stops at the first pixel partly seen
+    // through. A marker, clear around its shape, is read whole for every
+    // performer on every page. Its first pixel is made partly seen through
+    // (one step of 255 from what it was), so that the reading stops there; one
+    // step of 255 does not show in print.
+    static void prv_MarkSeeThrough(cairo_surface_t* surface) {
+        if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+            cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) {
+            return;
+        }
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        if (data == nullptr) return;
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, data, sizeof pixel);
+        const uint32_t alpha = pixel >> 24;
+        if (alpha == 0) {
+            pixel = 1u << 24;  // clear becomes one step of black: premultiplied, its colour is 0
+        } else if (alpha == 255) {
+            // Premultiplied: the colour steps down with the alpha.
+            const auto down = [](uint32_t c) { return c * 254 / 255; };
+            pixel = (254u << 24) | (down((pixel >> 16) & 0xff) << 16) | (down((pixel >> 8) & 0xff) << 8) |
+                    down(pixel & 0xff);
+        } else {
+            return;
+        }
+        std::memcpy(data, &pixel, sizeof pixel);
+        cairo_surface_mark_dirty(surface);
     }
     // Draws a one-line text from the document's layouts; false when the toolkit must draw it.
     bool prv_ShowText(const wxString& text, wxCoord x, wxCoord y, double angle) {
