@@ -735,7 +735,16 @@ private:
     bool _ended = false;
     bool _recording = false;
     // The document's shared drawings by key.
-    std::map<wxString, std::shared_ptr<cairo_surface_t>> _shared;
+    struct SharedDrawing {
+        std::shared_ptr<cairo_surface_t> recording;
+        // The DC's state as the drawing left it, which each placing leaves too.
+        wxFont font;
+        wxPen pen;
+        wxBrush brush;
+        wxColour text;
+        int backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
+    };
+    std::map<wxString, SharedDrawing> _shared;
     // Lines drawn but not yet stroked: each polyline's first point and length.
     struct PagePoint {
         double x, y;
@@ -784,6 +793,7 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
     if (found == _shared.end()) {
         std::shared_ptr<cairo_surface_t> recording(
             cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), cairo_surface_destroy);
+        SharedDrawing shared;
         {
             SharedDrawingDC dc(recording.get(), _widthPt, _heightPt);
             dc.SetFont(GetFont());
@@ -792,18 +802,26 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
             dc.SetTextForeground(GetTextForeground());
             dc.SetBackgroundMode(GetBackgroundMode());
             draw(dc);
+            shared = SharedDrawing{recording, dc.GetFont(), dc.GetPen(), dc.GetBrush(), dc.GetTextForeground(),
+                                   dc.GetBackgroundMode()};
         }
         if (cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS) {
             draw(*GetOwner());
             return;
         }
-        found = _shared.emplace(key, recording).first;
+        found = _shared.emplace(key, std::move(shared)).first;
     }
     // Placed at the present scale and origin, inside the present clip.
+    const SharedDrawing& shared = found->second;
     cairo_save(_cr);
-    cairo_set_source_surface(_cr, found->second.get(), 0, 0);
+    cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
     cairo_paint(_cr);
     cairo_restore(_cr);
+    if (shared.font.IsOk()) SetFont(shared.font);
+    SetPen(shared.pen);
+    SetBrush(shared.brush);
+    SetTextForeground(shared.text);
+    SetBackgroundMode(shared.backgroundMode);
 }
 
 }  // namespace

@@ -214,7 +214,12 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
         dc.SetDeviceOrigin(300, 200);
         dc.SetUserScale(0.25, 0.25);
         dc.SetClippingRegion(0, 0, 400, 4000);
+        // Each placing leaves the DC as the drawing left it.
+        dc.SetTextForeground(*wxRED);
+        dc.SetPen(*wxGREEN_PEN);
         dc.DrawShared("field", field);
+        EXPECT_EQ(dc.GetTextForeground(), *wxBLACK);
+        EXPECT_EQ(dc.GetPen().GetWidth(), 8);
         dc.DestroyClippingRegion();
         dc.EndPage();
         dc.EndDoc();
