@@ -191,7 +191,12 @@ void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
     dc.SetDeviceOrigin(int(t[0] * s), int(GetFieldTopGap() + t[1] * s));
     dc.SetUserScale(z, z);
     // Text goes by its top on every context here, so the content is drawn as for the screen.
-    Gui::Instance()->DrawCanvasImage(&dc, false);
+    // The field is alike on every page of a document: the document holds it once.
+    if (auto* pdf = dynamic_cast<PdfDC*>(&dc)) {
+        pdf->DrawShared("field", [](wxDC& field) { Gui::Instance()->DrawCanvasImage(&field, false); });
+    } else {
+        Gui::Instance()->DrawCanvasImage(&dc, false);
+    }
     PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, cdz::kCurrentSet, cdz::kCurrentSubset);
     DrawTextBoxes(dc, false);
     DrawArrows(dc);

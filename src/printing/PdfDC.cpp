@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,7 +75,21 @@ public:
         prv_NewContext();
     }
 
+    // Draws into a recording that a document places on its pages (SharedDrawing),
+    // in the document's own units: no paper, no file, no page scale.
+    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt)
+        : wxGCDCImpl(owner), _widthPt(widthPt), _heightPt(heightPt), _recording(true) {
+        _surface = cairo_surface_reference(recording);
+        prv_NewContext();
+    }
+
     ~PdfDCImpl() override {
+        if (_recording) {
+            prv_StrokeKept();
+            if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
+            prv_Release();
+            return;
+        }
         if (!_ended) {
             Discard();
         }
@@ -340,6 +357,12 @@ public:
         return w;
     }
 
+    // Drawn once into a recording kept for the document, then placed from it on
+    // every page that asks for the same key: the PDF holds the drawing once, as
+    // a form that each page refers to, where drawing it afresh would write,
+    // measure and compress all its lines and text again on every page.
+    void DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw);
+
     const wxString& GetTarget() const { return _target; }
     bool KeepsTextLayouts() const { return _textThroughLayouts; }
     const wxString& GetError() const { return _error; }
@@ -495,7 +518,8 @@ private:
     void prv_NewContext() {
         cairo_t* cr = cairo_create(_surface);
         // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
-        cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+        // A recording is drawn in the units it is placed in.
+        if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -517,6 +541,7 @@ private:
             _surface = nullptr;
         }
         _pictures.clear();
+        _shared.clear();
         _extents.clear();
         _layouts.clear();
         _pangoContexts.clear();
@@ -535,8 +560,41 @@ private:
             wxBitmap drawn(bitmap);
             if (!masked && drawn.GetMask() != nullptr) drawn.SetMask(nullptr);
             found = _pictures.emplace(key, Picture{kept, gc.GetRenderer()->CreateBitmap(drawn)}).first;
+            prv_MarkSeeThrough(static_cast<cairo_surface_t*>(found->second.image.GetNativeBitmap()));
         }
         return found->second.image;
+    }
+    // Cairo's PDF writer reads every pixel of a picture with an alpha channel,
+    // each time the picture is placed, to learn whether its pixels are only
+    // wholly seen or wholly clear; it stops at the first pixel partly seen
+    // through. A marker, clear around its shape, is read whole for every
+    // performer on every page. Its first pixel is made partly seen through
+    // (one step of 255 from what it was), so that the reading stops there; one
+    // step of 255 does not show in print.
+    static void prv_MarkSeeThrough(cairo_surface_t* surface) {
+        if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+            cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) {
+            return;
+        }
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        if (data == nullptr) return;
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, data, sizeof pixel);
+        const uint32_t alpha = pixel >> 24;
+        if (alpha == 0) {
+            pixel = 1u << 24;  // clear becomes one step of black: premultiplied, its colour is 0
+        } else if (alpha == 255) {
+            // Premultiplied: the colour steps down with the alpha.
+            const auto down = [](uint32_t c) { return c * 254 / 255; };
+            pixel = (254u << 24) | (down((pixel >> 16) & 0xff) << 16) | (down((pixel >> 8) & 0xff) << 8) |
+                    down(pixel & 0xff);
+        } else {
+            return;
+        }
+        std::memcpy(data, &pixel, sizeof pixel);
+        cairo_surface_mark_dirty(surface);
     }
     // Draws a one-line text from the document's layouts; false when the toolkit must draw it.
     bool prv_ShowText(const wxString& text, wxCoord x, wxCoord y, double angle) {
@@ -675,6 +733,18 @@ private:
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
     bool _ended = false;
+    bool _recording = false;
+    // The document's shared drawings by key.
+    struct SharedDrawing {
+        std::shared_ptr<cairo_surface_t> recording;
+        // The DC's state as the drawing left it, which each placing leaves too.
+        wxFont font;
+        wxPen pen;
+        wxBrush brush;
+        wxColour text;
+        int backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
+    };
+    std::map<wxString, SharedDrawing> _shared;
     // Lines drawn but not yet stroked: each polyline's first point and length.
     struct PagePoint {
         double x, y;
@@ -706,6 +776,54 @@ private:
     mutable bool _textThroughLayouts = true;
 };
 
+// The DC that draws a shared drawing into its recording.
+class SharedDrawingDC : public wxDC {
+public:
+    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt)
+        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt)) {}
+};
+
+void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
+    if (_cr == nullptr || _recording) {
+        draw(*GetOwner());
+        return;
+    }
+    prv_StrokeKept();
+    auto found = _shared.find(key);
+    if (found == _shared.end()) {
+        std::shared_ptr<cairo_surface_t> recording(
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), cairo_surface_destroy);
+        SharedDrawing shared;
+        {
+            SharedDrawingDC dc(recording.get(), _widthPt, _heightPt);
+            dc.SetFont(GetFont());
+            dc.SetPen(GetPen());
+            dc.SetBrush(GetBrush());
+            dc.SetTextForeground(GetTextForeground());
+            dc.SetBackgroundMode(GetBackgroundMode());
+            draw(dc);
+            shared = SharedDrawing{recording, dc.GetFont(), dc.GetPen(), dc.GetBrush(), dc.GetTextForeground(),
+                                   dc.GetBackgroundMode()};
+        }
+        if (cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS) {
+            draw(*GetOwner());
+            return;
+        }
+        found = _shared.emplace(key, std::move(shared)).first;
+    }
+    // Placed at the present scale and origin, inside the present clip.
+    const SharedDrawing& shared = found->second;
+    cairo_save(_cr);
+    cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
+    if (shared.font.IsOk()) SetFont(shared.font);
+    SetPen(shared.pen);
+    SetBrush(shared.brush);
+    SetTextForeground(shared.text);
+    SetBackgroundMode(shared.backgroundMode);
+}
+
 }  // namespace
 
 PdfDC::PdfDC(const wxPrintData& printData) : wxDC(new PdfDCImpl(this, printData)) {}
@@ -717,5 +835,9 @@ const wxString& PdfDC::GetFileName() const { return static_cast<const PdfDCImpl*
 wxString PdfDC::GetError() const { return static_cast<const PdfDCImpl*>(GetImpl())->GetError(); }
 
 bool PdfDC::KeepsTextLayouts() const { return static_cast<const PdfDCImpl*>(GetImpl())->KeepsTextLayouts(); }
+
+void PdfDC::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
+    static_cast<PdfDCImpl*>(GetImpl())->DrawShared(key, draw);
+}
 
 void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }

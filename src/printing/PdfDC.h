@@ -4,6 +4,8 @@
 #include <wx/dc.h>
 #include <wx/string.h>
 
+#include <functional>
+
 // A device context that writes vector PDF through cairo: lines and marks as
 // paths, text as text in embedded fonts, one page per StartPage/EndPage. It
 // measures in pixels of 96 to the inch, as a screen does, so a page drawn on
@@ -24,6 +26,11 @@ public:
     // Whether text is measured and drawn from the document's own layouts (false
     // once the toolkit was found to lay a font out otherwise: then it goes the toolkit's way).
     bool KeepsTextLayouts() const;
+    // Draws what draw draws, at the DC's present scale and origin and inside its
+    // clip. The first call for a key draws into a recording the document holds
+    // once; later calls with that key place the same recording without drawing:
+    // for what is alike on every page (the field), drawn in the DC's user units.
+    void DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw);
     // Pixels per inch of the page's measure.
     static constexpr double kPixelsPerInch = 96.0;
 };

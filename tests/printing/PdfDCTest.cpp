@@ -72,11 +72,12 @@ protected:
     }
     void TearDown() override { wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE); }
 
-    // The first page at 96 to the inch, as the context measures it.
-    wxImage Rendered() {
+    // A page at 96 to the inch, as the context measures it.
+    wxImage Rendered(int number = 1) {
         const std::string out = (scratch + "/page").ToStdString();
-        const std::string command = "pdftoppm -r 96 -png -singlefile -f 1 -l 1 '" + data.GetFilename().ToStdString() +
-                                    "' '" + out + "' 2>/dev/null";
+        const std::string command = "pdftoppm -r 96 -png -singlefile -f " + std::to_string(number) + " -l " +
+                                    std::to_string(number) + " '" + data.GetFilename().ToStdString() + "' '" + out +
+                                    "' 2>/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0);
         wxImage image;
         image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
@@ -182,4 +183,72 @@ TEST_F(PdfLines, LinesKeepTheirPlaceInTheDrawingTheirClipAndTheirWidth) {
     EXPECT_LT(pdfdc_test::Operators(content, "cm"), 6) << content;
     EXPECT_LT(pdfdc_test::Operators(content, "S"), 8) << content;
     EXPECT_GT(linesDrawn, 40);
+}
+
+// What is alike on every page is drawn once and placed on each page at that
+// page's origin and scale, inside its clip; the document holds its lines and
+// text once.
+TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
+    int drawn = 0;
+    const auto field = [&drawn](wxDC& dc) {
+        ++drawn;
+        // Forty rules 2 units thick, 40 apart, from y = 0, and a word below them.
+        dc.SetPen(wxPen(*wxBLACK, 8));
+        for (int i = 0; i < 40; ++i) dc.DrawLine(0, 40 * i, 1000, 40 * i);
+        dc.SetFont(wxFontInfo(wxSize(0, 60)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText("MMMM", 0, 1700);
+    };
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("shared"));
+        // Page 1 at half scale from (100, 100); page 2 at a quarter from (300, 200),
+        // clipped to the left of x = 400 on the page.
+        dc.StartPage();
+        dc.SetDeviceOrigin(100, 100);
+        dc.SetUserScale(0.5, 0.5);
+        dc.DrawShared("field", field);
+        dc.EndPage();
+        dc.StartPage();
+        dc.SetDeviceOrigin(300, 200);
+        dc.SetUserScale(0.25, 0.25);
+        dc.SetClippingRegion(0, 0, 400, 4000);
+        // Each placing leaves the DC as the drawing left it.
+        dc.SetTextForeground(*wxRED);
+        dc.SetPen(*wxGREEN_PEN);
+        dc.DrawShared("field", field);
+        EXPECT_EQ(dc.GetTextForeground(), *wxBLACK);
+        EXPECT_EQ(dc.GetPen().GetWidth(), 8);
+        dc.DestroyClippingRegion();
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    EXPECT_EQ(drawn, 1);
+
+    // Page 1: rules at y = 100 + 20 i from x = 100 to 600; the word at y = 950.
+    const wxImage first = Rendered(1);
+    ASSERT_TRUE(first.IsOk());
+    for (int i = 0; i < 40; i += 13) {
+        EXPECT_TRUE(Dark(first, 300, 100 + 20 * i)) << "rule " << i;
+        EXPECT_TRUE(White(first, 300, 110 + 20 * i)) << "between rules " << i;
+    }
+    EXPECT_TRUE(White(first, 620, 100));
+    int ink = 0;
+    for (int x = 100; x < 260; ++x) ink += Dark(first, x, 965) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+    // Page 2: rules at y = 200 + 10 i from x = 300, cut at the clip (x = 400 on the page).
+    const wxImage second = Rendered(2);
+    ASSERT_TRUE(second.IsOk());
+    EXPECT_TRUE(Dark(second, 350, 200));
+    EXPECT_TRUE(Dark(second, 350, 300));
+    EXPECT_TRUE(White(second, 350, 305));
+    EXPECT_TRUE(White(second, 450, 200));
+    EXPECT_TRUE(White(second, 250, 200));
+
+    // The forty rules and the word are written once for both pages.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_EQ(pdfdc_test::Operators(content, "m"), 40) << content;
+    EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
 }
