@@ -77,6 +77,15 @@ struct CallyPart {
     CallySubmeshData* data;
     const CalCoreSubmesh* core;
     bool closed;
+    // Skinned vertices shared by every body standing in the same pose (null: among the model's own).
+    const float* skinned = nullptr;
+};
+
+// A far part as a pose, a turn, a material and the light leave it: each vertex's colour, and
+// its place in eye space less the model-view's translation (the same for every body so turned).
+struct CallyShadedPart {
+    std::vector<float> turned;
+    std::vector<unsigned char> colours;
 };
 
 // A skinned vertex of a far body, lit and coloured here.
@@ -98,6 +107,16 @@ struct CallyDrawData {
     std::map<GLuint, CallyThumbnail> thumbnails;
     unsigned thumbnailSerial = 0;
     std::vector<CallyFarVertex> farVertices;
+    // A band marching in step poses many bodies alike: the far parts of each pose are skinned
+    // once, and lit once for each turn and material, over a frame. Poses are told apart by their
+    // bones (a pose's number is its place in poses); everything kept is forgotten at each frame.
+    struct Shared {
+        std::vector<std::vector<float>> poses;
+        std::vector<uint64_t> poseHashes;
+        std::vector<float> bones;
+        std::map<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
+        std::map<std::vector<uint32_t>, CallyShadedPart> shaded;
+    } shared;
     // Far bodies gathered over a frame and drawn together (their vertices in eye space).
     struct Batch {
         bool open = false;
@@ -115,6 +134,61 @@ struct CallyDrawData {
 CallyDrawData& CallyDraw() {
     static CallyDrawData data;
     return data;
+}
+
+void CallyForgetSharedPoses() {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    shared.poses.clear();
+    shared.poseHashes.clear();
+    shared.skinned.clear();
+    shared.shaded.clear();
+}
+
+// The number of the pose the model's skeleton stands in among those seen since they were last
+// forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
+int CallySharedPose(CalModel& model) {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    // A view with many poses (a band out of step) keeps few of them.
+    if (shared.poses.size() >= 256) {
+        CallyForgetSharedPoses();
+    }
+    std::vector<float>& bones = shared.bones;
+    bones.clear();
+    for (CalBone* bone : model.getSkeleton()->getVectorBone()) {
+        const CalMatrix& m = bone->getTransformMatrix();
+        const CalVector& t = bone->getTranslationBoneSpace();
+        bones.insert(bones.end(), {m.dxdx, m.dxdy, m.dxdz, m.dydx, m.dydy, m.dydz, m.dzdx, m.dzdy, m.dzdz, t.x, t.y, t.z});
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (float value : bones) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    for (size_t i = 0; i < shared.poses.size(); ++i) {
+        if (shared.poseHashes[i] == hash && shared.poses[i].size() == bones.size() &&
+            std::memcmp(shared.poses[i].data(), bones.data(), bones.size() * sizeof(float)) == 0) {
+            return int(i);
+        }
+    }
+    shared.poses.push_back(bones);
+    shared.poseHashes.push_back(hash);
+    return int(shared.poses.size()) - 1;
+}
+
+// The words of a key, bit for bit.
+void CallyKeyWords(std::vector<uint32_t>& key, const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        key.push_back(bits);
+    }
+}
+
+void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
+    key.push_back(uint32_t(bits));
+    key.push_back(uint32_t(bits >> 32));
 }
 
 void CallyDeleteFarFaces(CallyFarFaces& faces) {
@@ -344,6 +418,8 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
     if (data.swatches.size() >= 4) {
         data.swatches.erase(data.swatches.begin());
     }
+    // Parts lit with a swatch are known by its address, which a new swatch may take.
+    CallyForgetSharedPoses();
     CallySubmeshData::Swatch& swatch = data.swatches.emplace_back();
     swatch.texture = texture;
     swatch.alphaTexture = alphaTexture;
@@ -614,7 +690,8 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
-void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit) {
+// pose: the number of the pose the parts stand in (CallySharedPose), or -1 for a pose not shared.
+void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit, int pose) {
     CallyDrawData& draw = CallyDraw();
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
     std::vector<uintptr_t> key;
@@ -696,14 +773,65 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             diffuseLight[i] = diffuse[i] * light.diffuse[i];
             specularLight[i] = specular[i] * light.specular[i];
         }
-        const float* skinned = draw.vertices.data() + part.firstVertex * 6;
+        const float* skinned = part.skinned != nullptr ? part.skinned : draw.vertices.data() + part.firstVertex * 6;
         CallyFarVertex* out = vertices + part.firstVertex;
+        const int vertexCount = part.data->vertexCount;
+        // A part in a shared pose is lit once for every body turned alike and dressed alike (a light
+        // near by, or a viewer, lights each body's vertices by where they are: those are lit here).
+        CallyShadedPart* shaded = nullptr;
+        bool known = false;
+        if (part.skinned != nullptr && pose >= 0 && !(lit && (lightAt[3] != 0.0f || localViewer))) {
+            static std::vector<uint32_t> key;
+            key.clear();
+            key.push_back(uint32_t(pose));
+            key.push_back(lit ? 1u : 0u);
+            CallyKeyPointer(key, part.core);
+            CallyKeyPointer(key, swatch);
+            const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+            const float none[9] = {};
+            CallyKeyWords(key, lit || gather ? turn : none, 9);
+            CallyKeyWords(key, base, 3);
+            CallyKeyWords(key, diffuseLight, 3);
+            CallyKeyWords(key, specularLight, 3);
+            CallyKeyWords(key, &diffuse[3], 1);
+            CallyKeyWords(key, lightAt, 4);
+            CallyKeyWords(key, farHalfway, 3);
+            auto found = draw.shared.shaded.try_emplace(key);
+            shaded = &found.first->second;
+            known = !found.second;
+        }
+        if (known) {
+            for (int v = 0; v < vertexCount; ++v) {
+                float* at = out[v].position;
+                if (gather) {
+                    const float* turned = &shaded->turned[size_t(v) * 3];
+                    at[0] = turned[0] + m[12];
+                    at[1] = turned[1] + m[13];
+                    at[2] = turned[2] + m[14];
+                } else {
+                    std::memcpy(at, skinned + size_t(v) * 6, 3 * sizeof(float));
+                }
+                std::memcpy(out[v].colour, &shaded->colours[size_t(v) * 4], 4);
+            }
+            continue;
+        }
         const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
                                       lit, gather, localViewer};
-        const int vertexCount = part.data->vertexCount;
         for (int v = 0; v < vertexCount; v += 4) {
             CallyShadeFarVertices(shading, skinned + size_t(v) * 6, swatch != nullptr ? swatch + size_t(v) * 4 : nullptr,
                                   std::min(4, vertexCount - v), out + v);
+        }
+        if (shaded != nullptr) {
+            // The sums the placing above makes, less its last term (the translation).
+            shaded->turned.resize(gather ? size_t(vertexCount) * 3 : 0);
+            shaded->colours.resize(size_t(vertexCount) * 4);
+            for (int v = 0; v < vertexCount; ++v) {
+                const float* p = skinned + size_t(v) * 6;
+                for (int i = 0; gather && i < 3; ++i) {
+                    shaded->turned[size_t(v) * 3 + i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2];
+                }
+                std::memcpy(&shaded->colours[size_t(v) * 4], out[v].colour, 4);
+            }
         }
     }
 
@@ -1099,6 +1227,8 @@ void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far)
 
 void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     CallyDrawData& draw = CallyDraw();
+    // Kept parts are known by their core submeshes' addresses.
+    CallyForgetSharedPoses();
     draw.spareMeshes.erase(mesh);
     auto& submeshes = draw.submeshes;
     for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
@@ -1123,7 +1253,10 @@ void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     }
 }
 
-void CallyModel::ForgetTexture(unsigned int texture) { CallyDraw().thumbnails.erase(texture); }
+void CallyModel::ForgetTexture(unsigned int texture) {
+    CallyDraw().thumbnails.erase(texture);
+    CallyForgetSharedPoses();
+}
 
 void CallyModel::BeginFarBatch() {
     CallyDrawData::Batch& batch = CallyDraw().batch;
@@ -1132,6 +1265,7 @@ void CallyModel::BeginFarBatch() {
     }
     static const bool heapKept = CallyKeepFreedHeap();
     (void)heapKept;
+    CallyForgetSharedPoses();
     batch.open = true;
     batch.lightRead = false;
     batch.vertexCount = 0;
@@ -1216,6 +1350,8 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         return;
     }
     CallyDrawData& draw = CallyDraw();
+    // Far bodies share what a pose gives (all of them that one view draws at once).
+    const int pose = far ? CallySharedPose(*_calModel) : -1;
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
 
     // Skin every submesh into one array and hand it to GL at once.
@@ -1248,17 +1384,36 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             if (draw.vertices.size() < (vertexTotal + size_t(vertexCount)) * 6) {
                 draw.vertices.resize((vertexTotal + size_t(vertexCount)) * 6 + 6 * 1024);
             }
+            // A part whose vertices follow the bones alone skins alike in alike poses.
+            std::vector<float>* shared = nullptr;
+            if (pose >= 0 && CallySkinning::FollowsBonesAlone(*shape)) {
+                auto found = draw.shared.skinned.try_emplace({pose, core});
+                shared = &found.first->second;
+                if (!found.second) {
+                    bool closed = false;
+                    for (int id = 0; id < _cullMeshCount && !closed; ++id) {
+                        closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
+                    }
+                    parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared->data()});
+                    vertexTotal += size_t(vertexCount);
+                    continue;
+                }
+            }
             // One skinning pass gives the positions and normals together.
+            float* into = draw.vertices.data() + vertexTotal * 6;
             if (shape == submesh) {
-                renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
-            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, draw.vertices.data() + vertexTotal * 6)) {
-                _calModel->getPhysique()->calculateVerticesAndNormals(shape, draw.vertices.data() + vertexTotal * 6, 0);
+                renderer->getVerticesAndNormals(into, 0);
+            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, into)) {
+                _calModel->getPhysique()->calculateVerticesAndNormals(shape, into, 0);
+            }
+            if (shared != nullptr) {
+                shared->assign(into, into + size_t(vertexCount) * 6);
             }
             bool closed = false;
             for (int id = 0; id < _cullMeshCount && !closed; ++id) {
                 closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
             }
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed});
+            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared != nullptr ? shared->data() : nullptr});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -1270,7 +1425,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     ++counts.halves;
     counts.farHalves += far && HasFarBody() ? 1 : 0;
     if (far) {
-        CallyDrawFar(renderer, parts, vertexTotal, lit);
+        CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
         renderer->endRendering();
         return;
     }
