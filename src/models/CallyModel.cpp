@@ -121,6 +121,18 @@ struct CallyDrawData {
     struct Batch {
         bool open = false;
         bool lightRead = false;
+        // What the batch's draw makes of a triangle in eye space, read at its first body: the
+        // projection, half the viewport's size, and whether front faces wind clockwise.
+        bool viewRead = false;
+        float projection[16];
+        float halfViewport[2];
+        bool clockwise = false;
+        // The least alpha of the frame's vertices (as bytes): above the alpha test's threshold
+        // everywhere, no fragment can fail it.
+        int leastAlpha = 255;
+        // Each vertex's place on the screen, relative to its centre (pixels), and whether it lies
+        // in front of the eye; for the body being gathered.
+        std::vector<float> window;
         // Only grown: the frame's vertices and indices are the first vertexCount and indexCount.
         std::vector<CallyFarVertex> vertices;
         std::vector<GLuint> indices;
@@ -843,16 +855,63 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     if (gather) {
         const GLuint first = GLuint(batch.vertexCount);
         batch.vertexCount += vertexTotal;
+        for (size_t v = 0; v < vertexTotal; ++v) {
+            batch.leastAlpha = std::min<int>(batch.leastAlpha, vertices[v].colour[3]);
+        }
+        if (!batch.viewRead) {
+            batch.viewRead = true;
+            glGetFloatv(GL_PROJECTION_MATRIX, batch.projection);
+            GLint viewport[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            batch.halfViewport[0] = 0.5f * float(viewport[2]);
+            batch.halfViewport[1] = 0.5f * float(viewport[3]);
+            GLint frontFace = GL_CCW;
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            batch.clockwise = frontFace == GL_CW;
+        }
+        // The batch is drawn with back faces culled: the faces turned away from the eye by a clear
+        // margin go no further (those near edge-on are left to GL, which culls as it would have).
+        std::vector<float>& window = batch.window;
+        window.resize(vertexTotal * 3);
+        const float* p = batch.projection;
+        for (size_t v = 0; v < vertexTotal; ++v) {
+            const float* e = vertices[v].position;
+            const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
+            const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
+            const float w = p[3] * e[0] + p[7] * e[1] + p[11] * e[2] + p[15];
+            const bool ahead = w > 1e-6f;
+            window[v * 3] = ahead ? x / w * batch.halfViewport[0] : 0.0f;
+            window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
+            window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
+        }
         const size_t at = batch.indexCount;
-        batch.indexCount += size_t(indexCount);
-        if (batch.indices.size() < batch.indexCount) {
-            batch.indices.resize(std::max(batch.indexCount, batch.indices.size() * 3 / 2));
+        if (batch.indices.size() < at + size_t(indexCount)) {
+            batch.indices.resize(std::max(at + size_t(indexCount), batch.indices.size() * 3 / 2));
         }
         GLuint* into = batch.indices.data() + at;
         const GLuint* from = faces.indices.data();
-        for (int i = 0; i < indexCount; ++i) {
-            into[i] = from[i] + first;
+        const float facing = batch.clockwise ? -1.0f : 1.0f;
+        size_t kept = 0;
+        for (int i = 0; i < indexCount; i += 3) {
+            const float* a = &window[size_t(from[i]) * 3];
+            const float* b = &window[size_t(from[i + 1]) * 3];
+            const float* c = &window[size_t(from[i + 2]) * 3];
+            const float abx = b[0] - a[0];
+            const float aby = b[1] - a[1];
+            const float acx = c[0] - a[0];
+            const float acy = c[1] - a[1];
+            const float area = facing * (abx * acy - acx * aby);
+            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
+            const float margin = 0.02f * (std::fabs(abx) + std::fabs(aby) + std::fabs(acx) + std::fabs(acy)) + 1e-3f;
+            if (a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f && area < -margin) {
+                continue;
+            }
+            into[kept] = from[i] + first;
+            into[kept + 1] = from[i + 1] + first;
+            into[kept + 2] = from[i + 2] + first;
+            kept += 3;
         }
+        batch.indexCount += kept;
         return;
     }
     ++counts.drawCalls;
@@ -1268,6 +1327,8 @@ void CallyModel::BeginFarBatch() {
     CallyForgetSharedPoses();
     batch.open = true;
     batch.lightRead = false;
+    batch.viewRead = false;
+    batch.leastAlpha = 255;
     batch.vertexCount = 0;
     batch.indexCount = 0;
 }
@@ -1309,8 +1370,13 @@ void CallyModel::EndFarBatch() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glPolygonMode(GL_FRONT, GL_FILL);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 0.1f);
+    // A software renderer tests depth before it shades only when no fragment can be thrown away.
+    if (batch.leastAlpha >= 26) {
+        glDisable(GL_ALPHA_TEST);
+    } else {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.1f);
+    }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
