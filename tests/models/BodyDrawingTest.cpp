@@ -288,9 +288,9 @@ protected:
                                      cdz::test::CalFixture::Box(0, 0, 0, 90, 20, 15, 90));
         // The bottom's far box hangs on the foot bone, so that it shows the pose the foot takes.
         std::string bottom = cdz::test::CalFixture::Box(4000, 0, 0, 90, 20, 15, 90);
-        for (size_t at = bottom.find("<INFLUENCE ID=\"0\">"); at != std::string::npos;
-             at = bottom.find("<INFLUENCE ID=\"0\">", at)) {
-            bottom.replace(at, 17, "<INFLUENCE ID=\"1\">");
+        const std::string root = "<INFLUENCE ID=\"0\">";
+        for (size_t at = bottom.find(root); at != std::string::npos; at = bottom.find(root, at)) {
+            bottom.replace(at, root.size(), "<INFLUENCE ID=\"1\">");
         }
         cdz::test::CalFixture::Write(bodies + "/Male01Bottom_far_mesh.xmf", bottom);
         const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
