@@ -1351,15 +1351,21 @@ void CallyModel::EndFarBatch() {
             gl.genBuffers(1, &batch.vertexBuffer);
             gl.genBuffers(1, &batch.indexBuffer);
         }
-        // The whole kept store goes, not just the part this batch filled: a store of the size
-        // the buffer had already is refilled in place, while one of a new size is made anew
-        // (and cleared) by the driver, which every change of the band's meshes would bring.
-        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
-                      batch.vertices.data(), GL_STREAM_DRAW_ARB);
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
-                      batch.indices.data(), GL_STREAM_DRAW_ARB);
+        // The stores are as large as the kept arrays, made anew only when those grow (a store of
+        // a new size is made and cleared by the driver): the part this batch filled is copied in.
+        auto fill = [&gl](GLenum target, GLuint buffer, size_t size, size_t used, const void* data) {
+            gl.bindBuffer(target, buffer);
+            GLint store = 0;
+            gl.getBufferParameteriv(target, GL_BUFFER_SIZE_ARB, &store);
+            if (size_t(store) != size) {
+                gl.bufferData(target, GLsizeiptrARB(size), nullptr, GL_STREAM_DRAW_ARB);
+            }
+            gl.bufferSubData(target, 0, GLsizeiptrARB(used), data);
+        };
+        fill(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer, batch.vertices.size() * sizeof(CallyFarVertex),
+             batch.vertexCount * sizeof(CallyFarVertex), batch.vertices.data());
+        fill(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer, batch.indices.size() * sizeof(GLuint),
+             batch.indexCount * sizeof(GLuint), batch.indices.data());
         vertexBase = nullptr;
         indexBase = nullptr;
     }
