@@ -411,7 +411,8 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
         bottom->update(0.0);
     }
     // The box stands from 0 to 0.594 field units; raised, 0.0165 higher (5 of its centimetres).
-    auto drawRow = [control](bool batched) {
+    // Drawn as the 3D view draws far bodies: gathered, and sent at the end in one draw.
+    auto drawRow = [control]() {
         glViewport(0, 0, 300, 300);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -422,9 +423,7 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        if (batched) {
-            CallyModel::BeginFarBatch();
-        }
+        CallyModel::BeginFarBatch();
         for (int i = 0; i < 3; ++i) {
             control->SetCurrentModel(PerformerModels::kMaleModelName, i);
             glPushMatrix();
@@ -432,9 +431,7 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
             control->RenderCurrentModelBottom(false);
             glPopMatrix();
         }
-        if (batched) {
-            CallyModel::EndFarBatch();
-        }
+        CallyModel::EndFarBatch();
         glFinish();
         glDisable(GL_DEPTH_TEST);
     };
@@ -451,16 +448,17 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
     const std::vector<int> black = {0, 0, 0};
     const std::vector<std::vector<int>> uniforms = {red, red, shiny};
     CallyModel::SetFarBodyPixels(1e9f);
-    for (bool batched : {true, false}) {
-        drawRow(batched);
+    // Twice: the second frame finds the first one's poses forgotten and shares them anew.
+    for (int frame = 0; frame < 2; ++frame) {
+        drawRow();
         for (int i = 0; i < 3; ++i) {
             const float x = -0.5f + 0.5f * float(i);
             const bool raised = raisedAt[i] != 0.0f;
             const std::vector<int> foot = colourAt(x, 0.006f);
             const std::vector<int> top = colourAt(x, 0.604f);
-            EXPECT_TRUE(Near(foot, raised ? black : uniforms[i])) << batched << " body " << i << ": " << Text(foot);
-            EXPECT_TRUE(Near(top, raised ? uniforms[i] : black)) << batched << " body " << i << ": " << Text(top);
-            EXPECT_TRUE(Near(colourAt(x, 0.3f), uniforms[i])) << batched << " body " << i;
+            EXPECT_TRUE(Near(foot, raised ? black : uniforms[i])) << frame << " body " << i << ": " << Text(foot);
+            EXPECT_TRUE(Near(top, raised ? uniforms[i] : black)) << frame << " body " << i << ": " << Text(top);
+            EXPECT_TRUE(Near(colourAt(x, 0.3f), uniforms[i])) << frame << " body " << i;
         }
     }
 }
