@@ -160,8 +160,9 @@ void CallyForgetSharedPoses() {
 // forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
 int CallySharedPose(CalModel& model) {
     CallyDrawData::Shared& shared = CallyDraw().shared;
-    // A view with many poses (a band out of step) keeps few of them.
-    if (shared.poses.size() >= 256) {
+    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
+    // ever new turns, keeps few of them.
+    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
         CallyForgetSharedPoses();
     }
     std::vector<float>& bones = shared.bones;
