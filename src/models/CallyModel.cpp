@@ -77,6 +77,15 @@ struct CallyPart {
     CallySubmeshData* data;
     const CalCoreSubmesh* core;
     bool closed;
+    // Skinned vertices shared by every body standing in the same pose (null: among the model's own).
+    const float* skinned = nullptr;
+};
+
+// A far part as a pose, a turn, a material and the light leave it: each vertex's colour, and
+// its place in eye space less the model-view's translation (the same for every body so turned).
+struct CallyShadedPart {
+    std::vector<float> turned;
+    std::vector<unsigned char> colours;
 };
 
 // A skinned vertex of a far body, lit and coloured here.
@@ -98,10 +107,32 @@ struct CallyDrawData {
     std::map<GLuint, CallyThumbnail> thumbnails;
     unsigned thumbnailSerial = 0;
     std::vector<CallyFarVertex> farVertices;
+    // A band marching in step poses many bodies alike: the far parts of each pose are skinned
+    // once, and lit once for each turn and material, over a frame. Poses are told apart by their
+    // bones (a pose's number is its place in poses); everything kept is forgotten at each frame.
+    struct Shared {
+        std::vector<std::vector<float>> poses;
+        std::vector<uint64_t> poseHashes;
+        std::vector<float> bones;
+        std::map<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
+        std::map<std::vector<uint32_t>, CallyShadedPart> shaded;
+    } shared;
     // Far bodies gathered over a frame and drawn together (their vertices in eye space).
     struct Batch {
         bool open = false;
         bool lightRead = false;
+        // What the batch's draw makes of a triangle in eye space, read at its first body: the
+        // projection, half the viewport's size, and whether front faces wind clockwise.
+        bool viewRead = false;
+        float projection[16];
+        float halfViewport[2];
+        bool clockwise = false;
+        // The least alpha of the frame's vertices (as bytes): above the alpha test's threshold
+        // everywhere, no fragment can fail it.
+        int leastAlpha = 255;
+        // Each vertex's place on the screen, relative to its centre (pixels), and whether it lies
+        // in front of the eye; for the body being gathered.
+        std::vector<float> window;
         // Only grown: the frame's vertices and indices are the first vertexCount and indexCount.
         std::vector<CallyFarVertex> vertices;
         std::vector<GLuint> indices;
@@ -115,6 +146,62 @@ struct CallyDrawData {
 CallyDrawData& CallyDraw() {
     static CallyDrawData data;
     return data;
+}
+
+void CallyForgetSharedPoses() {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    shared.poses.clear();
+    shared.poseHashes.clear();
+    shared.skinned.clear();
+    shared.shaded.clear();
+}
+
+// The number of the pose the model's skeleton stands in among those seen since they were last
+// forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
+int CallySharedPose(CalModel& model) {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
+    // ever new turns, keeps few of them.
+    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
+        CallyForgetSharedPoses();
+    }
+    std::vector<float>& bones = shared.bones;
+    bones.clear();
+    for (CalBone* bone : model.getSkeleton()->getVectorBone()) {
+        const CalMatrix& m = bone->getTransformMatrix();
+        const CalVector& t = bone->getTranslationBoneSpace();
+        bones.insert(bones.end(), {m.dxdx, m.dxdy, m.dxdz, m.dydx, m.dydy, m.dydz, m.dzdx, m.dzdy, m.dzdz, t.x, t.y, t.z});
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (float value : bones) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    for (size_t i = 0; i < shared.poses.size(); ++i) {
+        if (shared.poseHashes[i] == hash && shared.poses[i].size() == bones.size() &&
+            std::memcmp(shared.poses[i].data(), bones.data(), bones.size() * sizeof(float)) == 0) {
+            return int(i);
+        }
+    }
+    shared.poses.push_back(bones);
+    shared.poseHashes.push_back(hash);
+    return int(shared.poses.size()) - 1;
+}
+
+// The words of a key, bit for bit.
+void CallyKeyWords(std::vector<uint32_t>& key, const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        key.push_back(bits);
+    }
+}
+
+void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
+    key.push_back(uint32_t(bits));
+    key.push_back(uint32_t(bits >> 32));
 }
 
 void CallyDeleteFarFaces(CallyFarFaces& faces) {
@@ -344,6 +431,8 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
     if (data.swatches.size() >= 4) {
         data.swatches.erase(data.swatches.begin());
     }
+    // Parts lit with a swatch are known by its address, which a new swatch may take.
+    CallyForgetSharedPoses();
     CallySubmeshData::Swatch& swatch = data.swatches.emplace_back();
     swatch.texture = texture;
     swatch.alphaTexture = alphaTexture;
@@ -614,7 +703,8 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
-void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit) {
+// pose: the number of the pose the parts stand in (CallySharedPose), or -1 for a pose not shared.
+void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit, int pose) {
     CallyDrawData& draw = CallyDraw();
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
     std::vector<uintptr_t> key;
@@ -696,14 +786,65 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             diffuseLight[i] = diffuse[i] * light.diffuse[i];
             specularLight[i] = specular[i] * light.specular[i];
         }
-        const float* skinned = draw.vertices.data() + part.firstVertex * 6;
+        const float* skinned = part.skinned != nullptr ? part.skinned : draw.vertices.data() + part.firstVertex * 6;
         CallyFarVertex* out = vertices + part.firstVertex;
+        const int vertexCount = part.data->vertexCount;
+        // A part in a shared pose is lit once for every body turned alike and dressed alike (a light
+        // near by, or a viewer, lights each body's vertices by where they are: those are lit here).
+        CallyShadedPart* shaded = nullptr;
+        bool known = false;
+        if (part.skinned != nullptr && pose >= 0 && !(lit && (lightAt[3] != 0.0f || localViewer))) {
+            static std::vector<uint32_t> key;
+            key.clear();
+            key.push_back(uint32_t(pose));
+            key.push_back(lit ? 1u : 0u);
+            CallyKeyPointer(key, part.core);
+            CallyKeyPointer(key, swatch);
+            const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+            const float none[9] = {};
+            CallyKeyWords(key, lit || gather ? turn : none, 9);
+            CallyKeyWords(key, base, 3);
+            CallyKeyWords(key, diffuseLight, 3);
+            CallyKeyWords(key, specularLight, 3);
+            CallyKeyWords(key, &diffuse[3], 1);
+            CallyKeyWords(key, lightAt, 4);
+            CallyKeyWords(key, farHalfway, 3);
+            auto found = draw.shared.shaded.try_emplace(key);
+            shaded = &found.first->second;
+            known = !found.second;
+        }
+        if (known) {
+            for (int v = 0; v < vertexCount; ++v) {
+                float* at = out[v].position;
+                if (gather) {
+                    const float* turned = &shaded->turned[size_t(v) * 3];
+                    at[0] = turned[0] + m[12];
+                    at[1] = turned[1] + m[13];
+                    at[2] = turned[2] + m[14];
+                } else {
+                    std::memcpy(at, skinned + size_t(v) * 6, 3 * sizeof(float));
+                }
+                std::memcpy(out[v].colour, &shaded->colours[size_t(v) * 4], 4);
+            }
+            continue;
+        }
         const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
                                       lit, gather, localViewer};
-        const int vertexCount = part.data->vertexCount;
         for (int v = 0; v < vertexCount; v += 4) {
             CallyShadeFarVertices(shading, skinned + size_t(v) * 6, swatch != nullptr ? swatch + size_t(v) * 4 : nullptr,
                                   std::min(4, vertexCount - v), out + v);
+        }
+        if (shaded != nullptr) {
+            // The sums the placing above makes, less its last term (the translation).
+            shaded->turned.resize(gather ? size_t(vertexCount) * 3 : 0);
+            shaded->colours.resize(size_t(vertexCount) * 4);
+            for (int v = 0; v < vertexCount; ++v) {
+                const float* p = skinned + size_t(v) * 6;
+                for (int i = 0; gather && i < 3; ++i) {
+                    shaded->turned[size_t(v) * 3 + i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2];
+                }
+                std::memcpy(&shaded->colours[size_t(v) * 4], out[v].colour, 4);
+            }
         }
     }
 
@@ -715,16 +856,63 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     if (gather) {
         const GLuint first = GLuint(batch.vertexCount);
         batch.vertexCount += vertexTotal;
+        for (size_t v = 0; v < vertexTotal; ++v) {
+            batch.leastAlpha = std::min<int>(batch.leastAlpha, vertices[v].colour[3]);
+        }
+        if (!batch.viewRead) {
+            batch.viewRead = true;
+            glGetFloatv(GL_PROJECTION_MATRIX, batch.projection);
+            GLint viewport[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            batch.halfViewport[0] = 0.5f * float(viewport[2]);
+            batch.halfViewport[1] = 0.5f * float(viewport[3]);
+            GLint frontFace = GL_CCW;
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            batch.clockwise = frontFace == GL_CW;
+        }
+        // The batch is drawn with back faces culled: the faces turned away from the eye by a clear
+        // margin go no further (those near edge-on are left to GL, which culls as it would have).
+        std::vector<float>& window = batch.window;
+        window.resize(vertexTotal * 3);
+        const float* p = batch.projection;
+        for (size_t v = 0; v < vertexTotal; ++v) {
+            const float* e = vertices[v].position;
+            const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
+            const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
+            const float w = p[3] * e[0] + p[7] * e[1] + p[11] * e[2] + p[15];
+            const bool ahead = w > 1e-6f;
+            window[v * 3] = ahead ? x / w * batch.halfViewport[0] : 0.0f;
+            window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
+            window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
+        }
         const size_t at = batch.indexCount;
-        batch.indexCount += size_t(indexCount);
-        if (batch.indices.size() < batch.indexCount) {
-            batch.indices.resize(std::max(batch.indexCount, batch.indices.size() * 3 / 2));
+        if (batch.indices.size() < at + size_t(indexCount)) {
+            batch.indices.resize(std::max(at + size_t(indexCount), batch.indices.size() * 3 / 2));
         }
         GLuint* into = batch.indices.data() + at;
         const GLuint* from = faces.indices.data();
-        for (int i = 0; i < indexCount; ++i) {
-            into[i] = from[i] + first;
+        const float facing = batch.clockwise ? -1.0f : 1.0f;
+        size_t kept = 0;
+        for (int i = 0; i < indexCount; i += 3) {
+            const float* a = &window[size_t(from[i]) * 3];
+            const float* b = &window[size_t(from[i + 1]) * 3];
+            const float* c = &window[size_t(from[i + 2]) * 3];
+            const float abx = b[0] - a[0];
+            const float aby = b[1] - a[1];
+            const float acx = c[0] - a[0];
+            const float acy = c[1] - a[1];
+            const float area = facing * (abx * acy - acx * aby);
+            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
+            const float margin = 0.02f * (std::fabs(abx) + std::fabs(aby) + std::fabs(acx) + std::fabs(acy)) + 1e-3f;
+            if (a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f && area < -margin) {
+                continue;
+            }
+            into[kept] = from[i] + first;
+            into[kept + 1] = from[i + 1] + first;
+            into[kept + 2] = from[i + 2] + first;
+            kept += 3;
         }
+        batch.indexCount += kept;
         return;
     }
     ++counts.drawCalls;
@@ -1099,6 +1287,8 @@ void CallyModel::render(bool lit, bool far) { renderMesh(false, lit, false, far)
 
 void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     CallyDrawData& draw = CallyDraw();
+    // Kept parts are known by their core submeshes' addresses.
+    CallyForgetSharedPoses();
     draw.spareMeshes.erase(mesh);
     auto& submeshes = draw.submeshes;
     for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
@@ -1123,7 +1313,10 @@ void CallyModel::ReleaseDrawData(CalCoreMesh* mesh) {
     }
 }
 
-void CallyModel::ForgetTexture(unsigned int texture) { CallyDraw().thumbnails.erase(texture); }
+void CallyModel::ForgetTexture(unsigned int texture) {
+    CallyDraw().thumbnails.erase(texture);
+    CallyForgetSharedPoses();
+}
 
 void CallyModel::BeginFarBatch() {
     CallyDrawData::Batch& batch = CallyDraw().batch;
@@ -1132,8 +1325,11 @@ void CallyModel::BeginFarBatch() {
     }
     static const bool heapKept = CallyKeepFreedHeap();
     (void)heapKept;
+    CallyForgetSharedPoses();
     batch.open = true;
     batch.lightRead = false;
+    batch.viewRead = false;
+    batch.leastAlpha = 255;
     batch.vertexCount = 0;
     batch.indexCount = 0;
 }
@@ -1156,15 +1352,21 @@ void CallyModel::EndFarBatch() {
             gl.genBuffers(1, &batch.vertexBuffer);
             gl.genBuffers(1, &batch.indexBuffer);
         }
-        // The whole kept store goes, not just the part this batch filled: a store of the size
-        // the buffer had already is refilled in place, while one of a new size is made anew
-        // (and cleared) by the driver, which every change of the band's meshes would bring.
-        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer);
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.vertices.size() * sizeof(CallyFarVertex)),
-                      batch.vertices.data(), GL_STREAM_DRAW_ARB);
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer);
-        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(batch.indices.size() * sizeof(GLuint)),
-                      batch.indices.data(), GL_STREAM_DRAW_ARB);
+        // The stores are as large as the kept arrays, made anew only when those grow (a store of
+        // a new size is made and cleared by the driver): the part this batch filled is copied in.
+        auto fill = [&gl](GLenum target, GLuint buffer, size_t size, size_t used, const void* data) {
+            gl.bindBuffer(target, buffer);
+            GLint store = 0;
+            gl.getBufferParameteriv(target, GL_BUFFER_SIZE_ARB, &store);
+            if (size_t(store) != size) {
+                gl.bufferData(target, GLsizeiptrARB(size), nullptr, GL_STREAM_DRAW_ARB);
+            }
+            gl.bufferSubData(target, 0, GLsizeiptrARB(used), data);
+        };
+        fill(GL_ARRAY_BUFFER_ARB, batch.vertexBuffer, batch.vertices.size() * sizeof(CallyFarVertex),
+             batch.vertexCount * sizeof(CallyFarVertex), batch.vertices.data());
+        fill(GL_ELEMENT_ARRAY_BUFFER_ARB, batch.indexBuffer, batch.indices.size() * sizeof(GLuint),
+             batch.indexCount * sizeof(GLuint), batch.indices.data());
         vertexBase = nullptr;
         indexBase = nullptr;
     }
@@ -1175,8 +1377,13 @@ void CallyModel::EndFarBatch() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glPolygonMode(GL_FRONT, GL_FILL);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 0.1f);
+    // A software renderer tests depth before it shades only when no fragment can be thrown away.
+    if (batch.leastAlpha >= 26) {
+        glDisable(GL_ALPHA_TEST);
+    } else {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.1f);
+    }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -1216,6 +1423,8 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         return;
     }
     CallyDrawData& draw = CallyDraw();
+    // Far bodies share what a pose gives (all of them that one view draws at once).
+    const int pose = far ? CallySharedPose(*_calModel) : -1;
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
 
     // Skin every submesh into one array and hand it to GL at once.
@@ -1248,17 +1457,36 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
             if (draw.vertices.size() < (vertexTotal + size_t(vertexCount)) * 6) {
                 draw.vertices.resize((vertexTotal + size_t(vertexCount)) * 6 + 6 * 1024);
             }
+            // A part whose vertices follow the bones alone skins alike in alike poses.
+            std::vector<float>* shared = nullptr;
+            if (pose >= 0 && CallySkinning::FollowsBonesAlone(*shape)) {
+                auto found = draw.shared.skinned.try_emplace({pose, core});
+                shared = &found.first->second;
+                if (!found.second) {
+                    bool closed = false;
+                    for (int id = 0; id < _cullMeshCount && !closed; ++id) {
+                        closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
+                    }
+                    parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared->data()});
+                    vertexTotal += size_t(vertexCount);
+                    continue;
+                }
+            }
             // One skinning pass gives the positions and normals together.
+            float* into = draw.vertices.data() + vertexTotal * 6;
             if (shape == submesh) {
-                renderer->getVerticesAndNormals(draw.vertices.data() + vertexTotal * 6, 0);
-            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, draw.vertices.data() + vertexTotal * 6)) {
-                _calModel->getPhysique()->calculateVerticesAndNormals(shape, draw.vertices.data() + vertexTotal * 6, 0);
+                renderer->getVerticesAndNormals(into, 0);
+            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, into)) {
+                _calModel->getPhysique()->calculateVerticesAndNormals(shape, into, 0);
+            }
+            if (shared != nullptr) {
+                shared->assign(into, into + size_t(vertexCount) * 6);
             }
             bool closed = false;
             for (int id = 0; id < _cullMeshCount && !closed; ++id) {
                 closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
             }
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed});
+            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared != nullptr ? shared->data() : nullptr});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -1270,7 +1498,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     ++counts.halves;
     counts.farHalves += far && HasFarBody() ? 1 : 0;
     if (far) {
-        CallyDrawFar(renderer, parts, vertexTotal, lit);
+        CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
         renderer->endRendering();
         return;
     }

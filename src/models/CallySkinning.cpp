@@ -5,10 +5,15 @@
 #include <cmath>
 #include <vector>
 
+bool CallySkinning::FollowsBonesAlone(CalSubmesh& submesh) {
+    CalCoreSubmesh* core = submesh.getCoreSubmesh();
+    return core != nullptr && submesh.getMorphTargetWeightCount() == 0 && submesh.getBaseWeight() == 1.0f &&
+           core->getSpringCount() == 0 && !submesh.hasInternalData();
+}
+
 bool CallySkinning::SkinVerticesAndNormals(CalModel& model, CalSubmesh& submesh, float* out) {
     CalCoreSubmesh* core = submesh.getCoreSubmesh();
-    if (core == nullptr || submesh.getMorphTargetWeightCount() > 0 || submesh.getBaseWeight() != 1.0f ||
-        core->getSpringCount() > 0 || submesh.hasInternalData()) {
+    if (!FollowsBonesAlone(submesh)) {
         return false;
     }
     std::vector<CalBone*>& bones = model.getSkeleton()->getVectorBone();

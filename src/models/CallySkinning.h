@@ -11,4 +11,7 @@ public:
     // False, with nothing written, for a submesh this does not skin (morph targets,
     // springs or data of its own): the physique skins those.
     static bool SkinVerticesAndNormals(CalModel& model, CalSubmesh& submesh, float* out);
+    // Whether the submesh's skinned vertices depend on the bones and its core alone (no morph
+    // targets, springs or data of its own), as those this skins.
+    static bool FollowsBonesAlone(CalSubmesh& submesh);
 };

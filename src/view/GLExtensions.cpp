@@ -80,8 +80,11 @@ const GLExtensions::BufferObjects& GLExtensions::Buffers() {
         found.deleteBuffers = GLExtensionsLookUp<PFNGLDELETEBUFFERSARBPROC>("glDeleteBuffersARB");
         found.bindBuffer = GLExtensionsLookUp<PFNGLBINDBUFFERARBPROC>("glBindBufferARB");
         found.bufferData = GLExtensionsLookUp<PFNGLBUFFERDATAARBPROC>("glBufferDataARB");
+        found.bufferSubData = GLExtensionsLookUp<PFNGLBUFFERSUBDATAARBPROC>("glBufferSubDataARB");
+        found.getBufferParameteriv =
+            GLExtensionsLookUp<PFNGLGETBUFFERPARAMETERIVARBPROC>("glGetBufferParameterivARB");
         if (found.genBuffers == nullptr || found.deleteBuffers == nullptr || found.bindBuffer == nullptr ||
-            found.bufferData == nullptr) {
+            found.bufferData == nullptr || found.bufferSubData == nullptr || found.getBufferParameteriv == nullptr) {
             return BufferObjects();
         }
         return found;

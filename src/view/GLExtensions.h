@@ -38,6 +38,8 @@ public:
         PFNGLDELETEBUFFERSARBPROC deleteBuffers = nullptr;
         PFNGLBINDBUFFERARBPROC bindBuffer = nullptr;
         PFNGLBUFFERDATAARBPROC bufferData = nullptr;
+        PFNGLBUFFERSUBDATAARBPROC bufferSubData = nullptr;
+        PFNGLGETBUFFERPARAMETERIVARBPROC getBufferParameteriv = nullptr;
         bool Available() const { return genBuffers != nullptr; }
     };
     static const BufferObjects& Buffers();

@@ -286,8 +286,13 @@ protected:
         const std::string bodies = (_fixture->Root() / "data" / "Male01").string();
         cdz::test::CalFixture::Write(bodies + "/Male01Top_far_mesh.xmf",
                                      cdz::test::CalFixture::Box(0, 0, 0, 90, 20, 15, 90));
-        cdz::test::CalFixture::Write(bodies + "/Male01Bottom_far_mesh.xmf",
-                                     cdz::test::CalFixture::Box(4000, 0, 0, 90, 20, 15, 90));
+        // The bottom's far box hangs on the foot bone, so that it shows the pose the foot takes.
+        std::string bottom = cdz::test::CalFixture::Box(4000, 0, 0, 90, 20, 15, 90);
+        const std::string root = "<INFLUENCE ID=\"0\">";
+        for (size_t at = bottom.find(root); at != std::string::npos; at = bottom.find(root, at)) {
+            bottom.replace(at, root.size(), "<INFLUENCE ID=\"1\">");
+        }
+        cdz::test::CalFixture::Write(bodies + "/Male01Bottom_far_mesh.xmf", bottom);
         const wxString folder = cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/";
         _uniforms = folder;
         wxFileName::Mkdir(folder + "Shiny", 0777, wxPATH_MKDIR_FULL);
@@ -382,5 +387,78 @@ TEST_F(FarBodyDrawing, AFarBodyCarriesItsEquipmentInTheSameDrawAndCullsOnlyTheBo
             CulledTrianglesOf([control] { control->GetCurrentInstance()->GetTop()->render(false, true); });
         EXPECT_EQ(CallyModel::Counts().drawCalls, 1) << equipment;
         EXPECT_EQ(triangles, std::string(equipment) == "None" ? 6 : 6 + 12) << equipment;
+    }
+}
+
+// Bodies in one pose share its skinning and lighting within a frame's batch, yet each shows its
+// own pose and its own uniform: seen from the side, the bottoms of three bodies in a row, the
+// first and last with the foot raised (its box a little higher) and the last in another uniform.
+TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUniform) {
+    Build({{8}});
+    Add(-0.5f, 0.0f);
+    Add(0.0f, 0.0f);
+    Add(0.5f, 0.0f)->SetUniform("Shiny");
+    dls->SetCurrentSetAndCount(1, 0);
+    DrawCountingDraws(true);
+    ModelControl* control = ModelControl::Instance();
+    const float raisedAt[3] = {0.5f, 0.0f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        control->SetCurrentModel(PerformerModels::kMaleModelName, i);
+        control->SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+        CallyModel* bottom = control->GetCurrentInstance()->GetBottom();
+        bottom->update(0.0);
+        bottom->SetAnimationTime(raisedAt[i]);
+        bottom->update(0.0);
+    }
+    // The box stands from 0 to 0.594 field units; raised, 0.0165 higher (5 of its centimetres).
+    // Drawn as the 3D view draws far bodies: gathered, and sent at the end in one draw.
+    auto drawRow = [control]() {
+        glViewport(0, 0, 300, 300);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.75, 0.75, -0.45, 1.05, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+        CallyModel::BeginFarBatch();
+        for (int i = 0; i < 3; ++i) {
+            control->SetCurrentModel(PerformerModels::kMaleModelName, i);
+            glPushMatrix();
+            glTranslatef(-0.5f + 0.5f * float(i), 0.0f, 0.0f);
+            control->RenderCurrentModelBottom(false);
+            glPopMatrix();
+        }
+        CallyModel::EndFarBatch();
+        glFinish();
+        glDisable(GL_DEPTH_TEST);
+    };
+    // Pixel rows: just above the resting box's foot and just above its top.
+    auto colourAt = [](float x, float z) {
+        unsigned char pixel[3] = {0, 0, 0};
+        glReadPixels(static_cast<int>(150 + 200 * x), static_cast<int>(90 + 200 * z), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixel);
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+    const std::vector<int> red = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                  cdz::test::CalFixture::kBlue};
+    const std::vector<int> shiny = {150, 60, 30};
+    const std::vector<int> black = {0, 0, 0};
+    const std::vector<std::vector<int>> uniforms = {red, red, shiny};
+    CallyModel::SetFarBodyPixels(1e9f);
+    // Twice: the second frame finds the first one's poses forgotten and shares them anew.
+    for (int frame = 0; frame < 2; ++frame) {
+        drawRow();
+        for (int i = 0; i < 3; ++i) {
+            const float x = -0.5f + 0.5f * float(i);
+            const bool raised = raisedAt[i] != 0.0f;
+            const std::vector<int> foot = colourAt(x, 0.006f);
+            const std::vector<int> top = colourAt(x, 0.604f);
+            EXPECT_TRUE(Near(foot, raised ? black : uniforms[i])) << frame << " body " << i << ": " << Text(foot);
+            EXPECT_TRUE(Near(top, raised ? uniforms[i] : black)) << frame << " body " << i << ": " << Text(top);
+            EXPECT_TRUE(Near(colourAt(x, 0.3f), uniforms[i])) << frame << " body " << i;
+        }
     }
 }
