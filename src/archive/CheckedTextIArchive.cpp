@@ -224,25 +224,30 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     std::memcpy(&head, p, sizeof head);
     std::memcpy(&tail, p + 8, sizeof tail);
     const auto byte = [](uint64_t word, int i) { return static_cast<char>(word >> (8 * i)); };
+    // A digit times a power of ten, as nearly every float of a drill is
+    // ("d.000000000e+xx"), told first by two masked words: exact in a float,
+    // and one rounding from the power.
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if ((head & ~uint64_t(0xFF)) == 0x3030303030302E00 && (tail & 0xFFFFFFFF) == 0x65303030) {
+        const unsigned digit = static_cast<unsigned char>(byte(head, 0)) - unsigned('0');
+        const unsigned tens = static_cast<unsigned char>(byte(tail, 5)) - unsigned('0');
+        const unsigned ones = static_cast<unsigned char>(byte(tail, 6)) - unsigned('0');
+        const char sign = byte(tail, 4);
+        const unsigned written = tens * 10 + ones;
+        if (digit <= 9 && tens <= 1 && ones <= 9 && written <= 10 && (sign == '+' || sign == '-') &&
+            ArchiveNumbers::IsSpace(byte(tail, 7))) {
+            const float scaled = static_cast<float>(digit);
+            const float result = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
+            value = negative ? -result : result;
+            end = p + 15;
+            return true;
+        }
+    }
     // The digits checked with the point, 'e', its sign and the space taken for zeros.
     if (byte(head, 1) != '.' || byte(tail, 3) != 'e' || (byte(tail, 4) != '+' && byte(tail, 4) != '-') ||
         !ArchiveNumbers::IsSpace(byte(tail, 7)) || !prv_EightDigits((head & ~uint64_t(0xFF00)) | 0x3000) ||
         !prv_EightDigits((tail & 0x00FFFF0000FFFFFF) | 0x3000003030000000)) {
         return false;
-    }
-    // A digit times a power of ten, as nearly every float of a drill is
-    // ("d.000000000e+xx"): exact in a float, and one rounding from the power.
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    if ((head & ~uint64_t(0xFF)) == 0x3030303030302E00 && (tail & 0xFFFFFFFF) == 0x65303030) {
-        const int written = (byte(tail, 5) - '0') * 10 + (byte(tail, 6) - '0');
-        if (written <= 10) {
-            const float digit = static_cast<float>(byte(head, 0) - '0');
-            const float result =
-                byte(tail, 4) == '-' ? digit / kPowersOfTen[written] : digit * kPowersOfTen[written];
-            value = negative ? -result : result;
-            end = p + 15;
-            return true;
-        }
     }
     // The nine decimals are p[2..10]: the first eight in one word, the ninth alone.
     const uint64_t decimals = (head >> 16) | (tail << 48);
