@@ -224,6 +224,25 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     std::memcpy(&head, p, sizeof head);
     std::memcpy(&tail, p + 8, sizeof tail);
     const auto byte = [](uint64_t word, int i) { return static_cast<char>(word >> (8 * i)); };
+    // A digit times a power of ten, as nearly every float of a drill is
+    // ("d.000000000e+xx"), told first by two masked words: exact in a float,
+    // and one rounding from the power.
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if ((head & ~uint64_t(0xFF)) == 0x3030303030302E00 && (tail & 0xFFFFFFFF) == 0x65303030) {
+        const unsigned digit = static_cast<unsigned char>(byte(head, 0)) - unsigned('0');
+        const unsigned tens = static_cast<unsigned char>(byte(tail, 5)) - unsigned('0');
+        const unsigned ones = static_cast<unsigned char>(byte(tail, 6)) - unsigned('0');
+        const char sign = byte(tail, 4);
+        const unsigned written = tens * 10 + ones;
+        if (digit <= 9 && tens <= 1 && ones <= 9 && written <= 10 && (sign == '+' || sign == '-') &&
+            ArchiveNumbers::IsSpace(byte(tail, 7))) {
+            const float scaled = static_cast<float>(digit);
+            const float result = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
+            value = negative ? -result : result;
+            end = p + 15;
+            return true;
+        }
+    }
     // The digits checked with the point, 'e', its sign and the space taken for zeros.
     if (byte(head, 1) != '.' || byte(tail, 3) != 'e' || (byte(tail, 4) != '+' && byte(tail, 4) != '-') ||
         !ArchiveNumbers::IsSpace(byte(tail, 7)) || !prv_EightDigits((head & ~uint64_t(0xFF00)) | 0x3000) ||
@@ -247,7 +266,6 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     mantissa = prv_DropZeros(mantissa, zeros);
     const int written = (byte(tail, 5) - '0') * 10 + (byte(tail, 6) - '0');
     const int exponent = (byte(tail, 4) == '-' ? -written : written) - 9 + zeros;
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     if (mantissa > (uint64_t(1) << 24) || exponent < -10 || exponent > 10) {
         return false;
     }
@@ -267,7 +285,8 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
 
 CheckedTextIArchive::CheckedTextIArchive(std::istream& in, unsigned int flags)
     : basic_text_iprimitive<std::istream>(prv_WithArchiveNumbers(in), 0 != (flags & boost::archive::no_codecvt)),
-      basic_text_iarchive<CheckedTextIArchive>(flags) {
+      basic_text_iarchive<CheckedTextIArchive>(flags),
+      _stream(&is) {
     _inputSize = std::numeric_limits<std::streamoff>::max();
     if (std::streambuf* buffer = in.rdbuf()) {
         const std::streamoff here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
@@ -366,8 +385,8 @@ void CheckedTextIArchive::load(std::string& text) {
 // Mostly the one space that the writer puts between two values: that is
 // skipped here, anything else in prv_SkipRun.
 [[gnu::always_inline]] inline bool CheckedTextIArchive::prv_SkipSpaces() {
-    std::streambuf* const buffer = is.rdbuf();
-    if (buffer == nullptr || !is.good()) {
+    std::streambuf* const buffer = _stream->rdbuf();
+    if (buffer == nullptr || _stream->rdstate() != std::ios::goodbit) {
         return false;
     }
     const char* const next = BufferWindow::Next(*buffer);
@@ -401,8 +420,43 @@ bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
     }
 }
 
+// The writer's one space, then a number in the writer's form and a space.
 template <class T>
 void CheckedTextIArchive::prv_Number(T& value) {
+    std::streambuf* const buffer = _stream->rdbuf();
+    if (buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
+        const char* const next = BufferWindow::Next(*buffer);
+        const char* const last = BufferWindow::End(*buffer);
+        if (next != nullptr && last - next >= 3 && next[0] == ' ') {
+            const char* const first = next + 1;
+            const char* end = nullptr;
+            if constexpr (std::is_same_v<T, float>) {
+                if (prv_WriterFloat(first, last, end, value)) {
+                    BufferWindow::Skip(*buffer, static_cast<int>(end - next));
+                    return;
+                }
+            } else if constexpr (std::is_integral_v<T>) {
+                // One to four digits, as nearly every integer of a drill is (flags,
+                // kinds, counts, event types); within every type read here.
+                const char* const stop = first + std::min<std::ptrdiff_t>(last - first - 1, 4);
+                const char* p = first;
+                unsigned int magnitude = 0;
+                for (; p != stop && ArchiveNumbers::IsDigit(*p); ++p) {
+                    magnitude = magnitude * 10 + static_cast<unsigned int>(*p - '0');
+                }
+                if (p != first && ArchiveNumbers::IsSpace(*p)) {
+                    value = static_cast<T>(magnitude);
+                    BufferWindow::Skip(*buffer, static_cast<int>(p - next));
+                    return;
+                }
+            }
+        }
+    }
+    prv_NumberInBlock(value);
+}
+
+template <class T>
+void CheckedTextIArchive::prv_NumberInBlock(T& value) {
     if (!prv_SkipSpaces()) {
         prv_NumberElsewhere(value, false);
         return;
@@ -494,6 +548,17 @@ template void CheckedTextIArchive::prv_Number(double&);
 
 // Without boolalpha a truth value is the number 0 or 1.
 void CheckedTextIArchive::prv_Truth(bool& value) {
+    // The writer's one space and digit, then a space.
+    if (std::streambuf* const buffer = _stream->rdbuf();
+        buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
+        const char* const next = BufferWindow::Next(*buffer);
+        if (next != nullptr && BufferWindow::End(*buffer) - next >= 3 && next[0] == ' ' &&
+            (next[1] == '0' || next[1] == '1') && ArchiveNumbers::IsSpace(next[2])) {
+            value = next[1] == '1';
+            BufferWindow::Skip(*buffer, 2);
+            return;
+        }
+    }
     if (prv_SkipSpaces()) {
         std::streambuf& buffer = *is.rdbuf();
         const char* const first = BufferWindow::Next(buffer);

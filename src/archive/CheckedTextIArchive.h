@@ -203,9 +203,14 @@ private:
     void vload(boost::archive::version_type& version) override;
 
     // A number that lies whole in the buffer's current block, followed by a
-    // space, is taken there; anything else the stream reads.
+    // space, is taken there; anything else the stream reads. prv_Number takes
+    // the writer's own forms after its one space and nothing else, so that it
+    // stays short (most values of a drill); prv_NumberInBlock the other forms
+    // and spaces; prv_NumberElsewhere what the stream must read.
     template <class T>
     void prv_Number(T& value);
+    template <class T>
+    [[gnu::noinline]] void prv_NumberInBlock(T& value);
     template <class T>
     [[gnu::noinline]] void prv_NumberElsewhere(T& value, bool inBlock);
     void prv_Truth(bool& value);
@@ -285,6 +290,9 @@ private:
     std::vector<PointerPreamble> _pointerPreambles;
     // Values read so far.
     unsigned long _reads = 0;
+    // The stream's state and buffer, reached once: the library keeps the
+    // stream as an istream, whose state lies behind a virtual base.
+    std::ios* _stream = nullptr;
 };
 
 }  // namespace cdz::files

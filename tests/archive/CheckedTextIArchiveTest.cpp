@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iomanip>
 #include <limits>
+#include <locale>
 #include <random>
 #include <sstream>
 #include <string>
@@ -120,9 +121,12 @@ void ExpectReadAsTheLibraryReads(const std::string& text) {
     }
 }
 
+// Each text as it stands and after the one space the writer puts before every
+// value, which the reader takes in a path of its own.
 template <class... T>
 void ExpectReadAsTheLibraryReadsAs(const std::string& text) {
     (ExpectReadAsTheLibraryReads<T>(text), ...);
+    (ExpectReadAsTheLibraryReads<T>(" " + text), ...);
 }
 
 TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
@@ -143,10 +147,58 @@ TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
         "0.500000000e+00 ", "0.000000001e+00 ", "-0.000000000e+05 ", "1.234567800e+00 ", "9.999999999e-11 ",
         "1.000000000e+10 ", "1.000000000e+11 ", "1.000000000e+00\t", "1.000000000e+00x", "1.000000000E+00 ",
         "1.000000000e*00 ", "1,000000000e+00 ", "1.00000000-0e+00 ", "--1.000000000e+00 ", "+1.000000000e+00 ",
-        "1.600000000e+01\n", "1.677721700e+07\v", "-9.000000000e-10 "};
+        "1.600000000e+01\n", "1.677721700e+07\v", "-9.000000000e-10 ",
+        // A digit times a power of ten, the most of a drill's floats, at the ends of its range.
+        "9.000000000e+10 ", "9.000000000e-10 ", "9.000000000e+11 ", "9.000000000e-11 ", "0.000000000e+99 ",
+        "-0.000000000e-99 ", "7.000000000e+00", "7.000000000e+00x", "7.000000000e+0a ", "7.00000000a0e+00 ",
+        "7.000000001e+00 ", "7.100000000e+00 ", "7.000000000e+1 ", "7.000000000f+01 ", "7.000000000e+01\r",
+        // Up to four digits, and the first lengths past them.
+        "9999 ", "09999 ", "99999 ", "1705\n", "1705x", "170 5", "12\t", "1", "12", "123", "1234", "-1705 ",
+        "+1705 "};
     for (const std::string& text : texts) {
         ExpectReadAsTheLibraryReadsAs<bool, char, unsigned char, short, unsigned short, int, unsigned int, long,
                                       unsigned long, long long, unsigned long long, float, double>(text);
+    }
+}
+
+// A decimal comma where the program runs: a file reads as it does anywhere.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(CheckedTextIArchive, ReadsNumbersAlikeUnderADecimalCommaLocale) {
+    const std::string text = " 1.500000000e+00 -2.000000000e+01 1.5 +2.5 1705 12345 1 3,5 ";
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+    struct Restore {
+        std::locale previous;
+        ~Restore() { std::locale::global(previous); }
+    } restore{previous};
+    for (const size_t block : {size_t(0), size_t(3)}) {
+        cdz::test::BlockBuffer buffer(text, block == 0 ? text.size() + 1 : block);
+        std::istream in(&buffer);
+        cdz::files::CheckedTextIArchive archive(in, boost::archive::no_header);
+        float writerForm = 0;
+        float negative = 0;
+        double shortForm = 0;
+        float withSign = 0;
+        int kind = 0;
+        int count = 0;
+        bool truth = false;
+        archive >> writerForm >> negative >> shortForm >> withSign >> kind >> count >> truth;
+        EXPECT_EQ(writerForm, 1.5f) << block;
+        EXPECT_EQ(negative, -20.0f) << block;
+        EXPECT_EQ(shortForm, 1.5) << block;
+        EXPECT_EQ(withSign, 2.5f) << block;
+        EXPECT_EQ(kind, 1705) << block;
+        EXPECT_EQ(count, 12345) << block;
+        EXPECT_TRUE(truth) << block;
+        // "3,5" is no number here either: the 3 is read and the comma refused.
+        int whole = 0;
+        archive >> whole;
+        EXPECT_EQ(whole, 3) << block;
+        EXPECT_THROW(archive >> whole, boost::archive::archive_exception) << block;
     }
 }
 
