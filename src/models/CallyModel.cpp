@@ -941,10 +941,14 @@ void CallyModel::CatchUp() {
     if (_stepsTaken >= record.End()) {
         return;
     }
-    const std::size_t from = _stepsTaken > record.first ? std::size_t(_stepsTaken - record.first) : 0;
+    std::size_t i = _stepsTaken > record.first ? std::size_t(_stepsTaken - record.first) : 0;
     _stepsTaken = record.End();
-    for (std::size_t i = from; i < record.steps.size(); ++i) {
-        prv_Advance(record.steps[i]);
+    const std::size_t end = record.steps.size();
+    while (i < end && !_steady) {
+        prv_Advance(record.steps[i++]);
+    }
+    if (i < end) {
+        prv_AdvanceTime(record.steps.data() + i, end - i);
     }
 }
 
@@ -955,7 +959,49 @@ void CallyModel::update(double elapsedSeconds) {
     prv_Advance(static_cast<float>(elapsedSeconds));
 }
 
+void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
+    // Every cycle stands at its weight and no action plays: each update would move the
+    // time alone, as the mixer does it (the same float steps, so the same time).
+    CalMixer* mixer = _calModel->getMixer();
+    const float length = mixer->getAnimationDuration();
+    const float factor = mixer->getTimeFactor();
+    float time = mixer->getAnimationTime();
+    bool moved = false;
+    float since = _sinceSkeleton;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float seconds = steps[i];
+        // As prv_Advance: no time, with the mixer as the last update left it and its time in the cycles.
+        if (seconds == 0.0f && (_posed || moved) && (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length)) {
+            continue;
+        }
+        moved = true;
+        since += seconds;
+        if (length == 0.0f) {
+            time = 0.0f;
+            continue;
+        }
+        const float scaled = seconds * factor;
+        time = scaled + time;
+        if (time >= length || time < 0.0f) {
+            time = std::fmod(time, length);
+        }
+        if (time < 0.0f) {
+            time = length + time;
+        }
+    }
+    if (moved) {
+        mixer->setAnimationTime(time);
+        _posed = true;
+        _skeletonStale = true;
+        _sinceSkeleton = since;
+    }
+}
+
 void CallyModel::prv_Advance(float seconds) {
+    if (_steady) {
+        prv_AdvanceTime(&seconds, 1);
+        return;
+    }
     CalMixer* mixer = _calModel->getMixer();
     if (seconds == 0.0f && _posed) {
         // The mixer wraps its time into the cycles' length before it learns the length of
@@ -969,24 +1015,6 @@ void CallyModel::prv_Advance(float seconds) {
     _posed = true;
     _skeletonStale = true;
     _sinceSkeleton += seconds;
-    if (_steady) {
-        // Every cycle stands at its weight and no action plays: the update would move the
-        // time alone, as the mixer does it (the same float steps, so the same time).
-        const float length = mixer->getAnimationDuration();
-        float time = 0.0f;
-        if (length != 0.0f) {
-            const float scaled = seconds * mixer->getTimeFactor();
-            time = scaled + mixer->getAnimationTime();
-            if (time >= length || time < 0.0f) {
-                time = std::fmod(time, length);
-            }
-            if (time < 0.0f) {
-                time = length + time;
-            }
-        }
-        mixer->setAnimationTime(time);
-        return;
-    }
     // What CalModel::update does, less the skeleton and what hangs on it (the physique and
     // the springs), left to PoseSkeleton.
     _mixer->updateAnimation(seconds);
