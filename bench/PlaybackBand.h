@@ -32,13 +32,14 @@ inline VECTOR3 Spot(int performer, int set) {
                    -6.0f + float(performer / 20) * 0.7f + 0.3f * float(set % 3), 0.0f);
 }
 
-inline void BuildBand() {
+// The band, with as many performers as asked (358 unless told).
+inline void BuildBand(int performers = kPerformers) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     for (int set = 1; set <= kSets; ++set) {
         sets->AddNewSet(kCounts, -1, false, true);
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-    for (int i = 0; i < kPerformers; ++i) {
+    for (int i = 0; i < performers; ++i) {
         const VECTOR3 first = Spot(i, 1);
         std::shared_ptr<Performer> performer = list->AddNewPerformer(first[0], first[1], PerformerModels::kMaleModelName);
         for (int set = 2; set <= kSets; ++set) {
@@ -48,7 +49,7 @@ inline void BuildBand() {
     for (int set = 1; set < kSets; ++set) {
         sets->SplitSubsetAt(set, kCounts / 2);
     }
-    for (int i = 0; i < kPerformers; ++i) {
+    for (int i = 0; i < performers; ++i) {
         std::shared_ptr<Performer> performer = list->GetPerformerList()[i];
         for (int set = 1; set < kSets; ++set) {
             MotionControl* motion = performer->GetSetData(set)->GetMotionControl();

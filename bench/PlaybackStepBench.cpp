@@ -79,8 +79,24 @@ int PerformersWithBodies() {
     return bodies;
 }
 
+// The band with the number of performers asked, built anew when it has another.
+void UseBand(int size) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    if (int(PerformerListSingleton::GetPerformerList().size()) == size) {
+        return;
+    }
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    performers->Clear();
+    sets->Clear();
+    cdz::bench::BuildBand(size);
+    sets->SetCurrentSetAndCount(1, 0);
+    gField->timeline.GetPlaybackRangeTop().end.position = SetCountPosition(sets->GetNumberOfSets(), 0, 0);
+    gField->timeline.LockPlaybackRange(1, true);
+}
+
 // Steps of 16.7 ms (60 frames a second); counts pass about every 22nd step.
-void BM_PlaybackStep358Performers(benchmark::State& state) {
+void PlaybackStep(benchmark::State& state, int size) {
+    UseBand(size);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     GL_Window* canvas = gField->window.canvas;
     performers->StartPlayback();
@@ -108,10 +124,14 @@ void BM_PlaybackStep358Performers(benchmark::State& state) {
     state.counters["model allocs/step"] = double(allocations) / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_PlaybackStep358Performers(benchmark::State& state) { PlaybackStep(state, cdz::bench::kPerformers); }
 BENCHMARK(BM_PlaybackStep358Performers)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PlaybackStep2000Performers(benchmark::State& state) { PlaybackStep(state, 2000); }
+BENCHMARK(BM_PlaybackStep2000Performers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The model's part of the step alone: positions and, as counts pass, the count events.
-void BM_PlaybackStepModel358Performers(benchmark::State& state) {
+void PlaybackStepModel(benchmark::State& state, int size) {
+    UseBand(size);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     performers->StartPlayback();
     long long plain = 0, plainSteps = 0, counted = 0, countSteps = 0;
@@ -147,7 +167,11 @@ void BM_PlaybackStepModel358Performers(benchmark::State& state) {
     state.counters["allocs/plain step"] = plainSteps ? double(plain) / double(plainSteps) : 0.0;
     state.counters["allocs/count step"] = countSteps ? double(counted) / double(countSteps) : 0.0;
 }
+void BM_PlaybackStepModel358Performers(benchmark::State& state) { PlaybackStepModel(state, cdz::bench::kPerformers); }
 BENCHMARK(BM_PlaybackStepModel358Performers)->Unit(benchmark::kMicrosecond);
+// The same band with 2000 performers: the step should cost in proportion.
+void BM_PlaybackStepModel2000Performers(benchmark::State& state) { PlaybackStepModel(state, 2000); }
+BENCHMARK(BM_PlaybackStepModel2000Performers)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

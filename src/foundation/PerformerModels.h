@@ -64,6 +64,11 @@ public:
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
     virtual void SetUniformByName(const wxString& /*model*/, int /*instance*/, const wxString& /*uniform*/) {}
     virtual void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
+    // A playback step of every body at once: a body takes it when it is next read or
+    // changed (drawn, posed), so that bodies no view draws cost nothing at a step.
+    virtual void StepModelAnimations(double /*timeStep*/) {}
+    // Every body takes the steps it owes, and the steps are let go (playback stopped).
+    virtual void CatchUpModelAnimations() {}
     // Playback restarts the current instance's walk (time in seconds) at its rate (1.0 normal).
     virtual void SetAnimationTime(float /*time*/) {}
     virtual void SetAnimationTimeFactor(float /*factor*/) {}

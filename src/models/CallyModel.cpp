@@ -969,6 +969,19 @@ bool CallyKeepFreedHeap() {
 
 }  // namespace
 
+namespace {
+// The steps playback has recorded, and how many were forgotten before the first one kept.
+struct CallyStepRecord {
+    std::vector<float> steps;
+    unsigned long long first = 0;
+    unsigned long long End() const { return first + steps.size(); }
+};
+CallyStepRecord& CallySteps() {
+    static CallyStepRecord record;
+    return record;
+}
+}  // namespace
+
 CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : _coreModel(coreModel) {
     for (int i = 0; i < kAnimationSlots; ++i) {
         _animationIds[i] = i;
@@ -986,6 +999,8 @@ CallyModel::CallyModel(CalCoreModel* coreModel, const wxString& meshSelector) : 
     // Kept at hand: a playback step updates every body's mixer, and each lookup is a miss.
     _mixer = _calModel->getAbstractMixer();
     _morphs = coreModel->getCoreMorphAnimationCount() > 0;
+    // A new body stands as made: it owes none of the steps recorded before it.
+    _stepsTaken = CallySteps().End();
 }
 
 CallyModel::~CallyModel() {
@@ -1099,30 +1114,112 @@ float CallyModel::GetProjectedBodyHeight() {
     return 0.6f * unit * std::fabs(projection[5]) / w * 0.5f * float(viewport[3]);
 }
 
+void CallyModel::RecordStep(double elapsedSeconds) { CallySteps().steps.push_back(static_cast<float>(elapsedSeconds)); }
+
+void CallyModel::ForgetSteps() {
+    CallyStepRecord& record = CallySteps();
+    record.first = record.End();
+    record.steps.clear();
+}
+
+std::size_t CallyModel::GetRecordedStepCount() { return CallySteps().steps.size(); }
+
+void CallyModel::CatchUp() {
+    const CallyStepRecord& record = CallySteps();
+    if (_stepsTaken >= record.End()) {
+        return;
+    }
+    std::size_t i = _stepsTaken > record.first ? std::size_t(_stepsTaken - record.first) : 0;
+    _stepsTaken = record.End();
+    const std::size_t end = record.steps.size();
+    while (i < end && !_steady) {
+        prv_Advance(record.steps[i++]);
+    }
+    if (i < end) {
+        prv_AdvanceTime(record.steps.data() + i, end - i);
+    }
+}
+
+void CallyModel::SkipRecordedSteps() { _stepsTaken = CallySteps().End(); }
+
 void CallyModel::update(double elapsedSeconds) {
-    const float seconds = static_cast<float>(elapsedSeconds);
+    CatchUp();
+    prv_Advance(static_cast<float>(elapsedSeconds));
+}
+
+void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
+    // Every cycle stands at its weight and no action plays: each update would move the
+    // time alone, as the mixer does it (the same float steps, so the same time).
+    CalMixer* mixer = _calModel->getMixer();
+    const float length = mixer->getAnimationDuration();
+    const float factor = mixer->getTimeFactor();
+    float time = mixer->getAnimationTime();
+    bool moved = false;
+    float since = _sinceSkeleton;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float seconds = steps[i];
+        // As prv_Advance: no time, with the mixer as the last update left it and its time in the cycles.
+        if (seconds == 0.0f && (_posed || moved) && (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length)) {
+            continue;
+        }
+        moved = true;
+        since += seconds;
+        if (length == 0.0f) {
+            time = 0.0f;
+            continue;
+        }
+        const float scaled = seconds * factor;
+        time = scaled + time;
+        if (time >= length || time < 0.0f) {
+            time = std::fmod(time, length);
+        }
+        if (time < 0.0f) {
+            time = length + time;
+        }
+    }
+    if (moved) {
+        mixer->setAnimationTime(time);
+        _posed = true;
+        _skeletonStale = true;
+        _sinceSkeleton = since;
+    }
+}
+
+void CallyModel::prv_Advance(float seconds) {
+    if (_steady) {
+        prv_AdvanceTime(&seconds, 1);
+        return;
+    }
+    CalMixer* mixer = _calModel->getMixer();
     if (seconds == 0.0f && _posed) {
         // The mixer wraps its time into the cycles' length before it learns the length of
         // the cycles playing now: a time past that length still moves the pose.
-        CalMixer* mixer = _calModel->getMixer();
         const float time = mixer->getAnimationTime();
         const float length = mixer->getAnimationDuration();
         if (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length) {
             return;
         }
     }
+    _posed = true;
+    _skeletonStale = true;
+    _sinceSkeleton += seconds;
     // What CalModel::update does, less the skeleton and what hangs on it (the physique and
     // the springs), left to PoseSkeleton.
     _mixer->updateAnimation(seconds);
     if (_morphs) {
         _calModel->getMorphTargetMixer()->update(seconds);
     }
-    _posed = true;
-    _skeletonStale = true;
-    _sinceSkeleton += seconds;
+    // A cycle reaches its weight at the update its delay runs out in, counted down as here.
+    if (_fadeLeft <= std::fabs(seconds)) {
+        _fadeLeft = 0.0f;
+    } else {
+        _fadeLeft -= seconds;
+    }
+    _steady = !_morphs && _fadeLeft == 0.0f && mixer->getAnimationActionList().empty();
 }
 
 void CallyModel::PoseSkeleton() {
+    CatchUp();
     if (!_skeletonStale) {
         return;
     }
@@ -1135,12 +1232,27 @@ void CallyModel::PoseSkeleton() {
 }
 
 CalMixer* CallyModel::GetMixer() {
+    CatchUp();
     _posed = false;
+    _steady = false;
     ++_mixerTakes;
     return _calModel->getMixer();
 }
 
-void CallyModel::SetAnimationTime(float time) { GetMixer()->setAnimationTime(time); }
+void CallyModel::SetAnimationTime(float time) {
+    CatchUp();
+    // A take of the mixer as any other, but what plays stands as it was.
+    const bool steady = _steady;
+    GetMixer()->setAnimationTime(time);
+    _steady = steady;
+}
+
+void CallyModel::SetTimeFactor(float factor) {
+    CatchUp();
+    const bool steady = _steady;
+    GetMixer()->setTimeFactor(factor);
+    _steady = steady;
+}
 
 void CallyModel::StopAction(float fade) {
     if (_currentAction < 0) {
@@ -1201,6 +1313,7 @@ void CallyModel::prv_ClearSlotCycle(int slot, float fade) {
     const int id = GetAnimationId(slot);
     if (id >= 0 && id < _coreModel->getCoreAnimationCount()) {
         GetMixer()->clearCycle(id, fade);
+        NoteFade(fade);
     }
 }
 
@@ -1208,6 +1321,7 @@ void CallyModel::prv_BlendSlot(int slot, float weight, float fade) {
     const int id = GetAnimationId(slot);
     if (id >= 0 && id < _coreModel->getCoreAnimationCount()) {
         GetMixer()->blendCycle(id, weight, fade);
+        NoteFade(fade);
     }
 }
 

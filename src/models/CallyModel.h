@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -33,20 +34,37 @@ public:
     void render(bool lit);
     // Draws with the full body (false) or the far body, when there is one (true).
     void render(bool lit, bool far);
-    // Advances the animations by the given time. The skeleton is posed from the mixer
-    // only when something reads it (PoseSkeleton), so that bodies no view draws (the 2D
-    // view's, in playback) keep their time without the cost of their bones. With no time
-    // elapsed and nothing changed in the mixer since the last update, the mixer already
-    // stands as an update would leave it, and it is left so.
+    // Advances the animations by the given time (after the recorded steps still owed).
+    // The skeleton is posed from the mixer only when something reads it (PoseSkeleton),
+    // so that bodies no view draws (the 2D view's, in playback) keep their time without
+    // the cost of their bones. With no time elapsed and nothing changed in the mixer since
+    // the last update, the mixer already stands as an update would leave it, and it is left so.
     void update(double elapsedSeconds);
+    // Playback's steps, recorded once for every body: a body owes each step recorded since
+    // it was made or last caught up, and takes them, one update each, when its mixer or its
+    // bones are read or changed. So a body no view draws costs nothing at a step, and one
+    // caught up late stands exactly as one updated at every step.
+    static void RecordStep(double elapsedSeconds);
+    // Forgets the recorded steps (every body in use has caught up): a body that still owed
+    // some keeps its time from then on.
+    static void ForgetSteps();
+    static std::size_t GetRecordedStepCount();
+    // Takes the steps this body owes.
+    void CatchUp();
+    // Counts the steps recorded so far as taken: for a body those steps updated already.
+    void SkipRecordedSteps();
     // Poses the skeleton as the mixer stands now, when an update has moved the mixer since
     // it was last posed: the pose depends on the mixer's state alone, so a body posed late
     // stands exactly as one posed at every update. Whoever reads the bones asks first.
     void PoseSkeleton();
+    // The mixer's time and its rate: neither changes what plays.
     void SetAnimationTime(float time);
+    void SetTimeFactor(float factor);
     // For changing what plays: whoever changes the mixer takes it here, so that the
-    // next update poses the skeleton again (through getCalModel() only read it).
+    // next update poses the skeleton again (through getCalModel() only read it, after
+    // CatchUp). A cycle blended through it with a delay is told to NoteFade.
     CalMixer* GetMixer();
+    void NoteFade(float seconds) { _fadeLeft = seconds > _fadeLeft ? seconds : _fadeLeft; }
     CalModel* getCalModel() const { return _calModel.get(); }
     CalCoreModel* GetCoreModel() const { return _coreModel; }
     void StopAction(float fade);
@@ -132,6 +150,16 @@ protected:
     // An update has moved the mixer since the skeleton was last posed, and the time since.
     bool _skeletonStale = false;
     float _sinceSkeleton = 0.0f;
+    // The recorded steps taken so far (an index into the record since its start).
+    unsigned long long _stepsTaken = 0;
+    // An update has left the mixer where further updates only move its time: no action,
+    // no morph and no cycle still fading (the longest fade begun, less the time updated since).
+    bool _steady = false;
+    float _fadeLeft = 0.0f;
+    // One update of the mixer by a step; in the steady state only its time moves.
+    void prv_Advance(float seconds);
+    // Updates by the steps when the mixer is steady: only its time moves.
+    void prv_AdvanceTime(const float* steps, std::size_t count);
     // Every taking of the mixer counts; the count when the last mix without a fade was set
     // (the mixer holds that mix exactly while nothing else has taken it since).
     unsigned long _mixerTakes = 0;

@@ -525,11 +525,31 @@ void ModelControl::UpdateModelAnimation(double timeStep, int part) {
     }
 }
 
+void ModelControl::StepModelAnimations(double timeStep) {
+    if (!GlobalSettings::Instance()->IsAnimationEnabled()) {
+        return;
+    }
+    for (const auto& group : _groups) {
+        group->StepActingInstances(timeStep);
+    }
+    CallyModel::RecordStep(timeStep);
+    for (const auto& group : _groups) {
+        group->CountActingStepTaken();
+    }
+}
+
+void ModelControl::CatchUpModelAnimations() {
+    for (const auto& group : _groups) {
+        group->CatchUpInstances();
+    }
+    CallyModel::ForgetSteps();
+}
+
 void ModelControl::SetAnimationTimeFactor(float factor) {
     ModelSetInstance* instance = GetCurrentInstance();
     if (instance != nullptr && instance->GetTop() != nullptr) {
-        instance->GetTop()->GetMixer()->setTimeFactor(factor);
-        instance->GetBottom()->GetMixer()->setTimeFactor(factor);
+        instance->GetTop()->SetTimeFactor(factor);
+        instance->GetBottom()->SetTimeFactor(factor);
     }
 }
 

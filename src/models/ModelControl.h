@@ -95,6 +95,8 @@ public:
     void SetCurrentModelById(int modelId, int instance) override;
     void SetUniformByName(const wxString& model, int instance, const wxString& uniform) override;
     void UpdateModelAnimation(double timeStep, int part) override;
+    void StepModelAnimations(double timeStep) override;
+    void CatchUpModelAnimations() override;
     void SetAnimationTimeFactor(float factor) override;
     void SetEquipment(const wxString& model, int instance, int equipmentId) override;
     void SetEquipmentProfile(const wxString& model, int instance, const wxString& profile) override;

@@ -702,6 +702,7 @@ void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
     }
     int state = 6;
     const std::string file = ModelGroupNarrow(entry->_fileName);
+    top->CatchUp();
     for (CalAnimationAction* action : top->getCalModel()->getMixer()->getAnimationActionList()) {
         if (action->getCoreAnimation() != nullptr && action->getCoreAnimation()->getName() == file) {
             state = action->getState();
@@ -711,6 +712,7 @@ void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
     if (state == 6) {
         top->ExecuteAction(entry->_animationId);
         instance->_actions.push_back(entry->_fileName);
+        _mayAct = true;
     }
 }
 
@@ -739,6 +741,43 @@ void ModelGroup::Update(double seconds, int part) {
             }
         }
         instance->GetTop()->update(seconds);
+    }
+}
+
+void ModelGroup::StepActingInstances(double seconds) {
+    _steppedNow.clear();
+    if (!_mayAct) {
+        return;
+    }
+    _mayAct = false;
+    const int current = _currentInstance;
+    for (int i = 0; i < GetInstanceCount(); ++i) {
+        ModelSetInstance* instance = _instances[size_t(i)].get();
+        if (instance == nullptr || instance->_actions.empty() || instance->GetTop() == nullptr) {
+            continue;
+        }
+        _currentInstance = i;
+        Update(seconds, 15);
+        _steppedNow.push_back(instance);
+        _mayAct = _mayAct || !instance->_actions.empty();
+    }
+    _currentInstance = current;
+}
+
+void ModelGroup::CountActingStepTaken() {
+    for (ModelSetInstance* instance : _steppedNow) {
+        instance->GetBottom()->SkipRecordedSteps();
+        instance->GetTop()->SkipRecordedSteps();
+    }
+    _steppedNow.clear();
+}
+
+void ModelGroup::CatchUpInstances() {
+    for (const auto& instance : _instances) {
+        if (instance != nullptr && instance->GetTop() != nullptr) {
+            instance->GetBottom()->CatchUp();
+            instance->GetTop()->CatchUp();
+        }
     }
 }
 

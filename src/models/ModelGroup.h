@@ -114,6 +114,14 @@ public:
     void SetEquipmentPose(const wxString& pose, float blend);
     void SetAnimationTime(float time);
     void Update(double seconds, int part);
+    // A playback step of every instance: those playing an action take it now, as Update
+    // does (an action that ends leaves its pose at that step); the others owe it and take
+    // it when read. Before the step is recorded for every body (CallyModel::RecordStep).
+    void StepActingInstances(double seconds);
+    // After the step was recorded: the instances that took it now owe it no more.
+    void CountActingStepTaken();
+    // Every instance takes the steps it owes.
+    void CatchUpInstances();
 
     // Uniforms. A profile is a uniform file of the group's uniforms folder as
     // read (texts, regions' material files), the catalogue to choose from; an
@@ -191,6 +199,9 @@ private:
     std::shared_ptr<CalCoreMesh> _farBottom;
     std::vector<std::pair<int, std::shared_ptr<CalCoreMesh>>> _farAccessories;  // by top core mesh id
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
+    // Some instance may be playing an action (one was started since no instance played any).
+    bool _mayAct = false;
+    std::vector<ModelSetInstance*> _steppedNow;  // the instances StepActingInstances stepped
 
     std::vector<std::unique_ptr<Uniform>> _uniformProfiles;
     std::vector<std::unique_ptr<Uniform>> _activeUniforms;

@@ -46,6 +46,7 @@ void ModelSetInstance::PruneActions() {
         _actions.clear();
         return;
     }
+    _top->CatchUp();
     auto& list = _top->getCalModel()->getMixer()->getAnimationActionList();
     for (int i = static_cast<int>(_actions.size()) - 1; i >= 0; --i) {
         const std::string name(_actions[i].mb_str());

@@ -1711,6 +1711,10 @@ float PerformerMoveLengthAt(const MotionControl* motion, int count) {
 float PerformerDrawnLength(float length) { return length > 0.0f && length < kPerformerStandingLength ? 0.0f : length; }
 }  // namespace
 
+bool Performer::prv_DrawsBody() {
+    return GlobalSettings::Instance()->GetCurrentDisplaySettings().GetPerformerStyle() == cdz::kPerformerStyleFull;
+}
+
 void Performer::prv_PoseModel() {
     PerformerModels& models = PerformerModels::Get();
     MakeModelCurrent(models);
@@ -1736,7 +1740,9 @@ void Performer::Draw(unsigned int mode, int set, int subset) {
         const bool standing = PerformerMoveLengthAt(motion, count) <= kPerformerStandingLength;
         const int counts = sets->GetCountsForSet(_currentSet);
         AnimateLowerBody(_currentSet, count, counts > 0 ? float(count) / float(counts) : 0.0f, standing);
-        prv_PoseModel();
+        if (prv_DrawsBody()) {
+            prv_PoseModel();
+        }
     }
     DrawModel(mode, set, subset, count, 0.0f);
 }
@@ -1749,9 +1755,11 @@ void Performer::AnimateAt(float setPercent, float blend) {
     }
     const bool standing = PerformerMoveLengthAt(record->GetMotionControl(), count) <= kPerformerStandingLength;
     AnimateLowerBody(_currentSet, count, setPercent, standing);
-    PerformerModels& models = PerformerModels::Get();
-    models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
-    models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
+    if (prv_DrawsBody()) {
+        PerformerModels& models = PerformerModels::Get();
+        models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
+        models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
+    }
     DrawModel(Painter::kRender, _currentSet, _currentSubset, count, blend);
 }
 
@@ -1887,39 +1895,45 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         return;
     }
     PerformerModels& models = PerformerModels::Get();
-    MakeModelCurrent(models);
     Painter& painter = Painter::Get();
     const VECTOR3 at = _position.GetPosition();
     painter.PushMatrix();
     painter.Translate(at[0], at[1], at[2]);
     const BodyPose pose = ComputeBodyPose(set, count, blend);
-    if (list->IsPlaying() &&
-        (pose.animation != _lastAnimation || pose.ratio != _lastBlend || (pose.facing != _lastFacing && pose.moving))) {
-        _lastBlend = pose.ratio;
-        models.SetLowerBodyBlend(pose.animation, pose.ratio, 0.25f, pose.facing);
-        _lastAnimation = pose.animation;
-        _lastFacing = pose.facing;
-    }
-    const CEInstrumentPose* equipmentPose = _currentState->GetInstrumentPose();
-    if (equipmentPose->GetPropagate()) {
-        prv_ShowPose(models, *equipmentPose);
-    }
-    if (list->IsPlaying() && !pose.moving) {
-        const CEAnimation* animation = _currentState->GetAnimation();
-        models.SetAnimationLower(animation->animationName, animation->fadeInTime);
-    }
-    // Every body drawn names its uniform in every frame, and nearly all wear the same one:
-    // the last name's text is kept (a kept name is one text, so its address tells it).
-    static const std::string* shownUniform = nullptr;
-    static wxString shownUniformText;
-    const std::string& uniform = _currentState->GetUniformChange()->uniform.Get();
-    if (&uniform != shownUniform) {
-        shownUniformText = wxString::FromUTF8(uniform);
-        shownUniform = &uniform;
-    }
-    models.SetUniformByName(_model, _modelIndex, shownUniformText);
-
     const int style = GlobalSettings::Instance()->GetCurrentDisplaySettings().GetPerformerStyle();
+    if (style != cdz::kPerformerStyleFull) {
+        // No body is drawn: it is neither posed nor dressed, and stands in its walk as it
+        // did when it is next drawn, without a fade (the steps of playback it takes then).
+        _bodyBehind = _bodyBehind || list->IsPlaying();
+    } else {
+        MakeModelCurrent(models);
+        if (list->IsPlaying() && (_bodyBehind || pose.animation != _lastAnimation || pose.ratio != _lastBlend ||
+                                  (pose.facing != _lastFacing && pose.moving))) {
+            _lastBlend = pose.ratio;
+            models.SetLowerBodyBlend(pose.animation, pose.ratio, _bodyBehind ? 0.0f : 0.25f, pose.facing);
+            _lastAnimation = pose.animation;
+            _lastFacing = pose.facing;
+        }
+        _bodyBehind = false;
+        const CEInstrumentPose* equipmentPose = _currentState->GetInstrumentPose();
+        if (equipmentPose->GetPropagate()) {
+            prv_ShowPose(models, *equipmentPose);
+        }
+        if (list->IsPlaying() && !pose.moving) {
+            const CEAnimation* animation = _currentState->GetAnimation();
+            models.SetAnimationLower(animation->animationName, animation->fadeInTime);
+        }
+        // Every body drawn names its uniform in every frame, and nearly all wear the same one:
+        // the last name's text is kept (a kept name is one text, so its address tells it).
+        static const std::string* shownUniform = nullptr;
+        static wxString shownUniformText;
+        const std::string& uniform = _currentState->GetUniformChange()->uniform.Get();
+        if (&uniform != shownUniform) {
+            shownUniformText = wxString::FromUTF8(uniform);
+            shownUniform = &uniform;
+        }
+        models.SetUniformByName(_model, _modelIndex, shownUniformText);
+    }
     painter.PushMatrix();
     if (style == cdz::kPerformerStyleMarker) {
         painter.Colour(_markerColourGL[0], _markerColourGL[1], _markerColourGL[2], _markerColourGL[3]);

@@ -280,6 +280,8 @@ public:
 
 private:
     void prv_PoseModel();
+    // Whether the view drawing now draws the performers' bodies (else markers or figures).
+    static bool prv_DrawsBody();
     // Old files keep form names among the group names: they become the forms of their subsets.
     void prv_CleanGroupNames();
 
@@ -344,6 +346,8 @@ private:
     int _lastAnimation = 0;
     float _lastBlend = 0.0f;
     float _lastFacing = 0.0f;
+    // Frames of playback drew the performer without its body, whose walk was not mixed then.
+    bool _bodyBehind = false;
     float _upperAngle = 0.0f;
     float _upperAngleNext = 0.0f;
     float _lowerAngle = 0.0f;

@@ -1427,6 +1427,7 @@ void PerformerListSingleton::StopPlayback() {
             models.UpdateModelAnimation(0.001, 15);
         }
     }
+    models.CatchUpModelAnimations();
     // Playback left the handles alone: they come to where the selection stands now.
     UpdateSelectionBounds(true, true);
 }
@@ -1529,15 +1530,16 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
     const double step = static_cast<double>(delta) / 1000.0;
 
     PerformerModels& models = PerformerModels::Get();
-    for (const auto& performer : _performers) {
-        performer->MakeModelCurrent(models);
-        if (restartAtSet || restartAtSubset) {
+    if (restartAtSet || restartAtSubset) {
+        for (const auto& performer : _performers) {
+            performer->MakeModelCurrent(models);
             models.SetAnimationTimeFactor(1.0f);
             models.SetAnimationTime(_firstUpdate ? 0.0f : 0.5f);
             models.SetAnimationTimeFactor(performer->GetStepRate(set, subset) * static_cast<float>(_tempoRatio));
         }
-        models.UpdateModelAnimation(step, 15);
     }
+    // Each body takes the step when it is next drawn or posed: the 2D view draws none.
+    models.StepModelAnimations(step);
     PlaceAllAtPercent(set, _setPercent);
     _lastUpdateTime = now;
     _firstUpdate = false;

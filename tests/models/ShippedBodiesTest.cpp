@@ -598,3 +598,92 @@ TEST_F(ShippedBodies, AccessoriesTakenOffDressTheNextBodyAsNewOnesWould) {
     group->SetUniform(1, cadenzia);
     EXPECT_EQ(WornMeshes(group->GetInstance(1)->GetTop()), plain);
 }
+
+// Playback records its steps once for every body, and a body takes them when it is read.
+// The same playback, run twice: once with every body updated at every step (the male by
+// Cal3D's own update, the guard, playing an action that ends on the way, as the model
+// control updates her), once with the steps recorded and the bodies read only now and
+// then. At each reading both must stand bone for bone alike, through fades, restarts of
+// the walk, changes of pose and of the mix, and the action's end.
+TEST_F(ShippedBodies, ABodyReadAfterPlaybackStepsStandsAsOneUpdatedAtEveryStep) {
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    using Op = std::function<void(ModelControl&)>;
+    const Op start = [&](ModelControl& c) {
+        c.SetCurrentModel(male, 0);
+        c.SetLowerBodyBlend(1610, 0.5f, 0.25f, 0.0f);
+        c.SetAnimationTimeFactor(1.1f);
+        c.SetAnimationTime(0.0f);
+        c.SetCurrentModel(female, 0);
+        c.SetEquipment("Flag");
+        c.SetLowerBodyBlend(1620, 0.7f, 0.25f, 0.0f);
+        c.SetEquipmentPose("Spin", 0.0f);
+    };
+    const Op restart = [&](ModelControl& c) {
+        for (const wxString& model : {male, female}) {
+            c.SetCurrentModel(model, 0);
+            c.SetAnimationTimeFactor(1.0f);
+            c.SetAnimationTime(0.5f);
+            c.SetAnimationTimeFactor(0.9f);
+        }
+    };
+    const Op play = [&](ModelControl& c) {
+        c.SetCurrentModel(male, 0);
+        c.SetUpperBodyPose(1711, 0.0f);
+    };
+    const Op turn = [&](ModelControl& c) {
+        c.SetCurrentModel(male, 0);
+        c.SetLowerBodyBlend(1613, 0.3f, 0.25f, 330.0f);
+    };
+    // Each phase: what changes, the steps after it, and whether the bodies are read then.
+    const struct {
+        Op op;
+        int steps;
+        bool read;
+    } phases[] = {{start, 40, true}, {restart, 30, false}, {play, 25, true}, {turn, 7, false},
+                  {restart, 200, false}, {play, 3, true}, {turn, 60, true}};
+    using Pose = std::vector<std::vector<float>>;
+    auto run = [&](bool recorded) {
+        ModelControl control;
+        LoadOneBodyOfEach(control);
+        ModelSetInstance* guard = control.GetModelGroup(female)->GetInstance(0);
+        ModelSetInstance* man = control.GetModelGroup(male)->GetInstance(0);
+        EXPECT_TRUE(guard && guard->GetTop() && man && man->GetTop());
+        if (!guard || !guard->GetTop() || !man || !man->GetTop()) {
+            return std::vector<Pose>();
+        }
+        std::vector<Pose> readings;
+        int step = 0;
+        for (const auto& phase : phases) {
+            phase.op(control);
+            for (int i = 0; i < phase.steps; ++i, ++step) {
+                const double seconds = step % 3 == 0 ? 0.016 : 0.017;
+                if (recorded) {
+                    control.StepModelAnimations(seconds);
+                } else {
+                    man->GetTop()->getCalModel()->update(float(seconds));
+                    man->GetBottom()->getCalModel()->update(float(seconds));
+                    control.SetCurrentModel(female, 0);
+                    control.UpdateModelAnimation(seconds, 15);
+                }
+            }
+            if (phase.read) {
+                readings.push_back({SkeletonPose(man->GetTop()), SkeletonPose(man->GetBottom()),
+                                    SkeletonPose(guard->GetTop()), SkeletonPose(guard->GetBottom())});
+            }
+        }
+        EXPECT_TRUE(guard->_actions.empty()) << "the spin has ended";
+        control.CatchUpModelAnimations();
+        EXPECT_EQ(CallyModel::GetRecordedStepCount(), 0u);
+        return readings;
+    };
+    const std::vector<Pose> updated = run(false);
+    const std::vector<Pose> recorded = run(true);
+    ASSERT_EQ(updated.size(), recorded.size());
+    for (std::size_t r = 0; r < updated.size(); ++r) {
+        const char* halves[] = {"his top", "his bottom", "her top", "her bottom"};
+        for (std::size_t h = 0; h < 4; ++h) {
+            EXPECT_EQ(updated[r][h], recorded[r][h]) << halves[h] << ", reading " << r;
+        }
+    }
+}
