@@ -2033,7 +2033,9 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
         dc.SetUserScale(sx, sy);
         dc.SetDeviceOrigin(origin.x, origin.y);
     }
-    dc.SetPen(wxPen(wxColour("DARK GREY"), 1));
+    // Built once: a named colour is looked up, and a pen allocated, for every performer otherwise.
+    static const wxPen leaderPen(wxColour("DARK GREY"), 1);
+    dc.SetPen(leaderPen);
     DrawLabel(dc, set, subset, px, py, pdf);
 }
 

@@ -79,26 +79,36 @@ void GuiPagePainter::PlacePdfImage(wxDC& dc, const wxString& key, const wxBitmap
     }
     const PdfImage& kept = found->second;
     // Placed for a picture at half its pixel size, as on the screen page: drawn so, it stays centred.
+    // The corner lands on a whole device pixel, as moving the device origin there would put it.
     double sx = 1.0, sy = 1.0;
     dc.GetUserScale(&sx, &sy);
-    const wxPoint origin = dc.GetDeviceOrigin();
-    dc.SetDeviceOrigin(origin.x + int(x * sx), origin.y + int(y * sy));
-    dc.SetUserScale(sx * 0.5, sy * 0.5);
-    auto* gcdc = dynamic_cast<wxGCDC*>(&dc);
-    wxGraphicsContext* gc = gcdc != nullptr ? gcdc->GetGraphicsContext() : nullptr;
+    const int dx = int(x * sx), dy = int(y * sy);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
     auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (cr != nullptr && kept.surface != nullptr) {
-        // Painted as the DC paints a bitmap, from one surface for every performer: a bitmap
-        // drawn through the DC is a new surface, and a new image in the document, every time.
+    if (cr != nullptr && sx != 0.0 && sy != 0.0) {
+        // Under a cairo matrix: a scale and an origin set on the DC rebuild its whole
+        // transformation twice per performer.
         cairo_save(cr);
-        cairo_set_source_surface(cr, kept.surface.get(), 0, 0);
-        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(kept.surface.get()),
-                        cairo_image_surface_get_height(kept.surface.get()));
-        cairo_fill(cr);
+        cairo_translate(cr, dx / sx, dy / sy);
+        cairo_scale(cr, 0.5, 0.5);
+        if (kept.surface != nullptr && dynamic_cast<wxGCDC*>(&dc) != nullptr) {
+            // Painted as the DC paints a bitmap, from one surface for every performer: a bitmap
+            // drawn through the DC is a new surface, and a new image in the document, every time.
+            cairo_set_source_surface(cr, kept.surface.get(), 0, 0);
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(kept.surface.get()),
+                            cairo_image_surface_get_height(kept.surface.get()));
+            cairo_fill(cr);
+        } else {
+            // A document's own DC keeps one picture per bitmap, and orders it with what it still holds back.
+            dc.DrawBitmap(kept.bitmap, 0, 0, true);
+        }
         cairo_restore(cr);
-    } else {
-        dc.DrawBitmap(kept.bitmap, 0, 0, true);
+        return;
     }
+    const wxPoint origin = dc.GetDeviceOrigin();
+    dc.SetDeviceOrigin(origin.x + dx, origin.y + dy);
+    dc.SetUserScale(sx * 0.5, sy * 0.5);
+    dc.DrawBitmap(kept.bitmap, 0, 0, true);
     dc.SetUserScale(sx, sy);
     dc.SetDeviceOrigin(origin.x, origin.y);
 }

@@ -13,6 +13,7 @@
 #include "props/PropMulti.h"
 #include "view/GUI.h"
 #include "view/GuiPagePainter.h"
+#include "printing/PdfDC.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -229,6 +230,62 @@ TEST_F(PerformerPage, APdfPageHoldsTheMarkersAndLabels) {
     EXPECT_EQ(At(page, 186, 186), *wxWHITE);
     EXPECT_GT(Inked(page, 170, 130, 230, 190), 10);
     EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
+}
+
+// On a scaled page with its origin moved, as a drill page is printed, the marker lands where
+// the screen page puts it: on the performer, in both kinds of PDF context.
+TEST_F(PerformerPage, APdfMarkerOnAScaledAndMovedPageSitsOnItsPerformer) {
+    Build({{8}});
+    auto performer = AddMarked(1, 1, "PageSquare.png", wxColour(0, 0, 255));
+    performer->SetLabelVector(VECTOR2(0, -1), 60, 1, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    // The performer at page pixel (300, 100), drawn at scale 0.75 from the device origin (40, 30).
+    const auto draw = [&](wxDC& dc) {
+        dc.SetDeviceOrigin(40, 30);
+        dc.SetUserScale(0.75, 0.75);
+        list->DrawPerformersOnPage(dc, true, -1, -1);
+    };
+    for (const bool ownDC : {false, true}) {
+        SCOPED_TRACE(ownDC ? "PdfDC" : "wxGCDC on a PDF surface");
+        const std::string pdf = cdz::test::CurrentHome() + "/scaled.pdf";
+        if (ownDC) {
+            wxPrintData data;
+            data.SetFilename(pdf);
+            PdfDC dc(data);
+            ASSERT_TRUE(dc.StartDoc("scaled"));
+            dc.StartPage();
+            draw(dc);
+            dc.EndPage();
+            dc.EndDoc();
+        } else {
+            cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 400, 400);
+            cairo_t* cr = cairo_create(surface);
+            {
+                wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+                draw(dc);
+            }
+            cairo_show_page(cr);
+            cairo_destroy(cr);
+            cairo_surface_finish(surface);
+            cairo_surface_destroy(surface);
+        }
+        // Rendered at 72 to the inch: a PdfDC's pixel is three quarters of a point.
+        const double k = ownDC ? 72.0 / PdfDC::kPixelsPerInch : 1.0;
+        const std::string png = cdz::test::CurrentHome() + "/scaled";
+        ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + png).c_str()), 0);
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+        // The picture, 24 by 24 device pixels, inked over its middle 12 about (264, 104); the
+        // leader runs up from there.
+        const auto pixel = [&](int dx, int dy) { return At(page, int((264 + dx) * k), int((104 + dy) * k)); };
+        for (const auto& [dx, dy] : {std::make_pair(-4, 0), std::make_pair(4, 0), std::make_pair(0, 4)}) {
+            EXPECT_LT(pixel(dx, dy).Red(), 60) << dx << "," << dy;
+            EXPECT_GT(pixel(dx, dy).Blue(), 200) << dx << "," << dy;
+        }
+        for (const auto& [dx, dy] : {std::make_pair(-16, 0), std::make_pair(16, 0), std::make_pair(0, 16)}) {
+            EXPECT_EQ(pixel(dx, dy), *wxWHITE) << dx << "," << dy;
+        }
+    }
 }
 
 // The document embeds a marker picture once, however many performers and pages show it:
