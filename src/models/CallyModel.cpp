@@ -95,6 +95,10 @@ struct CallyFarVertex {
 };
 
 struct CallyDrawData {
+    // The context the GL names below were made in (its address, and how many contexts had been
+    // destroyed then, since a new one may come at a freed one's address): names mean nothing in another.
+    const void* context = nullptr;
+    unsigned long contextsDestroyed = 0;
     std::map<const CalCoreSubmesh*, CallySubmeshData> submeshes;
     // Meshes bodies took off, by their core mesh, for the next body that puts one on.
     std::map<const CalCoreMesh*, std::vector<std::unique_ptr<CalMesh>>> spareMeshes;
@@ -146,6 +150,32 @@ struct CallyDrawData {
 CallyDrawData& CallyDraw() {
     static CallyDrawData data;
     return data;
+}
+
+void CallyForgetSharedPoses();
+
+// Whether the kept GL names belong to the current context (so may be used and deleted).
+bool CallyNamesLive(const CallyDrawData& draw) {
+    return draw.context == GLExtensions::CurrentContext() && draw.contextsDestroyed == GLExtensions::ContextsDestroyed();
+}
+
+// Before drawing: kept data made in another context is dropped, not deleted (that context may be
+// gone, and its names may stand for other objects here). Only caches go; they are made anew on use.
+CallyDrawData& CallyDrawHere() {
+    CallyDrawData& draw = CallyDraw();
+    if (CallyNamesLive(draw)) {
+        return draw;
+    }
+    draw.context = GLExtensions::CurrentContext();
+    draw.contextsDestroyed = GLExtensions::ContextsDestroyed();
+    draw.submeshes.clear();
+    draw.farFaces.clear();
+    draw.thumbnails.clear();
+    draw.vertexBuffer = 0;
+    draw.batch.vertexBuffer = 0;
+    draw.batch.indexBuffer = 0;
+    CallyForgetSharedPoses();
+    return draw;
 }
 
 void CallyForgetSharedPoses() {
@@ -206,7 +236,7 @@ void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer) {
 
 void CallyDeleteFarFaces(CallyFarFaces& faces) {
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
-    if (gl.Available() && faces.buffer != 0) {
+    if (gl.Available() && faces.buffer != 0 && CallyNamesLive(CallyDraw())) {
         gl.deleteBuffers(1, &faces.buffer);
     }
     faces.buffer = 0;
@@ -214,7 +244,7 @@ void CallyDeleteFarFaces(CallyFarFaces& faces) {
 
 void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
-    if (gl.Available()) {
+    if (gl.Available() && CallyNamesLive(CallyDraw())) {
         const GLuint names[2] = {data.faceBuffer, data.texCoordBuffer};
         gl.deleteBuffers(2, names);
     }
@@ -1449,7 +1479,7 @@ void CallyModel::BeginFarBatch() {
 }
 
 void CallyModel::EndFarBatch() {
-    CallyDrawData::Batch& batch = CallyDraw().batch;
+    CallyDrawData::Batch& batch = CallyDrawHere().batch;
     if (!batch.open) {
         return;
     }
@@ -1536,7 +1566,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         wxLogStatus("CallyModel::renderMesh Not rendering.");
         return;
     }
-    CallyDrawData& draw = CallyDraw();
+    CallyDrawData& draw = CallyDrawHere();
     // Far bodies share what a pose gives (all of them that one view draws at once).
     const int pose = far ? CallySharedPose(*_calModel) : -1;
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();

@@ -68,6 +68,14 @@ const GLExtensions::Framebuffers* GLExtensions::LookUpFramebuffers() {
 
 const void* GLExtensions::CurrentContext() { return glXGetCurrentContext(); }
 
+namespace {
+unsigned long gContextsDestroyed = 0;
+}  // namespace
+
+void GLExtensions::ContextDestroyed() { ++gContextsDestroyed; }
+
+unsigned long GLExtensions::ContextsDestroyed() { return gContextsDestroyed; }
+
 const GLExtensions::BufferObjects& GLExtensions::Buffers() {
     static const BufferObjects buffers = [] {
         BufferObjects found;

@@ -30,6 +30,10 @@ public:
     static const Framebuffers* LookUpFramebuffers();
     // The context current on this thread (null without one), to tell contexts apart.
     static const void* CurrentContext();
+    // Whoever destroys a GL context says so: a new context may come at the freed one's address,
+    // so names kept with a context's address also keep this count, which only grows.
+    static void ContextDestroyed();
+    static unsigned long ContextsDestroyed();
 
     // The entry points of GL_ARB_vertex_buffer_object, all null when the driver
     // lacks the extension. Looked up on first call (a context must be current).

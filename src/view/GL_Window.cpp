@@ -5,6 +5,7 @@
 
 #include "view/FieldFrameStore.h"
 #include "view/FrameAccess.h"
+#include "view/GLExtensions.h"
 #include "performers/Group.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -137,12 +138,18 @@ GL_Window::~GL_Window() {
     _performers = nullptr;
     _sets = nullptr;
     _tools = nullptr;
-    _context.reset();
+    if (_context != nullptr) {
+        _context.reset();
+        GLExtensions::ContextDestroyed();
+    }
 }
 
 void GL_Window::InitGL() {
     _panelMain = dynamic_cast<MainView*>(GetParent());
-    _context.reset();
+    if (_context != nullptr) {
+        _context.reset();
+        GLExtensions::ContextDestroyed();
+    }
     wxGLContextAttrs contextAttributes;
     contextAttributes.PlatformDefaults().MajorVersion(1).MinorVersion(4).EndList();
     _context = std::make_unique<wxGLContext>(this, nullptr, &contextAttributes);
@@ -150,6 +157,7 @@ void GL_Window::InitGL() {
         // Some drivers refuse an explicit old version; their default context serves as well.
         wxLogWarning("GL_Window::InitGL the requested context version is not available, using the default");
         _context = std::make_unique<wxGLContext>(this);
+        GLExtensions::ContextDestroyed();
     }
     SetCurrent(*_context);
     // A fresh context holds none of the old one's textures.

@@ -462,3 +462,42 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
         }
     }
 }
+
+// A window closed and another opened gives a new GL context, maybe at the old one's address: the
+// bodies' kept buffers were made in the old one, and drawn with there they would show nothing.
+TEST_F(FarBodyDrawing, BodiesDrawnInANewContextShowAsInTheFirst) {
+    Build({{8}});
+    Add(0, 0);
+    Add(0.5f, 0.5f)->SetUniform("Shiny");
+    dls->SetCurrentSetAndCount(1, 0);
+    const std::vector<int> red = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                  cdz::test::CalFixture::kBlue};
+    const std::vector<int> shiny = {150, 60, 30};
+    // Full, far one by one (outside a batch), and far gathered into the frame's one draw.
+    enum Way { kFull, kFar, kFarBatched };
+    auto drawAndLook = [&](Way way, const char* context) {
+        if (way == kFarBatched) {
+            CallyModel::BeginFarBatch();
+        }
+        CallyModel::SetFarBodyPixels(way == kFull ? 0.0f : 1e9f);
+        CallyModel::Counts() = {};
+        Draw();
+        if (way == kFarBatched) {
+            CallyModel::EndFarBatch();
+            glFinish();
+        }
+        EXPECT_EQ(CallyModel::Counts().farHalves, way == kFull ? 0 : CallyModel::Counts().halves) << context;
+        EXPECT_TRUE(Near(ColourAt(-0.03f, 0.0f), red)) << context << " way " << way << ": " << Text(ColourAt(-0.03f, 0.0f));
+        EXPECT_TRUE(Near(ColourAt(0.47f, 0.5f), shiny)) << context << " way " << way << ": " << Text(ColourAt(0.47f, 0.5f));
+    };
+    for (Way way : {kFull, kFar, kFarBatched}) {
+        drawAndLook(way, "first");
+    }
+    _window.reset();
+    _window = std::make_unique<cdz::test::GLTestWindow>(300, 300);
+    ASSERT_TRUE(_window->IsReady());
+    Gui::Instance()->SetLightingType(41);
+    for (Way way : {kFar, kFull, kFarBatched, kFar}) {
+        drawAndLook(way, "second");
+    }
+}

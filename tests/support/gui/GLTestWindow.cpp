@@ -1,5 +1,7 @@
 #include "GLTestWindow.h"
 
+#include "view/GLExtensions.h"
+
 #include <GL/glu.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -46,6 +48,7 @@ GLTestWindow::GLTestWindow(int width, int height) : _width(width), _height(heigh
 
 GLTestWindow::~GLTestWindow() {
     delete _context;
+    GLExtensions::ContextDestroyed();
     if (_frame != nullptr) {
         _frame->Destroy();
         PumpGLTestEvents();
