@@ -23,13 +23,20 @@ gui() {
   XDG_RUNTIME_DIR=$(mktemp -d) LIBGL_ALWAYS_SOFTWARE=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
+# Each writer: its test program, its tests, and whether that program needs the display.
+declare -A program=([drill]=documents [import]=documents [uniform]=uniforms [drum]=models [flag]=models)
+declare -A tests=([drill]='SaveKill.*' [import]='ExchangeImportKill.*' [uniform]='UniformSaveKill.*'
+  [drum]='EquipmentSaveKill.*DrumSet*' [flag]='EquipmentSaveKill.*Flag*')
+declare -A display=([uniform]=1 [drum]=1 [flag]=1)
 for writer in "${writers[@]}"; do
-  case $writer in
-    drill) CDZ_SAVE_KILLS=$kills "$bin/cadenzia_test_documents" --gtest_filter='SaveKill.*' ;;
-    import) CDZ_SAVE_KILLS=$kills "$bin/cadenzia_test_documents" --gtest_filter='ExchangeImportKill.*' ;;
-    uniform) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_uniforms" --gtest_filter='UniformSaveKill.*' ;;
-    drum) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_models" --gtest_filter='EquipmentSaveKill.*DrumSet*' ;;
-    flag) CDZ_SAVE_KILLS=$kills gui "$bin/cadenzia_test_models" --gtest_filter='EquipmentSaveKill.*Flag*' ;;
-    *) echo "unknown writer: $writer" >&2; exit 2 ;;
-  esac
+  if [[ -z ${program[$writer]:-} ]]; then
+    echo "unknown writer: $writer" >&2
+    exit 2
+  fi
+  run=(env CDZ_SAVE_KILLS="$kills" "$bin/cadenzia_test_${program[$writer]}" --gtest_filter="${tests[$writer]}")
+  if [[ -n ${display[$writer]:-} ]]; then
+    gui "${run[@]}"
+  else
+    "${run[@]}"
+  fi
 done

@@ -1305,6 +1305,63 @@ wxString CopyIntoFolder(const wxString& file, const wxString& folder) {
     return wxCopyFile(file, copy, true) ? copy : wxString();
 }
 
+// An archive that cannot even be begun is not reported as exported.
+bool CanBeginArchive(const wxString& path, const char* who) {
+    bool ok = false;
+    {
+        wxLogNull quiet;
+        ok = wxFFileOutputStream(path, "ab").IsOk();
+    }
+    if (!ok) {
+        wxLogError("%s cannot write '%s'", who, path);
+    }
+    return ok;
+}
+
+// A file of the documents folder joins the archive under its place there.
+void AddDocumentFile(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& path) {
+    ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
+}
+
+// A prop's face images join the archive under Props (each prop of a set of them).
+void AddPropFiles(wxZipOutputStream& zip, std::set<wxString>& added, PropBase& prop) {
+    if (prop.IsMulti()) {
+        ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(prop), zip, added);
+    } else {
+        ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(prop), zip, added);
+    }
+}
+
+// The timeline's music link stands in for the music control's file. Given a
+// production, the drill and the production name the archive's copy from then on.
+void ExportMusic(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
+                 TimelineRecord& timeline, ProductionInfo* repointed) {
+    if (!timeline.hasMusic || !wxFileExists(timeline.musicPath)) {
+        return;
+    }
+    const wxString copy = CopyIntoFolder(timeline.musicPath, temporary);
+    if (copy.empty()) {
+        return;
+    }
+    ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
+    if (repointed != nullptr) {
+        timeline.musicPath = copy;
+        repointed->SetMusicPath(copy);
+    }
+}
+
+// The production file joins the archive under Drills/; failure begins the log line when it cannot be written.
+void ExportProductionFile(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
+                          const ProductionInfo& production, const wxString& name, const char* failure) {
+    const wxString written = temporary + wxFileName::GetPathSeparator() + name;
+    wxString error;
+    if (ProductionFile::Write(production, written, error)) {
+        ExchangeArchive::AddUniqueFile(zip, written, "Drills/" + name, added);
+    } else {
+        wxLogError("%s: %s", failure, error);
+    }
+}
+
 // The field's floor image and canvas file join the archive under Canvases, and the
 // field names them there; a field without an existing canvas file stays inline.
 void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
@@ -1349,13 +1406,8 @@ void ExportPropFiles(wxZipOutputStream& zip, std::set<wxString>& added) {
     for (int i = 0; i < carriers->GetCount(); ++i) {
         const std::shared_ptr<Performer> performer = carriers->GetPerformerAt(i);
         PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
-        if (prop == nullptr) {
-            continue;
-        }
-        if (prop->IsMulti()) {
-            ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(*prop), zip, added);
-        } else {
-            ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(*prop), zip, added);
+        if (prop != nullptr) {
+            AddPropFiles(zip, added, *prop);
         }
     }
 }
@@ -1371,8 +1423,7 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (flag == nullptr) {
             wxLogWarning("DrillFrame::OnExportShow: flagProfile(%i) doesn't exist", k);
         } else if (flag->IsLoaded()) {
-            ExchangeArchive::AddUniqueFile(zip, flag->GetFileName().GetFullPath(), cdz::misc::RemoveDocDir(flag->GetFileName().GetFullPath()),
-                                           added);
+            AddDocumentFile(zip, added, flag->GetFileName().GetFullPath());
         }
     }
     DrumSetSingleton* drums = DrumSetSingleton::Instance();
@@ -1384,8 +1435,7 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (drumSet == nullptr) {
             wxLogError("DrillFrame::OnExportShow: drumSetProfile(%i) doesn't exist", k);
         } else if (drumSet->IsLoaded()) {
-            ExchangeArchive::AddUniqueFile(zip, drumSet->GetFileName().GetFullPath(),
-                                           cdz::misc::RemoveDocDir(drumSet->GetFileName().GetFullPath()), added);
+            AddDocumentFile(zip, added, drumSet->GetFileName().GetFullPath());
         }
     }
 }
@@ -1457,37 +1507,37 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
     PromptService::Get().RunDialog(dialog);
 }
 
-namespace {
-
-// An archive that cannot even be begun is not reported as exported.
-bool CanBeginArchive(const wxString& path, const char* who) {
-    bool ok = false;
-    {
-        wxLogNull quiet;
-        ok = wxFFileOutputStream(path, "ab").IsOk();
-    }
-    if (!ok) {
-        wxLogError("%s cannot write '%s'", who, path);
-    }
-    return ok;
-}
-
-}  // namespace
-
-bool DrillFrame::ExportShow(const wxString& path) {
-    if (!CanBeginArchive(path, "DrillFrame::OnExportShow")) {
+bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
+                                          const ExportFiller& fill) {
+    if (!CanBeginArchive(path, who)) {
         return false;
     }
     bool written = false;
     const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
-    const wxFileName production(_productionInfo.GetProductionPath());
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
-    const wxString separator = wxFileName::GetPathSeparator();
     {
         wxFFileOutputStream file(path, "wb");
         wxZipOutputStream zip(file);
         std::set<wxString> added;
+        fill(zip, added, temporary);
+        written = zip.Close() && file.Close();
+    }
+    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
+    // The export pointed the document at the archive's places: the drill comes back from its file.
+    if (!currentDrill.empty() && (reloadMissingDrill || wxFileExists(currentDrill))) {
+        Load(currentDrill, false);
+    }
+    return written;
+}
+
+bool DrillFrame::ExportShow(const wxString& path) {
+    const wxFileName production(_productionInfo.GetProductionPath());
+    const wxString separator = wxFileName::GetPathSeparator();
+    // The walk below has replaced the document: it is loaded back even when its file is gone.
+    return prv_WriteExchangeArchive(path, "DrillFrame::OnExportShow", true, [&](wxZipOutputStream& zip,
+                                                                                 std::set<wxString>& added,
+                                                                                 const wxString& temporary) {
         // The segments are walked from a copy: each load replaces the production.
         const ProductionInfo show = _productionInfo;
         for (int i = 0; i < show.GetSegmentCount(); ++i) {
@@ -1502,49 +1552,22 @@ bool DrillFrame::ExportShow(const wxString& path) {
             ExportFieldFiles(zip, added, temporary);
             ExportPropFiles(zip, added);
             ExportEquipment(zip, added);
-            // The timeline's music link stands in for the music control's file.
-            if (_timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {
-                const wxString copy = CopyIntoFolder(_timelineRecord.musicPath, temporary);
-                if (!copy.empty()) {
-                    ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
-                    _timelineRecord.musicPath = copy;
-                    _productionInfo.SetMusicPath(copy);
-                }
-            }
+            ExportMusic(zip, added, temporary, _timelineRecord, &_productionInfo);
             ExportUniforms(zip, added, temporary);
             WriteDrillToExportFolder(zip, added);
         }
-        const wxString showFile = temporary + separator + production.GetFullName();
         _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-        wxString error;
-        if (ProductionFile::Write(_productionInfo, showFile, error)) {
-            ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
-        } else {
-            wxLogError("DrillFrame::OnExportShow could not write the show file: %s", error);
-        }
-        written = zip.Close() && file.Close();
-    }
-    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
-    if (!currentDrill.empty()) {
-        Load(currentDrill, false);
-    }
-    return written;
+        ExportProductionFile(zip, added, temporary, _productionInfo, production.GetFullName(),
+                             "DrillFrame::OnExportShow could not write the show file");
+    });
 }
 
 bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection) {
-    if (!CanBeginArchive(path, "DialogExport::OnButtonExport")) {
-        return false;
-    }
-    bool written = false;
-    const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
     const wxFileName production(_productionInfo.GetProductionPath());
-    const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
-    const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     const wxString separator = wxFileName::GetPathSeparator();
-    {
-        wxFFileOutputStream file(path, "wb");
-        wxZipOutputStream zip(file);
-        std::set<wxString> added;
+    return prv_WriteExchangeArchive(path, "DialogExport::OnButtonExport", false, [&](wxZipOutputStream& zip,
+                                                                                      std::set<wxString>& added,
+                                                                                      const wxString& temporary) {
         if (selection.drill) {
             _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
         }
@@ -1555,17 +1578,14 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
         for (const wxString& name : selection.propCarriers) {
             const auto performer = performers->GetPerformerByName(name.utf8_string());
             PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
-            if (prop != nullptr && prop->IsMulti()) {
-                ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(*prop), zip, added);
-            } else if (prop != nullptr) {
-                ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(*prop), zip, added);
+            if (prop != nullptr) {
+                AddPropFiles(zip, added, *prop);
             }
         }
         for (const wxString& name : selection.flags) {
             const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
             if (flag != nullptr && flag->IsLoaded()) {
-                const wxString path = flag->GetFileName().GetFullPath();
-                ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
+                AddDocumentFile(zip, added, flag->GetFileName().GetFullPath());
             }
         }
         for (const wxString& name : selection.drumSets) {
@@ -1573,19 +1593,11 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
             if (drumSet == nullptr) {
                 wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
             } else if (drumSet->IsLoaded()) {
-                const wxString path = drumSet->GetFileName().GetFullPath();
-                ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
+                AddDocumentFile(zip, added, drumSet->GetFileName().GetFullPath());
             }
         }
-        if (selection.music && _timelineRecord.hasMusic && wxFileExists(_timelineRecord.musicPath)) {
-            const wxString copy = CopyIntoFolder(_timelineRecord.musicPath, temporary);
-            if (!copy.empty()) {
-                ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
-                if (selection.drill) {
-                    _timelineRecord.musicPath = copy;
-                    _productionInfo.SetMusicPath(copy);
-                }
-            }
+        if (selection.music) {
+            ExportMusic(zip, added, temporary, _timelineRecord, selection.drill ? &_productionInfo : nullptr);
         }
         ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
         for (const auto& [model, uniform] : selection.uniforms) {
@@ -1604,22 +1616,10 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
                     reduced.DeleteSegment(i);
                 }
             }
-            const wxString showFile = temporary + separator + production.GetFullName();
-            wxString error;
-            if (ProductionFile::Write(reduced, showFile, error)) {
-                ExchangeArchive::AddUniqueFile(zip, showFile, "Drills/" + production.GetFullName(), added);
-            } else {
-                wxLogError("DialogExport::OnButtonExport could not write the production file: %s", error);
-            }
+            ExportProductionFile(zip, added, temporary, reduced, production.GetFullName(),
+                                 "DialogExport::OnButtonExport could not write the production file");
         }
-        written = zip.Close() && file.Close();
-    }
-    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
-    // The export pointed the document at the archive's places: the drill comes back from its file.
-    if (!currentDrill.empty() && wxFileExists(currentDrill)) {
-        Load(currentDrill, false);
-    }
-    return written;
+    });
 }
 
 bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -338,6 +339,24 @@ private:
     void prv_ShowNewDocument();
     // The save dialog of a JSON document, followed by a repaint; empty on cancel.
     wxString prv_ChooseJsonToSave(const wxString& title);
+    // What both exchange exports share: the archive begun (or refused), a temporary folder for
+    // the copies, the archive closed whole and the current drill read back from its file (even
+    // a missing one, when asked). False when the archive could not be written.
+    using ExportFiller = std::function<void(wxZipOutputStream&, std::set<wxString>& added, const wxString& temporary)>;
+    bool prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
+                                  const ExportFiller& fill);
+    // The menus of the menu bar, one each.
+    wxMenu* prv_CreateFileMenu();
+    wxMenu* prv_CreateRecentMenu();
+    wxMenu* prv_CreateEditMenu();
+    wxMenu* prv_CreateSelectionMenu();
+    wxMenu* prv_CreateDrillMenu();
+    wxMenu* prv_CreateFormsMenu();
+    wxMenu* prv_CreatePerformerMenu();
+    wxMenu* prv_CreateDesignMenu();
+    wxMenu* prv_CreatePlaybackMenu();
+    wxMenu* prv_CreateViewMenu();
+    wxMenu* prv_CreateHelpMenu();
 
     DrillSetListSingleton* _sets = nullptr;
     PerformerListSingleton* _performers = nullptr;

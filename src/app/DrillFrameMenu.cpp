@@ -23,23 +23,26 @@ wxString RecentLabel(const wxString& path) { return wxFileName(path).GetFullName
 }  // namespace
 
 void DrillFrame::CreateMenu() {
+    _menuBar = new wxMenuBar;
+    _menuBar->Append(prv_CreateFileMenu(), _("&File"));
+    _menuBar->Append(prv_CreateEditMenu(), _("&Edit"));
+    _menuBar->Append(prv_CreateSelectionMenu(), _("&Selection"));
+    _menuBar->Append(prv_CreateDrillMenu(), _("D&rill"));
+    _menuBar->Append(prv_CreateFormsMenu(), _("For&ms"));
+    _menuBar->Append(prv_CreatePerformerMenu(), _("&Performer"));
+    _menuBar->Append(prv_CreateDesignMenu(), _("&Design"));
+    _menuBar->Append(prv_CreatePlaybackMenu(), _("Playb&ack"));
+    _menuBar->Append(prv_CreateViewMenu(), _("&View"));
+    _menuBar->Append(prv_CreateHelpMenu(), _("&Help"));
+    FreeMenuMnemonics(_menuBar);
+    SetMenuBar(_menuBar);
+}
+
+wxMenu* DrillFrame::prv_CreateFileMenu() {
     auto* file = new wxMenu;
     file->Append(cdz::kCmdNewDrill, _("New") + "\tCtrl-Shift-Alt-N", _("New Drill"));
     file->Append(cdz::kCmdOpen, _("Open") + "\tCtrl-O", _("Open Drill File"));
-    _recentMenu = new wxMenu;
-    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
-    for (int i = 0; i < 5; ++i) {
-        const wxString path = admin->GetRecentDrill(i);
-        // An empty entry is only the end of a short list (a fresh home has none): nothing is missing.
-        if (path.empty()) {
-            break;
-        }
-        if (!wxFileExists(path)) {
-            wxLogWarning("DrillFrame::CreateMenu recent opened file doesn't exist. File=%s", path);
-        }
-        _recentMenu->Append(cdz::kCmdRecentFirst + i, RecentLabel(path), path);
-    }
-    file->AppendSubMenu(_recentMenu, _("Recently Loaded"), wxEmptyString);
+    file->AppendSubMenu(prv_CreateRecentMenu(), _("Recently Loaded"), wxEmptyString);
     file->Append(cdz::kCmdSave, _("Save\tCtrl-S"), _("Save Current Drill"));
     file->Append(cdz::kCmdSaveAs, _("Save As") + "\tCtrl-Shift-S", _("Save Current Drill"));
     file->AppendSeparator();
@@ -64,7 +67,28 @@ void DrillFrame::CreateMenu() {
     file->Append(cdz::kCmdLanguage, _("Language") + "\tCtrl-Alt-l");
     file->AppendSeparator();
     file->Append(cdz::kCmdExit, _("E&xit\tAlt-X"), _("Quit Cadenzia"));
+    return file;
+}
 
+// The last drills opened, newest first.
+wxMenu* DrillFrame::prv_CreateRecentMenu() {
+    _recentMenu = new wxMenu;
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    for (int i = 0; i < 5; ++i) {
+        const wxString path = admin->GetRecentDrill(i);
+        // An empty entry is only the end of a short list (a fresh home has none): nothing is missing.
+        if (path.empty()) {
+            break;
+        }
+        if (!wxFileExists(path)) {
+            wxLogWarning("DrillFrame::CreateMenu recent opened file doesn't exist. File=%s", path);
+        }
+        _recentMenu->Append(cdz::kCmdRecentFirst + i, RecentLabel(path), path);
+    }
+    return _recentMenu;
+}
+
+wxMenu* DrillFrame::prv_CreateEditMenu() {
     _editMenu = new wxMenu;
     _editMenu->Append(cdz::kCmdUndo, _("Undo\tCtrl-z"), _("Undo Last Action"));
     _editMenu->Append(cdz::kCmdRedo, _("Redo\tCtrl-y"), _("Redo Action"));
@@ -92,7 +116,10 @@ void DrillFrame::CreateMenu() {
     snap->AppendRadioItem(FieldSettings::kSnapQuarter, _("&Snap to 1/4 pace") + "\tCtrl-Alt-3", _("Snap to 1/4 Pace"));
     _editMenu->AppendSubMenu(snap, _("Snap To.."));
     _editMenu->Append(cdz::kToolOptions, _("Options..") + "\tCtrl-Alt-O", _("Options"));
+    return _editMenu;
+}
 
+wxMenu* DrillFrame::prv_CreateSelectionMenu() {
     auto* selection = new wxMenu;
     selection->Append(cdz::kToolGroups, _("Groups") + "\tCtrl-g", _("Open Group Editor Tool"));
     selection->Append(cdz::kToolOrdering, _("Ordering") + "\tCtrl-4", _("Change the Order of Current Selection"));
@@ -100,7 +127,10 @@ void DrillFrame::CreateMenu() {
     selection->AppendRadioItem(cdz::kCmdSelectRectangle, _("Rectangle") + "\tAlt-4", _("Rectangle Selection"));
     selection->AppendRadioItem(cdz::kCmdSelectLasso, _("Lasso") + "\tAlt-5", _("Lasso Selection"));
     selection->AppendRadioItem(cdz::kCmdSelectProximity, _("Proximity") + "\tAlt-6", _("Proximity Selection"));
+    return selection;
+}
 
+wxMenu* DrillFrame::prv_CreateDrillMenu() {
     auto* drill = new wxMenu;
     drill->Append(cdz::kCmdNextSet, _("Next Set") + "\tCtrl+]", _("Move to the Next Set"));
     drill->Append(cdz::kCmdPreviousSet, _("Previous Set") + "\tCtrl+[", _("Move to the Previous Set"));
@@ -118,7 +148,10 @@ void DrillFrame::CreateMenu() {
                   _("Remove Selected Performers From this Subset (they will no longer have a subset here)"));
     drill->Append(cdz::kCmdCropSelectedFromSubset, _("&Crop Selected From Subset") + "\tCtrl-Alt-Q",
                   _("Keep Selected Performers on Subset, Remove all others (they will no longer have a subset here)"));
+    return drill;
+}
 
+wxMenu* DrillFrame::prv_CreateFormsMenu() {
     auto* forms = new wxMenu;
     forms->Append(cdz::kToolFormBezier, _("Multi-Curve") + "\tAlt-M", _("Open Multi-Curve Tool"));
     forms->Append(cdz::kToolFormLine, _("Line") + "\tAlt-L", _("Open Line Tool"));
@@ -129,7 +162,10 @@ void DrillFrame::CreateMenu() {
     forms->AppendSeparator();
     forms->Append(cdz::kCmdSaveForms, _("Save Forms") + "\tAlt-S", _("Save Selected Forms"));
     forms->Append(cdz::kCmdLoadForms, _("Load Forms") + "\tAlt-O", _("Load Forms"));
+    return forms;
+}
 
+wxMenu* DrillFrame::prv_CreatePerformerMenu() {
     auto* performer = new wxMenu;
     performer->Append(cdz::kToolPerformerEditor, _("Performer Editor") + "\tCtrl-Alt-2",
                       _("Edit Performer Properties"));
@@ -150,14 +186,20 @@ void DrillFrame::CreateMenu() {
     if (app != nullptr && app->IsFeatureEnabled("ENABLE_CASCADE_TOOL")) {
         performer->Append(cdz::kToolCascade, _("Cascade Stepoff and Halt\tAlt-C"), _("Open Cascade Tool"));
     }
+    return performer;
+}
 
+wxMenu* DrillFrame::prv_CreateDesignMenu() {
     auto* design = new wxMenu;
     design->Append(cdz::kToolCanvasEditor, _("Canvas Editor") + "\tCtrl-Shift-2", _("Open Canvas Editor"));
     design->Append(cdz::kToolUniformEditor, _("Uniform Editor") + "\tCtrl-Shift-3", _("Edit & Save Uniforms"));
     design->Append(cdz::kToolFlagEditor, _("Flag Editor") + "\tCtrl-Shift-4", _("Open Flag Editor"));
     design->Append(cdz::kToolProps, _("Props") + "\tCtrl-Shift-5", _("Open Prop Editor"));
     design->Append(cdz::kToolDrumEditor, _("Drum Editor") + "\tCtrl-Shift-6", _("Open Drum Editor"));
+    return design;
+}
 
+wxMenu* DrillFrame::prv_CreatePlaybackMenu() {
     auto* playback = new wxMenu;
     playback->Append(cdz::kCmdPlayAll, _("Play &All\tctrl-shift-p"),
                      _("Play the entire production from the beginning"));
@@ -169,7 +211,10 @@ void DrillFrame::CreateMenu() {
     playback->AppendCheckItem(cdz::kCmdTurtleSpeed, _("&Turtle Speed\tctrl-t"),
                               _("Toggle playback at slow turtle speed"));
     playback->AppendCheckItem(cdz::kCmdBunnySpeed, _("&Bunny Speed\tctrl-b"), _("Toggle playback at fast bunny speed"));
+    return playback;
+}
 
+wxMenu* DrillFrame::prv_CreateViewMenu() {
     auto* view = new wxMenu;
     auto* viewModes = new wxMenu;
     viewModes->AppendRadioItem(cdz::kView2D, _("2D") + "\tF2", _("View 2D Mode"));
@@ -183,26 +228,16 @@ void DrillFrame::CreateMenu() {
     view->AppendSeparator();
     view->Append(cdz::kToolCanvasUsageMapping, _("Canvas Usage"), _("Display Canvas Usage Map"));
     view->Append(cdz::kToolDisplayOptions, _("Display Options") + "\tCtrl-Shift-0", _("Set Display Options"));
+    return view;
+}
 
+wxMenu* DrillFrame::prv_CreateHelpMenu() {
     auto* help = new wxMenu;
     help->Append(cdz::kCmdAbout, _("&About"), _("About Cadenzia"));
     help->Append(cdz::kCmdCredits, _("Credits"), _("Cadenzia Credits"));
     help->Append(cdz::kCmdLogSetData, _("Log Set Data"), _("Save Set data to log file"));
     help->Append(cdz::kCmdOnlineHelp, _("&Online Help") + "\tF1", _("Go to online Help"));
-
-    _menuBar = new wxMenuBar;
-    _menuBar->Append(file, _("&File"));
-    _menuBar->Append(_editMenu, _("&Edit"));
-    _menuBar->Append(selection, _("&Selection"));
-    _menuBar->Append(drill, _("D&rill"));
-    _menuBar->Append(forms, _("For&ms"));
-    _menuBar->Append(performer, _("&Performer"));
-    _menuBar->Append(design, _("&Design"));
-    _menuBar->Append(playback, _("Playb&ack"));
-    _menuBar->Append(view, _("&View"));
-    _menuBar->Append(help, _("&Help"));
-    FreeMenuMnemonics(_menuBar);
-    SetMenuBar(_menuBar);
+    return help;
 }
 
 void DrillFrame::OnUpdateMenuFile(wxUpdateUIEvent& event) {

@@ -179,6 +179,13 @@ private:
     void prv_HideEditorsOfGoneBoxes();
     // Field size (fx, fy) and the depth's major grid distance gy, as the conversions take them.
     void prv_FieldMeasures(float& fx, float& fy, float& gy) const;
+    // The count strip (DrillCountStrip.cpp): what it shows, its title, one set's ticks and
+    // labels, and the notice of a halt's page.
+    struct CountStrip;
+    CountStrip prv_PlanCountStrip() const;
+    wxFont prv_DrawCountStripTitle(wxDC& dc, const CountStrip& strip, double u, bool pdf);
+    int prv_DrawCountStripSet(wxDC& dc, const CountStrip& strip, int s, int x, double u, bool pdf);
+    void prv_DrawHaltNotice(wxDC& dc, const CountStrip& strip, wxFont font, double u, bool pdf);
 
     Groups _groups{true};
     wxFont _textFont;

@@ -168,28 +168,7 @@ wxRect Timeline::GetRangeMarkerRect(int end) const {
 void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-
-    // Rows: the time row, then dark and light rows of 18 pixels.
-    if (_backgroundBitmap == nullptr || _backgroundBitmap->GetSize() != size) {
-        prv_RebuildBackground();
-    }
-    if (_backgroundBitmap != nullptr) {
-        dc.DrawBitmap(*_backgroundBitmap, 0, 0, false);
-    } else {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(kTimeRow));
-        dc.DrawRectangle(0, 0, size.x, 18);
-        for (int y = 18; y < size.y; y += 18) {
-            dc.SetBrush(wxBrush(((y / 18) % 2) == 1 ? kDarkRow : kLightRow));
-            dc.DrawRectangle(0, y, size.x, 18);
-        }
-        dc.SetPen(*wxMEDIUM_GREY_PEN);
-        dc.DrawLine(0, 16, size.x, 16);
-        dc.SetPen(*wxGREY_PEN);
-        dc.DrawLine(0, 17, size.x, 17);
-    }
-
+    prv_DrawRows(dc, size);
     // The ruler's font, made once: asking the toolkit for it costs more than the paint.
     if (!_rulerFont.IsOk()) {
         _rulerFont = cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), 10);
@@ -197,8 +176,47 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     dc.SetFont(_rulerFont);
     dc.SetTextForeground(*wxBLACK);
     const double zoom = _panel->GetZoom();
+    prv_DrawRuler(dc, size, zoom);
+    prv_DrawMusicBar(dc);
+    const bool unlocked = _panel->IsTimelineUnlocked();
+    prv_DrawFlags(dc, size, zoom, unlocked);
+    prv_DrawCountTicks(dc, size, zoom);
+    if (!PerformerListSingleton::GetInstance()->IsPlaying() && _panel->IsEventEditorExpanded()) {
+        prv_DrawEvents(dc);
+    }
+    if (!unlocked) {
+        prv_DrawRanges(dc);
+    }
+    prv_DrawPositionMarker(dc, size);
+    if (_selecting && !PerformerListSingleton::GetInstance()->IsPlaying()) {
+        prv_DrawRubberBand(dc);
+    }
+}
 
-    // Time ruler: a labelled line every few seconds, short ticks between.
+// Rows: the time row, then dark and light rows of 18 pixels.
+void Timeline::prv_DrawRows(wxDC& dc, const wxSize& size) {
+    if (_backgroundBitmap == nullptr || _backgroundBitmap->GetSize() != size) {
+        prv_RebuildBackground();
+    }
+    if (_backgroundBitmap != nullptr) {
+        dc.DrawBitmap(*_backgroundBitmap, 0, 0, false);
+        return;
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kTimeRow));
+    dc.DrawRectangle(0, 0, size.x, 18);
+    for (int y = 18; y < size.y; y += 18) {
+        dc.SetBrush(wxBrush(((y / 18) % 2) == 1 ? kDarkRow : kLightRow));
+        dc.DrawRectangle(0, y, size.x, 18);
+    }
+    dc.SetPen(*wxMEDIUM_GREY_PEN);
+    dc.DrawLine(0, 16, size.x, 16);
+    dc.SetPen(*wxGREY_PEN);
+    dc.DrawLine(0, 17, size.x, 17);
+}
+
+// Time ruler: a labelled line every few seconds, short ticks between.
+void Timeline::prv_DrawRuler(wxDC& dc, const wxSize& size, double zoom) {
     const int label = zoom > 0.1 ? 5 : zoom > 0.05 ? 10 : zoom > 0.025 ? 30 : zoom > 0.01 ? 60 : 300;
     const long first = std::max(0L, _panel->GetTimeAtPosition(-10) / 1000);
     const long last = _panel->GetTimeAtPosition(size.x) / 1000;
@@ -219,32 +237,37 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
             dc.DrawLine(x, 0, x, 5);
         }
     }
+}
 
-    // The music, from its load on (before any set time comes from it): where it lies on the
-    // clock, with its name and length.
-    if (_panel->IsUsingMusicTempo() || _panel->HasMusic()) {
-        long length = _panel->GetMusicLength();
-        const int x0 = _panel->GetPositionAtTime(_panel->GetMusicOffset());
-        const int x1 = _panel->GetPositionAtTime(_panel->GetMusicOffset() + length);
-        const wxRect bar(x0, 7, std::max(0, x1 - x0), 8);
-        _panel->SetMusicBarRect(bar);
-        if (_musicStripBitmap != nullptr) {
-            wxDCClipper clip(dc, bar);
-            dc.DrawBitmap(*_musicStripBitmap, 0, 7, false);
-        } else {
-            dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
-        }
-        if (_panel->HasMusic()) {
-            prv_DrawMusicLabel(dc, bar, length);
-        }
+// The music, from its load on (before any set time comes from it): where it lies on the
+// clock, with its name and length.
+void Timeline::prv_DrawMusicBar(wxDC& dc) {
+    if (!_panel->IsUsingMusicTempo() && !_panel->HasMusic()) {
+        return;
     }
+    long length = _panel->GetMusicLength();
+    const int x0 = _panel->GetPositionAtTime(_panel->GetMusicOffset());
+    const int x1 = _panel->GetPositionAtTime(_panel->GetMusicOffset() + length);
+    const wxRect bar(x0, 7, std::max(0, x1 - x0), 8);
+    _panel->SetMusicBarRect(bar);
+    if (_musicStripBitmap != nullptr) {
+        wxDCClipper clip(dc, bar);
+        dc.DrawBitmap(*_musicStripBitmap, 0, 7, false);
+    } else {
+        dc.GradientFillLinear(bar, wxColour(120, 160, 220), wxColour(60, 100, 170), wxSOUTH);
+    }
+    if (_panel->HasMusic()) {
+        prv_DrawMusicLabel(dc, bar, length);
+    }
+}
 
-    // Flags of sets and subsets, with the counts of each subset between flags.
+// Flags of sets and subsets, with the counts of each subset between flags.
+void Timeline::prv_DrawFlags(wxDC& dc, const wxSize& size, double zoom, bool unlocked) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     const std::vector<int>& subsetPositions = _panel->GetSubsetPositions();
     int set = 1;
     int subset = 0;
     const std::vector<int>& setPositions = _panel->GetSetPositions();
-    const bool unlocked = _panel->IsTimelineUnlocked();
     for (size_t i = 0; i < subsetPositions.size() && set <= sets->GetNumberOfSets(); ++i) {
         // Unlocked, a set's flag stands where its time puts it, ready to be dragged.
         const int x = unlocked && subset == 0 && set - 1 < static_cast<int>(setPositions.size())
@@ -279,74 +302,75 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
         set = nextSet;
         subset = nextSubset;
     }
+}
 
-    // Count ticks, on the flag row and at the foot of every event row.
-    if (zoom >= 0.2) {
-        dc.SetPen(*wxBLACK_PEN);
-        for (int x : _panel->GetCountPositions()) {
-            dc.DrawLine(x, 27, x, 32);
-            for (int y = 87; y <= size.y; y += 18) {
-                dc.DrawLine(x, y, x, y - 5);
-            }
+// Count ticks, on the flag row and at the foot of every event row.
+void Timeline::prv_DrawCountTicks(wxDC& dc, const wxSize& size, double zoom) {
+    if (zoom < 0.2) {
+        return;
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    for (int x : _panel->GetCountPositions()) {
+        dc.DrawLine(x, 27, x, 32);
+        for (int y = 87; y <= size.y; y += 18) {
+            dc.DrawLine(x, y, x, y - 5);
         }
     }
-    if (!PerformerListSingleton::GetInstance()->IsPlaying() && _panel->IsEventEditorExpanded()) {
-        prv_DrawEvents(dc);
-    }
+}
 
-    // The playback and tool ranges, while the time line is locked.
+// The playback and tool ranges' end markers (shown while the time line is locked).
+void Timeline::prv_DrawRanges(wxDC& dc) {
     const PanelTimeline::PlaybackRange range = _panel->GetPlaybackRangeCopy();
-    if (!unlocked) {
-        InterfaceBitmaps* pictures = InterfaceBitmaps::Instance();
-        const int startX = range.start.markerX + 16;
-        const int endX = range.end.markerX;
-        const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
-        const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
-        if (pictures->playbackRangeMarkers[0].IsOk() && pictures->playbackRangeMarkers[1].IsOk()) {
-            dc.DrawBitmap(pictures->playbackRangeMarkers[0], range.start.markerX, 18, true);
-            dc.DrawBitmap(pictures->playbackRangeMarkers[1], range.end.markerX, 18, true);
+    InterfaceBitmaps* pictures = InterfaceBitmaps::Instance();
+    const int startX = range.start.markerX + 16;
+    const int endX = range.end.markerX;
+    const wxPoint startMarker[] = {{startX, 18}, {startX, 34}, {startX - 8, 18}};
+    const wxPoint endMarker[] = {{endX, 18}, {endX, 34}, {endX + 8, 18}};
+    if (pictures->playbackRangeMarkers[0].IsOk() && pictures->playbackRangeMarkers[1].IsOk()) {
+        dc.DrawBitmap(pictures->playbackRangeMarkers[0], range.start.markerX, 18, true);
+        dc.DrawBitmap(pictures->playbackRangeMarkers[1], range.end.markerX, 18, true);
+    } else {
+        dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawPolygon(3, startMarker);
+        dc.DrawPolygon(3, endMarker);
+    }
+    for (int end = 0; end < 2; ++end) {
+        const wxRect marker = GetToolRangeMarkerRect(end);
+        if (pictures->multiRangeMarkers[end].IsOk()) {
+            dc.DrawBitmap(pictures->multiRangeMarkers[end], marker.x, marker.y, true);
         } else {
-            dc.SetBrush(wxBrush(wxColour(40, 140, 40)));
+            dc.SetBrush(wxBrush(wxColour(230, 130, 20)));
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.DrawPolygon(3, startMarker);
-            dc.DrawPolygon(3, endMarker);
-        }
-        for (int end = 0; end < 2; ++end) {
-            const wxRect marker = GetToolRangeMarkerRect(end);
-            if (pictures->multiRangeMarkers[end].IsOk()) {
-                dc.DrawBitmap(pictures->multiRangeMarkers[end], marker.x, marker.y, true);
-            } else {
-                dc.SetBrush(wxBrush(wxColour(230, 130, 20)));
-                dc.SetPen(*wxTRANSPARENT_PEN);
-                dc.DrawRectangle(marker);
-            }
-        }
-        // A locked end is outlined.
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
-        if (range.start.locked) {
-            dc.DrawPolygon(3, startMarker);
-        }
-        if (range.end.locked) {
-            dc.DrawPolygon(3, endMarker);
+            dc.DrawRectangle(marker);
         }
     }
+    // A locked end is outlined.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(0, 70, 0), 1));
+    if (range.start.locked) {
+        dc.DrawPolygon(3, startMarker);
+    }
+    if (range.end.locked) {
+        dc.DrawPolygon(3, endMarker);
+    }
+}
 
-    // The position marker.
+void Timeline::prv_DrawPositionMarker(wxDC& dc, const wxSize& size) {
     const int m = _panel->GetPositionMarkerX() + 5;
     const wxPoint marker[] = {{m - 5, 33}, {m, 25}, {m + 5, 33}};
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawPolygon(3, marker);
     dc.SetPen(wxPen(wxColour(0, 0, 0), 1, wxPENSTYLE_DOT));
     dc.DrawLine(m, 33, m, size.y);
+}
 
-    if (_selecting && !PerformerListSingleton::GetInstance()->IsPlaying()) {
-        wxPen band(wxColour(255, 165, 0), 2, wxPENSTYLE_SHORT_DASH);
-        band.SetCap(wxCAP_BUTT);
-        dc.SetPen(band);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(_selectionRect);
-    }
+void Timeline::prv_DrawRubberBand(wxDC& dc) {
+    wxPen band(wxColour(255, 165, 0), 2, wxPENSTYLE_SHORT_DASH);
+    band.SetCap(wxCAP_BUTT);
+    dc.SetPen(band);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(_selectionRect);
 }
 
 void Timeline::prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length) {

@@ -64,7 +64,16 @@ public:
     const std::vector<wxRect>& GetRulerLabelRects() const { return _rulerLabelRects; }
 
 private:
+    // The paint, layer by layer.
     void prv_OnPaint(wxPaintEvent& event);
+    void prv_DrawRows(wxDC& dc, const wxSize& size);
+    void prv_DrawRuler(wxDC& dc, const wxSize& size, double zoom);
+    void prv_DrawMusicBar(wxDC& dc);
+    void prv_DrawFlags(wxDC& dc, const wxSize& size, double zoom, bool unlocked);
+    void prv_DrawCountTicks(wxDC& dc, const wxSize& size, double zoom);
+    void prv_DrawRanges(wxDC& dc);
+    void prv_DrawPositionMarker(wxDC& dc, const wxSize& size);
+    void prv_DrawRubberBand(wxDC& dc);
     void prv_OnLeftDown(wxMouseEvent& event);
     void prv_OnLeftUp(wxMouseEvent& event);
     void prv_OnMotion(wxMouseEvent& event);

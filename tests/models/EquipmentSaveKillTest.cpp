@@ -55,16 +55,9 @@ TEST_F(EquipmentSaveKill, AKilledDrumSetSaveLeavesTheOldFileOrTheNewOne) {
         }
         drums.SetBanner(Noise(128, ++next));
     };
-    cdz::test::WriteFolder(root, {});
-    dress(1);
-    ASSERT_TRUE(drums.WriteDrumSetFile(file));
-    const cdz::test::FolderState before = cdz::test::ReadFolder(root);
-    dress(100);
-    cdz::test::WriteFolder(root, before);
-    ASSERT_TRUE(drums.WriteDrumSetFile(file));
-    const cdz::test::FolderState after = cdz::test::ReadFolder(root);
-    cdz::test::RunKills(
-        "drum set save", root, before, after, [&] { return drums.WriteDrumSetFile(file); }, 30);
+    cdz::test::RunKillsOfSaveOver(
+        "drum set save", root, [&] { dress(1); }, [&] { dress(100); }, [&] { return drums.WriteDrumSetFile(file); },
+        30);
 }
 
 TEST_F(EquipmentSaveKill, AKilledFlagSaveLeavesTheOldFileOrTheNewOne) {
@@ -79,16 +72,8 @@ TEST_F(EquipmentSaveKill, AKilledFlagSaveLeavesTheOldFileOrTheNewOne) {
         flag.SetTexture(Noise(384, seed));
         flag.SetShape(Noise(256, seed + 1));
     };
-    cdz::test::WriteFolder(root, {});
-    dress(1);
-    ASSERT_TRUE(flag.WriteFlagFile(file));
-    const cdz::test::FolderState before = cdz::test::ReadFolder(root);
-    dress(100);
-    cdz::test::WriteFolder(root, before);
-    ASSERT_TRUE(flag.WriteFlagFile(file));
-    const cdz::test::FolderState after = cdz::test::ReadFolder(root);
-    cdz::test::RunKills(
-        "flag save", root, before, after, [&] { return flag.WriteFlagFile(file); }, 30);
+    cdz::test::RunKillsOfSaveOver(
+        "flag save", root, [&] { dress(1); }, [&] { dress(100); }, [&] { return flag.WriteFlagFile(file); }, 30);
 }
 
 }  // namespace

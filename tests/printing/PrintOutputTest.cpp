@@ -23,6 +23,7 @@
 #include "undo/UndoSingleton.h"
 
 #include "CommandOutput.h"
+#include "PrintingFrame.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
@@ -58,22 +59,12 @@ std::string PdfInfo(const wxString& path) { return Shell("pdfinfo '" + path.ToSt
 
 // A drill of three sets: set 1 of 16 counts in three subsets (the second a halt),
 // set 2 of 8 and set 3 of 8; two performers, a prop, a text box, an arrow and notes.
-class PrintOutput : public ::testing::Test {
+class PrintOutput : public cdz::test::PrintingFrame {
 protected:
+    PrintOutput() : PrintingFrame("cdz-print") {}
     void SetUp() override {
-        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers,
-                                            &home);
-        sets = DrillSetListSingleton::GetInstance();
+        PrintingFrame::SetUp();
         performers = PerformerListSingleton::GetInstance();
-        scratch = wxFileName::CreateTempFileName("cdz-print");
-        wxRemoveFile(scratch);
-        wxFileName::Mkdir(scratch, 0777, wxPATH_MKDIR_FULL);
-    }
-    void TearDown() override {
-        cdz::test::ScriptedPrompts::Uninstall();
-        cdz::test::CloseStartupFrame(frame);
-        wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
-        GlobalSettings::DeleteInstance();
     }
 
     void BuildDrill() {
@@ -121,12 +112,8 @@ protected:
         cdz::print::KeepChosenPaper(data, false);
     }
 
-    DrillFrame* frame = nullptr;
-    std::string home;
-    DrillSetListSingleton* sets = nullptr;
     PerformerListSingleton* performers = nullptr;
     std::shared_ptr<Performer> a, b, prop;
-    wxString scratch;
 };
 
 TEST_F(PrintOutput, DrillPagesToPdfAreVectorTextOnLetterLandscape) {

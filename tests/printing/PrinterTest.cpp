@@ -23,6 +23,7 @@
 #include "view/CommandIds.h"
 
 #include "CommandOutput.h"
+#include "PrintingFrame.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
@@ -183,21 +184,9 @@ CellComparison CompareCells(const wxImage& a, const wxImage& b, int rows) {
     return result;
 }
 
-class Printer : public ::testing::Test {
+class Printer : public cdz::test::PrintingFrame {
 protected:
-    void SetUp() override {
-        frame = cdz::test::OpenStartupFrame(wxSize(1280, 800), cdz::test::kFreshTools | cdz::test::kFreshPerformers);
-        sets = DrillSetListSingleton::GetInstance();
-        scratch = wxFileName::CreateTempFileName("cdz-printer");
-        wxRemoveFile(scratch);
-        wxFileName::Mkdir(scratch, 0777, wxPATH_MKDIR_FULL);
-    }
-    void TearDown() override {
-        cdz::test::ScriptedPrompts::Uninstall();
-        cdz::test::CloseStartupFrame(frame);
-        wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
-        GlobalSettings::DeleteInstance();
-    }
+    Printer() : PrintingFrame("cdz-printer") {}
 
     // Four sets, the first split in two printed subsets: five drill pages; three performers.
     void BuildDrill() {
@@ -235,9 +224,6 @@ protected:
                                [](void* dialog) { return ChosenPrinter(dialog) == "Print to File"; });
     }
 
-    DrillFrame* frame = nullptr;
-    DrillSetListSingleton* sets = nullptr;
-    wxString scratch;
 };
 
 // The settings are made where the program makes them, before the toolkit's printing

@@ -82,27 +82,30 @@ inline std::string Describe(const FolderState& state, const FolderState& before,
     return text;
 }
 
-// Writes before into root, runs write (which must turn it into after) in a
-// child, kills it; the next start tidies root. Reports and checks the counts.
-inline void RunKills(const std::string& label, const std::string& root, const FolderState& before,
-                     const FolderState& after, const std::function<bool()>& write, int inSuite) {
-    ASSERT_NE(before, after);
-    const int kills = KillCount(inSuite);
-    // How long one write takes here: the kills fall from its start to a little past its end.
-    WriteFolder(root, before);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(write());
-    const auto took =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(ReadFolder(root), after) << "a whole write gives the state after";
+// What one kill left, as the caller's checks found it.
+struct KillOutcome {
+    bool old = false;       // the state before stayed (else the state after)
+    bool left = false;      // a temporary file stayed for the next start
+    bool finished = false;  // the next start put the state after in place
+};
+
+// Kills a child running write at random moments, from its start to a little past
+// its end (a write takes took microseconds here): before each kill prepare puts
+// the state before in place, after it check looks at what the kill left. Reports
+// the counts; over 20 kills or more some must leave the old state, some the new
+// one and some a temporary file.
+inline void KillAtRandomMoments(const std::string& label, int kills, long took, const std::function<void()>& prepare,
+                                const std::function<bool()>& write,
+                                const std::function<void(int kill, KillOutcome& outcome)>& check) {
     std::mt19937 random(12345);
+    // The child starts late and copies pages as it goes: it takes longer.
     std::uniform_int_distribution<long> moment(0, took * 3 + 1000);
     int old = 0;
     int whole = 0;
     int left = 0;
     int finished = 0;
     const auto killOnce = [&](int kill, long delay) {
-        WriteFolder(root, before);
+        prepare();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -112,17 +115,11 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        int hidden = 0;
-        const FolderState killed = ReadFolder(root, &hidden);
-        left += hidden > 0 ? 1 : 0;
-        // The next start of the program.
-        cdz::files::TidyUnfinishedWrites({wxString(root.c_str(), wxConvFile)}, 4);
-        const FolderState now = ReadFolder(root, &hidden);
-        ASSERT_TRUE(now == before || now == after) << label << " kill " << kill << " left a mix:\n"
-                                                   << Describe(now, before, after);
-        ASSERT_EQ(hidden, 0) << label << " kill " << kill << ": a temporary file stayed";
-        (now == before ? old : whole) += 1;
-        finished += killed != before && killed != after ? 1 : 0;
+        KillOutcome outcome;
+        check(kill, outcome);
+        (outcome.old ? old : whole) += 1;
+        left += outcome.left ? 1 : 0;
+        finished += outcome.finished ? 1 : 0;
     };
     for (int kill = 0; kill < kills; ++kill) {
         killOnce(kill, moment(random));
@@ -146,6 +143,56 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
         EXPECT_GT(whole, 0);
         EXPECT_GT(left, 0);
     }
+}
+
+// How long write takes here, in microseconds; false when it fails.
+inline bool TimeWrite(const std::function<bool()>& write, long& took) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = write();
+    took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    return written;
+}
+
+// Writes before into root, runs write (which must turn it into after) in a
+// child, kills it; the next start tidies root. Reports and checks the counts.
+inline void RunKills(const std::string& label, const std::string& root, const FolderState& before,
+                     const FolderState& after, const std::function<bool()>& write, int inSuite) {
+    ASSERT_NE(before, after);
+    const int kills = KillCount(inSuite);
+    WriteFolder(root, before);
+    long took = 0;
+    ASSERT_TRUE(TimeWrite(write, took));
+    ASSERT_EQ(ReadFolder(root), after) << "a whole write gives the state after";
+    KillAtRandomMoments(
+        label, kills, took, [&] { WriteFolder(root, before); }, write,
+        [&](int kill, KillOutcome& outcome) {
+            int hidden = 0;
+            const FolderState killed = ReadFolder(root, &hidden);
+            outcome.left = hidden > 0;
+            // The next start of the program.
+            cdz::files::TidyUnfinishedWrites({wxString(root.c_str(), wxConvFile)}, 4);
+            const FolderState now = ReadFolder(root, &hidden);
+            ASSERT_TRUE(now == before || now == after) << label << " kill " << kill << " left a mix:\n"
+                                                       << Describe(now, before, after);
+            ASSERT_EQ(hidden, 0) << label << " kill " << kill << ": a temporary file stayed";
+            outcome.old = now == before;
+            outcome.finished = killed != before && killed != after;
+        });
+}
+
+// The states around a save over an earlier one, then the kills of that save: the
+// state before is what save leaves in an empty root once dressOld has run, the
+// state after what it leaves over that once dressNew has run.
+inline void RunKillsOfSaveOver(const std::string& label, const std::string& root, const std::function<void()>& dressOld,
+                               const std::function<void()>& dressNew, const std::function<bool()>& save, int inSuite) {
+    WriteFolder(root, {});
+    dressOld();
+    ASSERT_TRUE(save());
+    const FolderState before = ReadFolder(root);
+    dressNew();
+    WriteFolder(root, before);
+    ASSERT_TRUE(save());
+    RunKills(label, root, before, ReadFolder(root), save, inSuite);
 }
 
 }  // namespace cdz::test
