@@ -41,9 +41,9 @@
 #include <vector>
 
 namespace {
-const wxColour kSetFlag(179, 0, 0);
-const wxColour kRehearsalFlag(0, 122, 0);
-const wxColour kSubsetFlag(46, 46, 255);
+const wxColour kSetFlagColour(179, 0, 0);
+const wxColour kRehearsalFlagColour(0, 122, 0);
+const wxColour kSubsetFlagColour(46, 46, 255);
 const wxColour kDarkRow(214, 216, 222);
 const wxColour kLightRow(232, 234, 238);
 const wxColour kTimeRow(196, 200, 208);
@@ -277,11 +277,11 @@ void Timeline::prv_DrawFlags(wxDC& dc, const wxSize& size, double zoom, bool unl
         int nextSubset = subset;
         sets->GetNextSubset(set, subset, &nextSet, &nextSubset);
         if (x >= -30 && x <= size.x) {
-            dc.SetPen(wxPen(kSetFlag));
+            dc.SetPen(wxPen(kSetFlagColour));
             dc.DrawLine(x, 16, x, size.y);
             const bool isSet = subset == 0;
             const wxColour colour =
-                isSet ? (sets->HasRehearsalMark(set, 0) ? kRehearsalFlag : kSetFlag) : kSubsetFlag;
+                isSet ? (sets->HasRehearsalMark(set, 0) ? kRehearsalFlagColour : kSetFlagColour) : kSubsetFlagColour;
             dc.SetBrush(wxBrush(colour));
             dc.SetPen(*wxTRANSPARENT_PEN);
             const wxRect flag(x, isSet ? 14 : 16, 24, 11);

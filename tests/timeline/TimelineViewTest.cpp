@@ -23,6 +23,8 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -322,6 +324,32 @@ TEST_F(TimelineView, ASubsetFlagStaysInsideItsSet) {
         UndoSingleton::GetInstance()->Undo();
         EXPECT_EQ(sets->GetSubsetStartCount(1, 1, 0), 4);
     }
+}
+
+// The flags are painted in their own colours: a set's red, a subset's blue.
+TEST_F(TimelineView, SetAndSubsetFlagsShowInTheirColours) {
+    Build({{8, 120.0f}, {8, 120.0f}});
+    sets->SplitSubsetAt(1, 4);
+    panel->CalculateSetAndCount();
+    view->Refresh(false);
+    view->Update();
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+    const wxRect onScreen = view->GetScreenRect();
+    wxBitmap bitmap(onScreen.width, onScreen.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, onScreen.width, onScreen.height, &screen, onScreen.x, onScreen.y);
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    // A pixel of the flag's label, right of its text and below its top edge.
+    auto colourAt = [&shown](const wxRect& flag) {
+        const int x = flag.GetRight() - 2, y = flag.y + 2;
+        return wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
+    };
+    EXPECT_EQ(colourAt(PanelTimeline::GetSetFlagRect(true, panel->GetSetPositions()[0], 0)), wxColour(179, 0, 0));
+    EXPECT_EQ(colourAt(PanelTimeline::GetSetFlagRect(false, panel->GetSubsetPositions()[1], 0)),
+              wxColour(46, 46, 255));
 }
 
 TEST_F(TimelineView, DraggingARangeEndLocksItAtTheStartOfASubset) {
