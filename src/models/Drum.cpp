@@ -146,11 +146,8 @@ bool Drum::LoadTexture(wxInputStream& stream, bool forEditing) {
 
 bool Drum::LoadTexture(const wxFileName& fileName) {
     wxLogStatus("%s", fileName.GetFullPath());
-    if (!fileName.FileExists()) {
-        return false;
-    }
-    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
-    if (!image.IsOk()) {
+    wxImage image;
+    if (!cdz::misc::LoadEquipmentImageFile(fileName, image)) {
         return false;
     }
     SetTexture(image);

@@ -118,6 +118,18 @@ wxImage DecodeEquipmentPng(const std::string& content) {
     return image;
 }
 
+bool LoadEquipmentImageFile(const wxFileName& fileName, wxImage& image) {
+    if (!fileName.FileExists()) {
+        return false;
+    }
+    const wxImage loaded = LoadEquipmentImage(fileName);
+    if (!loaded.IsOk()) {
+        return false;
+    }
+    image = loaded;
+    return true;
+}
+
 wxImage LoadEquipmentImage(const wxFileName& fileName) {
     EnsurePngHandler();
     wxImage image;

@@ -47,6 +47,8 @@ EquipmentProfile ReadEquipmentProfile(const wxFileName& fileName, const wxString
 wxImage DecodeEquipmentPng(const std::string& content);
 // Loads an image file: TGA when the extension is exactly "tga", else by detection.
 wxImage LoadEquipmentImage(const wxFileName& fileName);
+// The picture of a file that is there and decodes; false, and the image untouched, otherwise.
+bool LoadEquipmentImageFile(const wxFileName& fileName, wxImage& image);
 // Starts an entry with the stamp that every equipment member carries.
 bool PutEquipmentEntry(wxZipOutputStream& zip, const wxString& name);
 // Saves a document with the indentation step of the equipment files.

@@ -1,6 +1,5 @@
 #include "models/DrumSet.h"
 
-#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/DrumFlagArchive.h"
 
@@ -39,12 +38,6 @@ Drum* DrumSet::GetDrum(int equipmentId) {
     return nullptr;
 }
 
-void DrumSet::ResetFlags() {
-    _profileRead = false;
-    _loaded = false;
-    _editable = true;
-}
-
 bool DrumSet::LoadProfile(const wxFileName& fileName) {
     wxXmlDocument document;
     const cdz::misc::EquipmentProfile read = cdz::misc::ReadEquipmentProfile(fileName, "DrumSet.drm", document);
@@ -72,11 +65,7 @@ bool DrumSet::ParseXmlDocumentDrumSet(const wxXmlDocument& document) {
         return false;
     }
     for (wxXmlAttribute* attribute = root->GetAttributes(); attribute != nullptr; attribute = attribute->GetNext()) {
-        if (attribute->GetName() == "NAME") {
-            _name = attribute->GetValue();
-        } else if (attribute->GetName() == "CREATOR") {
-            _creator = attribute->GetValue();
-        } else {
+        if (!prv_ReadNameAttribute(*attribute)) {
             wxLogWarning("DrumSet::ParseXmlDocumentDrumSet Unknown attribute \"%s\" with value \"%s\"",
                          attribute->GetName(), attribute->GetValue());
         }
@@ -169,18 +158,6 @@ bool DrumSet::LoadDrumSet() {
     return LoadDrumSet(_fileName, false);
 }
 
-bool DrumSet::LoadBanner(const wxFileName& fileName) {
-    if (!fileName.FileExists()) {
-        return false;
-    }
-    const wxImage banner = cdz::misc::LoadEquipmentImage(fileName);
-    if (!banner.IsOk()) {
-        return false;
-    }
-    _banner = banner.Scale(512, 256, wxIMAGE_QUALITY_HIGH);
-    return true;
-}
-
 bool DrumSet::LoadTexture(const wxFileName& fileName, const wxString& type) {
     Drum* drum = GetDrum(type);
     if (drum == nullptr) {
@@ -206,40 +183,16 @@ void DrumSet::SetTexture(const wxImage& image, const wxString& type) {
     }
 }
 
-wxXmlDocument DrumSet::GetXmlDocumentDrumSet() const {
-    wxXmlDocument document;
-    document.SetVersion("1");
-    document.SetFileEncoding("UTF-8");
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "DRUMSET");
-    root->AddAttribute("NAME", _name);
-    root->AddAttribute("CREATOR", _creator);
-    document.SetRoot(root);
-    return document;
-}
+wxXmlDocument DrumSet::GetXmlDocumentDrumSet() const { return prv_NewProfileDocument("DRUMSET"); }
 
 bool DrumSet::SaveDrumSet() {
     return WriteDrumSetFile(wxFileName(cdz::misc::GetDrumsDir(true), _name + ".drum"));
 }
 
 bool DrumSet::WriteDrumSetFile(const wxFileName& fileName) {
-    // Written beside the target and renamed over it once whole: a failed save
-    // leaves neither a partial archive nor a damaged older file.
-    // What an earlier save that died left beside the target goes first.
-    cdz::files::RemoveStaleTemporaryFiles(fileName.GetFullPath());
-    cdz::files::TemporaryFile temporary(fileName.GetFullPath());
-    wxString error;
-    if (!temporary.IsOk(error)) {
-        wxLogError("DrumSet::WriteDrumSetFile cannot write '%s': %s", fileName.GetFullPath(), error);
-        return false;
-    }
-    bool result = true;
-    {
-        wxFFileOutputStream file(wxString::FromUTF8(temporary.GetPath()), "wb");
-        wxZipOutputStream zip(file, -1);
-        if (!file.IsOk() || !cdz::misc::PutEquipmentEntry(zip, "DrumSet.drm") ||
-            !cdz::misc::SaveEquipmentXml(GetXmlDocumentDrumSet(), zip)) {
-            result = false;
-        }
+    return prv_WriteArchive(fileName, "DrumSet::WriteDrumSetFile", [this](wxZipOutputStream& zip) {
+        bool result = cdz::misc::PutEquipmentEntry(zip, "DrumSet.drm") &&
+                      cdz::misc::SaveEquipmentXml(GetXmlDocumentDrumSet(), zip);
         for (Drum* drum : {&_snare, &_tenor, &_bass, &_cymbals}) {
             drum->WriteToZip(zip);
         }
@@ -247,18 +200,8 @@ bool DrumSet::WriteDrumSetFile(const wxFileName& fileName) {
             !cdz::misc::SaveEquipmentPng(_banner, zip)) {
             result = false;
         }
-        if (!zip.Close() || !file.Close()) {
-            result = false;
-        }
-    }
-    if (result && !temporary.Commit(error)) {
-        wxLogError("DrumSet::WriteDrumSetFile cannot write '%s': %s", fileName.GetFullPath(), error);
-        result = false;
-    }
-    if (result) {
-        _fileName = fileName;
-    }
-    return result;
+        return result;
+    });
 }
 
 bool DrumSet::Unload() {

@@ -2,11 +2,8 @@
 
 #include "foundation/Misc.h"
 
-#include <wx/dir.h>
-#include <wx/filename.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
-
-#include <algorithm>
 
 const wxString DrumSetSingleton::kDefaultDrumSetName = "Tarn Blue";
 
@@ -33,89 +30,34 @@ void DrumSetSingleton::LoadDrumSetProfiles() {
     if (!wxDirExists(folder)) {
         return;
     }
-    wxArrayString files;
-    wxDir::GetAllFiles(folder, &files, "*.drum", wxDIR_FILES);
-    for (const wxString& path : files) {
-        const wxFileName file(path);
-        if (file.GetExt() != "drum") {
-            continue;
-        }
+    for (const wxFileName& file : Catalog::FilesIn(folder, "drum")) {
         // Read again after a save: what is listed stays as it is, loaded or not.
-        if (std::any_of(_drumSets.begin(), _drumSets.end(),
-                        [&file](const wxSharedPtr<DrumSet>& listed) { return listed->GetFileName() == file; })) {
+        if (_drumSets.Lists(file)) {
             continue;
         }
         wxSharedPtr<DrumSet> drumSet(new DrumSet);
         if (drumSet->LoadProfile(file) && drumSet->IsProfileRead() && !HasDrumSet(drumSet->GetName())) {
-            _drumSets.push_back(drumSet);
+            _drumSets.Add(drumSet);
         } else {
             wxLogError("DrumSet %s could not be loaded.", file.GetFullPath());
         }
     }
 }
 
-DrumSet* DrumSetSingleton::GetDrumSetAt(int index) const {
-    if (index < 0 || index >= GetDrumSetCount()) {
-        return nullptr;
-    }
-    DrumSet* drumSet = _drumSets[index].get();
-    return drumSet->IsProfileRead() ? drumSet : nullptr;
-}
+DrumSet* DrumSetSingleton::GetDrumSetAt(int index) const { return _drumSets.GetAt(index); }
 
-DrumSet* DrumSetSingleton::GetDrumSetByName(const wxString& name) const {
-    for (const auto& drumSet : _drumSets) {
-        if (drumSet->GetName() == name) {
-            return drumSet->IsProfileRead() ? drumSet.get() : nullptr;
-        }
-    }
-    return nullptr;
-}
+DrumSet* DrumSetSingleton::GetDrumSetByName(const wxString& name) const { return _drumSets.GetByName(name); }
 
-DrumSet* DrumSetSingleton::GetLoadedDrumSet(const wxString& name) {
-    for (int index = 0; index < GetDrumSetCount(); ++index) {
-        if (_drumSets[index]->GetName() == name) {
-            return GetLoadedDrumSetAt(index);
-        }
-    }
-    return nullptr;
-}
+DrumSet* DrumSetSingleton::GetLoadedDrumSet(const wxString& name) { return _drumSets.GetLoaded(name); }
 
-DrumSet* DrumSetSingleton::GetLoadedDrumSetAt(int index) {
-    if (index < 0 || index >= GetDrumSetCount()) {
-        return nullptr;
-    }
-    DrumSet* drumSet = _drumSets[index].get();
-    if (!drumSet->IsLoaded()) {
-        drumSet->LoadDrumSet();
-    }
-    return drumSet->IsLoaded() ? drumSet : nullptr;
-}
+DrumSet* DrumSetSingleton::GetLoadedDrumSetAt(int index) { return _drumSets.GetLoadedAt(index); }
 
-DrumSet* DrumSetSingleton::GetDefaultDrumSet() const {
-    DrumSet* drumSet = GetDrumSetByName(kDefaultDrumSetName);
-    return drumSet == nullptr && !IsEmpty() ? GetDrumSetAt(0) : drumSet;
-}
+DrumSet* DrumSetSingleton::GetDefaultDrumSet() const { return _drumSets.GetDefault(kDefaultDrumSetName); }
 
-DrumSet* DrumSetSingleton::GetDefaultLoadedDrumSet() {
-    DrumSet* drumSet = GetLoadedDrumSet(kDefaultDrumSetName);
-    return drumSet == nullptr && !IsEmpty() ? GetLoadedDrumSetAt(0) : drumSet;
-}
+DrumSet* DrumSetSingleton::GetDefaultLoadedDrumSet() { return _drumSets.GetDefaultLoaded(kDefaultDrumSetName); }
 
 bool DrumSetSingleton::HasDrumSet(const wxString& name) { return GetLoadedDrumSet(name) != nullptr; }
 
-void DrumSetSingleton::RemoveAt(int index) {
-    if (index < 0 || index >= GetDrumSetCount()) {
-        return;
-    }
-    _drumSets[index]->Unload();
-    _drumSets.erase(_drumSets.begin() + index);
-}
+void DrumSetSingleton::RemoveAt(int index) { _drumSets.RemoveAt(index); }
 
-void DrumSetSingleton::RemoveDrumSet(const wxString& name) {
-    for (int index = GetDrumSetCount() - 1; index >= 0; --index) {
-        if (_drumSets[index]->GetName() == name) {
-            RemoveAt(index);
-            return;
-        }
-    }
-}
+void DrumSetSingleton::RemoveDrumSet(const wxString& name) { _drumSets.Remove(name); }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "models/DrumSet.h"
+#include "models/EquipmentCatalog.h"
 
-#include <wx/sharedptr.h>
 #include <wx/string.h>
-
-#include <vector>
 
 // The drum sets of the user's Drums folder, one per .drum file: their profiles
 // are read when the list is made, their drums loaded on first use.
@@ -15,8 +13,8 @@ public:
     static void DeleteInstance();
 
     void LoadDrumSetProfiles();
-    bool IsEmpty() const { return _drumSets.empty(); }
-    int GetDrumSetCount() const { return static_cast<int>(_drumSets.size()); }
+    bool IsEmpty() const { return _drumSets.IsEmpty(); }
+    int GetDrumSetCount() const { return _drumSets.GetCount(); }
     DrumSet* GetDrumSetAt(int index) const;
     DrumSet* GetDrumSetByName(const wxString& name) const;
     DrumSet* GetLoadedDrumSet(const wxString& name);
@@ -31,5 +29,6 @@ public:
 
 private:
     DrumSetSingleton();
-    std::vector<wxSharedPtr<DrumSet>> _drumSets;
+    using Catalog = EquipmentCatalog<DrumSet, &DrumSet::LoadDrumSet>;
+    Catalog _drumSets;
 };

@@ -1,6 +1,5 @@
 #include "models/Flag.h"
 
-#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
 #include "models/CalCoreModelLoader.h"
@@ -58,9 +57,7 @@ void Flag::Reset() {
     _poleColour = wxColour(255, 255, 255, 255);
     _colourOverlay = false;
     _flagAlpha = 255;
-    _profileRead = false;
-    _loaded = false;
-    _editable = true;
+    prv_ResetState();
 }
 
 ModelGroup* Flag::FindFemaleGroup() {
@@ -215,11 +212,7 @@ bool Flag::ParseXmlDocumentFlag(const wxXmlDocument& document) {
         return false;
     }
     for (wxXmlAttribute* attribute = root->GetAttributes(); attribute != nullptr; attribute = attribute->GetNext()) {
-        if (attribute->GetName() == "NAME") {
-            _name = attribute->GetValue();
-        } else if (attribute->GetName() == "CREATOR") {
-            _creator = attribute->GetValue();
-        }
+        prv_ReadNameAttribute(*attribute);
     }
     ReadXmlNodeFlag(root);
     _profileRead = true;
@@ -314,13 +307,8 @@ void Flag::ParseColourString(const wxString& colour, const wxString& label, int 
 }
 
 wxXmlDocument Flag::GetXmlDocumentFlag() const {
-    wxXmlDocument document;
-    document.SetVersion("1");
-    document.SetFileEncoding("UTF-8");
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "FLAG");
-    root->AddAttribute("NAME", _name);
-    root->AddAttribute("CREATOR", _creator);
-    document.SetRoot(root);
+    wxXmlDocument document = prv_NewProfileDocument("FLAG");
+    wxXmlNode* root = document.GetRoot();
     root->AddChild(CreateXmlTextElement("SCALEX", wxString::Format("%f", _scaleX)));
     root->AddChild(CreateXmlTextElement("SCALEY", wxString::Format("%f", _scaleY)));
     root->AddChild(CreateXmlTextElement("COLOUR_OVERLAY", _colourOverlay ? "1" : "0"));
@@ -411,11 +399,8 @@ void Flag::ClearTexture() {
 }
 
 bool Flag::LoadTexture(const wxFileName& fileName) {
-    if (!fileName.FileExists()) {
-        return false;
-    }
-    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
-    if (!image.IsOk()) {
+    wxImage image;
+    if (!cdz::misc::LoadEquipmentImageFile(fileName, image)) {
         return false;
     }
     SetTexture(image);
@@ -423,47 +408,19 @@ bool Flag::LoadTexture(const wxFileName& fileName) {
 }
 
 bool Flag::LoadShape(const wxFileName& fileName) {
-    if (!fileName.FileExists()) {
-        return false;
-    }
-    const wxImage image = cdz::misc::LoadEquipmentImage(fileName);
-    if (!image.IsOk()) {
+    wxImage image;
+    if (!cdz::misc::LoadEquipmentImageFile(fileName, image)) {
         return false;
     }
     SetShape(image);
     return true;
 }
 
-bool Flag::LoadBanner(const wxFileName& fileName) {
-    if (!fileName.FileExists()) {
-        return false;
-    }
-    const wxImage banner = cdz::misc::LoadEquipmentImage(fileName);
-    if (!banner.IsOk()) {
-        return false;
-    }
-    _banner = banner.Scale(512, 256, wxIMAGE_QUALITY_HIGH);
-    return true;
-}
-
 bool Flag::SaveFlag() { return WriteFlagFile(wxFileName(cdz::misc::GetFlagsDir(true), _name + ".flag")); }
 
 bool Flag::WriteFlagFile(const wxFileName& fileName) {
-    // Written beside the target and renamed over it once whole: a failed save
-    // leaves neither a partial archive nor a damaged older file.
-    // What an earlier save that died left beside the target goes first.
-    cdz::files::RemoveStaleTemporaryFiles(fileName.GetFullPath());
-    cdz::files::TemporaryFile temporary(fileName.GetFullPath());
-    wxString error;
-    if (!temporary.IsOk(error)) {
-        wxLogError("Flag::WriteFlagFile cannot write '%s': %s", fileName.GetFullPath(), error);
-        return false;
-    }
-    bool result = true;
-    {
-        wxFFileOutputStream file(wxString::FromUTF8(temporary.GetPath()), "wb");
-        wxZipOutputStream zip(file, -1);
-        result = file.IsOk();
+    return prv_WriteArchive(fileName, "Flag::WriteFlagFile", [this](wxZipOutputStream& zip) {
+        bool result = true;
         const std::pair<const char*, wxXmlDocument> documents[] = {
             {"Flag.flg", GetXmlDocumentFlag()},
             {"Flag.xrf", GetXmlDocumentMaterial(kFlagMaterial)},
@@ -483,18 +440,8 @@ bool Flag::WriteFlagFile(const wxFileName& fileName) {
                 result = false;
             }
         }
-        if (!zip.Close() || !file.Close()) {
-            result = false;
-        }
-    }
-    if (result && !temporary.Commit(error)) {
-        wxLogError("Flag::WriteFlagFile cannot write '%s': %s", fileName.GetFullPath(), error);
-        result = false;
-    }
-    if (result) {
-        _fileName = fileName;
-    }
-    return result;
+        return result;
+    });
 }
 
 bool Flag::Unload() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/EquipmentItem.h"
+
 #include <cal3d/corematerial.h>
 
 #include <wx/colour.h>
@@ -19,7 +21,7 @@ class wxXmlNode;
 // colour and a banner for the flag editor. On the model it is two core
 // materials (flag and pole) in the female upper-body core model; on disk a
 // .flag file (a zip archive) in the user's Flags folder.
-class Flag : public wxTrackable {
+class Flag : public wxTrackable, public EquipmentItem {
 public:
     enum MaterialKind { kFlagMaterial = 0, kPoleMaterial = 1 };
 
@@ -28,12 +30,6 @@ public:
     Flag& operator=(const Flag&) = delete;
 
     void Reset();
-    wxString GetName() const { return _name; }
-    void SetName(const wxString& name) { _name = name; }
-    wxString GetCreator() const { return _creator; }
-    void SetCreator(const wxString& creator) { _creator = creator; }
-    wxFileName GetFileName() const { return _fileName; }
-    void SetFileName(const wxFileName& fileName) { _fileName = fileName; }
     wxColour GetFlagColour() const { return _flagColour; }
     void SetFlagColour(const wxColour& colour) { _flagColour = colour; }
     wxColour GetPoleColour() const { return _poleColour; }
@@ -42,10 +38,6 @@ public:
     void SetFlagAlpha(unsigned char alpha) { _flagAlpha = alpha; }
     bool IsColourOverlay() const { return _colourOverlay; }
     void SetColourOverlay(bool overlay) { _colourOverlay = overlay; }
-    bool IsEditable() const { return _editable; }
-    void SetEditable(bool editable) { _editable = editable; }
-    bool IsLoaded() const { return _loaded; }
-    bool IsProfileRead() const { return _profileRead; }
     void GetScale(float& x, float& y) const {
         x = _scaleX;
         y = _scaleY;
@@ -57,7 +49,6 @@ public:
     int GetTextureId() const { return _textureId; }
     wxImage GetTexture() const { return _texture; }
     wxImage GetShape() const { return _shape; }
-    wxImage GetBanner() const { return _banner; }
 
     bool LoadProfile(const wxFileName& fileName);
     bool LoadFlag(const wxFileName& fileName, bool forEditing);
@@ -82,7 +73,6 @@ public:
     void SetShape(const wxImage& image);
     bool LoadTexture(const wxFileName& fileName);
     bool LoadShape(const wxFileName& fileName);
-    bool LoadBanner(const wxFileName& fileName);
     void ClearTexture();
     bool SaveFlag();
     bool WriteFlagFile(const wxFileName& fileName);
@@ -95,8 +85,6 @@ public:
     static wxImage PlaceTexture(const wxImage& texture, float scaleX, float scaleY, wxImageResizeQuality quality);
 
 private:
-    wxString _name;
-    wxString _creator;
     int _flagMaterialId = -1;
     int _poleMaterialId = -1;
     CalCoreMaterialPtr _flagMaterial;
@@ -107,12 +95,7 @@ private:
     wxColour _poleColour{255, 255, 255, 255};
     bool _colourOverlay = false;
     unsigned char _flagAlpha = 255;
-    wxFileName _fileName;
     wxImage _texture;
     wxImage _shape;
-    wxImage _banner;
     int _textureId = -1;
-    bool _profileRead = false;
-    bool _loaded = false;
-    bool _editable = true;
 };

@@ -2,8 +2,7 @@
 
 #include "foundation/Misc.h"
 
-#include <wx/dir.h>
-#include <wx/filename.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 const wxString FlagSingleton::kDefaultFlagName = "Flag1";
@@ -25,109 +24,44 @@ void FlagSingleton::DeleteInstance() {
 }
 
 FlagSingleton::FlagSingleton() {
-    _flags.reserve(17);
+    _flags.Reserve(17);
     LoadFlagProfiles();
 }
 
 void FlagSingleton::LoadFlagProfiles() {
-    _flags.clear();
+    _flags.Clear();
     const wxString folder = cdz::misc::GetFlagsDir(true);
     if (!wxDirExists(folder)) {
         wxLogError("FlagSingleton::LoadFlagProfiles: Flags directory doesn't exist");
         return;
     }
-    wxArrayString files;
-    wxDir::GetAllFiles(folder, &files, "*.flag", wxDIR_FILES);
-    for (const wxString& path : files) {
-        const wxFileName file(path);
-        if (file.GetExt() != "flag") {
-            continue;
-        }
+    for (const wxFileName& file : Catalog::FilesIn(folder, "flag")) {
         wxSharedPtr<Flag> flag(new Flag);
         flag->LoadProfile(file);
         if (flag->IsProfileRead() && !HasFlag(flag->GetName())) {
-            _flags.push_back(flag);
+            _flags.Add(flag);
         }
     }
 }
 
-Flag* FlagSingleton::GetFlagAt(int index) const {
-    if (index < 0 || index >= GetFlagCount()) {
-        return nullptr;
-    }
-    Flag* flag = _flags[index].get();
-    return flag->IsProfileRead() ? flag : nullptr;
-}
+Flag* FlagSingleton::GetFlagAt(int index) const { return _flags.GetAt(index); }
 
-Flag* FlagSingleton::GetFlagByName(const wxString& name) const {
-    for (const auto& flag : _flags) {
-        if (flag->GetName() == name) {
-            return flag->IsProfileRead() ? flag.get() : nullptr;
-        }
-    }
-    return nullptr;
-}
+Flag* FlagSingleton::GetFlagByName(const wxString& name) const { return _flags.GetByName(name); }
 
-Flag* FlagSingleton::GetLoadedFlagAt(int index) {
-    if (index < 0 || index >= GetFlagCount()) {
-        return nullptr;
-    }
-    Flag* flag = _flags[index].get();
-    if (!flag->IsLoaded()) {
-        flag->LoadFlag();
-    }
-    return flag->IsLoaded() ? flag : nullptr;
-}
+Flag* FlagSingleton::GetLoadedFlagAt(int index) { return _flags.GetLoadedAt(index); }
 
-Flag* FlagSingleton::GetLoadedFlag(const wxString& name) {
-    for (int index = 0; index < GetFlagCount(); ++index) {
-        if (_flags[index]->GetName() == name) {
-            return GetLoadedFlagAt(index);
-        }
-    }
-    return nullptr;
-}
+Flag* FlagSingleton::GetLoadedFlag(const wxString& name) { return _flags.GetLoaded(name); }
 
 bool FlagSingleton::HasFlag(const wxString& name) { return GetLoadedFlag(name) != nullptr; }
 
-Flag* FlagSingleton::GetDefaultFlag() const {
-    Flag* flag = GetFlagByName(kDefaultFlagName);
-    return flag == nullptr && !IsEmpty() ? GetFlagAt(0) : flag;
-}
+Flag* FlagSingleton::GetDefaultFlag() const { return _flags.GetDefault(kDefaultFlagName); }
 
-Flag* FlagSingleton::GetDefaultLoadedFlag() {
-    Flag* flag = GetLoadedFlag(kDefaultFlagName);
-    return flag == nullptr && !IsEmpty() ? GetLoadedFlagAt(0) : flag;
-}
+Flag* FlagSingleton::GetDefaultLoadedFlag() { return _flags.GetDefaultLoaded(kDefaultFlagName); }
 
-void FlagSingleton::RemoveAt(int index) {
-    if (index < 0 || index >= GetFlagCount()) {
-        return;
-    }
-    _flags[index]->Unload();
-    _flags.erase(_flags.begin() + index);
-}
+void FlagSingleton::RemoveAt(int index) { _flags.RemoveAt(index); }
 
-void FlagSingleton::RemoveFlag(const wxString& name) {
-    for (int index = GetFlagCount() - 1; index >= 0; --index) {
-        if (_flags[index]->GetName() == name) {
-            RemoveAt(index);
-            return;
-        }
-    }
-}
+void FlagSingleton::RemoveFlag(const wxString& name) { _flags.Remove(name); }
 
-void FlagSingleton::UnloadAt(int index) {
-    if (index >= 0 && index < GetFlagCount()) {
-        _flags[index]->Unload();
-    }
-}
+void FlagSingleton::UnloadAt(int index) { _flags.UnloadAt(index); }
 
-void FlagSingleton::UnloadFlag(const wxString& name) {
-    for (int index = GetFlagCount() - 1; index >= 0; --index) {
-        if (_flags[index]->GetName() == name) {
-            UnloadAt(index);
-            return;
-        }
-    }
-}
+void FlagSingleton::UnloadFlag(const wxString& name) { _flags.Unload(name); }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "models/Flag.h"
+#include "models/EquipmentCatalog.h"
 
-#include <wx/sharedptr.h>
 #include <wx/string.h>
-
-#include <vector>
 
 // The flags of the user's Flags folder, one per .flag file: their profiles are
 // read when the list is made, their materials loaded on first use.
@@ -15,8 +13,8 @@ public:
     static void DeleteInstance();
 
     void LoadFlagProfiles();
-    int GetFlagCount() const { return static_cast<int>(_flags.size()); }
-    bool IsEmpty() const { return _flags.empty(); }
+    int GetFlagCount() const { return _flags.GetCount(); }
+    bool IsEmpty() const { return _flags.IsEmpty(); }
     Flag* GetFlagAt(int index) const;
     Flag* GetFlagByName(const wxString& name) const;
     Flag* GetLoadedFlagAt(int index);
@@ -33,5 +31,6 @@ public:
 
 private:
     FlagSingleton();
-    std::vector<wxSharedPtr<Flag>> _flags;
+    using Catalog = EquipmentCatalog<Flag, &Flag::LoadFlag>;
+    Catalog _flags;
 };

@@ -6,6 +6,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
+#include "foundation/PromptService.h"
 #include "view/Camera.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
@@ -18,7 +19,6 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 
-#include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
@@ -199,9 +199,8 @@ void ToolRenderPanel::OnCaptureSize(wxCommandEvent& event) {
 void ToolRenderPanel::OnViewPoint(wxCommandEvent& event) { ChooseViewPoint(event.GetId()); }
 
 void ToolRenderPanel::OnButtonChange(wxCommandEvent&) {
-    wxDirDialog dialog(this, _("Choose input directory"), _location, wxDD_DEFAULT_STYLE, wxDefaultPosition,
-                       wxDefaultSize, "wxDirCtrl");
-    if (dialog.ShowModal() == wxID_OK) SetLocation(dialog.GetPath());
+    const wxString folder = PromptService::Get().ChooseFolder(this, _("Choose input directory"), _location);
+    if (!folder.empty()) SetLocation(folder);
 }
 
 void ToolRenderPanel::OnButtonRender(wxCommandEvent&) {}

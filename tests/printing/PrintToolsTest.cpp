@@ -29,6 +29,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 
+#include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,28 @@ TEST_F(PrintTools, RenderToolSizesTheCanvasAndSetsViewPointsButRendersNothing) {
     EXPECT_EQ(ToolRenderPanel::ShortenedLocation("/Renders/"), "/Renders/");
     ASSERT_TRUE(tools->SetTool(cdz::kToolDefault));
     EXPECT_EQ(canvas->GetClientSize(), before);  // closing gives the canvas its size back
+}
+
+TEST_F(PrintTools, RenderLocationIsChosenThroughThePromptServiceAndCancelKeepsIt) {
+    ASSERT_TRUE(tools->SetTool(cdz::kToolRender));
+    auto* panel = dynamic_cast<ToolRenderPanel*>(tools->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    const wxString start = panel->GetLocation();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    prompts.AnswerFile("/home/me/Documents/Show/Renders");
+    prompts.AnswerFile(wxString());  // cancel
+    wxCommandEvent change(wxEVT_BUTTON);
+    panel->OnButtonChange(change);
+    EXPECT_EQ(panel->GetLocation(), "/home/me/Documents/Show/Renders");
+    EXPECT_EQ(panel->GetLocationLabel(), "/.../Renders");
+    panel->OnButtonChange(change);
+    EXPECT_EQ(panel->GetLocation(), "/home/me/Documents/Show/Renders");
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(prompts.Asked()[0].caption, "Choose input directory");
+    EXPECT_EQ(prompts.Asked()[0].message, start);  // the dialog opens at the current location
+    EXPECT_EQ(prompts.Asked()[1].message, "/home/me/Documents/Show/Renders");
+    cdz::test::ScriptedPrompts::Uninstall();
+    ASSERT_TRUE(tools->SetTool(cdz::kToolDefault));
 }
 
 TEST_F(PrintTools, TypingInTheNotesIsOneUndoStepPerRunAndPage) {

@@ -4,7 +4,6 @@
 #include "view/FrameAccess.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
 #include "view/Camera.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
@@ -24,7 +23,6 @@
 #include "view/GUI.h"
 
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -94,6 +92,7 @@ public:
     void ReloadListed() override { _listed.LoadDrumSetProfiles(); }
     wxString GetFolder() const override { return cdz::misc::GetDrumsDir(true); }
     const char* GetExtension() const override { return ".drum"; }
+    wxString GetDefaultFile() const override { return kDefaultDrumSet; }
 
 private:
     DrumSetSingleton& _listed;
@@ -128,7 +127,7 @@ ToolDEPanel::ToolDEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
 
     prv_CreatePreviewModel();
     if (DrumSet* drumSet = _drumSetSingleton->GetDefaultDrumSet()) {
-        prv_LoadDrumSet(drumSet);
+        prv_LoadListed(drumSet);
     } else {
         wxLogError("ToolDEPanel::ToolDEPanel Default DrumSet doesn't exist");
     }
@@ -140,31 +139,19 @@ ToolDEPanel::ToolDEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
 }
 
 ToolDEPanel::~ToolDEPanel() {
-    // The steps point at the working copy: they go first.
-    _undo.reset();
-    prv_DeletePreviewModel();
-    prv_EndStudio();
-    _currentDrumSet->Unload();
+    prv_CloseEditor();
     prv_ConnectControls(false);
 }
 
 void ToolDEPanel::prv_ConnectControls(bool connect) {
+    prv_ConnectGeneral(connect);
     prv_Connect(
         {
-            {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonNew)},
-            {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonDelete)},
-            {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonImport)},
-            {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonExport)},
-            {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSave)},
-            {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonSaveAs)},
             {_list, wxEVT_LISTBOX, wxCommandEventHandler(ToolDEPanel::OnListDrumSets)},
             {_list, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolDEPanel::OnListDrumSetsDClick)},
-            {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolDEPanel::OnTextName)},
-            {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewAccept)},
             {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnNewCancel)},
             {_choiceInstrument, wxEVT_CHOICE, wxCommandEventHandler(ToolDEPanel::OnChoiceInstrument)},
             {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolDEPanel::OnButtonLoadTexture)},
-            {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolDEPanel::OnClose)},
         },
         connect);
 }
@@ -216,8 +203,6 @@ void ToolDEPanel::PopulateEquipmentChoice() {
     }
 }
 
-bool ToolDEPanel::prv_HasUnsavedChanges() const { return !_undo->IsSaved() && _currentDrumSet->IsEditable(); }
-
 void ToolDEPanel::prv_AddUndo() {
     if (_currentDrumSet) {
         _undo->AddAction(std::make_unique<UADrumSetChange>(_undoTarget.get()));
@@ -236,28 +221,6 @@ bool ToolDEPanel::PromptSaveChanges(bool useOwnMessage, const wxString& message,
                       : wxString("Warning:\nChanges to this DrumSet have not been saved,\nwould you like to save the "
                                  "changes now?"),
         answer);
-}
-
-void ToolDEPanel::prv_SaveCurrent() {
-    wxCommandEvent save;
-    OnButtonSave(save);
-}
-
-bool ToolDEPanel::prv_LoadDrumSet(DrumSet* drumSet) {
-    if (ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName) == nullptr || drumSet == nullptr) {
-        return false;
-    }
-    _currentDrumSet->Unload();
-    _currentDrumSet->LoadDrumSet(drumSet->GetFileName(), true);
-    // The steps recorded on another set would give this one that set's textures.
-    _undo->Clear();
-    return SetDrumSetToModel(_currentDrumSet.get());
-}
-
-void ToolDEPanel::prv_LoadDefaultDrumSet() {
-    _currentDrumSet->Unload();
-    _currentDrumSet->LoadDrumSet(wxFileName(kDefaultDrumSet), true);
-    _currentDrumSet->SetName(wxEmptyString);
 }
 
 ToolEquipmentPanel::FileTexts ToolDEPanel::prv_FileTexts() const {
@@ -281,66 +244,26 @@ ToolEquipmentPanel::FileTexts ToolDEPanel::prv_FileTexts() const {
 
 void ToolDEPanel::prv_LoadDefaultListed() {
     if (DrumSet* drumSet = _drumSetSingleton->GetDefaultDrumSet()) {
-        prv_LoadDrumSet(drumSet);
+        prv_LoadListed(drumSet);
     } else {
         wxLogError("ToolDEPanel::ToolDEPanel Default DrumSet doesn't exist");
     }
 }
 
-void ToolDEPanel::prv_ShowWorkingCopy() { SetDrumSetToModel(_currentDrumSet.get()); }
+bool ToolDEPanel::prv_ShowWorkingCopy() { return SetDrumSetToModel(_currentDrumSet.get()); }
 
-void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) {
-    if (!prv_SettleUnsavedChanges()) {
-        return;
-    }
-    wxBusyCursor busy;
-    prv_LoadDrumSet(static_cast<DrumSet*>(prv_ListedItem(event)));
-    UpdateToolDisplay();
-    prv_RefreshViews();
-}
+void ToolDEPanel::OnListDrumSets(wxCommandEvent& event) { prv_ListItem(event); }
 
 void ToolDEPanel::OnListDrumSetsDClick(wxCommandEvent& event) { OnListDrumSets(event); }
 
-void ToolDEPanel::OnButtonNew(wxCommandEvent&) {
-    if (!prv_SettleUnsavedChanges()) {
-        return;
-    }
-    _undo->Clear();
-    _previousName = _currentDrumSet->GetName();
-    prv_LoadDefaultDrumSet();
-    SetDrumSetToModel(_currentDrumSet.get());
-    UpdateToolDisplay();
-    prv_StartNaming(true);
-    prv_RefreshViews();
-}
-
-void ToolDEPanel::OnNewAccept(wxCommandEvent&) { prv_AcceptNewItem(*_itemOps, prv_FileTexts()); }
-
 void ToolDEPanel::OnNewCancel(wxCommandEvent&) {
-    if (prv_EndNaming()) {
-        if (DrumSet* previous = _drumSetSingleton->GetDrumSetByName(_previousName)) {
-            prv_LoadDrumSet(previous);
-        } else {
-            wxLogWarning("ToolDEPanel::OnNewCancel DrumSetProfile(%s) doesn't exist", _previousName);
-        }
+    if (!prv_CancelNewItem()) {
+        wxLogWarning("ToolDEPanel::OnNewCancel DrumSetProfile(%s) doesn't exist", _previousName);
     }
-    UpdateToolDisplay();
-    prv_RefreshViews();
 }
-
-void ToolDEPanel::OnButtonSave(wxCommandEvent&) { prv_SaveItem(*_itemOps, prv_FileTexts()); }
-
-void ToolDEPanel::OnButtonDelete(wxCommandEvent&) { prv_DeleteItem(*_itemOps, prv_FileTexts()); }
-
-void ToolDEPanel::OnButtonImport(wxCommandEvent&) { prv_ImportItem(*_itemOps, prv_FileTexts()); }
-
-void ToolDEPanel::OnButtonExport(wxCommandEvent&) { prv_ExportItem(*_itemOps, prv_FileTexts()); }
 
 void ToolDEPanel::OnButtonLoadTexture(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(this, _("Choose an Image to Open"),
-                                                          cdz::misc::GetDrumsDir(true), wxEmptyString,
-                                                          wxImage::GetImageExtWildcard(),
-                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = prv_ChooseImage(cdz::misc::GetDrumsDir(true), wxImage::GetImageExtWildcard());
     if (path.empty()) {
         return;
     }
@@ -356,9 +279,7 @@ void ToolDEPanel::OnButtonLoadTexture(wxCommandEvent&) {
             _undo->AddAction(std::move(step));
             SetDrumSetToModel(_currentDrumSet.get());
         } else {
-            PromptService::Get().ShowMessage(
-                wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()),
-                _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+            prv_ShowUnreadablePicture(path);
         }
     }
     UpdateToolDisplay();

@@ -24,14 +24,8 @@ public:
 
     void UpdateToolDisplay() override;
 
-    void OnButtonNew(wxCommandEvent& event);
-    void OnButtonDelete(wxCommandEvent& event);
-    void OnButtonImport(wxCommandEvent& event);
-    void OnButtonExport(wxCommandEvent& event);
-    void OnButtonSave(wxCommandEvent& event);
     void OnListDrumSets(wxCommandEvent& event);
     void OnListDrumSetsDClick(wxCommandEvent& event);
-    void OnNewAccept(wxCommandEvent& event);
     void OnNewCancel(wxCommandEvent& event);
     void OnChoiceInstrument(wxCommandEvent& event);
     void OnButtonLoadTexture(wxCommandEvent& event);
@@ -55,20 +49,15 @@ public:
 private:
     bool prv_AskSaveChanges(int* answer) override;
     bool prv_NameIsTaken(const wxString& name) const override;
-    bool prv_HasUnsavedChanges() const override;
-    void prv_SaveCurrent() override;
     void prv_LoadDefaultListed() override;
-    void prv_ShowWorkingCopy() override;
-    FileTexts prv_FileTexts() const;
+    bool prv_ShowWorkingCopy() override;
+    FileTexts prv_FileTexts() const override;
     void prv_AddUndo();
-    bool prv_LoadDrumSet(DrumSet* drumSet);
-    void prv_LoadDefaultDrumSet();
     void prv_CreatePreviewModel();
     void prv_ConnectControls(bool connect);
 
     DrumSetSingleton* _drumSetSingleton = nullptr;
     std::unique_ptr<DrumSet> _currentDrumSet;
-    std::unique_ptr<ItemOps> _itemOps;
     // What the undo steps change: the working copy's drum textures.
     std::unique_ptr<DrumSetEditTarget> _undoTarget;
     EquipmentTexture* _currentEquipment = nullptr;

@@ -125,6 +125,22 @@ void ToolEquipmentPanel::prv_Connect(std::initializer_list<Binding> bindings, bo
     }
 }
 
+void ToolEquipmentPanel::prv_ConnectGeneral(bool connect) {
+    prv_Connect(
+        {
+            {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonNew)},
+            {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonDelete)},
+            {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonImport)},
+            {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonExport)},
+            {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonSave)},
+            {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnButtonSaveAs)},
+            {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolEquipmentPanel::OnTextName)},
+            {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolEquipmentPanel::OnNewAccept)},
+            {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolEquipmentPanel::OnClose)},
+        },
+        connect);
+}
+
 wxWindow* ToolEquipmentPanel::GetButton(int which) const {
     switch (which) {
         case kNew: return _buttonNew;
@@ -297,7 +313,95 @@ bool ToolEquipmentPanel::prv_EndNaming() {
     return _restoreOnCancel;
 }
 
+bool ToolEquipmentPanel::prv_HasUnsavedChanges() const { return !_undo->IsSaved() && _itemOps->IsEditable(); }
+
+void ToolEquipmentPanel::prv_SaveCurrent() { prv_SaveItem(*_itemOps, prv_FileTexts()); }
+
+bool ToolEquipmentPanel::prv_LoadListed(const void* listed) {
+    return listed != nullptr && prv_LoadListedFile(_itemOps->GetListedFile(listed));
+}
+
+bool ToolEquipmentPanel::prv_LoadListedFile(const wxFileName& file) {
+    if (ModelControl::Instance()->GetModelGroup(_modelName) == nullptr) {
+        return false;
+    }
+    _itemOps->LoadForEditing(file);
+    // The steps recorded on another item would give this one that item's looks.
+    _undo->Clear();
+    return prv_ShowWorkingCopy();
+}
+
+void ToolEquipmentPanel::prv_LoadDefaultFile() {
+    _itemOps->LoadForEditing(wxFileName(_itemOps->GetDefaultFile()));
+    _itemOps->SetName(wxEmptyString);
+}
+
+void ToolEquipmentPanel::prv_ListItem(wxCommandEvent& event) {
+    if (!prv_SettleUnsavedChanges()) {
+        return;
+    }
+    wxBusyCursor busy;
+    prv_LoadListed(prv_ListedItem(event));
+    UpdateToolDisplay();
+    prv_RefreshViews();
+}
+
+bool ToolEquipmentPanel::prv_CancelNewItem() {
+    bool found = true;
+    if (prv_EndNaming()) {
+        wxFileName previous;
+        found = _itemOps->FindListed(_previousName, &previous);
+        if (found) {
+            prv_LoadListedFile(previous);
+        }
+    }
+    UpdateToolDisplay();
+    prv_RefreshViews();
+    return found;
+}
+
+void ToolEquipmentPanel::prv_CloseEditor() {
+    _undo.reset();
+    prv_DeletePreviewModel();
+    prv_EndStudio();
+    _itemOps->Unload();
+}
+
+wxString ToolEquipmentPanel::prv_ChooseImage(const wxString& folder, const wxString& wildcard) {
+    return PromptService::Get().ChooseFile(this, _("Choose an Image to Open"), folder, wxEmptyString, wildcard,
+                                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+}
+
+void ToolEquipmentPanel::prv_ShowUnreadablePicture(const wxString& path) {
+    PromptService::Get().ShowMessage(
+        wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()),
+        _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+}
+
+void ToolEquipmentPanel::OnButtonNew(wxCommandEvent&) {
+    if (!prv_SettleUnsavedChanges()) {
+        return;
+    }
+    _undo->Clear();
+    _previousName = _itemOps->GetName();
+    prv_LoadDefaultFile();
+    prv_ShowWorkingCopy();
+    UpdateToolDisplay();
+    prv_StartNaming(true);
+    prv_RefreshViews();
+}
+
+void ToolEquipmentPanel::OnButtonDelete(wxCommandEvent&) { prv_DeleteItem(*_itemOps, prv_FileTexts()); }
+
+void ToolEquipmentPanel::OnButtonImport(wxCommandEvent&) { prv_ImportItem(*_itemOps, prv_FileTexts()); }
+
+void ToolEquipmentPanel::OnButtonExport(wxCommandEvent&) { prv_ExportItem(*_itemOps, prv_FileTexts()); }
+
+void ToolEquipmentPanel::OnButtonSave(wxCommandEvent&) { prv_SaveItem(*_itemOps, prv_FileTexts()); }
+
 void ToolEquipmentPanel::OnButtonSaveAs(wxCommandEvent&) { prv_StartNaming(false); }
+
+void ToolEquipmentPanel::OnNewAccept(wxCommandEvent&) { prv_AcceptNewItem(*_itemOps, prv_FileTexts()); }
 
 void ToolEquipmentPanel::OnTextName(wxCommandEvent&) { prv_CheckNameField(); }
 

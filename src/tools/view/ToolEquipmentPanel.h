@@ -25,7 +25,14 @@ public:
     enum Button { kNew, kDelete, kImport, kExport, kSave, kSaveAs, kAccept, kCancel, kFirstEditButton };
     wxWindow* GetButton(int which) const;
 
+    // The General section's buttons, the same flows for every kind of item.
+    void OnButtonNew(wxCommandEvent& event);
+    void OnButtonDelete(wxCommandEvent& event);
+    void OnButtonImport(wxCommandEvent& event);
+    void OnButtonExport(wxCommandEvent& event);
+    void OnButtonSave(wxCommandEvent& event);
     void OnButtonSaveAs(wxCommandEvent& event);
+    void OnNewAccept(wxCommandEvent& event);
     void OnTextName(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void SetupCamera();
@@ -54,6 +61,9 @@ public:
         virtual void SetEditable(bool editable) = 0;
         virtual wxFileName GetFileName() const = 0;
         virtual void SetFileName(const wxFileName& file) = 0;
+        // The file of an item of the folder's list (a list row's client data).
+        virtual wxFileName GetListedFile(const void* listed) const = 0;
+        virtual void Unload() = 0;
         virtual bool WriteFile(const wxFileName& file) = 0;
         // The working copy read again from file, for editing.
         virtual void LoadForEditing(const wxFileName& file) = 0;
@@ -70,6 +80,8 @@ public:
         // The item's folder ("Drums", "Flags") and its files' extension (".drum").
         virtual wxString GetFolder() const = 0;
         virtual const char* GetExtension() const = 0;
+        // The file a new item starts from.
+        virtual wxString GetDefaultFile() const = 0;
     };
     // The part of ItemOps every kind of item answers alike.
     template <class Item>
@@ -84,6 +96,10 @@ public:
         void SetEditable(bool editable) override { _item.SetEditable(editable); }
         wxFileName GetFileName() const override { return _item.GetFileName(); }
         void SetFileName(const wxFileName& file) override { _item.SetFileName(file); }
+        wxFileName GetListedFile(const void* listed) const override {
+            return static_cast<const Item*>(listed)->GetFileName();
+        }
+        void Unload() override { _item.Unload(); }
 
     protected:
         static bool NameIsUsable(const wxString& name) { return prv_NameIsUsable(name); }
@@ -141,15 +157,31 @@ protected:
     virtual void prv_LoadDefaultListed() = 0;
     // Equipment reaching far above the body, which the studio's camera must take in whole.
     virtual bool prv_ShowsTallEquipment() const { return false; }
-    // The working copy onto the studio model.
-    virtual void prv_ShowWorkingCopy() = 0;
+    // The working copy onto the studio model; false without the model.
+    virtual bool prv_ShowWorkingCopy() = 0;
+    virtual FileTexts prv_FileTexts() const = 0;
 
     // The unsaved-changes question of the item kind; false: the caller stops.
     virtual bool prv_AskSaveChanges(int* answer) = 0;
     // True when the folder already lists an item of that name.
     virtual bool prv_NameIsTaken(const wxString& name) const = 0;
-    virtual bool prv_HasUnsavedChanges() const = 0;
-    virtual void prv_SaveCurrent() = 0;
+    bool prv_HasUnsavedChanges() const;
+    void prv_SaveCurrent();
+
+    // A listed item (a list row's client data) read into the working copy and shown; false without the model.
+    bool prv_LoadListed(const void* listed);
+    bool prv_LoadListedFile(const wxFileName& file);
+    // The default file in the working copy, without a name: what New starts from.
+    void prv_LoadDefaultFile();
+    // A click on the folder's list: the item clicked becomes the working copy once the changes are settled.
+    void prv_ListItem(wxCommandEvent& event);
+    // Cancel in the naming mode; false when the item named before is listed no more.
+    bool prv_CancelNewItem();
+    // The undo steps (which point at the working copy), the studio and the working copy go.
+    void prv_CloseEditor();
+    // The picture chosen for a texture; empty when the user cancels.
+    wxString prv_ChooseImage(const wxString& folder, const wxString& wildcard);
+    void prv_ShowUnreadablePicture(const wxString& path);
 
     // A name the folder can hold as a file of its own.
     static bool prv_NameIsUsable(const wxString& name);
@@ -184,6 +216,8 @@ protected:
     void prv_DeleteBannerProp();
     void prv_DeletePreviewModel();
     void prv_Connect(std::initializer_list<Binding> bindings, bool connect);
+    // The General section's buttons and name field, and the close of the panel.
+    void prv_ConnectGeneral(bool connect);
 
     const wxString _modelName;
     std::unique_ptr<Prop> _bannerProp;
@@ -192,6 +226,7 @@ protected:
     int _modelSerial = 0;  // of the studio body, which other bodies' going moves
     bool _restoreOnCancel = true;
     wxString _previousName;
+    std::unique_ptr<ItemOps> _itemOps;
 
     myPropertiesButtonHalf* _buttonNew = nullptr;
     myPropertiesButtonHalf* _buttonDelete = nullptr;

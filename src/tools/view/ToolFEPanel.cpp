@@ -3,7 +3,6 @@
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
 #include "view/Camera.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
@@ -26,7 +25,6 @@
 #include "view/GUI.h"
 
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/clrpicker.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -132,6 +130,7 @@ public:
     void ReloadListed() override { _listed.LoadFlagProfiles(); }
     wxString GetFolder() const override { return cdz::misc::GetFlagsDir(true); }
     const char* GetExtension() const override { return ".flag"; }
+    wxString GetDefaultFile() const override { return kDefaultFlag; }
 
 private:
     FlagSingleton& _listed;
@@ -201,7 +200,7 @@ ToolFEPanel::ToolFEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
     PopulateShapeChoice();
     AddSectionsToSizer();
     if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
-        prv_LoadFlag(flag);
+        prv_LoadListed(flag);
     } else {
         wxLogError("ToolFEPanel::CreateToolPanel: Could not load default flag profile.");
     }
@@ -210,28 +209,17 @@ ToolFEPanel::ToolFEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
 }
 
 ToolFEPanel::~ToolFEPanel() {
-    // The steps point at the working copy: they go first.
-    _undo.reset();
-    prv_DeletePreviewModel();
-    prv_EndStudio();
-    _currentFlag->Unload();
+    prv_CloseEditor();
     prv_ConnectControls(false);
 }
 
 void ToolFEPanel::prv_ConnectControls(bool connect) {
+    prv_ConnectGeneral(connect);
     prv_Connect(
         {
-            {_buttonNew, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonNew)},
-            {_buttonDelete, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonDelete)},
-            {_buttonImport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonImport)},
-            {_buttonExport, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonExport)},
-            {_buttonSave, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSave)},
-            {_buttonSaveAs, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonSaveAs)},
             {_list, wxEVT_LISTBOX, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
             {_list, wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(ToolFEPanel::OnListFlags)},
-            {_textName, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextName)},
             {_textCreator, wxEVT_TEXT, wxCommandEventHandler(ToolFEPanel::OnTextCreator)},
-            {_buttonAccept, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewAccept)},
             {_buttonCancel, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnNewCancel)},
             {_choiceShape, wxEVT_CHOICE, wxCommandEventHandler(ToolFEPanel::OnChoiceShape)},
             {_buttonLoadTexture, wxEVT_BUTTON, wxCommandEventHandler(ToolFEPanel::OnButtonLoadTexture)},
@@ -244,7 +232,6 @@ void ToolFEPanel::prv_ConnectControls(bool connect) {
             {_spins[kHorizontal], wxEVT_SPINCTRL, wxSpinEventHandler(ToolFEPanel::OnSpinHorizontalScale)},
             {_colourFlag, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourFlag)},
             {_colourPole, wxEVT_COLOURPICKER_CHANGED, wxColourPickerEventHandler(ToolFEPanel::OnColourPole)},
-            {this, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(ToolFEPanel::OnClose)},
         },
         connect);
 }
@@ -316,8 +303,6 @@ void ToolFEPanel::UpdateToolDisplay() {
     Refresh(false);
 }
 
-bool ToolFEPanel::prv_HasUnsavedChanges() const { return !_undo->IsSaved() && _currentFlag->IsEditable(); }
-
 void ToolFEPanel::prv_AddUndo() {
     if (_currentFlag) {
         _undo->AddAction(std::make_unique<UAFlagChange>(_undoTarget.get()));
@@ -344,28 +329,6 @@ bool ToolFEPanel::PromptSaveChanges(int* answer) {
                                  answer);
 }
 
-void ToolFEPanel::prv_SaveCurrent() {
-    wxCommandEvent save;
-    OnButtonSave(save);
-}
-
-bool ToolFEPanel::prv_LoadFlag(Flag* flag) {
-    if (ModelControl::Instance()->GetModelGroup(PerformerModels::kFemaleModelName) == nullptr || flag == nullptr) {
-        return false;
-    }
-    _currentFlag->Unload();
-    _currentFlag->LoadFlag(flag->GetFileName(), true);
-    // The steps recorded on another flag would give this one that flag's looks.
-    _undo->Clear();
-    return SetFlagToModel(_currentFlag.get());
-}
-
-void ToolFEPanel::prv_LoadDefaultFlag() {
-    _currentFlag->Unload();
-    _currentFlag->LoadFlag(wxFileName(kDefaultFlag), true);
-    _currentFlag->SetName(wxEmptyString);
-}
-
 ToolEquipmentPanel::FileTexts ToolFEPanel::prv_FileTexts() const {
     FileTexts texts;
     texts.notSaved = _("The Flag could not be saved.");
@@ -385,60 +348,23 @@ ToolEquipmentPanel::FileTexts ToolFEPanel::prv_FileTexts() const {
 
 void ToolFEPanel::prv_LoadDefaultListed() {
     if (Flag* flag = _flagSingleton->GetDefaultFlag()) {
-        prv_LoadFlag(flag);
+        prv_LoadListed(flag);
     } else {
         wxLogError("ToolFEPanel::OnButtonDelete Default Flag doesn't exist");
     }
 }
 
-void ToolFEPanel::prv_ShowWorkingCopy() { SetFlagToModel(_currentFlag.get()); }
+bool ToolFEPanel::prv_ShowWorkingCopy() { return SetFlagToModel(_currentFlag.get()); }
 
-void ToolFEPanel::OnListFlags(wxCommandEvent& event) {
-    if (!prv_SettleUnsavedChanges()) {
-        return;
-    }
-    wxBusyCursor busy;
-    prv_LoadFlag(static_cast<Flag*>(prv_ListedItem(event)));
-    UpdateToolDisplay();
-    prv_RefreshViews();
-}
-
-void ToolFEPanel::OnButtonNew(wxCommandEvent&) {
-    if (!prv_SettleUnsavedChanges()) {
-        return;
-    }
-    _undo->Clear();
-    _previousName = _currentFlag->GetName();
-    prv_LoadDefaultFlag();
-    SetFlagToModel(_currentFlag.get());
-    UpdateToolDisplay();
-    prv_StartNaming(true);
-    prv_RefreshViews();
-}
+void ToolFEPanel::OnListFlags(wxCommandEvent& event) { prv_ListItem(event); }
 
 void ToolFEPanel::OnTextCreator(wxCommandEvent&) {}
 
-void ToolFEPanel::OnNewAccept(wxCommandEvent&) { prv_AcceptNewItem(*_itemOps, prv_FileTexts()); }
-
 void ToolFEPanel::OnNewCancel(wxCommandEvent&) {
-    if (prv_EndNaming()) {
-        if (Flag* previous = _flagSingleton->GetFlagByName(_previousName)) {
-            prv_LoadFlag(previous);
-        } else {
-            wxLogError("ToolFEPanel::OnNewCancel FlagProfile(%s) doesn't exist", _previousName);
-        }
+    if (!prv_CancelNewItem()) {
+        wxLogError("ToolFEPanel::OnNewCancel FlagProfile(%s) doesn't exist", _previousName);
     }
-    UpdateToolDisplay();
-    prv_RefreshViews();
 }
-
-void ToolFEPanel::OnButtonSave(wxCommandEvent&) { prv_SaveItem(*_itemOps, prv_FileTexts()); }
-
-void ToolFEPanel::OnButtonDelete(wxCommandEvent&) { prv_DeleteItem(*_itemOps, prv_FileTexts()); }
-
-void ToolFEPanel::OnButtonExport(wxCommandEvent&) { prv_ExportItem(*_itemOps, prv_FileTexts()); }
-
-void ToolFEPanel::OnButtonImport(wxCommandEvent&) { prv_ImportItem(*_itemOps, prv_FileTexts()); }
 
 void ToolFEPanel::OnChoiceShape(wxCommandEvent& event) {
     auto* shape = static_cast<wxString*>(event.GetClientData());
@@ -458,9 +384,7 @@ void ToolFEPanel::OnChoiceShape(wxCommandEvent& event) {
 
 void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     const wxString wildcard = _("Image Files") + " " + wxImage::GetImageExtWildcard();
-    const wxString path = PromptService::Get().ChooseFile(this, _("Choose an Image to Open"),
-                                                          cdz::misc::GetFlagsDir(true), wxEmptyString, wildcard,
-                                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = prv_ChooseImage(cdz::misc::GetFlagsDir(true), wildcard);
     if (path.empty()) {
         return;
     }
@@ -472,9 +396,7 @@ void ToolFEPanel::OnButtonLoadTexture(wxCommandEvent&) {
     if (_currentFlag->LoadTexture(wxFileName(path))) {
         _undo->AddAction(std::move(step));
     } else {
-        PromptService::Get().ShowMessage(
-            wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()),
-            _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        prv_ShowUnreadablePicture(path);
     }
     UpdateToolDisplay();
     prv_RefreshViews();

@@ -33,14 +33,8 @@ public:
 
     void UpdateToolDisplay() override;
 
-    void OnButtonNew(wxCommandEvent& event);
-    void OnButtonDelete(wxCommandEvent& event);
-    void OnButtonImport(wxCommandEvent& event);
-    void OnButtonExport(wxCommandEvent& event);
-    void OnButtonSave(wxCommandEvent& event);
     void OnListFlags(wxCommandEvent& event);
     void OnTextCreator(wxCommandEvent& event);
-    void OnNewAccept(wxCommandEvent& event);
     void OnNewCancel(wxCommandEvent& event);
     void OnChoiceShape(wxCommandEvent& event);
     void OnButtonLoadTexture(wxCommandEvent& event);
@@ -88,16 +82,12 @@ public:
 private:
     bool prv_AskSaveChanges(int* answer) override;
     bool prv_NameIsTaken(const wxString& name) const override;
-    bool prv_HasUnsavedChanges() const override;
-    void prv_SaveCurrent() override;
     void prv_LoadDefaultListed() override;
     bool prv_ShowsTallEquipment() const override { return true; }
-    void prv_ShowWorkingCopy() override;
-    FileTexts prv_FileTexts() const;
+    bool prv_ShowWorkingCopy() override;
+    FileTexts prv_FileTexts() const override;
     void prv_AddUndo();
     void prv_AddBurstUndo(int burst);
-    bool prv_LoadFlag(Flag* flag);
-    void prv_LoadDefaultFlag();
     void prv_LoadFlagShapes();
     void prv_CreatePreviewModel();
     void prv_ConnectControls(bool connect);
@@ -105,7 +95,6 @@ private:
 
     FlagSingleton* _flagSingleton = nullptr;
     std::unique_ptr<Flag> _currentFlag;
-    std::unique_ptr<ItemOps> _itemOps;
     std::unique_ptr<FlagEditTarget> _undoTarget;
     std::vector<wxString> _flagShapes;
     wxTimer _bursts[kBurstCount];
