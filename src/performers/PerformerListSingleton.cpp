@@ -457,53 +457,30 @@ std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
     return PlsCollectEquipment(_performers, PerformerModels::kFemaleModelName, &Performer::CollectFlagProfiles);
 }
 
+namespace {
+// The letter a new performer's label starts with, by the equipment id it carries
+// (the ids of Equipment.cfg); a range stands for one kind of instrument in sizes.
+struct InstrumentLetter {
+    int first;
+    int last;
+    const char* letter;
+};
+constexpr InstrumentLetter kInstrumentLetters[] = {
+    {1801, 1801, "S"}, {1802, 1802, "N"}, {1810, 1817, "D"}, {1820, 1820, "Y"}, {1821, 1821, "J"},
+    {1901, 1901, "T"}, {1902, 1902, "M"}, {1903, 1903, "B"}, {1904, 1904, "R"}, {1905, 1905, "Q"},
+    {1906, 1907, "U"}, {1908, 1908, "E"}, {1910, 1910, "L"}, {1930, 1930, "C"}, {1931, 1931, "I"},
+    {1940, 1940, "F"}, {1960, 1960, "W"}, {1961, 1961, "A"}, {1962, 1962, "X"}, {1963, 1963, "Z"},
+    {1980, 1980, "P"}, {2000, 2016, "G"}, {2030, 2030, "G"}, {2040, 2040, "G"},
+};
+}  // namespace
+
 wxString PerformerListSingleton::GetLabelLetters(int id) {
-    const char* letter = nullptr;
-    if (id == 1801)
-        letter = "S";
-    else if (id == 1802)
-        letter = "N";
-    else if (id >= 1810 && id <= 1817)
-        letter = "D";
-    else if (id == 1820)
-        letter = "Y";
-    else if (id == 1821)
-        letter = "J";
-    else if (id == 1901)
-        letter = "T";
-    else if (id == 1902)
-        letter = "M";
-    else if (id == 1903)
-        letter = "B";
-    else if (id == 1904)
-        letter = "R";
-    else if (id == 1905)
-        letter = "Q";
-    else if (id == 1906 || id == 1907)
-        letter = "U";
-    else if (id == 1908)
-        letter = "E";
-    else if (id == 1910)
-        letter = "L";
-    else if (id == 1930)
-        letter = "C";
-    else if (id == 1931)
-        letter = "I";
-    else if (id == 1940)
-        letter = "F";
-    else if (id == 1960)
-        letter = "W";
-    else if (id == 1961)
-        letter = "A";
-    else if (id == 1962)
-        letter = "X";
-    else if (id == 1963)
-        letter = "Z";
-    else if (id == 1980)
-        letter = "P";
-    else if ((id >= 2000 && id <= 2016) || id == 2030 || id == 2040)
-        letter = "G";
-    return letter ? wxGetTranslation(letter) : wxString();
+    for (const InstrumentLetter& entry : kInstrumentLetters) {
+        if (id >= entry.first && id <= entry.last) {
+            return wxGetTranslation(entry.letter);
+        }
+    }
+    return wxString();
 }
 
 int PerformerListSingleton::GetNextLabelNumber(const std::string& letters) const {
