@@ -317,7 +317,8 @@ void DrillFrame::SetViewMode(int mode, bool checkTool) {
     }
     UpdateToggleToolbar();
     RefreshLayout();
-    const bool printTool = current == cdz::kViewPrintLayout || current == 840 || current == 841 || current == 842;
+    const bool printTool = current == cdz::kViewPrintLayout || current == cdz::kToolPrintTxtCtrl ||
+                           current == cdz::kToolPrintArrow || current == cdz::kToolPrintDotSheet;
     if (_tools != nullptr && printTool && mode != cdz::kViewPrintLayout) {
         _tools->SetTool(0);
     }
@@ -754,7 +755,7 @@ void DrillFrame::OnRecentFile(wxCommandEvent& event) {
     wxBusyCursor busy;
     Refresh();
     Update();
-    const int index = event.GetId() - 16002;
+    const int index = event.GetId() - cdz::kCmdRecentFirst;
     Load(GlobalSettings::Instance()->GetAdministrationSettings()->GetRecentDrill(index), false);
     RefreshViews();
 }

@@ -83,8 +83,8 @@ const WizardCanvasSize::Preset WizardCanvasSize::kPresets[8] = {
 wxBEGIN_EVENT_TABLE(WizardCanvasSize, myWizardPageSimple)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, WizardCanvasSize::OnWizardPageChanging)
     EVT_CHOICE(wxID_ANY, WizardCanvasSize::OnChoicePreset)
-    EVT_BUTTON(1000, WizardCanvasSize::OnButtonLoadCanvas)
-    EVT_BUTTON(1001, WizardCanvasSize::OnButtonBrowseImage)
+    EVT_BUTTON(WizardCanvasSize::ID_LOAD_CANVAS, WizardCanvasSize::OnButtonLoadCanvas)
+    EVT_BUTTON(WizardCanvasSize::ID_BROWSE_IMAGE, WizardCanvasSize::OnButtonBrowseImage)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -125,7 +125,7 @@ WizardCanvasSize::WizardCanvasSize(wxWizard* parent)
     loadRow->SetMinSize(wxSize(490 / 2, 22));
     loadRow->Add(0, 0, 1, wxEXPAND);
     loadRow->Add(bold(_("or"), wxDefaultSize, 0), 0, wxALL, 5);
-    _buttonLoad = new myPropertiesButtonHalf(this, 1000, _("Load"), wxDefaultPosition, 0, "wxSkinButton");
+    _buttonLoad = new myPropertiesButtonHalf(this, ID_LOAD_CANVAS, _("Load"), wxDefaultPosition, 0, "wxSkinButton");
     loadRow->Add(_buttonLoad, 0, wxALL, 5);
     top->Add(loadRow, 0, wxEXPAND | wxALIGN_RIGHT);
     _textCanvasFile = box(180, 25);
@@ -161,7 +161,8 @@ WizardCanvasSize::WizardCanvasSize(wxWizard* parent)
     auto* floorRow = new wxBoxSizer(wxHORIZONTAL);
     _textFloorImage = box(100, 20);
     floorRow->Add(_textFloorImage, 0, wxALL, 5);
-    _buttonBrowse = new myPropertiesButtonHalf(this, 1001, _("Browse"), wxDefaultPosition, 0, "wxSkinButton");
+    _buttonBrowse =
+        new myPropertiesButtonHalf(this, ID_BROWSE_IMAGE, _("Browse"), wxDefaultPosition, 0, "wxSkinButton");
     floorRow->Add(_buttonBrowse, 0, wxALL, 5);
     floorRow->Add(plain("/"), 0, wxALL, 5);
     _colourPickerFloor = new wxColourPickerCtrl(this, wxID_ANY, wxColour(115, 120, 31), wxDefaultPosition,

@@ -11,6 +11,9 @@ class wxStaticBitmap;
 // size, grid and floor.
 class WizardCanvasSize : public myWizardPageSimple {
 public:
+    // Ids of the page's buttons.
+    enum { ID_LOAD_CANVAS = 1000, ID_BROWSE_IMAGE = 1001 };
+
     struct Preset {
         const char* name;
         int fieldType;

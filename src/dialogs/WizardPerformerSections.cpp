@@ -36,9 +36,9 @@ public:
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(WizardPerformerSections, myWizardPageSimple)
-    EVT_BUTTON(0, WizardPerformerSections::OnButtonAdd)
-    EVT_BUTTON(1, WizardPerformerSections::OnButtonRemove)
-    EVT_SPINCTRL(2, WizardPerformerSections::OnSpinCount)
+    EVT_BUTTON(WizardPerformerSections::ID_ADD, WizardPerformerSections::OnButtonAdd)
+    EVT_BUTTON(WizardPerformerSections::ID_REMOVE, WizardPerformerSections::OnButtonRemove)
+    EVT_SPINCTRL(WizardPerformerSections::ID_REMOVE_COUNT, WizardPerformerSections::OnSpinCount)
     EVT_LISTBOX(wxID_ANY, WizardPerformerSections::OnListBoxSection)
     EVT_TREE_SEL_CHANGED(wxID_ANY, WizardPerformerSections::OnTreeSelChanged)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, WizardPerformerSections::OnWizardPageChanged)
@@ -113,8 +113,8 @@ WizardPerformerSections::WizardPerformerSections(wxWizard* parent)
         row->Add(0, 0, 1, wxEXPAND);
         grid->Add(row, 0, wxEXPAND);
     };
-    spinRow(wxID_ANY, 0, _("Add"), _spinAdd, _buttonAdd);
-    spinRow(2, 1, _("Remove"), _spinCount, _buttonRemove);
+    spinRow(wxID_ANY, ID_ADD, _("Add"), _spinAdd, _buttonAdd);
+    spinRow(ID_REMOVE_COUNT, ID_REMOVE, _("Remove"), _spinCount, _buttonRemove);
     _buttonAdd->Disable();
     grid->Add(0, 0);
     auto* right = new wxBoxSizer(wxVERTICAL);

@@ -20,6 +20,9 @@ class wxTreeCtrl;
 // ready-made preset or an ensemble file.
 class WizardPerformerSections : public myWizardPageSimple {
 public:
+    // Ids of the page's add and remove buttons and of the count to remove.
+    enum { ID_ADD = 0, ID_REMOVE = 1, ID_REMOVE_COUNT = 2 };
+
     struct Preset {
         wxString label;
         std::vector<std::pair<int, int>> sections;  // count, equipment id

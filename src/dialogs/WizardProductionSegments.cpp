@@ -18,7 +18,7 @@
 wxBEGIN_EVENT_TABLE(WizardProductionSegments, myWizardPageSimple)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, WizardProductionSegments::OnWizardPageChanging)
     EVT_SPINCTRL(wxID_ANY, WizardProductionSegments::OnSpinCount)
-    EVT_BUTTON(0, WizardProductionSegments::OnButtonBrowse)
+    EVT_BUTTON(WizardProductionSegments::ID_BROWSE, WizardProductionSegments::OnButtonBrowse)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -81,7 +81,8 @@ void WizardProductionSegments::AddProductionRow(int id) {
     _grid->Add(new CdzTextCtrl(_scrolledRows, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1),
                                wxTAB_TRAVERSAL, wxDefaultValidator, "text"),
                0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* browse = new myPropertiesButtonHalf(_scrolledRows, 0, _("Browse"), wxDefaultPosition, 0, "wxSkinButton");
+    auto* browse =
+        new myPropertiesButtonHalf(_scrolledRows, ID_BROWSE, _("Browse"), wxDefaultPosition, 0, "wxSkinButton");
     browse->SetClientObject(new BrowseMusicData(id));
     _grid->Add(browse, 0, wxALL, 5);
     _scrolledRows->Layout();

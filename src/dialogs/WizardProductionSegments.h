@@ -21,6 +21,9 @@ public:
 // The rows always match the segments of the selections' production.
 class WizardProductionSegments : public myWizardPageSimple {
 public:
+    // Id of every row's music browse button.
+    enum { ID_BROWSE = 0 };
+
     explicit WizardProductionSegments(wxWizard* parent);
 
     void AddProductionRow(int id);

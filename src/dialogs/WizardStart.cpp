@@ -25,10 +25,10 @@ wxBitmap LoadWizardImage(const wxString& path) { return cdz::misc::ReadBitmap(pa
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(WizardStart, myWizardPageSimple)
-    EVT_BUTTON(0, WizardStart::OnButtonNewShow)
-    EVT_BUTTON(1, WizardStart::OnButtonLoad)
-    EVT_BUTTON(2, WizardStart::OnButtonLoadLast)
-    EVT_BUTTON(5, WizardStart::OnButtonVisitOnline)
+    EVT_BUTTON(WizardStart::ID_NEW_SHOW, WizardStart::OnButtonNewShow)
+    EVT_BUTTON(WizardStart::ID_LOAD, WizardStart::OnButtonLoad)
+    EVT_BUTTON(WizardStart::ID_LOAD_LAST, WizardStart::OnButtonLoadLast)
+    EVT_BUTTON(WizardStart::ID_VISIT_ONLINE, WizardStart::OnButtonVisitOnline)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, WizardStart::OnWizardPageChanging)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -58,10 +58,10 @@ WizardStart::WizardStart(wxWizard* parent) : myWizardPageSimple(parent, nullptr,
         text->SetFont(prv_Font(11, true));
         grid->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     };
-    addRow(0, _("Start a New Show"), true, _buttonNewShow, _textNewShow);
-    addRow(1, _("Load a Production"), false, _buttonLoad, _textLoad);
-    addRow(2, GetLoadLastLabel(), false, _buttonLoadLast, _textLoadLast);
-    addRow(5, _("Visit us Online"), false, _buttonVisitOnline, _textVisitOnline);
+    addRow(ID_NEW_SHOW, _("Start a New Show"), true, _buttonNewShow, _textNewShow);
+    addRow(ID_LOAD, _("Load a Production"), false, _buttonLoad, _textLoad);
+    addRow(ID_LOAD_LAST, GetLoadLastLabel(), false, _buttonLoadLast, _textLoadLast);
+    addRow(ID_VISIT_ONLINE, _("Visit us Online"), false, _buttonVisitOnline, _textVisitOnline);
     if (_lastDrillPath.empty() || !wxFileExists(_lastDrillPath)) {
         _buttonLoadLast->Disable();
     }

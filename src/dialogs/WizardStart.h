@@ -9,6 +9,9 @@ class wxStaticBitmap;
 // drill, or the maker's web site.
 class WizardStart : public myWizardPageSimple {
 public:
+    // Ids of the page's buttons.
+    enum { ID_NEW_SHOW = 0, ID_LOAD = 1, ID_LOAD_LAST = 2, ID_VISIT_ONLINE = 5 };
+
     explicit WizardStart(wxWizard* parent);
 
     void OnButtonNewShow(wxCommandEvent& event);

@@ -21,10 +21,10 @@
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(WizardWardrobe, myWizardPageSimple)
-    EVT_BUTTON(0, WizardWardrobe::OnButtonApply)
-    EVT_BUTTON(1, WizardWardrobe::OnButtonApplyToAll)
-    EVT_LISTBOX(2, WizardWardrobe::OnListBoxAttire)
-    EVT_LISTBOX(3, WizardWardrobe::OnListBoxGroup)
+    EVT_BUTTON(WizardWardrobe::ID_APPLY, WizardWardrobe::OnButtonApply)
+    EVT_BUTTON(WizardWardrobe::ID_APPLY_TO_ALL, WizardWardrobe::OnButtonApplyToAll)
+    EVT_LISTBOX(WizardWardrobe::ID_LIST_ATTIRE, WizardWardrobe::OnListBoxAttire)
+    EVT_LISTBOX(WizardWardrobe::ID_LIST_GROUPS, WizardWardrobe::OnListBoxGroup)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, WizardWardrobe::OnWizardPageChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -42,18 +42,20 @@ WizardWardrobe::WizardWardrobe(wxWizard* parent) : myWizardPageSimple(parent, nu
     grid->Add(heading(_("Select Performers")), 0, wxALL, 5);
     grid->Add(90, 0, 1, wxEXPAND);
     grid->Add(heading(_("Select Attire")), 0, wxALL, 5);
-    _listGroups = new wxListBox(this, 3, wxDefaultPosition, wxSize(180, 180), 0, nullptr, wxLB_SINGLE | wxBORDER_STATIC);
+    _listGroups = new wxListBox(this, ID_LIST_GROUPS, wxDefaultPosition, wxSize(180, 180), 0, nullptr,
+                                wxLB_SINGLE | wxBORDER_STATIC);
     grid->Add(_listGroups, 0, wxALL, 5);
     _preview = new wxStaticBitmap(this, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(80, 180), wxBORDER_STATIC);
     grid->Add(_preview, 0, wxALIGN_CENTER | wxALL, 5);
-    _listAttire = new wxListBox(this, 2, wxDefaultPosition, wxSize(180, 180), 0, nullptr, wxLB_SINGLE | wxBORDER_STATIC);
+    _listAttire = new wxListBox(this, ID_LIST_ATTIRE, wxDefaultPosition, wxSize(180, 180), 0, nullptr,
+                                wxLB_SINGLE | wxBORDER_STATIC);
     grid->Add(_listAttire, 0, wxALL, 5);
     grid->Add(0, 0, 1, wxEXPAND);
     page->Add(grid, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new myPropertiesButton(this, 0, _("Apply"), wxDefaultPosition, 0, "wxSkinButton"), 0, wxALL, 5);
-    buttons->Add(new myPropertiesButton(this, 1, _("Apply To All"), wxDefaultPosition, 0, "wxSkinButton"), 0, wxALL,
-                 5);
+    buttons->Add(new myPropertiesButton(this, ID_APPLY, _("Apply"), wxDefaultPosition, 0, "wxSkinButton"), 0, wxALL, 5);
+    buttons->Add(new myPropertiesButton(this, ID_APPLY_TO_ALL, _("Apply To All"), wxDefaultPosition, 0, "wxSkinButton"),
+                 0, wxALL, 5);
     page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     prv_ShowPreview(cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName + "/Cadenzia/Preview.jpg");
 
@@ -121,7 +123,7 @@ void WizardWardrobe::prv_PopulateAttire() {
     }
     if (static_cast<int>(_listAttire->GetCount()) > remembered) {
         _listAttire->SetSelection(remembered);
-        wxCommandEvent selected(wxEVT_LISTBOX, 2);
+        wxCommandEvent selected(wxEVT_LISTBOX, ID_LIST_ATTIRE);
         selected.SetInt(remembered);
         selected.SetEventObject(_listAttire);
         wxPostEvent(GetEventHandler(), selected);

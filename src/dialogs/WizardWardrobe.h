@@ -21,6 +21,9 @@ public:
 // Step 4: the uniform each section wears, chosen among its body model's uniforms.
 class WizardWardrobe : public myWizardPageSimple {
 public:
+    // Ids of the page's buttons and lists.
+    enum { ID_APPLY = 0, ID_APPLY_TO_ALL = 1, ID_LIST_ATTIRE = 2, ID_LIST_GROUPS = 3 };
+
     explicit WizardWardrobe(wxWizard* parent);
 
     void OnWizardPageChanged(wxWizardEvent& event);

@@ -553,7 +553,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
     performers->SetSelectRectStart(p);
     _anchor = event.GetPosition();
     ToolSingleton* tools = ToolSingleton::Instance();
-    if (tools->GetCurrentToolId() == 840) {
+    if (tools->GetCurrentToolId() == cdz::kToolPrintTxtCtrl) {
         auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
         if (textTool != nullptr) {
             if (textTool->HasSelection()) {
@@ -565,7 +565,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
                 textTool->BeginNewTextBox(_anchor.x, _anchor.y, p);
             }
         }
-    } else if (tools->GetCurrentToolId() == 841) {
+    } else if (tools->GetCurrentToolId() == cdz::kToolPrintArrow) {
         auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
         if (arrowTool != nullptr && arrowTool->IsPlacing()) {
             arrowTool->BeginNewArrow(_anchor.x, _anchor.y, p);
@@ -582,7 +582,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
                 const VECTOR3* node = arrow->GetNodePosition(i);
                 if (node == nullptr || !IsHit(*node, p)) continue;
                 prv_RecordSubsetUndo();
-                if (!tools->SetTool(841)) {
+                if (!tools->SetTool(cdz::kToolPrintArrow)) {
                     wxLogWarning("DrillPanel::LeftMouseDown - setting tool print arrow failed.");
                     return;
                 }
@@ -598,7 +598,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
             int pick = 0;
             if (box.GetExpand().HitTestOnPage(*this, _anchor, pick) ||
                 box.GetRotate().HitTestOnPage(*this, _anchor, pick, true)) {
-                tools->SetTool(840);
+                tools->SetTool(cdz::kToolPrintTxtCtrl);
                 if (auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool())) {
                     textTool->SetCurrentSelection(&box, pick);
                 }
@@ -609,7 +609,7 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
             if (rect.Contains(_anchor)) {
                 if (wxTextCtrl* editor = GetTextBoxEditor(box)) editor->SetSize(rect, wxSIZE_AUTO);
                 box.SetRect(rect);
-                tools->SetTool(840);
+                tools->SetTool(cdz::kToolPrintTxtCtrl);
                 if (auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool())) {
                     textTool->SetCurrentSelection(&box, 0);
                 }
@@ -657,7 +657,7 @@ void DrillPanel::MouseMotion(wxMouseEvent& event) {
     Subset* subset = sets->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
     if (event.RightIsDown()) {
         if (subset == nullptr || subset->IsPageViewLocked() || _drillSet == nullptr) return;
-        if (tools->GetCurrentToolId() == 840) {
+        if (tools->GetCurrentToolId() == cdz::kToolPrintTxtCtrl) {
             auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
             if (textTool != nullptr && textTool->HasSelection() && !textTool->IsDragging()) return;
         }
@@ -684,14 +684,14 @@ void DrillPanel::MouseMotion(wxMouseEvent& event) {
         return;
     }
     const int toolId = tools->GetCurrentToolId();
-    if (toolId == 840) {
+    if (toolId == cdz::kToolPrintTxtCtrl) {
         auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
         if (textTool != nullptr && textTool->IsDragging()) {
             textTool->OnMouseMotion(p);
             prv_RefreshNow(true);
             return;
         }
-    } else if (toolId == 841) {
+    } else if (toolId == cdz::kToolPrintArrow) {
         auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
         if (arrowTool != nullptr && (arrowTool->IsPlacing() || arrowTool->IsDraggingNode())) {
             arrowTool->OnMouseMotion(p);
@@ -726,12 +726,12 @@ void DrillPanel::LeftMouseUp(wxMouseEvent& event) {
     PerformerListSingleton::GetInstance()->GetGroups().DeleteGroup("SELECTION2", false);
     ToolSingleton* tools = ToolSingleton::Instance();
     const int toolId = tools->GetCurrentToolId();
-    if (toolId == 840) {
+    if (toolId == cdz::kToolPrintTxtCtrl) {
         auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
         if (textTool != nullptr && (textTool->IsPlacing() || textTool->IsDragging())) {
             textTool->OnMouseUp(event.GetX(), event.GetY(), EventToField(event));
         }
-    } else if (toolId == 841) {
+    } else if (toolId == cdz::kToolPrintArrow) {
         auto* arrowTool = dynamic_cast<ToolPrintArrow*>(tools->GetActiveTool());
         if (arrowTool != nullptr && (arrowTool->IsPlacing() || arrowTool->IsDraggingNode())) {
             arrowTool->OnMouseUp(event.GetX(), event.GetY(), EventToField(event));

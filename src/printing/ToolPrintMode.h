@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Ids.h"
 #include "foundation/VECTOR2.h"
 #include "view/Tool.h"
 #include "widgets/ToolPanel.h"
@@ -59,8 +60,8 @@ public:
     void OnCheckColorAll(wxCommandEvent& event);
     void OnSliderOutlineThickness(wxCommandEvent& event);
 
-    enum { ID_FIT_TO_PAGE = 2, ID_SET_ALL_VIEWS = 1070, ID_TEXT_BOX_TOOL = 840, ID_ARROW_TOOL = 841,
-           ID_DOT_SHEET_TOOL = 842 };
+    enum { ID_FIT_TO_PAGE = 2, ID_SET_ALL_VIEWS = 1070, ID_TEXT_BOX_TOOL = cdz::kToolPrintTxtCtrl,
+           ID_ARROW_TOOL = cdz::kToolPrintArrow, ID_DOT_SHEET_TOOL = cdz::kToolPrintDotSheet };
 
 private:
     void prv_SetColour(int id, const wxColour& colour);

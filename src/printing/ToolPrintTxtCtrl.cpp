@@ -129,7 +129,7 @@ void ToolPrintTxtCtrl::OnMouseMotion(const VECTOR3& point) {
     DrillTextCtrlObj* box = GetSelection();
     if (box == nullptr || !_dragging) return;
     const int name = GetPickedNames().empty() ? 0 : GetPickedNames().front();
-    if (name == 903 || name == 904) {
+    if (name == WidgetRotate::PICK_CENTRE || name == WidgetRotate::PICK_HANDLE) {
         VECTOR3 first = box->GetExpand().GetFirstCorner();
         VECTOR3 second = box->GetExpand().GetSecondCorner();
         std::vector<VECTOR3*> corners{&first, &second};

@@ -1157,7 +1157,7 @@ void DrillSetListSingleton::DragSelection(double x, double y) {
         _expandHandle.Drag(point, part);
         _formSelection.ExpandAll(_expandHandle, flat, part);
     } else if (_pickNames[0] == Form::PICK_ROTATE_WIDGET) {
-        const VECTOR3 target = part == 903 ? FieldView::Get().SnapToGrid(point) : point;
+        const VECTOR3 target = part == WidgetRotate::PICK_CENTRE ? FieldView::Get().SnapToGrid(point) : point;
         const WidgetRotate before = _rotateHandle;
         const double angle = _rotateHandle.Drag(target, part);
         _formSelection.RotateAll(before, VECTOR2(target[0], target[1]), part, angle);

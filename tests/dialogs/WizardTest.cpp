@@ -122,7 +122,7 @@ protected:
     static void StartNewShow(Wizard& wizard) {
         auto* start = CurrentPage<WizardStart>(wizard);
         ASSERT_NE(start, nullptr);
-        Click(start->FindWindow(0));
+        Click(start->FindWindow(WizardStart::ID_NEW_SHOW));
     }
     static void Next(Wizard& wizard) {
         auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
@@ -221,7 +221,7 @@ TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
         ASSERT_EQ(wardrobe->GetAttireList()->GetCount(), 2u);
         EXPECT_EQ(wardrobe->GetAttireList()->GetStringSelection(), "Cadenzia");
         wardrobe->GetAttireList()->SetStringSelection("Silk");
-        Click(wardrobe->FindWindow(0));
+        Click(wardrobe->FindWindow(WizardWardrobe::ID_APPLY));
         EXPECT_EQ(wardrobe->GetGroupList()->GetString(4), "3 Flag:  Silk");
         EXPECT_EQ(wardrobe->GetGroupList()->GetString(0), "2 Snare:  Cadenzia");
         Next(wizard);
@@ -384,10 +384,10 @@ TEST_F(NewDrillWizard, StartPageLoadsTheLastDrill) {
         EXPECT_EQ(start->GetLoadLastLabel(), "Load \"Opener.drl\"");
         // Cancelling the file dialog keeps the wizard open.
         prompts->AnswerFile(wxEmptyString);
-        Click(start->FindWindow(1));
+        Click(start->FindWindow(WizardStart::ID_LOAD));
         EXPECT_EQ(wizard.GetCurrentPage(), start);
         prompts->AnswerMessage(wxNO);  // no show file beside the drill: do not look for one
-        Click(start->FindWindow(2));
+        Click(start->FindWindow(WizardStart::ID_LOAD_LAST));
         EXPECT_FALSE(wizard.IsShown());
     });
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
@@ -401,7 +401,7 @@ TEST_F(NewDrillWizard, VisitUsOnlineWithoutABrowserShowsTheAddress) {
         ASSERT_NE(start, nullptr);
         const size_t asked = prompts->Asked().size();
         prompts->AnswerMessage(wxOK);
-        Click(start->FindWindow(5));
+        Click(start->FindWindow(WizardStart::ID_VISIT_ONLINE));
         EXPECT_EQ(prompts->OpenedPages(), (std::vector<wxString>{"https://www.cadenzia.app"}));
         ASSERT_EQ(prompts->Asked().size(), asked + 1);
         EXPECT_TRUE(prompts->Asked().back().message.Contains("https://www.cadenzia.app"));
@@ -415,7 +415,7 @@ TEST_F(NewDrillWizard, WithoutARecentDrillLoadLastIsDisabled) {
         auto* start = CurrentPage<WizardStart>(wizard);
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->GetLoadLastLabel(), "Load last opened Production");
-        EXPECT_FALSE(start->FindWindow(2)->IsEnabled());
+        EXPECT_FALSE(start->FindWindow(WizardStart::ID_LOAD_LAST)->IsEnabled());
         Click(start->GetButtonCancel());
     });
 }
