@@ -2,7 +2,6 @@
 
 #include "app/DialogPromptService.h"
 #include "tools/ToolSingleton.h"
-#include "view/GLPainter.h"
 
 #include "app/CadenziaLog.h"
 #include "app/ContentFolders.h"
@@ -19,7 +18,6 @@
 #include "motion/DelayedCountEvents.h"
 #include "app/PanelMain.h"
 #include "view/GL_Window.h"
-#include "printing/PrintTools.h"
 #include "view/CommandIds.h"
 #include "view/FontListPreload.h"
 #include "view/RendererPreload.h"
@@ -287,12 +285,11 @@ bool Cadenzia::OnInit() {
     SetVersion();
     InitLogging();
     CreateNamedMutex();
-    // The drill model reaches the window side only through what is installed here.
+    // The model's questions open the program's dialogs; the other services were
+    // installed in main.
     DialogPromptService::Install();
-    GLPainter::Install();
     Gui::Instance();
     ToolSingleton::Instance();
-    PrintTools::Register();
 
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));
