@@ -1,6 +1,7 @@
 #include "app/Cadenzia.h"
 
 #include "app/DialogPromptService.h"
+#include "app/WindowServices.h"
 #include "tools/ToolSingleton.h"
 
 #include "app/CadenziaLog.h"
@@ -18,6 +19,11 @@
 #include "motion/DelayedCountEvents.h"
 #include "app/PanelMain.h"
 #include "view/GL_Window.h"
+#include "documents/ModelServices.h"
+#include "models/ModelControl.h"
+#include "printing/PrintTools.h"
+#include "view/CanvasTools.h"
+#include "view/GLPainter.h"
 #include "view/CommandIds.h"
 #include "view/FontListPreload.h"
 #include "view/RendererPreload.h"
@@ -262,6 +268,15 @@ bool Cadenzia::Initialize(int& argc, wxChar** argv) {
         wxUnsetEnv("GDK_GL");
     }
     return initialized;
+}
+
+// The whole wiring of the window side (app/WindowServices.h).
+void cdz::InstallWindowServices() {
+    InstallModelServices();
+    GLPainter::Install();
+    ModelControl::Install();
+    CanvasTools::SetMaker([]() -> CanvasTools* { return ToolSingleton::Instance(); });
+    PrintTools::Register();
 }
 
 bool Cadenzia::OnInit() {
