@@ -1,5 +1,6 @@
 // Saving and loading a drill file of 358 performers over 35 sets of two subsets,
 // with moves of every kind and every kind of count event, as the model builds it.
+#include "documents/ModelServices.h"
 #include "../tests/documents/DrillBuilder.h"
 #include "CountedAllocations.h"
 #include "documents/DrillDocument.h"
@@ -140,6 +141,7 @@ BENCHMARK(BM_ReleaseOpenedOverDrill)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdz::InstallModelServices();
     wxInitializer initializer(argc, argv);
     wxLog::EnableLogging(false);
     benchmark::Initialize(&argc, argv);

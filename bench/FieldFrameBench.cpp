@@ -3,6 +3,7 @@
 // custom canvas with its floor picture, each drawn in full; and the standard field
 // as the canvas lays it on most frames, from the kept background. Needs a display (run under xvfb-run
 // with LIBGL_ALWAYS_SOFTWARE=1); reads the program folder's pictures.
+#include "app/WindowServices.h"
 #include "ProgramData.h"
 #include "foundation/GlobalSettings.h"
 #include "view/FieldFrameCache.h"
@@ -143,6 +144,7 @@ BENCHMARK(BM_CustomCanvasWithFloorFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdz::InstallWindowServices();
     wxApp::SetInstance(new wxApp);
     wxEntryStart(argc, argv);
     wxTheApp->CallOnInit();

@@ -1,6 +1,7 @@
 // Playback of a drill: 500 performers over 40 sets of 16 counts, half of the
 // moves curved, placed at the time of each frame (33 ms apart) as playback does,
 // and everyone's position at a count as stepping asks the list for it.
+#include "documents/ModelServices.h"
 #include "motion/Bezier.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -93,6 +94,7 @@ BENCHMARK(BM_PerformerPositionAtCount)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdz::InstallModelServices();
     wxInitializer initializer;
     wxLog::EnableLogging(false);
     PerformerPlaybackBuildDrill();

@@ -10,6 +10,7 @@
 //                         count events at both, every position and the readouts
 //   BM_PlaybackPositions  one playback frame's placing of every performer
 // Each first runs over every set once, so that what is kept between steps is in place.
+#include "documents/ModelServices.h"
 #include "CountedAllocations.h"
 #include "PlaybackBand.h"
 
@@ -131,6 +132,7 @@ BENCHMARK(BM_PlaybackPositions)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdz::InstallModelServices();
     wxInitializer initializer;
     wxLog::EnableLogging(false);
     BuildBand();

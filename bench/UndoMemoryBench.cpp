@@ -3,6 +3,7 @@
 // Edits: moving and flipping the selection, changing paths, subset notes, marker
 // colours and labels, placing events, changing forms, hiding, field colours, and
 // now and then adding or deleting a set.
+#include "documents/ModelServices.h"
 #include "../tests/documents/DrillBuilder.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -179,6 +180,7 @@ BENCHMARK(BM_UndoOrRedoOfASetEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
+    cdz::InstallModelServices();
     wxInitializer initializer(argc, argv);
     wxLog::EnableLogging(false);
     benchmark::Initialize(&argc, argv);

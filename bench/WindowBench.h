@@ -1,10 +1,10 @@
 #pragma once
 // The start of a bench that draws: the toolkit with a display, the image handlers,
-// the program folder and a home as a start leaves it (ProgramData.h), the GL painter
-// and errors (or warnings) on the standard error.
+// the program folder and a home as a start leaves it (ProgramData.h), the services of
+// the model and the window side and errors (or warnings) on the standard error.
 #include "ProgramData.h"
 #include "foundation/Utf8Locale.h"
-#include "view/GLPainter.h"
+#include "app/WindowServices.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -36,7 +36,7 @@ inline bool StartWindowBench(int& argc, char** argv, wxLogLevel logLevel) {
     if (!EnterProgramDataAndHome()) {
         return false;
     }
-    GLPainter::Install();
+    cdz::InstallWindowServices();
     wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(logLevel);
     return true;

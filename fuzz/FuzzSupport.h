@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ModelServices.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 
@@ -16,11 +17,13 @@
 #include <string>
 #include <unistd.h>
 
-// Every target: wx base once, no log output, an empty drill before each input.
+// Every target: wx base and the model's services once, no log output, an empty
+// drill before each input.
 inline void FuzzPrepare() {
     static wxInitializer* initializer = [] {
         auto* init = new wxInitializer();
         wxLog::EnableLogging(false);
+        cdz::InstallModelServices();
         return init;
     }();
     (void)initializer;

@@ -1,4 +1,5 @@
 #include "app/Cadenzia.h"
+#include "app/WindowServices.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/Utf8Locale.h"
 
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
     wxLog::SetLogLevel(wxLOG_Info);
     // Messages before the log file opens go to the terminal, never to a modal box.
     wxLog::SetActiveTarget(new wxLogStderr);
+    // Every service the model and the windows are handed, before the first setting or drill is made.
+    cdz::InstallWindowServices();
     return wxEntry(argc, argv);
 }

@@ -1,8 +1,8 @@
 #include "app/Cadenzia.h"
 
 #include "app/DialogPromptService.h"
+#include "app/WindowServices.h"
 #include "tools/ToolSingleton.h"
-#include "view/GLPainter.h"
 
 #include "app/CadenziaLog.h"
 #include "app/ContentFolders.h"
@@ -19,7 +19,11 @@
 #include "motion/DelayedCountEvents.h"
 #include "app/PanelMain.h"
 #include "view/GL_Window.h"
+#include "documents/ModelServices.h"
+#include "models/ModelControl.h"
 #include "printing/PrintTools.h"
+#include "view/CanvasTools.h"
+#include "view/GLPainter.h"
 #include "view/CommandIds.h"
 #include "view/FontListPreload.h"
 #include "view/RendererPreload.h"
@@ -266,6 +270,15 @@ bool Cadenzia::Initialize(int& argc, wxChar** argv) {
     return initialized;
 }
 
+// The whole wiring of the window side (app/WindowServices.h).
+void cdz::InstallWindowServices() {
+    InstallModelServices();
+    GLPainter::Install();
+    ModelControl::Install();
+    CanvasTools::SetMaker([]() -> CanvasTools* { return ToolSingleton::Instance(); });
+    PrintTools::Register();
+}
+
 bool Cadenzia::OnInit() {
     if (!wxApp::OnInit()) {
         return false;
@@ -287,12 +300,11 @@ bool Cadenzia::OnInit() {
     SetVersion();
     InitLogging();
     CreateNamedMutex();
-    // The drill model reaches the window side only through what is installed here.
+    // The model's questions open the program's dialogs; the other services were
+    // installed in main.
     DialogPromptService::Install();
-    GLPainter::Install();
     Gui::Instance();
     ToolSingleton::Instance();
-    PrintTools::Register();
 
     // Every resource path is relative to the program's own folder.
     wxSetWorkingDirectory(cdz::misc::GetResourcesDir(true));

@@ -3,17 +3,7 @@
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 
-#include <memory>
-
 // The drill archives read and write the field through these.
 template void FieldSettings::save<cdz::files::TextOArchive>(cdz::files::TextOArchive&, const unsigned int) const;
 template void FieldSettings::load<cdz::files::CheckedTextIArchive>(cdz::files::CheckedTextIArchive&,
                                                                    const unsigned int);
-
-namespace {
-
-std::shared_ptr<BullPen> MakeFieldBullPen() { return std::make_shared<BullPen>(); }
-
-const bool kBullPenMakerRegistered = (FieldSettings::SetBullPenMaker(&MakeFieldBullPen), true);
-
-}  // namespace

@@ -36,9 +36,9 @@ void EndModelControl() {
     delete gModelControl;
     gModelControl = nullptr;
 }
-
-const bool gModelControlInstalled = (BodyRenderer::SetMaker({&MakeModelControl, &EndModelControl}), true);
 }  // namespace
+
+void ModelControl::Install() { BodyRenderer::SetMaker({&MakeModelControl, &EndModelControl}); }
 
 ModelControl* ModelControl::Instance() {
     if (gModelControl == nullptr) {

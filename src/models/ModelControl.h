@@ -35,6 +35,8 @@ public:
     // The program's model control; the Gui is made first when there is none.
     static ModelControl* Instance();
     static bool HasInstance();
+    // Makes this the canvas's body renderer (made when the Gui first asks for one).
+    static void Install();
 
     void RegisterModels();
     const ModelDescriptor* FindModelDescriptor(const wxString& name) const;

@@ -1,6 +1,8 @@
 // The set list's answers to the performers (the current place, counts, subsets)
 // and the form work they ask for, installed at start-up. The list itself is
 // still made on first use, by the first call that needs it.
+#include "sets/SetListLinks.h"
+
 #include "forms/BullPen.h"
 #include "forms/Form.h"
 #include "foundation/FieldView.h"
@@ -131,7 +133,10 @@ public:
 
 SetListQueries gSetListQueries;
 SetListFormLinks gSetListFormLinks;
-const bool gSetListLinksInstalled =
-    (DrillSetQueries::Set(&gSetListQueries), PerformerFormLinks::Set(&gSetListFormLinks), true);
 
 }  // namespace
+
+void cdz::InstallSetListLinks() {
+    DrillSetQueries::Set(&gSetListQueries);
+    PerformerFormLinks::Set(&gSetListFormLinks);
+}

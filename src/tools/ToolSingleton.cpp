@@ -56,10 +56,6 @@ struct BusyGuard {
 
 bool IsFormToolId(int id) { return id >= cdz::kToolFormBezier && id <= cdz::kToolFormClone; }
 
-// The canvas asks for its tools through the view's interface.
-CanvasTools* MakeCanvasTools() { return ToolSingleton::Instance(); }
-const bool gCanvasToolsInstalled = (CanvasTools::SetMaker(&MakeCanvasTools), true);
-
 // Outlives every dispatcher: the makers are registered once per program.
 std::map<int, ToolSingleton::RegisteredMaker>& RegisteredMakers() {
     static std::map<int, ToolSingleton::RegisteredMaker> makers;

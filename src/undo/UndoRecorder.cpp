@@ -36,9 +36,6 @@ private:
     std::unique_ptr<UAMovePerformer> _record;
 };
 
-UndoRecorder gUndoRecorder;
-const bool gUndoRecorderInstalled = (EditRecorder::Set(&gUndoRecorder), true);
-
 }  // namespace
 
 std::unique_ptr<EditRecorder::OpenMove> UndoRecorder::OpenPerformerMove(int set, int subset, PerformerGroup* group) {

@@ -2,7 +2,8 @@
 
 #include "foundation/EditRecorder.h"
 
-// The model's edits recorded on the undo list; installed before main runs.
+// The model's edits recorded on the undo list; installed with the model's services
+// (documents/ModelServices.h).
 class UndoRecorder : public EditRecorder {
 public:
     std::unique_ptr<OpenMove> OpenPerformerMove(int set, int subset, PerformerGroup* group) override;

@@ -2,6 +2,7 @@
 // initialised and a log that writes to stderr. No toolkit and no display: the
 // drill model must work without them.
 #include "TestHome.h"
+#include "documents/ModelServices.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     }
 
     cdz::test::PrepareTestProcess();
+    // As the program's main: the model's own services.
+    cdz::InstallModelServices();
 
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk()) {

@@ -2,8 +2,7 @@
 // toolkit initialised once (colour database, GTK, image handlers) and a log
 // that writes to stderr instead of blocking on modal boxes.
 #include "TestHome.h"
-#include "printing/PrintTools.h"
-#include "view/GLPainter.h"
+#include "app/WindowServices.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -56,9 +55,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     wxInitAllImageHandlers();
-    GLPainter::Install();
-    // As the program does at start-up: the print tools join the dispatcher's table.
-    PrintTools::Register();
+    // As the program's main: every service of the model and the window side.
+    cdz::InstallWindowServices();
     cdz::test::LogToStderr();
     // A failed toolkit assertion would open a modal box that nobody closes under
     // Xvfb: it fails the running test instead.
