@@ -13,6 +13,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "undo/UndoSingleton.h"
 #include "view/CanvasTools.h"
 #include "view/MainView.h"
 #include "view/GLBitmapFont.h"
@@ -484,8 +485,26 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
     if (HasCapture()) {
         ReleaseMouse();
     }
-    // No release follows: what the drag moved so far is one step of its own.
-    prv_CompleteGesture();
+    // The drag was taken away before its release: the drill goes back to how the press found it,
+    // and a release that still comes ends nothing.
+    if (_gesture) {
+        if (_pickName == cdz::kPickPassTool) {
+            if (Tool* tool = _tools->GetActiveTool()) {
+                tool->OnMouseDragLost();
+            }
+        }
+        std::unique_ptr<CanvasGesture> gesture = std::move(_gesture);
+        gesture->Revert();
+        _performers->EndMouseInput();
+        _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
+        _pickName = -1;
+        _gestureLost = true;
+        _sets->UpdateFormWidgets(true);
+        _performers->RefreshLargestStep();
+        _sets->RefreshTimeline();
+        _tools->UpdateToolDisplay();
+        display();
+    }
 }
 
 void GL_Window::prv_CompleteGesture() {
@@ -610,8 +629,11 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     if (!HasCapture()) {
         CaptureMouse();
     }
-    // A gesture whose release never came ends before the next one starts.
+    // A gesture whose release never came ends before the next one starts; this press opens
+    // the one that every edit up to the release belongs to.
     prv_CompleteGesture();
+    _gesture = std::make_unique<CanvasGesture>(UndoSingleton::Instance());
+    _gestureLost = false;
     _pressPoint = event.GetPosition();
     const auto* forms = CurrentForms(_sets->GetDrillSetAt(cdz::kCurrentSet));
     _formsAtPress = forms != nullptr ? forms->size() : 0;
@@ -694,8 +716,8 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
             const std::vector<int> rest(names.begin() + 1, names.end());
             switch (_pickName) {
                 case cdz::kPickPassPerformers:
-                    if (_performers->ProcessMouseHits(int(rest.size()), rest.data())) {
-                        _gesture = std::make_unique<CanvasGesture>(_performers->BeginSelectionMove());
+                    if (_performers->ProcessMouseHits(int(rest.size()), rest.data()) && _gesture) {
+                        _gesture->SetMove(_performers->BeginSelectionMove());
                     }
                     break;
                 case cdz::kPickPassForms:
@@ -822,6 +844,11 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    if (_gestureLost && event.GetButton() == wxMOUSE_BTN_LEFT) {
+        _gestureLost = false;
+        display();
+        return;
+    }
     prv_HandDrawOptions();
     const VECTOR3 p = ScreenToField(event);
     if (event.GetButton() == wxMOUSE_BTN_LEFT && _pickName == -1) {
@@ -863,7 +890,9 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         }
     }
     // The move is whole now; it goes on the undo list before anything the drag's end records.
-    prv_CompleteGesture();
+    if (_gesture) {
+        _gesture->RecordMove();
+    }
     if (_pickName == cdz::kPickPassPerformers) {
         _performers->EndMouseInput();
     } else if (_pickName == cdz::kPickPassTool) {
@@ -884,6 +913,8 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
             }
         }
     }
+    // Everything the press, the drag and the release recorded is one undo step.
+    prv_CompleteGesture();
     const PerformerGroup* selection = _performers->GetSelection(true);
     _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));
     // The gesture may have changed the selection or the positions.

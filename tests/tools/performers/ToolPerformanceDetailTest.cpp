@@ -163,6 +163,29 @@ TEST_F(PerformanceDetail, DraggingTheHandleTurnsTheSelectionAndReleasingMakesOne
     ExpectUndoRedo(before);
 }
 
+TEST_F(PerformanceDetail, AHandleDragWhoseCaptureIsLostLeavesTheDrillAsBefore) {
+    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 0));
+    Select({"2", "3"});
+    _panel->UpdateToolDisplay();
+    Canvas()->display();
+    auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    const VECTOR2 handle = tool->GetRotateWidget().GetHandle();
+    const std::string before = Bytes();
+    Press(handle[0], handle[1]);
+    DragTo(1.0f, -3.0f);
+    DragTo(1.0f, -4.0f);
+    ASSERT_FALSE(Bytes() == before) << "the drag shows its facing before the release";
+    wxMouseCaptureLostEvent lost(Canvas()->GetId());
+    lost.SetEventObject(Canvas());
+    Canvas()->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
+    Release(1.0f, -4.0f);
+    EXPECT_TRUE(Bytes() == before) << "a release after the lost capture";
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
+}
+
 // The handle turns with the upper body's compass and stays where it is for the lower body's.
 TEST_F(PerformanceDetail, TheHandleTurnsWithTheUpperBodysCompassOnly) {
     auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
