@@ -493,9 +493,17 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
                 tool->OnMouseDragLost();
             }
         }
+        if (_pickName == cdz::kPickPassPerformers) {
+            _performers->EndMouseInput();
+        }
         std::unique_ptr<CanvasGesture> gesture = std::move(_gesture);
         gesture->Revert();
-        _performers->EndMouseInput();
+        // The handles around the selection go back with the performers.
+        _performers->UpdateSelectionBounds(true, true);
+        // A rubber band keeps what it selected so far; selecting is no edit of the drill.
+        if (Selection* selection = _gui->GetSelection(); selection != nullptr && selection->IsActive()) {
+            selection->Finish(VECTOR2(), nullptr);
+        }
         _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
         _pickName = -1;
         _gestureLost = true;
