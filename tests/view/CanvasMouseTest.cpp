@@ -54,6 +54,10 @@ protected:
         _canvas->display();
     }
     void TearDown() override {
+        // A test stopped between a press and its release leaves no capture to the next one.
+        if (_canvas->HasCapture()) {
+            _canvas->ReleaseMouse();
+        }
         ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         _canvas->SetCurrentContext();
         Gui::DeleteInstance();
@@ -433,8 +437,13 @@ protected:
             case GestureKind::FormDrag:
                 AddLineBelow();
                 ToolSingleton::Instance()->SetToolMode(cdz::kToolModeForms);
-                _pressAt = VECTOR2(-1, -2);
-                return VECTOR2(-1, 1);
+                _canvas->display();
+                // A click on the line opens its tool; the drag then takes its end handle.
+                Press(1, -2);
+                Release(1, -2);
+                _canvas->display();
+                _pressAt = VECTOR2(2, -2);
+                return VECTOR2(2, 1);
             case GestureKind::LineWithPerformers:
                 _list->SelectPerformer(_left->GetName(), true);
                 _list->SelectPerformer(_right->GetName(), false);
