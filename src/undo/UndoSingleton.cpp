@@ -1,5 +1,7 @@
 #include "undo/UndoSingleton.h"
 
+#include "undo/UAMultipleUndos.h"
+
 #include <wx/log.h>
 
 namespace {
@@ -137,6 +139,24 @@ void UndoSingleton::DiscardNewestUndo() {
     if (!_undo.empty()) {
         _undo.pop_back();
     }
+}
+
+void UndoSingleton::JoinNewest(int count) {
+    if (count < 2 || count > GetUndoCount()) {
+        return;
+    }
+    const int first = GetUndoCount() - count;
+    auto joined = std::make_unique<UAMultipleUndos>();
+    for (int i = first; i < GetUndoCount(); ++i) {
+        joined->AddAction(std::move(_undo[i]));
+    }
+    _undo.erase(_undo.begin() + first, _undo.end());
+    _undo.push_back(std::move(joined));
+    // A save between the joined steps can no longer be reached; one after them still can.
+    if (_savedIndex > first) {
+        _savedIndex = _savedIndex == first + count ? first + 1 : kUnreachable;
+    }
+    prv_UpdateSaved();
 }
 
 void UndoSingleton::DiscardNewestRedo() {

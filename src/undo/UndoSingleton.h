@@ -50,6 +50,8 @@ public:
     UndoAction* GetUndoAction(int index) const;
     UndoAction* GetRedoAction(int index) const;
     void DiscardNewestUndo();
+    // Makes the newest count steps one step, undone newest first: a canvas gesture undoes whole.
+    void JoinNewest(int count);
     void DiscardNewestRedo();
     wxString GetLatestActionType() const;
 

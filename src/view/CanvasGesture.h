@@ -4,21 +4,38 @@
 
 #include <memory>
 
-// One press-drag-release on the canvas that may move the selected performers. It holds
-// the move opened at the press until the release has joined the performers to a form,
-// then commits it: one complete undo step per gesture, pushed once.
+class UndoAction;
+class UndoSingleton;
+
+// One press-drag-release on the canvas and every edit it makes: a performer drag, a form
+// or handle drag, a tool's drawing. Opened at the press, it notes where the undo list
+// stands; the release completes it as one undo step, a lost mouse capture reverts it and
+// leaves the undo list as it was before the press.
 class CanvasGesture {
 public:
-    explicit CanvasGesture(std::unique_ptr<EditRecorder::OpenMove> move);
+    // Marks the undo list at the press; a null list records nothing.
+    explicit CanvasGesture(UndoSingleton* undo);
     CanvasGesture(const CanvasGesture&) = delete;
     CanvasGesture& operator=(const CanvasGesture&) = delete;
     ~CanvasGesture();
 
-    // The move still open, or null once completed (or when nothing records).
+    // The move of the selected performers the press opened, completed by the release.
+    void SetMove(std::unique_ptr<EditRecorder::OpenMove> move);
+    // The move still open, or null once recorded (or when nothing records).
     EditRecorder::OpenMove* GetMove() const { return _move.get(); }
-    // Commits the move; later calls do nothing.
+    // Records the open move now, so that what the release records later comes after it.
+    void RecordMove();
+    // Joins everything recorded since the press into one step; later calls do nothing.
     void Complete();
+    // Undoes everything recorded since the press and drops it; later calls do nothing.
+    void Revert();
 
 private:
+    int prv_StepsSincePress() const;
+
+    UndoSingleton* _undo = nullptr;
+    // The newest step at the press; null on an empty list.
+    const UndoAction* _newestAtPress = nullptr;
     std::unique_ptr<EditRecorder::OpenMove> _move;
+    bool _done = false;
 };

@@ -14,6 +14,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
+#include "undo/UndoSingleton.h"
 #include "view/CanvasTools.h"
 #include "view/MainView.h"
 #include "view/GLBitmapFont.h"
@@ -492,8 +493,34 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
     if (HasCapture()) {
         ReleaseMouse();
     }
-    // No release follows: what the drag moved so far is one step of its own.
-    prv_CompleteGesture();
+    // The drag was taken away before its release: the drill goes back to how the press found it,
+    // and a release that still comes ends nothing.
+    if (_gesture) {
+        if (_pickName == cdz::kPickPassTool) {
+            if (Tool* tool = _tools->GetActiveTool()) {
+                tool->OnMouseDragLost();
+            }
+        }
+        if (_pickName == cdz::kPickPassPerformers) {
+            _performers->EndMouseInput();
+        }
+        std::unique_ptr<CanvasGesture> gesture = std::move(_gesture);
+        gesture->Revert();
+        // The handles around the selection go back with the performers.
+        _performers->UpdateSelectionBounds(true, true);
+        // A rubber band keeps what it selected so far; selecting is no edit of the drill.
+        if (Selection* selection = _gui->GetSelection(); selection != nullptr && selection->IsActive()) {
+            selection->Finish(VECTOR2(), nullptr);
+        }
+        _performers->GetFunctionList().RemoveFromGroup("DrawSelectionSquare", "PLS", false);
+        _pickName = -1;
+        _gestureLost = true;
+        _sets->UpdateFormWidgets(true);
+        _performers->RefreshLargestStep();
+        _sets->RefreshTimeline();
+        _tools->UpdateToolDisplay();
+        display();
+    }
 }
 
 void GL_Window::prv_CompleteGesture() {
@@ -618,8 +645,11 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     if (!HasCapture()) {
         CaptureMouse();
     }
-    // A gesture whose release never came ends before the next one starts.
+    // A gesture whose release never came ends before the next one starts; this press opens
+    // the one that every edit up to the release belongs to.
     prv_CompleteGesture();
+    _gesture = std::make_unique<CanvasGesture>(UndoSingleton::Instance());
+    _gestureLost = false;
     _pressPoint = event.GetPosition();
     const auto* forms = CurrentForms(_sets->GetDrillSetAt(cdz::kCurrentSet));
     _formsAtPress = forms != nullptr ? forms->size() : 0;
@@ -702,8 +732,8 @@ void GL_Window::processHits(int hits, const unsigned int* buffer) {
             const std::vector<int> rest(names.begin() + 1, names.end());
             switch (_pickName) {
                 case cdz::kPickPassPerformers:
-                    if (_performers->ProcessMouseHits(int(rest.size()), rest.data())) {
-                        _gesture = std::make_unique<CanvasGesture>(_performers->BeginSelectionMove());
+                    if (_performers->ProcessMouseHits(int(rest.size()), rest.data()) && _gesture) {
+                        _gesture->SetMove(_performers->BeginSelectionMove());
                     }
                     break;
                 case cdz::kPickPassForms:
@@ -830,6 +860,11 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    if (_gestureLost && event.GetButton() == wxMOUSE_BTN_LEFT) {
+        _gestureLost = false;
+        display();
+        return;
+    }
     prv_HandDrawOptions();
     const VECTOR3 p = ScreenToField(event);
     if (event.GetButton() == wxMOUSE_BTN_LEFT && _pickName == -1) {
@@ -871,7 +906,9 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
         }
     }
     // The move is whole now; it goes on the undo list before anything the drag's end records.
-    prv_CompleteGesture();
+    if (_gesture) {
+        _gesture->RecordMove();
+    }
     if (_pickName == cdz::kPickPassPerformers) {
         _performers->EndMouseInput();
     } else if (_pickName == cdz::kPickPassTool) {
@@ -892,6 +929,8 @@ void GL_Window::mouseUp(wxMouseEvent& event) {
             }
         }
     }
+    // Everything the press, the drag and the release recorded is one undo step.
+    prv_CompleteGesture();
     const PerformerGroup* selection = _performers->GetSelection(true);
     _sets->SetSelectedCountText(wxString(_("# Selected: ")) << (selection ? selection->GetCount() : 0));
     // The gesture may have changed the selection or the positions.

@@ -100,7 +100,7 @@ private:
     // Focus, capture and the camera's drag start, for a right or middle press.
     void prv_StartCameraDrag(const wxMouseEvent& event);
     bool prv_CanTakeMouse() const;
-    // Commits the move of the gesture under way, if any, and lets go of the gesture.
+    // Completes the gesture under way, if any, as one undo step and lets go of it.
     void prv_CompleteGesture();
     // The form of the current subset drawn under the mouse (its line, outline or dots), or none.
     std::shared_ptr<Form> prv_FormUnderMouse(const wxMouseEvent& event);
@@ -123,8 +123,10 @@ private:
     // What the last left press found: its window point and how many forms the current subset held.
     wxPoint _pressPoint;
     size_t _formsAtPress = 0;
-    // The press-to-release gesture that may move the selection, from its press to its release.
+    // The edit of the left button from its press to its release; reverted when the capture is lost.
     std::unique_ptr<CanvasGesture> _gesture;
+    // The capture was lost mid-gesture: the left release that may still come ends nothing.
+    bool _gestureLost = false;
     unsigned long _frameCount = 0;
     std::string _startBackgroundFile;
     // What the first frame's background was drawn from, and under which key.

@@ -42,6 +42,9 @@ public:
     // The mouse while the left button drags one of the tool's objects, and where it ends.
     virtual void OnMouseMotion(const VECTOR3& /*point*/) {}
     virtual void OnMouseUp(const VECTOR3& /*point*/) {}
+    // The drag lost the mouse before its release: the tool takes back what it shows of it but
+    // has not recorded (what it recorded, the canvas takes back).
+    virtual void OnMouseDragLost() {}
     // The names the tool pushed under its own id for the object just picked.
     virtual void SetPickedNames(int count, const int* names);
     // While true the tool holds the field for itself: other picks, set changes,

@@ -176,6 +176,37 @@ TEST(UndoStack, SavedMarkOfADroppedStateIsNeverReachedAgain) {
     EXPECT_FALSE(fresh.IsSaved());
 }
 
+// A canvas gesture's steps joined into one: undone newest first, and a save is still reached
+// when it came before or after them, never when it fell between them.
+TEST(UndoStack, JoinedStepsUndoAsOneAndKeepOnlyASaveOutsideThem) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.SetSaved(true);
+    stack.AddAction(new Step(journal, 'b'));
+    stack.AddAction(new Step(journal, 'c'));
+    stack.JoinNewest(2);
+    EXPECT_EQ(stack.GetUndoCount(), 2);
+    stack.Undo();
+    EXPECT_EQ(journal.steps, "cb");
+    EXPECT_TRUE(stack.IsSaved());
+    stack.Redo();
+    EXPECT_EQ(journal.steps, "cbbc");
+    EXPECT_EQ(journal.alive, 3);
+
+    stack.SetSaved(true);
+    stack.AddAction(new Step(journal, 'd'));
+    stack.JoinNewest(2);
+    EXPECT_FALSE(stack.IsSaved());
+    stack.Undo();
+    EXPECT_FALSE(stack.IsSaved()) << "the save fell between the joined steps";
+
+    // Fewer than two steps, or more than the list holds, are left as they are.
+    stack.JoinNewest(1);
+    stack.JoinNewest(5);
+    EXPECT_EQ(stack.GetUndoCount(), 1);
+}
+
 TEST(UndoStack, RevertToSavedUndoesOrRedoesToTheSavedState) {
     Journal journal;
     UndoSingleton stack;

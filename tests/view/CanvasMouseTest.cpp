@@ -54,6 +54,10 @@ protected:
         _canvas->display();
     }
     void TearDown() override {
+        // A test stopped between a press and its release leaves no capture to the next one.
+        if (_canvas->HasCapture()) {
+            _canvas->ReleaseMouse();
+        }
         ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         _canvas->SetCurrentContext();
         Gui::DeleteInstance();
@@ -409,37 +413,102 @@ INSTANTIATE_TEST_SUITE_P(Drops, CanvasDragUndo,
                                            DragCase{"OntoAFormDot", VECTOR2(0, -2), "Form 0 Set 1 Subset 0"}),
                          [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-// The capture lost half-way through a drag ends the gesture: what it moved is one whole step,
-// and a release that still comes records nothing more.
-TEST_F(CanvasMouse, ADragWhoseCaptureIsLostLeavesOneCompleteStep) {
-    _list->SelectPerformer(_left->GetName(), true);
-    _list->UpdateSelectionBounds(true, true);
+// Every edit of one left press-drag-release is one gesture: the release leaves it as one undo
+// step, a capture lost before the release takes it back and leaves the undo list as it was.
+enum class GestureKind { PerformerDrag, FormDrag, LineWithPerformers };
+struct GestureCase {
+    const char* name;
+    GestureKind kind;
+    bool lost;
+};
+
+void PrintTo(const GestureCase& c, std::ostream* out) { *out << c.name; }
+
+class CanvasGestureUndo : public CanvasMouse, public ::testing::WithParamInterface<GestureCase> {
+protected:
+    // Sets the canvas up for the gesture and gives the point its drag ends at.
+    VECTOR2 Prepare(GestureKind kind) {
+        switch (kind) {
+            case GestureKind::PerformerDrag:
+                _list->SelectPerformer(_left->GetName(), true);
+                _list->UpdateSelectionBounds(true, true);
+                _pressAt = VECTOR2(-2.05f, 0.05f);
+                return VECTOR2(0, 1.5f);
+            case GestureKind::FormDrag:
+                AddLineBelow();
+                ToolSingleton::Instance()->SetToolMode(cdz::kToolModeForms);
+                _canvas->display();
+                // A click on the line opens its tool; the drag then takes its end handle.
+                Press(1, -2);
+                Release(1, -2);
+                _canvas->display();
+                _pressAt = VECTOR2(2, -2);
+                return VECTOR2(2, 1);
+            case GestureKind::LineWithPerformers:
+                _list->SelectPerformer(_left->GetName(), true);
+                _list->SelectPerformer(_right->GetName(), false);
+                _list->UpdateSelectionBounds(true, true);
+                EXPECT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolFormLine));
+                _pressAt = VECTOR2(-3, -3);
+                return VECTOR2(3, -3);
+        }
+        return VECTOR2();
+    }
+    void LoseCapture() {
+        wxMouseCaptureLostEvent lost(_canvas->GetId());
+        lost.SetEventObject(_canvas);
+        _canvas->GetEventHandler()->ProcessEvent(lost);
+    }
+    size_t FormCount() {
+        return DrillSetListSingleton::GetInstance()->GetDrillSetAt(-1)->GetSubset(-1)->GetForms().size();
+    }
+    VECTOR2 _pressAt;
+};
+
+TEST_P(CanvasGestureUndo, TheReleaseLeavesOneStepAndALostCaptureLeavesTheDrillAsBefore) {
+    const GestureCase c = GetParam();
+    const VECTOR2 to = Prepare(c.kind);
     _canvas->display();
     const std::string before = Bytes();
+    const size_t forms = FormCount();
     UndoSingleton* undo = UndoSingleton::GetInstance();
+    const int steps = undo->GetUndoCount();
 
-    Press(-2.05f, 0.05f);
-    DragTo(0, 1.5f);
-    wxMouseCaptureLostEvent lost(_canvas->GetId());
-    lost.SetEventObject(_canvas);
-    _canvas->GetEventHandler()->ProcessEvent(lost);
-    ASSERT_EQ(undo->GetUndoCount(), 1);
-    EXPECT_EQ(undo->GetLatestActionType(), "UAMovePerformer");
-    Release(0, 1.5f);
-    EXPECT_EQ(undo->GetUndoCount(), 1);
+    Press(_pressAt[0], _pressAt[1]);
+    DragTo((_pressAt[0] + to[0]) / 2, (_pressAt[1] + to[1]) / 2);
+    DragTo(to[0], to[1]);
+    ASSERT_FALSE(Bytes() == before) << "the drag changes the drill before its release";
+    if (c.lost) {
+        LoseCapture();
+        EXPECT_TRUE(Bytes() == before) << "lost capture";
+        EXPECT_EQ(undo->GetUndoCount(), steps);
+        EXPECT_EQ(FormCount(), forms);
+        // A release that still comes ends nothing.
+        Release(to[0], to[1]);
+        EXPECT_TRUE(Bytes() == before) << "release after the lost capture";
+        EXPECT_EQ(undo->GetUndoCount(), steps);
+        return;
+    }
+    Release(to[0], to[1]);
     const std::string after = Bytes();
-    ASSERT_NE(after, before);
-
+    ASSERT_FALSE(after == before);
+    EXPECT_EQ(undo->GetUndoCount(), steps + 1);
     undo->Undo();
     EXPECT_TRUE(Bytes() == before) << "undo";
+    EXPECT_EQ(FormCount(), forms) << "the undo takes the whole drawing back";
     undo->Redo();
     EXPECT_TRUE(Bytes() == after) << "redo";
-    // The next drag is a step of its own.
-    Press(0, 1.5f);
-    DragTo(1, 1.5f);
-    Release(1, 1.5f);
-    EXPECT_EQ(undo->GetUndoCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, CanvasGestureUndo,
+    ::testing::Values(GestureCase{"PerformerDragReleased", GestureKind::PerformerDrag, false},
+                      GestureCase{"PerformerDragLost", GestureKind::PerformerDrag, true},
+                      GestureCase{"FormDragReleased", GestureKind::FormDrag, false},
+                      GestureCase{"FormDragLost", GestureKind::FormDrag, true},
+                      GestureCase{"LineWithPerformersReleased", GestureKind::LineWithPerformers, false},
+                      GestureCase{"LineWithPerformersLost", GestureKind::LineWithPerformers, true}),
+    [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
     _list->SelectPerformer(_left->GetName(), true);

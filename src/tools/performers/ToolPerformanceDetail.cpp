@@ -197,3 +197,13 @@ void ToolPerformanceDetail::OnMouseUp(const VECTOR3& /*point*/) {
         UndoSingleton::GetInstance()->AddAction(_pendingUndo.release());
     }
 }
+
+void ToolPerformanceDetail::OnMouseDragLost() {
+    if (_pendingUndo) {
+        std::unique_ptr<UAMultipleUndos> preview = std::move(_pendingUndo);
+        preview->HandleUndo();
+        DrillSetListSingleton::GetInstance()->RefreshTimeline();
+        RepostSelectionEvents();
+        UpdateToolDisplay();
+    }
+}

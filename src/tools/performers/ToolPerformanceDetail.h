@@ -22,6 +22,7 @@ public:
     void Draw(unsigned int renderMode) override;
     void OnMouseMotion(const VECTOR3& point) override;
     void OnMouseUp(const VECTOR3& point) override;
+    void OnMouseDragLost() override;
 
     // Adds a copy of the prototype to every selected performer at its place of the
     // ripple, as one undo step. modelFilter: only performers of the first one's

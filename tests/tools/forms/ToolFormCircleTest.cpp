@@ -27,7 +27,7 @@ TEST_F(CircleTool, APressSetsTheCentreAndTheDragTheRadius) {
     EXPECT_NEAR(panel->GetRadiusSpin()->GetValue(), 10.0f * circle->GetRadius(), 1e-3f);
     EXPECT_EQ(panel->GetSidesSpin()->GetValue(), 45);
 
-    ASSERT_EQ(UndoCount(), 2);
+    ASSERT_EQ(UndoCount(), 1) << "the drawing is one gesture";
     UndoDownTo(0);
     EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(cdz::test::DrillFileBytes(), _before);

@@ -10,7 +10,7 @@ using cdz::test::FormToolFrame;
 
 using LineTool = FormToolFrame;
 
-TEST_F(LineTool, APressAndDragDrawsALineThatTwoUndosTakeAway) {
+TEST_F(LineTool, APressAndDragDrawsALineThatOneUndoTakesAway) {
     Command(cdz::kToolFormLine);
     ToolFormLine* tool = ActiveTool<ToolFormLine>();
     ASSERT_NE(tool, nullptr);
@@ -41,10 +41,8 @@ TEST_F(LineTool, APressAndDragDrawsALineThatTwoUndosTakeAway) {
     Click(-3, -3);
     EXPECT_EQ(Forms().size(), 1u);
 
-    // The paste of the new line and the change taken before its drag.
-    ASSERT_EQ(UndoCount(), 2);
-    UndoDownTo(1);
-    EXPECT_NEAR(line->GetLength(), 0.0f, 1e-4f);
+    // The paste of the new line and its drag are one gesture: one undo takes the line away.
+    ASSERT_EQ(UndoCount(), 1);
     UndoDownTo(0);
     EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(cdz::test::DrillFileBytes(), _before);

@@ -39,6 +39,20 @@ protected:
         else if (id >= 1021 && id <= 1026) _panel->OnRadioStepTiming(event);
         else _panel->OnRadioFacingType(event);
     }
+    // Presses the facing handle with "2" and "3" selected and drags it, without the release.
+    void DragTheHandle(std::string& before) {
+        ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 0));
+        Select({"2", "3"});
+        _panel->UpdateToolDisplay();
+        Canvas()->display();
+        auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
+        ASSERT_NE(tool, nullptr);
+        const VECTOR2 handle = tool->GetRotateWidget().GetHandle();
+        before = Bytes();
+        Press(handle[0], handle[1]);
+        DragTo(1.0f, -3.0f);
+        DragTo(1.0f, -4.0f);
+    }
     ToolPDPanel* _panel = nullptr;
 };
 
@@ -144,23 +158,28 @@ TEST_F(PerformanceDetail, MaleSelectionsOfferTheThreePoses) {
 }
 
 TEST_F(PerformanceDetail, DraggingTheHandleTurnsTheSelectionAndReleasingMakesOneStep) {
-    ToolPerformanceDetail::SetRange(SetCountPosition(1, 0, 0), SetCountPosition(1, 0, 0));
-    Select({"2", "3"});
-    _panel->UpdateToolDisplay();
-    Canvas()->display();
-    auto* tool = dynamic_cast<ToolPerformanceDetail*>(ToolSingleton::Instance()->GetActiveTool());
-    ASSERT_NE(tool, nullptr);
-    const VECTOR2 handle = tool->GetRotateWidget().GetHandle();
-    const std::string before = Bytes();
-    Press(handle[0], handle[1]);
-    DragTo(1.0f, -3.0f);
-    DragTo(1.0f, -4.0f);
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(DragTheHandle(before));
     Release(1.0f, -4.0f);
     EXPECT_EQ(Stack()->GetUndoCount(), 1);
     auto* facing = dynamic_cast<CEAngleUpperBody*>(EventAt("3", 1, 0, 1700));
     ASSERT_NE(facing, nullptr);
     EXPECT_EQ(facing->facingType, 0);
     ExpectUndoRedo(before);
+}
+
+TEST_F(PerformanceDetail, AHandleDragWhoseCaptureIsLostLeavesTheDrillAsBefore) {
+    std::string before;
+    ASSERT_NO_FATAL_FAILURE(DragTheHandle(before));
+    ASSERT_FALSE(Bytes() == before) << "the drag shows its facing before the release";
+    wxMouseCaptureLostEvent lost(Canvas()->GetId());
+    lost.SetEventObject(Canvas());
+    Canvas()->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
+    Release(1.0f, -4.0f);
+    EXPECT_TRUE(Bytes() == before) << "a release after the lost capture";
+    EXPECT_EQ(Stack()->GetUndoCount(), 0);
 }
 
 // The handle turns with the upper body's compass and stays where it is for the lower body's.
