@@ -12,8 +12,10 @@
 #include "archive/FileSetTransaction.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
+#include "foundation/HeldKeys.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "foundation/wxStringBoostSerialization.h"
 #include "foundation/wxTranslationHelper.h"
 #include "view/Camera.h"
 #include "motion/DelayedCountEvents.h"
@@ -34,6 +36,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/progdlg.h>
+#include <wx/settings.h>
 #include <wx/snglinst.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
@@ -289,6 +292,8 @@ bool Cadenzia::OnInit() {
     CreateNamedMutex();
     // The drill model reaches the window side only through what is installed here.
     DialogPromptService::Install();
+    SetFallbackFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    cdz::SetHeldModifierKeysReader([] { return wxGetMouseState().GetModifiers(); });
     GLPainter::Install();
     Gui::Instance();
     ToolSingleton::Instance();

@@ -3,12 +3,16 @@
 // that writes to stderr instead of blocking on modal boxes.
 #include "TestHome.h"
 #include "printing/PrintTools.h"
+#include "foundation/HeldKeys.h"
+#include "foundation/wxStringBoostSerialization.h"
 #include "view/GLPainter.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <X11/Xlib.h>
 
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     GLPainter::Install();
+    SetFallbackFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    cdz::SetHeldModifierKeysReader([] { return wxGetMouseState().GetModifiers(); });
     // As the program does at start-up: the print tools join the dispatcher's table.
     PrintTools::Register();
     cdz::test::LogToStderr();
