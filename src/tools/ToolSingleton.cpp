@@ -7,6 +7,7 @@
 #include "foundation/GlobalSettings.h"
 #include "performers/PerformerListSingleton.h"
 #include "view/Tool.h"
+#include "tools/PathsToolLink.h"
 #include "tools/ToolForm.h"
 #include "widgets/ToolPanel.h"
 #include "tools/ToolWelcome.h"
@@ -405,7 +406,7 @@ void ToolSingleton::SetOverGroup(bool over) {
 }
 
 void ToolSingleton::SetPathsPerformer(const std::string& name, int set, int subset) {
-    if (auto* paths = dynamic_cast<ToolPaths*>(prv_CurrentTool(cdz::kToolPaths))) {
+    if (auto* paths = dynamic_cast<PathsToolLink*>(prv_CurrentTool(cdz::kToolPaths))) {
         paths->SetPerformer(PerformerListSingleton::GetInstance()->GetPerformerByName(name));
         paths->SetSetAndSubset(set, subset);
     }
