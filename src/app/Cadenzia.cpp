@@ -12,8 +12,10 @@
 #include "archive/FileSetTransaction.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
+#include "foundation/HeldKeys.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "foundation/wxStringBoostSerialization.h"
 #include "foundation/wxTranslationHelper.h"
 #include "view/Camera.h"
 #include "motion/DelayedCountEvents.h"
@@ -38,6 +40,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/progdlg.h>
+#include <wx/settings.h>
 #include <wx/snglinst.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
@@ -279,6 +282,12 @@ void cdz::InstallWindowServices() {
     PrintTools::Register();
 }
 
+// What the model reads of the started toolkit (app/WindowServices.h).
+void cdz::InstallToolkitReaders() {
+    SetFallbackFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    SetHeldModifierKeysReader([] { return wxGetMouseState().GetModifiers(); });
+}
+
 bool Cadenzia::OnInit() {
     if (!wxApp::OnInit()) {
         return false;
@@ -303,6 +312,7 @@ bool Cadenzia::OnInit() {
     // The model's questions open the program's dialogs; the other services were
     // installed in main.
     DialogPromptService::Install();
+    cdz::InstallToolkitReaders();
     Gui::Instance();
     ToolSingleton::Instance();
 

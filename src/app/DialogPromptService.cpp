@@ -11,6 +11,11 @@
 #include <wx/utils.h>
 #include <wx/textdlg.h>
 
+static_assert(PromptService::kOpenFile == wxFD_OPEN && PromptService::kSaveFile == wxFD_SAVE &&
+                  PromptService::kAskBeforeOverwrite == wxFD_OVERWRITE_PROMPT &&
+                  PromptService::kFileMustExist == wxFD_FILE_MUST_EXIST,
+              "the prompt service's file flags are handed to wxFileDialog as they are");
+
 void DialogPromptService::Install() {
     PromptService::SetDefaultFactory([] { return std::make_unique<DialogPromptService>(); });
 }

@@ -4,7 +4,6 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/ImageFile.h"
-#include "foundation/ModifierKeySettings.h"
 #include "performers/PerformerListSingleton.h"
 #include "widgets/myStaticText.h"
 #include "view/CommandIds.h"
@@ -93,14 +92,10 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
         }
     }
 
-    ModifierKeySettings* keys = ModifierKeySettings::Instance();
-    keys->SetPanel(this);
     auto* first = new myStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTRANSPARENT_WINDOW, "staticText");
-    keys->SetFirstText(first);
     auto* second = new myStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(20, -1),
                                     wxTRANSPARENT_WINDOW, "staticText");
-    keys->SetSecondText(second);
     _sizer->Add(ender, 0, 0, 0);
     _sizer->Add(first, 2, wxALIGN_CENTER_VERTICAL);
     _sizer->Add(second, 6, wxALIGN_CENTER_VERTICAL);

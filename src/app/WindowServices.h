@@ -11,4 +11,9 @@ namespace cdz {
 // prompts from a script.
 void InstallWindowServices();
 
+// What the model reads of the toolkit, handed over once the toolkit has started: the
+// font a saved font without data falls back to, and the modifier keys held. Called
+// after the toolkit's start by the program and the window-side test main.
+void InstallToolkitReaders();
+
 }  // namespace cdz

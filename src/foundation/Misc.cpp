@@ -9,7 +9,6 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/file.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -162,9 +161,9 @@ bool LocateMissingFile(wxString& path) {
         return false;
     }
     // BeforeLast gives nothing for a bare file name: the dialog then opens where the system places it.
-    const wxString chosen =
-        PromptService::Get().ChooseFile(parent, _("Choose a File to Open"), path.BeforeLast(wxFILE_SEP_PATH),
-                                        wxEmptyString, _("All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString chosen = PromptService::Get().ChooseFile(
+        parent, _("Choose a File to Open"), path.BeforeLast(wxFILE_SEP_PATH), wxEmptyString, _("All Files (*.*)|*.*"),
+        PromptService::kOpenFile | PromptService::kFileMustExist);
     if (chosen.empty()) {
         return false;
     }

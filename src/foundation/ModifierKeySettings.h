@@ -4,8 +4,6 @@
 
 #include <map>
 
-class wxWindow;
-
 // One editing context: what each modifier-key combination (wxKeyModifier flags) does in it.
 class ModifierKeyContext {
 public:
@@ -13,16 +11,12 @@ public:
     std::map<int, wxString> actions;
 };
 
-// What each modifier-key combination does per editing context, with the toggle
-// tool bar's windows that would show it. It keeps what it is told; nothing reads it back yet.
+// What each modifier-key combination does per editing context. The window side
+// (the toggle tool bar) reads it; the model knows no window.
 class ModifierKeySettings {
 public:
     static ModifierKeySettings* Instance();
     static void DeleteInstance();
-
-    void SetFirstText(wxWindow* window) { _firstText = window; }
-    void SetSecondText(wxWindow* window) { _secondText = window; }
-    void SetPanel(wxWindow* window) { _panel = window; }
 
     // Makes a known context current with the item in it (a performer's name); an unknown one changes nothing.
     void SetCurrentContext(const wxString& context, const wxString& item);
@@ -39,9 +33,6 @@ public:
 private:
     ModifierKeySettings();
 
-    wxWindow* _firstText = nullptr;
-    wxWindow* _secondText = nullptr;
-    wxWindow* _panel = nullptr;
     wxString _currentItem;
     std::map<wxString, ModifierKeyContext>::iterator _currentContext;
     bool _hasCurrentContext = false;

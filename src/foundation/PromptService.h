@@ -22,6 +22,13 @@ public:
     // Like wxMessageBox: returns wxYES, wxNO, wxOK or wxCANCEL.
     virtual int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent);
 
+    // ChooseFile's style flags, named here so that the model needs no window header;
+    // the window side checks that they are the toolkit's file-dialog flags.
+    static constexpr long kOpenFile = 0x0001;
+    static constexpr long kSaveFile = 0x0002;
+    static constexpr long kAskBeforeOverwrite = 0x0004;
+    static constexpr long kFileMustExist = 0x0010;
+
     // A file chooser; the chosen full path, or an empty string on cancel.
     virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
                                 const wxString& defaultFile, const wxString& wildcard, long style);

@@ -7,7 +7,6 @@
 
 #include <boost/serialization/export.hpp>
 #include <wx/log.h>
-#include <wx/settings.h>
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
@@ -119,7 +118,14 @@ bool IsWindowsFontDescription(const wxString& description) {
     return !first.empty() && first.ToLong(&version, 10);
 }
 
+wxFont& FallbackFont() {
+    static wxFont font;
+    return font;
+}
+
 }  // namespace
+
+void SetFallbackFont(const wxFont& font) { FallbackFont() = font; }
 
 void ParseStringFontData(wxString description, wxFont* font) {
     wxString field = description.AfterFirst(';').BeforeFirst(';');
@@ -136,8 +142,7 @@ void ParseStringFontData(wxString description, wxFont* font) {
         size = 22;
     }
     if (!font->IsOk()) {
-        *font = cdz::misc::IsToolkitRunning() ? wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)
-                                              : wxFont(wxFontInfo(10).FaceName("Sans"));
+        *font = FallbackFont().IsOk() ? FallbackFont() : wxFont(wxFontInfo(10).FaceName("Sans"));
     }
     font->SetPointSize(static_cast<int>(size));
 }

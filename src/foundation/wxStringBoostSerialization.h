@@ -39,6 +39,9 @@ wxString FromArchiveLineText(const std::string& bytes);
 void ParseStringFontData(wxString description, wxFont* font);
 // Applies the whole description, falling back to the point size alone.
 void SetStringFontData(wxString description, wxFont* font);
+// The font ParseStringFontData gives a font that has none yet: the window side hands
+// over the system's interface font once the toolkit runs; until then a plain Sans 10.
+void SetFallbackFont(const wxFont& font);
 
 namespace boost::serialization {
 

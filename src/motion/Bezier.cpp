@@ -7,11 +7,11 @@
 #include "foundation/Extents.h"
 #include "foundation/Angles.h"
 #include "foundation/DebugTextStream.h"
+#include "foundation/HeldKeys.h"
 
 #include <boost/type_traits/has_new_operator.hpp>
 #include <wx/debug.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <atomic>
@@ -600,79 +600,38 @@ std::optional<bool> BezierCrossingAtNodes(const Bezier& curve, int i, int axis, 
 
 }  // namespace
 
-bool Bezier::IsXOnSegment(int i, float x, float& y, bool& vertex, float e) const {
-    vertex = false;
-    if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
-        wxLogError("%s loc %i is greater than the number of nodesin this Bezier: %i.", "Bezier::IsXOnSegment:", i,
-                   _nodeCount);
-        return false;
-    }
-    if (const std::optional<bool> decided = BezierCrossingAtNodes(*this, i, 0, x, e, y, vertex)) {
-        return *decided;
-    }
-    const VECTOR3& a = *GetNodePosition(i);
-    const VECTOR3& b = *GetNodePosition(i + 1);
-    const float dx = b[0] - a[0];
-    const float dy = b[1] - a[1];
-    if (dx == 0.0f) {
-        return false;
-    }
-    const float m = dy / dx;
-    if (-e < m && m < e) {
-        y = a[1];
-        return true;
-    }
-    const float crossing = a[1] + m * (x - a[0]);
-    if (crossing >= std::min(a[1], b[1]) && crossing <= std::max(a[1], b[1])) {
-        y = crossing;
-        return true;
-    }
-    return false;
+bool Bezier::IsXOnSegment(int i, float x, float& y, bool& vertex, float tolerance) const {
+    return IsOnSegment(i, 0, x, y, tolerance, vertex);
 }
 
-bool Bezier::IsYOnSegment(int i, float y, float& x, bool& vertex, float e) const {
-    vertex = false;
-    if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
-        wxLogError("Bezier::IsYOnSegment - loc %i is greater than the number of nodesin this Bezier: %i.", i,
-                   _nodeCount);
-        return false;
-    }
-    if (const std::optional<bool> decided = BezierCrossingAtNodes(*this, i, 1, y, e, x, vertex)) {
-        return *decided;
-    }
-    const VECTOR3& a = *GetNodePosition(i);
-    const VECTOR3& b = *GetNodePosition(i + 1);
-    const float dx = b[0] - a[0];
-    const float dy = b[1] - a[1];
-    if (dy == 0.0f) {
-        return false;
-    }
-    if (dx == 0.0f) {
-        if (y >= std::min(a[1], b[1]) - e && y <= std::max(a[1], b[1]) + e) {
-            x = a[0];
-            return true;
-        }
-        return false;
-    }
-    const float m = dy / dx;
-    const float intercept = a[1] - a[0] * m;
-    const float crossing = (y - intercept) / m;
-    if (crossing >= std::min(a[0], b[0]) && crossing <= std::max(a[0], b[0])) {
-        x = crossing;
-        return true;
-    }
-    return false;
+bool Bezier::IsYOnSegment(int i, float y, float& x, bool& vertex, float tolerance) const {
+    return IsOnSegment(i, 1, y, x, tolerance, vertex);
 }
 
-bool Bezier::IsOnSegment(int i, int axis, float value, float& coordinate, float tolerance, bool& vertex) const {
-    if (axis == 0) {
-        return IsXOnSegment(i, value, coordinate, vertex, tolerance);
-    }
-    if (axis == 1) {
-        return IsYOnSegment(i, value, coordinate, vertex, tolerance);
-    }
+bool Bezier::IsOnSegment(int i, int axis, float value, float& coordinate, float e, bool& vertex) const {
     vertex = false;
-    return false;
+    if (axis != 0 && axis != 1) {
+        return false;
+    }
+    if (_nodeCount < 2 || !prv_IsValidSegment(i)) {
+        wxLogError("Bezier::IsOnSegment: segment %i is outside this Bezier of %i nodes.", i, _nodeCount);
+        return false;
+    }
+    if (const std::optional<bool> decided = BezierCrossingAtNodes(*this, i, axis, value, e, coordinate, vertex)) {
+        return *decided;
+    }
+    // Past the nodes' test, value lies strictly inside the segment's span along the axis.
+    const int other = 1 - axis;
+    const VECTOR3& a = *GetNodePosition(i);
+    const VECTOR3& b = *GetNodePosition(i + 1);
+    const float along = b[axis] - a[axis];
+    if (along == 0.0f) {
+        return false;
+    }
+    const float crossing = a[other] + (b[other] - a[other]) / along * (value - a[axis]);
+    // Kept within the segment, which rounding could otherwise push it out of and lose.
+    coordinate = std::clamp(crossing, std::min(a[other], b[other]), std::max(a[other], b[other]));
+    return true;
 }
 
 std::shared_ptr<std::vector<float>> Bezier::GetIntersections(int axis, float value, float tolerance) const {
@@ -1083,7 +1042,7 @@ void Bezier::MovePickedPoint(int /*nameCount*/, const std::vector<unsigned int>&
 }
 
 void Bezier::HandlePickClick(int /*nameCount*/, const std::vector<unsigned int>& names, const VECTOR3& point) {
-    HandlePickClick(names, point, wxGetMouseState().GetModifiers());
+    HandlePickClick(names, point, cdz::HeldModifierKeys());
 }
 
 void Bezier::HandlePickClick(const std::vector<unsigned int>& names, const VECTOR3& point, int modifiers) {

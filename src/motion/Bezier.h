@@ -76,6 +76,8 @@ public:
 
     VECTOR3 GetNearestPoint(const VECTOR3& point) const;
     float GetNearestPercent(const VECTOR3& point) const;
+    // Whether segment i crosses the line axis = value, and where along the other axis;
+    // vertex is set when it crosses at its start node. IsX/IsYOnSegment name the axis.
     bool IsXOnSegment(int i, float x, float& y, bool& vertex, float tolerance) const;
     bool IsYOnSegment(int i, float y, float& x, bool& vertex, float tolerance) const;
     bool IsOnSegment(int i, int axis, float value, float& coordinate, float tolerance, bool& vertex) const;
@@ -123,7 +125,7 @@ public:
     // (3, segment)) into an edit. The name count is not used.
     void MovePickedPoint(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point, bool recalculate);
     void HandlePickClick(int nameCount, const std::vector<unsigned int>& names, const VECTOR3& point);
-    // The same with the modifier keys (wxMOD_*) given instead of read from the mouse state.
+    // The same with the modifier keys (wxMOD_*) given instead of the ones held now.
     void HandlePickClick(const std::vector<unsigned int>& names, const VECTOR3& point, int modifiers);
 
     template <class Archive>

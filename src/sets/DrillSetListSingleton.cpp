@@ -25,7 +25,6 @@
 #include <boost/serialization/vector.hpp>
 #include <wx/log.h>
 #include <wx/datetime.h>
-#include <wx/filedlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -1258,7 +1257,7 @@ void DrillSetListSingleton::SaveSelectedForms() {
     const wxString path =
         PromptService::Get().ChooseFile(nullptr, "Save Forms", cdz::misc::GetFormsDir(true), wxString(),
                                         "Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*",
-                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                                        PromptService::kSaveFile | PromptService::kAskBeforeOverwrite);
     if (path.empty()) {
         return;
     }
@@ -1287,9 +1286,9 @@ bool DrillSetListSingleton::LoadFormsFrom(const wxString& path, wxString& error)
 }
 
 void DrillSetListSingleton::LoadFormsFile() {
-    const wxString path =
-        PromptService::Get().ChooseFile(nullptr, "Choose Forms To Open", cdz::misc::GetFormsDir(true), wxString(),
-                                        "Cadenzia Prop (*.frm)|*.frm|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = PromptService::Get().ChooseFile(nullptr, "Choose Forms To Open", cdz::misc::GetFormsDir(true),
+                                                          wxString(), "Cadenzia Prop (*.frm)|*.frm|All Files (*.*)|*.*",
+                                                          PromptService::kOpenFile | PromptService::kFileMustExist);
     if (path.empty()) {
         return;
     }

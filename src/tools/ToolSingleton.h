@@ -19,6 +19,11 @@ class wxAuiManager;
 // follow. The field view reaches the active tool only through it. The welcome tool
 // is made once and kept; its pane "Welcome" is hidden while another tool is open.
 // It is the model's tool hand-over while it exists, and the canvas's tools. GUI thread only.
+// The program's own tool of an id, or null for an id it has none of. Defined in
+// tools/catalog, which stands above the tool folders and so may know every tool;
+// the dispatcher here knows tools only by this link.
+std::unique_ptr<Tool> MakeStandardTool(int id);
+
 class ToolSingleton : public CanvasTools {
 public:
     static ToolSingleton* Instance();

@@ -83,6 +83,19 @@ TEST(FontArchive, FontWithoutDataGetsTheDefaultFontAtTheParsedSize) {
     EXPECT_EQ(font.GetPointSize(), 12);
 }
 
+// The window side hands over the system's interface font; the model asks no toolkit for it.
+TEST(FontArchive, FontWithoutDataGetsTheFontTheWindowSideHandsOver) {
+    SetFallbackFont(wxFont(wxFontInfo(9).FaceName("DejaVu Serif")));
+    wxFont handed;
+    ParseStringFontData("1;15;-16;Arial", &handed);
+    SetFallbackFont(wxFont());
+    EXPECT_EQ(handed.GetFaceName(), "DejaVu Serif");
+    EXPECT_EQ(handed.GetPointSize(), 15);
+    wxFont plain;
+    ParseStringFontData("1;15;-16;Arial", &plain);
+    EXPECT_EQ(plain.GetFaceName(), "Sans");
+}
+
 // A drill saved on this system names its fonts as the toolkit writes them. The model reads
 // drills with no toolkit running (as here): the font comes back whole, and is written back the
 // same, whether or not the face is installed.

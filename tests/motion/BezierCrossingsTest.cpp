@@ -102,6 +102,32 @@ TEST(BezierCrossingsSingle, VertexFlagMarksCornerPasses) {
     EXPECT_FALSE(square.IsOnSegment(0, 2, 1.0f, x, 0.005f, vertex));
 }
 
+// Crossing a line along x and crossing its mirror along y are one computation: a
+// segment and its mirror image across the diagonal give the same crossing, down to
+// segments all but parallel to the line's normal (a near-flat one was once snapped
+// to its start along x while the same segment turned on its side was measured).
+TEST(BezierCrossingsSingle, MirroredSegmentsCrossAtTheMirroredPoint) {
+    struct Case {
+        VECTOR3 from, to;
+        float value, expected;
+    };
+    for (const Case& c : {Case{VECTOR3(0, 0, 0), VECTOR3(10, 0.04f, 0), 5.0f, 0.02f},
+                          Case{VECTOR3(0, 0, 0), VECTOR3(10, -0.03f, 0), 2.5f, -0.0075f},
+                          Case{VECTOR3(1, 2, 0), VECTOR3(5, 10, 0), 3.0f, 6.0f},
+                          Case{VECTOR3(-4, 3, 0), VECTOR3(4, -1, 0), 0.0f, 1.0f}}) {
+        const Bezier curve = MakeCurve({c.from, c.to});
+        const Bezier mirrored = MakeCurve({VECTOR3(c.from[1], c.from[0], 0), VECTOR3(c.to[1], c.to[0], 0)});
+        float alongX = -99.0f;
+        float alongY = -99.0f;
+        bool vertex = true;
+        EXPECT_TRUE(curve.IsXOnSegment(0, c.value, alongX, vertex, 0.005f));
+        EXPECT_FALSE(vertex);
+        EXPECT_TRUE(mirrored.IsYOnSegment(0, c.value, alongY, vertex, 0.005f));
+        EXPECT_NEAR(alongX, c.expected, 1e-6) << c.value;
+        EXPECT_NEAR(alongY, c.expected, 1e-6) << c.value;
+    }
+}
+
 TEST(BezierCrossingsSingle, TooFewNodesOrBadIndexReportsNoCrossing) {
     Bezier one;
     one.AddNode(VECTOR3(1, 1, 0));

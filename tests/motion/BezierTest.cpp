@@ -2,8 +2,10 @@
 
 #include "BezierTestCurves.h"
 #include "foundation/Extents.h"
+#include "foundation/HeldKeys.h"
 
 #include <gtest/gtest.h>
+#include <wx/defs.h>
 
 #include <cmath>
 #include <ostream>
@@ -305,4 +307,17 @@ TEST(Bezier, CopyIsDeepAndAddsToExtents) {
     Extents extents;
     EXPECT_EQ(copy.AddToExtents(extents), 3);
     ExpectNear(extents.GetCentre(), VECTOR3(1, 2, 0));
+}
+
+// A click on a segment adds a node there while Alt is held: the keys come from the
+// reader the window side installs, the model reads no keyboard of its own.
+TEST(BezierPickClick, AltHeldAtTheClickAddsANode) {
+    Bezier curve = MakeCurve({VECTOR3(0, 0, 0), VECTOR3(4, 0, 0)});
+    curve.HandlePickClick(2, {3, 0}, VECTOR3(1, 0, 0));
+    EXPECT_EQ(curve.GetNodeCount(), 2);
+    cdz::SetHeldModifierKeysReader([] { return static_cast<int>(wxMOD_ALT); });
+    curve.HandlePickClick(2, {3, 0}, VECTOR3(1, 0, 0));
+    cdz::SetHeldModifierKeysReader(nullptr);
+    EXPECT_EQ(curve.GetNodeCount(), 3);
+    EXPECT_EQ(cdz::HeldModifierKeys(), 0);
 }

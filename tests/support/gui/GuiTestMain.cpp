@@ -8,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <X11/Xlib.h>
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     // As the program's main: every service of the model and the window side.
     cdz::InstallWindowServices();
+    cdz::InstallToolkitReaders();
     cdz::test::LogToStderr();
     // A failed toolkit assertion would open a modal box that nobody closes under
     // Xvfb: it fails the running test instead.
