@@ -730,10 +730,10 @@ void ModelGroup::Update(double seconds, int part) {
     if (instance == nullptr || instance->GetTop() == nullptr) {
         return;
     }
-    if (part == 913 || part == 15) {
+    if (part == cdz::kBodyBottom || part == cdz::kBodyBoth) {
         instance->GetBottom()->update(seconds);
     }
-    if (part == 912 || part == 15) {
+    if (part == cdz::kBodyTop || part == cdz::kBodyBoth) {
         if (IsFemale() && !instance->_actions.empty()) {
             instance->PruneActions();
             if (instance->_actions.empty()) {

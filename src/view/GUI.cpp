@@ -2005,7 +2005,7 @@ void Gui::RenderModel(int part) {
     const bool lit = _lightingType == 40;
     if (!_bodies->CanRenderCurrentModel()) {
         // No body for this performer: the marker (or a post) once, with the top half.
-        if (part != 912) {
+        if (part != cdz::kBodyTop) {
             return;
         }
         if (_bodies->HasMarker()) {
@@ -2017,7 +2017,7 @@ void Gui::RenderModel(int part) {
     }
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.1f);
-    if (part == 912) {
+    if (part == cdz::kBodyTop) {
         _bodies->RenderCurrentModelTop(lit);
     } else {
         _bodies->RenderCurrentModelBottom(lit);

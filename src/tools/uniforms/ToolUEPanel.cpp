@@ -834,7 +834,7 @@ void ToolUEPanel::OnChoiceEquipment(wxCommandEvent& event) {
     ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     control->SetEquipment(part != nullptr ? part->_name : wxString("None"));
-    _gui->UpdateModelAnimation(0.1, 912);
+    _gui->UpdateModelAnimation(0.1, cdz::kBodyTop);
     UpdateToolDisplay();
     prv_RefreshViews();
 }

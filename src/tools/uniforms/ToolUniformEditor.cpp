@@ -95,10 +95,10 @@ void ToolUniformEditor::Draw(unsigned int renderMode) {
     glTranslatef(0.0f, 0.0f, -0.3f);
     ModelControl::Instance()->SetCurrentModel(_uniformPanel->GetModelName(), _uniformPanel->GetModelInstance());
     glPushMatrix();
-    _gui->RenderModel(913);
+    _gui->RenderModel(cdz::kBodyBottom);
     glPopMatrix();
     glPushMatrix();
-    _gui->RenderModel(912);
+    _gui->RenderModel(cdz::kBodyTop);
     glPopMatrix();
     glPopMatrix();
 
