@@ -5,9 +5,9 @@
 namespace cdz {
 
 enum BodyPart : int {
-    kBodyBoth = 15,      // both halves at once (animation steps only)
-    kBodyTop = 912,      // the upper half, riding on the lower half's root bone
-    kBodyBottom = 913,   // the lower half, turned with the walk
+    kBodyBoth = 15,     // both halves at once (animation steps only)
+    kBodyTop = 912,     // the upper half, riding on the lower half's root bone
+    kBodyBottom = 913,  // the lower half, turned with the walk
 };
 
 }  // namespace cdz

@@ -24,6 +24,7 @@
 #include "view/GLBitmapFont.h"
 #include "view/GuiPagePainter.h"
 #include "view/PerformerMarker.h"
+#include "view/TextureUpload.h"
 
 #include "foundation/PromptService.h"
 #include "archive/TextOArchive.h"
@@ -278,25 +279,8 @@ wxString Gui::GetReadablePosition(const VECTOR3& position, wxString& depthText, 
 
 namespace {
 
-unsigned int prv_GenTexture() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    wxLogTrace("GL", "glGenTextures %d", int(name));
-    return name;
-}
-
-// A new texture name, bound, with its wrap mode and filters set.
-unsigned int prv_NewTexture(GLint wrap, GLint magnify, GLint minify) {
-    const unsigned int name = prv_GenTexture();
-    glBindTexture(GL_TEXTURE_2D, name);
-    if (wrap != 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-    return name;
-}
+// Pictures shown pixel for pixel: the sky's sides, the turf overlays and clouds.
+const cdz::view::TextureSampling kNearestClamped{GL_CLAMP, GL_NEAREST, GL_NEAREST};
 
 void prv_DeleteTexture(unsigned int& name) {
     if (name != 0) {
@@ -305,21 +289,6 @@ void prv_DeleteTexture(unsigned int& name) {
         glDeleteTextures(1, &n);
         name = 0;
     }
-}
-
-// The image's RGB with its alpha (opaque without one), four bytes a pixel.
-std::vector<unsigned char> prv_RGBA(const wxImage& image) {
-    const int count = image.GetWidth() * image.GetHeight();
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(count) * 4);
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
-    for (int i = 0; i < count; ++i) {
-        rgba[i * 4 + 0] = rgb[i * 3 + 0];
-        rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
-    }
-    return rgba;
 }
 
 bool prv_LoadImage(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY) {
@@ -348,8 +317,7 @@ bool prv_LoadBGRA(PicturePreload::MipChain::Level& pixels, const wxString& path,
 
 // Sent as RGBA with an alpha of one everywhere, the texture samples as the RGB one did.
 void prv_TexImageBGRA(int level, const PicturePreload::MipChain::Level& pixels) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, pixels.width, pixels.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 pixels.Bytes());
+    cdz::view::UploadTextureLevel(level, GL_RGBA, pixels.width, pixels.height, GL_BGRA, pixels.Bytes());
 }
 
 const char* const kSkyFaceFiles[6] = {"posz.jpg", "negx.jpg", "negz.jpg", "posx.jpg", "posy.jpg", "negy.jpg"};
@@ -515,7 +483,7 @@ void Gui::prv_LoadSkyFace(const wxString& folder, int face) {
         return;
     }
     prv_DeleteTexture(_skyboxTextures[face]);
-    _skyboxTextures[face] = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+    _skyboxTextures[face] = cdz::view::PrepareTexture(0, kNearestClamped);
     prv_TexImageBGRA(0, pixels);
 }
 
@@ -584,20 +552,7 @@ void Gui::CompileTexturedRect(unsigned int list, unsigned int texture, float hal
 }
 
 void Gui::UploadAlphaTexture(unsigned int texture, const wxImage& image) {
-    const int count = image.GetWidth() * image.GetHeight();
-    std::vector<unsigned char> opaque;
-    const unsigned char* alpha = image.GetAlpha();
-    if (alpha == nullptr) {
-        opaque.assign(count, 255);
-        alpha = opaque.data();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, image.GetWidth(), image.GetHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+    cdz::view::UploadImage(texture, image, cdz::view::ImageChannels::Alpha);
 }
 
 bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned int& texture, unsigned int& list,
@@ -605,8 +560,7 @@ bool Gui::CreateSelectionTexture(wxImage& image, const wxString& path, unsigned 
     if (!prv_LoadImage(image, path)) {
         return false;
     }
-    texture = prv_GenTexture();
-    UploadAlphaTexture(texture, image);
+    texture = cdz::view::UploadImage(0, image, cdz::view::ImageChannels::Alpha);
     list = glGenLists(1);
     CompileTexturedRect(list, texture, half, half, true);
     return true;
@@ -631,10 +585,7 @@ void Gui::CreateMarbleTexture(const wxString& path, unsigned int& texture, unsig
     if (!prv_LoadImage(image, path)) {
         return;
     }
-    const std::vector<unsigned char> rgba = prv_RGBA(image);
-    texture = prv_NewTexture(GL_REPEAT, GL_LINEAR, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    texture = cdz::view::UploadImage(0, image, cdz::view::ImageChannels::RGBA);
     list = glGenLists(1);
     CompileTexturedRect(list, texture, half, half, false);
 }
@@ -673,7 +624,7 @@ bool Gui::CreateRGBGLTexture(unsigned int& texture, const wxString& path, wxBitm
         wxLogError("Gui::CreateGLTexture could not load texture %s", path);
         return false;
     }
-    texture = prv_NewTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+    texture = cdz::view::PrepareTexture(0, kNearestClamped);
     wxLogInfo("Gui::CreateGLTexture image %s loaded successfully", path);
     prv_TexImageBGRA(0, pixels);
     return true;
@@ -716,7 +667,7 @@ void Gui::prv_LoadTurfStep(unsigned int look, int step) {
         return;
     }
     const TurfChain& chain = (grass ? kGrassChains : kPaperChains)[step - 1];
-    _fieldTextures[chain.slot] = prv_NewTexture(0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
+    _fieldTextures[chain.slot] = cdz::view::PrepareTexture(0, {0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR});
     for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
         PicturePreload::MipChain::Level pixels;
         // Each level must be the size its level asks for, or the texture is incomplete.
@@ -759,11 +710,7 @@ void Gui::prv_CreateDigitNames() {
 
 void Gui::prv_LoadDigit(int set, int d) {
     const unsigned int texture = _fieldTextures[12 + set * 6 + d];
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    cdz::view::PrepareTexture(texture, {GL_REPEAT, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR});
     // The levels are made on the CPU (by a start-up worker when it read the picture ahead):
     // the driver's own mipmap generation is far dearer in a software renderer.
     const wxString path = prv_DigitPath(set, d);
@@ -784,11 +731,10 @@ void Gui::prv_LoadDigit(int set, int d) {
     const GLenum format = chain.luminanceAlpha ? GL_LUMINANCE_ALPHA : GL_RGBA;
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t level = 0; level < chain.levels.size(); ++level) {
         const PicturePreload::MipChain::Level& picture = chain.levels[level];
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(format), picture.width, picture.height, 0, format,
-                     GL_UNSIGNED_BYTE, picture.Bytes());
+        cdz::view::UploadTextureLevel(GLint(level), GLint(format), picture.width, picture.height, format,
+                                      picture.Bytes());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glNewList(_fieldTextures[set * 6 + d], GL_COMPILE);
@@ -1011,18 +957,7 @@ bool Gui::LoadFloorTexture(wxString path) {
     if (!_glReady) {
         return true;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    _fieldTextures[26] = name;
-    wxLogDebug("glGenTextures %d", int(name));
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 image.GetData());
+    _fieldTextures[26] = cdz::view::UploadImage(0, image, cdz::view::ImageChannels::RGB);
     return true;
 }
 
