@@ -8,6 +8,7 @@
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
+#include "foundation/Painter.h"
 #include "foundation/PerformerModels.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
@@ -20,8 +21,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
-
-#include <GL/gl.h>
 
 #include <fstream>
 #include <iostream>
@@ -504,7 +503,7 @@ void ModelGroup::RenderCurrentModelBottom(bool lit) {
 
 void ModelGroup::RenderCurrentModelTop(bool lit) {
     if (IsFemale()) {
-        glTranslatef(0.0f, -0.012f, -0.025f);
+        Painter::Get().Translate(0.0f, -0.012f, -0.025f);
     }
     if (_currentInstance < 0 || _currentInstance >= GetInstanceCount()) {
         wxLogError("ModelGroup::RenderCurrentModelTop currentModel is not in range! '%i'", _currentInstance);
