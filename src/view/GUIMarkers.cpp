@@ -9,29 +9,12 @@
 #include <wx/log.h>
 #include <GL/gl.h>
 
-#include <cmath>
-
 namespace {
 // Field units per marker pixel, for text written with marker pictures.
 constexpr float kGuiMarkerUnitsPerPixel = 0.0009375f;
 constexpr float kGuiCharGap = 0.17f;
 // A marker without a picture is drawn as a square of a 64-pixel marker's size.
 constexpr float kGuiFallbackMarkerHalf = 0.140625f;
-
-// Stand-in colours of the marbles until their pictures are installed.
-const float kGuiMarbleColours[5][3] = {
-    {0.2f, 0.4f, 1.0f}, {0.2f, 0.9f, 0.2f}, {1.0f, 0.55f, 0.0f}, {0.9f, 0.1f, 0.1f}, {1.0f, 0.9f, 0.1f}};
-const float kGuiMarbleFactors[5] = {0.1875f, 0.12375f, 0.253125f, 0.09375f, 0.09375f};
-
-void GuiDrawDisc(float radius, int segments) {
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int i = 0; i <= segments; ++i) {
-        const double a = 2.0 * M_PI * i / segments;
-        glVertex3f(float(radius * std::cos(a)), float(radius * std::sin(a)), 0.0f);
-    }
-    glEnd();
-}
 }  // namespace
 
 std::vector<wxString> Gui::GetPerformerMarkerFolders() {
