@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/BodyPart.h"
 #include "foundation/VECTOR3.h"
 
 #include <wx/string.h>
@@ -75,7 +74,7 @@ public:
     // The picture of an equipment entry, in black.
     virtual void DrawEquipment(int /*equipmentId*/) {}
     // The simple 3D figure in a colour (components 0 to 255), and one half of the
-    // current performer model (a cdz::BodyPart: kBodyTop or kBodyBottom).
+    // current performer model (912 the top, 913 the bottom).
     virtual void RenderSimplePerformer(const unsigned char /*rgb*/[3]) {}
     virtual void RenderModel(int /*part*/) {}
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/BodyPart.h"
 #include "foundation/VECTOR3.h"
 
 #include <wx/string.h>
@@ -64,7 +63,6 @@ public:
     virtual void SetUpperBodyPose(int /*poseType*/, float /*blend*/) {}
     virtual void SetEquipmentPose(const wxString& /*poseName*/, float /*blend*/) {}
     virtual void SetUniformByName(const wxString& /*model*/, int /*instance*/, const wxString& /*uniform*/) {}
-    // Steps one half of the current body, or both (a cdz::BodyPart), by timeStep seconds.
     virtual void UpdateModelAnimation(double /*timeStep*/, int /*part*/) {}
     // A playback step of every body at once: a body takes it when it is next read or
     // changed (drawn, posed), so that bodies no view draws cost nothing at a step.

@@ -1,5 +1,6 @@
 #include "models/ModelGroup.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/Misc.h"
 #include "models/CalCoreModelLoader.h"
 #include "models/CallyFemale.h"

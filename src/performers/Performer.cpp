@@ -1,6 +1,7 @@
 #include "performers/Performer.h"
 
 #include "archive/LoadPointer.h"
+#include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 
 #include "foundation/DebugTextStream.h"

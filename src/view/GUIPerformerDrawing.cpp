@@ -1,5 +1,6 @@
 #include "view/GUI.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 #include "foundation/PerformerModels.h"
 #include "view/Billboard.h"

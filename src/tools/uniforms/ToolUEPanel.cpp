@@ -1,5 +1,6 @@
 #include "tools/uniforms/ToolUEPanel.h"
 
+#include "foundation/BodyPart.h"
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"

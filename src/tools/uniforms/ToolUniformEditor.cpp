@@ -1,5 +1,6 @@
 #include "tools/uniforms/ToolUniformEditor.h"
 
+#include "foundation/BodyPart.h"
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"

@@ -1,5 +1,6 @@
 #include "tools/view/EquipmentStudio.h"
 
+#include "foundation/BodyPart.h"
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"
