@@ -4,6 +4,7 @@
 
 #include "foundation/VECTOR2.h"
 #include "view/GUI.h"
+#include "view/TextureUpload.h"
 #include "view/TgaImage.h"
 
 #include <cal3d/cal3d.h>
@@ -37,17 +38,9 @@ std::map<std::string, LoaderSharedTexture>& LoaderTextureCache() {
 
 unsigned int LoaderUpload(const char* logFormat, int internalFormat, int width, int height, unsigned int format,
                     const unsigned char* pixels) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    const GLuint texture = cdz::view::UploadTexture(0, {}, internalFormat, width, height, format, pixels);
     wxLogDebug(logFormat, static_cast<int>(texture));
     CallyModel::ForgetTexture(texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return texture;
 }
 

@@ -7,6 +7,7 @@
 #include "models/ModelGroup.h"
 #include "foundation/PerformerModels.h"
 #include "view/GUI.h"
+#include "view/TextureUpload.h"
 
 #include <cal3d/cal3d.h>
 
@@ -45,6 +46,15 @@ constexpr int kDrumShellRows = kDrumMapSize * 3 / 4;
 
 void DrumStoreMapTexture(CalCoreMaterial* material, int map, int textureName) {
     CalCoreModelLoader::HangMapTexture(material, map, static_cast<unsigned int>(textureName));
+}
+
+// A texture of the image (name -1: a new one); without an image it is only made and bound.
+GLuint DrumUploadImage(const wxImage& image, int textureName, cdz::view::ImageChannels channels) {
+    const GLuint wanted = textureName == -1 ? 0 : static_cast<GLuint>(textureName);
+    const GLuint name =
+        image.IsOk() ? cdz::view::UploadImage(wanted, image, channels) : cdz::view::PrepareTexture(wanted);
+    CallyModel::ForgetTexture(name);
+    return name;
 }
 }  // namespace
 
@@ -203,52 +213,14 @@ wxImage Drum::MapImage(const wxImage& picture) const {
 
 int Drum::CreateGLTexture(const wxImage& image, int textureName) {
     wxLogStatus("Drum::CreateGLTexture");
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint name = textureName == -1 ? 0 : static_cast<GLuint>(textureName);
-    if (textureName == -1) {
-        glGenTextures(1, &name);
-        wxLogDebug("glGenTextures %d", static_cast<int>(name));
-    }
-    CallyModel::ForgetTexture(name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    if (image.IsOk()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.GetWidth(), image.GetHeight(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     image.GetData());
-    }
+    const GLuint name = DrumUploadImage(image, textureName, cdz::view::ImageChannels::RGB);
     wxLogStatus("Drum::CreateGLTexture Texture created successfully: %i", static_cast<int>(name));
     return static_cast<int>(name);
 }
 
 int Drum::CreateGLTextureAlpha(const wxImage& image, int textureName) {
     wxLogStatus("Drum::CreateGLTextureAlpha");
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint name = textureName == -1 ? 0 : static_cast<GLuint>(textureName);
-    if (textureName == -1) {
-        glGenTextures(1, &name);
-        wxLogDebug("glGenTextures %d", static_cast<int>(name));
-    }
-    CallyModel::ForgetTexture(name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    if (image.IsOk()) {
-        const int width = image.GetWidth();
-        const int height = image.GetHeight();
-        std::vector<unsigned char> alpha(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                alpha[static_cast<size_t>(y) * width + x] = image.GetRed(x, y);
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    }
-    return static_cast<int>(name);
+    return static_cast<int>(DrumUploadImage(image, textureName, cdz::view::ImageChannels::AlphaFromRed));
 }
 
 bool Drum::Unload() {

@@ -1,5 +1,6 @@
 #include "models/ModelGroup.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/Misc.h"
 #include "models/CalCoreModelLoader.h"
 #include "models/CallyFemale.h"
@@ -8,6 +9,7 @@
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
+#include "foundation/Painter.h"
 #include "foundation/PerformerModels.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
@@ -20,8 +22,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
-
-#include <GL/gl.h>
 
 #include <fstream>
 #include <iostream>
@@ -504,7 +504,7 @@ void ModelGroup::RenderCurrentModelBottom(bool lit) {
 
 void ModelGroup::RenderCurrentModelTop(bool lit) {
     if (IsFemale()) {
-        glTranslatef(0.0f, -0.012f, -0.025f);
+        Painter::Get().Translate(0.0f, -0.012f, -0.025f);
     }
     if (_currentInstance < 0 || _currentInstance >= GetInstanceCount()) {
         wxLogError("ModelGroup::RenderCurrentModelTop currentModel is not in range! '%i'", _currentInstance);
@@ -730,10 +730,10 @@ void ModelGroup::Update(double seconds, int part) {
     if (instance == nullptr || instance->GetTop() == nullptr) {
         return;
     }
-    if (part == 913 || part == 15) {
+    if (part == cdz::kBodyBottom || part == cdz::kBodyBoth) {
         instance->GetBottom()->update(seconds);
     }
-    if (part == 912 || part == 15) {
+    if (part == cdz::kBodyTop || part == cdz::kBodyBoth) {
         if (IsFemale() && !instance->_actions.empty()) {
             instance->PruneActions();
             if (instance->_actions.empty()) {

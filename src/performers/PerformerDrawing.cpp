@@ -1,5 +1,6 @@
 #include "performers/Performer.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -267,7 +268,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
     } else if (style == cdz::kPerformerStyleFull) {
         painter.PushMatrix();
         painter.Rotate(pose.crab && pose.moving ? pose.upper : pose.lower, 0.0f, 0.0f, 1.0f);
-        painter.RenderModel(913);
+        painter.RenderModel(cdz::kBodyBottom);
         painter.PopMatrix();
     }
     painter.PushMatrix();
@@ -293,7 +294,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
             const float h = bottom[2] - top[2] + (_femaleModel ? kFemaleTopRise : 0.0f);
             painter.Translate(v[0], v[1], h);
         }
-        painter.RenderModel(912);
+        painter.RenderModel(cdz::kBodyTop);
     }
     painter.PopMatrix();
     painter.PopMatrix();

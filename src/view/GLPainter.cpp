@@ -1,6 +1,7 @@
 #include "view/GLPainter.h"
 
 #include "view/GUI.h"
+#include "view/TextureUpload.h"
 
 #include <GL/gl.h>
 #include <wx/image.h>
@@ -179,33 +180,9 @@ unsigned int GLPainter::GenerateTexture(const wxImage& image, bool withAlpha) {
     if (!image.IsOk()) {
         return 0;
     }
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    std::vector<unsigned char> pixels;
-    const unsigned char* data = image.GetData();
-    if (withAlpha && image.HasAlpha()) {
-        pixels.resize(static_cast<size_t>(width) * height * 4);
-        const unsigned char* alpha = image.GetAlpha();
-        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-            pixels[i * 4] = data[i * 3];
-            pixels[i * 4 + 1] = data[i * 3 + 1];
-            pixels[i * 4 + 2] = data[i * 3 + 2];
-            pixels[i * 4 + 3] = alpha[i];
-        }
-        data = pixels.data();
-    }
-    const bool rgba = !pixels.empty();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA : GL_RGB, width, height, 0, rgba ? GL_RGBA : GL_RGB,
-                 GL_UNSIGNED_BYTE, data);
-    return texture;
+    const auto channels =
+        withAlpha && image.HasAlpha() ? cdz::view::ImageChannels::RGBA : cdz::view::ImageChannels::RGB;
+    return cdz::view::UploadImage(0, image, channels);
 }
 
 void GLPainter::DeleteTexture(unsigned int texture) {

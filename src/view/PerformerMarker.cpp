@@ -3,6 +3,7 @@
 #include "foundation/ImageFile.h"
 #include "view/Camera.h"
 #include "view/GUI.h"
+#include "view/TextureUpload.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -92,7 +93,6 @@ bool PerformerMarker::prv_MakeTexture(const unsigned char* alpha, int width, int
                                       unsigned int& list) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLuint name = 0;
     glGenTextures(1, &name);
     texture = name;
@@ -106,12 +106,7 @@ bool PerformerMarker::prv_MakeTexture(const unsigned char* alpha, int width, int
         texture = 0;
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+    cdz::view::UploadTexture(name, {}, GL_ALPHA, width, height, GL_ALPHA, alpha);
     PerformerMarkerCheckList();
     const float halfWidth = kPerformerMarkerHalfPer64 * float(width) / 64.0f;
     const float halfHeight = kPerformerMarkerHalfPer64 * float(height) / 64.0f;

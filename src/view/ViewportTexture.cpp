@@ -1,5 +1,7 @@
 #include "view/ViewportTexture.h"
 
+#include "view/TextureUpload.h"
+
 #include <GL/gl.h>
 
 bool ViewportTexture::Fits(int width, int height) {
@@ -13,19 +15,15 @@ bool ViewportTexture::Fits(int width, int height) {
 
 bool ViewportTexture::Bind(int width, int height) {
     if (_name == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        _name = name;
+        _name = cdz::view::NewTextureName();
         ForgetSize();
     }
-    glBindTexture(GL_TEXTURE_2D, _name);
     if (width == _width && height == _height) {
+        glBindTexture(GL_TEXTURE_2D, _name);
         return false;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Copies of the viewport are drawn pixel for pixel: no filtering, no wrapping.
+    cdz::view::PrepareTexture(_name, {GL_CLAMP_TO_EDGE, GL_NEAREST, GL_NEAREST});
     _width = width;
     _height = height;
     return true;

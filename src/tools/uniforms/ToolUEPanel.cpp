@@ -1,5 +1,6 @@
 #include "tools/uniforms/ToolUEPanel.h"
 
+#include "foundation/BodyPart.h"
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
@@ -834,7 +835,7 @@ void ToolUEPanel::OnChoiceEquipment(wxCommandEvent& event) {
     ModelControl* control = ModelControl::Instance();
     control->SetCurrentModel(_modelName, _modelInstance);
     control->SetEquipment(part != nullptr ? part->_name : wxString("None"));
-    _gui->UpdateModelAnimation(0.1, 912);
+    _gui->UpdateModelAnimation(0.1, cdz::kBodyTop);
     UpdateToolDisplay();
     prv_RefreshViews();
 }

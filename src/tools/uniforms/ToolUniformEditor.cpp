@@ -1,5 +1,6 @@
 #include "tools/uniforms/ToolUniformEditor.h"
 
+#include "foundation/BodyPart.h"
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"
@@ -95,10 +96,10 @@ void ToolUniformEditor::Draw(unsigned int renderMode) {
     glTranslatef(0.0f, 0.0f, -0.3f);
     ModelControl::Instance()->SetCurrentModel(_uniformPanel->GetModelName(), _uniformPanel->GetModelInstance());
     glPushMatrix();
-    _gui->RenderModel(913);
+    _gui->RenderModel(cdz::kBodyBottom);
     glPopMatrix();
     glPushMatrix();
-    _gui->RenderModel(912);
+    _gui->RenderModel(cdz::kBodyTop);
     glPopMatrix();
     glPopMatrix();
 

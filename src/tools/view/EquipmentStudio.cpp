@@ -1,5 +1,6 @@
 #include "tools/view/EquipmentStudio.h"
 
+#include "foundation/BodyPart.h"
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "view/Camera.h"
@@ -81,11 +82,11 @@ void EquipmentStudio::Draw(Gui* gui, Prop* box, const wxString& model, int insta
     glTranslatef(0.0f, 0.0f, -0.3f);
     ModelControl::Instance()->SetCurrentModel(model, instance);
     glPushMatrix();
-    gui->RenderModel(913);
+    gui->RenderModel(cdz::kBodyBottom);
     glPopMatrix();
     glPushMatrix();
-    gui->RenderModel(912);
+    gui->RenderModel(cdz::kBodyTop);
     glPopMatrix();
     glPopMatrix();
-    gui->UpdateModelAnimation(0.001, 15);
+    gui->UpdateModelAnimation(0.001, cdz::kBodyBoth);
 }
