@@ -10,6 +10,7 @@
 #include "timeline/Timeline.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "MusicTestSupport.h"
+#include "OwnDisplay.h"
 #include "TestHome.h"
 #include "undo/UndoSingleton.h"
 #include "motion/CEAngleLowerBody.h"
@@ -327,7 +328,15 @@ TEST_F(TimelineView, ASubsetFlagStaysInsideItsSet) {
 }
 
 // The flags are painted in their own colours: a set's red, a subset's blue.
+// Other tests' windows share the test display and may lie over this one: the
+// picture is read in a child process on a display of its own.
 TEST_F(TimelineView, SetAndSubsetFlagsShowInTheirColours) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_TIMELINE_FLAGS_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_TIMELINE_FLAGS_CHILD", "TimelineView.SetAndSubsetFlagsShowInTheirColours"),
+                  0)
+            << "see the child's output above";
+        return;
+    }
     Build({{8, 120.0f}, {8, 120.0f}});
     sets->SplitSubsetAt(1, 4);
     panel->CalculateSetAndCount();
