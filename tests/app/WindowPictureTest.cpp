@@ -7,6 +7,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "OwnDisplay.h"
+#include "ScreenCapture.h"
 #include "StartupFrame.h"
 #include "TestHome.h"
 #include "performers/Performer.h"
@@ -46,15 +47,7 @@ void Settle(int rounds) {
     }
 }
 
-wxImage Capture(wxWindow* window) {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
+wxImage Capture(wxWindow* window) { return cdz::test::CaptureScreen(window->GetScreenRect()); }
 
 }  // namespace
 

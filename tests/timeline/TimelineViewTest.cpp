@@ -11,6 +11,7 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "MusicTestSupport.h"
 #include "OwnDisplay.h"
+#include "ScreenCapture.h"
 #include "TestHome.h"
 #include "undo/UndoSingleton.h"
 #include "motion/CEAngleLowerBody.h"
@@ -24,8 +25,6 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -93,6 +92,18 @@ protected:
         event.SetEventObject(view);
         event.SetId(view->GetId());
         view->GetEventHandler()->ProcessEvent(event);
+    }
+    // Loads the music and waits until the timeline has drawn its label.
+    DrillMediaCtrl* LoadMusic(const wxString& wav) {
+        DrillMediaCtrl* music = DrillMediaCtrl::Instance();
+        EXPECT_TRUE(music->CreateWindow(frame));
+        EXPECT_TRUE(music->Load(wav));
+        wxStopWatch watch;
+        while ((!music->IsLoaded() || panel->GetMusicLabel().empty()) && watch.Time() < 10000) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return music;
     }
     // A left-button drag in a few steps, as a hand would make it.
     void Drag(int x0, int y0, int x1, int y1, bool ctrl = false) {
@@ -243,14 +254,7 @@ TEST_F(TimelineView, LoadedMusicShowsAtOnceWithItsNameAndLength) {
     ASSERT_FALSE(panel->IsUsingMusicTempo());
     const wxString wav = wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + "opener.wav";
     ASSERT_TRUE(cdz::test::WriteToneWav(wav, 2000));
-    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
-    ASSERT_TRUE(music->CreateWindow(frame));
-    ASSERT_TRUE(music->Load(wav));
-    wxStopWatch watch;
-    while ((!music->IsLoaded() || panel->GetMusicLabel().empty()) && watch.Time() < 10000) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    DrillMediaCtrl* music = LoadMusic(wav);
     ASSERT_TRUE(music->IsLoaded());
     EXPECT_EQ(panel->GetMusicLabel(), "opener.wav  0:02");
     const wxRect bar = panel->GetMusicBarRect();
@@ -265,14 +269,7 @@ TEST_F(TimelineView, TheMusicLabelLeavesTheRulerTimesAndTheFlagsInSight) {
     Build({{8, 120.0f}, {8, 120.0f}, {8, 120.0f}});
     const wxString wav = wxString::FromUTF8(cdz::test::CurrentHome()) + wxFileName::GetPathSeparator() + "march.wav";
     ASSERT_TRUE(cdz::test::WriteToneWav(wav, 40000));
-    DrillMediaCtrl* music = DrillMediaCtrl::Instance();
-    ASSERT_TRUE(music->CreateWindow(frame));
-    ASSERT_TRUE(music->Load(wav));
-    wxStopWatch watch;
-    while ((!music->IsLoaded() || panel->GetMusicLabel().empty()) && watch.Time() < 10000) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    LoadMusic(wav);
     ASSERT_EQ(panel->GetMusicLabel(), "march.wav  0:40");
     for (const float steps : {0.0f, 6.0f, -10.0f, -6.0f}) {
         SCOPED_TRACE(steps);
@@ -343,14 +340,7 @@ TEST_F(TimelineView, SetAndSubsetFlagsShowInTheirColours) {
     view->Refresh(false);
     view->Update();
     for (int i = 0; i < 5; ++i) wxTheApp->Yield();
-    const wxRect onScreen = view->GetScreenRect();
-    wxBitmap bitmap(onScreen.width, onScreen.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, onScreen.width, onScreen.height, &screen, onScreen.x, onScreen.y);
-    }
-    const wxImage shown = bitmap.ConvertToImage();
+    const wxImage shown = cdz::test::CaptureScreen(view->GetScreenRect());
     // A pixel of the flag's label, right of its text and below its top edge.
     auto colourAt = [&shown](const wxRect& flag) {
         const int x = flag.GetRight() - 2, y = flag.y + 2;

@@ -17,13 +17,12 @@
 #include "widgets/wxSkinRadiobutton.h"
 
 #include "OwnDisplay.h"
+#include "ScreenCapture.h"
 #include "TestHome.h"
 #include "widgets/CdzTextCtrl.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -308,13 +307,7 @@ TEST_F(SkinnedControls, NoControlShowsTheMaskColourOfItsPictures) {
     radioB->Enable(false);
     Settle(10);
     const wxRect rect = panel->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    const wxImage shown = bitmap.ConvertToImage();
+    const wxImage shown = cdz::test::CaptureScreen(rect);
     int magenta = 0;
     for (int y = 0; y < shown.GetHeight(); ++y) {
         for (int x = 0; x < shown.GetWidth(); ++x) {
@@ -481,13 +474,7 @@ TEST_F(SkinnedControls, LabelsStayPaintedWhileTheWheelScrollsThePanel) {
     Settle(30);
     const auto inked = [](wxWindow* label) {
         const wxRect rect = label->GetScreenRect();
-        wxBitmap bitmap(rect.width, rect.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        }
-        const wxImage shown = bitmap.ConvertToImage();
+        const wxImage shown = cdz::test::CaptureScreen(rect);
         int dark = 0;
         for (int y = 0; y < shown.GetHeight(); ++y) {
             for (int x = 0; x < shown.GetWidth(); ++x) dark += shown.GetRed(x, y) + shown.GetGreen(x, y) < 200 ? 1 : 0;
