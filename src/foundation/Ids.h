@@ -37,6 +37,35 @@ enum CountEventType : int {
     kEventEquipmentTexture = 1708,
 };
 
+// Lower-body motion types that the performers hand their bodies: the small, middle and large
+// step (three types in a row) forwards, backwards, and, crabbing, in each quarter of the angle
+// between the direction of travel and the facing (its range in degrees in the name).
+enum MotionType : int {
+    kMotionForward = 1610,  // the small step; 1611 and 1612 the middle and large ones
+    kMotionForwardMiddle = 1611,
+    kMotionForwardLarge = 1612,
+    kMotionCrab270To360 = 1613,
+    kMotionCrab0To90 = 1616,
+    kMotionBackward = 1620,
+    kMotionCrab180To270 = 1623,
+    kMotionCrab90To180 = 1626,
+};
+constexpr int kMotionStepSizes = 3;
+
+// Whether a motion type is one of the three step sizes from `first`.
+constexpr bool IsMotionOf(int type, MotionType first) { return type >= first && type < first + kMotionStepSizes; }
+
+// Equipment ids 1800 to 1899 are the drums' block (1800 itself names no drum), and
+// Cal3D material threads 1800 to 2099 are those of the carried equipment.
+constexpr int kDrumIdBlock = 1800;
+constexpr int kDrumIdBlockEnd = 1900;
+constexpr bool IsDrumId(int id) { return id > kDrumIdBlock && id < kDrumIdBlockEnd; }
+constexpr int kEquipmentThreadFirst = 1800;
+constexpr int kEquipmentThreadLast = 2099;
+constexpr bool IsEquipmentThread(int thread) {
+    return thread >= kEquipmentThreadFirst && thread <= kEquipmentThreadLast;
+}
+
 // How performers are drawn (a display setting).
 enum PerformerStyle : int {
     kPerformerStyleFull = 40,    // the 3D model in two halves

@@ -74,7 +74,7 @@ public:
     // The picture of an equipment entry, in black.
     virtual void DrawEquipment(int /*equipmentId*/) {}
     // The simple 3D figure in a colour (components 0 to 255), and one half of the
-    // current performer model (912 the top, 913 the bottom).
+    // current performer model (a cdz::BodyPart: kBodyTop or kBodyBottom).
     virtual void RenderSimplePerformer(const unsigned char /*rgb*/[3]) {}
     virtual void RenderModel(int /*part*/) {}
 

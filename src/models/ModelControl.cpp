@@ -1,6 +1,7 @@
 #include "models/ModelControl.h"
 
 #include "foundation/GlobalSettings.h"
+#include "foundation/Ids.h"
 #include "models/CalCoreModelLoader.h"
 #include "models/CallyMale.h"
 #include "models/DrumSetSingleton.h"
@@ -375,16 +376,16 @@ void ModelControl::ComputeLowerBodyWeights(int type, float b, float a, float w[4
     w[3] = 0.0f;
     float f = 1.0f;
     bool firstPair = true;
-    if (type >= 1613 && type <= 1615) {
+    if (cdz::IsMotionOf(type, cdz::kMotionCrab270To360)) {
         firstPair = a > 315.0f;
         f = firstPair ? (a - 360.0f) / -45.0f : (a - 270.0f) / 45.0f;
-    } else if (type >= 1616 && type <= 1618) {
+    } else if (cdz::IsMotionOf(type, cdz::kMotionCrab0To90)) {
         firstPair = a < 45.0f;
         f = firstPair ? a / 45.0f : (a - 90.0f) / -45.0f;
-    } else if (type >= 1623 && type <= 1625) {
+    } else if (cdz::IsMotionOf(type, cdz::kMotionCrab180To270)) {
         firstPair = a < 225.0f;
         f = firstPair ? (a - 180.0f) / 45.0f : (a - 270.0f) / -45.0f;
-    } else if (type >= 1626 && type <= 1628) {
+    } else if (cdz::IsMotionOf(type, cdz::kMotionCrab90To180)) {
         firstPair = a > 135.0f;
         f = firstPair ? (a - 180.0f) / -45.0f : (a - 90.0f) / 45.0f;
     } else {

@@ -1,6 +1,7 @@
 #include "models/ModelGroup.h"
 
 #include "foundation/BodyPart.h"
+#include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "models/CalCoreModelLoader.h"
 #include "models/CallyFemale.h"
@@ -166,7 +167,7 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     const wxString lower = instance._lowerAnimation;
     instance._lowerAnimation = "\x01";  // not a name: the lower body is set again
     SetAnimationLower(lower.empty() ? wxString("None") : lower, 0.0f);
-    Update(1.0, 15);
+    Update(1.0, cdz::kBodyBoth);
     // The uniform asked for by name, else (or when it cannot be found) the default one.
     const int wanted = instance._uniformId;
     instance._uniformId = -1;
@@ -273,7 +274,7 @@ void ModelGroup::DetachAccessories(int index) {
             continue;
         }
         const int thread = mesh->getSubmesh(0)->getCoreSubmesh()->getCoreMaterialThreadId();
-        if (thread >= 1800 && thread <= 2099) {
+        if (cdz::IsEquipmentThread(thread)) {
             continue;
         }
         instance->GetTop()->DetachMeshKept(_coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName()));
@@ -568,7 +569,7 @@ void ModelGroup::SetDrumSet(DrumSet* drumSet, int index) {
     }
     ModelPart* part = FindPartByName(instance->GetEquipmentName());
     instance->SetDrumSet(drumSet);
-    if (part == nullptr || part->_id <= 1800 || part->_id >= 1900 || drumSet == nullptr) {
+    if (part == nullptr || !cdz::IsDrumId(part->_id) || drumSet == nullptr) {
         return;
     }
     Drum* drum = drumSet->GetDrum(part->_id);
@@ -757,7 +758,7 @@ void ModelGroup::StepActingInstances(double seconds) {
             continue;
         }
         _currentInstance = i;
-        Update(seconds, 15);
+        Update(seconds, cdz::kBodyBoth);
         _steppedNow.push_back(instance);
         _mayAct = _mayAct || !instance->_actions.empty();
     }
@@ -1117,7 +1118,7 @@ bool ModelGroup::DeleteUniform(int id) {
             CalCoreMesh* mesh = _coreModelTop->getCoreMesh(m);
             for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
                 const int thread = mesh->getCoreSubmesh(s)->getCoreMaterialThreadId();
-                if (thread >= 1800 && thread <= 2099) {
+                if (cdz::IsEquipmentThread(thread)) {
                     continue;
                 }
                 const int material = _coreModelTop->getCoreMaterialId(thread, id);

@@ -1,5 +1,6 @@
 #include "performers/Performer.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/FormName.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -37,7 +38,7 @@ Performer::Performer(std::string name)
     PerformerModels& models = PerformerModels::Get();
     _modelIndex = models.NewModelInstance(_model);
     models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
-    models.UpdateModelAnimation(0.0, 15);
+    models.UpdateModelAnimation(0.0, cdz::kBodyBoth);
     _setData.reserve(32);
 }
 

@@ -3,6 +3,7 @@
 #include "archive/CheckedTextIArchive.h"
 #include "archive/TextOArchive.h"
 #include "foundation/FieldPosition.h"
+#include "foundation/Ids.h"
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "performers/CountEventTable.h"
@@ -257,7 +258,7 @@ public:
         float lower = 0.0f;
         float upper = 0.0f;
         float facing = 0.0f;  // lower minus upper, 0 to below 360
-        int animation = 1610;
+        int animation = cdz::kMotionForward;
         float ratio = 0.0f;
         bool moving = false;
         bool crab = false;

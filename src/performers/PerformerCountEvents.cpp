@@ -232,11 +232,14 @@ void Performer::SetDefaultEventValue(int type) {
             event = std::make_unique<CEAnimation>(0.0f, wxString(), 0.5f, true);
             break;
         case cdz::kEventInstrumentPose:
-            event = std::make_unique<CEInstrumentPose>(1710, 0.0f, wxString(), true);
+            event = std::make_unique<CEInstrumentPose>(CEInstrumentPose::POSE_ATTENTION, 0.0f, wxString(), true);
             break;
-        case cdz::kEventMarchingTechnique:
-            event = std::make_unique<CEMarchingTechnique>(equipment >= 1800 && equipment < 1900 ? 1721 : 1720);
+        case cdz::kEventMarchingTechnique: {
+            const bool drums = equipment >= cdz::kDrumIdBlock && equipment < cdz::kDrumIdBlockEnd;
+            event = std::make_unique<CEMarchingTechnique>(drums ? CEMarchingTechnique::STYLE_CRAB
+                                                                : CEMarchingTechnique::STYLE_STRAIGHT_LEG);
             break;
+        }
         case cdz::kEventUniformChange:
             event = std::make_unique<CEUniformChange>(std::string(_uniform.utf8_str()));
             break;

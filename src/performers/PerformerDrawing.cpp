@@ -48,7 +48,7 @@ void Performer::prv_PoseModel() {
     models.SetEquipment(_model, _modelIndex, _currentState->GetEquipmentChange()->equipment);
     models.SetEquipmentProfile(_model, _modelIndex, _currentState->GetEquipmentTexture()->name);
     models.SetAnimationLower(_currentState->GetAnimation()->animationName, 0.0f);
-    models.UpdateModelAnimation(0.0, 15);
+    models.UpdateModelAnimation(0.0, cdz::kBodyBoth);
 }
 
 void Performer::Draw(unsigned int mode, int set, int subset) {
@@ -164,7 +164,7 @@ Performer::BodyPose Performer::ComputeBodyPose(int set, int count, float blend) 
     const float lengthNext = PerformerDrawnLength(GetLengthOfPathForMO(sets->GetNextSet(), 0, sets->GetNextCount()));
     pose.moving = length != 0.0f;
     const bool movingNext = lengthNext != 0.0f;
-    pose.animation = 1610;
+    pose.animation = cdz::kMotionForward;
     pose.ratio = GetBlendRatio(&pose.animation);
     if (pose.moving) {
         pose.upper = PerformerFacingWhileMoving(_currentState->GetAngleUpperBody()->facingType, pose.lower, pose.upper);
@@ -195,13 +195,14 @@ Performer::BodyPose Performer::ComputeBodyPose(int set, int count, float blend) 
     if (pose.moving) {
         if (pose.crab && f != 0.0f && f != 180.0f && f != 360.0f) {
             if (backwards) {
-                pose.animation += f < 180.0f ? 16 : 13;
+                pose.animation +=
+                    (f < 180.0f ? cdz::kMotionCrab90To180 : cdz::kMotionCrab180To270) - cdz::kMotionForward;
             } else {
-                pose.animation += f < 180.0f ? 6 : 3;
+                pose.animation += (f < 180.0f ? cdz::kMotionCrab0To90 : cdz::kMotionCrab270To360) - cdz::kMotionForward;
             }
         } else if (backwards) {
             pose.lower -= 180.0f;
-            pose.animation += 10;
+            pose.animation += cdz::kMotionBackward - cdz::kMotionForward;
         }
     } else if (backwards) {
         pose.lower -= 180.0f;

@@ -1,5 +1,6 @@
 #include "performers/PerformerListSingleton.h"
 
+#include "foundation/BodyPart.h"
 #include "foundation/Clock.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/DrillListener.h"
@@ -125,7 +126,7 @@ void PerformerListSingleton::StopPlayback() {
             performer->MakeModelCurrent(models);
             models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
             models.SetAnimationTime(0.0f);
-            models.UpdateModelAnimation(0.001, 15);
+            models.UpdateModelAnimation(0.001, cdz::kBodyBoth);
         }
     }
     models.CatchUpModelAnimations();

@@ -655,19 +655,19 @@ float Performer::GetBlendRatio(int* animation) const {
     const int set = sets->GetCurrentSet();
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         wxLogError("Performer::GetBlendRatio PerformerSetData does not exist for set %i", set);
-        *animation = 1610;
+        *animation = cdz::kMotionForward;
         return 0.0f;
     }
     const float s = _setData[set - 1]->GetMotionControl()->GetStepSizeAtCount(sets->GetCurrentCount());
     float r = 0.0f;
     if (s <= 0.046875f) {
-        *animation = 1610;
+        *animation = cdz::kMotionForward;
         r = s / 0.046875f;
     } else if (s <= 0.25f) {
-        *animation = 1611;
+        *animation = cdz::kMotionForwardMiddle;
         r = (s - 0.046875f) / 0.203125f;
     } else {
-        *animation = 1612;
+        *animation = cdz::kMotionForwardLarge;
         r = (s - 0.25f) / 0.125f;
     }
     return std::min(r, 1.0f);

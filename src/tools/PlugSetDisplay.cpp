@@ -3,6 +3,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
 #include "timeline/PanelTimeline.h"
+#include "tools/SubsetArrowIds.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
 
@@ -44,8 +45,10 @@ void PlugSetDisplay::Build(wxWindow* parent, wxSizer* sizer, bool fromRow, bool 
     }
     if (arrowRow) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        _previous = new myPropertiesButtonHalf(parent, 1014, _("<-"), wxDefaultPosition, 0, "wxSkinButton");
-        _next = new myPropertiesButtonHalf(parent, 1013, _("->"), wxDefaultPosition, 0, "wxSkinButton");
+        _previous = new myPropertiesButtonHalf(parent, cdz::kPreviousSubsetButtonId, _("<-"), wxDefaultPosition, 0,
+                                               "wxSkinButton");
+        _next =
+            new myPropertiesButtonHalf(parent, cdz::kNextSubsetButtonId, _("->"), wxDefaultPosition, 0, "wxSkinButton");
         row->Add(_previous, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
         row->Add(_next, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
         sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/SubsetArrowIds.h"
 #include "widgets/ToolPanel.h"
 
 class DrillSetListSingleton;
@@ -14,7 +15,12 @@ class myStaticText;
 // until position, the rotation, and the button that switches.
 class ToolSwPPanel : public ToolPanel {
 public:
-    enum { ID_NEXT_SUBSET = 1013, ID_PREVIOUS_SUBSET = 1014, ID_ROTATION = 917, ID_PERFORM_SWITCH = 5100 };
+    enum {
+        ID_NEXT_SUBSET = cdz::kNextSubsetButtonId,
+        ID_PREVIOUS_SUBSET = cdz::kPreviousSubsetButtonId,
+        ID_ROTATION = 917,
+        ID_PERFORM_SWITCH = 5100,
+    };
 
     explicit ToolSwPPanel(wxWindow* parent);
     ~ToolSwPPanel() override;

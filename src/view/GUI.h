@@ -181,7 +181,7 @@ public:
         _bodies->SetEquipmentProfile(model, instance, profile);
     }
     void SetAnimationTimeFactor(float factor) { _bodies->SetAnimationTimeFactor(factor); }
-    // One half of the current performer's body (912 the top, any other the
+    // One half of the current performer's body (kBodyTop the top, any other the
     // bottom) under the current matrices; the bodies load on the first call.
     // A body outside the view is neither skinned nor drawn; a performer whose
     // body cannot be loaded is drawn as the low-poly marker, or as a post.

@@ -1,5 +1,6 @@
 #include "CalFixture.h"
 #include "support/LogCapture.h"
+#include "foundation/BodyPart.h"
 #include "foundation/GlobalSettings.h"
 #include "models/CallyModel.h"
 #include "models/ModelControl.h"
@@ -175,7 +176,7 @@ TEST_F(ModelControlFixture, MarchingFeetRiseAndFallOncePerTwoCountsOfTheClock) {
     control.SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
     control.SetAnimationTimeFactor(static_cast<float>(tempo / 120.0));
     control.SetAnimationTime(0.0f);
-    control.UpdateModelAnimation(0.0, 15);
+    control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
     CallyModel* bottom = control.GetCurrentInstance()->GetBottom();
     const float rest = FootHeight(bottom);
     // Frames of uneven length, as a real clock gives them; sampled at every count.
@@ -185,7 +186,7 @@ TEST_F(ModelControlFixture, MarchingFeetRiseAndFallOncePerTwoCountsOfTheClock) {
     for (int c = 1; c <= 6; ++c) {
         while (clock + 1e-9 < c * count) {
             const double step = std::min(frames[frame++ % 4], c * count - clock);
-            control.UpdateModelAnimation(step, 15);
+            control.UpdateModelAnimation(step, cdz::kBodyBoth);
             clock += step;
         }
         const float lift = FootHeight(bottom) - rest;
@@ -270,7 +271,7 @@ TEST_P(ModelControlDamaged, LeavesTheBodyUnloadedWithoutACrash) {
     control.SetLowerBodyBlend(1610, 0.5f, 0.25f, 0.0f);
     control.SetEquipmentPose("Set", 0.0f);
     control.SetAnimationTime(0.5f);
-    control.UpdateModelAnimation(0.1, 15);
+    control.UpdateModelAnimation(0.1, cdz::kBodyBoth);
     EXPECT_FALSE(control.CanRenderCurrentModel()) << GetParam().name;
     EXPECT_EQ(control.GetInstanceCount(PerformerModels::kMaleModelName), 1);
     EXPECT_FALSE(log.lines.empty());

@@ -1,3 +1,4 @@
+#include "foundation/BodyPart.h"
 #include "foundation/GlobalSettings.h"
 #include "models/CallyModel.h"
 #include "models/CallySkinning.h"
@@ -85,7 +86,7 @@ TEST_F(ShippedBodies, MarchingFeetFollowTheCountClock) {
     control.SetLowerBodyBlend(1610, 1.0f, 0.0f, 0.0f);
     control.SetAnimationTimeFactor(static_cast<float>(tempo / 120.0));
     control.SetAnimationTime(0.0f);
-    control.UpdateModelAnimation(0.0, 15);
+    control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
     CallyModel* bottom = control.GetCurrentInstance()->GetBottom();
     // Sixteen samples a count over six counts.
     std::vector<float> left;
@@ -93,7 +94,7 @@ TEST_F(ShippedBodies, MarchingFeetFollowTheCountClock) {
     const int perCount = 16;
     for (int i = 0; i <= 6 * perCount; ++i) {
         if (i > 0) {
-            control.UpdateModelAnimation(count / perCount, 15);
+            control.UpdateModelAnimation(count / perCount, cdz::kBodyBoth);
         }
         left.push_back(BoneHeight(bottom, "foot.L"));
         right.push_back(BoneHeight(bottom, "foot.R"));
@@ -247,17 +248,17 @@ TEST_F(ShippedBodies, AnUpdateWithoutTimePosesTheBodyAfterEveryChangeOfWhatPlays
     };
     for (const auto& [model, what, change] : changes) {
         control.SetCurrentModel(model, 0);
-        control.UpdateModelAnimation(0.1, 15);
+        control.UpdateModelAnimation(0.1, cdz::kBodyBoth);
         ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
         ASSERT_TRUE(instance && instance->GetTop()) << model;
         CallyModel* top = instance->GetTop();
         CallyModel* bottom = instance->GetBottom();
         auto pose = [&] { return std::make_pair(SkeletonPose(top), SkeletonPose(bottom)); };
         const auto before = pose();
-        control.UpdateModelAnimation(0.0, 15);
+        control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
         EXPECT_EQ(pose(), before) << model << ", nothing changed before " << what;
         change(control);
-        control.UpdateModelAnimation(0.0, 15);
+        control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
         const auto posed = pose();
         EXPECT_NE(posed, before) << model << ": " << what;
         top->getCalModel()->update(0.0f);
@@ -303,7 +304,7 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
         for (int body = 0; body < 2; ++body) {
             control.SetCurrentModel(male, body);
             control.SetAnimationTime(0.0f);
-            control.UpdateModelAnimation(0.0, 15);
+            control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
         }
         int frameIndex = 0;
         for (const std::vector<Request>& requests : frames) {
@@ -316,9 +317,9 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
                         instance->GetBottom()->GetMixer();
                     }
                     request(control);
-                    control.UpdateModelAnimation(0.0, 15);
+                    control.UpdateModelAnimation(0.0, cdz::kBodyBoth);
                 }
-                control.UpdateModelAnimation(1.0 / 30.0, 15);
+                control.UpdateModelAnimation(1.0 / 30.0, cdz::kBodyBoth);
             }
             ModelSetInstance* asked = group->GetInstance(0);
             ModelSetInstance* made = group->GetInstance(1);
@@ -353,7 +354,7 @@ TEST_F(ShippedBodies, AGuardKeepsHerEquipmentPoseThroughTheDrawsAndTakesNewEquip
         auto draw = [&] {  // as a performer asks at every draw
             control.SetCurrentModel(female, 0);
             control.SetEquipment(equipment);
-            control.UpdateModelAnimation(1.0 / 30.0, 15);
+            control.UpdateModelAnimation(1.0 / 30.0, cdz::kBodyBoth);
         };
         draw();
         EXPECT_EQ(top->GetCurrentAction(), set->_animationId) << "taking the " << equipment;
@@ -389,7 +390,7 @@ TEST_F(ShippedBodies, SkinningGivesThePhysiquesVerticesAndNormalsBitForBit) {
         control.SetCurrentModel(model, 0);
         control.SetEquipment(equipment);
         pose(control);
-        control.UpdateModelAnimation(0.37, 15);
+        control.UpdateModelAnimation(0.37, cdz::kBodyBoth);
         ModelSetInstance* instance = control.GetModelGroup(model)->GetInstance(0);
         ASSERT_TRUE(instance && instance->GetTop()) << model;
         for (CallyModel* half : {instance->GetTop(), instance->GetBottom()}) {
@@ -664,7 +665,7 @@ TEST_F(ShippedBodies, ABodyReadAfterPlaybackStepsStandsAsOneUpdatedAtEveryStep) 
                     man->GetTop()->getCalModel()->update(float(seconds));
                     man->GetBottom()->getCalModel()->update(float(seconds));
                     control.SetCurrentModel(female, 0);
-                    control.UpdateModelAnimation(seconds, 15);
+                    control.UpdateModelAnimation(seconds, cdz::kBodyBoth);
                 }
             }
             if (phase.read) {

@@ -3,6 +3,7 @@
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CountEventState.h"
+#include "foundation/BodyPart.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
@@ -110,7 +111,7 @@ public:
     void Rotate(float, float, float, float) override { moved = VECTOR3(); }
     void Translate(float x, float y, float z) override { moved = VECTOR3(x, y, z); }
     void RenderModel(int part) override {
-        if (part == 912) {
+        if (part == cdz::kBodyTop) {
             topAt.push_back(moved);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/PlugSetDisplay.h"
+#include "tools/SubsetArrowIds.h"
 #include "widgets/ToolPanel.h"
 
 #include <wx/event.h>
@@ -25,8 +26,8 @@ public:
     enum {
         ID_PERFORMER = 310,
         ID_SET_LABEL = 1203,
-        ID_PREVIOUS = 1014,
-        ID_NEXT = 1013,
+        ID_PREVIOUS = cdz::kPreviousSubsetButtonId,
+        ID_NEXT = cdz::kNextSubsetButtonId,
         ID_SEGMENT = 526,
         ID_LINE = 2,
         ID_CURVE = 3,

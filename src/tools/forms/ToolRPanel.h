@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/SubsetArrowIds.h"
 #include "widgets/ToolPanel.h"
 
 #include <wx/event.h>
@@ -16,7 +17,13 @@ class myStaticText;
 // start is the target subset, its locked end the start of the current subset.
 class ToolRPanel : public ToolPanel {
 public:
-    enum { ID_PREVIOUS = 1014, ID_NEXT = 1013, ID_SKIP_OVER = 30, ID_STEP_THROUGH = 31, ID_PERFORM = 5100 };
+    enum {
+        ID_PREVIOUS = cdz::kPreviousSubsetButtonId,
+        ID_NEXT = cdz::kNextSubsetButtonId,
+        ID_SKIP_OVER = 30,
+        ID_STEP_THROUGH = 31,
+        ID_PERFORM = 5100,
+    };
 
     // What the panel asks of the tool that owns it.
     class Link {

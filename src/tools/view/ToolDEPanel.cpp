@@ -2,6 +2,8 @@
 
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
+#include "foundation/BodyPart.h"
+#include "foundation/Ids.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/Misc.h"
 #include "view/Camera.h"
@@ -56,7 +58,7 @@ private:
 };
 
 namespace {
-const int kFirstInstrument = 1801;
+const int kFirstInstrument = DrumSet::kSnareId;
 const char* const kDefaultDrumSet = "bitmaps/Equipment/DefaultDrumSet.drum";
 
 }  // namespace
@@ -192,7 +194,7 @@ void ToolDEPanel::PopulateDrumSetListBox() {
 
 void ToolDEPanel::PopulateEquipmentChoice() {
     for (EquipmentTexture* entry : _gui->GetEquipmentList(PerformerModels::kMaleModelName)) {
-        if (entry->GetId() > 1800 && entry->GetId() < 1900) {
+        if (cdz::IsDrumId(entry->GetId())) {
             _choiceInstrument->Append(wxGetTranslation(entry->GetName()), entry);
         }
     }
@@ -300,9 +302,9 @@ void ToolDEPanel::OnChoiceInstrument(wxCommandEvent& event) {
     models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
     models->SetEquipment(entry->GetName());
     SetDrumSetToModel(_currentDrumSet.get());
-    _gui->UpdateModelAnimation(0.001, 15);
+    _gui->UpdateModelAnimation(0.001, cdz::kBodyBoth);
     prv_RefreshViews();
-    _gui->UpdateModelAnimation(0.001, 15);
+    _gui->UpdateModelAnimation(0.001, cdz::kBodyBoth);
     prv_RefreshViews();
 }
 

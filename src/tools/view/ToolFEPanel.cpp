@@ -2,6 +2,7 @@
 
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
+#include "foundation/BodyPart.h"
 #include "foundation/Misc.h"
 #include "view/Camera.h"
 #include "models/Flag.h"
@@ -482,7 +483,7 @@ void ToolFEPanel::prv_CreatePreviewModel() {
     models->SetEquipment("Flag");
     models->SetEquipmentPose("Spin", 0.0f);
     models->SetAnimationTime(1.0f);
-    _gui->UpdateModelAnimation(0.001, 15);
+    _gui->UpdateModelAnimation(0.001, cdz::kBodyBoth);
     if (ModelGroup* group = models->GetModelGroup(PerformerModels::kFemaleModelName)) {
         group->SetUniformByName(_modelInstance, "Cadenzia");
     }
