@@ -5,14 +5,15 @@
 fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
 
 # fuzz_build TARGET [SOURCE...]: fuzz/TARGET.cpp with the given program sources
-# and the whole model library, into $out/TARGET.
+# and the model library, into $out/TARGET. The library is linked as any program
+# links it: the target installs the model's services itself (FuzzPrepare).
 fuzz_build() {
   local target=$1
   shift
   [[ -f "$out/build/libcadenzia_model.a" ]] || "$repo/fuzz/run-document-fuzz.sh" 0 FuzzDrillArchive >/dev/null
   clang++-14 -std=c++20 $fuzz_flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
     -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" "$@" \
-    -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/$target"
+    "$out/build/libcadenzia_model.a" $libs -o "$out/$target"
 }
 
 # fuzz_run SECONDS MAX_LEN TARGET...: each target in turn on its corpus (seeded

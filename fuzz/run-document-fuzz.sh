@@ -28,12 +28,12 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   for target in "${targets[@]}"; do
     clang++-14 -std=c++20 $flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
       -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" \
-      -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/$target"
+      "$out/build/libcadenzia_model.a" $libs -o "$out/$target"
   done
   # Seeds: documents written by the model itself.
   clang++-14 -std=c++20 -g -O1 -fsanitize=address,undefined -fno-sanitize=vptr $(wx-config --cxxflags) -I"$repo/src" \
     -I"$repo/fuzz" -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/FuzzSeeds.cpp" \
-    -Wl,--whole-archive "$out/build/libcadenzia_model.a" -Wl,--no-whole-archive $libs -o "$out/FuzzSeeds"
+    "$out/build/libcadenzia_model.a" $libs -o "$out/FuzzSeeds"
   ASAN_OPTIONS=detect_leaks=0 "$out/FuzzSeeds" "$out/seeds"
   for pair in FuzzDrillFile:FuzzDrillArchive FuzzProductionFile:FuzzProductionArchive; do
     mkdir -p "$out/seeds/${pair%%:*}" && cp "$out/seeds/${pair#*:}"/* "$out/seeds/${pair%%:*}/"
