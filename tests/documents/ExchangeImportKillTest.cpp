@@ -4,12 +4,11 @@
 #include "documents/ExchangeArchive.h"
 #include "support/KillHarness.h"
 #include "support/TestHome.h"
+#include "support/ZipBytes.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include <random>
 #include <string>
@@ -18,7 +17,8 @@
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, std::string>>;
+using Members = cdz::test::ZipMembers;
+using cdz::test::Zip;
 
 std::string Noise(size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -26,21 +26,6 @@ std::string Noise(size_t size, unsigned seed) {
     for (char& c : bytes) {
         c = static_cast<char>(random());
     }
-    return bytes;
-}
-
-std::string Zip(const Members& members) {
-    wxMemoryOutputStream out;
-    {
-        wxZipOutputStream zip(out, 0);
-        for (const auto& [name, content] : members) {
-            zip.PutNextEntry(name);
-            zip.Write(content.data(), content.size());
-        }
-        zip.Close();
-    }
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
     return bytes;
 }
 
@@ -53,11 +38,11 @@ TEST(ExchangeImportKill, AKilledImportLeavesEveryOldFileOrEveryImportedOne) {
         {"Uniforms/Male/Blue/Leg.png", Noise(300000, 1)}};
     const Members show = {{"Canvases/floor.png", Noise(400000, 2)}, {"Canvases/field.cnv", Noise(100000, 3)},
                           {"Props/a.png", Noise(200000, 4)},        {"Props/b.png", Noise(200000, 5)},
-                          {"Music/song.mp3", Noise(600000, 6)},     {"Uniforms/Male/Blue.uniform", Zip(uniform)},
+                          {"Music/song.mp3", Noise(600000, 6)},     {"Uniforms/Male/Blue.uniform", Zip(uniform, 0)},
                           {"Drills/show.drl", Noise(300000, 7)},    {"Drills/show.prd", Noise(20000, 8)}};
     const std::string archive = home + "/show.Cadenzia";
     {
-        const std::string bytes = Zip(show);
+        const std::string bytes = Zip(show, 0);
         std::ofstream(archive, std::ios::binary) << bytes;
     }
     // Every file the import writes is there already, and one it does not touch.

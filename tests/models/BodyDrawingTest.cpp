@@ -45,19 +45,27 @@ protected:
         Gui::DeleteInstance();
         _fixture.reset();
     }
-    void Draw() {
+    // Field units -0.75..0.75 across the window and bottom..top up it, the model-view matrix reset.
+    static void LookAtField(double bottom = -0.75, double top = 0.75) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.75, 0.75, bottom, top, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    // A cleared black frame with depth test, seen as LookAtField sees it, drawn by `draw`.
+    static void DrawFrame(const std::function<void()>& draw, double bottom = -0.75, double top = 0.75) {
         glViewport(0, 0, 300, 300);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-0.75, 0.75, -0.75, 0.75, -10.0, 10.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        list->DrawAllPerformers(GL_RENDER, -1, -1);
+        LookAtField(bottom, top);
+        draw();
         glFinish();
         glDisable(GL_DEPTH_TEST);
+    }
+    void Draw() {
+        DrawFrame([this] { list->DrawAllPerformers(GL_RENDER, -1, -1); });
     }
     static std::vector<int> ColourAt(float x, float y) {
         unsigned char pixel[3] = {0, 0, 0};
@@ -239,11 +247,7 @@ TEST_F(BodyDrawing, DeletedPerformersLetTheirBodiesGoAndUndoGivesThemBack) {
 }
 
 TEST_F(BodyDrawing, BodiesOutsideTheViewAreNotDrawn) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.75, 0.75, -0.75, 0.75, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    LookAtField();
     EXPECT_TRUE(Gui::IsBodyInView());
     glTranslatef(0.7f, 0.0f, 0.0f);
     EXPECT_TRUE(Gui::IsBodyInView());
@@ -413,27 +417,20 @@ TEST_F(FarBodyDrawing, BodiesSharingAPoseInOneBatchEachShowTheirOwnPoseAndUnifor
     // The box stands from 0 to 0.594 field units; raised, 0.0165 higher (5 of its centimetres).
     // Drawn as the 3D view draws far bodies: gathered, and sent at the end in one draw.
     auto drawRow = [control]() {
-        glViewport(0, 0, 300, 300);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-0.75, 0.75, -0.45, 1.05, -10.0, 10.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        CallyModel::BeginFarBatch();
-        for (int i = 0; i < 3; ++i) {
-            control->SetCurrentModel(PerformerModels::kMaleModelName, i);
-            glPushMatrix();
-            glTranslatef(-0.5f + 0.5f * float(i), 0.0f, 0.0f);
-            control->RenderCurrentModelBottom(false);
-            glPopMatrix();
-        }
-        CallyModel::EndFarBatch();
-        glFinish();
-        glDisable(GL_DEPTH_TEST);
+        DrawFrame(
+            [control] {
+                glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+                CallyModel::BeginFarBatch();
+                for (int i = 0; i < 3; ++i) {
+                    control->SetCurrentModel(PerformerModels::kMaleModelName, i);
+                    glPushMatrix();
+                    glTranslatef(-0.5f + 0.5f * float(i), 0.0f, 0.0f);
+                    control->RenderCurrentModelBottom(false);
+                    glPopMatrix();
+                }
+                CallyModel::EndFarBatch();
+            },
+            -0.45, 1.05);
     };
     // Pixel rows: just above the resting box's foot and just above its top.
     auto colourAt = [](float x, float z) {

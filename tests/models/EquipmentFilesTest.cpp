@@ -2,6 +2,7 @@
 #include "support/gui/GLTestWindow.h"
 #include "foundation/Misc.h"
 #include "support/LogCapture.h"
+#include "support/ZipBytes.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
 #include "models/Flag.h"
@@ -11,9 +12,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +24,8 @@
 
 namespace {
 
-using ZipMembers = std::vector<std::pair<std::string, std::string>>;
+using cdz::test::Zip;
+using cdz::test::ZipMembers;
 
 std::string ReadBytes(const wxString& path) {
     std::ifstream in(path.ToStdString(), std::ios::binary);
@@ -39,21 +39,6 @@ wxImage Picture(int width, int height, unsigned char red, unsigned char green, u
     image.SetRGB(wxRect(0, 0, width, height), red, green, blue);
     image.SetRGB(wxRect(0, 0, width / 2, height / 2), blue, red, green);
     return image;
-}
-
-std::string Zip(const ZipMembers& members) {
-    wxMemoryOutputStream out;
-    {
-        wxZipOutputStream zip(out);
-        for (const auto& [name, content] : members) {
-            zip.PutNextEntry(name);
-            zip.Write(content.data(), content.size());
-        }
-        zip.Close();
-    }
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes) {

@@ -224,6 +224,17 @@ protected:
                                [](void* dialog) { return ChosenPrinter(dialog) == "Print to File"; });
     }
 
+    // File > Print, answered with the file printer, until the whole PDF is at path.
+    void PrintFromTheFileMenu(const wxString& path) {
+        PrintToFile(path);
+        {
+            GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
+            cdz::test::SendFrameCommand(frame, wxID_PRINT);
+            ASSERT_TRUE(print.Answered());
+        }
+        ASSERT_TRUE(WaitForWholePdf(path));
+    }
+
 };
 
 // The settings are made where the program makes them, before the toolkit's printing
@@ -309,13 +320,7 @@ TEST_F(Printer, DrillPagesAndDotSheetsPrintToAFileOnThePaperOfThePageSetup) {
     UsePaper(wxPAPER_A4, wxLANDSCAPE);
 
     const wxString pages = scratch + "/pages.pdf";
-    PrintToFile(pages);
-    {
-        GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
-        cdz::test::SendFrameCommand(frame, wxID_PRINT);
-        ASSERT_TRUE(print.Answered());
-    }
-    ASSERT_TRUE(WaitForWholePdf(pages));
+    ASSERT_NO_FATAL_FAILURE(PrintFromTheFileMenu(pages));
     std::string info = Shell("pdfinfo -f 1 -l 9 '" + pages.ToStdString() + "'");
     EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    5 size:  841.89 x 595.276 pts (A4)"), std::string::npos) << info;
@@ -382,13 +387,7 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
         cdz::print::WriteDrillPagesPdf(*page, 0, 5, exported, GlobalSettings::Instance()->GetPrintData());
     ASSERT_TRUE(result.written) << result.error;
     const wxString printed = scratch + "/printed.pdf";
-    PrintToFile(printed);
-    {
-        GtkDialogAnswer print = PrintWhenTheFilePrinterIsChosen();
-        cdz::test::SendFrameCommand(frame, wxID_PRINT);
-        ASSERT_TRUE(print.Answered());
-    }
-    ASSERT_TRUE(WaitForWholePdf(printed));
+    ASSERT_NO_FATAL_FAILURE(PrintFromTheFileMenu(printed));
     EXPECT_EQ(Shell("pdfinfo '" + printed.ToStdString() + "' | grep -E '^(Pages|Page size)'"),
               Shell("pdfinfo '" + exported.ToStdString() + "' | grep -E '^(Pages|Page size)'"));
     for (int number : {1, 5}) {
