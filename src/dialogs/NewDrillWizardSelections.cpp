@@ -3,6 +3,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
+#include "foundation/Ids.h"
 #include "forms/BullPen.h"
 #include "models/ModelControl.h"
 #include "performers/Groups.h"
@@ -144,8 +145,8 @@ void NewDrillWizardSelections::prv_CreatePerformers() {
             performer->SetInstrument(equipmentName);
             models.SetEquipment(section->_modelName, index, section->_equipment->GetId());
             performer->SetTag(std::string((letters + wxString::Format("%d", start + j)).utf8_str()));
-            performer->SetDefaultEventValue(1706);
-            performer->SetDefaultEventValue(1701);
+            performer->SetDefaultEventValue(cdz::kEventMarchingTechnique);
+            performer->SetDefaultEventValue(cdz::kEventAngleLowerBody);
         }
         if (BullPen* pen = FieldView::Get().GetBullPen()) {
             pen->InsertGroup(&group);

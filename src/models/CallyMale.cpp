@@ -1,5 +1,7 @@
 #include "models/CallyMale.h"
 
+#include "motion/CEInstrumentPose.h"
+
 #include <cal3d/cal3d.h>
 
 namespace {
@@ -47,7 +49,7 @@ void CallyMale::SetEquipment(const wxString& name, int materialId) {
         _animationIds[1] = _coreModel->getCoreAnimationId(CallyMaleNarrow(name + "Play_animation.xaf"));
         _animationIds[2] = _coreModel->getCoreAnimationId(CallyMaleNarrow(name + "Pop_animation.xaf"));
     }
-    SetMotionBlendUpper(1710, 0.0f);
+    SetMotionBlendUpper(CEInstrumentPose::POSE_ATTENTION, 0.0f);
 }
 
 void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
@@ -58,9 +60,10 @@ void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
         prv_ClearSlotCycle(slot, 0.0f);
     }
     _upperCycle = -1;
-    if (poseId >= 1710 && poseId <= 1712) {
-        prv_BlendSlot(poseId - 1710, 1.0f, 0.0f);
-        const int id = GetAnimationId(poseId - 1710);
+    if (poseId >= CEInstrumentPose::POSE_ATTENTION && poseId <= CEInstrumentPose::POSE_POP) {
+        const int slot = poseId - CEInstrumentPose::POSE_ATTENTION;
+        prv_BlendSlot(slot, 1.0f, 0.0f);
+        const int id = GetAnimationId(slot);
         _upperCycle = id >= 0 && id < _coreModel->getCoreAnimationCount() ? id : -1;
     }
 }

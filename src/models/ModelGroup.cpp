@@ -10,6 +10,7 @@
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
+#include "motion/CEInstrumentPose.h"
 #include "foundation/Painter.h"
 #include "foundation/PerformerModels.h"
 #include "uniforms/Uniform.h"
@@ -659,7 +660,7 @@ bool ModelGroup::SetAnimationLower(const wxString& name, float fade) {
 }
 
 void ModelGroup::SetUpperBodyPose(int poseId, float blend) {
-    if (IsFemale() && (poseId == 0 || poseId == 1710)) {
+    if (IsFemale() && (poseId == 0 || poseId == CEInstrumentPose::POSE_ATTENTION)) {
         SetEquipmentPose("Set", blend);
         return;
     }

@@ -1,5 +1,6 @@
 #include "motion/CountEventState.h"
 
+#include "foundation/Ids.h"
 #include "motion/CountEventKinds.h"
 
 CountEventState::CountEventState() {
@@ -29,11 +30,12 @@ CountEventState& CountEventState::operator=(const CountEventState& other) {
 CountEventState::~CountEventState() {}
 
 int CountEventState::GetEventIndex(int type) {
-    if (type >= 1700 && type <= 1702) {
-        return type - 1700;
+    if (type >= cdz::kEventAngleUpperBody && type <= cdz::kEventEquipmentChange) {
+        return type - cdz::kEventAngleUpperBody;
     }
-    if (type >= 1704 && type <= 1708) {
-        return type - 1701;
+    // The later kinds close up behind the unassigned 1703.
+    if (type >= cdz::kEventAnimation && type <= cdz::kEventEquipmentTexture) {
+        return type - cdz::kEventAngleUpperBody - 1;
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "documents/TimelineRecord.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ImageFile.h"
+#include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "performers/PerformerListSingleton.h"
@@ -86,9 +87,11 @@ struct EventRow {
     const char* key;
     int type;
 };
-constexpr EventRow kEventRows[] = {{"angleUpperBody", 1700},   {"equipmentChange", 1702}, {"equipmentTexture", 1708},
-                                   {"equipmentPose", 1705},    {"marchingTechnique", 1706}, {"uniformChange", 1707},
-                                   {"angleLowerBody", 1701},   {"animationEvent", 1704}};
+constexpr EventRow kEventRows[] = {
+    {"angleUpperBody", cdz::kEventAngleUpperBody},       {"equipmentChange", cdz::kEventEquipmentChange},
+    {"equipmentTexture", cdz::kEventEquipmentTexture},   {"equipmentPose", cdz::kEventInstrumentPose},
+    {"marchingTechnique", cdz::kEventMarchingTechnique}, {"uniformChange", cdz::kEventUniformChange},
+    {"angleLowerBody", cdz::kEventAngleLowerBody},       {"animationEvent", cdz::kEventAnimation}};
 }  // namespace
 
 PanelTimeline::PanelTimeline(wxWindow* parent) {

@@ -1,6 +1,7 @@
 #include "tools/performers/ToolPDPanel.h"
 
 #include "view/FrameAccess.h"
+#include "foundation/Ids.h"
 #include "foundation/PromptService.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
@@ -159,8 +160,11 @@ ToolPDPanel::ToolPDPanel(wxWindow* parent, Link* link)
     _spinUpper = spin(upper, ID_UPPER_ROTATION, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359);
     label(upper, _("Facing Type:"));
     radios(upper,
-           {{0, "Directional"}, {1703, "Follow Path Fw"}, {1704, "Follow Path Bk"}, {20, "Perpendicular R"},
-            {21, "Perpendicular L"}},
+           {{CEAngleUpperBody::FACING_NONE, "Directional"},
+            {CEAngleUpperBody::FACING_DOT, "Follow Path Fw"},
+            {CEAngleUpperBody::FACING_DOT_REVERSE, "Follow Path Bk"},
+            {CEAngleUpperBody::FACING_SIDE1, "Perpendicular R"},
+            {CEAngleUpperBody::FACING_SIDE2, "Perpendicular L"}},
            &ToolPDPanel::OnRadioFacingType);
     label(upper, _("Actions:"));
     _listUpper = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
@@ -188,15 +192,17 @@ ToolPDPanel::ToolPDPanel(wxWindow* parent, Link* link)
                                           wxSP_ARROW_KEYS, 0.25f, 3.0f, 1.0f, "mySpinCtrlFloat");
     lower->Add(_spinStepTiming, 0, kPDControlFlags, kPDBorder);
     label(lower, _("Marching Style:"));
-    radios(lower, {{1720, "Glide Step"}, {1721, "Crabbing"}}, &ToolPDPanel::OnRadioMarchingTechnique);
+    radios(lower,
+           {{CEMarchingTechnique::STYLE_STRAIGHT_LEG, "Glide Step"}, {CEMarchingTechnique::STYLE_CRAB, "Crabbing"}},
+           &ToolPDPanel::OnRadioMarchingTechnique);
     label(lower, _("Actions:"));
     _listLower = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
     lower->Add(_listLower, 0, kPDControlFlags, kPDBorder);
     apply(lower, &ToolPDPanel::OnApplyLowerAction);
 
-    GetRadio(0)->SetValue(true);
+    GetRadio(CEAngleUpperBody::FACING_NONE)->SetValue(true);
     GetRadio(1023)->SetValue(true);
-    GetRadio(1720)->SetValue(true);
+    GetRadio(CEMarchingTechnique::STYLE_STRAIGHT_LEG)->SetValue(true);
 
     AddSectionsToSizer();
     Layout();
@@ -313,21 +319,26 @@ void ToolPDPanel::UpdateRadioFacings(int set, int count, PerformerGroup* selecti
                        wxString::FromUTF8(first->GetName()));
             return;
         }
-        CountEvent* event = data->GetMotionControl()->GetCountControl()->GetCountEventAt(count, 1700);
+        CountEvent* event =
+            data->GetMotionControl()->GetCountControl()->GetCountEventAt(count, cdz::kEventAngleUpperBody);
         if (auto* upper = dynamic_cast<CEAngleUpperBody*>(event)) {
             _facingType = upper->facingType;
         } else if (data->GetEventState() && data->GetEventState()->GetAngleUpperBody()) {
             _facingType = data->GetEventState()->GetAngleUpperBody()->facingType;
         }
     }
-    const int shown = (_facingType == 1703 || _facingType == 1704 || _facingType == 20 || _facingType == 21) ? _facingType : 0;
-    for (int id : {0, 1703, 1704, 20, 21}) {
+    const int facings[] = {CEAngleUpperBody::FACING_NONE, CEAngleUpperBody::FACING_DOT,
+                           CEAngleUpperBody::FACING_DOT_REVERSE, CEAngleUpperBody::FACING_SIDE1,
+                           CEAngleUpperBody::FACING_SIDE2};
+    const bool known = std::find(std::begin(facings), std::end(facings), _facingType) != std::end(facings);
+    const int shown = known ? _facingType : CEAngleUpperBody::FACING_NONE;
+    for (int id : facings) {
         GetRadio(id)->SetValue(id == shown);
     }
 }
 
 void ToolPDPanel::UpdateRadioMarchingTechnique(int set, int /*count*/, PerformerGroup* selection) {
-    _marchingTechnique = 1720;
+    _marchingTechnique = CEMarchingTechnique::STYLE_STRAIGHT_LEG;
     if (selection) {
         std::shared_ptr<Performer> first = prv_FirstPerformer(selection);
         if (!first) {
@@ -344,8 +355,9 @@ void ToolPDPanel::UpdateRadioMarchingTechnique(int set, int /*count*/, Performer
             _marchingTechnique = data->GetEventState()->GetMarchingTechnique()->style;
         }
     }
-    GetRadio(1720)->SetValue(_marchingTechnique != 1721);
-    GetRadio(1721)->SetValue(_marchingTechnique == 1721);
+    const bool crab = _marchingTechnique == CEMarchingTechnique::STYLE_CRAB;
+    GetRadio(CEMarchingTechnique::STYLE_STRAIGHT_LEG)->SetValue(!crab);
+    GetRadio(CEMarchingTechnique::STYLE_CRAB)->SetValue(crab);
 }
 
 void ToolPDPanel::UpdateRadioStepTiming(int set, int subset, PerformerGroup* selection) {
@@ -486,7 +498,9 @@ void ToolPDPanel::PopulateUpperActionListBox() {
     std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
     if (!first) return;
     if (first->GetModelName() == PerformerModels::kMaleModelName) {
-        const std::pair<int, const char*> poses[] = {{1710, "Attention"}, {1711, "Playing"}, {1712, "Pop"}};
+        const std::pair<int, const char*> poses[] = {{CEInstrumentPose::POSE_ATTENTION, "Attention"},
+                                                     {CEInstrumentPose::POSE_PLAYING, "Playing"},
+                                                     {CEInstrumentPose::POSE_POP, "Pop"}};
         for (const auto& [pose, text] : poses) {
             _listUpper->Append(wxGetTranslation(text), new AnimationInfo(pose, wxString(), true, 0.5f));
         }
@@ -498,7 +512,8 @@ void ToolPDPanel::PopulateUpperActionListBox() {
         }
         if (const auto* animations = group ? group->GetEquipmentAnimations(equipment) : nullptr) {
             for (const ModelGroup::Animation& animation : *animations) {
-                _listUpper->Append(animation.name, new AnimationInfo(1713, animation.name, animation.repeat, 0.5f));
+                _listUpper->Append(animation.name, new AnimationInfo(CEInstrumentPose::POSE_OTHER3, animation.name,
+                                                                     animation.repeat, 0.5f));
             }
         }
     }
@@ -519,7 +534,8 @@ void ToolPDPanel::PopulateLowerActionListBox() {
     std::sort(animations.begin(), animations.end(),
               [](const ModelGroup::Animation& a, const ModelGroup::Animation& b) { return a.name < b.name; });
     for (const ModelGroup::Animation& animation : animations) {
-        auto* info = new AnimationInfo(1713, animation.name, animation.repeat, animation.fadeInTime);
+        auto* info =
+            new AnimationInfo(CEInstrumentPose::POSE_OTHER3, animation.name, animation.repeat, animation.fadeInTime);
         if (animation.name == "None") {
             _listLower->Insert(animation.name, 0, info);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SetCountPosition.h"
+#include "motion/CEMarchingTechnique.h"
 #include "widgets/ToolPanel.h"
 
 #include <memory>
@@ -119,7 +120,7 @@ private:
     // Hands the event to the link; without one nothing changes.
     bool prv_Apply(const CountEvent& prototype, bool modelFilter, bool withDelay);
     int _facingType = 0;
-    int _marchingTechnique = 1720;
+    int _marchingTechnique = CEMarchingTechnique::STYLE_STRAIGHT_LEG;
     SetCountPosition _lastPosition;
     bool _cascade = false;
     wxChoice* _choiceEquipment = nullptr;

@@ -11,6 +11,7 @@
 #include "models/DrumSetSingleton.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "motion/CEInstrumentPose.h"
 #include "foundation/PerformerModels.h"
 #include "props/Prop.h"
 #include "view/MainView.h"
@@ -314,7 +315,7 @@ void ToolDEPanel::prv_CreatePreviewModel() {
     NewPreviewInstance();
     models->SetCurrentModel(PerformerModels::kMaleModelName, _modelInstance);
     models->SetEquipment("snare");
-    models->SetUpperBodyPose(1710, 0.0f);
+    models->SetUpperBodyPose(CEInstrumentPose::POSE_ATTENTION, 0.0f);
     if (ModelGroup* group = models->GetModelGroup(PerformerModels::kMaleModelName)) {
         group->SetUniformByName(_modelInstance, "Cadenzia");
     }
