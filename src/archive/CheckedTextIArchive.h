@@ -220,7 +220,7 @@ private:
             const char* const last = BufferWindow::End(*buffer);
             if (next != nullptr && last - next >= 3 && next[0] == ' ') {
                 if constexpr (std::is_same_v<T, float>) {
-                    if (prv_QuickFloat(next + 1, last, value, *buffer)) {
+                    if (prv_DigitTimesPower(next + 1, last, value, *buffer)) {
                         return;
                     }
                 } else if constexpr (std::is_integral_v<T>) {
@@ -237,8 +237,8 @@ private:
     // a drill is (0, 1, 0.5, whole steps): exact in a float, and one rounding
     // from the power, as any correct reader gives it. False, nothing taken, for
     // anything else.
-    [[gnu::always_inline]] static bool prv_QuickFloat(const char* first, const char* last, float& value,
-                                                      std::streambuf& buffer) {
+    [[gnu::always_inline]] static bool prv_DigitTimesPower(const char* first, const char* last, float& value,
+                                                           std::streambuf& buffer) {
         static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         const bool negative = *first == '-';
