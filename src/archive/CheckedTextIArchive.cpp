@@ -348,11 +348,9 @@ void CheckedTextIArchive::prv_CheckPointerClass(const boost::archive::detail::ba
     if (_pointerClass == nullptr) {
         return;
     }
-    // A drill holds a few dozen such pairs, met again on every record: the pair
-    // met moves to the front, where the few that a drill's records take turns at stay.
-    for (auto fitting = _fittingClasses.begin(); fitting != _fittingClasses.end(); ++fitting) {
-        if (fitting->record == &serializer && fitting->pointer == _pointerClass) {
-            std::iter_swap(_fittingClasses.begin(), fitting);
+    // A drill holds a few dozen such pairs, met again on every record.
+    for (const FittingClass& fitting : _fittingClasses) {
+        if (fitting.record == &serializer && fitting.pointer == _pointerClass) {
             return;
         }
     }
