@@ -307,6 +307,14 @@ void CheckedTextIArchive::prv_CheckSize(std::size_t size, const char* what) {
     if (size == 0) {
         return;
     }
+    // A size that the buffer's current block holds is within the input, told
+    // without asking the buffer where it stands (a virtual call apiece).
+    if (std::streambuf* const buffer = is.rdbuf(); buffer != nullptr) {
+        const char* const next = BufferWindow::Next(*buffer);
+        if (next != nullptr && static_cast<std::size_t>(BufferWindow::End(*buffer) - next) >= size) {
+            return;
+        }
+    }
     std::streamoff left = _inputSize;
     if (_inputSize != std::numeric_limits<std::streamoff>::max()) {
         const std::streamoff at =
@@ -420,41 +428,6 @@ bool CheckedTextIArchive::prv_SkipRun(std::streambuf& buffer) {
     }
 }
 
-// The writer's one space, then a number in the writer's form and a space.
-template <class T>
-void CheckedTextIArchive::prv_Number(T& value) {
-    std::streambuf* const buffer = _stream->rdbuf();
-    if (buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
-        const char* const next = BufferWindow::Next(*buffer);
-        const char* const last = BufferWindow::End(*buffer);
-        if (next != nullptr && last - next >= 3 && next[0] == ' ') {
-            const char* const first = next + 1;
-            const char* end = nullptr;
-            if constexpr (std::is_same_v<T, float>) {
-                if (prv_WriterFloat(first, last, end, value)) {
-                    BufferWindow::Skip(*buffer, static_cast<int>(end - next));
-                    return;
-                }
-            } else if constexpr (std::is_integral_v<T>) {
-                // One to four digits, as nearly every integer of a drill is (flags,
-                // kinds, counts, event types); within every type read here.
-                const char* const stop = first + std::min<std::ptrdiff_t>(last - first - 1, 4);
-                const char* p = first;
-                unsigned int magnitude = 0;
-                for (; p != stop && ArchiveNumbers::IsDigit(*p); ++p) {
-                    magnitude = magnitude * 10 + static_cast<unsigned int>(*p - '0');
-                }
-                if (p != first && ArchiveNumbers::IsSpace(*p)) {
-                    value = static_cast<T>(magnitude);
-                    BufferWindow::Skip(*buffer, static_cast<int>(p - next));
-                    return;
-                }
-            }
-        }
-    }
-    prv_NumberInBlock(value);
-}
-
 template <class T>
 void CheckedTextIArchive::prv_NumberInBlock(T& value) {
     if (!prv_SkipSpaces()) {
@@ -535,30 +508,19 @@ void CheckedTextIArchive::prv_NumberElsewhere(T& value, bool inBlock) {
     value = read;
 }
 
-template void CheckedTextIArchive::prv_Number(short&);
-template void CheckedTextIArchive::prv_Number(unsigned short&);
-template void CheckedTextIArchive::prv_Number(int&);
-template void CheckedTextIArchive::prv_Number(unsigned int&);
-template void CheckedTextIArchive::prv_Number(long&);
-template void CheckedTextIArchive::prv_Number(unsigned long&);
-template void CheckedTextIArchive::prv_Number(long long&);
-template void CheckedTextIArchive::prv_Number(unsigned long long&);
-template void CheckedTextIArchive::prv_Number(float&);
-template void CheckedTextIArchive::prv_Number(double&);
+template void CheckedTextIArchive::prv_NumberInBlock(short&);
+template void CheckedTextIArchive::prv_NumberInBlock(unsigned short&);
+template void CheckedTextIArchive::prv_NumberInBlock(int&);
+template void CheckedTextIArchive::prv_NumberInBlock(unsigned int&);
+template void CheckedTextIArchive::prv_NumberInBlock(long&);
+template void CheckedTextIArchive::prv_NumberInBlock(unsigned long&);
+template void CheckedTextIArchive::prv_NumberInBlock(long long&);
+template void CheckedTextIArchive::prv_NumberInBlock(unsigned long long&);
+template void CheckedTextIArchive::prv_NumberInBlock(float&);
+template void CheckedTextIArchive::prv_NumberInBlock(double&);
 
 // Without boolalpha a truth value is the number 0 or 1.
-void CheckedTextIArchive::prv_Truth(bool& value) {
-    // The writer's one space and digit, then a space.
-    if (std::streambuf* const buffer = _stream->rdbuf();
-        buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
-        const char* const next = BufferWindow::Next(*buffer);
-        if (next != nullptr && BufferWindow::End(*buffer) - next >= 3 && next[0] == ' ' &&
-            (next[1] == '0' || next[1] == '1') && ArchiveNumbers::IsSpace(next[2])) {
-            value = next[1] == '1';
-            BufferWindow::Skip(*buffer, 2);
-            return;
-        }
-    }
+void CheckedTextIArchive::prv_TruthElsewhere(bool& value) {
     if (prv_SkipSpaces()) {
         std::streambuf& buffer = *is.rdbuf();
         const char* const first = BufferWindow::Next(buffer);

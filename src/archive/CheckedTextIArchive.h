@@ -1,6 +1,8 @@
 #pragma once
 
+#include "archive/ArchiveNumbers.h"
 #include "archive/ArchiveRecordKinds.h"
+#include "archive/BufferWindow.h"
 
 #include <boost/archive/basic_archive.hpp>
 #include <boost/archive/basic_text_iarchive.hpp>
@@ -12,8 +14,10 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <string>
 #include <type_traits>
@@ -204,16 +208,105 @@ private:
 
     // A number that lies whole in the buffer's current block, followed by a
     // space, is taken there; anything else the stream reads. prv_Number takes
-    // the writer's own forms after its one space and nothing else, so that it
-    // stays short (most values of a drill); prv_NumberInBlock the other forms
-    // and spaces; prv_NumberElsewhere what the stream must read.
+    // the writer's commonest forms after its one space and nothing else, in
+    // line at every read (nearly every value of a drill: a call apiece costs
+    // as much as the reading); prv_NumberInBlock the other forms and spaces;
+    // prv_NumberElsewhere what the stream must read.
     template <class T>
-    void prv_Number(T& value);
+    [[gnu::always_inline]] void prv_Number(T& value) {
+        std::streambuf* const buffer = _stream->rdbuf();
+        if (buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
+            const char* const next = BufferWindow::Next(*buffer);
+            const char* const last = BufferWindow::End(*buffer);
+            if (next != nullptr && last - next >= 3 && next[0] == ' ') {
+                if constexpr (std::is_same_v<T, float>) {
+                    if (prv_DigitTimesPower(next + 1, last, value, *buffer)) {
+                        return;
+                    }
+                } else if constexpr (std::is_integral_v<T>) {
+                    if (prv_QuickInteger(next, last, value, *buffer)) {
+                        return;
+                    }
+                }
+            }
+        }
+        prv_NumberInBlock(value);
+    }
+    // A digit times a power of ten up to 10^10 either way, in the writer's form
+    // "d.000000000e+dd" (a '-' before it) and a space, as nearly every float of
+    // a drill is (0, 1, 0.5, whole steps): exact in a float, and one rounding
+    // from the power, as any correct reader gives it. False, nothing taken, for
+    // anything else.
+    [[gnu::always_inline]] static bool prv_DigitTimesPower(const char* first, const char* last, float& value,
+                                                           std::streambuf& buffer) {
+        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        const bool negative = *first == '-';
+        const char* const p = first + (negative ? 1 : 0);
+        if (last - p < 16) {
+            return false;
+        }
+        // The words' bytes are the characters in order, the first the lowest.
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        std::memcpy(&head, p, sizeof head);
+        std::memcpy(&tail, p + 8, sizeof tail);
+        if ((head & ~uint64_t(0xFF)) != 0x3030303030302E00 || (tail & 0xFFFFFFFF) != 0x65303030) {
+            return false;
+        }
+        const unsigned digit = static_cast<unsigned>(head & 0xFF) - unsigned('0');
+        const char sign = static_cast<char>(tail >> 32);
+        const unsigned tens = static_cast<unsigned>((tail >> 40) & 0xFF) - unsigned('0');
+        const unsigned ones = static_cast<unsigned>((tail >> 48) & 0xFF) - unsigned('0');
+        const unsigned written = tens * 10 + ones;
+        if (digit > 9 || tens > 1 || ones > 9 || written > 10 || (sign != '+' && sign != '-') ||
+            !ArchiveNumbers::IsSpace(static_cast<char>(tail >> 56))) {
+            return false;
+        }
+        const float scaled = static_cast<float>(digit);
+        const float result = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
+        value = negative ? -result : result;
+        BufferWindow::Skip(buffer, static_cast<int>(p + 15 - (first - 1)));
+        return true;
+    }
+    // One to four digits and a space, as nearly every integer of a drill is
+    // (flags, kinds, counts, event types); within every type read here.
+    template <class T>
+    [[gnu::always_inline]] static bool prv_QuickInteger(const char* next, const char* last, T& value,
+                                                        std::streambuf& buffer) {
+        const char* const first = next + 1;
+        const char* const stop = first + std::min<std::ptrdiff_t>(last - first - 1, 4);
+        const char* p = first;
+        unsigned int magnitude = 0;
+        for (; p != stop && ArchiveNumbers::IsDigit(*p); ++p) {
+            magnitude = magnitude * 10 + static_cast<unsigned int>(*p - '0');
+        }
+        if (p == first || !ArchiveNumbers::IsSpace(*p)) {
+            return false;
+        }
+        value = static_cast<T>(magnitude);
+        BufferWindow::Skip(buffer, static_cast<int>(p - next));
+        return true;
+    }
     template <class T>
     [[gnu::noinline]] void prv_NumberInBlock(T& value);
     template <class T>
     [[gnu::noinline]] void prv_NumberElsewhere(T& value, bool inBlock);
-    void prv_Truth(bool& value);
+    // The writer's one space and digit, then a space, in line; anything else in prv_TruthElsewhere.
+    [[gnu::always_inline]] void prv_Truth(bool& value) {
+        if (std::streambuf* const buffer = _stream->rdbuf();
+            buffer != nullptr && _stream->rdstate() == std::ios::goodbit) {
+            const char* const next = BufferWindow::Next(*buffer);
+            if (next != nullptr && BufferWindow::End(*buffer) - next >= 3 && next[0] == ' ' &&
+                (next[1] == '0' || next[1] == '1') && ArchiveNumbers::IsSpace(next[2])) {
+                value = next[1] == '1';
+                BufferWindow::Skip(*buffer, 2);
+                return;
+            }
+        }
+        prv_TruthElsewhere(value);
+    }
+    [[gnu::noinline]] void prv_TruthElsewhere(bool& value);
     // Skips the spaces before a token: false at the end of the input.
     bool prv_SkipSpaces();
     bool prv_SkipRun(std::streambuf& buffer);
