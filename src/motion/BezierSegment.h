@@ -52,8 +52,6 @@ public:
     VECTOR3 GetSampleAt(int i) const;
     // Length of the polyline from the first sample to sample i.
     float GetLengthToSample(int i) const;
-    // The running lengths, one a sample (empty until sampled).
-    const std::vector<float>& GetLengths() const { return _lengths; }
     void ClearSamples();
     void SetSamples(const std::vector<VECTOR3>& samples);
     void SetSamples(std::vector<VECTOR3>&& samples);

@@ -549,13 +549,7 @@ int PerformerListSingleton::UpdateAllPositions() {
 
 void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
     const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
-    const std::size_t size = _performers.size();
-    // Each performer keeps its position in its own object: ask for the next ones ahead of the writes.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i + kAhead < size) {
-            _performers[i + kAhead]->PrefetchPlacing();
-        }
+    for (std::size_t i = 0; i < _performers.size(); ++i) {
         if (points != nullptr) {
             _performers[i]->UpdateCurrentPosition(points[i]);
         } else {

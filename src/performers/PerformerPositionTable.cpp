@@ -12,18 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 bool PerformerPositionTable::prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const {
-    if (performers.size() != _order.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < performers.size(); ++i) {
-        if (performers[i].get() != _order[i]) {
-            return false;
-        }
-    }
-    return true;
+    // Asked at every step: the list's own bytes against a copy of them, compared in one
+    // sweep. The same bytes hold the same performers; a performer shared anew through
+    // another count compares unequal and merely lays the table out again.
+    const std::size_t bytes = performers.size() * sizeof(performers.front());
+    return performers.size() == _order.size() / sizeof(performers.front()) &&
+           (bytes == 0 || std::memcmp(static_cast<const void*>(performers.data()), _order.data(), bytes) == 0);
 }
 
 void PerformerPositionTable::Clear() {
@@ -35,8 +33,8 @@ void PerformerPositionTable::Clear() {
 void PerformerPositionTable::prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers) {
     if (!prv_SameOrder(performers)) {
         Clear();
-        _order.reserve(performers.size());
-        for (const auto& performer : performers) _order.push_back(performer.get());
+        const auto* bytes = static_cast<const unsigned char*>(static_cast<const void*>(performers.data()));
+        _order.assign(bytes, bytes + performers.size() * sizeof(performers.front()));
     }
 }
 
@@ -104,8 +102,7 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
                 // without samples) is left to the curve itself.
                 const bool curved = segment != nullptr && segment->GetType() == 3;
                 if (segment == nullptr || a == nullptr || b == nullptr || (segment->GetType() != 2 && !curved) ||
-                    (curved && (segment->GetLength() == 0.0f || segment->GetSamples().empty() ||
-                                segment->GetLengths().size() != segment->GetSamples().size()))) {
+                    (curved && (segment->GetLength() == 0.0f || segment->GetSamples().empty()))) {
                     paths.stretches.resize(kept);
                     leg.shape = Shape::Ask;
                     return leg;
@@ -118,7 +115,7 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
                     stretch.length = segment->GetLength();
                     stretch.sampleCount = segment->GetSampleCount();
                     stretch.samples = segment->GetSamples().data();
-                    stretch.lengths = segment->GetLengths().data();
+                    stretch.segment = segment;
                 } else {
                     stretch.a = *a;
                     stretch.b = *b;
@@ -193,16 +190,26 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 if (!stretch->curved) {
                     return stretch->a + (stretch->b - stretch->a) * s;
                 }
-                // As BezierSegment::GetPointAt: the step of the samples that holds the length reached.
+                // As BezierSegment::GetPointAt: the first sample whose running length reaches
+                // the target ends the step that holds it.
+                const BezierSegment& segment = *stretch->segment;
                 const float target = stretch->length * s;
-                const float* lengths = stretch->lengths;
-                const float* found = std::lower_bound(lengths + 1, lengths + stretch->sampleCount, target);
-                if (found == lengths + stretch->sampleCount) {
+                int i = 1;
+                for (int n = stretch->sampleCount - 1; n > 0;) {
+                    const int half = n / 2;
+                    if (segment.GetLengthToSample(i + half) < target) {
+                        i += half + 1;
+                        n -= half + 1;
+                    } else {
+                        n = half;
+                    }
+                }
+                if (i >= stretch->sampleCount) {
                     return stretch->samples[stretch->sampleCount - 1];
                 }
-                const std::ptrdiff_t i = found - lengths;
-                const float step = lengths[i] - lengths[i - 1];
-                const float f = step > 0.0f ? std::clamp((target - lengths[i - 1]) / step, 0.0f, 1.0f) : 0.0f;
+                const float before = segment.GetLengthToSample(i - 1);
+                const float step = segment.GetLengthToSample(i) - before;
+                const float f = step > 0.0f ? std::clamp((target - before) / step, 0.0f, 1.0f) : 0.0f;
                 return stretch->samples[i - 1] + (stretch->samples[i] - stretch->samples[i - 1]) * f;
             }
             return leg.finish;

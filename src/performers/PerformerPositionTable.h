@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class BezierSegment;
 class MotionObject;
 class Performer;
 
@@ -65,11 +66,12 @@ private:
         bool curved = false;
         float length = 0.0f;
         int sampleCount = 0;
-        // Straight: the two nodes; curved: the segment's samples and the lengths up to each.
+        // Straight: the two nodes; curved: the segment's samples, and the segment for the
+        // lengths up to each.
         VECTOR3 a;
         VECTOR3 b;
         const VECTOR3* samples = nullptr;
-        const float* lengths = nullptr;
+        const BezierSegment* segment = nullptr;
     };
     struct Turn {
         const VECTOR2* points = nullptr;
@@ -94,6 +96,6 @@ private:
     std::vector<SetColumns> _sets;
     std::vector<SetPaths> _paths;
     std::vector<VECTOR3> _placed;
-    // The performers the columns were computed for, in list order.
-    std::vector<const Performer*> _order;
+    // The list the columns were computed for: the bytes of its shared pointers, in list order.
+    std::vector<unsigned char> _order;
 };
