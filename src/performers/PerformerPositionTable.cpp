@@ -1,25 +1,27 @@
 #include "performers/PerformerPositionTable.h"
 
 #include "motion/Bezier.h"
+#include "motion/BezierSegment.h"
 #include "motion/MOBezier.h"
+#include "motion/MOMulti.h"
+#include "motion/MORotate.h"
 #include "motion/MotionControl.h"
 #include "motion/MoveChanges.h"
 #include "performers/Performer.h"
 #include "performers/PerformerSetData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 bool PerformerPositionTable::prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const {
-    if (performers.size() != _order.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < performers.size(); ++i) {
-        if (performers[i].get() != _order[i]) {
-            return false;
-        }
-    }
-    return true;
+    // Asked at every step: the list's own bytes against a copy of them, compared in one
+    // sweep. The same bytes hold the same performers; a performer shared anew through
+    // another count compares unequal and merely lays the table out again.
+    const std::size_t bytes = performers.size() * sizeof(performers.front());
+    return performers.size() == _order.size() / sizeof(performers.front()) &&
+           (bytes == 0 || std::memcmp(static_cast<const void*>(performers.data()), _order.data(), bytes) == 0);
 }
 
 void PerformerPositionTable::Clear() {
@@ -31,8 +33,8 @@ void PerformerPositionTable::Clear() {
 void PerformerPositionTable::prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers) {
     if (!prv_SameOrder(performers)) {
         Clear();
-        _order.reserve(performers.size());
-        for (const auto& performer : performers) _order.push_back(performer.get());
+        const auto* bytes = static_cast<const unsigned char*>(static_cast<const void*>(performers.data()));
+        _order.assign(bytes, bytes + performers.size() * sizeof(performers.front()));
     }
 }
 
@@ -69,10 +71,197 @@ const VECTOR3* PerformerPositionTable::GetPositionsAt(const std::vector<std::sha
     return column.points.data();
 }
 
+PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObject& move, SetPaths& paths) {
+    Leg leg;
+    leg.end = move.GetPercentOfSet();
+    leg.move = &move;
+    switch (move.GetType()) {
+        case MotionObject::MO_BEZIER: {
+            const Bezier* curve = static_cast<const MOBezier&>(move).GetBezier().get();
+            if (curve == nullptr) {
+                return leg;
+            }
+            const int nodes = curve->GetNodeCount();
+            if (curve->GetParts().empty() || nodes < 1) {
+                leg.shape = Shape::Zero;
+                return leg;
+            }
+            const VECTOR3* first = curve->GetNodePosition(0);
+            const VECTOR3* last = curve->GetNodePosition(nodes - 1);
+            if (first == nullptr || last == nullptr) {
+                return leg;
+            }
+            leg.begin = *first;
+            leg.finish = *last;
+            const std::size_t kept = paths.stretches.size();
+            for (int q = 1; q < nodes; ++q) {
+                const BezierSegment* segment = curve->GetSegment(q - 1);
+                const VECTOR3* a = curve->GetNodePosition(q - 1);
+                const VECTOR3* b = curve->GetNodePosition(q);
+                // What the curve would log about (a part missing, a segment of no kind or
+                // without samples) is left to the curve itself.
+                const bool curved = segment != nullptr && segment->GetType() == 3;
+                if (segment == nullptr || a == nullptr || b == nullptr || (segment->GetType() != 2 && !curved) ||
+                    (curved && (segment->GetLength() == 0.0f || segment->GetSamples().empty()))) {
+                    paths.stretches.resize(kept);
+                    leg.shape = Shape::Ask;
+                    return leg;
+                }
+                Stretch stretch;
+                stretch.start = curve->GetNodePercent(q - 1);
+                stretch.end = curve->GetNodePercent(q);
+                stretch.curved = curved;
+                if (curved) {
+                    stretch.length = segment->GetLength();
+                    stretch.sampleCount = segment->GetSampleCount();
+                    stretch.samples = segment->GetSamples().data();
+                    stretch.segment = segment;
+                } else {
+                    stretch.a = *a;
+                    stretch.b = *b;
+                }
+                paths.stretches.push_back(stretch);
+            }
+            if (nodes == 2 && !paths.stretches.back().curved) {
+                paths.stretches.resize(kept);
+                leg.shape = Shape::Line;
+                return leg;
+            }
+            leg.shape = Shape::Curve;
+            leg.first = static_cast<int>(kept);
+            leg.count = nodes - 1;
+            return leg;
+        }
+        case MotionObject::MO_ROTATE: {
+            const std::vector<VECTOR2>& points = static_cast<const MORotate&>(move).GetPoints();
+            leg.shape = Shape::Turn;
+            leg.first = static_cast<int>(paths.turns.size());
+            paths.turns.push_back(Turn{points.data(), static_cast<int>(points.size())});
+            return leg;
+        }
+        case MotionObject::MO_MULTI: {
+            const auto& moves = static_cast<const MOMulti&>(move).GetMoves();
+            leg.shape = Shape::Multi;
+            leg.first = static_cast<int>(paths.inner.size());
+            leg.count = static_cast<int>(moves.size());
+            // The legs' block first: a leg that is itself a multi-leg move puts its own after it.
+            paths.inner.resize(paths.inner.size() + moves.size());
+            for (std::size_t j = 0; j < moves.size(); ++j) {
+                const Leg inner = prv_CopyMove(*moves[j], paths);
+                paths.inner[static_cast<std::size_t>(leg.first) + j] = inner;
+            }
+            return leg;
+        }
+        default:
+            return leg;
+    }
+}
+
+// Each shape in the same steps, in the same order, as the move's own GetPointAt, so that
+// the numbers come out the same to the bit.
+VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, const SetPaths& paths) {
+    switch (leg.shape) {
+        case Shape::Line: {
+            if (fraction == 0.0f) {
+                return leg.begin;
+            }
+            if (fraction == 1.0f) {
+                return leg.finish;
+            }
+            const float s = (fraction - 0.0f) / (1.0f - 0.0f);
+            return leg.begin + (leg.finish - leg.begin) * s;
+        }
+        case Shape::Curve: {
+            if (fraction == 0.0f) {
+                return leg.begin;
+            }
+            if (fraction == 1.0f) {
+                return leg.finish;
+            }
+            const Stretch* stretch = paths.stretches.data() + leg.first;
+            const Stretch* end = stretch + leg.count;
+            for (; stretch != end; ++stretch) {
+                if (stretch->end < fraction) {
+                    continue;
+                }
+                const float s = stretch->end == stretch->start
+                                    ? 0.0f
+                                    : (fraction - stretch->start) / (stretch->end - stretch->start);
+                if (!stretch->curved) {
+                    return stretch->a + (stretch->b - stretch->a) * s;
+                }
+                // As BezierSegment::GetPointAt: the first sample whose running length reaches
+                // the target ends the step that holds it.
+                const BezierSegment& segment = *stretch->segment;
+                const float target = stretch->length * s;
+                int i = 1;
+                for (int n = stretch->sampleCount - 1; n > 0;) {
+                    const int half = n / 2;
+                    if (segment.GetLengthToSample(i + half) < target) {
+                        i += half + 1;
+                        n -= half + 1;
+                    } else {
+                        n = half;
+                    }
+                }
+                if (i >= stretch->sampleCount) {
+                    return stretch->samples[stretch->sampleCount - 1];
+                }
+                const float before = segment.GetLengthToSample(i - 1);
+                const float step = segment.GetLengthToSample(i) - before;
+                const float f = step > 0.0f ? std::clamp((target - before) / step, 0.0f, 1.0f) : 0.0f;
+                return stretch->samples[i - 1] + (stretch->samples[i] - stretch->samples[i - 1]) * f;
+            }
+            return leg.finish;
+        }
+        case Shape::Turn: {
+            const Turn& turn = paths.turns[static_cast<std::size_t>(leg.first)];
+            if (turn.count == 0) {
+                return VECTOR3();
+            }
+            const int steps = turn.count - 1;
+            const double position = static_cast<double>(fraction) * steps;
+            const int k = static_cast<int>(std::floor(position));
+            if (k >= steps) {
+                return VECTOR3(turn.points[steps]);
+            }
+            if (k < 0) {
+                return VECTOR3(turn.points[0]);
+            }
+            const float u = static_cast<float>(position - k);
+            return VECTOR3(turn.points[k] + (turn.points[k + 1] - turn.points[k]) * u);
+        }
+        case Shape::Multi: {
+            float begin = 0.0f;
+            const Leg* inner = paths.inner.data() + leg.first;
+            for (int j = 0; j < leg.count; ++j) {
+                const float end = inner[j].end;
+                if (end >= fraction) {
+                    const float legFraction =
+                        end > begin ? std::clamp((fraction - begin) / (end - begin), 0.0f, 1.0f) : 1.0f;
+                    return prv_PointOn(inner[j], legFraction, paths);
+                }
+                begin = end;
+            }
+            break;  // past every leg: the move reports it
+        }
+        case Shape::Zero:
+            return VECTOR3();
+        case Shape::Ask:
+            break;
+    }
+    VECTOR3 point;
+    leg.move->GetPointAt(point, fraction);
+    return point;
+}
+
 bool PerformerPositionTable::prv_LayOutPaths(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                              SetPaths& paths) {
     paths.first.clear();
     paths.legs.clear();
+    paths.inner.clear();
+    paths.stretches.clear();
+    paths.turns.clear();
     paths.first.reserve(performers.size() + 1);
     for (const auto& performer : performers) {
         if (performer->GetSetDataCount() < set) {
@@ -80,20 +269,7 @@ bool PerformerPositionTable::prv_LayOutPaths(const std::vector<std::shared_ptr<P
         }
         paths.first.push_back(static_cast<int>(paths.legs.size()));
         for (const auto& move : std::as_const(*performer->GetSetData(set)->GetMotionControl()).GetMoveList()) {
-            Leg leg;
-            leg.end = move->GetPercentOfSet();
-            leg.move = move.get();
-            if (move->GetType() == MotionObject::MO_BEZIER) {
-                const Bezier* curve = static_cast<const MOBezier&>(*move).GetBezier().get();
-                const BezierSegment* segment = curve != nullptr ? curve->GetSegment(0) : nullptr;
-                if (curve->GetNodeCount() == 2 && segment != nullptr && segment->GetType() == 2 &&
-                    !curve->GetParts().empty()) {
-                    leg.straight = true;
-                    leg.begin = *curve->GetNodePosition(0);
-                    leg.finish = *curve->GetNodePosition(1);
-                }
-            }
-            paths.legs.push_back(leg);
+            paths.legs.push_back(prv_CopyMove(*move, paths));
         }
     }
     paths.first.push_back(static_cast<int>(paths.legs.size()));
@@ -118,41 +294,33 @@ const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<s
         }
         paths.builtAt = changes;
     }
-    // The same steps, in the same order, as MotionControl::GetPointAt and, for a straight
-    // move, Bezier::GetPointAt: the numbers come out the same to the bit.
+    // The same steps, in the same order, as MotionControl::GetPointAt: the move in force
+    // and the fraction of it.
     const float p = static_cast<float>(percent);
     _placed.resize(performers.size());
     const Leg* legs = paths.legs.data();
+    const int* first = paths.first.data();
     for (std::size_t i = 0; i < performers.size(); ++i) {
-        const Leg* first = legs + paths.first[i];
-        const Leg* last = legs + paths.first[i + 1];
-        if (first == last) {
+        const Leg* begin = legs + first[i];
+        const Leg* last = legs + first[i + 1];
+        if (begin == last) {
             _placed[i] = VECTOR3();
             continue;
         }
-        const Leg* leg = first;
+        const Leg* leg = begin;
         while (leg != last && !(leg->end >= p)) ++leg;
         if (leg == last) {
             --leg;
         }
         float fraction = 0.0f;
-        if (leg != first) {
-            const float begin = (leg - 1)->end;
-            fraction = leg->end != begin ? (p - begin) / (leg->end - begin) : 0.0f;
+        if (leg != begin) {
+            const float start = (leg - 1)->end;
+            fraction = leg->end != start ? (p - start) / (leg->end - start) : 0.0f;
         } else {
             fraction = leg->end != 0.0f ? p / leg->end : 0.0f;
         }
         fraction = std::clamp(fraction, 0.0f, 1.0f);
-        if (!leg->straight) {
-            leg->move->GetPointAt(_placed[i], fraction);
-        } else if (fraction == 0.0f) {
-            _placed[i] = leg->begin;
-        } else if (fraction == 1.0f) {
-            _placed[i] = leg->finish;
-        } else {
-            const float s = (fraction - 0.0f) / (1.0f - 0.0f);
-            _placed[i] = leg->begin + (leg->finish - leg->begin) * s;
-        }
+        _placed[i] = prv_PointOn(*leg, fraction, paths);
     }
     return _placed.data();
 }

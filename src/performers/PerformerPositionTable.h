@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 
 #include <memory>
 #include <vector>
 
+class BezierSegment;
 class MotionObject;
 class Performer;
 
@@ -13,7 +15,8 @@ class Performer;
 // or the list of performers has changed. A column lies in list order in one array,
 // so that reading every performer's position at a count reads nothing else.
 // For playback, at any percent of a set, it keeps each set's moves of all performers
-// in one array: where they end, and a straight move's two ends.
+// in one array, with what placing on them reads (a line's ends, a curve's stretches, a
+// turn's points) copied in: a step walks arrays instead of every move's objects.
 class PerformerPositionTable {
 public:
     // The positions at a count of a set exactly as Performer::ComputePositionAt gives
@@ -39,14 +42,40 @@ private:
         int counts = 0;
         std::vector<Column> columns;
     };
-    // One move of one performer: the share of the set at its end, and for a straight
-    // move (a curve of two nodes and a straight segment) its two ends; other moves are asked.
+    // What a move is made of, copied out of the move so that placing reads arrays: a
+    // straight line, a curve's stretches, a turn's points, or a multi-leg move's legs.
+    // A move the table cannot copy exactly is asked (Ask); an empty curve stands at the origin.
+    enum class Shape : unsigned char { Line, Curve, Turn, Multi, Zero, Ask };
+    // One move of one performer: the share of the set (or, for a leg of a multi-leg
+    // move, of that move) at its end.
     struct Leg {
         float end = 0.0f;
-        bool straight = false;
+        Shape shape = Shape::Ask;
+        // Curve: stretches[first..first+count); Turn: turns[first]; Multi: inner[first..first+count).
+        int first = 0;
+        int count = 0;
+        // Line: its two ends; Curve: its first and last node.
         VECTOR3 begin;
         VECTOR3 finish;
         const MotionObject* move = nullptr;
+    };
+    // The stretch of a curve between two nodes, at the shares of the curve its nodes stand at.
+    struct Stretch {
+        float start = 0.0f;
+        float end = 0.0f;
+        bool curved = false;
+        float length = 0.0f;
+        int sampleCount = 0;
+        // Straight: the two nodes; curved: the segment's samples, and the segment for the
+        // lengths up to each.
+        VECTOR3 a;
+        VECTOR3 b;
+        const VECTOR3* samples = nullptr;
+        const BezierSegment* segment = nullptr;
+    };
+    struct Turn {
+        const VECTOR2* points = nullptr;
+        int count = 0;
     };
     struct SetPaths {
         // The change count the paths were laid out at; 0: never, or not possible.
@@ -54,7 +83,12 @@ private:
         // Performer i's moves are legs[first[i]] up to legs[first[i + 1]].
         std::vector<int> first;
         std::vector<Leg> legs;
+        std::vector<Leg> inner;
+        std::vector<Stretch> stretches;
+        std::vector<Turn> turns;
     };
+    static Leg prv_CopyMove(const MotionObject& move, SetPaths& paths);
+    static VECTOR3 prv_PointOn(const Leg& leg, float fraction, const SetPaths& paths);
     bool prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const;
     void prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers);
     bool prv_LayOutPaths(const std::vector<std::shared_ptr<Performer>>& performers, int set, SetPaths& paths);
@@ -62,6 +96,6 @@ private:
     std::vector<SetColumns> _sets;
     std::vector<SetPaths> _paths;
     std::vector<VECTOR3> _placed;
-    // The performers the columns were computed for, in list order.
-    std::vector<const Performer*> _order;
+    // The list the columns were computed for: the bytes of its shared pointers, in list order.
+    std::vector<unsigned char> _order;
 };

@@ -134,3 +134,125 @@ TEST_F(PositionTableTest, EveryCountOfEveryMoveKindMatchesThePerformersOwnThroug
     dls->DeleteSet(2);
     ExpectEveryCount("after a set was deleted");
 }
+
+namespace {
+std::shared_ptr<MotionObject> Curve(const std::vector<VECTOR3>& nodes, const std::vector<int>& types, int counts) {
+    auto move = std::static_pointer_cast<MOBezier>(Straight(nodes.front(), nodes.back(), counts));
+    for (std::size_t i = 1; i + 1 < nodes.size(); ++i) {
+        move->GetBezier()->AddNode(nodes[i], static_cast<int>(i) - 1);
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        move->GetBezier()->SetSegmentTypeAfter(types[i], static_cast<int>(i));
+    }
+    move->GetBezier()->RecalculateSegments();
+    return move;
+}
+
+std::shared_ptr<MotionObject> Turn(const VECTOR3& start, const VECTOR3& centre1, const VECTOR3& centre2, float angle,
+                                   int counts) {
+    auto turn = std::make_shared<MORotate>();
+    turn->SetAngle(angle);
+    turn->SetCentres(centre1, centre2);
+    turn->SetBeginPosition(start);
+    turn->SetCounts(counts);
+    return turn;
+}
+
+std::shared_ptr<MotionObject> Multi(const std::vector<std::pair<std::shared_ptr<MotionObject>, float>>& legs,
+                                    int counts) {
+    auto multi = std::make_shared<MOMulti>();
+    for (const auto& [leg, share] : legs) {
+        leg->SetPercentOfSet(share);
+        multi->AddMove(leg);
+    }
+    multi->SetCounts(counts);
+    return multi;
+}
+
+// A move of one of the shapes a show holds, from a towards b over the given counts.
+std::shared_ptr<MotionObject> MoveOfKind(int kind, const VECTOR3& a, const VECTOR3& b, int counts) {
+    const VECTOR3 side(0.7f, -1.3f, 0.0f);
+    const VECTOR3 m = (a + b) * 0.5f + side;
+    switch (kind % 12) {
+        case 0:
+            return Straight(a, b, counts);
+        case 1:  // a hold
+            return Straight(a, a, counts);
+        case 2:
+            return Curve({a, m, b}, {3, 3}, counts);
+        case 3:  // straight, curved and straight stretches in one curve
+            return Curve({a, a + side, m, b}, {2, 3, 2}, counts);
+        case 4:
+            return Curve({a, m, b + side, b}, {3, 2, 3}, counts);
+        case 5:
+            return Turn(a, m, m, 90.0f, counts);
+        case 6:  // no radius: the centre slides from the start
+            return Turn(a, a, b, 30.0f, counts);
+        case 7:
+            return Turn(a, m, b, -135.0f, counts);
+        case 8:
+            return Multi({{Straight(a, m, 2), 0.3f}, {Curve({m, m + side, b}, {3, 3}, 2), 0.6f}, {Turn(b, m, m, 45.0f, 2), 1.0f}},
+                         counts);
+        case 9:  // a multi-leg move inside another
+            return Multi({{Multi({{Straight(a, m, 1), 0.5f}, {Straight(m, b, 1), 1.0f}}, 2), 0.4f}, {Straight(b, a, 2), 1.0f}},
+                         counts);
+        case 10:  // a leg of no share between two others
+            return Multi({{Straight(a, m, 2), 0.5f}, {Straight(m, m + side, 0), 0.5f}, {Straight(m + side, b, 2), 1.0f}},
+                         counts);
+        default:  // a leg that ends short of the whole move
+            return Multi({{Straight(a, m, 2), 0.25f}, {Curve({m, b + side, b}, {2, 3}, 2), 0.75f}}, counts);
+    }
+}
+}  // namespace
+
+// Playback's table copies what each move is made of; placing from the copy must give the very
+// numbers the moves themselves give, for every shape, at every fraction of a set, its subsets'
+// ends among them, and with subsets of no counts (a move whose share is the one before's).
+TEST_F(PositionTableTest, EveryShapeOfMoveIsPlacedAsItsOwnPathPlacesIt) {
+    Build({{8, 8}, {4, 4, 8}, {16}, {8}});
+    constexpr int kPerformers = 24;
+    for (int i = 0; i < kPerformers; ++i) {
+        auto performer = Add(float(i), 0.0f);
+        for (int set = 2; set <= dls->GetNumberOfSets(); ++set) {
+            performer->SetFieldPosition(VECTOR3(float(i) + 1.5f * float(set), float(set * 3 - i % 5), 0.0f), set, 0);
+        }
+    }
+    const std::vector<std::vector<int>> counts = {{8, 8}, {4, 0, 4, 8}, {16}};
+    for (int i = 0; i < kPerformers; ++i) {
+        auto performer = list->GetPerformerList()[static_cast<std::size_t>(i)];
+        for (int set = 1; set < dls->GetNumberOfSets(); ++set) {
+            const VECTOR3 a = performer->GetPositionAt(set, 0);
+            const VECTOR3 b = performer->GetPositionAt(set + 1, 0);
+            MotionControl* motion = performer->GetSetData(set)->GetMotionControl();
+            MotionControl::MoveList moves;
+            const auto& subsets = counts[static_cast<std::size_t>(set - 1)];
+            for (std::size_t s = 0; s < subsets.size(); ++s) {
+                const float from = float(s) / float(subsets.size());
+                const float to = float(s + 1) / float(subsets.size());
+                auto move = MoveOfKind(i + set * 5 + int(s), a + (b - a) * from, a + (b - a) * to, subsets[s]);
+                move->SetSubset(static_cast<int>(s));
+                moves.push_back(move);
+            }
+            motion->GetMoveList() = moves;
+            motion->CalculatePercentOfSet(16);
+        }
+    }
+    const auto& performers = list->GetPerformerList();
+    PerformerPositionTable table;
+    for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+        std::vector<double> percents;
+        for (int k = 0; k <= 96; ++k) percents.push_back(double(k) / 96.0);
+        for (int k = 0; k < 7; ++k) percents.push_back(double(k) / 7.0);
+        for (const double percent : percents) {
+            const VECTOR3* placed = table.GetPositionsAtPercent(performers, set, percent);
+            ASSERT_NE(placed, nullptr) << "set " << set;
+            for (std::size_t i = 0; i < performers.size(); ++i) {
+                const VECTOR3 own =
+                    performers[i]->GetSetData(set)->GetMotionControl()->GetPointAt(static_cast<float>(percent));
+                EXPECT_TRUE(placed[i][0] == own[0] && placed[i][1] == own[1] && placed[i][2] == own[2])
+                    << "set " << set << " percent " << percent << " performer " << i << ": " << placed[i][0] << ","
+                    << placed[i][1] << " against " << own[0] << "," << own[1];
+            }
+        }
+    }
+}
