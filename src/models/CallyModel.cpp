@@ -899,9 +899,6 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     if (gather) {
         const GLuint first = GLuint(batch.vertexCount);
         batch.vertexCount += vertexTotal;
-        for (size_t v = 0; v < vertexTotal; ++v) {
-            batch.leastAlpha = std::min<int>(batch.leastAlpha, vertices[v].colour[3]);
-        }
         if (!batch.viewRead) {
             batch.viewRead = true;
             glGetFloatv(GL_PROJECTION_MATRIX, batch.projection);
@@ -925,7 +922,9 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         std::vector<float>& window = batch.window;
         window.resize(vertexTotal * 3);
         const float* p = batch.projection;
+        int leastAlpha = batch.leastAlpha;
         for (size_t v = 0; v < vertexTotal; ++v) {
+            leastAlpha = std::min<int>(leastAlpha, vertices[v].colour[3]);
             const float* e = vertices[v].position;
             const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
             const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
@@ -935,6 +934,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
             window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
         }
+        batch.leastAlpha = leastAlpha;
         const size_t at = batch.indexCount;
         if (batch.indices.size() < at + size_t(indexCount)) {
             batch.indices.resize(std::max(at + size_t(indexCount), batch.indices.size() * 3 / 2));
@@ -1777,20 +1777,34 @@ void CallyApplyMaterial(CalRenderer& renderer, bool lit) {
     }
     renderer.getSpecularColor(colour);
     CallySetMaterialColour(GL_SPECULAR, colour, value);
-    glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
 }
 
-// The closed body itself hides its inner faces; the parts it wears may be open. A part that
-// carries its own back faces is culled too: drawn whole, its two sides fight over every
-// pixel's depth and show through each other. culling: whether culling was on before the body.
-void CallyApplyCulling(const CallyPart& part, GLboolean culling) {
-    if (part.closed || part.data->twoFaced) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    } else if (!culling) {
-        glDisable(GL_CULL_FACE);
+// GL's face culling as a body's parts leave it, so that a part changes only what differs.
+struct CallyPartCulling {
+    // Whether culling was on before the body; whether it is on now, and set to the back faces.
+    const bool before;
+    bool on = before;
+    bool back = false;
+
+    // The closed body itself hides its inner faces; the parts it wears may be open. A part that
+    // carries its own back faces is culled too: drawn whole, its two sides fight over every
+    // pixel's depth and show through each other.
+    void Apply(const CallyPart& part) {
+        if (part.closed || part.data->twoFaced) {
+            if (!on) {
+                glEnable(GL_CULL_FACE);
+                on = true;
+            }
+            if (!back) {
+                glCullFace(GL_BACK);
+                back = true;
+            }
+        } else if (!before && on) {
+            glDisable(GL_CULL_FACE);
+            on = false;
+        }
     }
-}
+};
 
 // The texture units a body's parts may use, read once for the body.
 struct CallyTextureUnits {
@@ -1862,13 +1876,12 @@ void CallyReleaseTextures(CallyTexturing texturing, const CallyTextureUnits& uni
     }
 }
 
-// Draws a part's faces over the vertex pointers set for it.
+// Draws a part's faces over the vertex pointers set for it (its face buffer is left bound).
 void CallyDrawFaces(const CallySubmeshData& data) {
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
     if (gl.Available()) {
         gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, data.faceBuffer);
         glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, nullptr);
-        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     } else {
         glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, data.faces.data());
     }
@@ -1894,23 +1907,29 @@ void CallyDrawFull(CalRenderer& renderer, const std::vector<CallyPart>& parts, s
     const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
+    glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
     const CallyTextureUnits units;
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    CallyPartCulling culled{culling != GL_FALSE};
+    // The vertices' buffer is bound from the upload until a part binds its texture coordinates.
+    bool verticesBound = true;
     for (const CallyPart& part : parts) {
         renderer.selectMeshSubmesh(part.meshId, part.submeshId);
         CallyApplyMaterial(renderer, lit);
-        CallyApplyCulling(part, culling);
-        if (gl.Available()) {
+        culled.Apply(part);
+        if (gl.Available() && !verticesBound) {
             gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
         }
         const size_t vertexBytes = part.firstVertex * 6 * sizeof(float);
         glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes));
         glNormalPointer(GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes + 3 * sizeof(float)));
         const CallyTexturing texturing = CallyBindTextures(renderer, *part.data, units);
+        verticesBound = texturing == CallyTexturing::None;
         CallyDrawFaces(*part.data);
         CallyReleaseTextures(texturing, units);
     }
     if (gl.Available()) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     }
     if (culling) {
