@@ -742,7 +742,15 @@ bool CallyMissesPixelCentres(float a, float b, float c, float centre) {
     constexpr float kMargin = 0.01f;
     const float low = std::min(a, std::min(b, c)) - centre - kMargin;
     const float high = std::max(a, std::max(b, c)) - centre + kMargin;
-    return std::floor(high) < low;
+    // A span of a pixel or more holds a centre; one far off the screen is left to GL.
+    if (!(high - low < 1.0f) || !(std::fabs(high) < 1e6f)) {
+        return false;
+    }
+    // Whether a whole number lies between: the whole part of high, rounded down (std::floor
+    // is a library call here, once for every face of the frame).
+    const int whole = int(high);
+    const int floor = float(whole) > high ? whole - 1 : whole;
+    return float(floor) < low;
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
