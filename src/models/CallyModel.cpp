@@ -131,6 +131,10 @@ struct CallyDrawData {
         float projection[16];
         float halfViewport[2];
         bool clockwise = false;
+        // Where pixel centres lie relative to the viewport's centre (a fraction of a pixel), and
+        // whether a pixel is covered by its centre alone (no multisampling).
+        float pixelCentre[2] = {0.5f, 0.5f};
+        bool singleSample = false;
         // The least alpha of the frame's vertices (as bytes): above the alpha test's threshold
         // everywhere, no fragment can fail it.
         int leastAlpha = 255;
@@ -732,6 +736,23 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
     }
 }
 
+// Whether no pixel centre lies between the least and the greatest of three window coordinates
+// along one axis (counted from the viewport's centre; centre: the first pixel centre past it).
+bool CallyMissesPixelCentres(float a, float b, float c, float centre) {
+    constexpr float kMargin = 0.01f;
+    const float low = std::min(a, std::min(b, c)) - centre - kMargin;
+    const float high = std::max(a, std::max(b, c)) - centre + kMargin;
+    // A span of a pixel or more holds a centre; one far off the screen is left to GL.
+    if (!(high - low < 1.0f) || !(std::fabs(high) < 1e6f)) {
+        return false;
+    }
+    // Whether a whole number lies between: the whole part of high, rounded down (std::floor
+    // is a library call here, once for every face of the frame).
+    const int whole = int(high);
+    const int floor = float(whole) > high ? whole - 1 : whole;
+    return float(floor) < low;
+}
+
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
 // pose: the number of the pose the parts stand in (CallySharedPose), or -1 for a pose not shared.
 void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit, int pose) {
@@ -886,9 +907,6 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     if (gather) {
         const GLuint first = GLuint(batch.vertexCount);
         batch.vertexCount += vertexTotal;
-        for (size_t v = 0; v < vertexTotal; ++v) {
-            batch.leastAlpha = std::min<int>(batch.leastAlpha, vertices[v].colour[3]);
-        }
         if (!batch.viewRead) {
             batch.viewRead = true;
             glGetFloatv(GL_PROJECTION_MATRIX, batch.projection);
@@ -896,6 +914,13 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             glGetIntegerv(GL_VIEWPORT, viewport);
             batch.halfViewport[0] = 0.5f * float(viewport[2]);
             batch.halfViewport[1] = 0.5f * float(viewport[3]);
+            for (int i = 0; i < 2; ++i) {
+                const float centre = float(viewport[i]) + batch.halfViewport[i];
+                batch.pixelCentre[i] = 0.5f - (centre - std::floor(centre));
+            }
+            GLint sampleBuffers = 0;
+            glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+            batch.singleSample = sampleBuffers == 0;
             GLint frontFace = GL_CCW;
             glGetIntegerv(GL_FRONT_FACE, &frontFace);
             batch.clockwise = frontFace == GL_CW;
@@ -905,7 +930,9 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         std::vector<float>& window = batch.window;
         window.resize(vertexTotal * 3);
         const float* p = batch.projection;
+        int leastAlpha = batch.leastAlpha;
         for (size_t v = 0; v < vertexTotal; ++v) {
+            leastAlpha = std::min<int>(leastAlpha, vertices[v].colour[3]);
             const float* e = vertices[v].position;
             const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
             const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
@@ -915,6 +942,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
             window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
         }
+        batch.leastAlpha = leastAlpha;
         const size_t at = batch.indexCount;
         if (batch.indices.size() < at + size_t(indexCount)) {
             batch.indices.resize(std::max(at + size_t(indexCount), batch.indices.size() * 3 / 2));
@@ -922,6 +950,8 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         GLuint* into = batch.indices.data() + at;
         const GLuint* from = faces.indices.data();
         const float facing = batch.clockwise ? -1.0f : 1.0f;
+        const float centre[2] = {batch.pixelCentre[0], batch.pixelCentre[1]};
+        const bool single = batch.singleSample;
         size_t kept = 0;
         for (int i = 0; i < indexCount; i += 3) {
             const float* a = &window[size_t(from[i]) * 3];
@@ -934,7 +964,14 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             const float area = facing * (abx * acy - acx * aby);
             // GL places corners to 1/256 pixel: an area this far below zero stays below it.
             const float margin = 0.02f * (std::fabs(abx) + std::fabs(aby) + std::fabs(acx) + std::fabs(acy)) + 1e-3f;
-            if (a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f && area < -margin) {
+            const bool ahead = a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f;
+            if (ahead && area < -margin) {
+                continue;
+            }
+            // A face far away may fall between the pixel centres, where GL would make no fragment
+            // of it (its corners are placed to 1/256 pixel; the margin is wider).
+            if (ahead && single && (CallyMissesPixelCentres(a[0], b[0], c[0], centre[0]) ||
+                                    CallyMissesPixelCentres(a[1], b[1], c[1], centre[1]))) {
                 continue;
             }
             into[kept] = from[i] + first;
@@ -1009,6 +1046,89 @@ struct CallyStepRecord {
 CallyStepRecord& CallySteps() {
     static CallyStepRecord record;
     return record;
+}
+}  // namespace
+
+namespace {
+// A band marching in step has many bodies in one mixer state at once: the skeleton posed from a
+// state is kept, and a body in the same state takes its bones instead of posing them again.
+// The pose depends on nothing else (the mixer starts every bone afresh), so both stand alike
+// to the bit. A state is told by its words: the core model, the mixer's time and length, and
+// each action's and cycle's animation, state, time and weight, in the order the mixer blends them.
+struct CallyKeptPoses {
+    std::vector<std::vector<uint32_t>> keys;
+    std::vector<uint64_t> hashes;
+    std::vector<std::vector<CalBone>> bones;
+    std::vector<uint32_t> key;
+};
+
+CallyKeptPoses& CallyPoses() {
+    static CallyKeptPoses poses;
+    return poses;
+}
+
+void CallyForgetKeptPoses() {
+    CallyKeptPoses& poses = CallyPoses();
+    poses.keys.clear();
+    poses.hashes.clear();
+    poses.bones.clear();
+}
+
+void CallyKeyAnimation(std::vector<uint32_t>& key, CalAnimation& animation) {
+    CallyKeyPointer(key, animation.getCoreAnimation());
+    key.push_back(uint32_t(animation.getState()));
+    const float values[2] = {animation.getTime(), animation.getWeight()};
+    CallyKeyWords(key, values, 2);
+}
+
+// Poses the model's skeleton from its mixer, or with the bones of a body posed from the same state.
+void CallyPoseFromMixer(CalModel& model, CalCoreModel* coreModel) {
+    CalMixer* mixer = model.getMixer();
+    CalSkeleton* skeleton = model.getSkeleton();
+    if (mixer == nullptr || skeleton == nullptr) {
+        model.getAbstractMixer()->updateSkeleton();
+        return;
+    }
+    CallyKeptPoses& poses = CallyPoses();
+    std::vector<uint32_t>& key = poses.key;
+    key.clear();
+    CallyKeyPointer(key, coreModel);
+    const float times[2] = {mixer->getAnimationTime(), mixer->getAnimationDuration()};
+    CallyKeyWords(key, times, 2);
+    key.push_back(uint32_t(mixer->getAnimationActionList().size()));
+    for (CalAnimationAction* action : mixer->getAnimationActionList()) {
+        CallyKeyAnimation(key, *action);
+    }
+    for (CalAnimationCycle* cycle : mixer->getAnimationCycle()) {
+        CallyKeyAnimation(key, *cycle);
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t word : key) {
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    std::vector<CalBone*>& bones = skeleton->getVectorBone();
+    for (size_t i = 0; i < poses.keys.size(); ++i) {
+        if (poses.hashes[i] == hash && poses.keys[i] == key && poses.bones[i].size() == bones.size()) {
+            const std::vector<CalBone>& kept = poses.bones[i];
+            for (size_t b = 0; b < bones.size(); ++b) {
+                *bones[b] = kept[b];
+                bones[b]->setSkeleton(skeleton);
+            }
+            return;
+        }
+    }
+    mixer->updateSkeleton();
+    // A view of many states at once (a band out of step) keeps few of them.
+    if (poses.keys.size() >= 64) {
+        CallyForgetKeptPoses();
+    }
+    poses.keys.push_back(key);
+    poses.hashes.push_back(hash);
+    std::vector<CalBone>& kept = poses.bones.emplace_back();
+    kept.reserve(bones.size());
+    for (const CalBone* bone : bones) {
+        kept.push_back(*bone);
+    }
 }
 }  // namespace
 
@@ -1254,7 +1374,7 @@ void CallyModel::PoseSkeleton() {
         return;
     }
     _skeletonStale = false;
-    _mixer->updateSkeleton();
+    CallyPoseFromMixer(*_calModel, _coreModel);
     _calModel->getPhysique()->update();
     // The program's models have no springs; a model with some gets the time gathered since.
     _calModel->getSpringSystem()->update(_sinceSkeleton);
@@ -1470,6 +1590,7 @@ void CallyModel::BeginFarBatch() {
     static const bool heapKept = CallyKeepFreedHeap();
     (void)heapKept;
     CallyForgetSharedPoses();
+    CallyForgetKeptPoses();
     batch.open = true;
     batch.lightRead = false;
     batch.viewRead = false;
@@ -1550,117 +1671,240 @@ void CallyModel::ReleaseDrawData(CalCoreModel* coreModel) {
     if (coreModel == nullptr) {
         return;
     }
+    // Kept poses are known by their core model's and animations' addresses.
+    CallyForgetKeptPoses();
     for (int meshId = 0; meshId < coreModel->getCoreMeshCount(); ++meshId) {
         ReleaseDrawData(coreModel->getCoreMesh(meshId));
     }
 }
 
-void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bool far) {
-    CalRenderer* renderer = _calModel != nullptr ? _calModel->getRenderer() : nullptr;
-    if (renderer == nullptr) {
-        wxLogError("CallyModel::renderMesh calModel doesn't exist");
-        return;
-    }
-    PoseSkeleton();
-    if (!renderer->beginRendering()) {
-        wxLogStatus("CallyModel::renderMesh Not rendering.");
-        return;
-    }
-    CallyDrawData& draw = CallyDrawHere();
-    // Far bodies share what a pose gives (all of them that one view draws at once).
-    const int pose = far ? CallySharedPose(*_calModel) : -1;
-    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+namespace {
 
-    // Skin every submesh into one array and hand it to GL at once.
-    using Part = CallyPart;
-    std::vector<Part> parts;
+// An attached mesh as a body draws it: the far copy that gives its shape when drawn far (or
+// null), and whether it is a closed surface.
+struct CallyMeshShape {
+    CalMesh* mesh;
+    CalMesh* far;
+    bool closed;
+};
+
+// The skinned vertices of a submesh: those another body in the same pose skinned in this frame
+// (nothing is written), or skinned into `into` and, with a pose, kept for the next body in it.
+// Null when the vertices are only those in `into`.
+const float* CallySkinPart(CalRenderer& renderer, CalModel& model, CalSubmesh& submesh, bool attached, int pose,
+                           float* into) {
+    // A part whose vertices follow the bones alone skins alike in alike poses.
+    std::vector<float>* shared = nullptr;
+    if (pose >= 0 && CallySkinning::FollowsBonesAlone(submesh)) {
+        auto found = CallyDraw().shared.skinned.try_emplace({pose, submesh.getCoreSubmesh()});
+        shared = &found.first->second;
+        if (!found.second) {
+            return shared->data();
+        }
+    }
+    // One skinning pass gives the positions and normals together.
+    if (attached) {
+        renderer.getVerticesAndNormals(into, 0);
+    } else if (!CallySkinning::SkinVerticesAndNormals(model, submesh, into)) {
+        model.getPhysique()->calculateVerticesAndNormals(&submesh, into, 0);
+    }
+    if (shared == nullptr) {
+        return nullptr;
+    }
+    shared->assign(into, into + size_t(submesh.getVertexCount()) * 6);
+    return shared->data();
+}
+
+// Skins every submesh the renderer draws into one array, one after another, and lists them as
+// parts (an empty submesh draws nothing; the others still do). Returns the vertices in all.
+size_t CallyGatherParts(CalRenderer& renderer, CalModel& model, const std::vector<CallyMeshShape>& meshes, int pose,
+                        std::vector<CallyPart>& parts) {
+    CallyDrawData& draw = CallyDraw();
+    parts.clear();
     size_t vertexTotal = 0;
-    const int meshCount = renderer->getMeshCount();
+    const int meshCount = renderer.getMeshCount();
     for (int meshId = 0; meshId < meshCount; ++meshId) {
-        const int submeshCount = renderer->getSubmeshCount(meshId);
+        const int submeshCount = renderer.getSubmeshCount(meshId);
         for (int submeshId = 0; submeshId < submeshCount; ++submeshId) {
-            if (!renderer->selectMeshSubmesh(meshId, submeshId)) {
+            if (!renderer.selectMeshSubmesh(meshId, submeshId)) {
                 continue;
             }
             // The renderer counts the attached meshes in the order they were attached.
-            CalMesh* mesh = meshId < int(_calModel->getVectorMesh().size()) ? _calModel->getVectorMesh()[meshId] : nullptr;
-            CalSubmesh* submesh = mesh != nullptr ? mesh->getSubmesh(submeshId) : nullptr;
+            const CallyMeshShape* mesh = meshId < int(meshes.size()) ? &meshes[size_t(meshId)] : nullptr;
+            CalSubmesh* submesh = mesh != nullptr ? mesh->mesh->getSubmesh(submeshId) : nullptr;
             // Far away the attached submesh gives its material and its far copy's the shape.
             CalSubmesh* shape = submesh;
-            CalMesh* farMesh = far && submesh != nullptr ? prv_FarMesh(mesh) : nullptr;
-            if (farMesh != nullptr && submeshId < farMesh->getSubmeshCount()) {
-                shape = farMesh->getSubmesh(submeshId);
+            if (submesh != nullptr && mesh->far != nullptr && submeshId < mesh->far->getSubmeshCount()) {
+                shape = mesh->far->getSubmesh(submeshId);
             }
             CalCoreSubmesh* core = shape != nullptr ? shape->getCoreSubmesh() : nullptr;
             const int vertexCount = core != nullptr ? core->getVertexCount() : 0;
             if (vertexCount <= 0 || core->getFaceCount() <= 0) {
-                // An empty submesh draws nothing; the others still do.
                 continue;
             }
             CallySubmeshData& data = CallySubmesh(core);
             if (draw.vertices.size() < (vertexTotal + size_t(vertexCount)) * 6) {
                 draw.vertices.resize((vertexTotal + size_t(vertexCount)) * 6 + 6 * 1024);
             }
-            // A part whose vertices follow the bones alone skins alike in alike poses.
-            std::vector<float>* shared = nullptr;
-            if (pose >= 0 && CallySkinning::FollowsBonesAlone(*shape)) {
-                auto found = draw.shared.skinned.try_emplace({pose, core});
-                shared = &found.first->second;
-                if (!found.second) {
-                    bool closed = false;
-                    for (int id = 0; id < _cullMeshCount && !closed; ++id) {
-                        closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
-                    }
-                    parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared->data()});
-                    vertexTotal += size_t(vertexCount);
-                    continue;
-                }
-            }
-            // One skinning pass gives the positions and normals together.
-            float* into = draw.vertices.data() + vertexTotal * 6;
-            if (shape == submesh) {
-                renderer->getVerticesAndNormals(into, 0);
-            } else if (!CallySkinning::SkinVerticesAndNormals(*_calModel, *shape, into)) {
-                _calModel->getPhysique()->calculateVerticesAndNormals(shape, into, 0);
-            }
-            if (shared != nullptr) {
-                shared->assign(into, into + size_t(vertexCount) * 6);
-            }
-            bool closed = false;
-            for (int id = 0; id < _cullMeshCount && !closed; ++id) {
-                closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
-            }
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, closed, shared != nullptr ? shared->data() : nullptr});
+            const float* skinned =
+                CallySkinPart(renderer, model, *shape, shape == submesh, pose, draw.vertices.data() + vertexTotal * 6);
+            parts.push_back({meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned});
             vertexTotal += size_t(vertexCount);
         }
     }
-    if (parts.empty()) {
-        renderer->endRendering();
-        return;
+    return vertexTotal;
+}
+
+// Hands a body's skinned vertices to GL at once: the address they are drawn from (an offset
+// into the streaming buffer when the driver has buffers).
+const float* CallyUploadVertices(CallyDrawData& draw, size_t vertexTotal) {
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (!gl.Available()) {
+        return draw.vertices.data();
     }
-    DrawCounts& counts = Counts();
-    ++counts.halves;
-    counts.farHalves += far && HasFarBody() ? 1 : 0;
-    if (far) {
-        CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
-        renderer->endRendering();
-        return;
+    if (draw.vertexBuffer == 0) {
+        gl.genBuffers(1, &draw.vertexBuffer);
     }
-    for (const Part& part : parts) {
+    gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
+    // A fresh store each time, so that GL never waits for the frame drawing from the last one.
+    gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertexTotal * 6 * sizeof(float)), draw.vertices.data(),
+                  GL_STREAM_DRAW_ARB);
+    return nullptr;
+}
+
+// The selected submesh's material as GL's front material (and colour, unlit).
+void CallyApplyMaterial(CalRenderer& renderer, bool lit) {
+    unsigned char colour[4];
+    float value[4];
+    renderer.getAmbientColor(colour);
+    CallySetMaterialColour(GL_AMBIENT, colour, value);
+    renderer.getDiffuseColor(colour);
+    CallySetMaterialColour(GL_DIFFUSE, colour, value);
+    if (!lit) {
+        glColor4fv(value);
+    }
+    renderer.getSpecularColor(colour);
+    CallySetMaterialColour(GL_SPECULAR, colour, value);
+}
+
+// GL's face culling as a body's parts leave it, so that a part changes only what differs.
+struct CallyPartCulling {
+    // Whether culling was on before the body; whether it is on now, and set to the back faces.
+    const bool before;
+    bool on = before;
+    bool back = false;
+
+    // The closed body itself hides its inner faces; the parts it wears may be open. A part that
+    // carries its own back faces is culled too: drawn whole, its two sides fight over every
+    // pixel's depth and show through each other.
+    void Apply(const CallyPart& part) {
+        if (part.closed || part.data->twoFaced) {
+            if (!on) {
+                glEnable(GL_CULL_FACE);
+                on = true;
+            }
+            if (!back) {
+                glCullFace(GL_BACK);
+                back = true;
+            }
+        } else if (!before && on) {
+            glDisable(GL_CULL_FACE);
+            on = false;
+        }
+    }
+};
+
+// The texture units a body's parts may use, read once for the body.
+struct CallyTextureUnits {
+    bool on = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
+    PFNGLACTIVETEXTUREARBPROC active = GLExtensions::ActiveTexture();
+    PFNGLCLIENTACTIVETEXTUREARBPROC clientActive = GLExtensions::ClientActiveTexture();
+};
+
+// How many texture units a part's draw has switched on.
+enum class CallyTexturing { None, OneUnit, TwoUnits };
+
+// Binds the selected submesh's textures (a colour map, and an alpha map on a second unit when
+// there is one), with the part's texture coordinates.
+CallyTexturing CallyBindTextures(CalRenderer& renderer, const CallySubmeshData& data, const CallyTextureUnits& units) {
+    const int mapCount = renderer.getMapCount();
+    const bool textured = units.on && mapCount > 0 && data.hasTexCoords;
+    if (!textured) {
+        return CallyTexturing::None;
+    }
+    const bool twoUnits = mapCount > 1 && units.active != nullptr && units.clientActive != nullptr;
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    const void* texCoords = data.texCoords.data();
+    if (gl.Available()) {
+        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, data.texCoordBuffer);
+        texCoords = nullptr;
+    }
+    if (!twoUnits) {
+        auto* holder = static_cast<unsigned int*>(renderer.getMapUserData(0));
+        if (holder == nullptr) {
+            wxLogError("CallyModel::renderMesh texture0 does not exist");
+        } else {
+            glEnable(GL_TEXTURE_2D);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glBindTexture(GL_TEXTURE_2D, *holder);
+            glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        }
+        return CallyTexturing::OneUnit;
+    }
+    for (int unit = 0; unit < 2; ++unit) {
+        auto* holder = static_cast<unsigned int*>(renderer.getMapUserData(unit));
+        if (holder == nullptr) {
+            wxLogError(unit == 0 ? "CallyModel::renderMesh alpha texture0 does not exist"
+                                 : "CallyModel::renderMesh alpha texture1 does not exist");
+            continue;
+        }
+        units.active(GL_TEXTURE0_ARB + unit);
+        units.clientActive(GL_TEXTURE0_ARB + unit);
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, *holder);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    }
+    units.active(GL_TEXTURE0_ARB);
+    units.clientActive(GL_TEXTURE0_ARB);
+    return CallyTexturing::TwoUnits;
+}
+
+void CallyReleaseTextures(CallyTexturing texturing, const CallyTextureUnits& units) {
+    if (texturing == CallyTexturing::TwoUnits) {
+        for (int unit = 1; unit >= 0; --unit) {
+            units.active(GL_TEXTURE0_ARB + unit);
+            units.clientActive(GL_TEXTURE0_ARB + unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_TEXTURE_2D);
+        }
+    } else if (texturing == CallyTexturing::OneUnit) {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// Draws a part's faces over the vertex pointers set for it (its face buffer is left bound).
+void CallyDrawFaces(const CallySubmeshData& data) {
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    if (gl.Available()) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, data.faceBuffer);
+        glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, data.faces.data());
+    }
+}
+
+// Draws a body's skinned parts in full, one draw each, lit by GL (when lit) in the materials
+// they wear; GL's state is left as it was found.
+void CallyDrawFull(CalRenderer& renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit) {
+    CallyModel::DrawCounts& counts = CallyModel::Counts();
+    for (const CallyPart& part : parts) {
         counts.triangles += part.data->faceCount;
     }
     counts.drawCalls += long(parts.size());
-    const float* vertexBase = draw.vertices.data();
-    if (gl.Available()) {
-        if (draw.vertexBuffer == 0) {
-            gl.genBuffers(1, &draw.vertexBuffer);
-        }
-        gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
-        // A fresh store each time, so that GL never waits for the frame drawing from the last one.
-        gl.bufferData(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertexTotal * 6 * sizeof(float)), draw.vertices.data(),
-                      GL_STREAM_DRAW_ARB);
-        vertexBase = nullptr;
-    }
+    CallyDrawData& draw = CallyDraw();
+    const float* vertexBase = CallyUploadVertices(draw, vertexTotal);
 
     glPolygonMode(GL_FRONT, GL_FILL);
     if (lit) {
@@ -1671,99 +1915,29 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    const bool texturesOn = GlobalSettings::Instance()->IsPerformerTexturesEnabled();
-    PFNGLACTIVETEXTUREARBPROC activeTexture = GLExtensions::ActiveTexture();
-    PFNGLCLIENTACTIVETEXTUREARBPROC clientActiveTexture = GLExtensions::ClientActiveTexture();
-
-    for (const Part& part : parts) {
-        renderer->selectMeshSubmesh(part.meshId, part.submeshId);
-        CallySubmeshData& data = *part.data;
-        unsigned char colour[4];
-        float value[4];
-        renderer->getAmbientColor(colour);
-        CallySetMaterialColour(GL_AMBIENT, colour, value);
-        renderer->getDiffuseColor(colour);
-        CallySetMaterialColour(GL_DIFFUSE, colour, value);
-        if (!lit) {
-            glColor4fv(value);
-        }
-        renderer->getSpecularColor(colour);
-        CallySetMaterialColour(GL_SPECULAR, colour, value);
-        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-
-        // The closed body itself hides its inner faces; the parts it wears may be open. A part
-        // that carries its own back faces is culled too: drawn whole, its two sides fight over
-        // every pixel's depth and show through each other.
-        if (part.closed || data.twoFaced) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        } else if (!culling) {
-            glDisable(GL_CULL_FACE);
-        }
-
-        if (gl.Available()) {
+    glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
+    const CallyTextureUnits units;
+    const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
+    CallyPartCulling culled{culling != GL_FALSE};
+    // The vertices' buffer is bound from the upload until a part binds its texture coordinates.
+    bool verticesBound = true;
+    for (const CallyPart& part : parts) {
+        renderer.selectMeshSubmesh(part.meshId, part.submeshId);
+        CallyApplyMaterial(renderer, lit);
+        culled.Apply(part);
+        if (gl.Available() && !verticesBound) {
             gl.bindBuffer(GL_ARRAY_BUFFER_ARB, draw.vertexBuffer);
         }
         const size_t vertexBytes = part.firstVertex * 6 * sizeof(float);
         glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes));
         glNormalPointer(GL_FLOAT, 6 * sizeof(float), CallyAt(vertexBase, vertexBytes + 3 * sizeof(float)));
-
-        const int mapCount = renderer->getMapCount();
-        const bool textured = texturesOn && mapCount > 0 && data.hasTexCoords;
-        const bool twoUnits = textured && mapCount > 1 && activeTexture != nullptr && clientActiveTexture != nullptr;
-        const void* texCoords = data.texCoords.data();
-        if (textured && gl.Available()) {
-            gl.bindBuffer(GL_ARRAY_BUFFER_ARB, data.texCoordBuffer);
-            texCoords = nullptr;
-        }
-        if (textured && !twoUnits) {
-            auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(0));
-            if (holder == nullptr) {
-                wxLogError("CallyModel::renderMesh texture0 does not exist");
-            } else {
-                glEnable(GL_TEXTURE_2D);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glBindTexture(GL_TEXTURE_2D, *holder);
-                glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-            }
-        } else if (twoUnits) {
-            for (int unit = 0; unit < 2; ++unit) {
-                auto* holder = static_cast<unsigned int*>(renderer->getMapUserData(unit));
-                if (holder == nullptr) {
-                    wxLogError(unit == 0 ? "CallyModel::renderMesh alpha texture0 does not exist"
-                                         : "CallyModel::renderMesh alpha texture1 does not exist");
-                    continue;
-                }
-                activeTexture(GL_TEXTURE0_ARB + unit);
-                clientActiveTexture(GL_TEXTURE0_ARB + unit);
-                glEnable(GL_TEXTURE_2D);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glBindTexture(GL_TEXTURE_2D, *holder);
-                glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-            }
-            activeTexture(GL_TEXTURE0_ARB);
-            clientActiveTexture(GL_TEXTURE0_ARB);
-        }
-        if (gl.Available()) {
-            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, data.faceBuffer);
-            glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, nullptr);
-            gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-        } else {
-            glDrawElements(GL_TRIANGLES, data.faceCount * 3, GL_UNSIGNED_INT, data.faces.data());
-        }
-        if (twoUnits) {
-            for (int unit = 1; unit >= 0; --unit) {
-                activeTexture(GL_TEXTURE0_ARB + unit);
-                clientActiveTexture(GL_TEXTURE0_ARB + unit);
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-                glDisable(GL_TEXTURE_2D);
-            }
-        } else if (textured) {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            glDisable(GL_TEXTURE_2D);
-        }
+        const CallyTexturing texturing = CallyBindTextures(renderer, *part.data, units);
+        verticesBound = texturing == CallyTexturing::None;
+        CallyDrawFaces(*part.data);
+        CallyReleaseTextures(texturing, units);
     }
     if (gl.Available()) {
+        gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
         gl.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     }
     if (culling) {
@@ -1777,6 +1951,46 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
         glDisable(GL_NORMALIZE);
+    }
+}
+
+}  // namespace
+
+void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bool far) {
+    CalRenderer* renderer = _calModel != nullptr ? _calModel->getRenderer() : nullptr;
+    if (renderer == nullptr) {
+        wxLogError("CallyModel::renderMesh calModel doesn't exist");
+        return;
+    }
+    PoseSkeleton();
+    if (!renderer->beginRendering()) {
+        wxLogStatus("CallyModel::renderMesh Not rendering.");
+        return;
+    }
+    CallyDrawHere();
+    // Far bodies share what a pose gives (all of them that one view draws at once).
+    const int pose = far ? CallySharedPose(*_calModel) : -1;
+    // Kept between bodies: a body is drawn whole before the next one starts.
+    static std::vector<CallyMeshShape> meshes;
+    static std::vector<CallyPart> parts;
+    meshes.clear();
+    for (CalMesh* mesh : _calModel->getVectorMesh()) {
+        bool closed = false;
+        for (int id = 0; id < _cullMeshCount && !closed; ++id) {
+            closed = mesh->getCoreMesh() == _coreModel->getCoreMesh(id);
+        }
+        meshes.push_back({mesh, far ? prv_FarMesh(mesh) : nullptr, closed});
+    }
+    const size_t vertexTotal = CallyGatherParts(*renderer, *_calModel, meshes, pose, parts);
+    if (!parts.empty()) {
+        DrawCounts& counts = Counts();
+        ++counts.halves;
+        counts.farHalves += far && HasFarBody() ? 1 : 0;
+        if (far) {
+            CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
+        } else {
+            CallyDrawFull(*renderer, parts, vertexTotal, lit);
+        }
     }
     renderer->endRendering();
 }

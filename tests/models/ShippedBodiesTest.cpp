@@ -331,6 +331,51 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
     }
 }
 
+// Bodies in one mixer state take the bones of the first of them posed. A body whose state
+// differs from the one posed before it in one thing alone (the time, a weight, what plays)
+// stands as its own mixer poses it; one in the same state stands as the first, bone for bone.
+TEST_F(ShippedBodies, ABodyTakesTheBonesOfAnotherOnlyInTheSameMixerState) {
+    using Request = std::function<void(ModelControl&)>;
+    const Request march = [](ModelControl& c) {
+        c.SetLowerBodyBlend(1610, 0.5f, 0.0f, 0.0f);
+        c.SetAnimationTime(0.2f);
+    };
+    const struct {
+        const char* what;
+        Request second;
+        bool alike;
+    } cases[] = {
+        {"the same state", march, true},
+        {"another time", [&march](ModelControl& c) { march(c); c.SetAnimationTime(0.3f); }, false},
+        {"another weight", [](ModelControl& c) { c.SetLowerBodyBlend(1610, 0.6f, 0.0f, 0.0f); c.SetAnimationTime(0.2f); }, false},
+        {"another move", [](ModelControl& c) { c.SetLowerBodyBlend(1620, 0.5f, 0.0f, 0.0f); c.SetAnimationTime(0.2f); }, false},
+        {"a kneel", [](ModelControl& c) { c.SetAnimationLower("Kneel", 0.0f); }, false},
+    };
+    const wxString male = PerformerModels::kMaleModelName;
+    for (const auto& [what, second, alike] : cases) {
+        ModelControl control;
+        control.NewModelInstance(male);
+        control.NewModelInstance(male);
+        control.LoadBodies();
+        ModelGroup* group = control.GetModelGroup(male);
+        ASSERT_TRUE(group->GetInstance(1) && group->GetInstance(1)->GetBottom()) << what;
+        const Request* requests[2] = {&march, &second};
+        for (int body = 0; body < 2; ++body) {
+            control.SetCurrentModel(male, body);
+            (*requests[body])(control);
+            control.UpdateModelAnimation(0.0, 15);
+        }
+        CallyModel* first = group->GetInstance(0)->GetBottom();
+        CallyModel* taker = group->GetInstance(1)->GetBottom();
+        const std::vector<float> firstPose = SkeletonPose(first);
+        const std::vector<float> taken = SkeletonPose(taker);
+        taker->getCalModel()->getMixer()->updateSkeleton();
+        const std::vector<float> own = SkeletonPose(taker);
+        EXPECT_EQ(taken, own) << what;
+        EXPECT_EQ(taken == firstPose, alike) << what;
+    }
+}
+
 // Bodies ask for their equipment again at every draw. A guard keeps the equipment pose
 // she plays through those requests; a change of equipment plays its taking pose, "Set".
 TEST_F(ShippedBodies, AGuardKeepsHerEquipmentPoseThroughTheDrawsAndTakesNewEquipmentWithItsSetPose) {
