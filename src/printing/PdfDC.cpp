@@ -596,8 +596,14 @@ private:
         if (stencils == nullptr || glyph >= stencils->size()) return CAIRO_STATUS_SUCCESS;
         cairo_surface_t* stencil = (*stencils)[glyph].get();
         cairo_mask_surface(cr, stencil, 0, 0);
-        extents->x_advance = cairo_image_surface_get_width(stencil);
-        extents->y_advance = 0;
+        // Its box given, not measured from the drawing (cairo finds no ink in a mask).
+        const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
+        *extents = cairo_text_extents_t{0.0, 0.0, double(w), double(h), double(w), 0.0};
+        return CAIRO_STATUS_SUCCESS;
+    }
+    // The font's size, which cairo takes for the reach of every letter from where it is placed.
+    static cairo_status_t prv_MarkerFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+        *extents = cairo_font_extents_t{0.0, kMaxLetterPixels, kMaxLetterPixels, kMaxLetterPixels, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The picture's letter in the marker font, when it is of one colour with each
@@ -612,7 +618,7 @@ private:
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
-        if (data == nullptr || w <= 0 || h <= 0) return;
+        if (data == nullptr || w <= 0 || h <= 0 || w > kMaxLetterPixels || h > kMaxLetterPixels) return;
         std::shared_ptr<cairo_surface_t> stencil(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h),
                                                  cairo_surface_destroy);
         if (cairo_surface_status(stencil.get()) != CAIRO_STATUS_SUCCESS) return;
@@ -639,6 +645,7 @@ private:
         if (!seen) return;
         if (_markerFont == nullptr) {
             _markerFont = cairo_user_font_face_create();
+            cairo_user_font_face_set_init_func(_markerFont, &PdfDCImpl::prv_MarkerFontSize);
             cairo_user_font_face_set_render_glyph_func(_markerFont, &PdfDCImpl::prv_DrawMarkerLetter);
             auto* stencils = new MarkerStencils;
             if (cairo_font_face_set_user_data(_markerFont, &kMarkerStencilsKey, stencils, [](void* p) {
@@ -954,6 +961,8 @@ private:
     // The stencils of the marker font's letters, held by the font face.
     using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
+    // The largest marker the font holds, in pixels each way.
+    static constexpr int kMaxLetterPixels = 1024;
     cairo_font_face_t* _markerFont = nullptr;
     std::map<std::pair<const void*, bool>, Picture> _pictures;
     using TextKey = std::tuple<int, wxString, double, double>;

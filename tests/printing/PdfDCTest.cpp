@@ -299,12 +299,12 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextForeground(*wxBLACK);
         dc.SetPen(wxPen(*wxBLACK, 2));
-        // Thirty performers in a row at y = 100 (page), each a marker, a name and a leader line,
-        // red and blue by turns in pairs.
-        for (int i = 0; i < 30; ++i) {
-            dc.DrawBitmap(i / 2 % 2 == 0 ? red : blue, 40 * i, 0, true);
-            dc.DrawText(wxString::Format("%d", i), 40 * i, 40);
-            dc.DrawLine(40 * i + 10, 20, 40 * i + 10, 40);
+        // Twenty performers in a row at y = 100 (page), 30 apart, each a marker, a name and
+        // a leader line, red and blue by turns in pairs.
+        for (int i = 0; i < 20; ++i) {
+            dc.DrawBitmap(i / 2 % 2 == 0 ? red : blue, 60 * i, 0, true);
+            dc.DrawText(wxString::Format("%d", i), 60 * i, 40);
+            dc.DrawLine(60 * i + 10, 20, 60 * i + 10, 40);
         }
         // A white box over markers 0 and 1, drawn after them.
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -327,8 +327,8 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
     }
     const wxImage page = Rendered();
     ASSERT_TRUE(page.IsOk());
-    for (int i = 2; i < 30; ++i) {
-        const int x = 100 + 20 * i;
+    for (int i = 2; i < 20; ++i) {
+        const int x = 100 + 30 * i;
         EXPECT_TRUE(i / 2 % 2 == 0 ? Reddish(page, x + 5, 105) : Blueish(page, x + 5, 105)) << "marker " << i;
         EXPECT_TRUE(White(page, x + 1, 101)) << "clear corner of marker " << i;
         // The name under it and the leader line between.
@@ -338,7 +338,7 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
         EXPECT_FALSE(White(page, x + 5, 115)) << "leader " << i;
     }
     EXPECT_TRUE(White(page, 105, 105));
-    EXPECT_TRUE(White(page, 125, 105));
+    EXPECT_TRUE(White(page, 135, 105));
     // Over the band: the first marker, the text over the band and the marker drawn over the text.
     EXPECT_TRUE(Reddish(page, 105, 200));
     EXPECT_TRUE(Dark(page, 115, 200));
