@@ -64,6 +64,7 @@ class PdfDCImpl : public wxGCDCImpl {
         wxBitmap bitmap;
         wxGraphicsBitmap image;
         int glyph = -1;  // its letter in the marker font, or none
+        int pixelsWide = 0;
         double red = 0, green = 0, blue = 0;
     };
 
@@ -531,15 +532,17 @@ private:
     // the font holds its shape once, and a page places each marker by two
     // numbers in one text, where a picture costs the page a placing of its own.
     bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh) {
-        if (picture.glyph < 0 || GetLogicalFunction() != wxCOPY) return false;
+        if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
         cairo_matrix_t m;
         cairo_get_matrix(_cr, &m);
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
         const PageBox box = prv_PageBox(x, y, w, h);
         if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
-        _keptMarkers.push_back(
-            KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx, m.xx * x + m.x0, m.yy * y + m.y0});
+        // A letter is one picture wide: the gaps between markers are then a few
+        // letters, which a text writes as whole numbers in one line.
+        _keptMarkers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
+                                          m.xx * x + m.x0, m.yy * y + m.y0});
         _markerBoxes.push_back(box);
         return true;
     }
@@ -588,22 +591,23 @@ private:
         _textBoxes.clear();
     }
 
-    // The marker font draws each letter from its stencil, one unit to a pixel.
+    // The marker font draws each letter from its stencil, one unit to the stencil's width.
     static cairo_status_t prv_DrawMarkerLetter(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cr,
                                                cairo_text_extents_t* extents) {
         const auto* stencils = static_cast<const MarkerStencils*>(
             cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kMarkerStencilsKey));
         if (stencils == nullptr || glyph >= stencils->size()) return CAIRO_STATUS_SUCCESS;
         cairo_surface_t* stencil = (*stencils)[glyph].get();
+        const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
+        cairo_scale(cr, 1.0 / w, 1.0 / w);
         cairo_mask_surface(cr, stencil, 0, 0);
         // Its box given, not measured from the drawing (cairo finds no ink in a mask).
-        const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
-        *extents = cairo_text_extents_t{0.0, 0.0, double(w), double(h), double(w), 0.0};
+        *extents = cairo_text_extents_t{0.0, 0.0, 1.0, double(h) / w, 1.0, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The font's size, which cairo takes for the reach of every letter from where it is placed.
     static cairo_status_t prv_MarkerFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-        *extents = cairo_font_extents_t{0.0, kMaxLetterPixels, kMaxLetterPixels, kMaxLetterPixels, 0.0};
+        *extents = cairo_font_extents_t{0.0, kMaxLetterHeight, kMaxLetterHeight, kMaxLetterHeight, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The picture's letter in the marker font, when it is of one colour with each
@@ -618,7 +622,7 @@ private:
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
-        if (data == nullptr || w <= 0 || h <= 0 || w > kMaxLetterPixels || h > kMaxLetterPixels) return;
+        if (data == nullptr || w <= 0 || h <= 0 || h > kMaxLetterHeight * w) return;
         std::shared_ptr<cairo_surface_t> stencil(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h),
                                                  cairo_surface_destroy);
         if (cairo_surface_status(stencil.get()) != CAIRO_STATUS_SUCCESS) return;
@@ -660,6 +664,7 @@ private:
         auto* stencils =
             static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
         picture.glyph = int(stencils->size());
+        picture.pixelsWide = w;
         stencils->push_back(stencil);
         picture.red = ((colour >> 16) & 0xff) / 255.0;
         picture.green = ((colour >> 8) & 0xff) / 255.0;
@@ -941,7 +946,7 @@ private:
     struct KeptMarker {
         int glyph;
         double red, green, blue;
-        double scale;  // points to a pixel of the picture
+        double scale;  // points to the picture's width
         double x, y;
         bool SameLook(const KeptMarker& o) const {
             return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
@@ -961,8 +966,8 @@ private:
     // The stencils of the marker font's letters, held by the font face.
     using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
-    // The largest marker the font holds, in pixels each way.
-    static constexpr int kMaxLetterPixels = 1024;
+    // The tallest marker the font holds, in its widths.
+    static constexpr double kMaxLetterHeight = 16.0;
     cairo_font_face_t* _markerFont = nullptr;
     std::map<std::pair<const void*, bool>, Picture> _pictures;
     using TextKey = std::tuple<int, wxString, double, double>;
