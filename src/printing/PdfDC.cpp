@@ -59,6 +59,14 @@ class PdfDCImpl : public wxGCDCImpl {
         wxCoord size[4];  // width, height, descent, external leading
         PangoRectangle ink;  // the ink and the logical box together, in Pango units
     };
+    // A picture as the document holds it.
+    struct Picture {
+        wxBitmap bitmap;
+        wxGraphicsBitmap image;
+        int glyph = -1;  // its letter in the marker font, or none
+        int pixelsWide = 0;
+        double red = 0, green = 0, blue = 0;
+    };
 
 public:
     PdfDCImpl(wxDC* owner, const wxPrintData& data) : wxGCDCImpl(owner), _target(data.GetFilename()) {
@@ -85,7 +93,7 @@ public:
 
     ~PdfDCImpl() override {
         if (_recording) {
-            prv_StrokeKept();
+            prv_FlushKept();
             if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
             prv_Release();
             return;
@@ -121,7 +129,7 @@ public:
     }
     void EndPage() override {
         if (_cr == nullptr) return;
-        prv_StrokeKept();
+        prv_FlushKept();
         if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
         cairo_show_page(_cr);
         // A fresh context per page, so no clipping, transformation or state runs on.
@@ -131,7 +139,7 @@ public:
         if (_ended) return;
         _ended = true;
         if (_surface == nullptr) return;
-        prv_StrokeKept();
+        prv_FlushKept();
         if (wxGraphicsContext* gc = GetGraphicsContext()) gc->Flush();
         cairo_surface_finish(_surface);
         const cairo_status_t status = cairo_surface_status(_surface);
@@ -166,10 +174,16 @@ public:
         }
         const int w = bitmap.GetScaledWidth();
         const int h = bitmap.GetScaledHeight();
-        const wxGraphicsBitmap& picture = prv_Picture(*gc, bitmap, useMask);
+        const Picture& kept = prv_Picture(*gc, bitmap, useMask);
+        const wxGraphicsBitmap& picture = kept.image;
         auto* surface = static_cast<cairo_surface_t*>(picture.GetNativeBitmap());
         if (surface != nullptr && bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 && _cr != nullptr) {
-            prv_StrokeKeptUnder(prv_PageBox(x, y, w, h));
+            if (prv_KeepMarker(kept, x, y, w, h, bitmap.GetWidth(), bitmap.GetHeight())) {
+                CalcBoundingBox(x, y);
+                CalcBoundingBox(x + w, y + h);
+                return;
+            }
+            prv_FlushKeptUnder(prv_PageBox(x, y, w, h));
             // Painted as it stands, without the clip to its own bounds that
             // filling its rectangle would write around every picture.
             cairo_save(_cr);
@@ -179,7 +193,7 @@ public:
             cairo_paint(_cr);
             cairo_restore(_cr);
         } else {
-            prv_StrokeKept();
+            prv_FlushKept();
             gc->DrawBitmap(picture, x, y, w, h);
         }
         CalcBoundingBox(x, y);
@@ -194,115 +208,115 @@ public:
     void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
         const wxPoint points[2] = {wxPoint(x1, y1), wxPoint(x2, y2)};
         if (!prv_KeepLines(2, points, 0, 0)) {
-            prv_StrokeKept();
+            prv_FlushKept();
             wxGCDCImpl::DoDrawLine(x1, y1, x2, y2);
         }
     }
     void DoDrawLines(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset) override {
         if (!prv_KeepLines(n, points, xoffset, yoffset)) {
-            prv_StrokeKept();
+            prv_FlushKept();
             wxGCDCImpl::DoDrawLines(n, points, xoffset, yoffset);
         }
     }
 
     // Everything else is drawn after the lines kept so far, as it was asked for.
     void Clear() override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::Clear();
     }
     bool DoFloodFill(wxCoord x, wxCoord y, const wxColour& col, wxFloodFillStyle style) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         return wxGCDCImpl::DoFloodFill(x, y, col, style);
     }
     void DoGradientFillLinear(const wxRect& rect, const wxColour& from, const wxColour& to,
                               wxDirection direction) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoGradientFillLinear(rect, from, to, direction);
     }
     void DoGradientFillConcentric(const wxRect& rect, const wxColour& from, const wxColour& to,
                                   const wxPoint& centre) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoGradientFillConcentric(rect, from, to, centre);
     }
     void DoDrawPoint(wxCoord x, wxCoord y) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawPoint(x, y);
     }
 #if wxUSE_SPLINES
     void DoDrawSpline(const wxPointList* points) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawSpline(points);
     }
 #endif
     void DoDrawArc(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2, wxCoord xc, wxCoord yc) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawArc(x1, y1, x2, y2, xc, yc);
     }
     void DoDrawCheckMark(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawCheckMark(x, y, width, height);
     }
     void DoDrawEllipticArc(wxCoord x, wxCoord y, wxCoord w, wxCoord h, double sa, double ea) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawEllipticArc(x, y, w, h, sa, ea);
     }
     void DoDrawRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawRectangle(x, y, width, height);
     }
     void DoDrawRoundedRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height, double radius) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawRoundedRectangle(x, y, width, height, radius);
     }
     void DoDrawEllipse(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawEllipse(x, y, width, height);
     }
     void DoCrossHair(wxCoord x, wxCoord y) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoCrossHair(x, y);
     }
     void DoDrawIcon(const wxIcon& icon, wxCoord x, wxCoord y) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawIcon(icon, x, y);
     }
     bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord width, wxCoord height, wxDC* source, wxCoord xsrc,
                 wxCoord ysrc, wxRasterOperationMode rop, bool useMask, wxCoord xsrcMask, wxCoord ysrcMask) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         return wxGCDCImpl::DoBlit(xdest, ydest, width, height, source, xsrc, ysrc, rop, useMask, xsrcMask, ysrcMask);
     }
     bool DoStretchBlit(wxCoord xdest, wxCoord ydest, wxCoord dstWidth, wxCoord dstHeight, wxDC* source,
                        wxCoord xsrc, wxCoord ysrc, wxCoord srcWidth, wxCoord srcHeight, wxRasterOperationMode rop,
                        bool useMask, wxCoord xsrcMask, wxCoord ysrcMask) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         return wxGCDCImpl::DoStretchBlit(xdest, ydest, dstWidth, dstHeight, source, xsrc, ysrc, srcWidth, srcHeight,
                                          rop, useMask, xsrcMask, ysrcMask);
     }
     void DoDrawPolygon(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
                        wxPolygonFillMode fillStyle) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawPolygon(n, points, xoffset, yoffset, fillStyle);
     }
     void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
                            wxPolygonFillMode fillStyle) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoDrawPolyPolygon(n, count, points, xoffset, yoffset, fillStyle);
     }
     // Kept lines are stroked inside the clip they were drawn in.
     void DoSetDeviceClippingRegion(const wxRegion& region) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoSetDeviceClippingRegion(region);
     }
     void DoSetClippingRegion(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DoSetClippingRegion(x, y, width, height);
     }
     void DestroyClippingRegion() override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::DestroyClippingRegion();
     }
     void Flush() override {
-        prv_StrokeKept();
+        prv_FlushKept();
         wxGCDCImpl::Flush();
     }
 
@@ -314,13 +328,13 @@ public:
     // go the toolkit's way.
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
         if (!prv_ShowText(text, x, y, 0.0)) {
-            prv_StrokeKept();
+            prv_FlushKept();
             wxGCDCImpl::DoDrawText(text, x, y);
         }
     }
     void DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, double angle) override {
         if (!prv_ShowText(text, x, y, angle)) {
-            prv_StrokeKept();
+            prv_FlushKept();
             wxGCDCImpl::DoDrawRotatedText(text, x, y, angle);
         }
     }
@@ -441,7 +455,7 @@ private:
             case wxJOIN_BEVEL: style.join = CAIRO_LINE_JOIN_BEVEL; break;
             default: style.join = CAIRO_LINE_JOIN_MITER; break;
         }
-        if (!_keptLines.empty() && !(style == _keptStyle)) prv_StrokeKept();
+        if (!_keptLines.empty() && !(style == _keptStyle)) prv_FlushKept();
         _keptStyle = style;
         _keptStarts.push_back(_keptPoints.size());
         PageBox box;
@@ -489,16 +503,172 @@ private:
         _keptBoxes.clear();
     }
 
-    // Strokes the kept lines first when something is to be drawn where one of
-    // them lies; elsewhere the order of drawing does not show, and the lines
-    // stay kept for one path with those still to come.
-    void prv_StrokeKeptUnder(const PageBox& box) {
-        for (const PageBox& kept : _keptBoxes) {
-            if (kept.Meets(box)) {
-                prv_StrokeKept();
+    static bool prv_Meets(const std::vector<PageBox>& boxes, const PageBox& box) {
+        for (const PageBox& kept : boxes) {
+            if (kept.Meets(box)) return true;
+        }
+        return false;
+    }
+    // Draws what was kept first when something is to be drawn where any of it
+    // lies; elsewhere the order of drawing does not show, and it stays kept
+    // for one text or path with what is still to come.
+    void prv_FlushKeptUnder(const PageBox& box) {
+        if (prv_Meets(_markerBoxes, box) || prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) {
+            prv_FlushKept();
+        }
+    }
+    // What is kept is drawn in layers: the markers, then the texts, then the
+    // lines, each in the order it was drawn in. A shape joins its layer only
+    // while nothing kept in a layer above lies where it does, so the layers
+    // cover one another as the shapes did.
+    void prv_FlushKept() {
+        prv_ShowKeptMarkers();
+        prv_ShowKeptTexts();
+        prv_StrokeKept();
+    }
+
+    // A picture of one colour whose pixels are each wholly seen or wholly clear
+    // (a performer's marker) is kept as a letter of the document's marker font:
+    // the font holds its shape once, and a page places each marker by two
+    // numbers in one text, where a picture costs the page a placing of its own.
+    bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh) {
+        if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
+        if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
+        const PageBox box = prv_PageBox(x, y, w, h);
+        if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
+        // A letter is one picture wide: the gaps between markers are then a few
+        // letters, which a text writes as whole numbers in one line.
+        _keptMarkers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
+                                          m.xx * x + m.x0, m.yy * y + m.y0});
+        _markerBoxes.push_back(box);
+        return true;
+    }
+    // Markers that follow one another in one colour and size go into one text.
+    void prv_ShowKeptMarkers() {
+        if (_keptMarkers.empty()) return;
+        if (_cr != nullptr && _markerFont != nullptr) {
+            cairo_save(_cr);
+            cairo_identity_matrix(_cr);
+            cairo_set_font_face(_cr, _markerFont);
+            std::vector<cairo_glyph_t> glyphs;
+            for (size_t first = 0; first < _keptMarkers.size();) {
+                const KeptMarker& run = _keptMarkers[first];
+                size_t end = first;
+                glyphs.clear();
+                for (; end < _keptMarkers.size() && _keptMarkers[end].SameLook(run); ++end) {
+                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(_keptMarkers[end].glyph),
+                                                   _keptMarkers[end].x, _keptMarkers[end].y});
+                }
+                cairo_matrix_t size;
+                cairo_matrix_init_scale(&size, run.scale, run.scale);
+                cairo_set_font_matrix(_cr, &size);
+                cairo_set_source_rgb(_cr, run.red, run.green, run.blue);
+                cairo_show_glyphs(_cr, glyphs.data(), int(glyphs.size()));
+                first = end;
+            }
+            cairo_restore(_cr);
+        }
+        _keptMarkers.clear();
+        _markerBoxes.clear();
+    }
+    // Texts one after another in one text object, each placed by two numbers.
+    void prv_ShowKeptTexts() {
+        if (_keptTexts.empty()) return;
+        if (_cr != nullptr) {
+            for (const KeptText& text : _keptTexts) {
+                cairo_save(_cr);
+                cairo_set_matrix(_cr, &text.matrix);
+                cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
+                cairo_move_to(_cr, text.x, text.y);
+                pango_cairo_show_layout(_cr, text.layout.get());
+                cairo_restore(_cr);
+            }
+        }
+        _keptTexts.clear();
+        _textBoxes.clear();
+    }
+
+    // The marker font draws each letter from its stencil, one unit to the stencil's width.
+    static cairo_status_t prv_DrawMarkerLetter(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cr,
+                                               cairo_text_extents_t* extents) {
+        const auto* stencils = static_cast<const MarkerStencils*>(
+            cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kMarkerStencilsKey));
+        if (stencils == nullptr || glyph >= stencils->size()) return CAIRO_STATUS_SUCCESS;
+        cairo_surface_t* stencil = (*stencils)[glyph].get();
+        const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
+        cairo_scale(cr, 1.0 / w, 1.0 / w);
+        cairo_mask_surface(cr, stencil, 0, 0);
+        // Its box given, not measured from the drawing (cairo finds no ink in a mask).
+        *extents = cairo_text_extents_t{0.0, 0.0, 1.0, double(h) / w, 1.0, 0.0};
+        return CAIRO_STATUS_SUCCESS;
+    }
+    // The font's size, which cairo takes for the reach of every letter from where it is placed.
+    static cairo_status_t prv_MarkerFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+        *extents = cairo_font_extents_t{0.0, kMaxLetterHeight, kMaxLetterHeight, kMaxLetterHeight, 0.0};
+        return CAIRO_STATUS_SUCCESS;
+    }
+    // The picture's letter in the marker font, when it is of one colour with each
+    // pixel wholly seen or wholly clear; its colour goes with it.
+    void prv_MakeMarkerLetter(Picture& picture) {
+        auto* surface = static_cast<cairo_surface_t*>(picture.image.GetNativeBitmap());
+        if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+            return;
+        }
+        cairo_surface_flush(surface);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        if (data == nullptr || w <= 0 || h <= 0 || h > kMaxLetterHeight * w) return;
+        std::shared_ptr<cairo_surface_t> stencil(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h),
+                                                 cairo_surface_destroy);
+        if (cairo_surface_status(stencil.get()) != CAIRO_STATUS_SUCCESS) return;
+        cairo_surface_flush(stencil.get());
+        unsigned char* out = cairo_image_surface_get_data(stencil.get());
+        const int outStride = cairo_image_surface_get_stride(stencil.get());
+        bool seen = false;
+        uint32_t colour = 0;
+        for (int row = 0; row < h; ++row) {
+            for (int column = 0; column < w; ++column) {
+                uint32_t pixel = 0;
+                std::memcpy(&pixel, data + size_t(row) * size_t(stride) + size_t(column) * 4, sizeof pixel);
+                const uint32_t alpha = pixel >> 24;
+                if (alpha != 0 && alpha != 255) return;
+                if (alpha == 255) {
+                    if (seen && pixel != colour) return;
+                    seen = true;
+                    colour = pixel;
+                }
+                out[size_t(row) * size_t(outStride) + size_t(column)] = static_cast<unsigned char>(alpha);
+            }
+        }
+        cairo_surface_mark_dirty(stencil.get());
+        if (!seen) return;
+        if (_markerFont == nullptr) {
+            _markerFont = cairo_user_font_face_create();
+            cairo_user_font_face_set_init_func(_markerFont, &PdfDCImpl::prv_MarkerFontSize);
+            cairo_user_font_face_set_render_glyph_func(_markerFont, &PdfDCImpl::prv_DrawMarkerLetter);
+            auto* stencils = new MarkerStencils;
+            if (cairo_font_face_set_user_data(_markerFont, &kMarkerStencilsKey, stencils, [](void* p) {
+                    delete static_cast<MarkerStencils*>(p);
+                }) != CAIRO_STATUS_SUCCESS) {
+                delete stencils;
+                cairo_font_face_destroy(_markerFont);
+                _markerFont = nullptr;
                 return;
             }
         }
+        auto* stencils =
+            static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
+        picture.glyph = int(stencils->size());
+        picture.pixelsWide = w;
+        stencils->push_back(stencil);
+        picture.red = ((colour >> 16) & 0xff) / 255.0;
+        picture.green = ((colour >> 8) & 0xff) / 255.0;
+        picture.blue = (colour & 0xff) / 255.0;
     }
 
     // The box on the page of a rectangle at the context's present transformation.
@@ -527,6 +697,10 @@ private:
         SetGraphicsContext(gc);
     }
     void prv_Release() {
+        _keptMarkers.clear();
+        _markerBoxes.clear();
+        _keptTexts.clear();
+        _textBoxes.clear();
         _keptLines.clear();
         _keptStarts.clear();
         _keptPoints.clear();
@@ -540,6 +714,10 @@ private:
             cairo_surface_destroy(_surface);
             _surface = nullptr;
         }
+        if (_markerFont != nullptr) {
+            cairo_font_face_destroy(_markerFont);
+            _markerFont = nullptr;
+        }
         _pictures.clear();
         _shared.clear();
         _extents.clear();
@@ -551,7 +729,7 @@ private:
     }
     // The document's image of the bitmap; the bitmap is kept with it, so its data
     // stays the same while the document is written.
-    const wxGraphicsBitmap& prv_Picture(wxGraphicsContext& gc, const wxBitmap& bitmap, bool useMask) {
+    const Picture& prv_Picture(wxGraphicsContext& gc, const wxBitmap& bitmap, bool useMask) {
         const bool masked = useMask && bitmap.GetMask() != nullptr;
         const auto key = std::make_pair(static_cast<const void*>(bitmap.GetRefData()), masked);
         auto found = _pictures.find(key);
@@ -560,9 +738,10 @@ private:
             wxBitmap drawn(bitmap);
             if (!masked && drawn.GetMask() != nullptr) drawn.SetMask(nullptr);
             found = _pictures.emplace(key, Picture{kept, gc.GetRenderer()->CreateBitmap(drawn)}).first;
+            prv_MakeMarkerLetter(found->second);
             prv_MarkSeeThrough(static_cast<cairo_surface_t*>(found->second.image.GetNativeBitmap()));
         }
-        return found->second.image;
+        return found->second;
     }
     // Cairo's PDF writer reads every pixel of a picture with an alpha channel,
     // each time the picture is placed, to learn whether its pixels are only
@@ -618,23 +797,32 @@ private:
             cairo_restore(_cr);
             return false;
         }
-        {
-            // Where the text's ink and box lie on the page.
-            const double ox = rotated ? 0 : x, oy = rotated ? 0 : y;
-            const PangoRectangle& ink = entry->ink;
-            prv_StrokeKeptUnder(prv_PageBox(ox + double(ink.x) / PANGO_SCALE, oy + double(ink.y) / PANGO_SCALE,
-                                            double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE));
-        }
+        // Where the text's ink and box lie on the page.
+        const double ox = rotated ? 0 : x, oy = rotated ? 0 : y;
+        const PangoRectangle& ink = entry->ink;
+        const PageBox box = prv_PageBox(ox + double(ink.x) / PANGO_SCALE, oy + double(ink.y) / PANGO_SCALE,
+                                        double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
         const wxColour colour = GetTextForeground();
-        cairo_set_source_rgba(_cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                              colour.Alpha() / 255.0);
-        cairo_move_to(_cr, rotated ? 0 : x, rotated ? 0 : y);
-        pango_cairo_show_layout(_cr, entry->layout.get());
-        cairo_restore(_cr);
         if (!rotated) {
+            // Kept under the lines kept so far, over the markers.
+            cairo_restore(_cr);
+            if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
+            KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
+                          double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                                      colour.Alpha() / 255.0}};
+            cairo_get_matrix(_cr, &kept.matrix);
+            _keptTexts.push_back(std::move(kept));
+            _textBoxes.push_back(box);
             CalcBoundingBox(x, y);
             CalcBoundingBox(x + w, y + h);
+            return true;
         }
+        prv_FlushKeptUnder(box);
+        cairo_set_source_rgba(_cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                              colour.Alpha() / 255.0);
+        cairo_move_to(_cr, 0, 0);
+        pango_cairo_show_layout(_cr, entry->layout.get());
+        cairo_restore(_cr);
         return true;
     }
 
@@ -754,10 +942,33 @@ private:
     std::vector<size_t> _keptLines;
     std::vector<PagePoint> _keptPoints;
     std::vector<PageBox> _keptBoxes;  // where each kept polyline lies
-    struct Picture {
-        wxBitmap bitmap;
-        wxGraphicsBitmap image;
+    // Markers drawn but not yet shown: the top left corner on the page, in points.
+    struct KeptMarker {
+        int glyph;
+        double red, green, blue;
+        double scale;  // points to the picture's width
+        double x, y;
+        bool SameLook(const KeptMarker& o) const {
+            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
+        }
     };
+    std::vector<KeptMarker> _keptMarkers;
+    std::vector<PageBox> _markerBoxes;
+    // Texts laid out but not yet shown, with the matrix they were drawn under.
+    struct KeptText {
+        GObjectRef<PangoLayout> layout;
+        cairo_matrix_t matrix;
+        double x, y;
+        double rgba[4];
+    };
+    std::vector<KeptText> _keptTexts;
+    std::vector<PageBox> _textBoxes;
+    // The stencils of the marker font's letters, held by the font face.
+    using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
+    static inline cairo_user_data_key_t kMarkerStencilsKey;
+    // The tallest marker the font holds, in its widths.
+    static constexpr double kMaxLetterHeight = 16.0;
+    cairo_font_face_t* _markerFont = nullptr;
     std::map<std::pair<const void*, bool>, Picture> _pictures;
     using TextKey = std::tuple<int, wxString, double, double>;
     struct Extent {
@@ -788,7 +999,7 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
         draw(*GetOwner());
         return;
     }
-    prv_StrokeKept();
+    prv_FlushKept();
     auto found = _shared.find(key);
     if (found == _shared.end()) {
         std::shared_ptr<cairo_surface_t> recording(

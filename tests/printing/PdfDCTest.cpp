@@ -252,3 +252,111 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
     EXPECT_EQ(pdfdc_test::Operators(content, "m"), 40) << content;
     EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
 }
+
+namespace pdfdc_test {
+
+// A picture size x size of one colour, clear but for a square from inset to size - inset;
+// partly seen through there when alpha says so.
+wxBitmap Marker(int size, int inset, const wxColour& colour, unsigned char alpha = 255) {
+    wxImage image(size, size);
+    image.SetRGB(wxRect(0, 0, size, size), colour.Red(), colour.Green(), colour.Blue());
+    image.InitAlpha();
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool inside = x >= inset && x < size - inset && y >= inset && y < size - inset;
+            image.SetAlpha(x, y, inside ? alpha : 0);
+        }
+    }
+    return wxBitmap(image, 32);
+}
+
+bool Reddish(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+}
+bool Blueish(const wxImage& image, int x, int y) {
+    return image.GetBlue(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60;
+}
+
+}  // namespace pdfdc_test
+
+// Markers (pictures of one colour, each pixel wholly seen or clear) are letters of
+// one font, placed in one text per colour; texts are gathered too. Whatever is
+// drawn after them still covers them, and they cover what was drawn before.
+TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
+    using pdfdc_test::Blueish;
+    using pdfdc_test::Reddish;
+    const wxBitmap red = pdfdc_test::Marker(20, 4, *wxRED);
+    const wxBitmap blue = pdfdc_test::Marker(20, 4, *wxBLUE);
+    const wxBitmap faint = pdfdc_test::Marker(20, 4, *wxRED, 128);
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("markers"));
+        dc.StartPage();
+        // At half scale from (100, 100): a marker covers 10 pixels, its square the middle 6.
+        dc.SetDeviceOrigin(100, 100);
+        dc.SetUserScale(0.5, 0.5);
+        dc.SetFont(wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetPen(wxPen(*wxBLACK, 2));
+        // Twenty performers in a row at y = 100 (page), 30 apart, each a marker, a name and
+        // a leader line, red and blue by turns in pairs.
+        for (int i = 0; i < 20; ++i) {
+            dc.DrawBitmap(i / 2 % 2 == 0 ? red : blue, 60 * i, 0, true);
+            dc.DrawText(wxString::Format("%d", i), 60 * i, 40);
+            dc.DrawLine(60 * i + 10, 20, 60 * i + 10, 40);
+        }
+        // A white box over markers 0 and 1, drawn after them.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, 80, 20);
+        // A black band at y = 200, a marker over it, a white text over that marker,
+        // and another marker over the text.
+        dc.SetPen(wxPen(*wxBLACK, 40));
+        dc.DrawLine(0, 200, 400, 200);
+        dc.DrawBitmap(red, 0, 190, true);
+        dc.SetFont(wxFontInfo(wxSize(0, 60)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawText("MMMM", 80, 170);
+        dc.DrawBitmap(blue, 120, 190, true);
+        // A picture partly seen through is a picture still.
+        dc.DrawBitmap(faint, 600, 190, true);
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    for (int i = 2; i < 20; ++i) {
+        const int x = 100 + 30 * i;
+        EXPECT_TRUE(i / 2 % 2 == 0 ? Reddish(page, x + 5, 105) : Blueish(page, x + 5, 105)) << "marker " << i;
+        EXPECT_TRUE(White(page, x + 1, 101)) << "clear corner of marker " << i;
+        // The name under it and the leader line between.
+        int ink = 0;
+        for (int y = 120; y < 132; ++y) ink += !White(page, x + 2, y) || !White(page, x + 4, y) ? 1 : 0;
+        EXPECT_GT(ink, 0) << "name " << i;
+        EXPECT_FALSE(White(page, x + 5, 115)) << "leader " << i;
+    }
+    EXPECT_TRUE(White(page, 105, 105));
+    EXPECT_TRUE(White(page, 135, 105));
+    // Over the band: the first marker, the text over the band and the marker drawn over the text.
+    EXPECT_TRUE(Reddish(page, 105, 200));
+    EXPECT_TRUE(Dark(page, 115, 200));
+    EXPECT_TRUE(Blueish(page, 165, 200));
+    int whiteOnBand = 0;
+    for (int x = 140; x < 220; ++x) whiteOnBand += White(page, x, 200) ? 1 : 0;
+    EXPECT_GT(whiteOnBand, 10);
+    // The faint picture: half red over white.
+    EXPECT_GT(page.GetRed(405, 200), 200);
+    EXPECT_GT(page.GetGreen(405, 200), 80);
+    EXPECT_LT(page.GetGreen(405, 200), 180);
+
+    // One picture placed (the faint one); the markers are letters, in one text per colour run.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_EQ(pdfdc_test::Operators(content, "Do"), 1) << content;
+    EXPECT_LT(pdfdc_test::Operators(content, "BT"), 20) << content;
+    wxFFile file(data.GetFilename(), "rb");
+    wxString bytes;
+    ASSERT_TRUE(file.ReadAll(&bytes, wxConvISO8859_1));
+    EXPECT_NE(bytes.Find("/Type3"), wxNOT_FOUND);
+}
