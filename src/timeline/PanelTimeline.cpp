@@ -5,7 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -883,8 +883,8 @@ void PanelTimeline::LoadRecord(const TimelineRecord& record) {
             const wxString message = _("Warning: the file ") + "\"" + wxFileName(path).GetFullName() + "\"\n" +
                                      _("Cannot be opened.") + "\n" + error;
             wxLogError("PanelTimeline::Load: %s", message);
-            PromptService::Get().ShowMessage(message, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : "",
-                                             wxOK | wxICON_ERROR, this);
+            PromptOver(this)->ShowMessage(message, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : "",
+                                          wxOK | wxICON_ERROR);
         }
     } else {
         _scrollOffset = 25;
