@@ -309,8 +309,8 @@ bool Cadenzia::OnInit() {
     SetVersion();
     InitLogging();
     CreateNamedMutex();
-    // The model's questions open the program's dialogs; the other services were
-    // installed in main.
+    // The model's questions open the toolkit's dialogs and the program's own
+    // dialogs run modally; the other services were installed in main.
     DialogPromptService::Install();
     cdz::InstallToolkitReaders();
     Gui::Instance();
