@@ -43,7 +43,9 @@ TEST(DialogPromptService, AQuestionAskedInsideTheProgramsDialogSitsOverIt) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
     frame->Show();
     auto* dialog = new wxDialog(frame, wxID_ANY, "outer");
-    const wxArrayString choices{"one", "two"};
+    wxArrayString choices;
+    choices.Add("one");
+    choices.Add("two");
     std::vector<wxWindow*> over;
     std::vector<int> answers;
     wxTheApp->CallAfter([&] {
