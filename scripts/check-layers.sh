@@ -5,7 +5,9 @@
 # file first, then from src/), so "../view/GUI.h" counts as view/GUI.h.
 # The model stands alone below the window side: besides its own folders it may
 # include only what is listed in model_allowed (the standard library, POSIX,
-# boost, nlohmann and wx base with wx's value types), never a window header.
+# boost, nlohmann and wx base with wx's value types), never a window header,
+# and it names no window class either (a forward declaration of wxWindow,
+# wxDialog, a control or a sizer): the window side hands it what it needs.
 #
 # Usage: check-layers.sh [src-folder]   (the self-test points it at a scratch tree)
 # Prints each offending line; fails on one.
@@ -36,6 +38,9 @@ model_allowed=(
   'wx/(bitmap|brush|cmndata|colour|dc|font|fontutil|gdicmn|gdiobj|image|pen)\.h'
   'pango/pango\.h'                             # parses font descriptions
 )
+
+# Toolkit classes that are windows (or lay windows out), by the end of their name.
+window_class='wx[A-Za-z]*(Window|Dialog|Frame|Panel|Ctrl|Control|Button|Canvas|Box|Choice|Sizer|Menu|MenuBar|Book|Wizard|WizardPage|StaticText|StaticBitmap)'
 
 failed=0
 fail() { echo "check-layers: $*" >&2; failed=1; }
@@ -101,6 +106,18 @@ if [[ -n $hits ]]; then
   while IFS= read -r hit; do fail "$hit"; done <<<"$hits"
 fi
 
+# The model declares no window class of its own accord.
+model_dirs=()
+for dir in "${model[@]}"; do [[ -d $dir ]] && model_dirs+=("$dir"); done
+if ((${#model_dirs[@]})); then
+  declared=$(grep -rnE "^\s*(class|struct)\s+${window_class}\s*;" --include='*.h' --include='*.hpp' --include='*.cpp' \
+    --include='*.inl' "${model_dirs[@]}" || true)
+  while IFS= read -r hit; do
+    [[ -n $hit ]] || continue
+    fail "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): the model may not name a window class ($(sed -E 's/.*(class|struct)[[:space:]]+([A-Za-z_]+).*/\2/' <<<"$hit"))"
+  done <<<"$declared"
+fi
+
 # A tool's panel knows its tool only through the small link the panel declares
 # and the tool implements: a panel source (tools/**/Tool*Panel*) includes no
 # tool header (tools/**/Tool*.h but the panels' own headers).
@@ -118,4 +135,4 @@ fi
 if ((failed)); then
   exit 1
 fi
-echo "check-layers: no folder includes one above it; the model includes only its own headers and those allowed; no panel includes a tool header"
+echo "check-layers: no folder includes one above it; the model includes only its own headers and those allowed and names no window class; no panel includes a tool header"

@@ -309,8 +309,8 @@ bool Cadenzia::OnInit() {
     SetVersion();
     InitLogging();
     CreateNamedMutex();
-    // The model's questions open the program's dialogs; the other services were
-    // installed in main.
+    // The model's questions open the toolkit's dialogs and the program's own
+    // dialogs run modally; the other services were installed in main.
     DialogPromptService::Install();
     cdz::InstallToolkitReaders();
     Gui::Instance();
@@ -591,7 +591,7 @@ void Cadenzia::prv_OfferUpdate(const wxString& version, const wxString& download
                  "desktop to open once you agree.") +
                "\n\n" + _("Would you like to download it now?");
     const wxString caption = _("Cadenzia New Version Available") + " v" + version;
-    if (PromptService::Get().ShowMessage(message, caption, wxYES_NO | wxCENTRE, nullptr) != wxYES) {
+    if (PromptService::Get().ShowMessage(message, caption, wxYES_NO | wxCENTRE) != wxYES) {
         wxLogStatus("Cadenzia::CheckForNewVersion: the user declined version %s", version);
         return;
     }
@@ -630,7 +630,7 @@ void Cadenzia::prv_OnDownloadProgress(long long received, long long expected) {
     const int percent = expected > 0 ? static_cast<int>(std::min(100LL, received * 100 / expected)) : 0;
     if (_downloadProgress->GetValue() < 100 && !_downloadProgress->Update(percent)) {
         const int answer = PromptService::Get().ShowMessage(_("Do you really want to cancel?"), _("Cadenzia Update"),
-                                                            wxYES_NO | wxICON_QUESTION, nullptr);
+                                                            wxYES_NO | wxICON_QUESTION);
         if (answer == wxYES) {
             if (_downloadStop) {
                 *_downloadStop = true;
@@ -695,7 +695,7 @@ void Cadenzia::prv_HandleDownload(const cdz::web::Answer& answer, const wxString
     const wxString message = wxString::Format(_("The installer of Cadenzia %s was downloaded to\n%s\n\n"
                                                 "Open it with your desktop now?"),
                                               version, answer.file);
-    if (PromptService::Get().ShowMessage(message, _("Cadenzia Update"), wxYES_NO | wxCENTRE, nullptr) != wxYES) {
+    if (PromptService::Get().ShowMessage(message, _("Cadenzia Update"), wxYES_NO | wxCENTRE) != wxYES) {
         wxLogStatus("Cadenzia::CheckForNewVersion: the installer was kept, not opened");
         return;
     }

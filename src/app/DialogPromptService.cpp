@@ -1,8 +1,11 @@
 #include "app/DialogPromptService.h"
 
+#include "view/PromptOver.h"
+
 #include <wx/printdlg.h>
 
 #include <wx/choicdlg.h>
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
@@ -18,24 +21,25 @@ static_assert(PromptService::kOpenFile == wxFD_OPEN && PromptService::kSaveFile 
 
 void DialogPromptService::Install() {
     PromptService::SetDefaultFactory([] { return std::make_unique<DialogPromptService>(); });
+    cdz::SetDialogRunner([](wxDialog& dialog) { return dialog.ShowModal(); });
 }
 
-int DialogPromptService::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) {
-    return wxMessageBox(message, caption, style, parent);
+int DialogPromptService::ShowMessage(const wxString& message, const wxString& caption, long style) {
+    return wxMessageBox(message, caption, style, PromptOver::Window());
 }
 
-wxString DialogPromptService::ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                                         const wxString& defaultFile, const wxString& wildcard, long style) {
-    wxFileDialog dialog(parent, title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
+wxString DialogPromptService::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString& defaultFile,
+                                         const wxString& wildcard, long style) {
+    wxFileDialog dialog(PromptOver::Window(), title, defaultDir, defaultFile, wildcard, style, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) {
         return wxString();
     }
     return dialog.GetPath();
 }
 
-wxString DialogPromptService::ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath) {
-    wxDirDialog dialog(parent, message, defaultPath, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
+wxString DialogPromptService::ChooseFolder(const wxString& message, const wxString& defaultPath) {
+    wxDirDialog dialog(PromptOver::Window(), message, defaultPath, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
                        "wxDirCtrl");
     if (dialog.ShowModal() != wxID_OK) {
         return wxString();
@@ -43,9 +47,9 @@ wxString DialogPromptService::ChooseFolder(wxWindow* parent, const wxString& mes
     return dialog.GetPath();
 }
 
-int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
-                                   const wxArrayString& choices, int initialSelection) {
-    wxSingleChoiceDialog dialog(parent, message, caption, choices);
+int DialogPromptService::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                                   int initialSelection) {
+    wxSingleChoiceDialog dialog(PromptOver::Window(), message, caption, choices);
     dialog.SetSelection(initialSelection);
     if (dialog.ShowModal() != wxID_OK) {
         return -1;
@@ -53,9 +57,8 @@ int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& message, co
     return dialog.GetSelection();
 }
 
-bool DialogPromptService::AskText(wxWindow* parent, const wxString& message, const wxString& caption,
-                                  wxString& text) {
-    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL);
+bool DialogPromptService::AskText(const wxString& message, const wxString& caption, wxString& text) {
+    wxTextEntryDialog dialog(PromptOver::Window(), message, caption, text, wxOK | wxCANCEL);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
     }
@@ -63,10 +66,10 @@ bool DialogPromptService::AskText(wxWindow* parent, const wxString& message, con
     return true;
 }
 
-bool DialogPromptService::ChooseFont(wxWindow* parent, wxFont& font) {
+bool DialogPromptService::ChooseFont(wxFont& font) {
     wxFontData data;
     data.SetInitialFont(font);
-    wxFontDialog dialog(parent, data);
+    wxFontDialog dialog(PromptOver::Window(), data);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
     }
@@ -74,14 +77,12 @@ bool DialogPromptService::ChooseFont(wxWindow* parent, wxFont& font) {
     return true;
 }
 
-bool DialogPromptService::SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) {
-    wxPageSetupDialog dialog(parent, &data);
+bool DialogPromptService::SetUpPage(wxPageSetupDialogData& data) {
+    wxPageSetupDialog dialog(PromptOver::Window(), &data);
     const bool accepted = dialog.ShowModal() == wxID_OK;
     data = dialog.GetPageSetupDialogData();
     return accepted;
 }
-
-int DialogPromptService::RunDialog(wxDialog& dialog) { return dialog.ShowModal(); }
 
 bool DialogPromptService::OpenWebPage(const wxString& url) {
     // The toolkit's own complaint would only reach the log; the caller tells the user.

@@ -38,6 +38,7 @@
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -243,8 +244,7 @@ void DrillFrame::CreatePageSetupData() {
 
 void DrillFrame::ShowLoadError(const wxString& message) {
     // The drill that was open stays: a file that could not be read takes nothing away.
-    PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
-                                     this);
+    PromptOver(this)->ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
 }
 
 void DrillFrame::NewDrill() {
@@ -355,9 +355,8 @@ bool DrillFrame::PromptSaveChanges() {
     }
     const wxString message = wxString(_("Warning: Some changes have not been saved,")) + "\n" +
                              _("would you like to save them now?") + "\n" + _("Any unsaved changes may be lost.");
-    const int answer =
-        PromptService::Get().ShowMessage(message, _("Cadenzia - Drill Design for Marching Bands"),
-                                         wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP, this);
+    const int answer = PromptOver(this)->ShowMessage(message, _("Cadenzia - Drill Design for Marching Bands"),
+                                                     wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP);
     if (answer == wxCANCEL) {
         return false;
     }
@@ -376,9 +375,9 @@ void DrillFrame::DeleteSelectedPerformers() {
         wxLogStatus("DrillFrame::DeleteSelectedPerformers: No selection.");
         return;
     }
-    const int answer = PromptService::Get().ShowMessage(
+    const int answer = PromptOver(this)->ShowMessage(
         _("Are you sure you want to delete these Performers?\nThis action cannot be undone."),
-        _("Cadenzia - Drill Design for Marching Bands"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this);
+        _("Cadenzia - Drill Design for Marching Bands"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
     if (answer != wxYES) {
         return;
     }
@@ -421,7 +420,7 @@ void DrillFrame::OnInit(wxCommandEvent&) {
                                                   wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
             wxWeakRef<wxDialog> alive(dialog);
             _logPrompt = dialog;
-            const int answer = PromptService::Get().RunDialog(*dialog);
+            const int answer = cdz::RunDialog(*dialog);
             _logPrompt = nullptr;
             // The frame may have been closed while the question was open.
             if (!alive || gDrillFrameShutDown) {
@@ -497,7 +496,7 @@ void DrillFrame::ShowWhatsNew(const wxString& version, const wxString& notes) {
         // The toolkit's own message window, so that closing the frame can end it.
         wxGenericMessageDialog dialog(this, message, _("Cadenzia - Marching Band Drill Design"), wxOK | wxCENTRE);
         _whatsNewPrompt = &dialog;
-        PromptService::Get().RunDialog(dialog);
+        cdz::RunDialog(dialog);
         _whatsNewPrompt = nullptr;
     }
     GlobalSettings::Instance()->SetLastInstalledVersion(version);
@@ -717,8 +716,8 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
     if (!PromptSaveChanges()) {
         return;
     }
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
         _("Drill Files (*.drl;*.Cadenzia)|*.drl;*.Cadenzia|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         wxBusyCursor busy;
@@ -734,12 +733,11 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
         } else if (extension == "Cadenzia") {
             ImportProduction(path, true);
         } else if (extension == "Cdz") {
-            PromptService::Get().ShowMessage(
+            PromptOver(this)->ShowMessage(
                 _("You cannot open a .Cdz file directly.  Please open a .drl file or a .Cadenzia file."), _("Message"),
-                wxOK | wxCENTRE, this);
+                wxOK | wxCENTRE);
         } else {
-            PromptService::Get().ShowMessage(_("That file type cannot be opened."), _("Message"), wxOK | wxCENTRE,
-                                             this);
+            PromptOver(this)->ShowMessage(_("That file type cannot be opened."), _("Message"), wxOK | wxCENTRE);
         }
     }
     RefreshViews();
@@ -771,8 +769,8 @@ void DrillFrame::OnSave(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnSaveAs(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Save Drill As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Save Drill As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
         _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh();
     Update();
@@ -944,9 +942,9 @@ bool DrillFrame::Save(const wxString& chosen) {
     }
     // A drill that was not written stays unsaved: the caller must not drop it.
     if (!SaveDrl(path)) {
-        PromptService::Get().ShowMessage(wxString(_("The drill could not be saved to the file ")) + path + "\n" +
-                                             _("The file on disk is unchanged."),
-                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        PromptOver(this)->ShowMessage(wxString(_("The drill could not be saved to the file ")) + path + "\n" +
+                                          _("The file on disk is unchanged."),
+                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
         return false;
     }
     RecordRecentDrill(path);
@@ -1008,8 +1006,8 @@ void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool qu
             const wxString message = wxString(_("Cadenzia has found a .Cdz production file ")) +
                                      _("that was not in the location specified:") + "\n\n" + found + "\n\n" +
                                      _("Would you like to load this show file?");
-            if (PromptService::Get().ShowMessage(
-                    message, "Cadenzia", wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP, this) != wxYES) {
+            if (PromptOver(this)->ShowMessage(message, "Cadenzia",
+                                              wxYES_NO | wxICON_QUESTION | wxCENTRE | wxSTAY_ON_TOP) != wxYES) {
                 wxLogStatus("DrillFrame::LoadProductionInfo user did not load the .Cdz file.");
                 found.clear();
             }
@@ -1050,9 +1048,9 @@ bool DrillFrame::SaveProductionInfo(wxString path) {
 void DrillFrame::SaveProductionInfoAs() {
     PromptService::Get().ShowMessage(wxString(_("Please also choose a filename for the Show file")) + "\n" +
                                          _("(It keeps multiple productions organized)"),
-                                     _("Save the Show file"), wxOK, nullptr);
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Save Production As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                     _("Save the Show file"), wxOK);
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Save Production As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
         "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);
     Update();
@@ -1071,7 +1069,7 @@ bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwri
             wxString(_("The file '")) + path + _("' Already Exists!") + "\n" + _("Do you want to overwrite it?");
         DialogOverwrite dialog(this, message, wxID_ANY, _("Overwrite?"),
                                wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxCENTRE, wxDefaultPosition, wxSize(423, 146));
-        switch (PromptService::Get().RunDialog(dialog)) {
+        switch (cdz::RunDialog(dialog)) {
             case wxID_YES:
                 return ExchangeArchive::Overwrite::Yes;
             case wxID_YESTOALL:
@@ -1086,14 +1084,14 @@ bool DrillFrame::ImportProduction(const wxString& archive, bool askBeforeOverwri
     const bool result = ExchangeArchive::Import(archive, cdz::misc::GetCdzDocumentsDir(true), askBeforeOverwriting,
                                                 question, drill, &error);
     if (!result) {
-        PromptService::Get().ShowMessage(wxString(_("The archive could not be imported:")) + "\n" + archive +
-                                             "\n\n" + error,
-                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        PromptOver(this)->ShowMessage(
+            wxString(_("The archive could not be imported:")) + "\n" + archive + "\n\n" + error, _("Cadenzia Error"),
+            wxOK | wxICON_ERROR | wxCENTRE);
     }
     if (!drill.empty() && wxFileExists(drill) && Load(drill, false)) {
-        PromptService::Get().ShowMessage(wxString(_("Congratulations! You have just imported a production!")) + "\n" +
-                                             _("The drill file is saved at:") + "\n\n" + drill,
-                                         _("Import Complete"), wxOK | wxICON_INFORMATION, this);
+        PromptOver(this)->ShowMessage(wxString(_("Congratulations! You have just imported a production!")) + "\n" +
+                                          _("The drill file is saved at:") + "\n\n" + drill,
+                                      _("Import Complete"), wxOK | wxICON_INFORMATION);
     }
     return result;
 }
@@ -1169,8 +1167,8 @@ bool DrillFrame::PromptOpenRecoveredFile() {
     }
     const wxString message = wxString(_("Cadenzia did not close properly and it has detected an automatically ")) +
                              _("saved file from the last time it was run. Do you want to open it now?");
-    if (PromptService::Get().ShowMessage(message, "Cadenzia", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
-                                         this) != wxYES) {
+    if (PromptOver(this)->ShowMessage(message, "Cadenzia", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP) !=
+        wxYES) {
         return false;
     }
     if (Load(_autoSaveFilePath, true)) {
@@ -1199,8 +1197,8 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
         return;
     }
     const wxString path =
-        PromptService::Get().ChooseFile(this, _("Load JSON file"), cdz::misc::GetDrillsDir(false), wxEmptyString,
-                                        _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN);
+        PromptOver(this)->ChooseFile(_("Load JSON file"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                     _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN);
     Refresh(false);
     Update();
     if (path.empty()) {
@@ -1273,8 +1271,8 @@ void DrillFrame::SaveEnsemble() {
 }
 
 std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose an ensemble file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose an ensemble file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
         _("json Ensemble files (*.json)|*.json|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
         return {};
@@ -1283,7 +1281,7 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     Refresh(false);
     Update();
     if (!wxFileExists(path)) {
-        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE, nullptr);
+        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE);
         return {};
     }
     JsonValue document;
@@ -1474,38 +1472,37 @@ void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxS
 }  // namespace
 
 void DrillFrame::OnExportShow(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
         _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         return;
     }
     const wxString archive = WithExtension(path, "Cadenzia");
     if (!ExportShow(archive)) {
-        PromptService::Get().ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
-                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
+                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }
-    PromptService::Get().ShowMessage(
+    PromptOver(this)->ShowMessage(
         wxString(_("Exporting to file ")) + wxFileName(archive).GetFullName() + _(" has been completed successfully!"),
-        _("Export Complete"), wxOK, this);
+        _("Export Complete"), wxOK);
 }
 
 void DrillFrame::OnExportProduction(wxCommandEvent&) {
     if (HasUnsavedChanges()) {
         const wxString message = wxString(_("Warning: This Production must be saved before exporting,")) + "\n" +
                                  _("would you like to save it now?");
-        if (PromptService::Get().ShowMessage(message, _("Save?"),
-                                             wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP,
-                                             this) != wxYES) {
-            PromptService::Get().ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK, this);
+        if (PromptOver(this)->ShowMessage(message, _("Save?"),
+                                          wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP) != wxYES) {
+            PromptOver(this)->ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK);
             return;
         }
         wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
-    PromptService::Get().RunDialog(dialog);
+    cdz::RunDialog(dialog);
 }
 
 bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
@@ -1662,9 +1659,9 @@ void DrillFrame::prv_ShowNewDocument() {
 }
 
 wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
-    const wxString path = PromptService::Get().ChooseFile(this, title, cdz::misc::GetDrillsDir(false), wxEmptyString,
-                                                          _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
-                                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = PromptOver(this)->ChooseFile(title, cdz::misc::GetDrillsDir(false), wxEmptyString,
+                                                       _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
+                                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);
     Update();
     return path;

@@ -19,7 +19,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -190,7 +190,7 @@ void DrillFrame::OnUpdateEditCommands(wxUpdateUIEvent& event) {
 
 void DrillFrame::OnPageSetup(wxCommandEvent&) {
     cdz::print::SyncPageSetup(*_pageSetupData);
-    PromptService::Get().SetUpPage(this, *_pageSetupData);
+    PromptOver(this)->SetUpPage(*_pageSetupData);
     wxPrintData chosen(_pageSetupData->GetPrintData());
     // A paper of the user's own size comes back in the page setup, in millimetres.
     if (chosen.GetPaperId() == wxPAPER_NONE) chosen.SetPaperSize(_pageSetupData->GetPaperSize());
@@ -208,8 +208,7 @@ void DrillFrame::OnLanguage(wxCommandEvent&) {
 
 void DrillFrame::OnLogSetData(wxCommandEvent&) {
     _performers->ValidatePerformerSetData();
-    PromptService::Get().ShowMessage(_("Logging Set Data Complete"), wxGetTranslation(kMainCaption), wxOK | wxCENTRE,
-                                     this);
+    PromptOver(this)->ShowMessage(_("Logging Set Data Complete"), wxGetTranslation(kMainCaption), wxOK | wxCENTRE);
 }
 
 void DrillFrame::OnConvertForm(wxCommandEvent& event) {
@@ -233,13 +232,13 @@ void DrillFrame::OnSaveProductionInfoTest(wxCommandEvent&) {
 void DrillFrame::OnAbout(wxCommandEvent&) {
     DialogAbout dialog(this, 5014, _("About Cadenzia"), wxDefaultPosition, wxSize(460, 228),
                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    PromptService::Get().RunDialog(dialog);
+    cdz::RunDialog(dialog);
 }
 
 void DrillFrame::OnCredits(wxCommandEvent&) {
     DialogCredits dialog(this, 16015, _("Cadenzia Credits"), wxDefaultPosition, wxSize(600, 400),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    PromptService::Get().RunDialog(dialog);
+    cdz::RunDialog(dialog);
 }
 
 void DrillFrame::OnSyncMusic(wxCommandEvent&) {
@@ -249,14 +248,14 @@ void DrillFrame::OnSyncMusic(wxCommandEvent&) {
     DialogSyncMusic dialog(_panelTimeline, wxID_ANY, _("Record Set Locations"), wxDefaultPosition, wxSize(1200, 250),
                            wxDEFAULT_DIALOG_STYLE, "dialogBox");
     const std::vector<long> before = _panelTimeline->GetSetTimes();
-    PromptService::Get().RunDialog(dialog);
+    cdz::RunDialog(dialog);
     // The recording keeps no step on the drill's undo stack, but the drill must still be saved.
     if (_panelTimeline->GetSetTimes() != before) {
         UndoSingleton::Instance()->MarkChanged();
     }
 }
 
-void DrillFrame::OnOnlineHelp(wxCommandEvent&) { PromptService::ShowWebPage("https://www.cadenzia.app/help", this); }
+void DrillFrame::OnOnlineHelp(wxCommandEvent&) { PromptOver(this)->ShowWebPage("https://www.cadenzia.app/help"); }
 
 void DrillFrame::OnUpdateToolMode(wxUpdateUIEvent& event) {
     CheckUpdateUI(event, _tools != nullptr && _tools->GetToolMode() == event.GetId());

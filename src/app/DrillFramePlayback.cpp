@@ -4,7 +4,7 @@
 
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
@@ -109,8 +109,8 @@ void DrillFrame::OnUpdatePlaybackCommands(wxUpdateUIEvent& event) {
 
 void DrillFrame::OnLoadMedia(wxCommandEvent& /*event*/) {
     PerformerListSingleton::GetInstance()->StopPlayback();
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a music file to open"), cdz::misc::GetMusicDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a music file to open"), cdz::misc::GetMusicDir(false), wxEmptyString,
         "MP3 (*.mp3)|*.mp3|WAV (*.wav)|*.wav|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
         wxLogStatus("DrillFrame::OnLoadMedia User canceled.");
@@ -122,8 +122,8 @@ void DrillFrame::OnLoadMedia(wxCommandEvent& /*event*/) {
     if (!DrillMediaCtrl::Instance()->Load(path, &error)) {
         wxLogStatus("DrillFrame::OnLoadMedia Media Not loaded successfully");
         // The drill plays on without music; the user learns why.
-        PromptService::Get().ShowMessage(wxString(_("The music could not be loaded:")) + "\n" + path + "\n" + error,
-                                         _("Load Music"), wxOK | wxICON_ERROR, this);
+        PromptOver(this)->ShowMessage(wxString(_("The music could not be loaded:")) + "\n" + path + "\n" + error,
+                                      _("Load Music"), wxOK | wxICON_ERROR);
         return;
     }
     if (ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment)) {

@@ -30,7 +30,7 @@ bool ShowPreview(DrillFrame* frame, wxPrintout* preview, wxPrintout* printing, w
         printPreview.reset();
         PromptService::Get().ShowMessage(
             _("There was a problem previewing.") + "\n" + _("Perhaps your current printer is not set correctly?"),
-            _("Previewing"), wxOK, nullptr);
+            _("Previewing"), wxOK);
         return false;
     }
     auto* previewFrame = new wxPreviewFrame(printPreview.release(), frame, _("Drill Print Preview"), wxPoint(100, 100),
@@ -64,7 +64,7 @@ void DrillFrame::OnPrint(wxCommandEvent&) {
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         PromptService::Get().ShowMessage(
             _("There was a problem printing.") + "\n" + _("Perhaps your current printer is not set correctly"),
-            cdz::print::ProductTitle(), wxOK, nullptr);
+            cdz::print::ProductTitle(), wxOK);
     }
     if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(mode);
 }

@@ -5,7 +5,7 @@
 #include "view/FrameAccess.h"
 #include "widgets/DialogEnd.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "models/DrumSetSingleton.h"
 #include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
@@ -269,9 +269,9 @@ void DialogExport::OnButtonNone(wxCommandEvent&) {
 void DialogExport::OnButtonCancel(wxCommandEvent&) { cdz::misc::EndDialog(this, wxID_CANCEL); }
 
 void DialogExport::OnButtonExport(wxCommandEvent&) {
-    wxString path = PromptService::Get().ChooseFile(
-        this, _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
-        _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxString path = PromptOver(this)->ChooseFile(_("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+                                                 _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"),
+                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         return;  // the dialog stays open for another try
     }
@@ -281,12 +281,12 @@ void DialogExport::OnButtonExport(wxCommandEvent&) {
     const ExportSelection selection = GetSelection();
     _exportDrill = selection.drill;
     if (!_frame->ExportProduction(path, selection)) {
-        PromptService::Get().ShowMessage(wxString(_("The archive could not be written to the file ")) + path,
-                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + path,
+                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }
-    PromptService::Get().ShowMessage(
+    PromptOver(this)->ShowMessage(
         wxString(_("Exporting to file ")) + wxFileName(path).GetFullName() + _(" has been completed successfully!"),
-        _("Export Complete"), wxOK, this);
+        _("Export Complete"), wxOK);
     cdz::misc::EndDialog(this, wxID_OK);
 }

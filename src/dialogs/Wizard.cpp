@@ -10,7 +10,7 @@
 #include "dialogs/WizardWardrobe.h"
 
 #include "view/FrameAccess.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
 #include "view/InterfaceBitmaps.h"
@@ -111,7 +111,7 @@ bool Wizard::RunWizard(wxWizardPage* firstPage) {
     // does that only while the wizard has not started).
     ShowPage(firstPage, true);
     m_started = true;
-    return PromptService::Get().RunDialog(*this) == wxID_OK;
+    return cdz::RunDialog(*this) == wxID_OK;
 }
 
 void Wizard::OnButtonBackNext(wxCommandEvent& event) {

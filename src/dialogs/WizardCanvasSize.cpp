@@ -5,7 +5,7 @@
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "widgets/PictureFile.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/myStaticText.h"
@@ -210,8 +210,8 @@ void WizardCanvasSize::OnChoicePreset(wxCommandEvent& event) {
 }
 
 void WizardCanvasSize::OnButtonLoadCanvas(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
         _("Cadenzia Field (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         _textCanvasFile->SetValue(path);
@@ -221,8 +221,8 @@ void WizardCanvasSize::OnButtonLoadCanvas(wxCommandEvent&) {
 void WizardCanvasSize::OnButtonBrowseImage(wxCommandEvent&) {
     const FrameAccess* frame = FrameAccess::Get();
     const wxString preset = frame != nullptr ? frame->GetProgramPath() : wxString();
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose an Image to open"), cdz::misc::GetCanvasesDir(true), preset,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose an Image to open"), cdz::misc::GetCanvasesDir(true), preset,
         wxString(_("Image Files")) + wxImage::GetImageExtWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         _textFloorImage->SetValue(path);

@@ -2,7 +2,7 @@
 
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "models/ModelControl.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/PerformerModels.h"
@@ -349,7 +349,7 @@ void WizardPerformerSections::OnButtonEnsembleLoad(wxCommandEvent&) {
     }
     const std::shared_ptr<PerformerMetadataList> loaded = _selections->LoadEnsemble();
     if (loaded == nullptr) {
-        PromptService::Get().ShowMessage(_("Failed to load ensemble"), "Message", wxOK, this);
+        PromptOver(this)->ShowMessage(_("Failed to load ensemble"), "Message", wxOK);
         return;
     }
     loaded->Log();
@@ -360,9 +360,9 @@ void WizardPerformerSections::OnButtonEnsembleLoad(wxCommandEvent&) {
             AddGroup(instrument, static_cast<int>(records.size()));
         }
     }
-    PromptService::Get().ShowMessage(wxString(_("Ensemble loaded successfully!")) + "\n\n" +
-                                         _("Performers can be added and removed when the wizard is complete"),
-                                     "Message", wxOK, this);
+    PromptOver(this)->ShowMessage(wxString(_("Ensemble loaded successfully!")) + "\n\n" +
+                                      _("Performers can be added and removed when the wizard is complete"),
+                                  "Message", wxOK);
     _list->Refresh();
     Update();
 }

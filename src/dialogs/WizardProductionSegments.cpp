@@ -3,7 +3,7 @@
 #include "widgets/CdzTextCtrl.h"
 #include "dialogs/NewDrillWizardSelections.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "widgets/mySkinScrolledWindow.h"
 #include "widgets/mySpinCtrl.h"
@@ -148,8 +148,8 @@ void WizardProductionSegments::OnButtonBrowse(wxCommandEvent& event) {
         return;
     }
     const int row = data->_rowId - 100;
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a music file to open"), cdz::misc::GetMusicDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a music file to open"), cdz::misc::GetMusicDir(false), wxEmptyString,
         _("MP3 (*.mp3)|*.mp3|WAV (*.wav)|*.wav|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         if (CdzTextCtrl* music = GetMusicBox(row)) {
@@ -169,16 +169,16 @@ void WizardProductionSegments::OnWizardPageChanging(wxWizardEvent& event) {
         const CdzTextCtrl* titleBox = GetTitleBox(row);
         const wxString title = titleBox != nullptr ? titleBox->GetValue() : wxString();
         if (std::find(titles.begin(), titles.end(), title) != titles.end()) {
-            PromptService::Get().ShowMessage(wxString(_("One or more Production Titles are the same.")) + "\n" +
-                                                 _("They must all be unique."),
-                                             "Message", wxOK | wxCENTRE, this);
+            PromptOver(this)->ShowMessage(
+                wxString(_("One or more Production Titles are the same.")) + "\n" + _("They must all be unique."),
+                "Message", wxOK | wxCENTRE);
             event.Veto();
             return;
         }
         if (title.empty()) {
-            PromptService::Get().ShowMessage(wxString(_("One or more Production Titles are blank.")) + "\n" +
-                                                 _("They must all have a Name."),
-                                             "Message", wxOK | wxCENTRE, this);
+            PromptOver(this)->ShowMessage(
+                wxString(_("One or more Production Titles are blank.")) + "\n" + _("They must all have a Name."),
+                "Message", wxOK | wxCENTRE);
             event.Veto();
             return;
         }

@@ -4,7 +4,7 @@
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "widgets/PictureFile.h"
 #include "widgets/myCadenziaButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -120,8 +120,8 @@ void WizardStart::OnWizardPageChanging(wxWizardEvent&) {
 }
 
 void WizardStart::OnButtonLoad(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a file to open"), cdz::misc::GetDrillsDir(false), wxEmptyString,
         _("Drill Files (*.drl;*.Cadenzia)|*.drl;*.Cadenzia|Show Files (*.Cdz)|*.Cdz|All Files (*.*)|*.*"),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
@@ -147,7 +147,7 @@ void WizardStart::OnButtonLoadLast(wxCommandEvent&) {
     prv_EndWizard();
 }
 
-void WizardStart::OnButtonVisitOnline(wxCommandEvent&) { PromptService::ShowWebPage(kWebSite, this); }
+void WizardStart::OnButtonVisitOnline(wxCommandEvent&) { PromptOver(this)->ShowWebPage(kWebSite); }
 
 void WizardStart::prv_EndWizard() {
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);

@@ -154,15 +154,12 @@ bool LocateMissingFile(wxString& path) {
     }
     message += _("would you like to find it or an alternative now?");
 
-    // No parent: the window side's dialogs sit over the top window themselves.
-    wxWindow* parent = nullptr;
-    if (PromptService::Get().ShowMessage(message, GetMessageCaption(), wxYES_NO | wxICON_WARNING | wxCENTRE, parent) !=
-        wxYES) {
+    if (PromptService::Get().ShowMessage(message, GetMessageCaption(), wxYES_NO | wxICON_WARNING | wxCENTRE) != wxYES) {
         return false;
     }
     // BeforeLast gives nothing for a bare file name: the dialog then opens where the system places it.
     const wxString chosen = PromptService::Get().ChooseFile(
-        parent, _("Choose a File to Open"), path.BeforeLast(wxFILE_SEP_PATH), wxEmptyString, _("All Files (*.*)|*.*"),
+        _("Choose a File to Open"), path.BeforeLast(wxFILE_SEP_PATH), wxEmptyString, _("All Files (*.*)|*.*"),
         PromptService::kOpenFile | PromptService::kFileMustExist);
     if (chosen.empty()) {
         return false;

@@ -8,7 +8,6 @@ class wxDC;
 class wxFileName;
 class wxZipEntry;
 class wxZipInputStream;
-class wxWindow;
 class wxPoint;
 
 // Where the program's files live, and the file helpers several parts share.

@@ -16,7 +16,7 @@ std::function<std::unique_ptr<PromptService>()>& PromptServiceFactory() {
 }
 }  // namespace
 
-int PromptService::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* /*parent*/) {
+int PromptService::ShowMessage(const wxString& message, const wxString& caption, long style) {
     wxLogMessage("%s: %s", caption, message);
     if (style & wxCANCEL) {
         return wxCANCEL;
@@ -24,43 +24,37 @@ int PromptService::ShowMessage(const wxString& message, const wxString& caption,
     return (style & wxYES_NO) ? wxNO : wxOK;
 }
 
-wxString PromptService::ChooseFile(wxWindow* /*parent*/, const wxString& /*title*/, const wxString& /*defaultDir*/,
+wxString PromptService::ChooseFile(const wxString& /*title*/, const wxString& /*defaultDir*/,
                                    const wxString& /*defaultFile*/, const wxString& /*wildcard*/, long /*style*/) {
     return wxString();
 }
 
-wxString PromptService::ChooseFolder(wxWindow* /*parent*/, const wxString& /*message*/,
-                                     const wxString& /*defaultPath*/) {
+wxString PromptService::ChooseFolder(const wxString& /*message*/, const wxString& /*defaultPath*/) {
     return wxString();
 }
 
-int PromptService::ChooseOne(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& /*caption*/,
-                             const wxArrayString& /*choices*/, int /*initialSelection*/) {
+int PromptService::ChooseOne(const wxString& /*message*/, const wxString& /*caption*/, const wxArrayString& /*choices*/,
+                             int /*initialSelection*/) {
     return -1;
 }
 
-bool PromptService::AskText(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& /*caption*/,
-                            wxString& /*text*/) {
+bool PromptService::AskText(const wxString& /*message*/, const wxString& /*caption*/, wxString& /*text*/) {
     return false;
 }
 
-bool PromptService::ChooseFont(wxWindow* /*parent*/, wxFont& /*font*/) { return false; }
+bool PromptService::ChooseFont(wxFont& /*font*/) { return false; }
 
-bool PromptService::SetUpPage(wxWindow* /*parent*/, wxPageSetupDialogData& /*data*/) { return false; }
-
-int PromptService::RunDialog(wxDialog& /*dialog*/) { return wxID_CANCEL; }
+bool PromptService::SetUpPage(wxPageSetupDialogData& /*data*/) { return false; }
 
 bool PromptService::OpenWebPage(const wxString& /*url*/) { return false; }
 
-void PromptService::ShowWebPage(const wxString& url, wxWindow* parent) {
-    PromptService& prompts = Get();
-    if (prompts.OpenWebPage(url)) {
+void PromptService::ShowWebPage(const wxString& url) {
+    if (OpenWebPage(url)) {
         return;
     }
     wxLogWarning("PromptService::ShowWebPage no web browser could be opened for %s", url);
-    prompts.ShowMessage(wxString(_("No web browser could be opened.")) + "\n" + _("Please visit this address:") +
-                            "\n\n" + url,
-                        "Cadenzia", wxOK | wxICON_INFORMATION, parent);
+    ShowMessage(wxString(_("No web browser could be opened.")) + "\n" + _("Please visit this address:") + "\n\n" + url,
+                "Cadenzia", wxOK | wxICON_INFORMATION);
 }
 
 PromptService& PromptService::Get() {

@@ -7,20 +7,19 @@
 #include <memory>
 
 class wxFont;
-class wxDialog;
 class wxPageSetupDialogData;
-class wxWindow;
 
 // Every message box, question, file dialog and choice of the program goes
 // through this one seam, so that tests can answer with scripted replies and
 // never block on a modal window. The base class asks nobody: it logs messages
-// and answers as a user who cancels. The window side installs the dialogs.
+// and answers as a user who cancels. The window side installs the dialogs and
+// says which window they sit over (view/PromptOver.h); the model names none.
 class PromptService {
 public:
     virtual ~PromptService() = default;
 
     // Like wxMessageBox: returns wxYES, wxNO, wxOK or wxCANCEL.
-    virtual int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent);
+    virtual int ShowMessage(const wxString& message, const wxString& caption, long style);
 
     // ChooseFile's style flags, named here so that the model needs no window header;
     // the window side checks that they are the toolkit's file-dialog flags.
@@ -30,35 +29,30 @@ public:
     static constexpr long kFileMustExist = 0x0010;
 
     // A file chooser; the chosen full path, or an empty string on cancel.
-    virtual wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                                const wxString& defaultFile, const wxString& wildcard, long style);
+    virtual wxString ChooseFile(const wxString& title, const wxString& defaultDir, const wxString& defaultFile,
+                                const wxString& wildcard, long style);
 
     // A single-choice list; the chosen index, or -1 on cancel.
-    virtual int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption,
-                          const wxArrayString& choices, int initialSelection);
+    virtual int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                          int initialSelection);
 
     // A line of text typed by the user (OK and Cancel only); false on cancel.
-    virtual bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text);
+    virtual bool AskText(const wxString& message, const wxString& caption, wxString& text);
 
     // A font chooser starting from font; true and the chosen font on OK.
-    virtual bool ChooseFont(wxWindow* parent, wxFont& font);
+    virtual bool ChooseFont(wxFont& font);
 
     // The page-setup dialog on data; true on OK, when data holds the user's choice.
-    virtual bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data);
-
-    // Runs one of the program's own modal dialogs (the wizard, the export, music
-    // sync, about and prompt dialogs) and returns its modal result; the base
-    // shows nothing and answers wxID_CANCEL.
-    virtual int RunDialog(wxDialog& dialog);
+    virtual bool SetUpPage(wxPageSetupDialogData& data);
 
     // A folder chooser; the chosen folder, or an empty string on cancel.
-    virtual wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath);
+    virtual wxString ChooseFolder(const wxString& message, const wxString& defaultPath);
 
     // Opens a web page in the user's browser; false when none could be started. The base opens nothing.
     virtual bool OpenWebPage(const wxString& url);
 
     // Opens the page, or, when no browser starts, tells the user so and shows the address to type.
-    static void ShowWebPage(const wxString& url, wxWindow* parent);
+    void ShowWebPage(const wxString& url);
 
     static PromptService& Get();
     // Replaces the service (tests); nullptr restores the default one.

@@ -137,7 +137,7 @@ void wxTranslationHelper::GetInstalledLanguages(wxArrayString& names, wxArrayLon
 bool wxTranslationHelper::AskUserForLanguage(wxArrayString& names, wxArrayLong& identifiers) {
     wxCHECK_MSG(names.size() == identifiers.size(), false,
                 "Array of language names and identifiers should have the same size.");
-    const int index = PromptService::Get().ChooseOne(nullptr, _("Select the language"), _("Language"), names, 0);
+    const int index = PromptService::Get().ChooseOne(_("Select the language"), _("Language"), names, 0);
     if (index < 0 || static_cast<size_t>(index) >= identifiers.size()) {
         return false;
     }

@@ -25,10 +25,10 @@
 
 #include <algorithm>
 
-void PerformerListSingleton::ChooseLabelFont(wxWindow* parent) {
+void PerformerListSingleton::ChooseLabelFont() {
     wxFont chosen = _labelFont;
     // A cancelled dialog changes nothing, so it leaves no undo step behind.
-    if (PromptService::Get().ChooseFont(parent, chosen)) {
+    if (PromptService::Get().ChooseFont(chosen)) {
         EditRecorder::Get().RecordLabelFont(_labelFont);
         _labelFont = chosen;
     }

@@ -41,7 +41,6 @@ class PerformanceEventCount;
 class Performer;
 class PerformerMetadataList;
 class PlaybackOutput;
-class wxWindow;
 
 // Position, label direction and label length of one performer at one set and subset.
 struct PerformerPositionCopy {
@@ -279,7 +278,7 @@ public:
     // Font and views.
     const wxFont& GetLabelFont() const { return _labelFont; }
     void SetLabelFont(const wxFont& font) { _labelFont = font; }
-    void ChooseLabelFont(wxWindow* parent);
+    void ChooseLabelFont();
     void RefreshDrillPanel();
     void SetTimeline(DrillTimeline* timeline) { _timeline = timeline; }
 

@@ -9,7 +9,7 @@ void PerformerMetadataList::Parse(const JsonValue& root) {
     if (!root.is_object() || !root.contains("performers") || !root["performers"].is_array()) {
         wxLogError("PerformerMetadataList::Parse: performers object must be an array");
         PromptService::Get().ShowMessage(_("Unable to parse file; 'performers' field must be an array."), _("Message"),
-                                         wxOK | wxCENTRE, nullptr);
+                                         wxOK | wxCENTRE);
         return;
     }
     for (const JsonValue& element : root["performers"]) {

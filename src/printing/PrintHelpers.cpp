@@ -4,6 +4,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "printing/DrillPrintout.h"
 #include "sets/SetCountRange.h"
 #include "view/MainView.h"
@@ -69,16 +70,16 @@ wxString WithPdfExtension(const wxString& path) {
 }
 
 wxString ChoosePdfPath(wxWindow* parent, const wxString& proposedName) {
-    return PromptService::Get().ChooseFile(parent, _("Save To PDF"), cdz::misc::GetDrillsDir(true), proposedName,
-                                           _("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*"),
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return PromptOver(parent)->ChooseFile(_("Save To PDF"), cdz::misc::GetDrillsDir(true), proposedName,
+                                          _("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*"),
+                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 }
 
 bool CheckPdfWritable(wxWindow* parent, const wxString& path) {
     if (wxFileExists(path) && !wxFileName::IsFileWritable(path)) {
-        PromptService::Get().ShowMessage(
-            _("A PDF with that name already exists and cannot be written to (may be open) Aborting."),
-            ProductTitle(), wxOK, parent);
+        PromptOver(parent)->ShowMessage(
+            _("A PDF with that name already exists and cannot be written to (may be open) Aborting."), ProductTitle(),
+            wxOK);
         return false;
     }
     return true;
@@ -113,8 +114,7 @@ PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageC
     wxProgressDialog progress(ProductTitle(), texts.message, pageCount, nullptr, wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     const PdfExport result = write([&](int done) {
         if (progress.Update(done - 1, wxEmptyString)) return true;
-        if (PromptService::Get().ShowMessage(texts.stopQuestion, ProductTitle(), wxYES_NO | wxICON_QUESTION,
-                                             nullptr) == wxYES) {
+        if (PromptService::Get().ShowMessage(texts.stopQuestion, ProductTitle(), wxYES_NO | wxICON_QUESTION) == wxYES) {
             return false;
         }
         progress.Resume();
@@ -125,8 +125,8 @@ PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageC
     } else if (result.written) {
         wxLogStatus(texts.completedLog);
     } else {
-        PromptService::Get().ShowMessage(_("The PDF could not be saved to ") + path + "\n" + result.error,
-                                         ProductTitle(), wxOK | wxICON_ERROR, parent);
+        PromptOver(parent)->ShowMessage(_("The PDF could not be saved to ") + path + "\n" + result.error,
+                                        ProductTitle(), wxOK | wxICON_ERROR);
     }
     return result;
 }

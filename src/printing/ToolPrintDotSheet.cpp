@@ -5,7 +5,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
@@ -442,8 +442,9 @@ wxString ToolPDSPanel::ConfirmationText(bool forPrinting) {
 }
 
 bool ToolPDSPanel::prv_ConfirmOutput(bool forPrinting) {
+    const PromptOver overFrame(FrameAccess::GetWindow());
     return PromptService::Get().ShowMessage(ConfirmationText(forPrinting), cdz::print::ProductTitle(),
-                                            wxOK | wxCANCEL | wxICON_INFORMATION, FrameAccess::GetWindow()) == wxOK;
+                                            wxOK | wxCANCEL | wxICON_INFORMATION) == wxOK;
 }
 
 void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
@@ -464,9 +465,9 @@ void ToolPDSPanel::OnButtonPrint(wxCommandEvent&) {
             data->SetPrintData(printer.GetPrintDialogData().GetPrintData());
             cdz::print::KeepChosenPaper(printer.GetPrintDialogData().GetPrintData(), true);
         } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-            PromptService::Get().ShowMessage(
+            PromptOver(this)->ShowMessage(
                 _("There was a problem printing.") + "\n" + _("Perhaps your current printer is not set correctly"),
-                cdz::print::ProductTitle(), wxOK, this);
+                cdz::print::ProductTitle(), wxOK);
         }
     }
     UpdateToolDisplay();

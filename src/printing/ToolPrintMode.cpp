@@ -5,7 +5,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSet.h"
@@ -298,8 +298,9 @@ void ToolPMPanel::OnButtonPrintPdf(wxCommandEvent&) {
                              wxString::Format("%d", _toPage - _fromPage + 1) +
                              _(" pages.  You are saving between ") + _beginText->GetLabel() + _(" and ") +
                              _endText->GetLabel() + _(".  Press OK to continue or Cancel to stop.");
-    if (PromptService::Get().ShowMessage(message, cdz::print::ProductTitle(), wxOK | wxCANCEL | wxICON_INFORMATION,
-                                         FrameAccess::GetWindow()) != wxOK) {
+    const PromptOver overFrame(FrameAccess::GetWindow());
+    if (PromptService::Get().ShowMessage(message, cdz::print::ProductTitle(), wxOK | wxCANCEL | wxICON_INFORMATION) !=
+        wxOK) {
         wxLogStatus("ToolPMPanel::OnButtonPrintPdf User canceled printing PDF");
         return;
     }

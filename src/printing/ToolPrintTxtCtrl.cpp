@@ -1,7 +1,7 @@
 #include "printing/ToolPrintTxtCtrl.h"
 
 #include "view/FrameAccess.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "printing/DrillPanel.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
@@ -269,7 +269,7 @@ void ToolPTPanel::OnButtonChooseFont(wxCommandEvent& /*event*/) {
     DrillTextCtrlObj* box = tool != nullptr ? tool->GetSelection() : nullptr;
     if (box == nullptr) return;
     wxFont font = box->GetFont();
-    if (!PromptService::Get().ChooseFont(this, font)) return;
+    if (!PromptOver(this)->ChooseFont(font)) return;
     tool->RecordTextBoxUndo(false, false);
     box = tool->GetSelection();
     box->SetFont(font);

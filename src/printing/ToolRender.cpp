@@ -6,7 +6,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/Camera.h"
 #include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
@@ -199,7 +199,7 @@ void ToolRenderPanel::OnCaptureSize(wxCommandEvent& event) {
 void ToolRenderPanel::OnViewPoint(wxCommandEvent& event) { ChooseViewPoint(event.GetId()); }
 
 void ToolRenderPanel::OnButtonChange(wxCommandEvent&) {
-    const wxString folder = PromptService::Get().ChooseFolder(this, _("Choose input directory"), _location);
+    const wxString folder = PromptOver(this)->ChooseFolder(_("Choose input directory"), _location);
     if (!folder.empty()) SetLocation(folder);
 }
 

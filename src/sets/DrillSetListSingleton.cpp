@@ -1254,18 +1254,16 @@ void DrillSetListSingleton::SaveSelectedForms() {
     if (_formSelection.GetFormCount() == 0) {
         return;
     }
-    const wxString path =
-        PromptService::Get().ChooseFile(nullptr, "Save Forms", cdz::misc::GetFormsDir(true), wxString(),
-                                        "Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*",
-                                        PromptService::kSaveFile | PromptService::kAskBeforeOverwrite);
+    const wxString path = PromptService::Get().ChooseFile(
+        "Save Forms", cdz::misc::GetFormsDir(true), wxString(), "Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*",
+        PromptService::kSaveFile | PromptService::kAskBeforeOverwrite);
     if (path.empty()) {
         return;
     }
     wxString error;
     if (!SaveSelectedFormsTo(path, error)) {
         wxLogError("DLS::SaveSelectedForms could not write '%s': %s", path, error);
-        PromptService::Get().ShowMessage("The forms could not be saved.\n" + error, "Save Forms", wxOK | wxICON_ERROR,
-                                         nullptr);
+        PromptService::Get().ShowMessage("The forms could not be saved.\n" + error, "Save Forms", wxOK | wxICON_ERROR);
     }
 }
 
@@ -1286,7 +1284,7 @@ bool DrillSetListSingleton::LoadFormsFrom(const wxString& path, wxString& error)
 }
 
 void DrillSetListSingleton::LoadFormsFile() {
-    const wxString path = PromptService::Get().ChooseFile(nullptr, "Choose Forms To Open", cdz::misc::GetFormsDir(true),
+    const wxString path = PromptService::Get().ChooseFile("Choose Forms To Open", cdz::misc::GetFormsDir(true),
                                                           wxString(), "Cadenzia Prop (*.frm)|*.frm|All Files (*.*)|*.*",
                                                           PromptService::kOpenFile | PromptService::kFileMustExist);
     if (path.empty()) {
@@ -1297,7 +1295,7 @@ void DrillSetListSingleton::LoadFormsFile() {
     if (!LoadFormsFrom(path, error)) {
         wxLogError("DLS::LoadFormsFile could not read '%s': %s", path, error);
         PromptService::Get().ShowMessage("The forms file could not be read.\n" + error, "Load Forms",
-                                         wxOK | wxICON_ERROR, nullptr);
+                                         wxOK | wxICON_ERROR);
     }
 }
 

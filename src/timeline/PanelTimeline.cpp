@@ -6,7 +6,7 @@
 #include "foundation/ImageFile.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
@@ -886,8 +886,8 @@ void PanelTimeline::LoadRecord(const TimelineRecord& record) {
             const wxString message = _("Warning: the file ") + "\"" + wxFileName(path).GetFullName() + "\"\n" +
                                      _("Cannot be opened.") + "\n" + error;
             wxLogError("PanelTimeline::Load: %s", message);
-            PromptService::Get().ShowMessage(message, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : "",
-                                             wxOK | wxICON_ERROR, this);
+            PromptOver(this)->ShowMessage(message, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : "",
+                                          wxOK | wxICON_ERROR);
         }
     } else {
         _scrollOffset = 25;

@@ -2,7 +2,7 @@
 
 #include "foundation/AdministrationSettings.h"
 #include "foundation/GlobalSettings.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/myStaticText.h"
 
@@ -86,15 +86,15 @@ void ToolOpPanel::OnOperate(wxCommandEvent& event) {
         return;
     }
     wxString code;
-    if (PromptService::Get().AskText(this, _("Please enter the password to enable Cadenzia Operative Status."),
-                                     _("Cadenzia Operatives password"), code)) {
+    if (PromptOver(this)->AskText(_("Please enter the password to enable Cadenzia Operative Status."),
+                                  _("Cadenzia Operatives password"), code)) {
         if (code == wxString::FromUTF8(kAccessCode)) {
             _administration->SetOperative(true);
-            PromptService::Get().ShowMessage(_("Cadenzia Operative Status has been enabled"), _("Congratulations!"),
-                                             wxOK | wxICON_INFORMATION, this);
+            PromptOver(this)->ShowMessage(_("Cadenzia Operative Status has been enabled"), _("Congratulations!"),
+                                          wxOK | wxICON_INFORMATION);
         } else {
-            PromptService::Get().ShowMessage(_("You have not entered the correct password."),
-                                             _("Invalid password"), wxOK | wxICON_INFORMATION, this);
+            PromptOver(this)->ShowMessage(_("You have not entered the correct password."), _("Invalid password"),
+                                          wxOK | wxICON_INFORMATION);
         }
     }
     UpdateToolDisplay();

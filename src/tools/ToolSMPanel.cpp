@@ -5,6 +5,7 @@
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "motion/CountEvent.h"
 #include "motion/CountEventState.h"
 #include "performers/Performer.h"
@@ -282,8 +283,8 @@ bool ToolSMPanel::LoadSelectedProduction(bool askToSave) {
         _("IMPORTANT! --------> Each production (song) is saved in a separate \".drl\" file and") + "\n" +
         _("must be named something different.  You will be asked to save the new file") + "\n" +
         _("if you choose to create it.");
-    const int answer = PromptService::Get().ShowMessage(message, prv_ProgramTitle(),
-                                                        wxYES_NO | wxCANCEL | wxICON_INFORMATION, nullptr);
+    const int answer =
+        PromptService::Get().ShowMessage(message, prv_ProgramTitle(), wxYES_NO | wxCANCEL | wxICON_INFORMATION);
     if (answer == wxYES) {
         return LoadExternalProduction();
     }
@@ -468,9 +469,9 @@ void ToolSMPanel::OnWriter(wxCommandEvent&) {
 
 void ToolSMPanel::OnButtonMusicLoad(wxCommandEvent&) {
     PerformerListSingleton::GetInstance()->StopPlayback();
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a file to open"), cdz::misc::GetMusicDir(true), wxEmptyString,
-        "MP3 (*.mp3)|*.mp3|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path =
+        PromptOver(this)->ChooseFile(_("Choose a file to open"), cdz::misc::GetMusicDir(true), wxEmptyString,
+                                     "MP3 (*.mp3)|*.mp3|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         wxString error;
         if (DrillMediaCtrl::Instance()->Load(path, &error)) {
@@ -478,8 +479,8 @@ void ToolSMPanel::OnButtonMusicLoad(wxCommandEvent&) {
         } else {
             // The production keeps the music it had; the user learns why the file was refused.
             wxLogStatus("ToolSMPanel::OnButtonMusicLoad music not loaded: %s", error);
-            PromptService::Get().ShowMessage(wxString(_("The music could not be loaded:")) + "\n" + path + "\n" + error,
-                                             _("Load Music"), wxOK | wxICON_ERROR, this);
+            PromptOver(this)->ShowMessage(wxString(_("The music could not be loaded:")) + "\n" + path + "\n" + error,
+                                          _("Load Music"), wxOK | wxICON_ERROR);
         }
     }
     UpdateToolDisplay();

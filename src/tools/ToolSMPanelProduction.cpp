@@ -7,6 +7,7 @@
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/Camera.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -41,8 +42,8 @@ wxString ToolSMPanel::GetProductionName(const wxString& path) {
 }
 
 bool ToolSMPanel::LoadExternalProduction() {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose a file to open"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a file to open"), cdz::misc::GetDrillsDir(true), wxEmptyString,
         _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
         return false;
@@ -59,8 +60,8 @@ bool ToolSMPanel::LoadExternalProduction() {
             _("If you continue to load this file as-is the previous production will be overwritten. Do you want to "
               "replace ") +
             name + "?" + "\n" + _("(Pressing Cancel will stop the file from loading)");
-        const int answer = PromptService::Get().ShowMessage(message, prv_ProgramTitle(),
-                                                            wxYES_NO | wxCANCEL | wxICON_INFORMATION, nullptr);
+        const int answer =
+            PromptService::Get().ShowMessage(message, prv_ProgramTitle(), wxYES_NO | wxCANCEL | wxICON_INFORMATION);
         if (answer == wxCANCEL) {
             wxLogStatus("ToolSMPanel::LoadExternalProduction user cancelled loading production because it had same "
                         "name as existing production");
@@ -78,7 +79,7 @@ bool ToolSMPanel::LoadExternalProduction() {
     _manager->SetLoading(false);
     if (!loaded) {
         wxLogError("ToolSMPanel::OnAddExternalProduction Loading Drl failed");
-        PromptService::Get().ShowMessage(_("Loading new Drill file failed."), prv_ProgramTitle(), wxOK, this);
+        PromptOver(this)->ShowMessage(_("Loading new Drill file failed."), prv_ProgramTitle(), wxOK);
         return false;
     }
     const wxFileName chosen(path);
@@ -120,8 +121,8 @@ void ToolSMPanel::OnFindCdzFile(wxCommandEvent&) {
     } else {
         wxLogWarning("ToolSMPanel::OnFindCdzFile current productionSegment doesn't exist");
     }
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose an Cdz show file to open"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose an Cdz show file to open"), cdz::misc::GetDrillsDir(true), wxEmptyString,
         _("Cdz Show File (*.Cdz)|*.Cdz|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         wxBusyCursor busy;
@@ -140,10 +141,9 @@ void ToolSMPanel::OnButtonEnsembleLoad(wxCommandEvent&) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     if (performers->GetPerformerCount() >= 1) {
         wxLogInfo("%s", prefix + "Can't load ensemble because performers already exist");
-        PromptService::Get().ShowMessage(wxString(_("Ensemble cannot be loaded if any Performers already exist.")) +
-                                             "\n" +
-                                             _("Please start a new show or delete the existing performers first."),
-                                         prv_ProgramTitle(), wxOK | wxICON_INFORMATION, this);
+        PromptOver(this)->ShowMessage(wxString(_("Ensemble cannot be loaded if any Performers already exist.")) + "\n" +
+                                          _("Please start a new show or delete the existing performers first."),
+                                      prv_ProgramTitle(), wxOK | wxICON_INFORMATION);
         return;
     }
     std::shared_ptr<PerformerMetadataList> ensemble = prv_Frame()->LoadEnsemble();
@@ -196,7 +196,7 @@ void ToolSMPanel::OnUpdateLastSet(wxCommandEvent&) { prv_UpdateEdgeSet(+1); }
 void ToolSMPanel::prv_UpdateEdgeSet(int direction) {
     if (!_production->SegmentFileExists(_selectedIndex + direction)) {
         PromptService::Get().ShowMessage(_("Oops, the Drill you are trying to copy from does not exist."),
-                                         _("Does Not Exist"), wxOK | wxICON_ERROR, nullptr);
+                                         _("Does Not Exist"), wxOK | wxICON_ERROR);
         return;
     }
     const int home = _selectedIndex;

@@ -4,7 +4,7 @@
 #include "archive/ArchiveLimits.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
 
@@ -118,7 +118,7 @@ UniformArchive::Overwrite UniformArchive::AskOverwrite(wxWindow* parent, const w
                              _("Do you want to overwrite it?");
     DialogOverwrite dialog(parent, message, wxID_ANY, _("Overwrite?"), wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP | wxCENTRE,
                            wxDefaultPosition, wxSize(423, 146));
-    switch (PromptService::Get().RunDialog(dialog)) {
+    switch (cdz::RunDialog(dialog)) {
         case wxID_YES:
             return Overwrite::Yes;
         case wxID_YESTOALL:

@@ -4,6 +4,7 @@
 #include "archive/TextOArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/TextureUpload.h"
 
 #include <wx/filedlg.h>
@@ -54,8 +55,8 @@ bool Gui::prv_FindMovedFile(wxString& path) {
 }
 
 bool Gui::ChooseAndLoadField(wxWindow* parent) {
-    const wxString path = PromptService::Get().ChooseFile(
-        parent, _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+    const wxString path = PromptOver(parent)->ChooseFile(
+        _("Choose a Canvas to open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
         _("Cadenzia Canvas (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     return !path.empty() && LoadField(path, parent);
 }
@@ -88,8 +89,7 @@ bool Gui::LoadField(wxString path, wxWindow* parent) {
         wxLogError("%s (%s)", message, e.what());
     }
     if (!message.empty()) {
-        PromptService::Get().ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP,
-                                         parent);
+        PromptOver(parent)->ShowMessage(message, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
         return false;
     }
     SetCanvasName(fullPath);
@@ -97,8 +97,8 @@ bool Gui::LoadField(wxString path, wxWindow* parent) {
 }
 
 bool Gui::SaveFieldAs(wxWindow* parent) {
-    const wxString chosen = PromptService::Get().ChooseFile(
-        parent, _("Save Field As"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
+    const wxString chosen = PromptOver(parent)->ChooseFile(
+        _("Save Field As"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
         _("Cadenzia Field (*.cnv)|*.cnv|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (chosen.empty()) {
         return false;
@@ -131,7 +131,7 @@ bool Gui::SaveField(const std::string& path) {
         wxRemoveFile(partPath);
         wxLogError("Gui::SaveField could not save %s", fullPath);
         PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+                                         wxOK | wxICON_ERROR | wxCENTRE);
         return false;
     }
     SetCanvasName(fullPath);

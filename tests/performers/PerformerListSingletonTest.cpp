@@ -424,12 +424,12 @@ TEST_F(PerformerListTest, ChoosingTheLabelFontRecordsAnUndoStepOnlyWhenAFontIsCh
     EXPECT_EQ(before.GetPointSize(), 24);
     const int undoBefore = UndoSingleton::Instance()->GetUndoCount();
     prompts.AnswerFont(wxFont());
-    list->ChooseLabelFont(nullptr);
+    list->ChooseLabelFont();
     EXPECT_EQ(list->GetLabelFont(), before);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undoBefore);
     wxFont chosen(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     prompts.AnswerFont(chosen);
-    list->ChooseLabelFont(nullptr);
+    list->ChooseLabelFont();
     EXPECT_EQ(list->GetLabelFont(), chosen);
     EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), std::min(100, undoBefore + 1));
     UndoSingleton::Instance()->Undo();

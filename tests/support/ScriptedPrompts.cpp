@@ -15,7 +15,7 @@ ScriptedPrompts& ScriptedPrompts::Install() {
 
 void ScriptedPrompts::Uninstall() { PromptService::Set(nullptr); }
 
-int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow*) {
+int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
     _asked.push_back({message, caption, style});
     if (_messageAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << message.utf8_string();
@@ -26,7 +26,7 @@ int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& captio
     return answer;
 }
 
-wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxString& defaultDir, const wxString&,
+wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString&,
                                      const wxString&, long style) {
     _asked.push_back({defaultDir, title, style});
     if (_fileAnswers.empty()) {
@@ -38,7 +38,7 @@ wxString ScriptedPrompts::ChooseFile(wxWindow*, const wxString& title, const wxS
     return answer;
 }
 
-wxString ScriptedPrompts::ChooseFolder(wxWindow*, const wxString& message, const wxString& defaultPath) {
+wxString ScriptedPrompts::ChooseFolder(const wxString& message, const wxString& defaultPath) {
     _asked.push_back({defaultPath, message, 0});
     if (_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected folder dialog: " << message.utf8_string();
@@ -49,7 +49,7 @@ wxString ScriptedPrompts::ChooseFolder(wxWindow*, const wxString& message, const
     return answer;
 }
 
-int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxString& caption, const wxArrayString&, int) {
+int ScriptedPrompts::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString&, int) {
     _asked.push_back({message, caption, 0});
     if (_choiceAnswers.empty()) {
         ADD_FAILURE() << "unexpected choice dialog: " << message.utf8_string();
@@ -60,7 +60,7 @@ int ScriptedPrompts::ChooseOne(wxWindow*, const wxString& message, const wxStrin
     return answer;
 }
 
-bool ScriptedPrompts::AskText(wxWindow*, const wxString& message, const wxString& caption, wxString& text) {
+bool ScriptedPrompts::AskText(const wxString& message, const wxString& caption, wxString& text) {
     _asked.push_back({message, caption, 0});
     if (_textAnswers.empty()) {
         ADD_FAILURE() << "unexpected text entry: " << message.utf8_string();
@@ -74,7 +74,7 @@ bool ScriptedPrompts::AskText(wxWindow*, const wxString& message, const wxString
     return ok;
 }
 
-bool ScriptedPrompts::ChooseFont(wxWindow*, wxFont& font) {
+bool ScriptedPrompts::ChooseFont(wxFont& font) {
     _asked.push_back({"font", "font", 0});
     if (_fontAnswers.empty()) {
         ADD_FAILURE() << "unexpected font dialog";
@@ -89,7 +89,7 @@ bool ScriptedPrompts::ChooseFont(wxWindow*, wxFont& font) {
     return true;
 }
 
-bool ScriptedPrompts::SetUpPage(wxWindow*, wxPageSetupDialogData& data) {
+bool ScriptedPrompts::SetUpPage(wxPageSetupDialogData& data) {
     _asked.push_back({"page setup", "page setup", 0});
     if (_pageAnswers.empty()) {
         ADD_FAILURE() << "unexpected page-setup dialog";

@@ -4,6 +4,8 @@
 
 #include <wx/font.h>
 
+class wxDialog;
+
 #include <deque>
 #include <functional>
 #include <utility>
@@ -46,17 +48,18 @@ public:
     const std::vector<wxString>& OpenedPages() const { return _openedPages; }
     void SetBrowserStarts(bool starts) { _browserStarts = starts; }
 
-    int ShowMessage(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
-    wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& defaultDir,
-                        const wxString& defaultFile, const wxString& wildcard, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    wxString ChooseFile(const wxString& title, const wxString& defaultDir, const wxString& defaultFile,
+                        const wxString& wildcard, long style) override;
     // Folders come from the same queue as files.
-    wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
-    int ChooseOne(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
+    wxString ChooseFolder(const wxString& message, const wxString& defaultPath) override;
+    int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initialSelection) override;
-    bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
-    bool ChooseFont(wxWindow* parent, wxFont& font) override;
-    bool SetUpPage(wxWindow* parent, wxPageSetupDialogData& data) override;
-    int RunDialog(wxDialog& dialog) override;
+    bool AskText(const wxString& message, const wxString& caption, wxString& text) override;
+    bool ChooseFont(wxFont& font) override;
+    bool SetUpPage(wxPageSetupDialogData& data) override;
+    // The program's own dialogs: the window-side test main hands RunDialog here.
+    int RunDialog(wxDialog& dialog);
     bool OpenWebPage(const wxString& url) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "foundation/Ids.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "performers/Group.h"
 #include "performers/GroupableObject.h"
 #include "performers/Groups.h"
@@ -182,8 +182,9 @@ void ToolGRPanel::prv_RefreshViews() {
 }
 
 void ToolGRPanel::prv_Message(const wxString& text) {
+    const PromptOver overFrame(FrameAccess::GetWindow());
     PromptService::Get().ShowMessage(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("Cadenzia"),
-                                     wxICON_EXCLAMATION | wxOK | wxCENTRE, FrameAccess::GetWindow());
+                                     wxICON_EXCLAMATION | wxOK | wxCENTRE);
 }
 
 bool ToolGRPanel::prv_NameIsTaken(const std::string& name) const {

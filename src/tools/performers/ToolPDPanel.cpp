@@ -3,6 +3,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "models/DrumSet.h"
 #include "models/DrumSetSingleton.h"
 #include "models/Flag.h"
@@ -580,8 +581,8 @@ void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     const wxString name = _choiceUniform->GetStringSelection();
     ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
     if (!group || !group->GetUniform(name)) {
-        PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK,
-                                         FrameAccess::GetWindow());
+        const PromptOver overFrame(FrameAccess::GetWindow());
+        PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK);
         return;
     }
     prv_Apply(CEUniformChange(std::string(name.utf8_str())), true, true);

@@ -2,7 +2,7 @@
 
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "performers/Performer.h"
@@ -342,8 +342,8 @@ void ToolPEPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     const wxString uniform = _choiceUniform->GetStringSelection();
     ModelGroup* group = ModelControl::Instance()->GetModelGroup(p->GetModelName());
     if (!group || !group->GetUniform(uniform)) {
-        PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), _("Cadenzia"), wxOK,
-                                         FrameAccess::GetWindow());
+        const PromptOver overFrame(FrameAccess::GetWindow());
+        PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), _("Cadenzia"), wxOK);
         return;
     }
     prv_ForSameModel([&uniform](Performer& performer) { performer.SetUniform(uniform); });

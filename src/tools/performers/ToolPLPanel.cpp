@@ -14,6 +14,7 @@
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
 #include "view/MainView.h"
+#include "view/PromptOver.h"
 #include "widgets/myButtonArrow.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -343,7 +344,8 @@ void ToolPLPanel::OnButtonUpdateAll(wxCommandEvent& /*event*/) {
 }
 
 void ToolPLPanel::OnButtonLabelFont(wxCommandEvent& /*event*/) {
-    _performerList->ChooseLabelFont(this);
+    const PromptOver over(this);
+    _performerList->ChooseLabelFont();
     prv_RefreshViews();
 }
 

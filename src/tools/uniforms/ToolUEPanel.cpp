@@ -5,7 +5,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "models/CalCoreModelLoader.h"
 #include "view/Camera.h"
 #include "models/ModelControl.h"
@@ -456,8 +456,8 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
     if (material == nullptr) {
         if (shape) {
             wxLogError("ToolUEPanel::LoadTexture: Could not load Shape because a texture has not been loaded yet.");
-            PromptService::Get().ShowMessage(_("You must choose a texture image before changing the shape."),
-                                             "Cadenzia", wxOK, this);
+            PromptOver(this)->ShowMessage(_("You must choose a texture image before changing the shape."), "Cadenzia",
+                                          wxOK);
             return false;
         }
     }
@@ -667,8 +667,7 @@ void ToolUEPanel::ChangeTexture(const wxString& profileName) {
     ModelGroup* group = GetCurrentModelGroup();
     Uniform* profile = group != nullptr ? group->GetUniformProfile(profileName) : nullptr;
     if (profile == nullptr || _currentPart == nullptr) {
-        PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), "Cadenzia", wxOK,
-                                         this);
+        PromptOver(this)->ShowMessage(_("The Uniform you have selected could not be found"), "Cadenzia", wxOK);
         return;
     }
     prv_MakeContextCurrent();
@@ -856,8 +855,8 @@ void ToolUEPanel::OnButtonLoadTexture(wxCommandEvent& /*event*/) {
     }
     const wxString wildcard = wxString(_("Image Files")) + " " + wxImage::GetImageExtWildcard() + "|" +
                               _("All Files (*.*)") + "|*.*";
-    const wxString chosen = PromptService::Get().ChooseFile(this, _("Choose an Image to Open"), _imageFolder,
-                                                            wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString chosen = PromptOver(this)->ChooseFile(_("Choose an Image to Open"), _imageFolder, wxEmptyString,
+                                                         wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chosen.empty()) {
         return;
     }
@@ -869,8 +868,8 @@ void ToolUEPanel::OnButtonLoadTexture(wxCommandEvent& /*event*/) {
     if (LoadTexture(folder, file.GetFullName(), _currentPart, false)) {
         _undo->AddAction(std::move(action));
     } else {
-        PromptService::Get().ShowMessage(wxString::Format(_("The image '%s' could not be loaded."), chosen),
-                                         "Cadenzia", wxOK | wxICON_ERROR, this);
+        PromptOver(this)->ShowMessage(wxString::Format(_("The image '%s' could not be loaded."), chosen), "Cadenzia",
+                                      wxOK | wxICON_ERROR);
     }
     UpdateToolDisplay();
     prv_RefreshViews();
@@ -1276,8 +1275,8 @@ void ToolUEPanel::SaveUniformAs(const wxString& name) {
 }
 
 void ToolUEPanel::prv_ShowDefaultUniform() {
-    PromptService::Get().ShowMessage(_("The uniform could not be read back; the default uniform is shown."),
-                                     "Cadenzia", wxOK | wxICON_ERROR, this);
+    PromptOver(this)->ShowMessage(_("The uniform could not be read back; the default uniform is shown."), "Cadenzia",
+                                  wxOK | wxICON_ERROR);
     prv_SetCurrentUniform(prv_GetUniform("Cadenzia"));
     SetUniform(_modelInstance, _currentUniform);
 }
@@ -1299,7 +1298,7 @@ bool ToolUEPanel::ImportUniform(const wxFileName& archive, bool ask) {
         [this](const wxString& path) { return UniformArchive::AskOverwrite(this, path); }, uniFile, &reason, &warnings);
     if (!written) {
         if (!reason.empty()) {
-            PromptService::Get().ShowMessage(reason, "Cadenzia", wxOK | wxICON_ERROR, this);
+            PromptOver(this)->ShowMessage(reason, "Cadenzia", wxOK | wxICON_ERROR);
         }
         return false;
     }
@@ -1327,7 +1326,7 @@ bool ToolUEPanel::ImportUniform(const wxFileName& archive, bool ask) {
     }
     Uniform* uniform = profile != nullptr ? prv_GetUniform(profile->GetName()) : nullptr;
     if (uniform == nullptr) {
-        PromptService::Get().ShowMessage(_("The Uniform has failed to import properly"), "Cadenzia", wxOK, this);
+        PromptOver(this)->ShowMessage(_("The Uniform has failed to import properly"), "Cadenzia", wxOK);
         return false;
     }
     _undo->Clear();
@@ -1343,8 +1342,8 @@ void ToolUEPanel::OnExportUniform(wxCommandEvent& /*event*/) {
     if (go && (answer == 0 || answer == wxYES) && _currentUniform != nullptr) {
         const wxString folder = wxDirExists(GetUserUniformsDir(false)) ? GetUserUniformsDir(false)
                                                                         : cdz::misc::GetUniformsDir(false);
-        const wxString chosen = PromptService::Get().ChooseFile(
-            this, _("Export Uniform"), folder, _currentUniform->GetName() + ".uniform",
+        const wxString chosen = PromptOver(this)->ChooseFile(
+            _("Export Uniform"), folder, _currentUniform->GetName() + ".uniform",
             _("Cadenzia Uniform File (*.uniform)|*.uniform|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (!chosen.empty()) {
             wxBusyCursor busy;
@@ -1358,10 +1357,9 @@ void ToolUEPanel::OnExportUniform(wxCommandEvent& /*event*/) {
 void ToolUEPanel::OnImportUniform(wxCommandEvent& /*event*/) {
     const wxString folder = wxDirExists(GetUserUniformsDir(false)) ? GetUserUniformsDir(false)
                                                                     : cdz::misc::GetUniformsDir(false);
-    const wxString chosen = PromptService::Get().ChooseFile(this, _("Choose a Uniform to Import"), folder,
-                                                            wxEmptyString,
-                                                            _("Uniform (*.uniform)|*.uniform|All Files (*.*)|*.*"),
-                                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString chosen = PromptOver(this)->ChooseFile(_("Choose a Uniform to Import"), folder, wxEmptyString,
+                                                         _("Uniform (*.uniform)|*.uniform|All Files (*.*)|*.*"),
+                                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!chosen.empty()) {
         wxBusyCursor busy;
         if (!ImportUniform(wxFileName(chosen), true)) {
@@ -1378,10 +1376,10 @@ void ToolUEPanel::OnDeleteUniform(wxCommandEvent& /*event*/) {
     if (_currentUniform == nullptr || !_currentUniform->IsEditable()) {
         return;
     }
-    const int answer = PromptService::Get().ShowMessage(
+    const int answer = PromptOver(this)->ShowMessage(
         _("If you continue this Uniform will be permanently Deleted.\n Do you wish to continue?"),
         wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString("Cadenzia"),
-        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP, this);
+        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP);
     if (answer != wxYES) {
         return;
     }
@@ -1424,9 +1422,9 @@ bool ToolUEPanel::PromptSaveChanges(bool useGivenMessage, const wxString& messag
     if (!HasUnsavedChanges()) {
         return true;
     }
-    const int reply = PromptService::Get().ShowMessage(
-        text, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString("Cadenzia"),
-        wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    const int reply =
+        PromptOver(this)->ShowMessage(text, wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString("Cadenzia"),
+                                      wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     if (answer != nullptr) {
         *answer = reply;
     }
@@ -1528,8 +1526,7 @@ void ToolUEPanel::OnNewAccept(wxCommandEvent& /*event*/) {
     const wxString name = _textCtrlName->GetValue().Strip(wxString::both);
     const bool unsafe = name.find_first_of("/\\:*?\"<>|") != wxString::npos || name == "." || name == "..";
     if (name.empty() || unsafe) {
-        PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia",
-                                         wxOK, this);
+        PromptOver(this)->ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia", wxOK);
         return;
     }
     wxBusyCursor busy;

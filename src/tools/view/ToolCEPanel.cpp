@@ -7,7 +7,7 @@
 #include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/MainView.h"
 #include "widgets/myPropertiesButton.h"
 #include "widgets/myPropertiesButtonHalf.h"
@@ -409,9 +409,9 @@ bool ToolCEPanel::PromptSaveChanges(int* answer) {
     if (!HasUnsavedCanvas()) {
         return true;
     }
-    const int chosen = PromptService::Get().ShowMessage(
-        _("Warning: Some changes have not been saved,\nwould you like to save them now?"), cdz::misc::GetMessageCaption(),
-        wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    const int chosen = PromptOver(this)->ShowMessage(
+        _("Warning: Some changes have not been saved,\nwould you like to save them now?"),
+        cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     if (answer != nullptr) {
         *answer = chosen;
     }
@@ -478,15 +478,15 @@ void ToolCEPanel::OnButtonClearImageMap(wxCommandEvent&) {
 }
 
 void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose an Image to Open"), cdz::misc::GetCanvasesDir(true), wxEmptyString,
-        _("Image Files") + wxImage::GetImageExtWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = PromptOver(this)->ChooseFile(_("Choose an Image to Open"), cdz::misc::GetCanvasesDir(true),
+                                                       wxEmptyString, _("Image Files") + wxImage::GetImageExtWildcard(),
+                                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         // A picture that is too large or does not decode is refused with a message; the
         // floor the canvas had stays.
         const wxString problem = cdz::tools::CheckPicture(path);
         if (!problem.empty()) {
-            PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+            PromptOver(this)->ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
         } else {
             if (GL_Window* canvas = FrameAccess::GetCanvas(prv_Frame())) {
                 canvas->SetCurrentContext();

@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
@@ -258,8 +259,7 @@ bool ToolEquipmentPanel::prv_CheckNewName(const wxString& name) {
     if (prv_NameIsUsable(name)) {
         return true;
     }
-    PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia", wxOK,
-                                     nullptr);
+    PromptService::Get().ShowMessage(_("The name you have chosen is not valid, please try again."), "Cadenzia", wxOK);
     return false;
 }
 
@@ -267,9 +267,8 @@ bool ToolEquipmentPanel::prv_PromptSaveChanges(const wxString& question, int* an
     if (!prv_HasUnsavedChanges()) {
         return true;
     }
-    const int chosen = PromptService::Get().ShowMessage(
-        question, cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP,
-        this);
+    const int chosen = PromptOver(this)->ShowMessage(
+        question, cdz::misc::GetMessageCaption(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     if (answer != nullptr) {
         *answer = chosen;
     }
@@ -368,14 +367,14 @@ void ToolEquipmentPanel::prv_CloseEditor() {
 }
 
 wxString ToolEquipmentPanel::prv_ChooseImage(const wxString& folder, const wxString& wildcard) {
-    return PromptService::Get().ChooseFile(this, _("Choose an Image to Open"), folder, wxEmptyString, wildcard,
-                                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return PromptOver(this)->ChooseFile(_("Choose an Image to Open"), folder, wxEmptyString, wildcard,
+                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
 }
 
 void ToolEquipmentPanel::prv_ShowUnreadablePicture(const wxString& path) {
     PromptService::Get().ShowMessage(
-        wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()),
-        _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        wxString::Format(_("The picture '%s' could not be read."), wxFileName(path).GetFullName()), _("Cadenzia Error"),
+        wxOK | wxICON_ERROR);
 }
 
 void ToolEquipmentPanel::OnButtonNew(wxCommandEvent&) {
@@ -475,7 +474,7 @@ void ToolEquipmentPanel::prv_AcceptNewItem(ItemOps& item, const FileTexts& texts
         item.SetName(previousName);
         item.SetCreator(previousCreator);
         item.SetEditable(previousEditable);
-        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR);
         return;
     }
     _undo->Clear();
@@ -486,7 +485,7 @@ void ToolEquipmentPanel::prv_AcceptNewItem(ItemOps& item, const FileTexts& texts
 
 void ToolEquipmentPanel::prv_SaveItem(ItemOps& item, const FileTexts& texts) {
     if (!item.Save()) {
-        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+        PromptService::Get().ShowMessage(texts.notSaved, _("Cadenzia Error"), wxOK | wxICON_ERROR);
         return;
     }
     item.ListSaved();
@@ -497,9 +496,9 @@ void ToolEquipmentPanel::prv_SaveItem(ItemOps& item, const FileTexts& texts) {
 }
 
 void ToolEquipmentPanel::prv_DeleteItem(ItemOps& item, const FileTexts& texts) {
-    const int chosen = PromptService::Get().ShowMessage(
-        texts.deleteQuestion, cdz::misc::GetMessageCaption(),
-        wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP, this);
+    const int chosen =
+        PromptOver(this)->ShowMessage(texts.deleteQuestion, cdz::misc::GetMessageCaption(),
+                                      wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     if (chosen != wxYES) {
         return;
     }
@@ -521,8 +520,8 @@ void ToolEquipmentPanel::prv_DeleteItem(ItemOps& item, const FileTexts& texts) {
 }
 
 void ToolEquipmentPanel::prv_ImportItem(ItemOps& item, const FileTexts& texts) {
-    const wxString path = PromptService::Get().ChooseFile(this, texts.importCaption, item.GetFolder(), wxEmptyString,
-                                                          texts.importFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = PromptOver(this)->ChooseFile(texts.importCaption, item.GetFolder(), wxEmptyString,
+                                                       texts.importFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
         prv_RefreshViews();
         return;
@@ -533,30 +532,29 @@ void ToolEquipmentPanel::prv_ImportItem(ItemOps& item, const FileTexts& texts) {
         chosen.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     }
     if (EquipmentFileInFolder(chosen, item.GetFolder(), false)) {
-        PromptService::Get().ShowMessage(texts.alreadyInSystem, "Cadenzia", wxOK, nullptr);
+        PromptService::Get().ShowMessage(texts.alreadyInSystem, "Cadenzia", wxOK);
         return;
     }
     // Read into an item of its own first: a file that fails leaves the working copy as it was.
     if (!item.Probe(chosen)) {
         PromptService::Get().ShowMessage(
-            texts.importFailed + "\n" + wxString::Format(texts.importDamaged, chosen.GetFullName()), "Cadenzia", wxOK,
-            nullptr);
+            texts.importFailed + "\n" + wxString::Format(texts.importDamaged, chosen.GetFullName()), "Cadenzia", wxOK);
         return;
     }
     item.LoadForEditing(chosen);
     _undo->Clear();
     prv_ShowWorkingCopy();
     if (item.FindListed(item.GetName(), nullptr)) {
-        PromptService::Get().ShowMessage(texts.nameTaken, "Cadenzia", wxOK, nullptr);
+        PromptService::Get().ShowMessage(texts.nameTaken, "Cadenzia", wxOK);
         UpdateToolDisplay();
         prv_ShowNameWarning();
     } else if (!prv_NameIsUsable(item.GetName()) ||
                !item.WriteFile(EquipmentFileIn(item.GetFolder(), item.GetName(), item.GetExtension()))) {
-        PromptService::Get().ShowMessage(texts.importFailed, "Cadenzia", wxOK, nullptr);
+        PromptService::Get().ShowMessage(texts.importFailed, "Cadenzia", wxOK);
         UpdateToolDisplay();
         prv_ShowNameWarning();
     } else {
-        PromptService::Get().ShowMessage(texts.importDone, "Cadenzia", wxOK, nullptr);
+        PromptService::Get().ShowMessage(texts.importDone, "Cadenzia", wxOK);
         item.ReloadListed();
         prv_HideNameWarning();
         UpdateToolDisplay();
@@ -565,14 +563,14 @@ void ToolEquipmentPanel::prv_ImportItem(ItemOps& item, const FileTexts& texts) {
 }
 
 void ToolEquipmentPanel::prv_ExportItem(ItemOps& item, const FileTexts& texts) {
-    const wxString folder = PromptService::Get().ChooseFolder(this, texts.exportCaption, wxEmptyString);
+    const wxString folder = PromptOver(this)->ChooseFolder(texts.exportCaption, wxEmptyString);
     if (!folder.empty()) {
         wxBusyCursor busy;
         const wxFileName kept = item.GetFileName();
         if (item.WriteFile(EquipmentFileIn(folder, item.GetName(), item.GetExtension()))) {
-            PromptService::Get().ShowMessage(texts.exportDone, "Cadenzia", wxOK, nullptr);
+            PromptService::Get().ShowMessage(texts.exportDone, "Cadenzia", wxOK);
         } else {
-            PromptService::Get().ShowMessage(texts.exportFailed, _("Cadenzia Error"), wxOK | wxICON_ERROR, nullptr);
+            PromptService::Get().ShowMessage(texts.exportFailed, _("Cadenzia Error"), wxOK | wxICON_ERROR);
         }
         item.SetFileName(kept);
     }

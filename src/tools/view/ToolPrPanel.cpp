@@ -8,7 +8,7 @@
 #include "foundation/Ids.h"
 #include "foundation/ImageFileCheck.h"
 #include "foundation/Misc.h"
-#include "foundation/PromptService.h"
+#include "view/PromptOver.h"
 #include "foundation/VECTOR2.h"
 #include "view/Camera.h"
 #include "motion/CEAngleUpperBody.h"
@@ -599,10 +599,9 @@ bool ToolPrPanel::ConfirmCombine() {
                              _("DELETE the drill for all selected props") + "\n" +
                              _("EXCEPT for the currently highlighted prop.") + "\n\n" +
                              _("Undo brings them back.") + "\n\n" + _("Do you wisth to continue?");
-    return PromptService::Get().ShowMessage(message, _("Cadenzia Combine Props"),
-                                            wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE |
-                                                wxSTAY_ON_TOP,
-                                            this) == wxOK;
+    return PromptOver(this)->ShowMessage(
+               message, _("Cadenzia Combine Props"),
+               wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP) == wxOK;
 }
 
 void ToolPrPanel::OnButtonCombine(wxCommandEvent&) {
@@ -779,10 +778,9 @@ void ToolPrPanel::OnButtonPrevious(wxCommandEvent&) {
 void ToolPrPanel::OnButtonReplace(wxCommandEvent& event) { OnButtonLoadProp(event); }
 
 void ToolPrPanel::OnButtonLoadProp(wxCommandEvent&) {
-    const wxString path =
-        PromptService::Get().ChooseFile(this, _("Choose a prop to open"), cdz::misc::GetPropsDir(true), wxEmptyString,
-                                        _("Cadenzia Prop (*.prp)|*.prp|All Files (*.*)|*.*"),
-                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = PromptOver(this)->ChooseFile(
+        _("Choose a prop to open"), cdz::misc::GetPropsDir(true), wxEmptyString,
+        _("Cadenzia Prop (*.prp)|*.prp|All Files (*.*)|*.*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) {
         return;
     }
@@ -790,8 +788,8 @@ void ToolPrPanel::OnButtonLoadProp(wxCommandEvent&) {
     std::unique_ptr<PropBase> loaded = PropFile::Read(path, error);
     if (!loaded) {
         wxLogError("ToolPrPanel::OnButtonLoadProp: %s", error);
-        PromptService::Get().ShowMessage(_("An Error occurred while trying to load this file") + "\n" + error,
-                                         _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
+        PromptOver(this)->ShowMessage(_("An Error occurred while trying to load this file") + "\n" + error,
+                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
         return;
     }
     if (!GetCurrentPerformer()) {
@@ -816,21 +814,20 @@ void ToolPrPanel::OnButtonLoadProp(wxCommandEvent&) {
 void ToolPrPanel::OnButtonSaveProp(wxCommandEvent&) {
     PropBase* prop = GetCurrentProp(false);
     if (prop == nullptr) {
-        PromptService::Get().ShowMessage(_("There is no prop to save: select a prop first."), _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
+        PromptOver(this)->ShowMessage(_("There is no prop to save: select a prop first."), _("Cadenzia Error"),
+                                      wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
         return;
     }
-    wxString path = PromptService::Get().ChooseFile(this, _("Save a Prop"), cdz::misc::GetPropsDir(true),
-                                                    wxEmptyString,
-                                                    _("Cadenzia Prop (*.prp)|*.prp|All Files (*.*)|*.*"),
-                                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxString path = PromptOver(this)->ChooseFile(_("Save a Prop"), cdz::misc::GetPropsDir(true), wxEmptyString,
+                                                 _("Cadenzia Prop (*.prp)|*.prp|All Files (*.*)|*.*"),
+                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         return;
     }
     wxString error;
     if (!PropFile::Write(*prop, path, error)) {
-        PromptService::Get().ShowMessage(_("The prop could not be saved.") + "\n" + error, _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP, this);
+        PromptOver(this)->ShowMessage(_("The prop could not be saved.") + "\n" + error, _("Cadenzia Error"),
+                                      wxOK | wxICON_ERROR | wxCENTRE | wxSTAY_ON_TOP);
     }
 }
 
@@ -841,14 +838,14 @@ void ToolPrPanel::OnButtonLoadtexture(wxCommandEvent& event) {
     if (face < 0 || face > 5) {
         return;
     }
-    const wxString path = PromptService::Get().ChooseFile(
-        this, _("Choose an Image to Open"), cdz::misc::GetPropsDir(true), wxEmptyString,
-        _("Image Files") + wxImage::GetImageExtWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = PromptOver(this)->ChooseFile(_("Choose an Image to Open"), cdz::misc::GetPropsDir(true),
+                                                       wxEmptyString, _("Image Files") + wxImage::GetImageExtWildcard(),
+                                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty()) {
         const wxString problem = cdz::tools::CheckPicture(path);
         if (!problem.empty()) {
             wxLogError("ToolPrPanel::OnButtonLoadtexture: Could not load %s", wxFileName(path).GetFullName());
-            PromptService::Get().ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+            PromptOver(this)->ShowMessage(problem, _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
         } else {
             if (GL_Window* canvas = FrameAccess::GetCanvas(prv_Frame())) {
                 canvas->SetCurrentContext();

@@ -1,8 +1,10 @@
 // The main of the window-side test programs: a temporary home, a UTF-8 locale, the
 // toolkit initialised once (colour database, GTK, image handlers) and a log
 // that writes to stderr instead of blocking on modal boxes.
+#include "ScriptedPrompts.h"
 #include "TestHome.h"
 #include "app/WindowServices.h"
+#include "view/PromptOver.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
     // As the program's main: every service of the model and the window side.
     cdz::InstallWindowServices();
     cdz::InstallToolkitReaders();
+    // The program's own dialogs are answered by the test's script; with none installed they are cancelled unseen.
+    cdz::SetDialogRunner([](wxDialog& dialog) {
+        auto* scripted = dynamic_cast<cdz::test::ScriptedPrompts*>(&PromptService::Get());
+        return scripted != nullptr ? scripted->RunDialog(dialog) : int(wxID_CANCEL);
+    });
     cdz::test::LogToStderr();
     // A failed toolkit assertion would open a modal box that nobody closes under
     // Xvfb: it fails the running test instead.
