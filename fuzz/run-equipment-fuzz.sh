@@ -18,7 +18,8 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   "$repo/fuzz/run-document-fuzz.sh" 0 FuzzDrillArchive >/dev/null
   for target in "${targets[@]}"; do
     fuzz_build "$target" "$repo/src/models/Drum.cpp" "$repo/src/models/DrumSet.cpp" \
-      "$repo/src/models/DrumFlagArchive.cpp" "$repo/src/models/Flag.cpp"
+      "$repo/src/models/DrumFlagArchive.cpp" "$repo/src/models/Flag.cpp" "$repo/src/models/EquipmentItem.cpp" \
+      "$repo/src/view/TextureUpload.cpp"
   done
   python3 "$repo/assets/equipment-library/make-equipment.py" "$out/equipment"
   mkdir -p "$out/seeds/FuzzDrumSetFile" "$out/seeds/FuzzFlagFile"
