@@ -32,21 +32,11 @@ void FormArc::UpdateGeometry() {
     if (!_shown) {
         return;
     }
-    _outline.clear();
+    // A zero radius keeps every point on the centre, where the arc tool's click is.
     const VECTOR2 centre = _points[POINT_CENTRE];
-    const VECTOR2 radial = _points[POINT_START] - centre;
-    const double start = std::atan2(radial[1], radial[0]);
     const double step = _outlinePoints <= 1 ? 0.0 : DegToRad(_sweep) / (_outlinePoints - 1);
-    const float radius = ::GetLength(radial);
-    for (int i = 0; i < _outlinePoints; ++i) {
-        // A zero radius keeps every point on the centre, where the arc tool's click is.
-        const double a = start + i * step;
-        _outline.push_back(centre +
-                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
-    }
+    prv_TraceOutline(centre, _points[POINT_START] - centre, step);
 }
-
-float FormArc::prv_SegmentLength() const { return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]); }
 
 float FormArc::GetArcLength() const { return (_outlinePoints - 1) * prv_SegmentLength(); }
 

@@ -8,6 +8,7 @@
 
 #include <boost/serialization/vector.hpp>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,23 @@ protected:
                 _outline.push_back(*p);
             }
         }
+    }
+
+    // The outline's points on the circle about the centre through centre + radial, the first
+    // on the radial and each next one a step (in radians) on.
+    void prv_TraceOutline(const VECTOR2& centre, const VECTOR2& radial, double step) {
+        _outline.clear();
+        const double start = std::atan2(radial[1], radial[0]);
+        const float radius = ::GetLength(radial);
+        for (int i = 0; i < _outlinePoints; ++i) {
+            const double a = start + i * step;
+            _outline.push_back(centre + VECTOR2(static_cast<float>(radius * std::cos(a)),
+                                                static_cast<float>(radius * std::sin(a))));
+        }
+    }
+    // One side of the outline; 0 while it has fewer than two points.
+    float prv_SegmentLength() const {
+        return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]);
     }
 
     std::vector<VECTOR2> _outline;
