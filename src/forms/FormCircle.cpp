@@ -88,26 +88,10 @@ void FormCircle::SetSides(int points) {
 }
 
 void FormCircle::LayoutDots() {
-    const int n = static_cast<int>(_outline.size());
-    const float s = prv_SegmentLength();
+    const float side = prv_SegmentLength();
     const float spacing = _interval * kStepSize;
-    for (int i = 0; i < _dotCount && n > 0; ++i) {
-        float d = i * spacing;
-        int k = 0;
-        // Bounded by the outline, so a zero segment length cannot loop for ever.
-        while (d > s && k < n) {
-            ++k;
-            d -= s;
-        }
-        VECTOR2 p;
-        if (k >= n) {
-            p = _outline[0];
-        } else if (s == 0.0f) {
-            p = _outline[k];
-        } else {
-            const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
-            p = _outline[k] + (next - _outline[k]) * (d / s);
-        }
+    for (int i = 0; i < _dotCount && !_outline.empty(); ++i) {
+        const VECTOR2 p = prv_PointAlongOutline(i * spacing, side, true);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);

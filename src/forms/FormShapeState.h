@@ -57,6 +57,27 @@ protected:
         return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]);
     }
 
+    // The point a distance along the outline from its first point, each side being side long:
+    // an open outline ends at its last point, a closed one goes round to its first. The outline
+    // must not be empty.
+    VECTOR2 prv_PointAlongOutline(float distance, float side, bool closed) const {
+        const int n = static_cast<int>(_outline.size());
+        int k = 0;
+        // Bounded by the outline, so a zero side cannot loop for ever.
+        while (distance > side && k < n) {
+            ++k;
+            distance -= side;
+        }
+        if (closed ? k >= n : k >= n - 1) {
+            return closed ? _outline[0] : _outline[n - 1];
+        }
+        if (side == 0.0f) {
+            return _outline[k];
+        }
+        const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
+        return _outline[k] + (next - _outline[k]) * (distance / side);
+    }
+
     std::vector<VECTOR2> _outline;
     int _outlinePoints = 45;
 };
