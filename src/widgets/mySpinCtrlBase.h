@@ -70,5 +70,17 @@ private:
     wxTimer _timer;
 };
 
+// Where the two kinds differ; defined beside the shared body.
+template <> const char* mySpinCtrlBase<int>::prv_ClassName();
+template <> const char* mySpinCtrlBase<float>::prv_ClassName();
+template <> int mySpinCtrlBase<int>::prv_ButtonHeight();
+template <> int mySpinCtrlBase<float>::prv_ButtonHeight();
+template <> wxString mySpinCtrlBase<int>::prv_Text() const;
+template <> wxString mySpinCtrlBase<float>::prv_Text() const;
+template <> bool mySpinCtrlBase<int>::prv_Commit();
+template <> bool mySpinCtrlBase<float>::prv_Commit();
+template <> void mySpinCtrlBase<int>::OnTextEnter(wxCommandEvent& event);
+template <> void mySpinCtrlBase<float>::OnTextEnter(wxCommandEvent& event);
+
 extern template class mySpinCtrlBase<int>;
 extern template class mySpinCtrlBase<float>;
