@@ -32,21 +32,11 @@ void FormArc::UpdateGeometry() {
     if (!_shown) {
         return;
     }
-    _outline.clear();
+    // A zero radius keeps every point on the centre, where the arc tool's click is.
     const VECTOR2 centre = _points[POINT_CENTRE];
-    const VECTOR2 radial = _points[POINT_START] - centre;
-    const double start = std::atan2(radial[1], radial[0]);
     const double step = _outlinePoints <= 1 ? 0.0 : DegToRad(_sweep) / (_outlinePoints - 1);
-    const float radius = ::GetLength(radial);
-    for (int i = 0; i < _outlinePoints; ++i) {
-        // A zero radius keeps every point on the centre, where the arc tool's click is.
-        const double a = start + i * step;
-        _outline.push_back(centre +
-                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
-    }
+    prv_TraceOutline(centre, _points[POINT_START] - centre, step);
 }
-
-float FormArc::prv_SegmentLength() const { return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]); }
 
 float FormArc::GetArcLength() const { return (_outlinePoints - 1) * prv_SegmentLength(); }
 
@@ -98,25 +88,10 @@ void FormArc::SetLock(int lockId, bool on) {
 }
 
 void FormArc::LayoutDots() {
-    const int n = static_cast<int>(_outline.size());
-    const float s = prv_SegmentLength();
+    const float side = prv_SegmentLength();
     const float spacing = _interval * kStepSize;
-    for (int i = 0; i < _dotCount && n > 0; ++i) {
-        float d = i * spacing;
-        int k = 0;
-        // Bounded by the outline, so a zero segment length cannot loop for ever.
-        while (d > s && k < n) {
-            ++k;
-            d -= s;
-        }
-        VECTOR2 p;
-        if (k >= n - 1) {
-            p = _outline[n - 1];
-        } else if (s == 0.0f) {
-            p = _outline[k];
-        } else {
-            p = _outline[k] + (_outline[k + 1] - _outline[k]) * (d / s);
-        }
+    for (int i = 0; i < _dotCount && !_outline.empty(); ++i) {
+        const VECTOR2 p = prv_PointAlongOutline(i * spacing, side, false);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);

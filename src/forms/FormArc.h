@@ -59,7 +59,6 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    float prv_SegmentLength() const;
     void prv_UpdateCentreAndSweep();
     void prv_Rederive();
     void prv_SetLook(const VECTOR4& colour, float width) override { prv_SetShapeLook(colour, width); }

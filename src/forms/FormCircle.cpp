@@ -22,10 +22,6 @@ void FormCircle::SetPoint(VECTOR2 point, int index) {
 
 float FormCircle::GetRadius() const { return ::GetLength(_points[POINT_RADIUS] - _points[POINT_CENTRE]); }
 
-float FormCircle::prv_SegmentLength() const {
-    return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]);
-}
-
 float FormCircle::GetPerimeter() const { return _outlinePoints * prv_SegmentLength(); }
 
 void FormCircle::Initialize(bool shown) {
@@ -40,17 +36,9 @@ void FormCircle::UpdateGeometry() {
     if (!_shown) {
         return;
     }
-    _outline.clear();
     const VECTOR2 centre = _points[POINT_CENTRE];
-    const VECTOR2 radial = _points[POINT_RADIUS] - centre;
-    const double start = std::atan2(radial[1], radial[0]);
     const double step = _outlinePoints <= 0 ? 0.0 : 2.0 * M_PI / _outlinePoints;
-    const float radius = ::GetLength(radial);
-    for (int i = 0; i < _outlinePoints; ++i) {
-        const double a = start + i * step;
-        _outline.push_back(centre +
-                           VECTOR2(static_cast<float>(radius * std::cos(a)), static_cast<float>(radius * std::sin(a))));
-    }
+    prv_TraceOutline(centre, _points[POINT_RADIUS] - centre, step);
 }
 
 void FormCircle::SetDotCount(int count) {
@@ -100,26 +88,10 @@ void FormCircle::SetSides(int points) {
 }
 
 void FormCircle::LayoutDots() {
-    const int n = static_cast<int>(_outline.size());
-    const float s = prv_SegmentLength();
+    const float side = prv_SegmentLength();
     const float spacing = _interval * kStepSize;
-    for (int i = 0; i < _dotCount && n > 0; ++i) {
-        float d = i * spacing;
-        int k = 0;
-        // Bounded by the outline, so a zero segment length cannot loop for ever.
-        while (d > s && k < n) {
-            ++k;
-            d -= s;
-        }
-        VECTOR2 p;
-        if (k >= n) {
-            p = _outline[0];
-        } else if (s == 0.0f) {
-            p = _outline[k];
-        } else {
-            const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
-            p = _outline[k] + (next - _outline[k]) * (d / s);
-        }
+    for (int i = 0; i < _dotCount && !_outline.empty(); ++i) {
+        const VECTOR2 p = prv_PointAlongOutline(i * spacing, side, true);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
     prv_TrimDots(_dotCount);

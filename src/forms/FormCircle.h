@@ -62,7 +62,6 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    float prv_SegmentLength() const;
     void prv_Rederive();
     void prv_SetLook(const VECTOR4& colour, float width) override { prv_SetShapeLook(colour, width); }
     void prv_HandOverToTool(bool take) override;

@@ -8,6 +8,7 @@
 
 #include <boost/serialization/vector.hpp>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,44 @@ protected:
                 _outline.push_back(*p);
             }
         }
+    }
+
+    // The outline's points on the circle about the centre through centre + radial, the first
+    // on the radial and each next one a step (in radians) on.
+    void prv_TraceOutline(const VECTOR2& centre, const VECTOR2& radial, double step) {
+        _outline.clear();
+        const double start = std::atan2(radial[1], radial[0]);
+        const float radius = ::GetLength(radial);
+        for (int i = 0; i < _outlinePoints; ++i) {
+            const double a = start + i * step;
+            _outline.push_back(centre + VECTOR2(static_cast<float>(radius * std::cos(a)),
+                                                static_cast<float>(radius * std::sin(a))));
+        }
+    }
+    // One side of the outline; 0 while it has fewer than two points.
+    float prv_SegmentLength() const {
+        return _outline.size() < 2 ? 0.0f : ::GetLength(_outline[1] - _outline[0]);
+    }
+
+    // The point a distance along the outline from its first point, each side being side long:
+    // an open outline ends at its last point, a closed one goes round to its first. The outline
+    // must not be empty.
+    VECTOR2 prv_PointAlongOutline(float distance, float side, bool closed) const {
+        const int n = static_cast<int>(_outline.size());
+        int k = 0;
+        // Bounded by the outline, so a zero side cannot loop for ever.
+        while (distance > side && k < n) {
+            ++k;
+            distance -= side;
+        }
+        if (closed ? k >= n : k >= n - 1) {
+            return closed ? _outline[0] : _outline[n - 1];
+        }
+        if (side == 0.0f) {
+            return _outline[k];
+        }
+        const VECTOR2& next = k + 1 < n ? _outline[k + 1] : _outline[0];
+        return _outline[k] + (next - _outline[k]) * (distance / side);
     }
 
     std::vector<VECTOR2> _outline;

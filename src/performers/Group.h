@@ -6,8 +6,10 @@
 #include <boost/serialization/string.hpp>
 #include <wx/tracker.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GroupableObject;
 class GroupData;
@@ -15,6 +17,8 @@ class Performer;
 
 // A named, ordered group of objects with a description, three flags and a colour.
 // Its archive record holds the settings only; owners write the member names beside it.
+// What reads or edits the members through the calls below alone is written here once;
+// each kind of group holds its members in its own way.
 class Group : public wxTrackerNode {
 public:
     enum { TYPE_OBJECT = 0, TYPE_PERFORMER = 1 };
@@ -27,16 +31,19 @@ public:
     void OnObjectDestroy() override;
 
     virtual std::shared_ptr<GroupableObject> GetObjectAt(int i) const = 0;
-    virtual void RemoveAll() = 0;
+    // From the last member to the first: each is erased, then told when membership is tracked.
+    virtual void RemoveAll();
     virtual bool IsEmpty() const = 0;
-    virtual std::shared_ptr<GroupableObject> GetLastObject() const = 0;
+    virtual std::shared_ptr<GroupableObject> GetLastObject() const;
     virtual std::shared_ptr<GroupableObject> GetObjectByName(std::string name) const = 0;
     virtual std::shared_ptr<Performer> GetPerformerAt(int i) const = 0;
-    virtual std::shared_ptr<Performer> GetLastPerformer() const = 0;
+    virtual std::shared_ptr<Performer> GetLastPerformer() const;
     virtual bool Contains(std::string name) const = 0;
-    virtual bool AddMembersOf(const Group& other) = 0;
+    // False when one of the other group's members was refused; the rest are added all the same.
+    virtual bool AddMembersOf(const Group& other);
     virtual bool Add(std::shared_ptr<GroupableObject> obj) = 0;
-    virtual bool RemoveAt(int i) = 0;
+    // The member is told before it is erased; false when i is out of range.
+    virtual bool RemoveAt(int i);
     virtual bool Remove(std::string name) = 0;
     virtual void Reverse() = 0;
     virtual void RotateStartTo(int i) = 0;
@@ -73,6 +80,19 @@ public:
 protected:
     // The settings alone, as the end of CopyFrom takes them.
     void prv_CopySettings(const Group& other);
+    // A member being added learns of the group: its name when membership is tracked, and the group itself.
+    void prv_Join(GroupableObject& member);
+    // Member i comes first, the order otherwise kept; a negative i counts from the end.
+    template <class Item>
+    static void prv_RotateStartTo(std::vector<Item>& members, int i) {
+        const int count = static_cast<int>(members.size());
+        if (i < 0) {
+            i += count;
+        }
+        if (i >= 0 && i < count) {
+            std::rotate(members.begin(), members.begin() + i, members.end());
+        }
+    }
 
 private:
     int _type;

@@ -11,27 +11,13 @@
 ObjectGroup::ObjectGroup(std::string name, bool isCopy, bool trackMembership, bool fromSet)
     : Group(TYPE_OBJECT, std::move(name), isCopy, trackMembership, fromSet) {}
 
-ObjectGroup::~ObjectGroup() { ObjectGroup::RemoveAll(); }
+ObjectGroup::~ObjectGroup() { Group::RemoveAll(); }
 
 std::shared_ptr<GroupableObject> ObjectGroup::GetObjectAt(int i) const {
     if (i < 0 || i >= GetCount()) {
         return {};
     }
     return _members[i];
-}
-
-void ObjectGroup::RemoveAll() {
-    for (int i = GetCount() - 1; i >= 0; --i) {
-        std::shared_ptr<GroupableObject> member = _members[i];
-        EraseAt(i);
-        if (member && GetTrackMembership()) {
-            member->OnRemovedFromGroup(GetName());
-        }
-    }
-}
-
-std::shared_ptr<GroupableObject> ObjectGroup::GetLastObject() const {
-    return _members.empty() ? std::shared_ptr<GroupableObject>() : _members.back();
 }
 
 std::shared_ptr<GroupableObject> ObjectGroup::GetObjectByName(std::string name) const {
@@ -51,50 +37,17 @@ std::shared_ptr<Performer> ObjectGroup::GetPerformerAt(int i) const {
     return std::dynamic_pointer_cast<Performer>(_members[i]);
 }
 
-std::shared_ptr<Performer> ObjectGroup::GetLastPerformer() const {
-    if (_members.empty()) {
-        return {};
-    }
-    return GetPerformerAt(GetCount() - 1);
-}
-
 bool ObjectGroup::Contains(std::string name) const {
     return std::any_of(_members.begin(), _members.end(),
                        [&](const auto& member) { return member && member->GetName() == name; });
-}
-
-bool ObjectGroup::AddMembersOf(const Group& other) {
-    bool allAdded = true;
-    const int count = other.GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (!Add(other.GetObjectAt(i))) {
-            allAdded = false;
-        }
-    }
-    return allAdded;
 }
 
 bool ObjectGroup::Add(std::shared_ptr<GroupableObject> obj) {
     if (!obj || Contains(obj->GetName())) {
         return false;
     }
-    if (GetTrackMembership()) {
-        obj->OnAddedToGroup(GetName());
-    }
-    obj->InsertOwningGroup(this);
+    prv_Join(*obj);
     _members.push_back(std::move(obj));
-    return true;
-}
-
-bool ObjectGroup::RemoveAt(int i) {
-    if (i < 0 || i >= GetCount()) {
-        return false;
-    }
-    std::shared_ptr<GroupableObject> member = _members[i];
-    if (GetTrackMembership() && member) {
-        member->OnRemovedFromGroup(GetName());
-    }
-    EraseAt(i);
     return true;
 }
 
@@ -114,15 +67,7 @@ bool ObjectGroup::Remove(std::string name) {
 
 void ObjectGroup::Reverse() { std::reverse(_members.begin(), _members.end()); }
 
-void ObjectGroup::RotateStartTo(int i) {
-    const int count = GetCount();
-    if (i < 0) {
-        i += count;
-    }
-    if (i >= 0 && i < count) {
-        std::rotate(_members.begin(), _members.begin() + i, _members.end());
-    }
-}
+void ObjectGroup::RotateStartTo(int i) { prv_RotateStartTo(_members, i); }
 
 void ObjectGroup::RemoveExpired(bool /*remove*/) {
     for (int i = GetCount() - 1; i >= 0; --i) {
@@ -131,8 +76,6 @@ void ObjectGroup::RemoveExpired(bool /*remove*/) {
         }
     }
 }
-
-void ObjectGroup::CopyFrom(const Group& other) { Group::CopyFrom(other); }
 
 void ObjectGroup::EraseAt(int i) {
     if (i < 0 || i >= GetCount()) {

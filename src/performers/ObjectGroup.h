@@ -13,22 +13,16 @@ public:
     ~ObjectGroup() override;
 
     std::shared_ptr<GroupableObject> GetObjectAt(int i) const override;
-    void RemoveAll() override;
     bool IsEmpty() const override { return _members.empty(); }
-    std::shared_ptr<GroupableObject> GetLastObject() const override;
     std::shared_ptr<GroupableObject> GetObjectByName(std::string name) const override;
     std::shared_ptr<Performer> GetPerformerAt(int i) const override;
-    std::shared_ptr<Performer> GetLastPerformer() const override;
     bool Contains(std::string name) const override;
-    bool AddMembersOf(const Group& other) override;
     bool Add(std::shared_ptr<GroupableObject> obj) override;
-    bool RemoveAt(int i) override;
     bool Remove(std::string name) override;
     void Reverse() override;
     void RotateStartTo(int i) override;
     int GetCount() const override { return static_cast<int>(_members.size()); }
     void RemoveExpired(bool remove) override;
-    void CopyFrom(const Group& other) override;
     void EraseAt(int i) override;
 
 private:

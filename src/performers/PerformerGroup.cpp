@@ -9,27 +9,13 @@ PerformerGroup::PerformerGroup(std::string name, bool trackMembership, bool from
 
 PerformerGroup::PerformerGroup(const Group& other) : Group(other) { AddMembersOf(other); }
 
-PerformerGroup::~PerformerGroup() { PerformerGroup::RemoveAll(); }
+PerformerGroup::~PerformerGroup() { Group::RemoveAll(); }
 
 std::shared_ptr<GroupableObject> PerformerGroup::GetObjectAt(int i) const {
     if (i < 0 || i >= GetCount()) {
         return {};
     }
     return _items[i].performer.lock();
-}
-
-void PerformerGroup::RemoveAll() {
-    for (int i = GetCount() - 1; i >= 0; --i) {
-        std::shared_ptr<Performer> member = _items[i].performer.lock();
-        EraseAt(i);
-        if (member && GetTrackMembership()) {
-            member->OnRemovedFromGroup(GetName());
-        }
-    }
-}
-
-std::shared_ptr<GroupableObject> PerformerGroup::GetLastObject() const {
-    return _items.empty() ? std::shared_ptr<GroupableObject>() : _items.back().performer.lock();
 }
 
 std::shared_ptr<GroupableObject> PerformerGroup::GetObjectByName(std::string name) const {
@@ -43,23 +29,8 @@ std::shared_ptr<Performer> PerformerGroup::GetPerformerAt(int i) const {
     return _items[i].performer.lock();
 }
 
-std::shared_ptr<Performer> PerformerGroup::GetLastPerformer() const {
-    return _items.empty() ? std::shared_ptr<Performer>() : _items.back().performer.lock();
-}
-
 bool PerformerGroup::Contains(std::string name) const {
     return std::any_of(_items.begin(), _items.end(), [&](const GroupItem& item) { return item.name == name; });
-}
-
-bool PerformerGroup::AddMembersOf(const Group& other) {
-    bool allAdded = true;
-    const int count = other.GetCount();
-    for (int i = 0; i < count; ++i) {
-        if (!Add(other.GetObjectAt(i))) {
-            allAdded = false;
-        }
-    }
-    return allAdded;
 }
 
 bool PerformerGroup::Add(std::shared_ptr<GroupableObject> obj) {
@@ -71,11 +42,7 @@ bool PerformerGroup::Add(std::shared_ptr<GroupableObject> obj) {
     if (!performer) {
         return false;
     }
-    if (GetTrackMembership()) {
-        performer->OnAddedToGroup(GetName());
-    }
-    performer->InsertOwningGroup(this);
-    _items.emplace_back(performer);
+    AddDistinct(performer);
     return true;
 }
 
@@ -83,25 +50,8 @@ void PerformerGroup::AddDistinct(const std::shared_ptr<Performer>& performer) {
     if (!performer) {
         return;
     }
-    if (GetTrackMembership()) {
-        performer->OnAddedToGroup(GetName());
-    }
-    performer->InsertOwningGroup(this);
+    prv_Join(*performer);
     _items.emplace_back(performer);
-}
-
-bool PerformerGroup::RemoveAt(int i) {
-    if (i < 0 || i >= GetCount()) {
-        return false;
-    }
-    if (GetTrackMembership() && _items[i].IsValid()) {
-        std::shared_ptr<Performer> member = _items[i].performer.lock();
-        if (member) {
-            member->OnRemovedFromGroup(GetName());
-        }
-    }
-    EraseAt(i);
-    return true;
 }
 
 bool PerformerGroup::Remove(std::string name) {
@@ -120,15 +70,7 @@ bool PerformerGroup::Remove(std::string name) {
 
 void PerformerGroup::Reverse() { std::reverse(_items.begin(), _items.end()); }
 
-void PerformerGroup::RotateStartTo(int i) {
-    const int count = GetCount();
-    if (i < 0) {
-        i += count;
-    }
-    if (i >= 0 && i < count) {
-        std::rotate(_items.begin(), _items.begin() + i, _items.end());
-    }
-}
+void PerformerGroup::RotateStartTo(int i) { prv_RotateStartTo(_items, i); }
 
 void PerformerGroup::RemoveExpired(bool remove) {
     for (int i = 0; i < GetCount();) {
@@ -139,8 +81,6 @@ void PerformerGroup::RemoveExpired(bool remove) {
         }
     }
 }
-
-void PerformerGroup::CopyFrom(const Group& other) { Group::CopyFrom(other); }
 
 void PerformerGroup::EraseAt(int i) {
     if (i < 0 || i >= GetCount()) {

@@ -16,25 +16,19 @@ public:
     ~PerformerGroup() override;
 
     std::shared_ptr<GroupableObject> GetObjectAt(int i) const override;
-    void RemoveAll() override;
     bool IsEmpty() const override { return _items.empty(); }
-    std::shared_ptr<GroupableObject> GetLastObject() const override;
     std::shared_ptr<GroupableObject> GetObjectByName(std::string name) const override;
     std::shared_ptr<Performer> GetPerformerAt(int i) const override;
-    std::shared_ptr<Performer> GetLastPerformer() const override;
     bool Contains(std::string name) const override;
-    bool AddMembersOf(const Group& other) override;
     bool Add(std::shared_ptr<GroupableObject> obj) override;
     // Adds a performer the caller knows is not a member yet (no search by name).
     void AddDistinct(const std::shared_ptr<Performer>& performer);
     void Reserve(size_t count) { _items.reserve(count); }
-    bool RemoveAt(int i) override;
     bool Remove(std::string name) override;
     void Reverse() override;
     void RotateStartTo(int i) override;
     int GetCount() const override { return static_cast<int>(_items.size()); }
     void RemoveExpired(bool remove) override;
-    void CopyFrom(const Group& other) override;
     void EraseAt(int i) override;
 
     std::shared_ptr<Performer> GetPerformerByName(std::string name) const;

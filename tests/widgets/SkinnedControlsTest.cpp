@@ -292,9 +292,16 @@ TEST_F(SkinnedControls, SpinButtonsStopOrWrapAtTheirBounds) {
     ClickMiddle(spin->GetDownButton());
     EXPECT_EQ(spin->GetValue(), 999);
     EXPECT_EQ(Take().size(), 1u);
+    // Both kinds raise their event on the control itself, where a handler bound to it hears it.
+    int heardOnControl = 0;
+    spinFloat->Bind(wxEVT_SPINCTRL, [&heardOnControl](wxSpinEvent& event) {
+        ++heardOnControl;
+        event.Skip();
+    });
     ClickMiddle(spinFloat->GetUpButton());
     EXPECT_FLOAT_EQ(spinFloat->GetValue(), 3.0f);
     EXPECT_EQ(spinFloat->GetTextCtrl()->GetValue(), "3.00");
+    EXPECT_EQ(heardOnControl, 1);
     EXPECT_EQ(Take().size(), 1u) << "the float control's event reaches the parent";
 }
 
@@ -410,20 +417,24 @@ TEST_F(SkinnedControls, ATripleClickSelectsTheWholeNumber) {
 }
 
 TEST_F(SkinnedControls, OneWheelNotchIsOneStepAndADisabledSpinIgnoresIt) {
-    spin->SetValue(10);
-    for (int rotation : {-360, 120, 0}) {
+    const auto turn = [](CdzTextCtrl* field, int rotation) {
         wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
         wheel.m_wheelRotation = rotation;
-        wheel.SetEventObject(spin->GetTextCtrl());
-        spin->GetTextCtrl()->ProcessWindowEvent(wheel);
-    }
+        wheel.SetEventObject(field);
+        field->ProcessWindowEvent(wheel);
+    };
+    spin->SetValue(10);
+    for (int rotation : {-360, 120, 0}) turn(spin->GetTextCtrl(), rotation);
     EXPECT_EQ(spin->GetValue(), 10);
     EXPECT_EQ(Take().size(), 3u) << "a turn of 0 within the range is reported too";
+    // The decimal control as much as the integer one.
     spin->Disable();
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = 120;
-    spin->GetTextCtrl()->ProcessWindowEvent(wheel);
+    spinFloat->Disable();
+    turn(spin->GetTextCtrl(), 120);
+    turn(spinFloat->GetTextCtrl(), 120);
     EXPECT_EQ(spin->GetValue(), 10);
+    EXPECT_FLOAT_EQ(spinFloat->GetValue(), 2.0f);
+    EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(spin->GetTextCtrl()->IsEnabled());
 }
 
