@@ -566,7 +566,11 @@ private:
                 cairo_matrix_init_scale(&size, run.scale, run.scale);
                 cairo_set_font_matrix(_cr, &size);
                 cairo_set_source_rgb(_cr, run.red, run.green, run.blue);
-                cairo_show_glyphs(_cr, glyphs.data(), int(glyphs.size()));
+                // One cluster without text: the markers stay out of the text a
+                // reader copies or searches.
+                const cairo_text_cluster_t cluster{0, int(glyphs.size())};
+                cairo_show_text_glyphs(_cr, "", 0, glyphs.data(), int(glyphs.size()), &cluster, 1,
+                                       cairo_text_cluster_flags_t(0));
                 first = end;
             }
             cairo_restore(_cr);

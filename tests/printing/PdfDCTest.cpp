@@ -3,6 +3,7 @@
 // yet each shape still covers what was drawn before it and stays inside the clip
 // it was drawn in. Pages are read back with poppler.
 #include "printing/PdfDC.h"
+#include "support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -359,4 +360,10 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
     wxString bytes;
     ASSERT_TRUE(file.ReadAll(&bytes, wxConvISO8859_1));
     EXPECT_NE(bytes.Find("/Type3"), wxNOT_FOUND);
+
+    // The markers are no text: copying the page gives the names alone.
+    const std::string text =
+        cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("MMMM"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
 }
