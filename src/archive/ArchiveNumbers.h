@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ios>
 #include <istream>
 
@@ -34,6 +35,32 @@ public:
     // The characters the classic locale counts as space, and the decimal digits.
     static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A digit times a power of ten up to 10^10 either way, in the writer's form
+    // "d.000000000e+dd" and a space, as nearly every float of a drill is (0, 1,
+    // 0.5, whole steps), its sixteen characters given as two words whose bytes
+    // are the characters in order, the first the lowest. The value without its
+    // sign: exact in a float, and one rounding from the power, as any correct
+    // reader gives it. False for anything else.
+    [[gnu::always_inline]] static bool DigitTimesPower(uint64_t head, uint64_t tail, float& value) {
+        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        if ((head & ~uint64_t(0xFF)) != 0x3030303030302E00 || (tail & 0xFFFFFFFF) != 0x65303030) {
+            return false;
+        }
+        const unsigned digit = static_cast<unsigned>(head & 0xFF) - unsigned('0');
+        const char sign = static_cast<char>(tail >> 32);
+        const unsigned tens = static_cast<unsigned>((tail >> 40) & 0xFF) - unsigned('0');
+        const unsigned ones = static_cast<unsigned>((tail >> 48) & 0xFF) - unsigned('0');
+        const unsigned written = tens * 10 + ones;
+        if (digit > 9 || tens > 1 || ones > 9 || written > 10 || (sign != '+' && sign != '-') ||
+            !IsSpace(static_cast<char>(tail >> 56))) {
+            return false;
+        }
+        const float scaled = static_cast<float>(digit);
+        value = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
+        return true;
+    }
 };
 
 }  // namespace cdz::files

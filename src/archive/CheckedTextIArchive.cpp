@@ -224,25 +224,14 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     std::memcpy(&head, p, sizeof head);
     std::memcpy(&tail, p + 8, sizeof tail);
     const auto byte = [](uint64_t word, int i) { return static_cast<char>(word >> (8 * i)); };
-    // A digit times a power of ten, as nearly every float of a drill is
-    // ("d.000000000e+xx"), told first by two masked words: exact in a float,
-    // and one rounding from the power.
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    if ((head & ~uint64_t(0xFF)) == 0x3030303030302E00 && (tail & 0xFFFFFFFF) == 0x65303030) {
-        const unsigned digit = static_cast<unsigned char>(byte(head, 0)) - unsigned('0');
-        const unsigned tens = static_cast<unsigned char>(byte(tail, 5)) - unsigned('0');
-        const unsigned ones = static_cast<unsigned char>(byte(tail, 6)) - unsigned('0');
-        const char sign = byte(tail, 4);
-        const unsigned written = tens * 10 + ones;
-        if (digit <= 9 && tens <= 1 && ones <= 9 && written <= 10 && (sign == '+' || sign == '-') &&
-            ArchiveNumbers::IsSpace(byte(tail, 7))) {
-            const float scaled = static_cast<float>(digit);
-            const float result = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
-            value = negative ? -result : result;
-            end = p + 15;
-            return true;
-        }
+    // A digit times a power of ten first, as nearly every float of a drill is.
+    float result = 0;
+    if (ArchiveNumbers::DigitTimesPower(head, tail, result)) {
+        value = negative ? -result : result;
+        end = p + 15;
+        return true;
     }
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     // The digits checked with the point, 'e', its sign and the space taken for zeros.
     if (byte(head, 1) != '.' || byte(tail, 3) != 'e' || (byte(tail, 4) != '+' && byte(tail, 4) != '-') ||
         !ArchiveNumbers::IsSpace(byte(tail, 7)) || !prv_EightDigits((head & ~uint64_t(0xFF00)) | 0x3000) ||
@@ -269,7 +258,7 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     if (mantissa > (uint64_t(1) << 24) || exponent < -10 || exponent > 10) {
         return false;
     }
-    float result = static_cast<float>(mantissa);
+    result = static_cast<float>(mantissa);
     result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
     value = negative ? -result : result;
     end = p + 15;

@@ -232,39 +232,24 @@ private:
         }
         prv_NumberInBlock(value);
     }
-    // A digit times a power of ten up to 10^10 either way, in the writer's form
-    // "d.000000000e+dd" (a '-' before it) and a space, as nearly every float of
-    // a drill is (0, 1, 0.5, whole steps): exact in a float, and one rounding
-    // from the power, as any correct reader gives it. False, nothing taken, for
-    // anything else.
+    // The writer's commonest float, a digit times a power of ten and a space
+    // (ArchiveNumbers::DigitTimesPower), taken where it lies. False, nothing
+    // taken, for anything else.
     [[gnu::always_inline]] static bool prv_DigitTimesPower(const char* first, const char* last, float& value,
                                                            std::streambuf& buffer) {
-        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         const bool negative = *first == '-';
         const char* const p = first + (negative ? 1 : 0);
         if (last - p < 16) {
             return false;
         }
-        // The words' bytes are the characters in order, the first the lowest.
         uint64_t head = 0;
         uint64_t tail = 0;
         std::memcpy(&head, p, sizeof head);
         std::memcpy(&tail, p + 8, sizeof tail);
-        if ((head & ~uint64_t(0xFF)) != 0x3030303030302E00 || (tail & 0xFFFFFFFF) != 0x65303030) {
+        float result = 0;
+        if (!ArchiveNumbers::DigitTimesPower(head, tail, result)) {
             return false;
         }
-        const unsigned digit = static_cast<unsigned>(head & 0xFF) - unsigned('0');
-        const char sign = static_cast<char>(tail >> 32);
-        const unsigned tens = static_cast<unsigned>((tail >> 40) & 0xFF) - unsigned('0');
-        const unsigned ones = static_cast<unsigned>((tail >> 48) & 0xFF) - unsigned('0');
-        const unsigned written = tens * 10 + ones;
-        if (digit > 9 || tens > 1 || ones > 9 || written > 10 || (sign != '+' && sign != '-') ||
-            !ArchiveNumbers::IsSpace(static_cast<char>(tail >> 56))) {
-            return false;
-        }
-        const float scaled = static_cast<float>(digit);
-        const float result = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
         value = negative ? -result : result;
         BufferWindow::Skip(buffer, static_cast<int>(p + 15 - (first - 1)));
         return true;
