@@ -3,16 +3,13 @@
 #include "foundation/Ids.h"
 #include "motion/CountEventKinds.h"
 
-CountEventState::CountEventState() {
+CountEventState::CountEventState() : _block(std::make_shared<CountEventKinds>()) {
     // The eight events of a state in one allocation: stepping copies whole states for every
     // performer, and one block reads and writes far fewer cache lines than eight apart.
-    // Each slot shares the block's ownership, so a handle to one event lives as long as the state.
-    const auto block = std::make_shared<CountEventKinds>();
-    _kinds = block.get();
-    _events = {std::shared_ptr<CountEvent>(block, &block->upper),     std::shared_ptr<CountEvent>(block, &block->lower),
-               std::shared_ptr<CountEvent>(block, &block->equipment), std::shared_ptr<CountEvent>(block, &block->animation),
-               std::shared_ptr<CountEvent>(block, &block->pose),      std::shared_ptr<CountEvent>(block, &block->technique),
-               std::shared_ptr<CountEvent>(block, &block->uniform),   std::shared_ptr<CountEvent>(block, &block->texture)};
+    CountEventKinds* const block = _block.get();
+    _kinds = block;
+    _events = {&block->upper, &block->lower,     &block->equipment, &block->animation,
+               &block->pose,  &block->technique, &block->uniform,   &block->texture};
 }
 
 CountEventState::CountEventState(const CountEventState& other) : CountEventState() { *this = other; }
@@ -42,33 +39,34 @@ int CountEventState::GetEventIndex(int type) {
 
 CountEvent* CountEventState::GetEvent(int type) const {
     const int index = GetEventIndex(type);
-    return index >= 0 ? _events[index].get() : nullptr;
+    return index >= 0 ? _events[index] : nullptr;
 }
 
 std::weak_ptr<CountEvent> CountEventState::GetEventHandle(int type) const {
     const int index = GetEventIndex(type);
-    return index >= 0 ? std::weak_ptr<CountEvent>(_events[index]) : std::weak_ptr<CountEvent>();
+    return index >= 0 ? std::weak_ptr<CountEvent>(std::shared_ptr<CountEvent>(_block, _events[index]))
+                      : std::weak_ptr<CountEvent>();
 }
 
 CEAngleUpperBody* CountEventState::GetAngleUpperBody() const {
-    return static_cast<CEAngleUpperBody*>(_events[0].get());
+    return static_cast<CEAngleUpperBody*>(_events[0]);
 }
 CEAngleLowerBody* CountEventState::GetAngleLowerBody() const {
-    return static_cast<CEAngleLowerBody*>(_events[1].get());
+    return static_cast<CEAngleLowerBody*>(_events[1]);
 }
 CEEquipmentChange* CountEventState::GetEquipmentChange() const {
-    return static_cast<CEEquipmentChange*>(_events[2].get());
+    return static_cast<CEEquipmentChange*>(_events[2]);
 }
-CEAnimation* CountEventState::GetAnimation() const { return static_cast<CEAnimation*>(_events[3].get()); }
+CEAnimation* CountEventState::GetAnimation() const { return static_cast<CEAnimation*>(_events[3]); }
 CEInstrumentPose* CountEventState::GetInstrumentPose() const {
-    return static_cast<CEInstrumentPose*>(_events[4].get());
+    return static_cast<CEInstrumentPose*>(_events[4]);
 }
 CEMarchingTechnique* CountEventState::GetMarchingTechnique() const {
-    return static_cast<CEMarchingTechnique*>(_events[5].get());
+    return static_cast<CEMarchingTechnique*>(_events[5]);
 }
-CEUniformChange* CountEventState::GetUniformChange() const { return static_cast<CEUniformChange*>(_events[6].get()); }
+CEUniformChange* CountEventState::GetUniformChange() const { return static_cast<CEUniformChange*>(_events[6]); }
 CEEquipmentTexture* CountEventState::GetEquipmentTexture() const {
-    return static_cast<CEEquipmentTexture*>(_events[7].get());
+    return static_cast<CEEquipmentTexture*>(_events[7]);
 }
 
 void CountEventState::ApplyEvent(const CountEvent& event) {
@@ -78,7 +76,7 @@ void CountEventState::ApplyEvent(const CountEvent& event) {
 }
 
 void CountEventState::ConvertJson(const JsonValue& json) {
-    for (const auto& event : _events) {
+    for (CountEvent* event : _events) {
         event->ConvertJson(json);
     }
 }
@@ -88,7 +86,7 @@ void CountEventState::EmitJson(JsonValue& json) const {
     if (!state.is_object()) {
         state = JsonValue::object();
     }
-    for (const auto& event : _events) {
+    for (CountEvent* event : _events) {
         event->EmitJson(state);
     }
 }

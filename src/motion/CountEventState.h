@@ -35,7 +35,7 @@ public:
     static int GetEventIndex(int type);
     // Asks the memory for the eight events, ahead of a copy of the state.
     void Prefetch() const {
-        for (const auto& event : _events) __builtin_prefetch(event.get());
+        for (const CountEvent* event : _events) __builtin_prefetch(event);
     }
 
     // The eight events side by side, for copying a whole state at once.
@@ -68,8 +68,10 @@ public:
 
 private:
     int _eventCounter = 0;
-    std::array<std::shared_ptr<CountEvent>, kEventCount> _events;
-    // The block the eight events live in.
+    // The block the eight events live in, with one count for all eight: a handle to one
+    // event shares it, so the event lives as long as the state or the handle.
+    std::shared_ptr<CountEventKinds> _block;
+    std::array<CountEvent*, kEventCount> _events{};
     CountEventKinds* _kinds = nullptr;
     bool _standing = false;
 };

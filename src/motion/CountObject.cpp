@@ -50,6 +50,20 @@ void CountObject::AddCountEvent(CountEvent* event) {
     _events.emplace_back(event);
 }
 
+bool CountObject::prv_HoldsEachKindOnce(const std::vector<std::unique_ptr<CountEvent>>& events) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i] == nullptr) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (events[j]->GetType() == events[i]->GetType()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CountObject::DeleteEvent(int type) {
     NoteChange();
     const int index = FindEventIndex(type);

@@ -77,6 +77,11 @@ private:
         std::vector<std::unique_ptr<CountEvent>> events;
         cdz::files::PointerListRecord<CountEvent> record(events);
         ar >> record;
+        // The read list becomes the object's own when it holds each kind once, as written.
+        if (prv_HoldsEachKindOnce(events)) {
+            _events.swap(events);
+            return;
+        }
         for (std::unique_ptr<CountEvent>& event : events) {
             if (event != nullptr) {
                 AddCountEvent(event.release());
@@ -84,6 +89,9 @@ private:
         }
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    // No empty entry and no type id twice.
+    static bool prv_HoldsEachKindOnce(const std::vector<std::unique_ptr<CountEvent>>& events);
 
     short _count;
     std::vector<std::unique_ptr<CountEvent>> _events;

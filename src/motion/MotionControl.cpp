@@ -10,13 +10,12 @@
 #include <algorithm>
 
 MotionControl::MotionControl()
-    : _moves{MotionObject::CreateMO(MotionObject::MO_BEZIER)}, _countControl(std::make_shared<CountControl>()) {}
+    : _moves{MotionObject::CreateMO(MotionObject::MO_BEZIER)} {}
 
-MotionControl::MotionControl(ForReading)
-    : _countControl(std::make_shared<CountControl>(CountControl::ForReading{})) {}
+MotionControl::MotionControl(ForReading) : _countControl(CountControl::ForReading{}) {}
 
 MotionControl::MotionControl(const MotionControl& other)
-    : _countControl(std::make_shared<CountControl>(*other._countControl)) {
+    : _countControl(other._countControl) {
     for (const auto& move : other._moves) _moves.push_back(move->Clone());
 }
 
@@ -25,7 +24,7 @@ MotionControl& MotionControl::operator=(const MotionControl& other) {
         return *this;
     }
     MoveChanges::Note();
-    *_countControl = *other._countControl;
+    _countControl = other._countControl;
     _moves.clear();
     for (const auto& move : other._moves) _moves.push_back(move->Clone());
     MotionObject::NoteChange();
@@ -216,7 +215,7 @@ const std::vector<MotionControl::MoveSpan>& MotionControl::prv_Spans() const {
 
 void MotionControl::PrefetchStepping() const {
     __builtin_prefetch(_spans.data());
-    __builtin_prefetch(_countControl.get());
+    __builtin_prefetch(&_countControl);
 }
 
 int MotionControl::GetMOIndexAtCount(int count, int& endCount, int* subset) const {
@@ -570,7 +569,7 @@ void MotionControl::ConvertJson(const JsonValue& setJson, const std::function<in
         CalculatePercentOfSet(GetTotalCounts());
         const auto events = setJson.find("countEvents");
         if (events != setJson.end()) {
-            _countControl->ConvertJson(*events);
+            _countControl.ConvertJson(*events);
         }
         return;
     }
@@ -586,20 +585,20 @@ void MotionControl::ConvertJson(const JsonValue& setJson, const std::function<in
 
     const auto events = setJson.find("countEvents");
     if (events != setJson.end()) {
-        _countControl->ConvertJson(*events);
+        _countControl.ConvertJson(*events);
     }
 }
 
 void MotionControl::EmitCountEventsJson(JsonValue& setJson) const {
     JsonValue events = JsonValue::array();
-    _countControl->EmitJson(events);
+    _countControl.EmitJson(events);
     setJson["countEvents"] = std::move(events);
 }
 
 // ---- archive
 
 void MotionControl::save(cdz::files::TextOArchive& ar, const unsigned int version) const {
-    ar&* _countControl;
+    ar& _countControl;
     const int count = static_cast<int>(_moves.size());
     ar& count;
     for (const auto& move : _moves) move->SaveArchive(ar, version);
@@ -607,8 +606,8 @@ void MotionControl::save(cdz::files::TextOArchive& ar, const unsigned int versio
 
 void MotionControl::load(cdz::files::CheckedTextIArchive& ar, const unsigned int version) {
     _moves.clear();
-    _countControl->DeleteAll();
-    ar&* _countControl;
+    _countControl.DeleteAll();
+    ar& _countControl;
     int count = 0;
     ar& count;
     cdz::files::CheckLimit(count, -1000000000, cdz::files::ArchiveLimits::kMostMoves, "moves of a performer in a set");
@@ -993,7 +992,7 @@ void MotionControl::CopyFrom(int /*unused*/, int fromSubset, int fromCount, cons
     }
 
     if (&source != this) {
-        _countControl->CopyRange(fromCount, toCount, *source._countControl);
+        _countControl.CopyRange(fromCount, toCount, source._countControl);
     }
 
     if (!copyPaths) {
@@ -1025,7 +1024,7 @@ void MotionControl::AppendFrom(const MotionControl& source, int subsetOffset) {
     if (&source == this) {
         return;
     }
-    _countControl->AppendFrom(*source._countControl, GetTotalCounts());
+    _countControl.AppendFrom(source._countControl, GetTotalCounts());
     for (const auto& move : source._moves) {
         std::shared_ptr<MotionObject> copy = move->Clone();
         copy->SetSubset(copy->GetSubset() + subsetOffset + 1);

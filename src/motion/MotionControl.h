@@ -39,7 +39,7 @@ public:
         return _moves;
     }
     const MoveList& GetMoveList() const { return _moves; }
-    CountControl* GetCountControl() const { return _countControl.get(); }
+    CountControl* GetCountControl() const { return &_countControl; }
 
     // Lookups; the first move of a subset is its first in list order.
     bool FindFirstMOOfSubset(int subset, int& index) const;
@@ -145,7 +145,9 @@ private:
     const std::vector<MoveSpan>& prv_Spans() const;
 
     MoveList _moves;
-    std::shared_ptr<CountControl> _countControl;
+    // Held in place: a drill reads one control per performer and set. Reached as before
+    // through the pointer the const getter hands out.
+    mutable CountControl _countControl;
     mutable std::vector<MoveSpan> _spans;
     // The change count the array was built at; 0: never built.
     mutable unsigned long long _spansAt = 0;
