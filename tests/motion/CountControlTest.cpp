@@ -265,6 +265,38 @@ TEST(CountControl, ArchiveRoundTripKeepsEveryEntry) {
     EXPECT_EQ(SaveArchive(read), text);
 }
 
+// A count's record holds each kind once as the program writes it; one written with a kind
+// twice keeps the later event in the earlier one's place, and an empty entry is dropped.
+TEST(CountControl, ARecordWithAKindTwiceOrAnEmptyEntryReadsAsTheEventsWereAdded) {
+    struct Case {
+        const char* name;
+        std::vector<CountEvent*> written;
+        std::vector<int> types;
+        float lowerAngle;
+    };
+    const std::vector<Case> cases = {
+        {"each kind once", {new CEMarchingTechnique(), new CEAngleLowerBody(3.0f)}, {1706, 1701}, 3.0f},
+        {"a kind twice",
+         {new CEAngleLowerBody(3.0f), new CEMarchingTechnique(), new CEAngleLowerBody(7.0f)},
+         {1701, 1706},
+         7.0f},
+        {"an empty entry", {new CEAngleLowerBody(3.0f), nullptr, new CEMarchingTechnique()}, {1701, 1706}, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountControl control;
+        std::vector<std::unique_ptr<CountEvent>>& events = control.GetOrCreateCountObject(4)->GetCountEvents();
+        for (CountEvent* event : c.written) events.emplace_back(event);
+
+        CountControl read;
+        LoadArchive(SaveArchive(control), read);
+        std::vector<int> types;
+        for (const auto& event : read.GetCountObject(4)->GetCountEvents()) types.push_back(event->GetType());
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(read.GetAngleLowerBodyAt(4), c.lowerAngle);
+    }
+}
+
 // The first form of the record: a plain list of count objects.
 struct LegacyCountControl {
     std::vector<CountObject*> objects;
