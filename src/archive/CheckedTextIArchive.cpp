@@ -376,8 +376,8 @@ void CheckedTextIArchive::load(std::string& text) {
     ++_reads;
     std::size_t size = 0;
     *this >> size;
-    prv_CheckSize(size, "a text");
-    // The space and the text where they lie whole in the buffer's block.
+    // The space and the text where they lie whole in the buffer's block (which
+    // the input then holds, as the size check below would find).
     if (std::streambuf* const buffer = is.rdbuf(); buffer != nullptr && is.good()) {
         const char* const next = BufferWindow::Next(*buffer);
         if (next != nullptr && static_cast<std::size_t>(BufferWindow::End(*buffer) - next) > size) {
@@ -386,6 +386,7 @@ void CheckedTextIArchive::load(std::string& text) {
             return;
         }
     }
+    prv_CheckSize(size, "a text");
     // The one space between the length and the text.
     is.get();
     // A text cut short is an error, and the field keeps what it held.

@@ -470,18 +470,22 @@ TEST(CheckedTextIArchive, RefusesAClassMetBeforeThroughAPointerItDoesNotFit) {
         cdz::files::TextOArchive archive(out);
         Part part;
         const Weighted* pointer = &part;
-        archive << pointer << pointer;
+        archive << pointer << pointer << pointer;
     }
-    // The second record names the Part's class id, read here through a Stray pointer.
+    // The first record names the Part's class, the second gives its class id
+    // through the same pointer class, and the third gives it again, read here
+    // through a Stray pointer.
     std::istringstream in(out.str());
     cdz::files::CheckedTextIArchive archive(in);
-    Weighted* first = nullptr;
-    archive >> first;
-    const std::unique_ptr<Weighted> owned(first);
-    ASSERT_NE(dynamic_cast<Part*>(first), nullptr);
-    Stray* second = nullptr;
-    EXPECT_THROW(archive >> second, boost::archive::archive_exception);
-    EXPECT_EQ(second, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Weighted* read = nullptr;
+        archive >> read;
+        const std::unique_ptr<Weighted> owned(read);
+        ASSERT_NE(dynamic_cast<Part*>(read), nullptr);
+    }
+    Stray* stray = nullptr;
+    EXPECT_THROW(archive >> stray, boost::archive::archive_exception);
+    EXPECT_EQ(stray, nullptr);
 }
 
 }  // namespace
