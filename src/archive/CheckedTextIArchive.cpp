@@ -355,12 +355,29 @@ void CheckedTextIArchive::prv_CheckPointerClass(const boost::archive::detail::ba
     _fittingClasses.push_back(FittingClass{&serializer, _pointerClass});
 }
 
+void* CheckedTextIArchive::prv_Upcast(PointerKind& kind,
+                                      const boost::archive::detail::basic_pointer_iserializer& record,
+                                      const boost::serialization::extended_type_info& to, void* object) {
+    for (const Upcast& upcast : kind.upcasts) {
+        if (upcast.record == &record) {
+            return static_cast<char*>(object) + upcast.offset;
+        }
+    }
+    void* const upcast = const_cast<void*>(boost::serialization::void_upcast(record.get_eti(), to, object));
+    if (upcast == nullptr) {
+        boost::serialization::throw_exception(
+            boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class));
+    }
+    kind.upcasts.push_back(Upcast{&record, static_cast<char*>(upcast) - static_cast<char*>(object)});
+    return upcast;
+}
+
 void CheckedTextIArchive::load(std::string& text) {
     ++_reads;
     std::size_t size = 0;
     *this >> size;
-    prv_CheckSize(size, "a text");
-    // The space and the text where they lie whole in the buffer's block.
+    // The space and the text where they lie whole in the buffer's block (which
+    // the input then holds, as the size check below would find).
     if (std::streambuf* const buffer = is.rdbuf(); buffer != nullptr && is.good()) {
         const char* const next = BufferWindow::Next(*buffer);
         if (next != nullptr && static_cast<std::size_t>(BufferWindow::End(*buffer) - next) > size) {
@@ -369,6 +386,7 @@ void CheckedTextIArchive::load(std::string& text) {
             return;
         }
     }
+    prv_CheckSize(size, "a text");
     // The one space between the length and the text.
     is.get();
     // A text cut short is an error, and the field keeps what it held.
@@ -541,7 +559,15 @@ void CheckedTextIArchive::vload(boost::archive::class_id_type& id) {
     }
     _pointerRecordClass = nullptr;
     if (read >= 0 && read < known) {
-        prv_CheckPointerClass(*_classTable[static_cast<std::size_t>(read)]);
+        const auto index = static_cast<std::size_t>(read);
+        if (_pointerClass != nullptr &&
+            (index >= _lastFitByClassId.size() || _lastFitByClassId[index] != _pointerClass)) {
+            prv_CheckPointerClass(*_classTable[index]);
+            if (index >= _lastFitByClassId.size()) {
+                _lastFitByClassId.resize(index + 1, nullptr);
+            }
+            _lastFitByClassId[index] = _pointerClass;
+        }
         _pointerRecordClass = _classTable[static_cast<std::size_t>(read)];
         _pointerRecordRead = _reads;
         _pointerRecordNesting = _nesting;

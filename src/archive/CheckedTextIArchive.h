@@ -120,7 +120,8 @@ private:
             const auto& serializer = boost::serialization::singleton<
                 boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance();
             if (kind < _kinds.size() && _kinds[kind].known) {
-                serializer.load_object_data(*this, &t, _kinds[kind].version);
+                // What the class's serializer would do, without its virtual call.
+                boost::serialization::serialize_adl(*this, const_cast<T&>(t), _kinds[kind].version);
                 return;
             }
             // The object a pointer record brings, whose class preamble that record held.
@@ -138,7 +139,40 @@ private:
             prv_EnterClass(boost::serialization::singleton<
                            boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance());
         }
-        basic_text_iarchive<CheckedTextIArchive>::load_override(t);
+        if constexpr (std::is_pointer_v<T>) {
+            prv_LoadPointer(t);
+        } else {
+            basic_text_iarchive<CheckedTextIArchive>::load_override(t);
+        }
+    }
+
+    // A pointer record read as the library reads it, with the two steps it
+    // repeats on every pointer done once per class here: entering the
+    // pointer's class, and finding the way from the record's class up to the
+    // pointer's (for an object of one class the base lies at one offset).
+    template <class Pointer>
+    void prv_LoadPointer(Pointer& t) {
+        using Loader = boost::archive::detail::load_pointer_type<CheckedTextIArchive>;
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<Pointer>>;
+        Loader::check_load(t);
+        const std::size_t kind = ArchiveRecordKinds::IndexOf<Pointee*>();
+        if (kind >= _pointerKinds.size()) {
+            _pointerKinds.resize(kind + 1);
+        }
+        if (!_pointerKinds[kind].registered) {
+            _pointerKinds[kind].declared = Loader::register_type(*this, t);
+            _pointerKinds[kind].registered = true;
+        }
+        const boost::archive::detail::basic_pointer_iserializer* const declared = _pointerKinds[kind].declared;
+        const boost::archive::detail::basic_pointer_iserializer* const read =
+            load_pointer(reinterpret_cast<void*&>(t), declared, Loader::find);
+        if (read != declared) {
+            t = static_cast<Pointer>(prv_Upcast(
+                _pointerKinds[kind], *read,
+                boost::serialization::singleton<
+                    typename boost::serialization::type_info_implementation<Pointee>::type>::get_const_instance(),
+                const_cast<void*>(static_cast<const void*>(t))));
+        }
     }
 
 public:
@@ -310,6 +344,23 @@ private:
     // class before it found out.
     void prv_CheckPointerClass(const boost::archive::detail::basic_iserializer& serializer);
 
+    // What a pointer's declared class needs at every read: the library's
+    // reader of it, once entered, and the offset of the class in each class
+    // of record met through such a pointer.
+    struct Upcast {
+        const boost::archive::detail::basic_pointer_iserializer* record;
+        std::ptrdiff_t offset;
+    };
+    struct PointerKind {
+        bool registered = false;
+        const boost::archive::detail::basic_pointer_iserializer* declared = nullptr;
+        std::vector<Upcast> upcasts;
+    };
+    // The object read through a pointer as the pointer's class, as the
+    // library's own upcast gives it (refused where it finds no way).
+    static void* prv_Upcast(PointerKind& kind, const boost::archive::detail::basic_pointer_iserializer& record,
+                            const boost::serialization::extended_type_info& to, void* object);
+
     // Refuses a size larger than the rest of the input could hold.
     void prv_CheckSize(std::size_t size, const char* what);
 
@@ -324,6 +375,11 @@ private:
         const void* pointer;
     };
     std::vector<FittingClass> _fittingClasses;
+    // By class id, the pointer class last found to fit it: most class ids
+    // are only ever read through pointers of one class.
+    std::vector<const boost::serialization::extended_type_info*> _lastFitByClassId;
+    // By ArchiveRecordKinds index of the pointer type.
+    std::vector<PointerKind> _pointerKinds;
     // The class the pointer read now is declared with.
     const boost::serialization::extended_type_info* _pointerClass = nullptr;
     // The pointer read now names its class when new; the class named next

@@ -25,10 +25,10 @@
 
 Performer::Performer(std::string name)
     : GroupableObject(std::move(name)),
-      _uniform("Cadenzia"),
+      _uniform(wxS("Cadenzia")),
       _model(PerformerModels::kMaleModelName),
-      _chair("1st"),
-      _markerImage("X3.png"),
+      _chair(wxS("1st")),
+      _markerImage(wxS("X3.png")),
       _markerColour(0, 0, 0, 255),
       _markerColourGL(0.0f, 0.0f, 0.0f, 1.0f),
       _currentState(std::make_unique<CountEventState>()),

@@ -87,7 +87,7 @@ void Performer::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) 
         wxString colour;
         ar >> _shown >> colour >> _markerColourGL;
         // Only the forms the writer produces: a colour name would need the toolkit's colour database.
-        if (!(colour.StartsWith("rgb") || colour.StartsWith("#")) || !_markerColour.Set(colour)) {
+        if (!(colour.StartsWith(wxS("rgb")) || colour.StartsWith(wxS("#"))) || !_markerColour.Set(colour)) {
             wxLogError("Performer::load unreadable marker colour '%s'", colour);
         }
     }

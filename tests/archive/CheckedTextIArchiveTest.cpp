@@ -3,10 +3,15 @@
 #include "BlockBuffer.h"
 #include "FileText.h"
 
+#include "archive/TextOArchive.h"
 #include "sets/ProductionInfo.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +19,72 @@
 #include <iomanip>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Classes read through pointers of either of two bases. In a Part the
+// Weighted base lies after the Named one, so a Weighted pointer to a Part is
+// not the Part's own address.
+namespace checked_pointers {
+
+struct Named {
+    virtual ~Named() = default;
+    std::string name;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & name;
+    }
+};
+
+struct Weighted {
+    virtual ~Weighted() = default;
+    float weight = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & weight;
+    }
+};
+
+struct Part : Named, Weighted {
+    int count = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & boost::serialization::base_object<Named>(*this) & boost::serialization::base_object<Weighted>(*this) &
+            count;
+    }
+};
+
+struct Light : Weighted {
+    int lumens = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & boost::serialization::base_object<Weighted>(*this) & lumens;
+    }
+};
+
+// Related to none of the others.
+struct Stray {
+    virtual ~Stray() = default;
+    int stray = 0;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+        ar & stray;
+    }
+};
+
+}  // namespace checked_pointers
+
+BOOST_CLASS_TRACKING(checked_pointers::Named, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(checked_pointers::Weighted, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(checked_pointers::Part, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(checked_pointers::Light, boost::serialization::track_never)
+BOOST_CLASS_TRACKING(checked_pointers::Stray, boost::serialization::track_never)
+BOOST_CLASS_EXPORT_GUID(checked_pointers::Part, "CheckedPart")
+BOOST_CLASS_EXPORT_GUID(checked_pointers::Light, "CheckedLight")
+BOOST_CLASS_EXPORT_GUID(checked_pointers::Stray, "CheckedStray")
 
 namespace {
 
@@ -311,6 +378,114 @@ TEST(CheckedTextIArchive, ReadsGeneratedDecimalsAsTheLibrarysArchiveDoes) {
         out << std::setprecision(40) << (static_cast<double>(low) + static_cast<double>(high)) / 2 << ' ';
         ExpectReadAsTheLibraryReads<float>(out.str());
     }
+}
+
+// Pointers declared as either base, to objects of classes met through both
+// and of several classes met through one, interleaved and repeated, with null
+// ones: each object read whole and reached at its base, as the library reads them.
+TEST(CheckedTextIArchive, ReadsPointersThroughEitherBaseAsTheLibrarysArchiveDoes) {
+    using namespace checked_pointers;
+    // 'N' a Named pointer to a Part, 'W' a Weighted one to a Part, 'L' a
+    // Weighted one to a Light, '0' a null Weighted one.
+    const std::string order = "WNLWW0NLLNWLW0WN";
+    std::ostringstream out;
+    {
+        cdz::files::TextOArchive archive(out);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int n = static_cast<int>(i);
+            if (order[i] == 'L') {
+                Light light;
+                light.weight = 0.5f * n;
+                light.lumens = 100 + n;
+                const Weighted* pointer = &light;
+                archive << pointer;
+            } else if (order[i] == '0') {
+                const Weighted* pointer = nullptr;
+                archive << pointer;
+            } else {
+                Part part;
+                part.name = "part " + std::to_string(n);
+                part.weight = 1.5f * n;
+                part.count = n;
+                if (order[i] == 'N') {
+                    const Named* pointer = &part;
+                    archive << pointer;
+                } else {
+                    const Weighted* pointer = &part;
+                    archive << pointer;
+                }
+            }
+        }
+    }
+    // What each pointer read reaches, told through the pointer itself.
+    auto readAll = [&](auto& archive) {
+        std::vector<std::string> seen;
+        for (const char kind : order) {
+            if (kind == 'N') {
+                Named* pointer = nullptr;
+                archive >> pointer;
+                const std::unique_ptr<Named> owned(pointer);
+                const Part* part = dynamic_cast<const Part*>(pointer);
+                seen.push_back(part == nullptr ? "not a part"
+                                               : "part " + pointer->name + " " + std::to_string(part->weight) + " " +
+                                                     std::to_string(part->count));
+            } else {
+                Weighted* pointer = nullptr;
+                archive >> pointer;
+                const std::unique_ptr<Weighted> owned(pointer);
+                if (pointer == nullptr) {
+                    seen.push_back("null");
+                } else if (const Part* part = dynamic_cast<const Part*>(pointer)) {
+                    seen.push_back("part " + part->name + " " + std::to_string(pointer->weight) + " " +
+                                   std::to_string(part->count));
+                } else if (const Light* light = dynamic_cast<const Light*>(pointer)) {
+                    seen.push_back("light " + std::to_string(pointer->weight) + " " + std::to_string(light->lumens));
+                } else {
+                    seen.push_back("unknown");
+                }
+            }
+        }
+        return seen;
+    };
+    std::istringstream libraryIn(out.str());
+    boost::archive::text_iarchive library(libraryIn);
+    const std::vector<std::string> expected = readAll(library);
+    ASSERT_EQ(expected.size(), order.size());
+    EXPECT_EQ(expected[0], "part part 0 0.000000 0");
+    EXPECT_EQ(expected[2], "light 1.000000 102");
+    for (const size_t block : {size_t(0), size_t(7)}) {
+        cdz::test::BlockBuffer buffer(out.str(), block == 0 ? out.str().size() + 1 : block);
+        std::istream in(&buffer);
+        cdz::files::CheckedTextIArchive checked(in);
+        EXPECT_EQ(readAll(checked), expected) << "blocks of " << block;
+    }
+}
+
+// A class id that fitted one pointer's class, read again through a pointer
+// of a class it does not derive from: refused, as every such record is.
+TEST(CheckedTextIArchive, RefusesAClassMetBeforeThroughAPointerItDoesNotFit) {
+    using namespace checked_pointers;
+    std::ostringstream out;
+    {
+        cdz::files::TextOArchive archive(out);
+        Part part;
+        const Weighted* pointer = &part;
+        archive << pointer << pointer << pointer;
+    }
+    // The first record names the Part's class, the second gives its class id
+    // through the same pointer class, and the third gives it again, read here
+    // through a Stray pointer.
+    std::istringstream in(out.str());
+    cdz::files::CheckedTextIArchive archive(in);
+    for (int i = 0; i < 2; ++i) {
+        Weighted* read = nullptr;
+        archive >> read;
+        const std::unique_ptr<Weighted> owned(read);
+        ASSERT_NE(dynamic_cast<Part*>(read), nullptr);
+    }
+    Stray* stray = nullptr;
+    EXPECT_THROW(archive >> stray, boost::archive::archive_exception);
+    EXPECT_EQ(stray, nullptr);
 }
 
 }  // namespace
