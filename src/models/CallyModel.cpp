@@ -79,6 +79,8 @@ struct CallyPart {
     bool closed;
     // Skinned vertices shared by every body standing in the same pose (null: among the model's own).
     const float* skinned = nullptr;
+    // The core material the attached submesh wears (its colours and textures).
+    int materialId = -1;
 };
 
 // A far part as a pose, a turn, a material and the light leave it: each vertex's colour, and
@@ -120,6 +122,9 @@ struct CallyDrawData {
         std::vector<float> bones;
         std::map<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
         std::map<std::vector<uint32_t>, CallyShadedPart> shaded;
+        // The same for a whole far half, its parts one after another: a half posed, turned and
+        // dressed as one already drawn takes its vertices at once, without a look at each part.
+        std::map<std::vector<uint32_t>, CallyShadedPart> halves;
     } shared;
     // Far bodies gathered over a frame and drawn together (their vertices in eye space).
     struct Batch {
@@ -188,6 +193,7 @@ void CallyForgetSharedPoses() {
     shared.poseHashes.clear();
     shared.skinned.clear();
     shared.shaded.clear();
+    shared.halves.clear();
 }
 
 // The number of the pose the model's skeleton stands in among those seen since they were last
@@ -755,7 +761,8 @@ bool CallyMissesPixelCentres(float a, float b, float c, float centre) {
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
 // pose: the number of the pose the parts stand in (CallySharedPose), or -1 for a pose not shared.
-void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit, int pose) {
+void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const std::vector<CallyPart>& parts,
+                  size_t vertexTotal, bool lit, int pose) {
     CallyDrawData& draw = CallyDraw();
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
     std::vector<uintptr_t> key;
@@ -807,7 +814,60 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     const float lightAt[4] = {light.light[0], light.light[1], light.light[2], light.light[3]};
     const float farHalfway[3] = {light.halfway[0], light.halfway[1], light.halfway[2]};
     const bool localViewer = light.localViewer;
+    // A half gathered for the frame whose every part is lit as shared (below) is known by its pose,
+    // its turn, the light and what each part wears: what decides each part's key there.
+    CallyShadedPart* half = nullptr;
+    bool halfKnown = false;
+    if (gather && pose >= 0 && !(lit && (lightAt[3] != 0.0f || localViewer)) &&
+        std::all_of(parts.begin(), parts.end(), [](const CallyPart& part) { return part.skinned != nullptr; })) {
+        static std::vector<uint32_t> key;
+        key.clear();
+        key.push_back(uint32_t(pose));
+        key.push_back((lit ? 1u : 0u) | (texturesOn ? 2u : 0u));
+        CallyKeyPointer(key, coreModel);
+        const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        CallyKeyWords(key, turn, 9);
+        if (lit) {
+            CallyKeyWords(key, lightAt, 4);
+            CallyKeyWords(key, farHalfway, 3);
+            for (const float* colour : {light.emission, light.sceneAmbient, light.ambient, light.diffuse, light.specular}) {
+                CallyKeyWords(key, colour, 3);
+            }
+        }
+        for (const CallyPart& part : parts) {
+            CallyKeyPointer(key, part.core);
+            key.push_back(uint32_t(part.materialId));
+        }
+        auto found = draw.shared.halves.try_emplace(key);
+        half = &found.first->second;
+        halfKnown = !found.second;
+        if (halfKnown) {
+            const float* turned = half->turned.data();
+            const unsigned char* colours = half->colours.data();
+            for (size_t v = 0; v < vertexTotal; ++v) {
+                float* at = vertices[v].position;
+                at[0] = turned[v * 3] + m[12];
+                at[1] = turned[v * 3 + 1] + m[13];
+                at[2] = turned[v * 3 + 2] + m[14];
+                std::memcpy(vertices[v].colour, colours + v * 4, 4);
+            }
+        } else {
+            half->turned.resize(vertexTotal * 3);
+            half->colours.resize(vertexTotal * 4);
+        }
+    }
+    // A part's shading, once known, kept in its place in the half's.
+    auto keepInHalf = [half](const CallyPart& part, const CallyShadedPart& shaded) {
+        if (half != nullptr) {
+            std::copy(shaded.turned.begin(), shaded.turned.end(), half->turned.begin() + std::ptrdiff_t(part.firstVertex * 3));
+            std::copy(shaded.colours.begin(), shaded.colours.end(),
+                      half->colours.begin() + std::ptrdiff_t(part.firstVertex * 4));
+        }
+    };
     for (const CallyPart& part : parts) {
+        if (halfKnown) {
+            break;
+        }
         renderer->selectMeshSubmesh(part.meshId, part.submeshId);
         unsigned char bytes[4];
         float ambient[4], diffuse[4], specular[4];
@@ -848,7 +908,8 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             static std::vector<uint32_t> key;
             key.clear();
             key.push_back(uint32_t(pose));
-            key.push_back(lit ? 1u : 0u);
+            // Only a gathered part keeps its turned places.
+            key.push_back((lit ? 1u : 0u) | (gather ? 2u : 0u));
             CallyKeyPointer(key, part.core);
             CallyKeyPointer(key, swatch);
             const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
@@ -877,6 +938,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
                 }
                 std::memcpy(out[v].colour, &shaded->colours[size_t(v) * 4], 4);
             }
+            keepInHalf(part, *shaded);
             continue;
         }
         const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
@@ -896,6 +958,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
                 }
                 std::memcpy(&shaded->colours[size_t(v) * 4], out[v].colour, 4);
             }
+            keepInHalf(part, *shaded);
         }
     }
 
@@ -1748,7 +1811,7 @@ size_t CallyGatherParts(CalRenderer& renderer, CalModel& model, const std::vecto
             }
             const float* skinned =
                 CallySkinPart(renderer, model, *shape, shape == submesh, pose, draw.vertices.data() + vertexTotal * 6);
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned});
+            parts.push_back({meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned, submesh->getCoreMaterialId()});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -1987,7 +2050,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         ++counts.halves;
         counts.farHalves += far && HasFarBody() ? 1 : 0;
         if (far) {
-            CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
+            CallyDrawFar(renderer, _calModel->getCoreModel(), parts, vertexTotal, lit, pose);
         } else {
             CallyDrawFull(*renderer, parts, vertexTotal, lit);
         }
