@@ -742,21 +742,30 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
     }
 }
 
-// Whether no pixel centre lies between the least and the greatest of three window coordinates
-// along one axis (counted from the viewport's centre; centre: the first pixel centre past it).
-bool CallyMissesPixelCentres(float a, float b, float c, float centre) {
-    constexpr float kMargin = 0.01f;
-    const float low = std::min(a, std::min(b, c)) - centre - kMargin;
-    const float high = std::max(a, std::max(b, c)) - centre + kMargin;
+using CallyLaneInts = int __attribute__((vector_size(16)));
+
+CallyFloats CallyAbs(CallyFloats v) {
+    return reinterpret_cast<CallyFloats>(reinterpret_cast<CallyLaneInts>(v) & CallyLaneInts{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+
+// For four faces at once: whether no pixel centre lies between the least and the greatest of each
+// face's three window coordinates along one axis (counted from the viewport's centre; centre: the
+// first pixel centre past it). All of a lane's bits are set where none does.
+CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c, float centre) {
+    const CallyFloats zero = CallyBroadcast(0.0f);
+    const CallyFloats leastOfTwo = c < b ? c : b;
+    const CallyFloats least = leastOfTwo < a ? leastOfTwo : a;
+    const CallyFloats mostOfTwo = b < c ? c : b;
+    const CallyFloats most = a < mostOfTwo ? mostOfTwo : a;
+    const CallyFloats low = least - CallyBroadcast(centre) - CallyBroadcast(0.01f);
+    const CallyFloats high = most - CallyBroadcast(centre) + CallyBroadcast(0.01f);
     // A span of a pixel or more holds a centre; one far off the screen is left to GL.
-    if (!(high - low < 1.0f) || !(std::fabs(high) < 1e6f)) {
-        return false;
-    }
-    // Whether a whole number lies between: the whole part of high, rounded down (std::floor
-    // is a library call here, once for every face of the frame).
-    const int whole = int(high);
-    const int floor = float(whole) > high ? whole - 1 : whole;
-    return float(floor) < low;
+    const CallyLaneInts narrow = (high - low < CallyBroadcast(1.0f)) & (CallyAbs(high) < CallyBroadcast(1e6f));
+    // Whether a whole number lies between: the whole part of high, rounded down.
+    const CallyFloats kept = narrow ? high : zero;
+    const CallyLaneInts whole = __builtin_convertvector(kept, CallyLaneInts);
+    const CallyLaneInts floor = __builtin_convertvector(whole, CallyFloats) > kept ? whole - 1 : whole;
+    return narrow & (__builtin_convertvector(floor, CallyFloats) < low);
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
@@ -992,18 +1001,42 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         // margin go no further (those near edge-on are left to GL, which culls as it would have).
         std::vector<float>& window = batch.window;
         window.resize(vertexTotal * 3);
-        const float* p = batch.projection;
+        // Four vertices at a time, each lane as one vertex alone; the projection is copied where
+        // the stores to the window cannot reach it.
+        float p[16];
+        std::copy(batch.projection, batch.projection + 16, p);
+        const CallyFloats halfWidth = CallyBroadcast(batch.halfViewport[0]);
+        const CallyFloats halfHeight = CallyBroadcast(batch.halfViewport[1]);
+        const CallyFloats zero = CallyBroadcast(0.0f);
+        float* windowAt = window.data();
         int leastAlpha = batch.leastAlpha;
-        for (size_t v = 0; v < vertexTotal; ++v) {
-            leastAlpha = std::min<int>(leastAlpha, vertices[v].colour[3]);
-            const float* e = vertices[v].position;
-            const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
-            const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
-            const float w = p[3] * e[0] + p[7] * e[1] + p[11] * e[2] + p[15];
-            const bool ahead = w > 1e-6f;
-            window[v * 3] = ahead ? x / w * batch.halfViewport[0] : 0.0f;
-            window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
-            window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
+        for (size_t v = 0; v < vertexTotal; v += 4) {
+            const int count = int(std::min<size_t>(4, vertexTotal - v));
+            CallyFloats e[3] = {};
+            for (int lane = 0; lane < count; ++lane) {
+                const CallyFarVertex& vertex = vertices[v + size_t(lane)];
+                leastAlpha = std::min<int>(leastAlpha, vertex.colour[3]);
+                for (int i = 0; i < 3; ++i) {
+                    e[i][lane] = vertex.position[i];
+                }
+            }
+            auto row = [&p, &e](int r) {
+                return CallyBroadcast(p[r]) * e[0] + CallyBroadcast(p[4 + r]) * e[1] + CallyBroadcast(p[8 + r]) * e[2] +
+                       CallyBroadcast(p[12 + r]);
+            };
+            const CallyFloats x = row(0);
+            const CallyFloats y = row(1);
+            const CallyFloats w = row(3);
+            const auto ahead = w > CallyBroadcast(1e-6f);
+            const CallyFloats wx = ahead ? x / w * halfWidth : zero;
+            const CallyFloats wy = ahead ? y / w * halfHeight : zero;
+            const CallyFloats front = ahead ? CallyBroadcast(1.0f) : zero;
+            for (int lane = 0; lane < count; ++lane) {
+                float* out = windowAt + (v + size_t(lane)) * 3;
+                out[0] = wx[lane];
+                out[1] = wy[lane];
+                out[2] = front[lane];
+            }
         }
         batch.leastAlpha = leastAlpha;
         const size_t at = batch.indexCount;
@@ -1016,31 +1049,46 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         const float centre[2] = {batch.pixelCentre[0], batch.pixelCentre[1]};
         const bool single = batch.singleSample;
         size_t kept = 0;
-        for (int i = 0; i < indexCount; i += 3) {
-            const float* a = &window[size_t(from[i]) * 3];
-            const float* b = &window[size_t(from[i + 1]) * 3];
-            const float* c = &window[size_t(from[i + 2]) * 3];
-            const float abx = b[0] - a[0];
-            const float aby = b[1] - a[1];
-            const float acx = c[0] - a[0];
-            const float acy = c[1] - a[1];
-            const float area = facing * (abx * acy - acx * aby);
-            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
-            const float margin = 0.02f * (std::fabs(abx) + std::fabs(aby) + std::fabs(acx) + std::fabs(acy)) + 1e-3f;
-            const bool ahead = a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f;
-            if (ahead && area < -margin) {
-                continue;
+        // Four faces at a time, each lane as one face alone.
+        const int faceCount = indexCount / 3;
+        for (int f = 0; f < faceCount; f += 4) {
+            const int lanes = std::min(4, faceCount - f);
+            CallyFloats corner[3][3] = {};
+            for (int lane = 0; lane < lanes; ++lane) {
+                for (int k = 0; k < 3; ++k) {
+                    const float* at = windowAt + size_t(from[(f + lane) * 3 + k]) * 3;
+                    for (int i = 0; i < 3; ++i) {
+                        corner[k][i][lane] = at[i];
+                    }
+                }
             }
+            const CallyFloats* a = corner[0];
+            const CallyFloats* b = corner[1];
+            const CallyFloats* c = corner[2];
+            const CallyFloats abx = b[0] - a[0];
+            const CallyFloats aby = b[1] - a[1];
+            const CallyFloats acx = c[0] - a[0];
+            const CallyFloats acy = c[1] - a[1];
+            const CallyFloats area = CallyBroadcast(facing) * (abx * acy - acx * aby);
+            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
+            const CallyFloats margin =
+                CallyBroadcast(0.02f) * (CallyAbs(abx) + CallyAbs(aby) + CallyAbs(acx) + CallyAbs(acy)) +
+                CallyBroadcast(1e-3f);
+            const CallyLaneInts ahead = (a[2] != zero) & (b[2] != zero) & (c[2] != zero);
+            CallyLaneInts dropped = ahead & (area < -margin);
             // A face far away may fall between the pixel centres, where GL would make no fragment
             // of it (its corners are placed to 1/256 pixel; the margin is wider).
-            if (ahead && single && (CallyMissesPixelCentres(a[0], b[0], c[0], centre[0]) ||
-                                    CallyMissesPixelCentres(a[1], b[1], c[1], centre[1]))) {
-                continue;
+            if (single) {
+                dropped |= ahead & (CallyMissPixelCentres(a[0], b[0], c[0], centre[0]) |
+                                    CallyMissPixelCentres(a[1], b[1], c[1], centre[1]));
             }
-            into[kept] = from[i] + first;
-            into[kept + 1] = from[i + 1] + first;
-            into[kept + 2] = from[i + 2] + first;
-            kept += 3;
+            for (int lane = 0; lane < lanes; ++lane) {
+                const GLuint* face = from + (f + lane) * 3;
+                into[kept] = face[0] + first;
+                into[kept + 1] = face[1] + first;
+                into[kept + 2] = face[2] + first;
+                kept += dropped[lane] == 0 ? 3 : 0;
+            }
         }
         batch.indexCount += kept;
         return;
