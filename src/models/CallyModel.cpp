@@ -46,6 +46,8 @@ struct CallySubmeshData {
         GLuint alphaTexture = 0;
         unsigned serial = 0;
         unsigned alphaSerial = 0;
+        // Told apart from every other swatch made (its address may be a later one's).
+        unsigned long long id = 0;
         std::vector<float> rgba;
     };
     std::vector<Swatch> swatches;
@@ -112,6 +114,7 @@ struct CallyDrawData {
     std::map<std::vector<uintptr_t>, CallyFarFaces> farFaces;
     std::map<GLuint, CallyThumbnail> thumbnails;
     unsigned thumbnailSerial = 0;
+    unsigned long long swatchSerial = 0;
     std::vector<CallyFarVertex> farVertices;
     // A band marching in step poses many bodies alike: the far parts of each pose are skinned
     // once, and lit once for each turn and material, over a frame. Poses are told apart by their
@@ -453,7 +456,7 @@ void CallySampleThumbnail(const CallyThumbnail& thumbnail, float u, float v, flo
 
 // The colour the textures give each vertex of a submesh, kept with the submesh
 // until either texture is given new content; null without textures.
-const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTexture) {
+const CallySubmeshData::Swatch* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTexture) {
     const CallyThumbnail* colour = CallyTextureThumbnail(texture);
     const CallyThumbnail* alpha = CallyTextureThumbnail(alphaTexture);
     if ((colour == nullptr && alpha == nullptr) || !data.hasTexCoords) {
@@ -464,16 +467,17 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
     for (const CallySubmeshData::Swatch& swatch : data.swatches) {
         if (swatch.texture == texture && swatch.alphaTexture == alphaTexture && swatch.serial == serial &&
             swatch.alphaSerial == alphaSerial) {
-            return swatch.rgba.data();
+            return &swatch;
         }
     }
     // A body wears few textures on a submesh; the oldest ones go.
     if (data.swatches.size() >= 4) {
         data.swatches.erase(data.swatches.begin());
     }
-    // Parts lit with a swatch are known by its address, which a new swatch may take.
-    CallyForgetSharedPoses();
+    // Parts lit with a swatch are known by its id: what is shared in a frame stays good (the
+    // body being drawn holds skinned vertices and a pose number shared with others).
     CallySubmeshData::Swatch& swatch = data.swatches.emplace_back();
+    swatch.id = ++CallyDraw().swatchSerial;
     swatch.texture = texture;
     swatch.alphaTexture = alphaTexture;
     swatch.serial = serial;
@@ -492,7 +496,7 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
             out[3] *= sampled[3];
         }
     }
-    return swatch.rgba.data();
+    return &swatch;
 }
 
 // The joined faces of a far body drawn from these submeshes, made on first use.
@@ -892,13 +896,14 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         for (int i = 0; i < 4; ++i) {
             specular[i] = bytes[i] / 255.0f;
         }
-        const float* swatch = nullptr;
+        const CallySubmeshData::Swatch* swatched = nullptr;
         const int mapCount = texturesOn ? renderer->getMapCount() : 0;
         if (mapCount > 0) {
             auto* colourMap = static_cast<unsigned int*>(renderer->getMapUserData(0));
             auto* alphaMap = mapCount > 1 ? static_cast<unsigned int*>(renderer->getMapUserData(1)) : nullptr;
-            swatch = CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
+            swatched = CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
         }
+        const float* swatch = swatched != nullptr ? swatched->rgba.data() : nullptr;
         // The parts of the colour that do not depend on the vertex.
         float base[3], diffuseLight[3], specularLight[3];
         for (int i = 0; i < 3; ++i) {
@@ -920,7 +925,9 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
             // Only a gathered part keeps its turned places.
             key.push_back((lit ? 1u : 0u) | (gather ? 2u : 0u));
             CallyKeyPointer(key, part.core);
-            CallyKeyPointer(key, swatch);
+            const unsigned long long swatchId = swatched != nullptr ? swatched->id : 0;
+            key.push_back(uint32_t(swatchId));
+            key.push_back(uint32_t(swatchId >> 32));
             const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
             const float none[9] = {};
             CallyKeyWords(key, lit || gather ? turn : none, 9);
