@@ -1019,14 +1019,16 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         int leastAlpha = batch.leastAlpha;
         for (size_t v = 0; v < vertexTotal; v += 4) {
             const int count = int(std::min<size_t>(4, vertexTotal - v));
-            CallyFloats e[3] = {};
-            for (int lane = 0; lane < count; ++lane) {
-                const CallyFarVertex& vertex = vertices[v + size_t(lane)];
-                leastAlpha = std::min<int>(leastAlpha, vertex.colour[3]);
-                for (int i = 0; i < 3; ++i) {
-                    e[i][lane] = vertex.position[i];
-                }
+            // Past the last vertex, lanes repeat it (and are not kept).
+            const CallyFarVertex* lane[4];
+            for (int k = 0; k < 4; ++k) {
+                lane[k] = &vertices[v + size_t(std::min(k, count - 1))];
+                leastAlpha = std::min<int>(leastAlpha, lane[k]->colour[3]);
             }
+            const CallyFloats e[3] = {
+                CallyFloats{lane[0]->position[0], lane[1]->position[0], lane[2]->position[0], lane[3]->position[0]},
+                CallyFloats{lane[0]->position[1], lane[1]->position[1], lane[2]->position[1], lane[3]->position[1]},
+                CallyFloats{lane[0]->position[2], lane[1]->position[2], lane[2]->position[2], lane[3]->position[2]}};
             auto row = [&p, &e](int r) {
                 return CallyBroadcast(p[r]) * e[0] + CallyBroadcast(p[4 + r]) * e[1] + CallyBroadcast(p[8 + r]) * e[2] +
                        CallyBroadcast(p[12 + r]);
@@ -1038,11 +1040,15 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
             const CallyFloats wx = ahead ? x / w * halfWidth : zero;
             const CallyFloats wy = ahead ? y / w * halfHeight : zero;
             const CallyFloats front = ahead ? CallyBroadcast(1.0f) : zero;
-            for (int lane = 0; lane < count; ++lane) {
-                float* out = windowAt + (v + size_t(lane)) * 3;
-                out[0] = wx[lane];
-                out[1] = wy[lane];
-                out[2] = front[lane];
+            float placed[3][4];
+            std::memcpy(placed[0], &wx, sizeof placed[0]);
+            std::memcpy(placed[1], &wy, sizeof placed[1]);
+            std::memcpy(placed[2], &front, sizeof placed[2]);
+            for (int k = 0; k < count; ++k) {
+                float* out = windowAt + (v + size_t(k)) * 3;
+                out[0] = placed[0][k];
+                out[1] = placed[1][k];
+                out[2] = placed[2][k];
             }
         }
         batch.leastAlpha = leastAlpha;
@@ -1060,18 +1066,20 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         const int faceCount = indexCount / 3;
         for (int f = 0; f < faceCount; f += 4) {
             const int lanes = std::min(4, faceCount - f);
-            CallyFloats corner[3][3] = {};
-            for (int lane = 0; lane < lanes; ++lane) {
-                for (int k = 0; k < 3; ++k) {
-                    const float* at = windowAt + size_t(from[(f + lane) * 3 + k]) * 3;
-                    for (int i = 0; i < 3; ++i) {
-                        corner[k][i][lane] = at[i];
-                    }
-                }
+            // Past the last face, lanes repeat it (and are not kept).
+            const GLuint* face[4];
+            for (int k = 0; k < 4; ++k) {
+                face[k] = from + size_t(f + std::min(k, lanes - 1)) * 3;
             }
-            const CallyFloats* a = corner[0];
-            const CallyFloats* b = corner[1];
-            const CallyFloats* c = corner[2];
+            auto corner = [windowAt, &face](int which, int axis) {
+                return CallyFloats{windowAt[size_t(face[0][which]) * 3 + size_t(axis)],
+                                   windowAt[size_t(face[1][which]) * 3 + size_t(axis)],
+                                   windowAt[size_t(face[2][which]) * 3 + size_t(axis)],
+                                   windowAt[size_t(face[3][which]) * 3 + size_t(axis)]};
+            };
+            const CallyFloats a[3] = {corner(0, 0), corner(0, 1), corner(0, 2)};
+            const CallyFloats b[3] = {corner(1, 0), corner(1, 1), corner(1, 2)};
+            const CallyFloats c[3] = {corner(2, 0), corner(2, 1), corner(2, 2)};
             const CallyFloats abx = b[0] - a[0];
             const CallyFloats aby = b[1] - a[1];
             const CallyFloats acx = c[0] - a[0];
@@ -1089,12 +1097,13 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
                 dropped |= ahead & (CallyMissPixelCentres(a[0], b[0], c[0], centre[0]) |
                                     CallyMissPixelCentres(a[1], b[1], c[1], centre[1]));
             }
-            for (int lane = 0; lane < lanes; ++lane) {
-                const GLuint* face = from + (f + lane) * 3;
-                into[kept] = face[0] + first;
-                into[kept + 1] = face[1] + first;
-                into[kept + 2] = face[2] + first;
-                kept += dropped[lane] == 0 ? 3 : 0;
+            int drop[4];
+            std::memcpy(drop, &dropped, sizeof drop);
+            for (int k = 0; k < lanes; ++k) {
+                into[kept] = face[k][0] + first;
+                into[kept + 1] = face[k][1] + first;
+                into[kept + 2] = face[k][2] + first;
+                kept += drop[k] == 0 ? 3 : 0;
             }
         }
         batch.indexCount += kept;
