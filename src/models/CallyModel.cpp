@@ -90,6 +90,8 @@ struct CallyPart {
 struct CallyShadedPart {
     std::vector<float> turned;
     std::vector<unsigned char> colours;
+    // For a whole half: its parts' joined faces.
+    const CallyFarFaces* faces = nullptr;
 };
 
 // A skinned vertex of a far body, lit and coloured here.
@@ -778,15 +780,6 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
                   size_t vertexTotal, bool lit, int pose) {
     CallyDrawData& draw = CallyDraw();
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
-    std::vector<uintptr_t> key;
-    std::vector<CallySubmeshData*> datas;
-    key.reserve(parts.size());
-    datas.reserve(parts.size());
-    for (const CallyPart& part : parts) {
-        key.push_back(reinterpret_cast<uintptr_t>(part.core) | (part.closed ? 1u : 0u));
-        datas.push_back(part.data);
-    }
-    const CallyFarFaces& faces = CallyJoinedFaces(key, datas);
 
     // Lit here as GL would light it, each vertex in the colours of the material its submesh wears
     // times those its textures have there: one draw, with no lighting, material or texture state.
@@ -850,6 +843,7 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         for (const CallyPart& part : parts) {
             CallyKeyPointer(key, part.core);
             key.push_back(uint32_t(part.materialId));
+            key.push_back(part.closed ? 1u : 0u);
         }
         auto found = draw.shared.halves.try_emplace(key);
         half = &found.first->second;
@@ -869,6 +863,23 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
             half->colours.resize(vertexTotal * 4);
         }
     }
+    // The parts' faces joined, as the half already drawn alike found them.
+    const CallyFarFaces* joined = halfKnown ? half->faces : nullptr;
+    if (joined == nullptr) {
+        static std::vector<uintptr_t> facesKey;
+        static std::vector<CallySubmeshData*> datas;
+        facesKey.clear();
+        datas.clear();
+        for (const CallyPart& part : parts) {
+            facesKey.push_back(reinterpret_cast<uintptr_t>(part.core) | (part.closed ? 1u : 0u));
+            datas.push_back(part.data);
+        }
+        joined = &CallyJoinedFaces(facesKey, datas);
+        if (half != nullptr) {
+            half->faces = joined;
+        }
+    }
+    const CallyFarFaces& faces = *joined;
     // A part's shading, once known, kept in its place in the half's.
     auto keepInHalf = [half](const CallyPart& part, const CallyShadedPart& shaded) {
         if (half != nullptr) {
