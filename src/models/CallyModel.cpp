@@ -750,6 +750,11 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
 
 using CallyLaneInts = int __attribute__((vector_size(16)));
 
+// One coordinate of four points, a point a lane (in line: it runs for every face of the frame).
+__attribute__((always_inline)) inline CallyFloats CallyLanes(const float* const* points, int axis) {
+    return CallyFloats{points[0][axis], points[1][axis], points[2][axis], points[3][axis]};
+}
+
 CallyFloats CallyAbs(CallyFloats v) {
     return reinterpret_cast<CallyFloats>(reinterpret_cast<CallyLaneInts>(v) & CallyLaneInts{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
 }
@@ -757,7 +762,7 @@ CallyFloats CallyAbs(CallyFloats v) {
 // For four faces at once: whether no pixel centre lies between the least and the greatest of each
 // face's three window coordinates along one axis (counted from the viewport's centre; centre: the
 // first pixel centre past it). All of a lane's bits are set where none does.
-CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c, float centre) {
+__attribute__((always_inline)) inline CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c, float centre) {
     const CallyFloats zero = CallyBroadcast(0.0f);
     const CallyFloats leastOfTwo = c < b ? c : b;
     const CallyFloats least = leastOfTwo < a ? leastOfTwo : a;
@@ -1036,17 +1041,14 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
                 lane[k] = &vertices[v + size_t(std::min(k, count - 1))];
                 leastAlpha = std::min<int>(leastAlpha, lane[k]->colour[3]);
             }
-            const CallyFloats e[3] = {
-                CallyFloats{lane[0]->position[0], lane[1]->position[0], lane[2]->position[0], lane[3]->position[0]},
-                CallyFloats{lane[0]->position[1], lane[1]->position[1], lane[2]->position[1], lane[3]->position[1]},
-                CallyFloats{lane[0]->position[2], lane[1]->position[2], lane[2]->position[2], lane[3]->position[2]}};
-            auto row = [&p, &e](int r) {
-                return CallyBroadcast(p[r]) * e[0] + CallyBroadcast(p[4 + r]) * e[1] + CallyBroadcast(p[8 + r]) * e[2] +
-                       CallyBroadcast(p[12 + r]);
-            };
-            const CallyFloats x = row(0);
-            const CallyFloats y = row(1);
-            const CallyFloats w = row(3);
+            const float* positions[4] = {lane[0]->position, lane[1]->position, lane[2]->position, lane[3]->position};
+            const CallyFloats e[3] = {CallyLanes(positions, 0), CallyLanes(positions, 1), CallyLanes(positions, 2)};
+            const CallyFloats x = CallyBroadcast(p[0]) * e[0] + CallyBroadcast(p[4]) * e[1] + CallyBroadcast(p[8]) * e[2] +
+                                  CallyBroadcast(p[12]);
+            const CallyFloats y = CallyBroadcast(p[1]) * e[0] + CallyBroadcast(p[5]) * e[1] + CallyBroadcast(p[9]) * e[2] +
+                                  CallyBroadcast(p[13]);
+            const CallyFloats w = CallyBroadcast(p[3]) * e[0] + CallyBroadcast(p[7]) * e[1] + CallyBroadcast(p[11]) * e[2] +
+                                  CallyBroadcast(p[15]);
             const auto ahead = w > CallyBroadcast(1e-6f);
             const CallyFloats wx = ahead ? x / w * halfWidth : zero;
             const CallyFloats wy = ahead ? y / w * halfHeight : zero;
@@ -1082,15 +1084,15 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
             for (int k = 0; k < 4; ++k) {
                 face[k] = from + size_t(f + std::min(k, lanes - 1)) * 3;
             }
-            auto corner = [windowAt, &face](int which, int axis) {
-                return CallyFloats{windowAt[size_t(face[0][which]) * 3 + size_t(axis)],
-                                   windowAt[size_t(face[1][which]) * 3 + size_t(axis)],
-                                   windowAt[size_t(face[2][which]) * 3 + size_t(axis)],
-                                   windowAt[size_t(face[3][which]) * 3 + size_t(axis)]};
-            };
-            const CallyFloats a[3] = {corner(0, 0), corner(0, 1), corner(0, 2)};
-            const CallyFloats b[3] = {corner(1, 0), corner(1, 1), corner(1, 2)};
-            const CallyFloats c[3] = {corner(2, 0), corner(2, 1), corner(2, 2)};
+            const float* at[3][4];
+            for (int k = 0; k < 4; ++k) {
+                for (int which = 0; which < 3; ++which) {
+                    at[which][k] = windowAt + size_t(face[k][which]) * 3;
+                }
+            }
+            const CallyFloats a[3] = {CallyLanes(at[0], 0), CallyLanes(at[0], 1), CallyLanes(at[0], 2)};
+            const CallyFloats b[3] = {CallyLanes(at[1], 0), CallyLanes(at[1], 1), CallyLanes(at[1], 2)};
+            const CallyFloats c[3] = {CallyLanes(at[2], 0), CallyLanes(at[2], 1), CallyLanes(at[2], 2)};
             const CallyFloats abx = b[0] - a[0];
             const CallyFloats aby = b[1] - a[1];
             const CallyFloats acx = c[0] - a[0];
