@@ -756,13 +756,15 @@ __attribute__((always_inline)) inline CallyFloats CallyLanes(const float* const*
 }
 
 CallyFloats CallyAbs(CallyFloats v) {
-    return reinterpret_cast<CallyFloats>(reinterpret_cast<CallyLaneInts>(v) & CallyLaneInts{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+    return reinterpret_cast<CallyFloats>(reinterpret_cast<CallyLaneInts>(v) &
+                                         CallyLaneInts{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
 }
 
 // For four faces at once: whether no pixel centre lies between the least and the greatest of each
 // face's three window coordinates along one axis (counted from the viewport's centre; centre: the
 // first pixel centre past it). All of a lane's bits are set where none does.
-__attribute__((always_inline)) inline CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c, float centre) {
+__attribute__((always_inline)) inline CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c,
+                                                                          float centre) {
     const CallyFloats zero = CallyBroadcast(0.0f);
     const CallyFloats leastOfTwo = c < b ? c : b;
     const CallyFloats least = leastOfTwo < a ? leastOfTwo : a;
@@ -841,7 +843,8 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         if (lit) {
             CallyKeyWords(key, lightAt, 4);
             CallyKeyWords(key, farHalfway, 3);
-            for (const float* colour : {light.emission, light.sceneAmbient, light.ambient, light.diffuse, light.specular}) {
+            for (const float* colour :
+                 {light.emission, light.sceneAmbient, light.ambient, light.diffuse, light.specular}) {
                 CallyKeyWords(key, colour, 3);
             }
         }
@@ -888,7 +891,8 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
     // A part's shading, once known, kept in its place in the half's.
     auto keepInHalf = [half](const CallyPart& part, const CallyShadedPart& shaded) {
         if (half != nullptr) {
-            std::copy(shaded.turned.begin(), shaded.turned.end(), half->turned.begin() + std::ptrdiff_t(part.firstVertex * 3));
+            std::copy(shaded.turned.begin(), shaded.turned.end(),
+                      half->turned.begin() + std::ptrdiff_t(part.firstVertex * 3));
             std::copy(shaded.colours.begin(), shaded.colours.end(),
                       half->colours.begin() + std::ptrdiff_t(part.firstVertex * 4));
         }
@@ -917,7 +921,8 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
         if (mapCount > 0) {
             auto* colourMap = static_cast<unsigned int*>(renderer->getMapUserData(0));
             auto* alphaMap = mapCount > 1 ? static_cast<unsigned int*>(renderer->getMapUserData(1)) : nullptr;
-            swatched = CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
+            swatched =
+                CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
         }
         const float* swatch = swatched != nullptr ? swatched->rgba.data() : nullptr;
         // The parts of the colour that do not depend on the vertex.
@@ -1043,12 +1048,12 @@ void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const st
             }
             const float* positions[4] = {lane[0]->position, lane[1]->position, lane[2]->position, lane[3]->position};
             const CallyFloats e[3] = {CallyLanes(positions, 0), CallyLanes(positions, 1), CallyLanes(positions, 2)};
-            const CallyFloats x = CallyBroadcast(p[0]) * e[0] + CallyBroadcast(p[4]) * e[1] + CallyBroadcast(p[8]) * e[2] +
-                                  CallyBroadcast(p[12]);
-            const CallyFloats y = CallyBroadcast(p[1]) * e[0] + CallyBroadcast(p[5]) * e[1] + CallyBroadcast(p[9]) * e[2] +
-                                  CallyBroadcast(p[13]);
-            const CallyFloats w = CallyBroadcast(p[3]) * e[0] + CallyBroadcast(p[7]) * e[1] + CallyBroadcast(p[11]) * e[2] +
-                                  CallyBroadcast(p[15]);
+            const CallyFloats x = CallyBroadcast(p[0]) * e[0] + CallyBroadcast(p[4]) * e[1] +
+                                  CallyBroadcast(p[8]) * e[2] + CallyBroadcast(p[12]);
+            const CallyFloats y = CallyBroadcast(p[1]) * e[0] + CallyBroadcast(p[5]) * e[1] +
+                                  CallyBroadcast(p[9]) * e[2] + CallyBroadcast(p[13]);
+            const CallyFloats w = CallyBroadcast(p[3]) * e[0] + CallyBroadcast(p[7]) * e[1] +
+                                  CallyBroadcast(p[11]) * e[2] + CallyBroadcast(p[15]);
             const auto ahead = w > CallyBroadcast(1e-6f);
             const CallyFloats wx = ahead ? x / w * halfWidth : zero;
             const CallyFloats wy = ahead ? y / w * halfHeight : zero;
@@ -1888,7 +1893,8 @@ size_t CallyGatherParts(CalRenderer& renderer, CalModel& model, const std::vecto
             }
             const float* skinned =
                 CallySkinPart(renderer, model, *shape, shape == submesh, pose, draw.vertices.data() + vertexTotal * 6);
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned, submesh->getCoreMaterialId()});
+            parts.push_back(
+                {meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned, submesh->getCoreMaterialId()});
             vertexTotal += size_t(vertexCount);
         }
     }
