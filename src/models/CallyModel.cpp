@@ -46,6 +46,8 @@ struct CallySubmeshData {
         GLuint alphaTexture = 0;
         unsigned serial = 0;
         unsigned alphaSerial = 0;
+        // Told apart from every other swatch made (its address may be a later one's).
+        unsigned long long id = 0;
         std::vector<float> rgba;
     };
     std::vector<Swatch> swatches;
@@ -79,6 +81,8 @@ struct CallyPart {
     bool closed;
     // Skinned vertices shared by every body standing in the same pose (null: among the model's own).
     const float* skinned = nullptr;
+    // The core material the attached submesh wears (its colours and textures).
+    int materialId = -1;
 };
 
 // A far part as a pose, a turn, a material and the light leave it: each vertex's colour, and
@@ -86,6 +90,8 @@ struct CallyPart {
 struct CallyShadedPart {
     std::vector<float> turned;
     std::vector<unsigned char> colours;
+    // For a whole half: its parts' joined faces.
+    const CallyFarFaces* faces = nullptr;
 };
 
 // A skinned vertex of a far body, lit and coloured here.
@@ -110,6 +116,7 @@ struct CallyDrawData {
     std::map<std::vector<uintptr_t>, CallyFarFaces> farFaces;
     std::map<GLuint, CallyThumbnail> thumbnails;
     unsigned thumbnailSerial = 0;
+    unsigned long long swatchSerial = 0;
     std::vector<CallyFarVertex> farVertices;
     // A band marching in step poses many bodies alike: the far parts of each pose are skinned
     // once, and lit once for each turn and material, over a frame. Poses are told apart by their
@@ -120,6 +127,9 @@ struct CallyDrawData {
         std::vector<float> bones;
         std::map<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
         std::map<std::vector<uint32_t>, CallyShadedPart> shaded;
+        // The same for a whole far half, its parts one after another: a half posed, turned and
+        // dressed as one already drawn takes its vertices at once, without a look at each part.
+        std::map<std::vector<uint32_t>, CallyShadedPart> halves;
     } shared;
     // Far bodies gathered over a frame and drawn together (their vertices in eye space).
     struct Batch {
@@ -188,6 +198,7 @@ void CallyForgetSharedPoses() {
     shared.poseHashes.clear();
     shared.skinned.clear();
     shared.shaded.clear();
+    shared.halves.clear();
 }
 
 // The number of the pose the model's skeleton stands in among those seen since they were last
@@ -447,7 +458,7 @@ void CallySampleThumbnail(const CallyThumbnail& thumbnail, float u, float v, flo
 
 // The colour the textures give each vertex of a submesh, kept with the submesh
 // until either texture is given new content; null without textures.
-const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTexture) {
+const CallySubmeshData::Swatch* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTexture) {
     const CallyThumbnail* colour = CallyTextureThumbnail(texture);
     const CallyThumbnail* alpha = CallyTextureThumbnail(alphaTexture);
     if ((colour == nullptr && alpha == nullptr) || !data.hasTexCoords) {
@@ -458,16 +469,17 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
     for (const CallySubmeshData::Swatch& swatch : data.swatches) {
         if (swatch.texture == texture && swatch.alphaTexture == alphaTexture && swatch.serial == serial &&
             swatch.alphaSerial == alphaSerial) {
-            return swatch.rgba.data();
+            return &swatch;
         }
     }
     // A body wears few textures on a submesh; the oldest ones go.
     if (data.swatches.size() >= 4) {
         data.swatches.erase(data.swatches.begin());
     }
-    // Parts lit with a swatch are known by its address, which a new swatch may take.
-    CallyForgetSharedPoses();
+    // Parts lit with a swatch are known by its id: what is shared in a frame stays good (the
+    // body being drawn holds skinned vertices and a pose number shared with others).
     CallySubmeshData::Swatch& swatch = data.swatches.emplace_back();
+    swatch.id = ++CallyDraw().swatchSerial;
     swatch.texture = texture;
     swatch.alphaTexture = alphaTexture;
     swatch.serial = serial;
@@ -486,7 +498,7 @@ const float* CallySwatch(CallySubmeshData& data, GLuint texture, GLuint alphaTex
             out[3] *= sampled[3];
         }
     }
-    return swatch.rgba.data();
+    return &swatch;
 }
 
 // The joined faces of a far body drawn from these submeshes, made on first use.
@@ -736,37 +748,45 @@ void CallyShadeFarVertices(const CallyFarShading& s, const float* skinned, const
     }
 }
 
-// Whether no pixel centre lies between the least and the greatest of three window coordinates
-// along one axis (counted from the viewport's centre; centre: the first pixel centre past it).
-bool CallyMissesPixelCentres(float a, float b, float c, float centre) {
-    constexpr float kMargin = 0.01f;
-    const float low = std::min(a, std::min(b, c)) - centre - kMargin;
-    const float high = std::max(a, std::max(b, c)) - centre + kMargin;
+using CallyLaneInts = int __attribute__((vector_size(16)));
+
+// One coordinate of four points, a point a lane (in line: it runs for every face of the frame).
+__attribute__((always_inline)) inline CallyFloats CallyLanes(const float* const* points, int axis) {
+    return CallyFloats{points[0][axis], points[1][axis], points[2][axis], points[3][axis]};
+}
+
+CallyFloats CallyAbs(CallyFloats v) {
+    return reinterpret_cast<CallyFloats>(reinterpret_cast<CallyLaneInts>(v) &
+                                         CallyLaneInts{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+
+// For four faces at once: whether no pixel centre lies between the least and the greatest of each
+// face's three window coordinates along one axis (counted from the viewport's centre; centre: the
+// first pixel centre past it). All of a lane's bits are set where none does.
+__attribute__((always_inline)) inline CallyLaneInts CallyMissPixelCentres(CallyFloats a, CallyFloats b, CallyFloats c,
+                                                                          float centre) {
+    const CallyFloats zero = CallyBroadcast(0.0f);
+    const CallyFloats leastOfTwo = c < b ? c : b;
+    const CallyFloats least = leastOfTwo < a ? leastOfTwo : a;
+    const CallyFloats mostOfTwo = b < c ? c : b;
+    const CallyFloats most = a < mostOfTwo ? mostOfTwo : a;
+    const CallyFloats low = least - CallyBroadcast(centre) - CallyBroadcast(0.01f);
+    const CallyFloats high = most - CallyBroadcast(centre) + CallyBroadcast(0.01f);
     // A span of a pixel or more holds a centre; one far off the screen is left to GL.
-    if (!(high - low < 1.0f) || !(std::fabs(high) < 1e6f)) {
-        return false;
-    }
-    // Whether a whole number lies between: the whole part of high, rounded down (std::floor
-    // is a library call here, once for every face of the frame).
-    const int whole = int(high);
-    const int floor = float(whole) > high ? whole - 1 : whole;
-    return float(floor) < low;
+    const CallyLaneInts narrow = (high - low < CallyBroadcast(1.0f)) & (CallyAbs(high) < CallyBroadcast(1e6f));
+    // Whether a whole number lies between: the whole part of high, rounded down.
+    const CallyFloats kept = narrow ? high : zero;
+    const CallyLaneInts whole = __builtin_convertvector(kept, CallyLaneInts);
+    const CallyLaneInts floor = __builtin_convertvector(whole, CallyFloats) > kept ? whole - 1 : whole;
+    return narrow & (__builtin_convertvector(floor, CallyFloats) < low);
 }
 
 // Draws the skinned submeshes of a far body in one call, lit and coloured per vertex.
 // pose: the number of the pose the parts stand in (CallySharedPose), or -1 for a pose not shared.
-void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, size_t vertexTotal, bool lit, int pose) {
+void CallyDrawFar(CalRenderer* renderer, const CalCoreModel* coreModel, const std::vector<CallyPart>& parts,
+                  size_t vertexTotal, bool lit, int pose) {
     CallyDrawData& draw = CallyDraw();
     const GLExtensions::BufferObjects& gl = GLExtensions::Buffers();
-    std::vector<uintptr_t> key;
-    std::vector<CallySubmeshData*> datas;
-    key.reserve(parts.size());
-    datas.reserve(parts.size());
-    for (const CallyPart& part : parts) {
-        key.push_back(reinterpret_cast<uintptr_t>(part.core) | (part.closed ? 1u : 0u));
-        datas.push_back(part.data);
-    }
-    const CallyFarFaces& faces = CallyJoinedFaces(key, datas);
 
     // Lit here as GL would light it, each vertex in the colours of the material its submesh wears
     // times those its textures have there: one draw, with no lighting, material or texture state.
@@ -807,7 +827,80 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
     const float lightAt[4] = {light.light[0], light.light[1], light.light[2], light.light[3]};
     const float farHalfway[3] = {light.halfway[0], light.halfway[1], light.halfway[2]};
     const bool localViewer = light.localViewer;
+    // A half gathered for the frame whose every part is lit as shared (below) is known by its pose,
+    // its turn, the light and what each part wears: what decides each part's key there.
+    CallyShadedPart* half = nullptr;
+    bool halfKnown = false;
+    if (gather && pose >= 0 && !(lit && (lightAt[3] != 0.0f || localViewer)) &&
+        std::all_of(parts.begin(), parts.end(), [](const CallyPart& part) { return part.skinned != nullptr; })) {
+        static std::vector<uint32_t> key;
+        key.clear();
+        key.push_back(uint32_t(pose));
+        key.push_back((lit ? 1u : 0u) | (texturesOn ? 2u : 0u));
+        CallyKeyPointer(key, coreModel);
+        const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        CallyKeyWords(key, turn, 9);
+        if (lit) {
+            CallyKeyWords(key, lightAt, 4);
+            CallyKeyWords(key, farHalfway, 3);
+            for (const float* colour :
+                 {light.emission, light.sceneAmbient, light.ambient, light.diffuse, light.specular}) {
+                CallyKeyWords(key, colour, 3);
+            }
+        }
+        for (const CallyPart& part : parts) {
+            CallyKeyPointer(key, part.core);
+            key.push_back(uint32_t(part.materialId));
+            key.push_back(part.closed ? 1u : 0u);
+        }
+        auto found = draw.shared.halves.try_emplace(key);
+        half = &found.first->second;
+        halfKnown = !found.second;
+        if (halfKnown) {
+            const float* turned = half->turned.data();
+            const unsigned char* colours = half->colours.data();
+            for (size_t v = 0; v < vertexTotal; ++v) {
+                float* at = vertices[v].position;
+                at[0] = turned[v * 3] + m[12];
+                at[1] = turned[v * 3 + 1] + m[13];
+                at[2] = turned[v * 3 + 2] + m[14];
+                std::memcpy(vertices[v].colour, colours + v * 4, 4);
+            }
+        } else {
+            half->turned.resize(vertexTotal * 3);
+            half->colours.resize(vertexTotal * 4);
+        }
+    }
+    // The parts' faces joined, as the half already drawn alike found them.
+    const CallyFarFaces* joined = halfKnown ? half->faces : nullptr;
+    if (joined == nullptr) {
+        static std::vector<uintptr_t> facesKey;
+        static std::vector<CallySubmeshData*> datas;
+        facesKey.clear();
+        datas.clear();
+        for (const CallyPart& part : parts) {
+            facesKey.push_back(reinterpret_cast<uintptr_t>(part.core) | (part.closed ? 1u : 0u));
+            datas.push_back(part.data);
+        }
+        joined = &CallyJoinedFaces(facesKey, datas);
+        if (half != nullptr) {
+            half->faces = joined;
+        }
+    }
+    const CallyFarFaces& faces = *joined;
+    // A part's shading, once known, kept in its place in the half's.
+    auto keepInHalf = [half](const CallyPart& part, const CallyShadedPart& shaded) {
+        if (half != nullptr) {
+            std::copy(shaded.turned.begin(), shaded.turned.end(),
+                      half->turned.begin() + std::ptrdiff_t(part.firstVertex * 3));
+            std::copy(shaded.colours.begin(), shaded.colours.end(),
+                      half->colours.begin() + std::ptrdiff_t(part.firstVertex * 4));
+        }
+    };
     for (const CallyPart& part : parts) {
+        if (halfKnown) {
+            break;
+        }
         renderer->selectMeshSubmesh(part.meshId, part.submeshId);
         unsigned char bytes[4];
         float ambient[4], diffuse[4], specular[4];
@@ -823,13 +916,15 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         for (int i = 0; i < 4; ++i) {
             specular[i] = bytes[i] / 255.0f;
         }
-        const float* swatch = nullptr;
+        const CallySubmeshData::Swatch* swatched = nullptr;
         const int mapCount = texturesOn ? renderer->getMapCount() : 0;
         if (mapCount > 0) {
             auto* colourMap = static_cast<unsigned int*>(renderer->getMapUserData(0));
             auto* alphaMap = mapCount > 1 ? static_cast<unsigned int*>(renderer->getMapUserData(1)) : nullptr;
-            swatch = CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
+            swatched =
+                CallySwatch(*part.data, colourMap != nullptr ? *colourMap : 0, alphaMap != nullptr ? *alphaMap : 0);
         }
+        const float* swatch = swatched != nullptr ? swatched->rgba.data() : nullptr;
         // The parts of the colour that do not depend on the vertex.
         float base[3], diffuseLight[3], specularLight[3];
         for (int i = 0; i < 3; ++i) {
@@ -848,9 +943,12 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
             static std::vector<uint32_t> key;
             key.clear();
             key.push_back(uint32_t(pose));
-            key.push_back(lit ? 1u : 0u);
+            // Only a gathered part keeps its turned places.
+            key.push_back((lit ? 1u : 0u) | (gather ? 2u : 0u));
             CallyKeyPointer(key, part.core);
-            CallyKeyPointer(key, swatch);
+            const unsigned long long swatchId = swatched != nullptr ? swatched->id : 0;
+            key.push_back(uint32_t(swatchId));
+            key.push_back(uint32_t(swatchId >> 32));
             const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
             const float none[9] = {};
             CallyKeyWords(key, lit || gather ? turn : none, 9);
@@ -877,6 +975,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
                 }
                 std::memcpy(out[v].colour, &shaded->colours[size_t(v) * 4], 4);
             }
+            keepInHalf(part, *shaded);
             continue;
         }
         const CallyFarShading shading{m, n, lightAt, farHalfway, base, diffuseLight, specularLight, diffuse[3],
@@ -896,6 +995,7 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
                 }
                 std::memcpy(&shaded->colours[size_t(v) * 4], out[v].colour, 4);
             }
+            keepInHalf(part, *shaded);
         }
     }
 
@@ -929,18 +1029,45 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         // margin go no further (those near edge-on are left to GL, which culls as it would have).
         std::vector<float>& window = batch.window;
         window.resize(vertexTotal * 3);
-        const float* p = batch.projection;
+        // Four vertices at a time, each lane as one vertex alone; the projection is copied where
+        // the stores to the window cannot reach it.
+        float p[16];
+        std::copy(batch.projection, batch.projection + 16, p);
+        const CallyFloats halfWidth = CallyBroadcast(batch.halfViewport[0]);
+        const CallyFloats halfHeight = CallyBroadcast(batch.halfViewport[1]);
+        const CallyFloats zero = CallyBroadcast(0.0f);
+        float* windowAt = window.data();
         int leastAlpha = batch.leastAlpha;
-        for (size_t v = 0; v < vertexTotal; ++v) {
-            leastAlpha = std::min<int>(leastAlpha, vertices[v].colour[3]);
-            const float* e = vertices[v].position;
-            const float x = p[0] * e[0] + p[4] * e[1] + p[8] * e[2] + p[12];
-            const float y = p[1] * e[0] + p[5] * e[1] + p[9] * e[2] + p[13];
-            const float w = p[3] * e[0] + p[7] * e[1] + p[11] * e[2] + p[15];
-            const bool ahead = w > 1e-6f;
-            window[v * 3] = ahead ? x / w * batch.halfViewport[0] : 0.0f;
-            window[v * 3 + 1] = ahead ? y / w * batch.halfViewport[1] : 0.0f;
-            window[v * 3 + 2] = ahead ? 1.0f : 0.0f;
+        for (size_t v = 0; v < vertexTotal; v += 4) {
+            const int count = int(std::min<size_t>(4, vertexTotal - v));
+            // Past the last vertex, lanes repeat it (and are not kept).
+            const CallyFarVertex* lane[4];
+            for (int k = 0; k < 4; ++k) {
+                lane[k] = &vertices[v + size_t(std::min(k, count - 1))];
+                leastAlpha = std::min<int>(leastAlpha, lane[k]->colour[3]);
+            }
+            const float* positions[4] = {lane[0]->position, lane[1]->position, lane[2]->position, lane[3]->position};
+            const CallyFloats e[3] = {CallyLanes(positions, 0), CallyLanes(positions, 1), CallyLanes(positions, 2)};
+            const CallyFloats x = CallyBroadcast(p[0]) * e[0] + CallyBroadcast(p[4]) * e[1] +
+                                  CallyBroadcast(p[8]) * e[2] + CallyBroadcast(p[12]);
+            const CallyFloats y = CallyBroadcast(p[1]) * e[0] + CallyBroadcast(p[5]) * e[1] +
+                                  CallyBroadcast(p[9]) * e[2] + CallyBroadcast(p[13]);
+            const CallyFloats w = CallyBroadcast(p[3]) * e[0] + CallyBroadcast(p[7]) * e[1] +
+                                  CallyBroadcast(p[11]) * e[2] + CallyBroadcast(p[15]);
+            const auto ahead = w > CallyBroadcast(1e-6f);
+            const CallyFloats wx = ahead ? x / w * halfWidth : zero;
+            const CallyFloats wy = ahead ? y / w * halfHeight : zero;
+            const CallyFloats front = ahead ? CallyBroadcast(1.0f) : zero;
+            float placed[3][4];
+            std::memcpy(placed[0], &wx, sizeof placed[0]);
+            std::memcpy(placed[1], &wy, sizeof placed[1]);
+            std::memcpy(placed[2], &front, sizeof placed[2]);
+            for (int k = 0; k < count; ++k) {
+                float* out = windowAt + (v + size_t(k)) * 3;
+                out[0] = placed[0][k];
+                out[1] = placed[1][k];
+                out[2] = placed[2][k];
+            }
         }
         batch.leastAlpha = leastAlpha;
         const size_t at = batch.indexCount;
@@ -953,31 +1080,49 @@ void CallyDrawFar(CalRenderer* renderer, const std::vector<CallyPart>& parts, si
         const float centre[2] = {batch.pixelCentre[0], batch.pixelCentre[1]};
         const bool single = batch.singleSample;
         size_t kept = 0;
-        for (int i = 0; i < indexCount; i += 3) {
-            const float* a = &window[size_t(from[i]) * 3];
-            const float* b = &window[size_t(from[i + 1]) * 3];
-            const float* c = &window[size_t(from[i + 2]) * 3];
-            const float abx = b[0] - a[0];
-            const float aby = b[1] - a[1];
-            const float acx = c[0] - a[0];
-            const float acy = c[1] - a[1];
-            const float area = facing * (abx * acy - acx * aby);
-            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
-            const float margin = 0.02f * (std::fabs(abx) + std::fabs(aby) + std::fabs(acx) + std::fabs(acy)) + 1e-3f;
-            const bool ahead = a[2] != 0.0f && b[2] != 0.0f && c[2] != 0.0f;
-            if (ahead && area < -margin) {
-                continue;
+        // Four faces at a time, each lane as one face alone.
+        const int faceCount = indexCount / 3;
+        for (int f = 0; f < faceCount; f += 4) {
+            const int lanes = std::min(4, faceCount - f);
+            // Past the last face, lanes repeat it (and are not kept).
+            const GLuint* face[4];
+            for (int k = 0; k < 4; ++k) {
+                face[k] = from + size_t(f + std::min(k, lanes - 1)) * 3;
             }
+            const float* at[3][4];
+            for (int k = 0; k < 4; ++k) {
+                for (int which = 0; which < 3; ++which) {
+                    at[which][k] = windowAt + size_t(face[k][which]) * 3;
+                }
+            }
+            const CallyFloats a[3] = {CallyLanes(at[0], 0), CallyLanes(at[0], 1), CallyLanes(at[0], 2)};
+            const CallyFloats b[3] = {CallyLanes(at[1], 0), CallyLanes(at[1], 1), CallyLanes(at[1], 2)};
+            const CallyFloats c[3] = {CallyLanes(at[2], 0), CallyLanes(at[2], 1), CallyLanes(at[2], 2)};
+            const CallyFloats abx = b[0] - a[0];
+            const CallyFloats aby = b[1] - a[1];
+            const CallyFloats acx = c[0] - a[0];
+            const CallyFloats acy = c[1] - a[1];
+            const CallyFloats area = CallyBroadcast(facing) * (abx * acy - acx * aby);
+            // GL places corners to 1/256 pixel: an area this far below zero stays below it.
+            const CallyFloats margin =
+                CallyBroadcast(0.02f) * (CallyAbs(abx) + CallyAbs(aby) + CallyAbs(acx) + CallyAbs(acy)) +
+                CallyBroadcast(1e-3f);
+            const CallyLaneInts ahead = (a[2] != zero) & (b[2] != zero) & (c[2] != zero);
+            CallyLaneInts dropped = ahead & (area < -margin);
             // A face far away may fall between the pixel centres, where GL would make no fragment
             // of it (its corners are placed to 1/256 pixel; the margin is wider).
-            if (ahead && single && (CallyMissesPixelCentres(a[0], b[0], c[0], centre[0]) ||
-                                    CallyMissesPixelCentres(a[1], b[1], c[1], centre[1]))) {
-                continue;
+            if (single) {
+                dropped |= ahead & (CallyMissPixelCentres(a[0], b[0], c[0], centre[0]) |
+                                    CallyMissPixelCentres(a[1], b[1], c[1], centre[1]));
             }
-            into[kept] = from[i] + first;
-            into[kept + 1] = from[i + 1] + first;
-            into[kept + 2] = from[i + 2] + first;
-            kept += 3;
+            int drop[4];
+            std::memcpy(drop, &dropped, sizeof drop);
+            for (int k = 0; k < lanes; ++k) {
+                into[kept] = face[k][0] + first;
+                into[kept + 1] = face[k][1] + first;
+                into[kept + 2] = face[k][2] + first;
+                kept += drop[k] == 0 ? 3 : 0;
+            }
         }
         batch.indexCount += kept;
         return;
@@ -1748,7 +1893,8 @@ size_t CallyGatherParts(CalRenderer& renderer, CalModel& model, const std::vecto
             }
             const float* skinned =
                 CallySkinPart(renderer, model, *shape, shape == submesh, pose, draw.vertices.data() + vertexTotal * 6);
-            parts.push_back({meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned});
+            parts.push_back(
+                {meshId, submeshId, vertexTotal, &data, core, mesh->closed, skinned, submesh->getCoreMaterialId()});
             vertexTotal += size_t(vertexCount);
         }
     }
@@ -1987,7 +2133,7 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
         ++counts.halves;
         counts.farHalves += far && HasFarBody() ? 1 : 0;
         if (far) {
-            CallyDrawFar(renderer, parts, vertexTotal, lit, pose);
+            CallyDrawFar(renderer, _calModel->getCoreModel(), parts, vertexTotal, lit, pose);
         } else {
             CallyDrawFull(*renderer, parts, vertexTotal, lit);
         }

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -497,4 +498,85 @@ TEST_F(FarBodyDrawing, BodiesDrawnInANewContextShowAsInTheFirst) {
     for (Way way : {kFar, kFull, kFarBatched, kFar}) {
         drawAndLook(way, "second");
     }
+}
+
+// Far bodies posed, turned and dressed alike share their lighting within a frame's batch; each body
+// gathered in a batch of its own shares nothing with another. Lit from the side and seen at a
+// slant, the band looks the same to the bit either way: bodies alike in all but their uniform,
+// their turn or their pose each show their own.
+TEST_F(FarBodyDrawing, BodiesSharingTheirLightingInABatchLookAsEachDrawnAlone) {
+    struct Body {
+        float x, y, time, turn;
+        const char* uniform;
+    };
+    const std::vector<Body> band = {
+        {-0.5f, 0.0f, 0.0f, 0.0f, "Cadenzia"}, {-0.25f, 0.0f, 0.0f, 0.0f, "Cadenzia"},
+        {0.0f, 0.0f, 0.0f, 0.0f, "Shiny"},     {0.25f, 0.0f, 0.0f, 35.0f, "Cadenzia"},
+        {0.5f, 0.0f, 0.5f, 0.0f, "Cadenzia"},  {-0.5f, 0.4f, 0.5f, 0.0f, "Cadenzia"},
+        {0.0f, 0.4f, 0.5f, 35.0f, "Shiny"},    {0.5f, 0.4f, 0.0f, 0.0f, "Shiny"},
+    };
+    Build({{8}});
+    for (const Body& body : band) {
+        Add(body.x, body.y)->SetUniform(body.uniform);
+    }
+    dls->SetCurrentSetAndCount(1, 0);
+    DrawCountingDraws(true);
+    ModelControl* control = ModelControl::Instance();
+    for (size_t i = 0; i < band.size(); ++i) {
+        control->SetCurrentModel(PerformerModels::kMaleModelName, int(i));
+        control->SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+        CallyModel* bottom = control->GetCurrentInstance()->GetBottom();
+        bottom->update(0.0);
+        bottom->SetAnimationTime(band[i].time);
+        bottom->update(0.0);
+    }
+    Gui::Instance()->SetLightingType(40);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[] = {0.4f, -0.5f, 0.75f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    CallyModel::SetFarBodyPixels(1e9f);
+    auto drawBand = [&](bool together) {
+        DrawFrame(
+            [&] {
+                glRotatef(-60.0f, 1.0f, 0.0f, 0.0f);
+                if (together) {
+                    CallyModel::BeginFarBatch();
+                }
+                for (size_t i = 0; i < band.size(); ++i) {
+                    if (!together) {
+                        CallyModel::BeginFarBatch();
+                    }
+                    control->SetCurrentModel(PerformerModels::kMaleModelName, int(i));
+                    glPushMatrix();
+                    glTranslatef(band[i].x, band[i].y, 0.0f);
+                    glRotatef(band[i].turn, 0.0f, 0.0f, 1.0f);
+                    control->RenderCurrentModelTop(true);
+                    control->RenderCurrentModelBottom(true);
+                    glPopMatrix();
+                    if (!together) {
+                        CallyModel::EndFarBatch();
+                    }
+                }
+                if (together) {
+                    CallyModel::EndFarBatch();
+                }
+            },
+            -0.45, 1.05);
+        std::vector<unsigned char> pixels(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> alone = drawBand(false);
+    // Twice: the second frame shares anew what the first kept.
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_TRUE(drawBand(true) == alone) << "frame " << frame;
+    }
+    // Every body shows, in colours of its own uniform under the light.
+    std::set<std::vector<int>> colours;
+    for (size_t i = 0; i < alone.size(); i += 3) {
+        colours.insert({alone[i], alone[i + 1], alone[i + 2]});
+    }
+    EXPECT_GE(colours.size(), 6u);
 }

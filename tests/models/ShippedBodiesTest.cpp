@@ -4,9 +4,11 @@
 #include "models/CallySkinning.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "support/gui/GLTestWindow.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
 
+#include <GL/gl.h>
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -732,4 +735,59 @@ TEST_F(ShippedBodies, ABodyReadAfterPlaybackStepsStandsAsOneUpdatedAtEveryStep) 
             EXPECT_EQ(updated[r][h], recorded[r][h]) << halves[h] << ", reading " << r;
         }
     }
+}
+
+// The first frame that draws far bodies in their textures makes each textured part's colours then,
+// in the middle of the frame's batch, while bodies share their skinning and poses: that frame
+// shows every body as the next frame does, each in its own pose.
+TEST_F(ShippedBodies, FarBodiesFirstDrawnInTheirTexturesLookAsInTheNextFrame) {
+    cdz::test::GLTestWindow window(300, 300);
+    ASSERT_TRUE(window.IsReady());
+    const wxString male = PerformerModels::kMaleModelName;
+    ModelControl control;
+    const float times[] = {0.0f, 0.4f, 0.0f, 0.25f};
+    for (size_t i = 0; i < std::size(times); ++i) {
+        control.NewModelInstance(male);
+    }
+    control.LoadBodies();
+    for (size_t i = 0; i < std::size(times); ++i) {
+        control.SetCurrentModel(male, int(i));
+        control.SetLowerBodyBlend(1610, 0.0f, 0.0f, 0.0f);
+        control.SetAnimationTime(times[i]);
+        control.UpdateModelAnimation(0.0, 15);
+    }
+    CallyModel::SetFarBodyPixels(1e9f);
+    // The bodies side by side, seen from the front.
+    auto frame = [&] {
+        glViewport(0, 0, 300, 300);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1.0, 1.0, -0.3, 1.7, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+        CallyModel::BeginFarBatch();
+        for (size_t i = 0; i < std::size(times); ++i) {
+            control.SetCurrentModel(male, int(i));
+            glPushMatrix();
+            glTranslatef(-0.75f + 0.5f * float(i), 0.0f, 0.0f);
+            control.RenderCurrentModelTop(false);
+            control.RenderCurrentModelBottom(false);
+            glPopMatrix();
+        }
+        CallyModel::EndFarBatch();
+        glFinish();
+        std::vector<unsigned char> pixels(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> first = frame();
+    const std::vector<unsigned char> next = frame();
+    CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+    EXPECT_TRUE(first == next);
+    EXPECT_GT(std::count_if(next.begin(), next.end(), [](unsigned char value) { return value != 0; }), 1000);
 }
