@@ -1274,7 +1274,9 @@ void CallyModel::ForgetSteps() {
 
 std::size_t CallyModel::GetRecordedStepCount() { return CallySteps().steps.size(); }
 
-void CallyModel::CatchUp() {
+void CallyModel::CatchUp() { prv_CatchUp(false); }
+
+void CallyModel::prv_CatchUp(bool timeReplaced) {
     const CallyStepRecord& record = CallySteps();
     if (_stepsTaken >= record.End()) {
         return;
@@ -1286,7 +1288,7 @@ void CallyModel::CatchUp() {
         prv_Advance(record.steps[i++]);
     }
     if (i < end) {
-        prv_AdvanceTime(record.steps.data() + i, end - i);
+        prv_AdvanceTime(record.steps.data() + i, end - i, timeReplaced);
     }
 }
 
@@ -1297,7 +1299,7 @@ void CallyModel::update(double elapsedSeconds) {
     prv_Advance(static_cast<float>(elapsedSeconds));
 }
 
-void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
+void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count, bool timeReplaced) {
     // Every cycle stands at its weight and no action plays: each update would move the
     // time alone, as the mixer does it (the same float steps, so the same time).
     CalMixer* mixer = _calModel->getMixer();
@@ -1314,6 +1316,10 @@ void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
         }
         moved = true;
         since += seconds;
+        // The time is set anew next: once moved, further steps only add their seconds.
+        if (timeReplaced) {
+            continue;
+        }
         if (length == 0.0f) {
             time = 0.0f;
             continue;
@@ -1328,7 +1334,9 @@ void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
         }
     }
     if (moved) {
-        mixer->setAnimationTime(time);
+        if (!timeReplaced) {
+            mixer->setAnimationTime(time);
+        }
         _posed = true;
         _skeletonStale = true;
         _sinceSkeleton = since;
@@ -1390,7 +1398,8 @@ CalMixer* CallyModel::GetMixer() {
 }
 
 void CallyModel::SetAnimationTime(float time) {
-    CatchUp();
+    // The steps owed still count for what they leave besides the time, which is replaced here.
+    prv_CatchUp(true);
     // A take of the mixer as any other, but what plays stands as it was.
     const bool steady = _steady;
     GetMixer()->setAnimationTime(time);

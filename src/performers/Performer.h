@@ -172,6 +172,8 @@ public:
     void UpdateCurrentPosition(int set, int count);
     // The same with the point already worked out (ComputePositionAt's, or a table of them).
     void UpdateCurrentPosition(const VECTOR3& point) { prv_StoreCurrentPosition(point); }
+    // Asks the memory for what placing the performer writes, ahead of placing a whole list.
+    void PrefetchPlacing() const { __builtin_prefetch(&_position, 1); }
     void SetPositionAtPercent(int set, double percent);
     void MoveToSubsetStart(int set, int subset);
     VECTOR3 ComputePositionAt(int set, int count) const;

@@ -549,7 +549,16 @@ int PerformerListSingleton::UpdateAllPositions() {
 
 void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
     const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
-    for (std::size_t i = 0; i < _performers.size(); ++i) {
+    // Each performer's place lies apart in memory: ask for the next ones' ahead of writing.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t size = _performers.size();
+    for (std::size_t i = 0; i < size && i < kAhead; ++i) {
+        _performers[i]->PrefetchPlacing();
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i + kAhead < size) {
+            _performers[i + kAhead]->PrefetchPlacing();
+        }
         if (points != nullptr) {
             _performers[i]->UpdateCurrentPosition(points[i]);
         } else {

@@ -115,7 +115,8 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
                     stretch.length = segment->GetLength();
                     stretch.sampleCount = segment->GetSampleCount();
                     stretch.samples = segment->GetSamples().data();
-                    stretch.segment = segment;
+                    stretch.lengths = segment->GetSampleLengths().data();
+                    stretch.lengthCount = static_cast<int>(segment->GetSampleLengths().size());
                 } else {
                     stretch.a = *a;
                     stretch.b = *b;
@@ -192,12 +193,15 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 }
                 // As BezierSegment::GetPointAt: the first sample whose running length reaches
                 // the target ends the step that holds it.
-                const BezierSegment& segment = *stretch->segment;
+                const auto lengthTo = [stretch](int k) {
+                    return stretch->lengthCount == 0 ? 0.0f
+                                                     : stretch->lengths[std::clamp(k, 0, stretch->lengthCount - 1)];
+                };
                 const float target = stretch->length * s;
                 int i = 1;
                 for (int n = stretch->sampleCount - 1; n > 0;) {
                     const int half = n / 2;
-                    if (segment.GetLengthToSample(i + half) < target) {
+                    if (lengthTo(i + half) < target) {
                         i += half + 1;
                         n -= half + 1;
                     } else {
@@ -207,8 +211,8 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 if (i >= stretch->sampleCount) {
                     return stretch->samples[stretch->sampleCount - 1];
                 }
-                const float before = segment.GetLengthToSample(i - 1);
-                const float step = segment.GetLengthToSample(i) - before;
+                const float before = lengthTo(i - 1);
+                const float step = lengthTo(i) - before;
                 const float f = step > 0.0f ? std::clamp((target - before) / step, 0.0f, 1.0f) : 0.0f;
                 return stretch->samples[i - 1] + (stretch->samples[i] - stretch->samples[i - 1]) * f;
             }

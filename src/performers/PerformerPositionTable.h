@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-class BezierSegment;
 class MotionObject;
 class Performer;
 
@@ -66,12 +65,12 @@ private:
         bool curved = false;
         float length = 0.0f;
         int sampleCount = 0;
-        // Straight: the two nodes; curved: the segment's samples, and the segment for the
-        // lengths up to each.
+        // Straight: the two nodes; curved: the segment's samples and the lengths up to each.
         VECTOR3 a;
         VECTOR3 b;
         const VECTOR3* samples = nullptr;
-        const BezierSegment* segment = nullptr;
+        const float* lengths = nullptr;
+        int lengthCount = 0;
     };
     struct Turn {
         const VECTOR2* points = nullptr;
