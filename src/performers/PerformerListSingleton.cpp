@@ -549,16 +549,21 @@ int PerformerListSingleton::UpdateAllPositions() {
 
 void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
     const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
-    // Each performer's place lies apart in memory: ask for the next ones' ahead of writing.
-    constexpr std::size_t kAhead = 8;
-    const std::size_t size = _performers.size();
-    for (std::size_t i = 0; i < size && i < kAhead; ++i) {
-        _performers[i]->PrefetchPlacing();
-    }
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i + kAhead < size) {
-            _performers[i + kAhead]->PrefetchPlacing();
+    if (points != nullptr && Performer::GetPropHolderCount() == 0) {
+        // As Performer::UpdateCurrentPosition where every floor is at 0, written straight into
+        // the places, which lie together: the performers themselves are not read.
+        PerformerPlace* const* places = _positionTable.GetPlaces(_performers);
+        for (std::size_t i = 0; i < _performers.size(); ++i) {
+            PerformerPlace& place = *places[i];
+            VECTOR3 point = points[i];
+            if (!place.isProp) {
+                point[2] = 0.0f;
+            }
+            place.at = point;
         }
+        return;
+    }
+    for (std::size_t i = 0; i < _performers.size(); ++i) {
         if (points != nullptr) {
             _performers[i]->UpdateCurrentPosition(points[i]);
         } else {

@@ -8,6 +8,7 @@
 #include "motion/MotionControl.h"
 #include "motion/MoveChanges.h"
 #include "performers/Performer.h"
+#include "performers/PerformerPlaces.h"
 #include "performers/PerformerSetData.h"
 
 #include <algorithm>
@@ -28,6 +29,22 @@ void PerformerPositionTable::Clear() {
     _sets.clear();
     _paths.clear();
     _order.clear();
+    _places.clear();
+    _placesAt = 0;
+}
+
+PerformerPlace* const* PerformerPositionTable::GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers) {
+    prv_CheckOrder(performers);
+    // A performer that went and one made since can share an address: the places' own count tells.
+    const unsigned long long changes = PerformerPlaces::GetChanges();
+    if (_placesAt != changes || _places.size() != performers.size()) {
+        _places.resize(performers.size());
+        for (std::size_t i = 0; i < performers.size(); ++i) {
+            _places[i] = performers[i]->GetPlace();
+        }
+        _placesAt = changes;
+    }
+    return _places.data();
 }
 
 void PerformerPositionTable::prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers) {

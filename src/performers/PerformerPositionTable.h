@@ -8,6 +8,7 @@
 
 class MotionObject;
 class Performer;
+struct PerformerPlace;
 
 // Every performer's position at each whole count of a set, kept between steps: a
 // count's column is computed on first use and again once any move, the set's counts
@@ -28,6 +29,9 @@ public:
     // a record of the set. Valid until the next call.
     const VECTOR3* GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                          double percent);
+    // Each performer's current place (Performer::GetPlace) in list order, so that placing
+    // everyone writes the places without reading each performer.
+    PerformerPlace* const* GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers);
     // Forgets every column and path.
     void Clear();
 
@@ -95,6 +99,9 @@ private:
     std::vector<SetColumns> _sets;
     std::vector<SetPaths> _paths;
     std::vector<VECTOR3> _placed;
+    std::vector<PerformerPlace*> _places;
+    // The places' change count (PerformerPlaces::GetChanges) _places was gathered at; 0: never.
+    unsigned long long _placesAt = 0;
     // The list the columns were computed for: the bytes of its shared pointers, in list order.
     std::vector<unsigned char> _order;
 };
