@@ -134,6 +134,14 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
                     stretch.samples = segment->GetSamples().data();
                     stretch.lengths = segment->GetSampleLengths().data();
                     stretch.lengthCount = static_cast<int>(segment->GetSampleLengths().size());
+                    // One sample's length each, never falling and never NaN: the first length to
+                    // reach a target is then found the same way from any start.
+                    const float* lengths = stretch.lengths;
+                    bool rising = stretch.lengthCount == stretch.sampleCount && lengths[0] == lengths[0];
+                    for (int k = 1; rising && k < stretch.lengthCount; ++k) {
+                        rising = lengths[k] >= lengths[k - 1];
+                    }
+                    stretch.hint = rising ? 1 : 0;
                 } else {
                     stretch.a = *a;
                     stretch.b = *b;
@@ -216,13 +224,22 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 };
                 const float target = stretch->length * s;
                 int i = 1;
-                for (int n = stretch->sampleCount - 1; n > 0;) {
-                    const int half = n / 2;
-                    if (lengthTo(i + half) < target) {
-                        i += half + 1;
-                        n -= half + 1;
-                    } else {
-                        n = half;
+                if (stretch->hint > 0 && target == target) {
+                    // From where the last step ended: a step of playback moves a sample or two.
+                    const float* lengths = stretch->lengths;
+                    i = stretch->hint;
+                    while (i > 1 && lengths[i - 1] >= target) --i;
+                    while (i < stretch->sampleCount && lengths[i] < target) ++i;
+                    stretch->hint = std::max(i, 1);
+                } else {
+                    for (int n = stretch->sampleCount - 1; n > 0;) {
+                        const int half = n / 2;
+                        if (lengthTo(i + half) < target) {
+                            i += half + 1;
+                            n -= half + 1;
+                        } else {
+                            n = half;
+                        }
                     }
                 }
                 if (i >= stretch->sampleCount) {

@@ -75,6 +75,9 @@ private:
         const VECTOR3* samples = nullptr;
         const float* lengths = nullptr;
         int lengthCount = 0;
+        // Where the last search of the lengths ended (0: the lengths do not rise steadily, so
+        // always search them whole): playback asks at nearby shares step after step.
+        mutable int hint = 0;
     };
     struct Turn {
         const VECTOR2* points = nullptr;

@@ -243,6 +243,9 @@ TEST_F(PositionTableTest, EveryShapeOfMoveIsPlacedAsItsOwnPathPlacesIt) {
         std::vector<double> percents;
         for (int k = 0; k <= 96; ++k) percents.push_back(double(k) / 96.0);
         for (int k = 0; k < 7; ++k) percents.push_back(double(k) / 7.0);
+        // Playback's small steps, forwards and backwards: a curve's search starts where the last one ended.
+        for (int k = 0; k <= 400; ++k) percents.push_back(0.2 + double(k) / 1000.0);
+        for (int k = 400; k >= 0; k -= 3) percents.push_back(0.2 + double(k) / 1000.0);
         for (const double percent : percents) {
             const VECTOR3* placed = table.GetPositionsAtPercent(performers, set, percent);
             ASSERT_NE(placed, nullptr) << "set " << set;
