@@ -1306,20 +1306,26 @@ void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count, bool tim
     const float length = mixer->getAnimationDuration();
     const float factor = mixer->getTimeFactor();
     float time = mixer->getAnimationTime();
+    const auto inCycles = [length](float t) { return length == 0.0f ? t == 0.0f : t >= 0.0f && t < length; };
     bool moved = false;
     float since = _sinceSkeleton;
-    for (std::size_t i = 0; i < count; ++i) {
+    if (timeReplaced) {
+        // The time is set anew next: left to work out are whether a step moves the mixer and
+        // the seconds gathered, to which a step of no time adds nothing.
+        moved = count > 0 && !(_posed && inCycles(time));
+        for (std::size_t i = 0; i < count; ++i) {
+            moved = moved || steps[i] != 0.0f;
+            since += steps[i];
+        }
+    }
+    for (std::size_t i = 0; i < count && !timeReplaced; ++i) {
         const float seconds = steps[i];
         // As prv_Advance: no time, with the mixer as the last update left it and its time in the cycles.
-        if (seconds == 0.0f && (_posed || moved) && (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length)) {
+        if (seconds == 0.0f && (_posed || moved) && inCycles(time)) {
             continue;
         }
         moved = true;
         since += seconds;
-        // The time is set anew next: once moved, further steps only add their seconds.
-        if (timeReplaced) {
-            continue;
-        }
         if (length == 0.0f) {
             time = 0.0f;
             continue;
