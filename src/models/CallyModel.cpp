@@ -1419,7 +1419,9 @@ void CallyModel::ForgetSteps() {
 
 std::size_t CallyModel::GetRecordedStepCount() { return CallySteps().steps.size(); }
 
-void CallyModel::CatchUp() {
+void CallyModel::CatchUp() { prv_CatchUp(false); }
+
+void CallyModel::prv_CatchUp(bool timeReplaced) {
     const CallyStepRecord& record = CallySteps();
     if (_stepsTaken >= record.End()) {
         return;
@@ -1431,7 +1433,7 @@ void CallyModel::CatchUp() {
         prv_Advance(record.steps[i++]);
     }
     if (i < end) {
-        prv_AdvanceTime(record.steps.data() + i, end - i);
+        prv_AdvanceTime(record.steps.data() + i, end - i, timeReplaced);
     }
 }
 
@@ -1442,19 +1444,29 @@ void CallyModel::update(double elapsedSeconds) {
     prv_Advance(static_cast<float>(elapsedSeconds));
 }
 
-void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
+void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count, bool timeReplaced) {
     // Every cycle stands at its weight and no action plays: each update would move the
     // time alone, as the mixer does it (the same float steps, so the same time).
     CalMixer* mixer = _calModel->getMixer();
     const float length = mixer->getAnimationDuration();
     const float factor = mixer->getTimeFactor();
     float time = mixer->getAnimationTime();
+    const auto inCycles = [length](float t) { return length == 0.0f ? t == 0.0f : t >= 0.0f && t < length; };
     bool moved = false;
     float since = _sinceSkeleton;
-    for (std::size_t i = 0; i < count; ++i) {
+    if (timeReplaced) {
+        // The time is set anew next: left to work out are whether a step moves the mixer and
+        // the seconds gathered, to which a step of no time adds nothing.
+        moved = count > 0 && !(_posed && inCycles(time));
+        for (std::size_t i = 0; i < count; ++i) {
+            moved = moved || steps[i] != 0.0f;
+            since += steps[i];
+        }
+    }
+    for (std::size_t i = 0; i < count && !timeReplaced; ++i) {
         const float seconds = steps[i];
         // As prv_Advance: no time, with the mixer as the last update left it and its time in the cycles.
-        if (seconds == 0.0f && (_posed || moved) && (length == 0.0f ? time == 0.0f : time >= 0.0f && time < length)) {
+        if (seconds == 0.0f && (_posed || moved) && inCycles(time)) {
             continue;
         }
         moved = true;
@@ -1473,7 +1485,9 @@ void CallyModel::prv_AdvanceTime(const float* steps, std::size_t count) {
         }
     }
     if (moved) {
-        mixer->setAnimationTime(time);
+        if (!timeReplaced) {
+            mixer->setAnimationTime(time);
+        }
         _posed = true;
         _skeletonStale = true;
         _sinceSkeleton = since;
@@ -1535,7 +1549,8 @@ CalMixer* CallyModel::GetMixer() {
 }
 
 void CallyModel::SetAnimationTime(float time) {
-    CatchUp();
+    // The steps owed still count for what they leave besides the time, which is replaced here.
+    prv_CatchUp(true);
     // A take of the mixer as any other, but what plays stands as it was.
     const bool steady = _steady;
     GetMixer()->setAnimationTime(time);

@@ -158,8 +158,10 @@ protected:
     float _fadeLeft = 0.0f;
     // One update of the mixer by a step; in the steady state only its time moves.
     void prv_Advance(float seconds);
-    // Updates by the steps when the mixer is steady: only its time moves.
-    void prv_AdvanceTime(const float* steps, std::size_t count);
+    // Updates by the steps when the mixer is steady: only its time moves. With timeReplaced
+    // the caller sets the time next, so only what else the steps leave is worked out.
+    void prv_AdvanceTime(const float* steps, std::size_t count, bool timeReplaced = false);
+    void prv_CatchUp(bool timeReplaced);
     // Every taking of the mixer counts; the count when the last mix without a fade was set
     // (the mixer holds that mix exactly while nothing else has taken it since).
     unsigned long _mixerTakes = 0;

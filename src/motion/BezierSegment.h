@@ -52,6 +52,8 @@ public:
     VECTOR3 GetSampleAt(int i) const;
     // Length of the polyline from the first sample to sample i.
     float GetLengthToSample(int i) const;
+    // Every sample's GetLengthToSample, in order.
+    const std::vector<float>& GetSampleLengths() const { return _lengths; }
     void ClearSamples();
     void SetSamples(const std::vector<VECTOR3>& samples);
     void SetSamples(std::vector<VECTOR3>&& samples);

@@ -12,6 +12,7 @@
 
 #include <wx/log.h>
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -233,8 +234,20 @@ bool CountControl::TallyEventsAt(int count, const std::function<void(const wxStr
 }
 
 void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useThreads, long long msPerCount) const {
-    if (const CountObject* object = GetCountObject(count)) {
-        object->GetCurrentStatus(state, useThreads, msPerCount);
+    if (count < 0 || count > SHRT_MAX) {
+        if (const CountObject* object = GetCountObject(count)) {
+            object->GetCurrentStatus(state, useThreads, msPerCount);
+        }
+        return;
+    }
+    // Playback asks at every count of every performer: the array, not the tree of objects.
+    for (const OrderedEvent& entry : prv_OrderedEvents()) {
+        if (entry.count > count) {
+            break;
+        }
+        if (entry.count == count) {
+            CountObject::TakeEvent(*entry.event, state, useThreads, msPerCount);
+        }
     }
 }
 

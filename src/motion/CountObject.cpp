@@ -124,17 +124,19 @@ bool CountObject::TallyEvents(const std::function<void(const wxString& typeKey)>
 
 void CountObject::GetCurrentStatus(CountEventState& state, bool useThreads, long long msPerCount) const {
     for (const auto& event : _events) {
-        if (event->GetDelay() == 0.0f || !useThreads) {
-            state.ApplyEvent(*event);
-            continue;
-        }
-        const long waitMs = cdz::misc::GetCountEventWaitMs(msPerCount,
-                                                           static_cast<double>(event->GetDelay()));
-        wxLogDebug("CountObject::GetCurrentStatus: delay=%f wait=%ld ms", static_cast<double>(event->GetDelay()),
-                   waitMs);
-        // The queue keeps a copy: this object may be edited or gone before the time comes.
-        DelayedCountEvents::Get().Add(state.GetEventHandle(event->GetType()), *event, waitMs);
+        TakeEvent(*event, state, useThreads, msPerCount);
     }
+}
+
+void CountObject::TakeEvent(const CountEvent& event, CountEventState& state, bool useThreads, long long msPerCount) {
+    if (event.GetDelay() == 0.0f || !useThreads) {
+        state.ApplyEvent(event);
+        return;
+    }
+    const long waitMs = cdz::misc::GetCountEventWaitMs(msPerCount, static_cast<double>(event.GetDelay()));
+    wxLogDebug("CountObject::GetCurrentStatus: delay=%f wait=%ld ms", static_cast<double>(event.GetDelay()), waitMs);
+    // The queue keeps a copy: this object may be edited or gone before the time comes.
+    DelayedCountEvents::Get().Add(state.GetEventHandle(event.GetType()), event, waitMs);
 }
 
 void CountObject::EmitJson(JsonValue& array) const {

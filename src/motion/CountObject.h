@@ -55,6 +55,8 @@ public:
     bool TallyEvents(const std::function<void(const wxString& typeKey)>& count) const;
     // Applies the events to the state: at once, or (delayed events while useThreads) after their delay.
     void GetCurrentStatus(CountEventState& state, bool useThreads, long long msPerCount) const;
+    // The same for one event.
+    static void TakeEvent(const CountEvent& event, CountEventState& state, bool useThreads, long long msPerCount);
     void EmitJson(JsonValue& array) const;
 
     // Goes up with every change of any object's events (and of the controls that hold

@@ -52,6 +52,7 @@ Performer::~Performer() {
         --_propHolders;
     }
     _prop.reset();
+    PerformerPlaces::Give(_place);
 }
 
 // ---- Lookups ----
@@ -321,7 +322,7 @@ void Performer::SetProp(PropBase* prop) {
     _prop.reset();
     _propHolders += (prop != nullptr ? 1 : 0) - (hadProp ? 1 : 0);
     _prop.reset(prop);
-    _isProp = prop != nullptr;
+    _place->isProp = prop != nullptr;
 }
 
 PropBase* Performer::ReleaseProp() {
@@ -329,7 +330,7 @@ PropBase* Performer::ReleaseProp() {
     if (prop) {
         --_propHolders;
     }
-    _isProp = false;
+    _place->isProp = false;
     return prop;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/VECTOR4.h"
 #include "performers/GroupableObject.h"
+#include "performers/PerformerPlaces.h"
 #include "foundation/PerformerModels.h"
 #include "foundation/SetCountPosition.h"
 
@@ -63,7 +64,7 @@ public:
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
     bool IsDisplayed() const { return _shown && _shownByList; }
-    VECTOR3 GetPosition() const { return _position.GetPosition(); }
+    VECTOR3 GetPosition() const { return _place->at; }
     CountEventState* GetEventState() const { return _currentState.get(); }
     CountEventState* GetNextEventState() const { return _nextState.get(); }
     int GetCurrentSet() const { return _currentSet; }
@@ -120,8 +121,8 @@ public:
     PropBase* GetProp() const { return _prop.get(); }
     void SetProp(PropBase* prop);
     PropBase* ReleaseProp();
-    void SetIsProp(bool isProp) { _isProp = isProp; }
-    bool IsProp() const { return _isProp; }
+    void SetIsProp(bool isProp) { _place->isProp = isProp; }
+    bool IsProp() const { return _place->isProp; }
     // Performers holding a prop object; with none, every floor is at 0 and the list need not be searched.
     static int GetPropHolderCount() { return _propHolders; }
 
@@ -172,6 +173,8 @@ public:
     void UpdateCurrentPosition(int set, int count);
     // The same with the point already worked out (ComputePositionAt's, or a table of them).
     void UpdateCurrentPosition(const VECTOR3& point) { prv_StoreCurrentPosition(point); }
+    // Where the performer stands now, for a list that places all its performers at once.
+    PerformerPlace* GetPlace() const { return _place; }
     void SetPositionAtPercent(int set, double percent);
     void MoveToSubsetStart(int set, int subset);
     VECTOR3 ComputePositionAt(int set, int count) const;
@@ -336,10 +339,10 @@ private:
     bool _shownByList = true;
     wxColour _markerColour;
     VECTOR4 _markerColourGL;
-    bool _isProp = false;
     std::unique_ptr<PropBase> _prop;
     static inline int _propHolders = 0;
-    FieldPosition _position;
+    // The current place, kept with every other performer's (and whether the performer is a prop).
+    PerformerPlace* _place = PerformerPlaces::Take();
     int _currentSet = 1;
     int _currentSubset = 0;
     int _drawnSet = -1;

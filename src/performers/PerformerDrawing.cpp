@@ -57,7 +57,7 @@ void Performer::Draw(unsigned int mode, int set, int subset) {
     }
     DrillSetQueries* sets = PerformerSets();
     const int count = sets->GetCurrentCount();
-    if (!_isProp) {
+    if (!_place->isProp) {
         PerformerSetData* record = GetSetData(_currentSet);
         if (!record) {
             wxLogError("Performer::Draw: SetData doesn't exist for set=%d", _currentSet);
@@ -215,7 +215,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
         return;
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-    if (_isProp) {
+    if (_place->isProp) {
         DrawProp(mode, set, subset);
         return;
     }
@@ -224,7 +224,7 @@ void Performer::DrawModel(unsigned int mode, int set, int subset, int count, flo
     }
     PerformerModels& models = PerformerModels::Get();
     Painter& painter = Painter::Get();
-    const VECTOR3 at = _position.GetPosition();
+    const VECTOR3 at = _place->at;
     painter.PushMatrix();
     painter.Translate(at[0], at[1], at[2]);
     const BodyPose pose = ComputeBodyPose(set, count, blend);
@@ -307,7 +307,7 @@ void Performer::DrawProp(unsigned int mode, int /*set*/, int /*subset*/) {
         return;
     }
     Painter& painter = Painter::Get();
-    const VECTOR3 at = _position.GetPosition();
+    const VECTOR3 at = _place->at;
     painter.PushMatrix();
     painter.Translate(at[0], at[1], at[2]);
     painter.Rotate(_currentState->GetAngleUpperBody()->angle, 0.0f, 0.0f, 1.0f);
@@ -318,13 +318,13 @@ void Performer::DrawProp(unsigned int mode, int /*set*/, int /*subset*/) {
 // ---- Pages ----
 
 void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
-    if (_isProp) {
+    if (_place->isProp) {
         DrawProp(dc, set, subset, printing);
         return;
     }
     PagePainter& page = PagePainter::Get();
     const wxPoint offset = page.GetCanvasImageOffset();
-    const VECTOR3 at = _position.GetPosition();
+    const VECTOR3 at = _place->at;
     const double px = double(at[0]) * 100.0 + offset.x;
     const double py = -double(at[1]) * 100.0 + offset.y;
     if (IsSelected() && !printing) {
@@ -373,7 +373,7 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     }
     PagePainter& page = PagePainter::Get();
     const wxPoint offset = page.GetCanvasImageOffset();
-    const VECTOR3 at = _position.GetPosition();
+    const VECTOR3 at = _place->at;
     const float px = at[0] * 100.0f + float(offset.x);
     const float py = -at[1] * 100.0f + float(offset.y);
     _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));

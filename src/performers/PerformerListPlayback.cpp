@@ -235,7 +235,8 @@ void PerformerListSingleton::update(long long now, bool fromMusic) {
     if (restartAtSet || restartAtSubset) {
         for (const auto& performer : _performers) {
             performer->MakeModelCurrent(models);
-            models.SetAnimationTimeFactor(1.0f);
+            // The walk starts over: the time is set first, so that the steps the body owes
+            // are not timed only to be overwritten.
             models.SetAnimationTime(_firstUpdate ? 0.0f : 0.5f);
             models.SetAnimationTimeFactor(performer->GetStepRate(set, subset) * static_cast<float>(_tempoRatio));
         }

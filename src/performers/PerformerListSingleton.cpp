@@ -549,6 +549,20 @@ int PerformerListSingleton::UpdateAllPositions() {
 
 void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
     const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
+    if (points != nullptr && Performer::GetPropHolderCount() == 0) {
+        // As Performer::UpdateCurrentPosition where every floor is at 0, written straight into
+        // the places, which lie together: the performers themselves are not read.
+        PerformerPlace* const* places = _positionTable.GetPlaces(_performers);
+        for (std::size_t i = 0; i < _performers.size(); ++i) {
+            PerformerPlace& place = *places[i];
+            VECTOR3 point = points[i];
+            if (!place.isProp) {
+                point[2] = 0.0f;
+            }
+            place.at = point;
+        }
+        return;
+    }
     for (std::size_t i = 0; i < _performers.size(); ++i) {
         if (points != nullptr) {
             _performers[i]->UpdateCurrentPosition(points[i]);

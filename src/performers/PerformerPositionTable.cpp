@@ -8,6 +8,7 @@
 #include "motion/MotionControl.h"
 #include "motion/MoveChanges.h"
 #include "performers/Performer.h"
+#include "performers/PerformerPlaces.h"
 #include "performers/PerformerSetData.h"
 
 #include <algorithm>
@@ -28,6 +29,22 @@ void PerformerPositionTable::Clear() {
     _sets.clear();
     _paths.clear();
     _order.clear();
+    _places.clear();
+    _placesAt = 0;
+}
+
+PerformerPlace* const* PerformerPositionTable::GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers) {
+    prv_CheckOrder(performers);
+    // A performer that went and one made since can share an address: the places' own count tells.
+    const unsigned long long changes = PerformerPlaces::GetChanges();
+    if (_placesAt != changes || _places.size() != performers.size()) {
+        _places.resize(performers.size());
+        for (std::size_t i = 0; i < performers.size(); ++i) {
+            _places[i] = performers[i]->GetPlace();
+        }
+        _placesAt = changes;
+    }
+    return _places.data();
 }
 
 void PerformerPositionTable::prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers) {
@@ -115,7 +132,16 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
                     stretch.length = segment->GetLength();
                     stretch.sampleCount = segment->GetSampleCount();
                     stretch.samples = segment->GetSamples().data();
-                    stretch.segment = segment;
+                    stretch.lengths = segment->GetSampleLengths().data();
+                    stretch.lengthCount = static_cast<int>(segment->GetSampleLengths().size());
+                    // One sample's length each, never falling and never NaN: the first length to
+                    // reach a target is then found the same way from any start.
+                    const float* lengths = stretch.lengths;
+                    bool rising = stretch.lengthCount == stretch.sampleCount && lengths[0] == lengths[0];
+                    for (int k = 1; rising && k < stretch.lengthCount; ++k) {
+                        rising = lengths[k] >= lengths[k - 1];
+                    }
+                    stretch.hint = rising ? 1 : 0;
                 } else {
                     stretch.a = *a;
                     stretch.b = *b;
@@ -192,23 +218,35 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 }
                 // As BezierSegment::GetPointAt: the first sample whose running length reaches
                 // the target ends the step that holds it.
-                const BezierSegment& segment = *stretch->segment;
+                const auto lengthTo = [stretch](int k) {
+                    return stretch->lengthCount == 0 ? 0.0f
+                                                     : stretch->lengths[std::clamp(k, 0, stretch->lengthCount - 1)];
+                };
                 const float target = stretch->length * s;
                 int i = 1;
-                for (int n = stretch->sampleCount - 1; n > 0;) {
-                    const int half = n / 2;
-                    if (segment.GetLengthToSample(i + half) < target) {
-                        i += half + 1;
-                        n -= half + 1;
-                    } else {
-                        n = half;
+                if (stretch->hint > 0 && target == target) {
+                    // From where the last step ended: a step of playback moves a sample or two.
+                    const float* lengths = stretch->lengths;
+                    i = stretch->hint;
+                    while (i > 1 && lengths[i - 1] >= target) --i;
+                    while (i < stretch->sampleCount && lengths[i] < target) ++i;
+                    stretch->hint = std::max(i, 1);
+                } else {
+                    for (int n = stretch->sampleCount - 1; n > 0;) {
+                        const int half = n / 2;
+                        if (lengthTo(i + half) < target) {
+                            i += half + 1;
+                            n -= half + 1;
+                        } else {
+                            n = half;
+                        }
                     }
                 }
                 if (i >= stretch->sampleCount) {
                     return stretch->samples[stretch->sampleCount - 1];
                 }
-                const float before = segment.GetLengthToSample(i - 1);
-                const float step = segment.GetLengthToSample(i) - before;
+                const float before = lengthTo(i - 1);
+                const float step = lengthTo(i) - before;
                 const float f = step > 0.0f ? std::clamp((target - before) / step, 0.0f, 1.0f) : 0.0f;
                 return stretch->samples[i - 1] + (stretch->samples[i] - stretch->samples[i - 1]) * f;
             }

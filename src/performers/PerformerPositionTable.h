@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-class BezierSegment;
 class MotionObject;
 class Performer;
+struct PerformerPlace;
 
 // Every performer's position at each whole count of a set, kept between steps: a
 // count's column is computed on first use and again once any move, the set's counts
@@ -29,6 +29,9 @@ public:
     // a record of the set. Valid until the next call.
     const VECTOR3* GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                          double percent);
+    // Each performer's current place (Performer::GetPlace) in list order, so that placing
+    // everyone writes the places without reading each performer.
+    PerformerPlace* const* GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers);
     // Forgets every column and path.
     void Clear();
 
@@ -66,12 +69,15 @@ private:
         bool curved = false;
         float length = 0.0f;
         int sampleCount = 0;
-        // Straight: the two nodes; curved: the segment's samples, and the segment for the
-        // lengths up to each.
+        // Straight: the two nodes; curved: the segment's samples and the lengths up to each.
         VECTOR3 a;
         VECTOR3 b;
         const VECTOR3* samples = nullptr;
-        const BezierSegment* segment = nullptr;
+        const float* lengths = nullptr;
+        int lengthCount = 0;
+        // Where the last search of the lengths ended (0: the lengths do not rise steadily, so
+        // always search them whole): playback asks at nearby shares step after step.
+        mutable int hint = 0;
     };
     struct Turn {
         const VECTOR2* points = nullptr;
@@ -96,6 +102,9 @@ private:
     std::vector<SetColumns> _sets;
     std::vector<SetPaths> _paths;
     std::vector<VECTOR3> _placed;
+    std::vector<PerformerPlace*> _places;
+    // The places' change count (PerformerPlaces::GetChanges) _places was gathered at; 0: never.
+    unsigned long long _placesAt = 0;
     // The list the columns were computed for: the bytes of its shared pointers, in list order.
     std::vector<unsigned char> _order;
 };

@@ -27,11 +27,11 @@ float Performer::prv_FloorHeight(const VECTOR3& point) const {
 }
 
 void Performer::prv_StoreCurrentPosition(VECTOR3 point) {
-    if (!_isProp) {
+    if (!_place->isProp) {
         // Without props every floor is at 0: the list need not be asked at every performer placed.
         point[2] = _propHolders == 0 ? 0.0f : prv_FloorHeight(point);
     }
-    _position.SetPosition(point);
+    _place->at = point;
 }
 
 int Performer::prv_CountsOf(int set) const {

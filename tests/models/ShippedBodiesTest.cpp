@@ -676,6 +676,14 @@ TEST_F(ShippedBodies, ABodyReadAfterPlaybackStepsStandsAsOneUpdatedAtEveryStep) 
             c.SetAnimationTimeFactor(0.9f);
         }
     };
+    // As playback restarts the walk: the time first, so that the steps owed are not timed.
+    const Op restartTimeFirst = [&](ModelControl& c) {
+        for (const wxString& model : {male, female}) {
+            c.SetCurrentModel(model, 0);
+            c.SetAnimationTime(0.5f);
+            c.SetAnimationTimeFactor(1.2f);
+        }
+    };
     const Op play = [&](ModelControl& c) {
         c.SetCurrentModel(male, 0);
         c.SetUpperBodyPose(1711, 0.0f);
@@ -689,8 +697,9 @@ TEST_F(ShippedBodies, ABodyReadAfterPlaybackStepsStandsAsOneUpdatedAtEveryStep) 
         Op op;
         int steps;
         bool read;
-    } phases[] = {{start, 40, true}, {restart, 30, false}, {play, 25, true}, {turn, 7, false},
-                  {restart, 200, false}, {play, 3, true}, {turn, 60, true}};
+    } phases[] = {{start, 40, true}, {restart, 30, false}, {restartTimeFirst, 20, false}, {play, 25, true},
+                  {turn, 7, false},  {restartTimeFirst, 12, false}, {restart, 200, false}, {play, 3, true},
+                  {turn, 60, true}};
     using Pose = std::vector<std::vector<float>>;
     auto run = [&](bool recorded) {
         ModelControl control;

@@ -1,3 +1,4 @@
+#include "foundation/Ids.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
 #include "motion/CEAnimation.h"
@@ -127,6 +128,38 @@ TEST_F(CountEventFiring, UndelayedEventsApplyAtOnceWhateverTheFlag) {
     EXPECT_EQ(LowerBodyAngle(), 60.0f) << "without threads a delay is not waited";
     EXPECT_EQ(_state.GetAngleLowerBody()->GetDelay(), 2.0f);
     EXPECT_TRUE(DelayedCountEvents::Get().IsEmpty());
+}
+
+// Playback asks the control at every count: it must apply exactly what the count's own
+// object applies, in its order, also after the control's events were edited.
+TEST_F(CountEventFiring, EachCountAppliesWhatItsOwnObjectApplies) {
+    _control.AddCountEvent(-1, new CEAngleLowerBody(10.0f));
+    _control.AddCountEvent(0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_CRAB));
+    _control.AddCountEvent(3, new CEAngleLowerBody(30.0f));
+    _control.AddCountEvent(3, new CEUniformChange("Coats"));
+    _control.AddCountEvent(3, new CEAngleUpperBody(15.0f, CEAngleUpperBody::FACING_SIDE2, 0.0f));
+    _control.AddCountEvent(7, new CEInstrumentPose(CEInstrumentPose::POSE_PLAYING, 0.0f, "Horns", false));
+    auto expectEveryCount = [&](const char* stage) {
+        CountEventState fast;
+        CountEventState own;
+        for (int count = -2; count <= 12; ++count) {
+            _control.GetCurrentStatus(count, fast, false, 0);
+            if (const CountObject* object = _control.GetCountObject(count)) {
+                object->GetCurrentStatus(own, false, 0);
+            }
+            JsonValue fastJson = JsonValue::object();
+            JsonValue ownJson = JsonValue::object();
+            fast.EmitJson(fastJson);
+            own.EmitJson(ownJson);
+            EXPECT_EQ(fastJson, ownJson) << stage << " count " << count;
+            EXPECT_EQ(fast.GetEventCounter(), own.GetEventCounter()) << stage << " count " << count;
+        }
+    };
+    expectEveryCount("as built");
+    _control.DeleteCountEvent(cdz::kEventUniformChange, 3);
+    _control.AddCountEvent(5, new CEUniformChange("Capes"));
+    _control.AddCountEvent(7, new CEAngleLowerBody(-45.0f));
+    expectEveryCount("after edits");
 }
 
 TEST_F(CountEventFiring, OnlyTheExactCountIsApplied) {

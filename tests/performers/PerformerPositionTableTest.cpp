@@ -243,6 +243,9 @@ TEST_F(PositionTableTest, EveryShapeOfMoveIsPlacedAsItsOwnPathPlacesIt) {
         std::vector<double> percents;
         for (int k = 0; k <= 96; ++k) percents.push_back(double(k) / 96.0);
         for (int k = 0; k < 7; ++k) percents.push_back(double(k) / 7.0);
+        // Playback's small steps, forwards and backwards: a curve's search starts where the last one ended.
+        for (int k = 0; k <= 400; ++k) percents.push_back(0.2 + double(k) / 1000.0);
+        for (int k = 400; k >= 0; k -= 3) percents.push_back(0.2 + double(k) / 1000.0);
         for (const double percent : percents) {
             const VECTOR3* placed = table.GetPositionsAtPercent(performers, set, percent);
             ASSERT_NE(placed, nullptr) << "set " << set;
@@ -255,4 +258,39 @@ TEST_F(PositionTableTest, EveryShapeOfMoveIsPlacedAsItsOwnPathPlacesIt) {
             }
         }
     }
+}
+
+// Placing everyone writes each performer's own place: also once performers have gone and
+// others were made since (a new performer can take the memory of one that went).
+TEST_F(PositionTableTest, PlacingReachesEveryPerformerAfterTheListChanged) {
+    BuildBand(6);
+    auto expectPlaced = [&](const std::string& stage) {
+        const auto& performers = list->GetPerformerList();
+        for (const double percent : {0.25, 0.6}) {
+            list->PlaceAllAtPercent(1, percent);
+            for (std::size_t i = 0; i < performers.size(); ++i) {
+                const VECTOR3 placed = performers[i]->GetPosition();
+                performers[i]->SetPositionAtPercent(1, percent);
+                const VECTOR3 own = performers[i]->GetPosition();
+                EXPECT_TRUE(placed[0] == own[0] && placed[1] == own[1] && placed[2] == own[2])
+                    << stage << " percent " << percent << " performer " << i;
+            }
+        }
+    };
+    expectPlaced("as built");
+    for (int round = 0; round < 3; ++round) {
+        list->DeletePerformerAt(list->GetPerformerCount() - 1);
+        auto added = Add(40.0f + float(round), 3.0f);
+        for (int set = 2; set <= dls->GetNumberOfSets(); ++set) {
+            added->SetFieldPosition(VECTOR3(float(round), float(set), 0.0f), set, 0);
+        }
+        expectPlaced("after round " + std::to_string(round));
+    }
+    // A performer let go of entirely still reads its last place.
+    std::shared_ptr<Performer> kept = list->GetPerformerList().front();
+    list->PlaceAllAtPercent(1, 0.75);
+    const VECTOR3 last = kept->GetPosition();
+    list->DeletePerformerAt(0);
+    list->PlaceAllAtPercent(1, 0.1);
+    EXPECT_TRUE(kept->GetPosition()[0] == last[0] && kept->GetPosition()[1] == last[1]);
 }
