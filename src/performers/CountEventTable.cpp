@@ -107,7 +107,16 @@ bool CountEventTable::prv_LayOut(const std::vector<std::shared_ptr<Performer>>& 
 
 int CountEventTable::prv_Share(SetStates& states, const State& state, std::size_t previousBegin,
                                std::size_t previousEnd) {
-    // The performer before mostly has the same events at the same counts.
+    // The performer before mostly has the same events at the same counts: its entry
+    // at this one's place first (this entry is the next pushed), then all of them.
+    // Any of its states alike serves, so the states kept are the same either way.
+    const std::size_t aligned = previousBegin + (states._entries.size() - previousEnd);
+    if (aligned < previousEnd) {
+        const int index = states._entries[aligned].state;
+        if (states._states[static_cast<std::size_t>(index)].IsSameAs(state)) {
+            return index;
+        }
+    }
     for (std::size_t k = previousBegin; k < previousEnd; ++k) {
         const int index = states._entries[k].state;
         if (states._states[static_cast<std::size_t>(index)].IsSameAs(state)) {

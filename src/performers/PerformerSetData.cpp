@@ -170,8 +170,50 @@ void PerformerSetData::AppendFrom(PerformerSetData& other, int offset) {
     }
 }
 
+namespace {
+// Whether the cleaning below would leave the set data as it is: its subset records
+// ascend from 0, each in the set, and its moves run through exactly those subsets
+// in order from the first move, with no two neighbours of one subset and kind. Every
+// set data a drill was saved with is so; this check costs one pass instead of a
+// search per subset.
+bool HasNoOrphans(const std::vector<PerformerSubsetData>& records, const MotionControl::MoveList& moves, int set,
+                  const DrillSetQueries& sets) {
+    if (records.empty() || moves.empty() || records.front().GetSubset() != 0) {
+        return false;
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if ((r > 0 && records[r].GetSubset() <= records[r - 1].GetSubset()) ||
+            !sets.SubsetExists(set, records[r].GetSubset())) {
+            return false;
+        }
+    }
+    std::size_t record = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int subset = moves[i]->GetSubset();
+        if (i == 0) {
+            if (subset != 0) {
+                return false;
+            }
+            continue;
+        }
+        const int before = moves[i - 1]->GetSubset();
+        if (subset == before) {
+            if (moves[i]->IsSubhold() == moves[i - 1]->IsSubhold()) {
+                return false;
+            }
+        } else if (subset < before || ++record >= records.size() || records[record].GetSubset() != subset) {
+            return false;
+        }
+    }
+    return record + 1 == records.size();
+}
+}  // namespace
+
 void PerformerSetData::DeleteOrphanedSubsets(int set) {
     DrillSetQueries* sets = &DrillSetQueries::Get();
+    if (HasNoOrphans(_subsetList, _motion.GetMoveList(), set, *sets)) {
+        return;
+    }
     const int n = static_cast<int>(_subsetList.size());
     for (int loc = n - 1; loc >= 0; --loc) {
         int s = _subsetList[loc].GetSubset();

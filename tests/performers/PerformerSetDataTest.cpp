@@ -208,3 +208,72 @@ TEST_F(PerformerSetDataOrphans, LostLastSubsetLosesItsRecordAndMoves) {
     EXPECT_EQ(Subsets(data), (std::vector<int>{0}));
     EXPECT_EQ(data.GetMotionControl()->GetLastSubset(nullptr), 0);
 }
+
+namespace {
+struct MoveShape {
+    int subset;
+    bool subhold;
+    bool operator==(const MoveShape& other) const { return subset == other.subset && subhold == other.subhold; }
+};
+std::ostream& operator<<(std::ostream& out, const MoveShape& move) {
+    return out << "(" << move.subset << (move.subhold ? ", hold)" : ")");
+}
+
+void SetMoves(PerformerSetData& data, const std::vector<MoveShape>& shapes) {
+    MotionControl::MoveList& moves = data.GetMotionControl()->GetMoveList();
+    moves.clear();
+    for (const MoveShape& shape : shapes) {
+        std::shared_ptr<MotionObject> move = MotionObject::CreateMO(MotionObject::MO_BEZIER);
+        move->SetSubset(shape.subset);
+        move->SetSubhold(shape.subhold);
+        move->SetCounts(2);
+        moves.push_back(move);
+    }
+}
+
+std::vector<MoveShape> Moves(const PerformerSetData& data) {
+    std::vector<MoveShape> shapes;
+    for (const auto& move : data.GetMotionControl()->GetMoveList()) {
+        shapes.push_back({move->GetSubset(), move->IsSubhold()});
+    }
+    return shapes;
+}
+}  // namespace
+
+// Sound set data is left alone; each flaw alone, including one that only a
+// neighbouring record or move shows, is still cleaned.
+TEST_F(PerformerSetDataOrphans, CleaningLeavesSoundDataAndMendsEachFlaw) {
+    struct Case {
+        const char* name;
+        std::vector<int> records;
+        std::vector<MoveShape> moves;
+        std::vector<int> recordsAfter;
+        std::vector<MoveShape> movesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"sound", {0, 1}, {{0, false}, {1, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"sound with holds",
+         {0, 1},
+         {{0, true}, {0, false}, {1, true}, {1, false}, {1, true}},
+         {0, 1},
+         {{0, true}, {0, false}, {1, true}, {1, false}, {1, true}}},
+        {"first record not 0", {1}, {{0, false}}, {0}, {{0, false}}},
+        {"record of a subset the set lacks", {0, 1, 2}, {{0, false}, {1, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"twin moves", {0, 1}, {{0, false}, {0, false}, {1, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"twin holds", {0, 1}, {{0, false}, {1, true}, {1, true}}, {0, 1}, {{0, false}, {1, true}}},
+        {"move of no subset", {0, 1}, {{0, false}, {-1, false}, {1, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"moves of a subset without a record", {0}, {{0, false}, {1, false}}, {0}, {{0, false}}},
+        {"record without moves", {0, 1}, {{0, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"first move not of subset 0", {0, 1}, {{1, false}, {1, true}}, {0, 1}, {{0, false}, {0, false}}},
+    };
+    Build({{4, 4}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerformerSetData data;
+        SetRecords(data, c.records);
+        SetMoves(data, c.moves);
+        data.DeleteOrphanedSubsets(1);
+        EXPECT_EQ(Subsets(data), c.recordsAfter);
+        EXPECT_EQ(Moves(data), c.movesAfter);
+    }
+}
