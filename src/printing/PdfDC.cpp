@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -54,10 +55,21 @@ class PdfDCImpl : public wxGCDCImpl {
     using GObjectRef = std::unique_ptr<T, GObjectUnref<T>>;
     using Turn = std::array<double, 4>;
     using LayoutKey = std::tuple<int, wxString, Turn>;
+    // A one-line layout's glyphs as Pango places them from the layout's
+    // corner, with the text each cluster of glyphs stands for.
+    struct GlyphRun {
+        std::shared_ptr<cairo_scaled_font_t> font;
+        // Each glyph from its Pango run's start (x, y), and that start from the layout's corner.
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<std::pair<double, double>> starts;
+        std::string utf8;
+        std::vector<cairo_text_cluster_t> clusters;
+    };
     struct LayoutEntry {
         GObjectRef<PangoLayout> layout;
         wxCoord size[4];  // width, height, descent, external leading
         PangoRectangle ink;  // the ink and the logical box together, in Pango units
+        std::shared_ptr<const GlyphRun> run;  // null where Pango must draw the layout itself
     };
     // A picture as the document holds it.
     struct Picture {
@@ -484,6 +496,14 @@ private:
             for (size_t i = 0; i < _keptLines.size(); ++i) {
                 const size_t first = _keptStarts[i];
                 cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
+                // A line from a point to itself under round caps is a dot: written as the
+                // point closed on itself, it takes the document two numbers instead of four.
+                if (_keptLines[i] == 2 && _keptStyle.cap == CAIRO_LINE_CAP_ROUND &&
+                    _keptPoints[first].x == _keptPoints[first + 1].x &&
+                    _keptPoints[first].y == _keptPoints[first + 1].y) {
+                    cairo_close_path(_cr);
+                    continue;
+                }
                 for (size_t k = 1; k < _keptLines[i]; ++k) {
                     cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
                 }
@@ -579,16 +599,50 @@ private:
         _markerBoxes.clear();
     }
     // Texts one after another in one text object, each placed by two numbers.
+    // Texts that follow one another in one font, colour and scale go to the
+    // page as one showing of their glyphs, placed where Pango places them: the
+    // document's writer then handles one text where it handled one per label.
     void prv_ShowKeptTexts() {
         if (_keptTexts.empty()) return;
         if (_cr != nullptr) {
-            for (const KeptText& text : _keptTexts) {
+            for (size_t first = 0; first < _keptTexts.size();) {
+                const KeptText& text = _keptTexts[first];
                 cairo_save(_cr);
                 cairo_set_matrix(_cr, &text.matrix);
                 cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
-                cairo_move_to(_cr, text.x, text.y);
-                pango_cairo_show_layout(_cr, text.layout.get());
+                if (text.run == nullptr) {
+                    cairo_move_to(_cr, text.x, text.y);
+                    pango_cairo_show_layout(_cr, text.layout.get());
+                    cairo_restore(_cr);
+                    ++first;
+                    continue;
+                }
+                _runGlyphs.clear();
+                _runText.clear();
+                _runClusters.clear();
+                size_t end = first;
+                for (; end < _keptTexts.size() && (end == first || _keptTexts[end].SameRun(text)); ++end) {
+                    const KeptText& part = _keptTexts[end];
+                    // From where the context puts the point, as Pango starts from it.
+                    double x = part.x, y = part.y;
+                    cairo_move_to(_cr, x, y);
+                    cairo_get_current_point(_cr, &x, &y);
+                    const std::vector<cairo_glyph_t>& glyphs = part.run->glyphs;
+                    for (size_t i = 0; i < glyphs.size(); ++i) {
+                        const double baseX = x + part.run->starts[i].first, baseY = y + part.run->starts[i].second;
+                        _runGlyphs.push_back(cairo_glyph_t{glyphs[i].index, baseX + glyphs[i].x,
+                                                           glyphs[i].y == 0.0 ? baseY : baseY + glyphs[i].y});
+                    }
+                    _runText += part.run->utf8;
+                    _runClusters.insert(_runClusters.end(), part.run->clusters.begin(), part.run->clusters.end());
+                }
+                cairo_new_path(_cr);
+                cairo_set_scaled_font(_cr, text.run->font.get());
+                cairo_show_text_glyphs(_cr, _runText.data(), int(_runText.size()), _runGlyphs.data(),
+                                       int(_runGlyphs.size()), _runClusters.data(), int(_runClusters.size()),
+                                       cairo_text_cluster_flags_t(0));
                 cairo_restore(_cr);
+                first = end;
             }
         }
         _keptTexts.clear();
@@ -813,7 +867,7 @@ private:
             if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
             KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                                      colour.Alpha() / 255.0}};
+                                      colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
             _keptTexts.push_back(std::move(kept));
             _textBoxes.push_back(box);
@@ -849,7 +903,7 @@ private:
         if (context == _pangoContexts.end()) {
             context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
         }
-        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}};
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, nullptr};
         PangoLayout* layout = entry.layout.get();
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -881,7 +935,65 @@ private:
                 return nullptr;
             }
         }
+        entry.run = prv_GlyphRun(layout);
         return &_layouts.emplace(std::move(key), std::move(entry)).first->second;
+    }
+
+    // The layout's glyphs where Pango's own drawing puts them (a line at its
+    // logical left and baseline, each run after the one before, each glyph
+    // after the widths before it plus its offset), for a layout of one line in
+    // one font, left to right, whose glyphs all exist and which carries nothing
+    // Pango draws besides its glyphs; null for any other layout.
+    static std::shared_ptr<const GlyphRun> prv_GlyphRun(PangoLayout* layout) {
+        if (pango_layout_get_line_count(layout) != 1) return nullptr;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        pango_layout_iter_free(iter);
+        if (line == nullptr || line->runs == nullptr) return nullptr;
+        const char* text = pango_layout_get_text(layout);
+        auto run = std::make_shared<GlyphRun>();
+        int lineX = logical.x;
+        for (GSList* item = line->runs; item != nullptr; item = item->next) {
+            auto* glyphItem = static_cast<PangoGlyphItem*>(item->data);
+            const PangoItem* piece = glyphItem->item;
+            const PangoGlyphString* glyphs = glyphItem->glyphs;
+            if (piece->analysis.extra_attrs != nullptr || (piece->analysis.level & 1) != 0 ||
+                piece->analysis.font == nullptr || glyphs->num_glyphs <= 0) {
+                return nullptr;
+            }
+            cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(piece->analysis.font));
+            if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
+            if (run->font == nullptr) {
+                run->font.reset(cairo_scaled_font_reference(font), cairo_scaled_font_destroy);
+            } else if (run->font.get() != font) {
+                return nullptr;
+            }
+            const double baseX = double(lineX) / PANGO_SCALE;
+            const double baseY = double(baseline) / PANGO_SCALE;
+            int position = 0;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+                if (glyph.glyph == PANGO_GLYPH_EMPTY || (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return nullptr;
+                run->glyphs.push_back(cairo_glyph_t{glyph.glyph,
+                                                    double(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                                    double(glyph.geometry.y_offset) / PANGO_SCALE});
+                run->starts.emplace_back(baseX, baseY);
+                position += glyph.geometry.width;
+            }
+            // Each cluster: the characters it stands for and its glyphs, in order.
+            PangoGlyphItemIter cluster;
+            for (gboolean more = pango_glyph_item_iter_init_start(&cluster, glyphItem, text); more;
+                 more = pango_glyph_item_iter_next_cluster(&cluster)) {
+                run->clusters.push_back(cairo_text_cluster_t{cluster.end_index - cluster.start_index,
+                                                             cluster.end_glyph - cluster.start_glyph});
+            }
+            run->utf8.append(text + piece->offset, size_t(piece->length));
+            lineX += position;
+        }
+        return run;
     }
 
     // One number for each font description: fonts made afresh for every page
@@ -964,7 +1076,16 @@ private:
         cairo_matrix_t matrix;
         double x, y;
         double rgba[4];
+        std::shared_ptr<const GlyphRun> run;
+        bool SameRun(const KeptText& o) const {
+            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::equal(rgba, rgba + 4, o.rgba);
+        }
     };
+    std::vector<cairo_glyph_t> _runGlyphs;
+    std::string _runText;
+    std::vector<cairo_text_cluster_t> _runClusters;
     std::vector<KeptText> _keptTexts;
     std::vector<PageBox> _textBoxes;
     // The stencils of the marker font's letters, held by the font face.
