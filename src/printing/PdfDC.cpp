@@ -190,7 +190,9 @@ public:
         const wxGraphicsBitmap& picture = kept.image;
         auto* surface = static_cast<cairo_surface_t*>(picture.GetNativeBitmap());
         if (surface != nullptr && bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 && _cr != nullptr) {
-            if (prv_KeepMarker(kept, x, y, w, h, bitmap.GetWidth(), bitmap.GetHeight())) {
+            cairo_matrix_t m;
+            cairo_get_matrix(_cr, &m);
+            if (prv_KeepMarker(kept, x, y, w, h, bitmap.GetWidth(), bitmap.GetHeight(), m)) {
                 CalcBoundingBox(x, y);
                 CalcBoundingBox(x + w, y + h);
                 return;
@@ -210,6 +212,43 @@ public:
         }
         CalcBoundingBox(x, y);
         CalcBoundingBox(x + w, y + h);
+    }
+
+    // The transformation the DC builds for that origin and user scale (as
+    // wxGCDCImpl::ComputeScaleAndOrigin does: a move, then a scale, after the
+    // DC's original one, itself after the transformation the cairo context had
+    // when the graphics context took it), found without rebuilding it; the
+    // toolkit's way where the DC has a logical origin or transformation of its own.
+    void DrawPictureAt(const wxBitmap& bitmap, const wxPoint& device, double share) {
+        wxGraphicsContext* gc = GetGraphicsContext();
+        if (gc != nullptr && _cr != nullptr && bitmap.IsOk() && bitmap.GetDepth() != 1 && bitmap.GetWidth() > 0 &&
+            bitmap.GetHeight() > 0 && m_logicalOriginX == 0 && m_logicalOriginY == 0 && m_signX == 1 &&
+            m_signY == 1 && m_matrixExtTransform.IsIdentity() && !m_matrixOriginal.IsNull()) {
+            cairo_matrix_t placed;
+            cairo_matrix_init_identity(&placed);
+            cairo_matrix_translate(&placed, device.x, device.y);
+            cairo_matrix_scale(&placed, m_logicalScaleX * (m_userScaleX * share),
+                               m_logicalScaleY * (m_userScaleY * share));
+            cairo_matrix_t original;
+            cairo_matrix_multiply(&original, static_cast<const cairo_matrix_t*>(m_matrixOriginal.GetNativeMatrix()),
+                                  &_contextMatrix);
+            cairo_matrix_t m;
+            cairo_matrix_multiply(&m, &placed, &original);
+            const Picture& kept = prv_Picture(*gc, bitmap, true);
+            if (prv_KeepMarker(kept, 0, 0, bitmap.GetScaledWidth(), bitmap.GetScaledHeight(), bitmap.GetWidth(),
+                               bitmap.GetHeight(), m)) {
+                return;
+            }
+        }
+        wxDC* dc = GetOwner();
+        double sx = 1.0, sy = 1.0;
+        dc->GetUserScale(&sx, &sy);
+        const wxPoint origin = dc->GetDeviceOrigin();
+        dc->SetDeviceOrigin(device.x, device.y);
+        dc->SetUserScale(sx * share, sy * share);
+        dc->DrawBitmap(bitmap, 0, 0, true);
+        dc->SetUserScale(sx, sy);
+        dc->SetDeviceOrigin(origin.x, origin.y);
     }
 
     // Lines are drawn on the page's own measure (points) with the scale folded
@@ -551,13 +590,13 @@ private:
     // (a performer's marker) is kept as a letter of the document's marker font:
     // the font holds its shape once, and a page places each marker by two
     // numbers in one text, where a picture costs the page a placing of its own.
-    bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh) {
+    // m: the context's transformation the marker is drawn under.
+    bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh,
+                        const cairo_matrix_t& m) {
         if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
-        cairo_matrix_t m;
-        cairo_get_matrix(_cr, &m);
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
-        const PageBox box = prv_PageBox(x, y, w, h);
+        const PageBox box = prv_PageBox(x, y, w, h, m);
         if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
         // A letter is one picture wide: the gaps between markers are then a few
         // letters, which a text writes as whole numbers in one line.
@@ -731,12 +770,18 @@ private:
 
     // The box on the page of a rectangle at the context's present transformation.
     PageBox prv_PageBox(double x, double y, double w, double h) const {
+        if (_cr == nullptr) return PageBox();
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        return prv_PageBox(x, y, w, h, m);
+    }
+    // The same under the transformation m.
+    static PageBox prv_PageBox(double x, double y, double w, double h, const cairo_matrix_t& m) {
         PageBox box;
-        if (_cr == nullptr) return box;
         for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + w, y), std::make_pair(x, y + h),
                                      std::make_pair(x + w, y + h)}) {
             double dx = px, dy = py;
-            cairo_user_to_device(_cr, &dx, &dy);
+            cairo_matrix_transform_point(&m, &dx, &dy);
             box.Add(dx, dy);
         }
         box.Grow(kShadeMargin);
@@ -748,6 +793,7 @@ private:
         // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
         // A recording is drawn in the units it is placed in.
         if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+        cairo_get_matrix(cr, &_contextMatrix);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -1036,6 +1082,8 @@ private:
     double _heightPt = 0;
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
+    // The context's transformation when the graphics context took it.
+    cairo_matrix_t _contextMatrix{1, 0, 0, 1, 0, 0};
     bool _ended = false;
     bool _recording = false;
     // The document's shared drawings by key.
@@ -1174,6 +1222,10 @@ bool PdfDC::KeepsTextLayouts() const { return static_cast<const PdfDCImpl*>(GetI
 
 void PdfDC::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
     static_cast<PdfDCImpl*>(GetImpl())->DrawShared(key, draw);
+}
+
+void PdfDC::DrawPictureAt(const wxBitmap& picture, const wxPoint& device, double share) {
+    static_cast<PdfDCImpl*>(GetImpl())->DrawPictureAt(picture, device, share);
 }
 
 void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }
