@@ -489,3 +489,39 @@ TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
     EXPECT_EQ(copied(data.GetFilename()), copied(reference));
     EXPECT_NE(copied(data.GetFilename()).find("Zoë Ünï"), std::string::npos);
 }
+
+// A marker placed about a device point by the document itself is written exactly
+// as the same marker drawn after setting that origin and scale on the DC.
+TEST_F(PdfLines, AMarkerPlacedAtADevicePointIsWrittenAsUnderThatOriginAndScale) {
+    const wxBitmap markers[] = {pdfdc_test::Marker(64, 12, *wxRED), pdfdc_test::Marker(64, 12, *wxBLUE),
+                                pdfdc_test::Marker(20, 4, *wxRED, 128)};  // the last is no letter
+    const wxPoint corners[] = {{101, 203}, {333, 97}, {47, 511}};
+    const auto write = [&](const wxString& path, bool atDevicePoint) {
+        wxPrintData print(data);
+        print.SetFilename(path);
+        PdfDC dc(print);
+        EXPECT_TRUE(dc.StartDoc("markers"));
+        dc.StartPage();
+        dc.SetDeviceOrigin(13, 29);
+        dc.SetUserScale(0.37, 0.37);
+        for (size_t i = 0; i < std::size(markers); ++i) {
+            if (atDevicePoint) {
+                dc.DrawPictureAt(markers[i], corners[i], 0.5);
+            } else {
+                dc.SetDeviceOrigin(corners[i].x, corners[i].y);
+                dc.SetUserScale(0.37 * 0.5, 0.37 * 0.5);
+                dc.DrawBitmap(markers[i], 0, 0, true);
+                dc.SetUserScale(0.37, 0.37);
+                dc.SetDeviceOrigin(13, 29);
+            }
+            dc.DrawLine(0, 0, 40, 40);
+        }
+        dc.EndPage();
+        dc.EndDoc();
+        EXPECT_TRUE(dc.GetError().empty()) << dc.GetError();
+        return pdfdc_test::PageContent(path);
+    };
+    const std::string placed = write(scratch + "/placed.pdf", true);
+    EXPECT_FALSE(placed.empty());
+    EXPECT_EQ(placed, write(scratch + "/scaled.pdf", false));
+}
