@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+#include <wx/hashmap.h>
 #include <wx/paper.h>
 #include <wx/intl.h>
 
@@ -22,6 +23,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,14 @@ class PdfDCImpl : public wxGCDCImpl {
     using GObjectRef = std::unique_ptr<T, GObjectUnref<T>>;
     using Turn = std::array<double, 4>;
     using LayoutKey = std::tuple<int, wxString, Turn>;
+    // Every label of a page is looked up while it is measured and drawn: by hash, not by comparing texts.
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& key) const {
+            size_t h = std::hash<int>()(std::get<0>(key)) ^ (wxStringHash()(std::get<1>(key)) * 31);
+            for (const double d : std::get<2>(key)) h = h * 1000003u ^ std::hash<double>()(d);
+            return h;
+        }
+    };
     // A one-line layout's glyphs as Pango places them from the layout's
     // corner, with the text each cluster of glyphs stands for.
     struct GlyphRun {
@@ -890,13 +900,22 @@ private:
         const bool rotated = angle != 0.0;
         // Measured upright, for the bounds, before the context turns.
         wxCoord w = 0, h = 0;
-        if (!rotated) DoGetTextExtent(text, &w, &h);
+        const LayoutEntry* upright = nullptr;
+        if (!rotated) {
+            upright = prv_Layout(font, text);
+            if (upright != nullptr) {
+                w = upright->size[0];
+                h = upright->size[1];
+            } else {
+                DoGetTextExtent(text, &w, &h);
+            }
+        }
         cairo_save(_cr);
         if (rotated) {
             cairo_translate(_cr, x, y);
             cairo_rotate(_cr, -angle * M_PI / 180.0);
         }
-        const LayoutEntry* entry = prv_Layout(font, text);
+        const LayoutEntry* entry = upright != nullptr ? upright : prv_Layout(font, text);
         if (entry == nullptr) {
             cairo_restore(_cr);
             return false;
@@ -1152,7 +1171,7 @@ private:
     // Beyond this many layouts the document starts its collection afresh: a
     // dot sheet's rows are mostly its own, and would otherwise all be kept.
     static constexpr size_t kMaxLayouts = 4096;
-    mutable std::map<LayoutKey, LayoutEntry> _layouts;
+    mutable std::unordered_map<LayoutKey, LayoutEntry, LayoutKeyHash> _layouts;
     mutable std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
     mutable std::map<const void*, std::pair<wxFont, int>> _fontIds;
     mutable std::map<wxString, int> _descriptionIds;
