@@ -525,3 +525,60 @@ TEST_F(PdfLines, AMarkerPlacedAtADevicePointIsWrittenAsUnderThatOriginAndScale) 
     EXPECT_FALSE(placed.empty());
     EXPECT_EQ(placed, write(scratch + "/scaled.pdf", false));
 }
+
+// Performers drawn file by file, each marker over the leader of the one drawn
+// before it: the page still shows each shape over what was drawn before it
+// where they meet, while the files, far apart, share their texts instead of
+// each performer closing one of its own.
+TEST_F(PdfLines, ShapesApartShareATextWhileShapesThatMeetKeepTheirOrder) {
+    using pdfdc_test::Blueish;
+    using pdfdc_test::Reddish;
+    const wxBitmap red = pdfdc_test::Marker(20, 4, *wxRED);
+    const wxBitmap blue = pdfdc_test::Marker(20, 4, *wxBLUE);
+    constexpr int kFiles = 10, kRanks = 4;
+    const auto at = [](int file, int rank) { return wxPoint(100 + 60 * file, 100 + 16 * rank); };
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("files"));
+        dc.StartPage();
+        dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        for (int file = 0; file < kFiles; ++file) {
+            for (int rank = 0; rank < kRanks; ++rank) {
+                const wxPoint p = at(file, rank);
+                dc.DrawBitmap(rank % 2 == 0 ? red : blue, p.x, p.y, true);
+                dc.DrawText(wxString::Format("%c%d", 'A' + file, rank), p.x + 20, p.y + 2);
+                // The leader reaches into the square of the next marker of the file.
+                dc.SetPen(wxPen(*wxBLACK, 2));
+                dc.DrawLine(p.x + 10, p.y + 10, p.x + 10, p.y + 26);
+                // A grey dot of another pen beside it.
+                dc.SetPen(wxPen(wxColour(169, 169, 169), 3));
+                dc.DrawLine(p.x + 14, p.y + 14, p.x + 14, p.y + 14);
+            }
+        }
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    for (int file = 0; file < kFiles; ++file) {
+        for (int rank = 0; rank < kRanks; ++rank) {
+            const wxPoint p = at(file, rank);
+            // Its leader over its own marker; the next marker over its leader.
+            EXPECT_TRUE(Dark(page, p.x + 10, p.y + 14)) << file << "," << rank;
+            if (rank + 1 < kRanks) {
+                const bool nextRed = (rank + 1) % 2 == 0;
+                EXPECT_TRUE(nextRed ? Reddish(page, p.x + 10, p.y + 23) : Blueish(page, p.x + 10, p.y + 23))
+                    << file << "," << rank;
+            }
+        }
+    }
+    // A text for each rank at most, where one a performer was written before.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_LE(pdfdc_test::Operators(content, "BT"), kRanks + 1) << content;
+    const std::string text =
+        cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("J3"), std::string::npos) << text;
+}
