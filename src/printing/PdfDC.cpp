@@ -479,62 +479,6 @@ private:
                    join == o.join;
         }
     };
-    // Lines drawn but not yet stroked: each polyline's first point and length.
-    struct PagePoint {
-        double x, y;
-    };
-    // Polylines of one pen, in the order they were drawn.
-    struct LineBatch {
-        LineStyle style;
-        std::vector<size_t> starts;
-        std::vector<size_t> counts;
-        std::vector<PagePoint> points;
-    };
-    // Markers drawn but not yet shown: the top left corner on the page, in points.
-    struct KeptMarker {
-        int glyph;
-        double red, green, blue;
-        double scale;  // points to the picture's width
-        double x, y;
-        bool SameLook(const KeptMarker& o) const {
-            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
-        }
-    };
-    // Texts laid out but not yet shown, with the matrix they were drawn under.
-    struct KeptText {
-        GObjectRef<PangoLayout> layout;
-        cairo_matrix_t matrix;
-        double x, y;
-        double rgba[4];
-        std::shared_ptr<const GlyphRun> run;
-        bool SameRun(const KeptText& o) const {
-            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
-                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
-                   std::equal(rgba, rgba + 4, o.rgba);
-        }
-    };
-    std::vector<cairo_glyph_t> _runGlyphs;
-    std::string _runText;
-    std::vector<cairo_text_cluster_t> _runClusters;
-    // What is kept, in tiers drawn one after another; each tier in its layers.
-    struct Tier {
-        std::vector<KeptMarker> markers;
-        std::vector<KeptText> texts;
-        std::vector<LineBatch> lines;
-    };
-    static constexpr int kMarkersLayer = 0, kTextsLayer = 1, kLinesLayer = 2, kLayers = 3;
-    std::vector<Tier> _tiers;
-    size_t _tiersKept = 0;
-    // The page in square cells, each with the last tier holding a shape of
-    // each layer there; a cell of an older generation holds nothing.
-    static constexpr double kCellPoints = 8.0;
-    static constexpr int kGridCells = 160;
-    struct GridCell {
-        unsigned generation = 0;
-        int top[kLayers] = {-1, -1, -1};
-    };
-    std::vector<GridCell> _grid;
-    unsigned _gridGeneration = 1;
 
     // Keeps a polyline for the present path when the pen and the scale allow
     // it (a solid opaque pen of some width, a plain copy, a scale alike in both
@@ -572,147 +516,84 @@ private:
             case wxJOIN_BEVEL: style.join = CAIRO_LINE_JOIN_BEVEL; break;
             default: style.join = CAIRO_LINE_JOIN_MITER; break;
         }
+        if (!_keptLines.empty() && !(style == _keptStyle)) prv_FlushKept();
+        _keptStyle = style;
+        _keptStarts.push_back(_keptPoints.size());
         PageBox box;
         for (int i = 0; i < n; ++i) {
             const double x = points[i].x + xoffset, y = points[i].y + yoffset;
-            box.Add(m.xx * x + m.x0, m.yy * y + m.y0);
+            const PagePoint p{m.xx * x + m.x0, m.yy * y + m.y0};
+            _keptPoints.push_back(p);
+            box.Add(p.x, p.y);
             CalcBoundingBox(points[i].x + xoffset, points[i].y + yoffset);
         }
         // Caps reach half the width beyond the ends, mitred joins up to the
         // mitre limit; and the edges' shading a little further.
         box.Grow(style.width / 2 * (n > 2 ? kMitreLimit : 1.0) + kShadeMargin);
-        Tier& tier = prv_KeepIn(box, kLinesLayer);
-        if (tier.lines.empty() || !(tier.lines.back().style == style)) {
-            tier.lines.emplace_back();
-            tier.lines.back().style = style;
-        }
-        LineBatch& batch = tier.lines.back();
-        batch.starts.push_back(batch.points.size());
-        batch.counts.push_back(n);
-        for (int i = 0; i < n; ++i) {
-            const double x = points[i].x + xoffset, y = points[i].y + yoffset;
-            batch.points.push_back(PagePoint{m.xx * x + m.x0, m.yy * y + m.y0});
-        }
+        _keptBoxes.push_back(box);
+        _keptLines.push_back(n);
         return true;
     }
 
-    // Strokes a tier's lines, each run of one pen as one path, on the page's own measure.
-    void prv_StrokeKept(Tier& tier) {
+    // Strokes the lines kept so far as one path, on the page's own measure.
+    void prv_StrokeKept() {
+        if (_keptLines.empty()) return;
         if (_cr != nullptr) {
-            for (const LineBatch& batch : tier.lines) {
-                cairo_save(_cr);
-                cairo_identity_matrix(_cr);
-                cairo_new_path(_cr);
-                const LineStyle& style = batch.style;
-                for (size_t i = 0; i < batch.counts.size(); ++i) {
-                    const size_t first = batch.starts[i];
-                    const PagePoint* p = &batch.points[first];
-                    cairo_move_to(_cr, p[0].x, p[0].y);
-                    // A line from a point to itself under round caps is a dot: written as the
-                    // point closed on itself, it takes the document two numbers instead of four.
-                    if (batch.counts[i] == 2 && style.cap == CAIRO_LINE_CAP_ROUND && p[0].x == p[1].x &&
-                        p[0].y == p[1].y) {
-                        cairo_close_path(_cr);
-                        continue;
-                    }
-                    for (size_t k = 1; k < batch.counts[i]; ++k) cairo_line_to(_cr, p[k].x, p[k].y);
+            cairo_save(_cr);
+            cairo_identity_matrix(_cr);
+            cairo_new_path(_cr);
+            for (size_t i = 0; i < _keptLines.size(); ++i) {
+                const size_t first = _keptStarts[i];
+                cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
+                // A line from a point to itself under round caps is a dot: written as the
+                // point closed on itself, it takes the document two numbers instead of four.
+                if (_keptLines[i] == 2 && _keptStyle.cap == CAIRO_LINE_CAP_ROUND &&
+                    _keptPoints[first].x == _keptPoints[first + 1].x &&
+                    _keptPoints[first].y == _keptPoints[first + 1].y) {
+                    cairo_close_path(_cr);
+                    continue;
                 }
-                cairo_set_source_rgb(_cr, style.red, style.green, style.blue);
-                cairo_set_line_width(_cr, style.width);
-                cairo_set_line_cap(_cr, style.cap);
-                cairo_set_line_join(_cr, style.join);
-                cairo_set_dash(_cr, nullptr, 0, 0);
-                cairo_set_miter_limit(_cr, kMitreLimit);
-                cairo_stroke(_cr);
-                cairo_restore(_cr);
+                for (size_t k = 1; k < _keptLines[i]; ++k) {
+                    cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
+                }
             }
+            cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+            cairo_set_line_width(_cr, _keptStyle.width);
+            cairo_set_line_cap(_cr, _keptStyle.cap);
+            cairo_set_line_join(_cr, _keptStyle.join);
+            cairo_set_dash(_cr, nullptr, 0, 0);
+            cairo_set_miter_limit(_cr, kMitreLimit);
+            cairo_stroke(_cr);
+            cairo_restore(_cr);
         }
-        tier.lines.clear();
+        _keptLines.clear();
+        _keptStarts.clear();
+        _keptPoints.clear();
+        _keptBoxes.clear();
     }
 
-    // The grid cells a box covers, clamped to the grid: a box beyond it shares
-    // the edge cells, which can only hold it back more than it need be.
-    struct CellSpan {
-        int left, top, right, bottom;
-    };
-    static int prv_Cell(double v) {
-        const double c = std::floor(v / kCellPoints);
-        if (!(c >= 0.0)) return 0;
-        return c >= kGridCells - 1 ? kGridCells - 1 : int(c);
-    }
-    static CellSpan prv_Cells(const PageBox& box) {
-        return CellSpan{prv_Cell(box.left), prv_Cell(box.top), prv_Cell(box.right), prv_Cell(box.bottom)};
-    }
-    // The first tier a shape of the layer may join where it lies: after every
-    // tier that holds a shape of a layer above it there, and not before any
-    // tier that holds one of its own or a lower layer there. Shapes kept apart
-    // by more than the grid's cells may then go to the page in any order, as
-    // their order does not show; shapes near one another keep the order they
-    // were drawn in.
-    Tier& prv_KeepIn(const PageBox& box, int layer) {
-        if (_grid.empty()) _grid.resize(size_t(kGridCells) * kGridCells);
-        const CellSpan span = prv_Cells(box);
-        int tier = 0;
-        for (int cy = span.top; cy <= span.bottom; ++cy) {
-            for (int cx = span.left; cx <= span.right; ++cx) {
-                const GridCell& cell = _grid[size_t(cy) * kGridCells + cx];
-                if (cell.generation != _gridGeneration) continue;
-                for (int l = 0; l < kLayers; ++l) {
-                    if (cell.top[l] >= 0) tier = std::max(tier, cell.top[l] + (l > layer ? 1 : 0));
-                }
-            }
+    static bool prv_Meets(const std::vector<PageBox>& boxes, const PageBox& box) {
+        for (const PageBox& kept : boxes) {
+            if (kept.Meets(box)) return true;
         }
-        for (int cy = span.top; cy <= span.bottom; ++cy) {
-            for (int cx = span.left; cx <= span.right; ++cx) {
-                GridCell& cell = _grid[size_t(cy) * kGridCells + cx];
-                if (cell.generation != _gridGeneration) {
-                    cell.generation = _gridGeneration;
-                    std::fill(std::begin(cell.top), std::end(cell.top), -1);
-                }
-                cell.top[layer] = std::max(cell.top[layer], tier);
-            }
-        }
-        if (_tiers.size() <= size_t(tier)) _tiers.resize(size_t(tier) + 1);
-        _tiersKept = std::max(_tiersKept, size_t(tier) + 1);
-        return _tiers[size_t(tier)];
+        return false;
     }
     // Draws what was kept first when something is to be drawn where any of it
     // lies; elsewhere the order of drawing does not show, and it stays kept
     // for one text or path with what is still to come.
     void prv_FlushKeptUnder(const PageBox& box) {
-        if (_tiersKept == 0 || _grid.empty()) return;
-        const CellSpan span = prv_Cells(box);
-        for (int cy = span.top; cy <= span.bottom; ++cy) {
-            for (int cx = span.left; cx <= span.right; ++cx) {
-                if (_grid[size_t(cy) * kGridCells + cx].generation == _gridGeneration) {
-                    prv_FlushKept();
-                    return;
-                }
-            }
+        if (prv_Meets(_markerBoxes, box) || prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) {
+            prv_FlushKept();
         }
     }
-    // What is kept is drawn tier by tier, each in layers: the markers, then
-    // the texts, then the lines, each in the order it was drawn in.
+    // What is kept is drawn in layers: the markers, then the texts, then the
+    // lines, each in the order it was drawn in. A shape joins its layer only
+    // while nothing kept in a layer above lies where it does, so the layers
+    // cover one another as the shapes did.
     void prv_FlushKept() {
-        for (size_t i = 0; i < _tiersKept; ++i) {
-            prv_ShowKeptMarkers(_tiers[i]);
-            prv_ShowKeptTexts(_tiers[i]);
-            prv_StrokeKept(_tiers[i]);
-        }
-        prv_ForgetKept();
-    }
-    void prv_ForgetKept() {
-        for (size_t i = 0; i < _tiersKept; ++i) {
-            _tiers[i].markers.clear();
-            _tiers[i].texts.clear();
-            _tiers[i].lines.clear();
-        }
-        _tiersKept = 0;
-        // A new generation empties every cell at once.
-        if (++_gridGeneration == 0) {
-            std::fill(_grid.begin(), _grid.end(), GridCell());
-            _gridGeneration = 1;
-        }
+        prv_ShowKeptMarkers();
+        prv_ShowKeptTexts();
+        prv_StrokeKept();
     }
 
     // A picture of one colour whose pixels are each wholly seen or wholly clear
@@ -725,29 +606,30 @@ private:
         if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
-        Tier& tier = prv_KeepIn(prv_PageBox(x, y, w, h, m), kMarkersLayer);
+        const PageBox box = prv_PageBox(x, y, w, h, m);
+        if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
         // A letter is one picture wide: the gaps between markers are then a few
         // letters, which a text writes as whole numbers in one line.
-        tier.markers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
+        _keptMarkers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
                                           m.xx * x + m.x0, m.yy * y + m.y0});
+        _markerBoxes.push_back(box);
         return true;
     }
     // Markers that follow one another in one colour and size go into one text.
-    void prv_ShowKeptMarkers(Tier& tier) {
-        std::vector<KeptMarker>& markers = tier.markers;
-        if (markers.empty()) return;
+    void prv_ShowKeptMarkers() {
+        if (_keptMarkers.empty()) return;
         if (_cr != nullptr && _markerFont != nullptr) {
             cairo_save(_cr);
             cairo_identity_matrix(_cr);
             cairo_set_font_face(_cr, _markerFont);
             std::vector<cairo_glyph_t> glyphs;
-            for (size_t first = 0; first < markers.size();) {
-                const KeptMarker& run = markers[first];
+            for (size_t first = 0; first < _keptMarkers.size();) {
+                const KeptMarker& run = _keptMarkers[first];
                 size_t end = first;
                 glyphs.clear();
-                for (; end < markers.size() && markers[end].SameLook(run); ++end) {
-                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(markers[end].glyph), markers[end].x,
-                                                   markers[end].y});
+                for (; end < _keptMarkers.size() && _keptMarkers[end].SameLook(run); ++end) {
+                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(_keptMarkers[end].glyph),
+                                                   _keptMarkers[end].x, _keptMarkers[end].y});
                 }
                 cairo_matrix_t size;
                 cairo_matrix_init_scale(&size, run.scale, run.scale);
@@ -762,18 +644,18 @@ private:
             }
             cairo_restore(_cr);
         }
-        markers.clear();
+        _keptMarkers.clear();
+        _markerBoxes.clear();
     }
     // Texts one after another in one text object, each placed by two numbers.
     // Texts that follow one another in one font, colour and scale go to the
     // page as one showing of their glyphs, placed where Pango places them: the
     // document's writer then handles one text where it handled one per label.
-    void prv_ShowKeptTexts(Tier& tier) {
-        std::vector<KeptText>& texts = tier.texts;
-        if (texts.empty()) return;
+    void prv_ShowKeptTexts() {
+        if (_keptTexts.empty()) return;
         if (_cr != nullptr) {
-            for (size_t first = 0; first < texts.size();) {
-                const KeptText& text = texts[first];
+            for (size_t first = 0; first < _keptTexts.size();) {
+                const KeptText& text = _keptTexts[first];
                 cairo_save(_cr);
                 cairo_set_matrix(_cr, &text.matrix);
                 cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
@@ -788,8 +670,8 @@ private:
                 _runText.clear();
                 _runClusters.clear();
                 size_t end = first;
-                for (; end < texts.size() && (end == first || texts[end].SameRun(text)); ++end) {
-                    const KeptText& part = texts[end];
+                for (; end < _keptTexts.size() && (end == first || _keptTexts[end].SameRun(text)); ++end) {
+                    const KeptText& part = _keptTexts[end];
                     // From where the context puts the point, as Pango starts from it.
                     double x = part.x, y = part.y;
                     cairo_move_to(_cr, x, y);
@@ -812,7 +694,8 @@ private:
                 first = end;
             }
         }
-        texts.clear();
+        _keptTexts.clear();
+        _textBoxes.clear();
     }
 
     // The marker font draws each letter from its stencil, one unit to the stencil's width.
@@ -928,7 +811,14 @@ private:
         SetGraphicsContext(gc);
     }
     void prv_Release() {
-        prv_ForgetKept();
+        _keptMarkers.clear();
+        _markerBoxes.clear();
+        _keptTexts.clear();
+        _textBoxes.clear();
+        _keptLines.clear();
+        _keptStarts.clear();
+        _keptPoints.clear();
+        _keptBoxes.clear();
         SetGraphicsContext(nullptr);
         if (_cr != nullptr) {
             cairo_destroy(_cr);
@@ -1039,12 +929,13 @@ private:
         if (!rotated) {
             // Kept under the lines kept so far, over the markers.
             cairo_restore(_cr);
-            Tier& tier = prv_KeepIn(box, kTextsLayer);
+            if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
             KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                                       colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
-            tier.texts.push_back(std::move(kept));
+            _keptTexts.push_back(std::move(kept));
+            _textBoxes.push_back(box);
             CalcBoundingBox(x, y);
             CalcBoundingBox(x + w, y + h);
             return true;
@@ -1225,6 +1116,45 @@ private:
         int backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
     };
     std::map<wxString, SharedDrawing> _shared;
+    // Lines drawn but not yet stroked: each polyline's first point and length.
+    struct PagePoint {
+        double x, y;
+    };
+    LineStyle _keptStyle;
+    std::vector<size_t> _keptStarts;
+    std::vector<size_t> _keptLines;
+    std::vector<PagePoint> _keptPoints;
+    std::vector<PageBox> _keptBoxes;  // where each kept polyline lies
+    // Markers drawn but not yet shown: the top left corner on the page, in points.
+    struct KeptMarker {
+        int glyph;
+        double red, green, blue;
+        double scale;  // points to the picture's width
+        double x, y;
+        bool SameLook(const KeptMarker& o) const {
+            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
+        }
+    };
+    std::vector<KeptMarker> _keptMarkers;
+    std::vector<PageBox> _markerBoxes;
+    // Texts laid out but not yet shown, with the matrix they were drawn under.
+    struct KeptText {
+        GObjectRef<PangoLayout> layout;
+        cairo_matrix_t matrix;
+        double x, y;
+        double rgba[4];
+        std::shared_ptr<const GlyphRun> run;
+        bool SameRun(const KeptText& o) const {
+            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::equal(rgba, rgba + 4, o.rgba);
+        }
+    };
+    std::vector<cairo_glyph_t> _runGlyphs;
+    std::string _runText;
+    std::vector<cairo_text_cluster_t> _runClusters;
+    std::vector<KeptText> _keptTexts;
+    std::vector<PageBox> _textBoxes;
     // The stencils of the marker font's letters, held by the font face.
     using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
