@@ -1223,13 +1223,9 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
         // Placed as a part of itself, the recording is written once as before, but
         // the writer takes it as it is on every page, where it would otherwise go
         // through the whole drawing again on each page to see what it holds.
-        // cairo 1.16 writes such a part in the recording's own coordinates, so it
-        // is placed at the recording's origin; other versions place the recording.
         double x = 0, y = 0, w = 0, h = 0;
         cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
-        const bool partWrittenInPlace = cairo_version() >= CAIRO_VERSION_ENCODE(1, 16, 0) &&
-                                        cairo_version() < CAIRO_VERSION_ENCODE(1, 17, 0);
-        if (partWrittenInPlace && w > 0 && h > 0) {
+        if (w > 0 && h > 0) {
             shared.left = int(std::floor(x));
             shared.top = int(std::floor(y));
             const int right = int(std::ceil(x + w)), bottom = int(std::ceil(y + h));
@@ -1244,7 +1240,7 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
     const SharedDrawing& shared = found->second;
     cairo_save(_cr);
     if (shared.placed != nullptr) {
-        cairo_set_source_surface(_cr, shared.placed.get(), 0, 0);
+        cairo_set_source_surface(_cr, shared.placed.get(), shared.left, shared.top);
     } else {
         cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
     }
