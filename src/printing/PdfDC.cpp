@@ -1108,10 +1108,6 @@ private:
     // The document's shared drawings by key.
     struct SharedDrawing {
         std::shared_ptr<cairo_surface_t> recording;
-        // The part of the recording that holds its ink, as the pages place it
-        // (null when the recording is empty), and where that part starts.
-        std::shared_ptr<cairo_surface_t> placed;
-        int left = 0, top = 0;
         // The DC's state as the drawing left it, which each placing leaves too.
         wxFont font;
         wxPen pen;
@@ -1209,41 +1205,19 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
             dc.SetTextForeground(GetTextForeground());
             dc.SetBackgroundMode(GetBackgroundMode());
             draw(dc);
-            shared.recording = recording;
-            shared.font = dc.GetFont();
-            shared.pen = dc.GetPen();
-            shared.brush = dc.GetBrush();
-            shared.text = dc.GetTextForeground();
-            shared.backgroundMode = dc.GetBackgroundMode();
+            shared = SharedDrawing{recording, dc.GetFont(), dc.GetPen(), dc.GetBrush(), dc.GetTextForeground(),
+                                   dc.GetBackgroundMode()};
         }
         if (cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS) {
             draw(*GetOwner());
             return;
-        }
-        // Placed as a part of itself, the recording is written once as before, but
-        // the writer takes it as it is on every page, where it would otherwise go
-        // through the whole drawing again on each page to see what it holds.
-        double x = 0, y = 0, w = 0, h = 0;
-        cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
-        if (w > 0 && h > 0) {
-            shared.left = int(std::floor(x));
-            shared.top = int(std::floor(y));
-            const int right = int(std::ceil(x + w)), bottom = int(std::ceil(y + h));
-            shared.placed.reset(cairo_surface_create_for_rectangle(recording.get(), shared.left, shared.top,
-                                                                   right - shared.left, bottom - shared.top),
-                                cairo_surface_destroy);
-            if (cairo_surface_status(shared.placed.get()) != CAIRO_STATUS_SUCCESS) shared.placed.reset();
         }
         found = _shared.emplace(key, std::move(shared)).first;
     }
     // Placed at the present scale and origin, inside the present clip.
     const SharedDrawing& shared = found->second;
     cairo_save(_cr);
-    if (shared.placed != nullptr) {
-        cairo_set_source_surface(_cr, shared.placed.get(), shared.left, shared.top);
-    } else {
-        cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
-    }
+    cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
     cairo_paint(_cr);
     cairo_restore(_cr);
     if (shared.font.IsOk()) SetFont(shared.font);
