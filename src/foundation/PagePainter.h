@@ -8,6 +8,18 @@ class wxColour;
 class wxDC;
 class wxImage;
 
+// A page's device that draws a picture scaled about a device point itself, so
+// that its scale and origin need not be set and put back around every marker
+// (each setting rebuilds a graphics context's whole transformation).
+class PictureAtDevicePoint {
+public:
+    virtual ~PictureAtDevicePoint() = default;
+    // Draws the picture, its mask applied, with its top left corner at the device
+    // point and at `share` of the device's user scale: as setting that origin and
+    // scale, drawing the picture at (0, 0) and setting them back would draw it.
+    virtual void DrawPictureAt(const wxBitmap& picture, const wxPoint& device, double share) = 0;
+};
+
 // What the drill model asks of the field renderer when it draws on a page (the
 // print layout, a printout, a PDF document): where the field lies on the page,
 // the marker pictures, the selection mark and the PDF document's images. The

@@ -355,15 +355,21 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
         double sx = 1.0, sy = 1.0;
         dc.GetUserScale(&sx, &sy);
         const wxPoint origin = dc.GetDeviceOrigin();
-        dc.SetDeviceOrigin(origin.x + int((px - w / 4) * sx), origin.y + int((py - h / 4 + dy) * sy));
-        dc.SetUserScale(sx * 0.5, sy * 0.5);
-        dc.DrawBitmap(bitmap, 0, 0, true);
-        dc.SetUserScale(sx, sy);
-        dc.SetDeviceOrigin(origin.x, origin.y);
+        const wxPoint corner(origin.x + int((px - w / 4) * sx), origin.y + int((py - h / 4 + dy) * sy));
+        if (auto* device = dynamic_cast<PictureAtDevicePoint*>(&dc)) {
+            device->DrawPictureAt(bitmap, corner, 0.5);
+        } else {
+            dc.SetDeviceOrigin(corner.x, corner.y);
+            dc.SetUserScale(sx * 0.5, sy * 0.5);
+            dc.DrawBitmap(bitmap, 0, 0, true);
+            dc.SetUserScale(sx, sy);
+            dc.SetDeviceOrigin(origin.x, origin.y);
+        }
     }
     // Built once: a named colour is looked up, and a pen allocated, for every performer otherwise.
     static const wxPen leaderPen(wxColour("DARK GREY"), 1);
-    dc.SetPen(leaderPen);
+    // Set only when another pen is in: setting a pen makes a graphics context build a new one.
+    if (dc.GetPen() != leaderPen) dc.SetPen(leaderPen);
     DrawLabel(dc, set, subset, px, py, pdf);
 }
 

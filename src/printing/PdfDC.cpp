@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+#include <wx/hashmap.h>
 #include <wx/paper.h>
 #include <wx/intl.h>
 
@@ -20,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,10 +57,29 @@ class PdfDCImpl : public wxGCDCImpl {
     using GObjectRef = std::unique_ptr<T, GObjectUnref<T>>;
     using Turn = std::array<double, 4>;
     using LayoutKey = std::tuple<int, wxString, Turn>;
+    // Every label of a page is looked up while it is measured and drawn: by hash, not by comparing texts.
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& key) const {
+            size_t h = std::hash<int>()(std::get<0>(key)) ^ (wxStringHash()(std::get<1>(key)) * 31);
+            for (const double d : std::get<2>(key)) h = h * 1000003u ^ std::hash<double>()(d);
+            return h;
+        }
+    };
+    // A one-line layout's glyphs as Pango places them from the layout's
+    // corner, with the text each cluster of glyphs stands for.
+    struct GlyphRun {
+        std::shared_ptr<cairo_scaled_font_t> font;
+        // Each glyph from its Pango run's start (x, y), and that start from the layout's corner.
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<std::pair<double, double>> starts;
+        std::string utf8;
+        std::vector<cairo_text_cluster_t> clusters;
+    };
     struct LayoutEntry {
         GObjectRef<PangoLayout> layout;
         wxCoord size[4];  // width, height, descent, external leading
         PangoRectangle ink;  // the ink and the logical box together, in Pango units
+        std::shared_ptr<const GlyphRun> run;  // null where Pango must draw the layout itself
     };
     // A picture as the document holds it.
     struct Picture {
@@ -178,7 +200,9 @@ public:
         const wxGraphicsBitmap& picture = kept.image;
         auto* surface = static_cast<cairo_surface_t*>(picture.GetNativeBitmap());
         if (surface != nullptr && bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 && _cr != nullptr) {
-            if (prv_KeepMarker(kept, x, y, w, h, bitmap.GetWidth(), bitmap.GetHeight())) {
+            cairo_matrix_t m;
+            cairo_get_matrix(_cr, &m);
+            if (prv_KeepMarker(kept, x, y, w, h, bitmap.GetWidth(), bitmap.GetHeight(), m)) {
                 CalcBoundingBox(x, y);
                 CalcBoundingBox(x + w, y + h);
                 return;
@@ -198,6 +222,43 @@ public:
         }
         CalcBoundingBox(x, y);
         CalcBoundingBox(x + w, y + h);
+    }
+
+    // The transformation the DC builds for that origin and user scale (as
+    // wxGCDCImpl::ComputeScaleAndOrigin does: a move, then a scale, after the
+    // DC's original one, itself after the transformation the cairo context had
+    // when the graphics context took it), found without rebuilding it; the
+    // toolkit's way where the DC has a logical origin or transformation of its own.
+    void DrawPictureAt(const wxBitmap& bitmap, const wxPoint& device, double share) {
+        wxGraphicsContext* gc = GetGraphicsContext();
+        if (gc != nullptr && _cr != nullptr && bitmap.IsOk() && bitmap.GetDepth() != 1 && bitmap.GetWidth() > 0 &&
+            bitmap.GetHeight() > 0 && m_logicalOriginX == 0 && m_logicalOriginY == 0 && m_signX == 1 &&
+            m_signY == 1 && m_matrixExtTransform.IsIdentity() && !m_matrixOriginal.IsNull()) {
+            cairo_matrix_t placed;
+            cairo_matrix_init_identity(&placed);
+            cairo_matrix_translate(&placed, device.x, device.y);
+            cairo_matrix_scale(&placed, m_logicalScaleX * (m_userScaleX * share),
+                               m_logicalScaleY * (m_userScaleY * share));
+            cairo_matrix_t original;
+            cairo_matrix_multiply(&original, static_cast<const cairo_matrix_t*>(m_matrixOriginal.GetNativeMatrix()),
+                                  &_contextMatrix);
+            cairo_matrix_t m;
+            cairo_matrix_multiply(&m, &placed, &original);
+            const Picture& kept = prv_Picture(*gc, bitmap, true);
+            if (prv_KeepMarker(kept, 0, 0, bitmap.GetScaledWidth(), bitmap.GetScaledHeight(), bitmap.GetWidth(),
+                               bitmap.GetHeight(), m)) {
+                return;
+            }
+        }
+        wxDC* dc = GetOwner();
+        double sx = 1.0, sy = 1.0;
+        dc->GetUserScale(&sx, &sy);
+        const wxPoint origin = dc->GetDeviceOrigin();
+        dc->SetDeviceOrigin(device.x, device.y);
+        dc->SetUserScale(sx * share, sy * share);
+        dc->DrawBitmap(bitmap, 0, 0, true);
+        dc->SetUserScale(sx, sy);
+        dc->SetDeviceOrigin(origin.x, origin.y);
     }
 
     // Lines are drawn on the page's own measure (points) with the scale folded
@@ -484,6 +545,14 @@ private:
             for (size_t i = 0; i < _keptLines.size(); ++i) {
                 const size_t first = _keptStarts[i];
                 cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
+                // A line from a point to itself under round caps is a dot: written as the
+                // point closed on itself, it takes the document two numbers instead of four.
+                if (_keptLines[i] == 2 && _keptStyle.cap == CAIRO_LINE_CAP_ROUND &&
+                    _keptPoints[first].x == _keptPoints[first + 1].x &&
+                    _keptPoints[first].y == _keptPoints[first + 1].y) {
+                    cairo_close_path(_cr);
+                    continue;
+                }
                 for (size_t k = 1; k < _keptLines[i]; ++k) {
                     cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
                 }
@@ -531,13 +600,13 @@ private:
     // (a performer's marker) is kept as a letter of the document's marker font:
     // the font holds its shape once, and a page places each marker by two
     // numbers in one text, where a picture costs the page a placing of its own.
-    bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh) {
+    // m: the context's transformation the marker is drawn under.
+    bool prv_KeepMarker(const Picture& picture, wxCoord x, wxCoord y, int w, int h, int pixelsWide, int pixelsHigh,
+                        const cairo_matrix_t& m) {
         if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
-        cairo_matrix_t m;
-        cairo_get_matrix(_cr, &m);
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
-        const PageBox box = prv_PageBox(x, y, w, h);
+        const PageBox box = prv_PageBox(x, y, w, h, m);
         if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
         // A letter is one picture wide: the gaps between markers are then a few
         // letters, which a text writes as whole numbers in one line.
@@ -579,16 +648,50 @@ private:
         _markerBoxes.clear();
     }
     // Texts one after another in one text object, each placed by two numbers.
+    // Texts that follow one another in one font, colour and scale go to the
+    // page as one showing of their glyphs, placed where Pango places them: the
+    // document's writer then handles one text where it handled one per label.
     void prv_ShowKeptTexts() {
         if (_keptTexts.empty()) return;
         if (_cr != nullptr) {
-            for (const KeptText& text : _keptTexts) {
+            for (size_t first = 0; first < _keptTexts.size();) {
+                const KeptText& text = _keptTexts[first];
                 cairo_save(_cr);
                 cairo_set_matrix(_cr, &text.matrix);
                 cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
-                cairo_move_to(_cr, text.x, text.y);
-                pango_cairo_show_layout(_cr, text.layout.get());
+                if (text.run == nullptr) {
+                    cairo_move_to(_cr, text.x, text.y);
+                    pango_cairo_show_layout(_cr, text.layout.get());
+                    cairo_restore(_cr);
+                    ++first;
+                    continue;
+                }
+                _runGlyphs.clear();
+                _runText.clear();
+                _runClusters.clear();
+                size_t end = first;
+                for (; end < _keptTexts.size() && (end == first || _keptTexts[end].SameRun(text)); ++end) {
+                    const KeptText& part = _keptTexts[end];
+                    // From where the context puts the point, as Pango starts from it.
+                    double x = part.x, y = part.y;
+                    cairo_move_to(_cr, x, y);
+                    cairo_get_current_point(_cr, &x, &y);
+                    const std::vector<cairo_glyph_t>& glyphs = part.run->glyphs;
+                    for (size_t i = 0; i < glyphs.size(); ++i) {
+                        const double baseX = x + part.run->starts[i].first, baseY = y + part.run->starts[i].second;
+                        _runGlyphs.push_back(cairo_glyph_t{glyphs[i].index, baseX + glyphs[i].x,
+                                                           glyphs[i].y == 0.0 ? baseY : baseY + glyphs[i].y});
+                    }
+                    _runText += part.run->utf8;
+                    _runClusters.insert(_runClusters.end(), part.run->clusters.begin(), part.run->clusters.end());
+                }
+                cairo_new_path(_cr);
+                cairo_set_scaled_font(_cr, text.run->font.get());
+                cairo_show_text_glyphs(_cr, _runText.data(), int(_runText.size()), _runGlyphs.data(),
+                                       int(_runGlyphs.size()), _runClusters.data(), int(_runClusters.size()),
+                                       cairo_text_cluster_flags_t(0));
                 cairo_restore(_cr);
+                first = end;
             }
         }
         _keptTexts.clear();
@@ -677,12 +780,18 @@ private:
 
     // The box on the page of a rectangle at the context's present transformation.
     PageBox prv_PageBox(double x, double y, double w, double h) const {
+        if (_cr == nullptr) return PageBox();
+        cairo_matrix_t m;
+        cairo_get_matrix(_cr, &m);
+        return prv_PageBox(x, y, w, h, m);
+    }
+    // The same under the transformation m.
+    static PageBox prv_PageBox(double x, double y, double w, double h, const cairo_matrix_t& m) {
         PageBox box;
-        if (_cr == nullptr) return box;
         for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + w, y), std::make_pair(x, y + h),
                                      std::make_pair(x + w, y + h)}) {
             double dx = px, dy = py;
-            cairo_user_to_device(_cr, &dx, &dy);
+            cairo_matrix_transform_point(&m, &dx, &dy);
             box.Add(dx, dy);
         }
         box.Grow(kShadeMargin);
@@ -694,6 +803,7 @@ private:
         // The page is measured in 96-to-the-inch pixels; a PDF unit is a point.
         // A recording is drawn in the units it is placed in.
         if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+        cairo_get_matrix(cr, &_contextMatrix);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -790,13 +900,22 @@ private:
         const bool rotated = angle != 0.0;
         // Measured upright, for the bounds, before the context turns.
         wxCoord w = 0, h = 0;
-        if (!rotated) DoGetTextExtent(text, &w, &h);
+        const LayoutEntry* upright = nullptr;
+        if (!rotated) {
+            upright = prv_Layout(font, text);
+            if (upright != nullptr) {
+                w = upright->size[0];
+                h = upright->size[1];
+            } else {
+                DoGetTextExtent(text, &w, &h);
+            }
+        }
         cairo_save(_cr);
         if (rotated) {
             cairo_translate(_cr, x, y);
             cairo_rotate(_cr, -angle * M_PI / 180.0);
         }
-        const LayoutEntry* entry = prv_Layout(font, text);
+        const LayoutEntry* entry = upright != nullptr ? upright : prv_Layout(font, text);
         if (entry == nullptr) {
             cairo_restore(_cr);
             return false;
@@ -813,7 +932,7 @@ private:
             if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
             KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                                      colour.Alpha() / 255.0}};
+                                      colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
             _keptTexts.push_back(std::move(kept));
             _textBoxes.push_back(box);
@@ -849,7 +968,7 @@ private:
         if (context == _pangoContexts.end()) {
             context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
         }
-        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}};
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, nullptr};
         PangoLayout* layout = entry.layout.get();
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -881,7 +1000,65 @@ private:
                 return nullptr;
             }
         }
+        entry.run = prv_GlyphRun(layout);
         return &_layouts.emplace(std::move(key), std::move(entry)).first->second;
+    }
+
+    // The layout's glyphs where Pango's own drawing puts them (a line at its
+    // logical left and baseline, each run after the one before, each glyph
+    // after the widths before it plus its offset), for a layout of one line in
+    // one font, left to right, whose glyphs all exist and which carries nothing
+    // Pango draws besides its glyphs; null for any other layout.
+    static std::shared_ptr<const GlyphRun> prv_GlyphRun(PangoLayout* layout) {
+        if (pango_layout_get_line_count(layout) != 1) return nullptr;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        pango_layout_iter_free(iter);
+        if (line == nullptr || line->runs == nullptr) return nullptr;
+        const char* text = pango_layout_get_text(layout);
+        auto run = std::make_shared<GlyphRun>();
+        int lineX = logical.x;
+        for (GSList* item = line->runs; item != nullptr; item = item->next) {
+            auto* glyphItem = static_cast<PangoGlyphItem*>(item->data);
+            const PangoItem* piece = glyphItem->item;
+            const PangoGlyphString* glyphs = glyphItem->glyphs;
+            if (piece->analysis.extra_attrs != nullptr || (piece->analysis.level & 1) != 0 ||
+                piece->analysis.font == nullptr || glyphs->num_glyphs <= 0) {
+                return nullptr;
+            }
+            cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(piece->analysis.font));
+            if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
+            if (run->font == nullptr) {
+                run->font.reset(cairo_scaled_font_reference(font), cairo_scaled_font_destroy);
+            } else if (run->font.get() != font) {
+                return nullptr;
+            }
+            const double baseX = double(lineX) / PANGO_SCALE;
+            const double baseY = double(baseline) / PANGO_SCALE;
+            int position = 0;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+                if (glyph.glyph == PANGO_GLYPH_EMPTY || (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return nullptr;
+                run->glyphs.push_back(cairo_glyph_t{glyph.glyph,
+                                                    double(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                                    double(glyph.geometry.y_offset) / PANGO_SCALE});
+                run->starts.emplace_back(baseX, baseY);
+                position += glyph.geometry.width;
+            }
+            // Each cluster: the characters it stands for and its glyphs, in order.
+            PangoGlyphItemIter cluster;
+            for (gboolean more = pango_glyph_item_iter_init_start(&cluster, glyphItem, text); more;
+                 more = pango_glyph_item_iter_next_cluster(&cluster)) {
+                run->clusters.push_back(cairo_text_cluster_t{cluster.end_index - cluster.start_index,
+                                                             cluster.end_glyph - cluster.start_glyph});
+            }
+            run->utf8.append(text + piece->offset, size_t(piece->length));
+            lineX += position;
+        }
+        return run;
     }
 
     // One number for each font description: fonts made afresh for every page
@@ -924,6 +1101,8 @@ private:
     double _heightPt = 0;
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
+    // The context's transformation when the graphics context took it.
+    cairo_matrix_t _contextMatrix{1, 0, 0, 1, 0, 0};
     bool _ended = false;
     bool _recording = false;
     // The document's shared drawings by key.
@@ -964,7 +1143,16 @@ private:
         cairo_matrix_t matrix;
         double x, y;
         double rgba[4];
+        std::shared_ptr<const GlyphRun> run;
+        bool SameRun(const KeptText& o) const {
+            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::equal(rgba, rgba + 4, o.rgba);
+        }
     };
+    std::vector<cairo_glyph_t> _runGlyphs;
+    std::string _runText;
+    std::vector<cairo_text_cluster_t> _runClusters;
     std::vector<KeptText> _keptTexts;
     std::vector<PageBox> _textBoxes;
     // The stencils of the marker font's letters, held by the font face.
@@ -983,7 +1171,7 @@ private:
     // Beyond this many layouts the document starts its collection afresh: a
     // dot sheet's rows are mostly its own, and would otherwise all be kept.
     static constexpr size_t kMaxLayouts = 4096;
-    mutable std::map<LayoutKey, LayoutEntry> _layouts;
+    mutable std::unordered_map<LayoutKey, LayoutEntry, LayoutKeyHash> _layouts;
     mutable std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
     mutable std::map<const void*, std::pair<wxFont, int>> _fontIds;
     mutable std::map<wxString, int> _descriptionIds;
@@ -1053,6 +1241,10 @@ bool PdfDC::KeepsTextLayouts() const { return static_cast<const PdfDCImpl*>(GetI
 
 void PdfDC::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
     static_cast<PdfDCImpl*>(GetImpl())->DrawShared(key, draw);
+}
+
+void PdfDC::DrawPictureAt(const wxBitmap& picture, const wxPoint& device, double share) {
+    static_cast<PdfDCImpl*>(GetImpl())->DrawPictureAt(picture, device, share);
 }
 
 void PdfDC::Discard() { static_cast<PdfDCImpl*>(GetImpl())->Discard(); }

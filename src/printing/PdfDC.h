@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PagePainter.h"
+
 #include <wx/cmndata.h>
 #include <wx/dc.h>
 #include <wx/string.h>
@@ -12,7 +14,7 @@
 // it comes out at the screen's proportions and text sizes. The file is
 // written beside its target and moved into place only when the whole
 // document has been written; on any failure nothing is left at the target.
-class PdfDC : public wxDC {
+class PdfDC : public wxDC, public PictureAtDevicePoint {
 public:
     // The paper size and orientation come from the print data; its file name is the target.
     explicit PdfDC(const wxPrintData& printData);
@@ -31,6 +33,8 @@ public:
     // once; later calls with that key place the same recording without drawing:
     // for what is alike on every page (the field), drawn in the DC's user units.
     void DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw);
+    // A marker letter where the picture is one, placed without the DC's transformation being rebuilt.
+    void DrawPictureAt(const wxBitmap& picture, const wxPoint& device, double share) override;
     // Pixels per inch of the page's measure.
     static constexpr double kPixelsPerInch = 96.0;
 };

@@ -5,16 +5,23 @@
 #include "printing/PdfDC.h"
 #include "support/CommandOutput.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/fontutil.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace pdfdc_test {
@@ -366,4 +373,155 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
         cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
     EXPECT_NE(text.find("MMMM"), std::string::npos) << text;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+}
+
+// Labels gathered into runs of glyphs and dots written as closed points must
+// look, and copy, as the same labels and dots drawn one by one through Pango
+// and cairo's own stroking.
+TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
+    struct Label {
+        const char* text;
+        int x, y;
+        bool underlined;
+    };
+    // Plain names, kerned pairs, ligatures, accents, a space, and one underlined (drawn by Pango itself).
+    const Label labels[] = {{"A1", 40, 40, false},    {"B12", 90, 41, false},  {"AVAWAY", 150, 43, false},
+                            {"fi ffl", 40, 90, false}, {"Zoë Ünï", 130, 92, false}, {"U5", 250, 95, true},
+                            {"T.7", 300, 40, false},  {"W W", 300, 97, false}};
+    const wxPoint dots[] = {{45, 70}, {101, 71}, {177, 73}, {330, 120}};
+    const wxFont plain = wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS);
+    const wxFont underlined = wxFontInfo(wxSize(0, 20)).Family(wxFONTFAMILY_SWISS).Underlined();
+    const wxColour grey(169, 169, 169);
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("labels"));
+        dc.StartPage();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        for (const Label& label : labels) {
+            dc.SetFont(label.underlined ? underlined : plain);
+            dc.DrawText(wxString::FromUTF8(label.text), label.x, label.y);
+        }
+        dc.SetPen(wxPen(grey, 3));
+        for (const wxPoint& dot : dots) dc.DrawLine(dot, dot);
+        dc.DrawLine(20, 130, 60, 130);
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+        ASSERT_TRUE(dc.KeepsTextLayouts());
+    }
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_EQ(pdfdc_test::Operators(content, "h"), int(std::size(dots))) << content;
+
+    // The same, one label and one stroke at a time.
+    const wxString reference = scratch + "/reference.pdf";
+    {
+        cairo_surface_t* surface = cairo_pdf_surface_create(reference.utf8_str(), 210 * 72 / 25.4, 297 * 72 / 25.4);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, 0.75, 0.75);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (const Label& label : labels) {
+            const wxFont& font = label.underlined ? underlined : plain;
+            PangoLayout* layout = pango_cairo_create_layout(cr);
+            pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+            pango_layout_set_text(layout, label.text, -1);
+            font.GTKSetPangoAttrs(layout);
+            cairo_move_to(cr, label.x, label.y);
+            pango_cairo_show_layout(cr, layout);
+            g_object_unref(layout);
+        }
+        cairo_new_path(cr);
+        for (const wxPoint& dot : dots) {
+            cairo_move_to(cr, dot.x, dot.y);
+            cairo_line_to(cr, dot.x, dot.y);
+        }
+        cairo_move_to(cr, 20, 130);
+        cairo_line_to(cr, 60, 130);
+        cairo_set_source_rgb(cr, grey.Red() / 255.0, grey.Green() / 255.0, grey.Blue() / 255.0);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    const auto render = [this](const wxString& pdf, const char* name) {
+        const std::string out = (scratch + "/" + name).ToStdString();
+        EXPECT_EQ(std::system(("pdftoppm -r 600 -png -singlefile -x 0 -y 0 -W 3000 -H 1200 '" + pdf.ToStdString() +
+                               "' '" + out + "' 2>/dev/null")
+                                  .c_str()),
+                  0);
+        wxImage image;
+        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    };
+    const wxImage gathered = render(data.GetFilename(), "gathered");
+    const wxImage oneByOne = render(reference, "one-by-one");
+    ASSERT_TRUE(gathered.IsOk());
+    ASSERT_TRUE(oneByOne.IsOk());
+    ASSERT_EQ(gathered.GetSize(), oneByOne.GetSize());
+    // The labels match pixel for pixel. A dot written as a point closed on itself, and
+    // the line stroked with it, are shaded by poppler a grey level apart on their rims at most.
+    int labelPixels = 0, rimPixels = 0;
+    for (int y = 0; y < gathered.GetHeight(); ++y) {
+        for (int x = 0; x < gathered.GetWidth(); ++x) {
+            const int apart = std::max({std::abs(gathered.GetRed(x, y) - oneByOne.GetRed(x, y)),
+                                        std::abs(gathered.GetGreen(x, y) - oneByOne.GetGreen(x, y)),
+                                        std::abs(gathered.GetBlue(x, y) - oneByOne.GetBlue(x, y))});
+            if (apart == 0) continue;
+            // The line stroked in the same path shares its shading.
+            bool onDot = std::abs(y - 130 * 600.0 / 96) < 12.0 && x > 20 * 600.0 / 96 - 12 && x < 60 * 600.0 / 96 + 12;
+            for (const wxPoint& dot : dots) {
+                onDot = onDot || std::hypot(x - dot.x * 600.0 / 96, y - dot.y * 600.0 / 96) < 12.0;
+            }
+            if (!onDot && labelPixels++ == 0) ADD_FAILURE() << "first label pixel apart at " << x << "," << y;
+            if (onDot && apart > 1) ++rimPixels;
+        }
+    }
+    EXPECT_EQ(labelPixels, 0);
+    EXPECT_EQ(rimPixels, 0);
+    // Ink there is, in both.
+    EXPECT_FALSE(White(gathered, 45 * 600 / 96, 70 * 600 / 96));
+    const auto copied = [](const wxString& pdf) {
+        return cdz::test::CommandOutput("pdftotext '" + pdf.ToStdString() + "' - 2>/dev/null");
+    };
+    EXPECT_EQ(copied(data.GetFilename()), copied(reference));
+    EXPECT_NE(copied(data.GetFilename()).find("Zoë Ünï"), std::string::npos);
+}
+
+// A marker placed about a device point by the document itself is written exactly
+// as the same marker drawn after setting that origin and scale on the DC.
+TEST_F(PdfLines, AMarkerPlacedAtADevicePointIsWrittenAsUnderThatOriginAndScale) {
+    const wxBitmap markers[] = {pdfdc_test::Marker(64, 12, *wxRED), pdfdc_test::Marker(64, 12, *wxBLUE),
+                                pdfdc_test::Marker(20, 4, *wxRED, 128)};  // the last is no letter
+    const wxPoint corners[] = {{101, 203}, {333, 97}, {47, 511}};
+    const auto write = [&](const wxString& path, bool atDevicePoint) {
+        wxPrintData print(data);
+        print.SetFilename(path);
+        PdfDC dc(print);
+        EXPECT_TRUE(dc.StartDoc("markers"));
+        dc.StartPage();
+        dc.SetDeviceOrigin(13, 29);
+        dc.SetUserScale(0.37, 0.37);
+        for (size_t i = 0; i < std::size(markers); ++i) {
+            if (atDevicePoint) {
+                dc.DrawPictureAt(markers[i], corners[i], 0.5);
+            } else {
+                dc.SetDeviceOrigin(corners[i].x, corners[i].y);
+                dc.SetUserScale(0.37 * 0.5, 0.37 * 0.5);
+                dc.DrawBitmap(markers[i], 0, 0, true);
+                dc.SetUserScale(0.37, 0.37);
+                dc.SetDeviceOrigin(13, 29);
+            }
+            dc.DrawLine(0, 0, 40, 40);
+        }
+        dc.EndPage();
+        dc.EndDoc();
+        EXPECT_TRUE(dc.GetError().empty()) << dc.GetError();
+        return pdfdc_test::PageContent(path);
+    };
+    const std::string placed = write(scratch + "/placed.pdf", true);
+    EXPECT_FALSE(placed.empty());
+    EXPECT_EQ(placed, write(scratch + "/scaled.pdf", false));
 }
