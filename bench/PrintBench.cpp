@@ -67,8 +67,9 @@ struct PrintField {
 PrintField* gField = nullptr;
 
 void BM_DrillPagesToPdf(benchmark::State& state) {
+    // Not centred here: centring acts on the page's current set, which writing leaves at the
+    // last page, so each run after the first would move that set's field and print another page.
     DrillPanel* page = gField->Page();
-    page->CenterPage();
     const int pages = DrillSetListSingleton::GetInstance()->GetNumberOfPages();
     const wxString path = gField->folder + "/drill.pdf";
     for (auto _ : state) {
