@@ -12,9 +12,19 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
+
+namespace {
+// The first entry of an array ordered by count whose count is above the given one.
+template <class Entries>
+auto FirstAfter(const Entries& ordered, int count) {
+    return std::upper_bound(ordered.begin(), ordered.end(), count,
+                            [](int value, const auto& entry) { return value < entry.count; });
+}
+}  // namespace
 
 CountControl::CountControl() { _countObjects[0] = std::make_unique<CountObject>(0); }
 
@@ -241,13 +251,9 @@ void CountControl::GetCurrentStatus(int count, CountEventState& state, bool useT
         return;
     }
     // Playback asks at every count of every performer: the array, not the tree of objects.
-    for (const OrderedEvent& entry : prv_OrderedEvents()) {
-        if (entry.count > count) {
-            break;
-        }
-        if (entry.count == count) {
-            CountObject::TakeEvent(*entry.event, state, useThreads, msPerCount);
-        }
+    const std::vector<OrderedEvent>& ordered = prv_OrderedEvents();
+    for (auto it = FirstAfter(ordered, count - 1); it != ordered.end() && it->count == count; ++it) {
+        CountObject::TakeEvent(*it->event, state, useThreads, msPerCount);
     }
 }
 
@@ -283,13 +289,9 @@ void CountControl::GetStatusUpTo(int count, CountEventState& state) const {
 }
 
 void CountControl::GetStatusBetween(int after, int upTo, CountEventState& state) const {
-    for (const OrderedEvent& entry : prv_OrderedEvents()) {
-        if (entry.count > upTo) {
-            break;
-        }
-        if (entry.count > after) {
-            state.ApplyEvent(*entry.event);
-        }
+    const std::vector<OrderedEvent>& ordered = prv_OrderedEvents();
+    for (auto it = FirstAfter(ordered, after); it != ordered.end() && it->count <= upTo; ++it) {
+        state.ApplyEvent(*it->event);
     }
 }
 
