@@ -21,18 +21,18 @@ HEAD_TABLE = [(-2.0, 5.0, 5.4, -1.0), (0.5, 6.2, 7.6, -1.6), (4.5, 7.1, 8.9, -0.
 # The far body: the same surfaces over fewer rings and sides, for performers
 # seen small. Each part names the rings it keeps (by their index in the full
 # body, so that texture rows and weights stay where they are) and its sides.
+# The thumb, under a pixel at that size, is left out.
 FAR_RINGS = {
     "torso": [0, 2, 5, 8, 11],
     "arm": [0, 4, 8],
     "hand": [0, 4],
-    "thumb": [0, 2],
     "neck": [0, 2],
     "head": [0, 3, 5, 7],
     "pelvis": [0, 2, 4],
-    "leg": [0, 1, 5, 9],
+    "leg": [0, 5, 9],
     "shoe": [0, 3, 7],
 }
-FAR_SEGS = {"torso": 4, "arm": 4, "hand": 3, "thumb": 3, "neck": 4, "head": 5, "pelvis": 3, "leg": 4, "shoe": 4}
+FAR_SEGS = {"torso": 4, "arm": 4, "hand": 3, "neck": 4, "head": 5, "pelvis": 3, "leg": 4, "shoe": 4}
 
 
 def detail(part, rings, segs, far):
@@ -143,13 +143,14 @@ def hand(d, s, side, female, sub, far=False):
                        segs_ref=(0.0, -1.0, 0.0))
     rings, segs = detail("hand", rings, 8, far)
     loft(sub, rings, segs, cap1=True)
+    if far:
+        return
     # The thumb, along the front of the hand.
     base = V.add(W, V.add(V.mul(down, 3.0 * k), (sx * -0.6, -3.0 * k, 0.0)))
     tip = V.add(base, V.mul(V.norm((sx * -0.2, -0.5, -1.0)), 6.0 * k))
     trings = path_rings([base, V.lerp(base, tip, 0.5), tip], [(1.2 * k, 1.2 * k), (1.1 * k, 1.0 * k), (0.7 * k, 0.7 * k)],
                         [[(h, 1)]] * 3, [0.0, 0.5, 1.0])
-    trings, segs = detail("thumb", trings, 6, far)
-    loft(sub, trings, segs, cap1=True, group=7)
+    loft(sub, trings, 6, cap1=True, group=7)
 
 
 def head(d, s, female, far=False):

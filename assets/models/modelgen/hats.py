@@ -32,11 +32,16 @@ def hat(s, d, name, thread, female, far=False):
     base = d["head"] + 14.5 * k
     c = (0.0, 0.6 * k, base)
     if name == "Shako":
-        lathe(sub, [(-1.0, 9.4 * k), (0.0, 9.6 * k), (18.0 * k, 10.8 * k), (18.6 * k, 10.2 * k), (18.8 * k, 0.01)],
-              hd, segs=around, axis_origin=c, group=0)
+        profile = [(-1.0, 9.4 * k), (0.0, 9.6 * k), (18.0 * k, 10.8 * k), (18.6 * k, 10.2 * k), (18.8 * k, 0.01)]
         visor = [Ring((0.0, 0.6 * k - 6.0 * k * i / 3 - 3.0 * k, base + 0.5 - 1.5 * i / 3), (1, 0, 0), (0, 0, 1),
                       9.8 * k * (1 - 0.25 * i / 3), 0.35, hd, i / 3) for i in range(4)]
-        loft(sub, visor, 4 if far else 8, math.pi, 2 * math.pi, cap0=False, cap1=True, group=3)
+        if far:
+            # Far away the thin bands at the brim and the crown's edge, and the visor's
+            # curve, are under a pixel: the crown and the visor's outline remain.
+            profile = [profile[0], profile[2], profile[4]]
+            visor = [visor[0], visor[3]]
+        lathe(sub, profile, hd, segs=around, axis_origin=c, group=0)
+        loft(sub, visor, 3 if far else 8, math.pi, 2 * math.pi, cap0=False, cap1=True, group=3)
     elif name == "Busby":
         lathe(sub, [(-1.0, 9.6 * k), (8.0 * k, 11.4 * k), (22.0 * k, 12.2 * k), (32.0 * k, 10.0 * k),
                     (37.0 * k, 5.5 * k), (38.5 * k, 0.01)], hd, segs=around, axis_origin=c, group=0)
