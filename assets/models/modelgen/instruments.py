@@ -67,8 +67,8 @@ class Kit:
     def bell(self, colour, start, axis, length, r0, r1, segs=14, flare=4.0):
         prof = [(length * (i / 8.0), r0 + (r1 - r0) * (i / 8.0) ** flare) for i in range(9)]
         if self.far:
-            # The flare in three rings, open at the rim.
-            prof = [prof[0], prof[5], prof[7], prof[8]]
+            # The flare in two rings, open at the rim.
+            prof = [prof[0], prof[6], prof[8]]
             segs = max(6, segs // 2)
         else:
             prof.append((length * 1.005, r1 * 1.06))
@@ -84,7 +84,8 @@ class Kit:
                                           axis=axis, cap0=caps, cap1=caps, group=2))
 
     def loop(self, colour, centre, axis, radius, r, a0=0.0, a1=2 * math.pi, segs=14):
-        segs, around = self.sides(segs, max(4, segs // 2)), self.sides(6, 3)
+        # A small wrap far away keeps a third of its segments, a wide one (the sousaphone's) half.
+        segs, around = self.sides(segs, max(3, segs // 3) if radius < 10.0 else max(4, segs // 2)), self.sides(6, 3)
         self.part(colour, lambda t: torus_path(t, centre, axis, radius, r, [], segs=segs, tube_segs=around, a0=a0,
                                                a1=a1))
 
