@@ -548,21 +548,12 @@ int PerformerListSingleton::UpdateAllPositions() {
 }
 
 void PerformerListSingleton::PlaceAllAtPercent(int set, double percent) {
-    const VECTOR3* points = _positionTable.GetPositionsAtPercent(_performers, set, percent);
-    if (points != nullptr && Performer::GetPropHolderCount() == 0) {
-        // As Performer::UpdateCurrentPosition where every floor is at 0, written straight into
-        // the places, which lie together: the performers themselves are not read.
-        PerformerPlace* const* places = _positionTable.GetPlaces(_performers);
-        for (std::size_t i = 0; i < _performers.size(); ++i) {
-            PerformerPlace& place = *places[i];
-            VECTOR3 point = points[i];
-            if (!place.isProp) {
-                point[2] = 0.0f;
-            }
-            place.at = point;
-        }
+    // Without props every floor is at 0: the table writes the places itself.
+    const bool flat = Performer::GetPropHolderCount() == 0;
+    if (flat && _positionTable.PlaceAtPercent(_performers, set, percent)) {
         return;
     }
+    const VECTOR3* points = flat ? nullptr : _positionTable.GetPositionsAtPercent(_performers, set, percent);
     for (std::size_t i = 0; i < _performers.size(); ++i) {
         if (points != nullptr) {
             _performers[i]->UpdateCurrentPosition(points[i]);

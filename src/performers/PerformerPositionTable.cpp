@@ -16,6 +16,20 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+// A straight line's point at a fraction, in the steps of the move's own GetPointAt.
+inline VECTOR3 PointOnLine(const VECTOR3& begin, const VECTOR3& finish, float fraction) {
+    if (fraction == 0.0f) {
+        return begin;
+    }
+    if (fraction == 1.0f) {
+        return finish;
+    }
+    const float s = (fraction - 0.0f) / (1.0f - 0.0f);
+    return begin + (finish - begin) * s;
+}
+}  // namespace
+
 bool PerformerPositionTable::prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const {
     // Asked at every step: the list's own bytes against a copy of them, compared in one
     // sweep. The same bytes hold the same performers; a performer shared anew through
@@ -31,20 +45,6 @@ void PerformerPositionTable::Clear() {
     _order.clear();
     _places.clear();
     _placesAt = 0;
-}
-
-PerformerPlace* const* PerformerPositionTable::GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers) {
-    prv_CheckOrder(performers);
-    // A performer that went and one made since can share an address: the places' own count tells.
-    const unsigned long long changes = PerformerPlaces::GetChanges();
-    if (_placesAt != changes || _places.size() != performers.size()) {
-        _places.resize(performers.size());
-        for (std::size_t i = 0; i < performers.size(); ++i) {
-            _places[i] = performers[i]->GetPlace();
-        }
-        _placesAt = changes;
-    }
-    return _places.data();
 }
 
 void PerformerPositionTable::prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers) {
@@ -89,9 +89,17 @@ const VECTOR3* PerformerPositionTable::GetPositionsAt(const std::vector<std::sha
 }
 
 PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObject& move, SetPaths& paths) {
+    Leg leg = prv_CopyShape(move, paths);
+    if (leg.shape == Shape::Ask) {
+        leg.first = static_cast<int>(paths.asked.size());
+        paths.asked.push_back(&move);
+    }
+    return leg;
+}
+
+PerformerPositionTable::Leg PerformerPositionTable::prv_CopyShape(const MotionObject& move, SetPaths& paths) {
     Leg leg;
     leg.end = move.GetPercentOfSet();
-    leg.move = &move;
     switch (move.GetType()) {
         case MotionObject::MO_BEZIER: {
             const Bezier* curve = static_cast<const MOBezier&>(move).GetBezier().get();
@@ -168,9 +176,14 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
         case MotionObject::MO_MULTI: {
             const auto& moves = static_cast<const MOMulti&>(move).GetMoves();
             leg.shape = Shape::Multi;
+            // The legs' block first, behind the move itself (asked at a fraction past every
+            // leg): a leg that is itself a multi-leg move puts its own after it.
+            Leg whole;
+            whole.first = static_cast<int>(paths.asked.size());
+            paths.asked.push_back(&move);
+            paths.inner.push_back(whole);
             leg.first = static_cast<int>(paths.inner.size());
             leg.count = static_cast<int>(moves.size());
-            // The legs' block first: a leg that is itself a multi-leg move puts its own after it.
             paths.inner.resize(paths.inner.size() + moves.size());
             for (std::size_t j = 0; j < moves.size(); ++j) {
                 const Leg inner = prv_CopyMove(*moves[j], paths);
@@ -187,16 +200,8 @@ PerformerPositionTable::Leg PerformerPositionTable::prv_CopyMove(const MotionObj
 // the numbers come out the same to the bit.
 VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, const SetPaths& paths) {
     switch (leg.shape) {
-        case Shape::Line: {
-            if (fraction == 0.0f) {
-                return leg.begin;
-            }
-            if (fraction == 1.0f) {
-                return leg.finish;
-            }
-            const float s = (fraction - 0.0f) / (1.0f - 0.0f);
-            return leg.begin + (leg.finish - leg.begin) * s;
-        }
+        case Shape::Line:
+            return PointOnLine(leg.begin, leg.finish, fraction);
         case Shape::Curve: {
             if (fraction == 0.0f) {
                 return leg.begin;
@@ -281,7 +286,8 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 }
                 begin = end;
             }
-            break;  // past every leg: the move reports it
+            // Past every leg: the move reports it.
+            return prv_PointOn(inner[-1], fraction, paths);
         }
         case Shape::Zero:
             return VECTOR3();
@@ -289,7 +295,7 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
             break;
     }
     VECTOR3 point;
-    leg.move->GetPointAt(point, fraction);
+    paths.asked[static_cast<std::size_t>(leg.first)]->GetPointAt(point, fraction);
     return point;
 }
 
@@ -300,6 +306,7 @@ bool PerformerPositionTable::prv_LayOutPaths(const std::vector<std::shared_ptr<P
     paths.inner.clear();
     paths.stretches.clear();
     paths.turns.clear();
+    paths.asked.clear();
     paths.first.reserve(performers.size() + 1);
     for (const auto& performer : performers) {
         if (performer->GetSetDataCount() < set) {
@@ -314,12 +321,8 @@ bool PerformerPositionTable::prv_LayOutPaths(const std::vector<std::shared_ptr<P
     return true;
 }
 
-const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers,
-                                                             int set, double percent) {
-    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
-        return nullptr;
-    }
-    prv_CheckOrder(performers);
+PerformerPositionTable::SetPaths* PerformerPositionTable::prv_PathsOf(
+    const std::vector<std::shared_ptr<Performer>>& performers, int set) {
     if (static_cast<int>(_paths.size()) < set) {
         _paths.resize(static_cast<std::size_t>(set));
     }
@@ -332,17 +335,20 @@ const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<s
         }
         paths.builtAt = changes;
     }
-    // The same steps, in the same order, as MotionControl::GetPointAt: the move in force
-    // and the fraction of it.
-    const float p = static_cast<float>(percent);
-    _placed.resize(performers.size());
+    return &paths;
+}
+
+// The same steps, in the same order, as MotionControl::GetPointAt: the move in force
+// and the fraction of it.
+template <class Put>
+void PerformerPositionTable::prv_WalkPaths(const SetPaths& paths, std::size_t performers, float p, Put put) {
     const Leg* legs = paths.legs.data();
     const int* first = paths.first.data();
-    for (std::size_t i = 0; i < performers.size(); ++i) {
+    for (std::size_t i = 0; i < performers; ++i) {
         const Leg* begin = legs + first[i];
         const Leg* last = legs + first[i + 1];
         if (begin == last) {
-            _placed[i] = VECTOR3();
+            put(i, VECTOR3());
             continue;
         }
         const Leg* leg = begin;
@@ -358,7 +364,56 @@ const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<s
             fraction = leg->end != 0.0f ? p / leg->end : 0.0f;
         }
         fraction = std::clamp(fraction, 0.0f, 1.0f);
-        _placed[i] = prv_PointOn(*leg, fraction, paths);
+        // Most moves are straight: those without a call.
+        put(i, leg->shape == Shape::Line ? PointOnLine(leg->begin, leg->finish, fraction)
+                                         : prv_PointOn(*leg, fraction, paths));
     }
-    return _placed.data();
+}
+
+const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers,
+                                                             int set, double percent) {
+    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
+        return nullptr;
+    }
+    prv_CheckOrder(performers);
+    const SetPaths* paths = prv_PathsOf(performers, set);
+    if (paths == nullptr) {
+        return nullptr;
+    }
+    _placed.resize(performers.size());
+    VECTOR3* placed = _placed.data();
+    prv_WalkPaths(*paths, performers.size(), static_cast<float>(percent),
+                  [placed](std::size_t i, const VECTOR3& point) { placed[i] = point; });
+    return placed;
+}
+
+bool PerformerPositionTable::PlaceAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set,
+                                            double percent) {
+    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
+        return false;
+    }
+    prv_CheckOrder(performers);
+    const SetPaths* paths = prv_PathsOf(performers, set);
+    if (paths == nullptr) {
+        return false;
+    }
+    // A performer that went and one made since can share an address: the places' own count tells.
+    const unsigned long long changes = PerformerPlaces::GetChanges();
+    if (_placesAt != changes || _places.size() != performers.size()) {
+        _places.resize(performers.size());
+        for (std::size_t i = 0; i < performers.size(); ++i) {
+            _places[i] = performers[i]->GetPlace();
+        }
+        _placesAt = changes;
+    }
+    PerformerPlace* const* places = _places.data();
+    // As Performer::UpdateCurrentPosition where every floor is at 0.
+    prv_WalkPaths(*paths, performers.size(), static_cast<float>(percent), [places](std::size_t i, VECTOR3 point) {
+        PerformerPlace& place = *places[i];
+        if (!place.isProp) {
+            point[2] = 0.0f;
+        }
+        place.at = point;
+    });
+    return true;
 }

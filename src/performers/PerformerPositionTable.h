@@ -29,9 +29,11 @@ public:
     // a record of the set. Valid until the next call.
     const VECTOR3* GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                          double percent);
-    // Each performer's current place (Performer::GetPlace) in list order, so that placing
-    // everyone writes the places without reading each performer.
-    PerformerPlace* const* GetPlaces(const std::vector<std::shared_ptr<Performer>>& performers);
+    // Places everyone at a percent of a set where every floor is at 0: the points of
+    // GetPositionsAtPercent written straight into each performer's place (Performer::GetPlace),
+    // at height 0 unless the performer is a prop. The performers themselves are not read.
+    // False, and nobody placed, where GetPositionsAtPercent gives null.
+    bool PlaceAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set, double percent);
     // Forgets every column and path.
     void Clear();
 
@@ -50,17 +52,17 @@ private:
     // A move the table cannot copy exactly is asked (Ask); an empty curve stands at the origin.
     enum class Shape : unsigned char { Line, Curve, Turn, Multi, Zero, Ask };
     // One move of one performer: the share of the set (or, for a leg of a multi-leg
-    // move, of that move) at its end.
+    // move, of that move) at its end. Small, as a step reads every performer's.
     struct Leg {
         float end = 0.0f;
         Shape shape = Shape::Ask;
-        // Curve: stretches[first..first+count); Turn: turns[first]; Multi: inner[first..first+count).
+        // Curve: stretches[first..first+count); Turn: turns[first]; Multi: inner[first..first+count);
+        // Ask: asked[first].
         int first = 0;
         int count = 0;
         // Line: its two ends; Curve: its first and last node.
         VECTOR3 begin;
         VECTOR3 finish;
-        const MotionObject* move = nullptr;
     };
     // The stretch of a curve between two nodes, at the shares of the curve its nodes stand at.
     struct Stretch {
@@ -92,10 +94,17 @@ private:
         std::vector<Leg> inner;
         std::vector<Stretch> stretches;
         std::vector<Turn> turns;
+        std::vector<const MotionObject*> asked;
     };
     static Leg prv_CopyMove(const MotionObject& move, SetPaths& paths);
+    static Leg prv_CopyShape(const MotionObject& move, SetPaths& paths);
     static VECTOR3 prv_PointOn(const Leg& leg, float fraction, const SetPaths& paths);
     bool prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const;
+    // The set's paths laid out for the list, whose order was checked; null where they cannot be.
+    SetPaths* prv_PathsOf(const std::vector<std::shared_ptr<Performer>>& performers, int set);
+    // Each performer's point at the share p of the set, handed to put(i, point) in list order.
+    template <class Put>
+    static void prv_WalkPaths(const SetPaths& paths, std::size_t performers, float p, Put put);
     void prv_CheckOrder(const std::vector<std::shared_ptr<Performer>>& performers);
     bool prv_LayOutPaths(const std::vector<std::shared_ptr<Performer>>& performers, int set, SetPaths& paths);
 
