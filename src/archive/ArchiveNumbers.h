@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <istream>
 
@@ -36,6 +37,28 @@ public:
     static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+    // The writer's form of a float, "d.ddddddddde+dd" and a space, after its
+    // '-' if it has one: its sixteen characters as two words whose bytes are
+    // the characters in order, the first the lowest. The readers of that form
+    // all start here; false where fewer than sixteen characters follow the sign.
+    struct FloatWords {
+        bool negative = false;
+        // The first character after the sign.
+        const char* digits = nullptr;
+        uint64_t head = 0;
+        uint64_t tail = 0;
+    };
+    [[gnu::always_inline]] static bool TakeFloatWords(const char* first, const char* last, FloatWords& words) {
+        words.negative = first != last && *first == '-';
+        words.digits = words.negative ? first + 1 : first;
+        if (last - words.digits < 16) {
+            return false;
+        }
+        std::memcpy(&words.head, words.digits, sizeof words.head);
+        std::memcpy(&words.tail, words.digits + 8, sizeof words.tail);
+        return true;
+    }
+
     // A digit times a power of ten up to 10^10 either way, in the writer's form
     // "d.000000000e+dd" and a space, as nearly every float of a drill is (0, 1,
     // 0.5, whole steps), its sixteen characters given as two words whose bytes
@@ -59,6 +82,15 @@ public:
         }
         const float scaled = static_cast<float>(digit);
         value = sign == '-' ? scaled / kPowersOfTen[written] : scaled * kPowersOfTen[written];
+        return true;
+    }
+    // ... and with the sign of the words taken.
+    [[gnu::always_inline]] static bool SignedDigitTimesPower(const FloatWords& words, float& value) {
+        float result = 0;
+        if (!DigitTimesPower(words.head, words.tail, result)) {
+            return false;
+        }
+        value = words.negative ? -result : result;
         return true;
     }
 };

@@ -213,21 +213,17 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
 // as above. False, with nothing taken, for anything else.
 [[gnu::always_inline]] inline bool prv_WriterFloat(const char* first, const char* last, const char*& end,
                                                    float& value) {
-    const bool negative = first != last && *first == '-';
-    const char* const p = negative ? first + 1 : first;
-    if (last - p < 16) {
+    ArchiveNumbers::FloatWords words;
+    if (!ArchiveNumbers::TakeFloatWords(first, last, words)) {
         return false;
     }
-    // The word's bytes are the characters in order, the first the lowest.
-    uint64_t head = 0;
-    uint64_t tail = 0;
-    std::memcpy(&head, p, sizeof head);
-    std::memcpy(&tail, p + 8, sizeof tail);
+    const bool negative = words.negative;
+    const char* const p = words.digits;
+    const uint64_t head = words.head;
+    const uint64_t tail = words.tail;
     const auto byte = [](uint64_t word, int i) { return static_cast<char>(word >> (8 * i)); };
     // A digit times a power of ten first, as nearly every float of a drill is.
-    float result = 0;
-    if (ArchiveNumbers::DigitTimesPower(head, tail, result)) {
-        value = negative ? -result : result;
+    if (ArchiveNumbers::SignedDigitTimesPower(words, value)) {
         end = p + 15;
         return true;
     }
@@ -258,7 +254,7 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     if (mantissa > (uint64_t(1) << 24) || exponent < -10 || exponent > 10) {
         return false;
     }
-    result = static_cast<float>(mantissa);
+    float result = static_cast<float>(mantissa);
     result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
     value = negative ? -result : result;
     end = p + 15;

@@ -271,21 +271,13 @@ private:
     // taken, for anything else.
     [[gnu::always_inline]] static bool prv_DigitTimesPower(const char* first, const char* last, float& value,
                                                            std::streambuf& buffer) {
-        const bool negative = *first == '-';
-        const char* const p = first + (negative ? 1 : 0);
-        if (last - p < 16) {
+        ArchiveNumbers::FloatWords words;
+        if (!ArchiveNumbers::TakeFloatWords(first, last, words) ||
+            !ArchiveNumbers::SignedDigitTimesPower(words, value)) {
             return false;
         }
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        std::memcpy(&head, p, sizeof head);
-        std::memcpy(&tail, p + 8, sizeof tail);
-        float result = 0;
-        if (!ArchiveNumbers::DigitTimesPower(head, tail, result)) {
-            return false;
-        }
-        value = negative ? -result : result;
-        BufferWindow::Skip(buffer, static_cast<int>(p + 15 - (first - 1)));
+        // The space before the number, the number and the space after it.
+        BufferWindow::Skip(buffer, static_cast<int>(words.digits + 15 - (first - 1)));
         return true;
     }
     // One to four digits and a space, as nearly every integer of a drill is
