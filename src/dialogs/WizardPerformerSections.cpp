@@ -202,9 +202,7 @@ void WizardPerformerSections::AddGroup(const EquipmentTexture* equipment, int co
         return;
     }
     const int id = equipment->GetId();
-    const wxString model = id < 2000   ? PerformerModels::kMaleModelName
-                           : id > 2000 ? PerformerModels::kFemaleModelName
-                                       : wxString();
+    const wxString model = PerformerModels::GetModelOfEquipment(id);
     const ModelGroup* group =
         ModelControl::HasInstance() && !model.empty() ? ModelControl::Instance()->GetModelGroup(model) : nullptr;
     if (group == nullptr) {

@@ -5,6 +5,13 @@
 const wxString PerformerModels::kMaleModelName = "Male";
 const wxString PerformerModels::kFemaleModelName = "Female";
 
+wxString PerformerModels::GetModelOfEquipment(int equipmentId) {
+    constexpr int kFirstGuardId = 2000;
+    return equipmentId < kFirstGuardId ? kMaleModelName
+           : equipmentId > kFirstGuardId ? kFemaleModelName
+                                         : wxString();
+}
+
 PerformerModels& PerformerModels::Get() { return ServiceSlot<PerformerModels>::Get(); }
 
 void PerformerModels::Set(PerformerModels* models) {

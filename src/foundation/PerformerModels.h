@@ -13,9 +13,12 @@
 // that the performers' instance indices stay right where no 3D view exists.
 class PerformerModels {
 public:
-    // The two body models by name; equipment ids below 2000 belong to the first.
+    // The two body models by name.
     static const wxString kMaleModelName;
     static const wxString kFemaleModelName;
+    // The body model that equipment of that id goes with: ids below 2000 (the band's) the
+    // first, ids above 2000 (the guard's) the other; 2000 itself goes with neither (empty).
+    static wxString GetModelOfEquipment(int equipmentId);
 
     virtual ~PerformerModels() = default;
 

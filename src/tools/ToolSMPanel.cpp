@@ -88,7 +88,6 @@ ToolSMPanel::ToolSMPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true)
     prv_CreateControls();
     AddSectionsToSizer();
     UpdateToolDisplay();
-    _startingSet->Bind(wxEVT_SPINCTRL, &ToolSMPanel::OnStartingSet, this);
     _productionList->Bind(wxEVT_LISTBOX, &ToolSMPanel::OnProductionSelected, this);
     _up->Bind(wxEVT_BUTTON, &ToolSMPanel::OnButtonUp, this);
     _down->Bind(wxEVT_BUTTON, &ToolSMPanel::OnButtonDown, this);
@@ -97,7 +96,6 @@ ToolSMPanel::ToolSMPanel(wxWindow* parent, Link* link) : ToolPanel(parent, true)
 }
 
 ToolSMPanel::~ToolSMPanel() {
-    _startingSet->Unbind(wxEVT_SPINCTRL, &ToolSMPanel::OnStartingSet, this);
     _productionList->Unbind(wxEVT_LISTBOX, &ToolSMPanel::OnProductionSelected, this);
     _up->Unbind(wxEVT_BUTTON, &ToolSMPanel::OnButtonUp, this);
     _down->Unbind(wxEVT_BUTTON, &ToolSMPanel::OnButtonDown, this);
@@ -447,9 +445,7 @@ void ToolSMPanel::OnSegmentName(wxCommandEvent&) {
     UpdateToolDisplay();
 }
 
-void ToolSMPanel::OnStartingSet(wxSpinEvent& event) {
-    event.Skip(false);
-    event.StopPropagation();
+void ToolSMPanel::OnStartingSet(wxSpinEvent& /*event*/) {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->SetStartingSet(_startingSet->GetValue());
     sets->SetCurrentSetAndCount(sets->GetCurrentSet(), sets->GetCurrentCount());

@@ -506,6 +506,10 @@ void GL_Window::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {
         }
         std::unique_ptr<CanvasGesture> gesture = std::move(_gesture);
         gesture->Revert();
+        if (Tool* tool = _tools->GetActiveTool(); tool != nullptr && _toolTookPress) {
+            tool->OnPressTakenBack();
+        }
+        _toolTookPress = false;
         // The handles around the selection go back with the performers.
         _performers->UpdateSelectionBounds(true, true);
         // A rubber band keeps what it selected so far; selecting is no edit of the drill.
@@ -650,6 +654,7 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
     prv_CompleteGesture();
     _gesture = std::make_unique<CanvasGesture>(UndoSingleton::Instance());
     _gestureLost = false;
+    _toolTookPress = false;
     _pressPoint = event.GetPosition();
     const auto* forms = CurrentForms(_sets->GetDrillSetAt(cdz::kCurrentSet));
     _formsAtPress = forms != nullptr ? forms->size() : 0;
@@ -661,6 +666,7 @@ void GL_Window::leftMouseDown(wxMouseEvent& event) {
         VECTOR3 snapped;
         _gui->SnapToGrid(snapped, point);
         const bool taken = _tools->GetActiveTool()->OnMouseDown(snapped);
+        _toolTookPress = taken;
         // The drawing tools own what their presses make: a curve's points, or the forms.
         switch (_tools->GetToolId()) {
             case cdz::kToolFormBezier:

@@ -127,6 +127,8 @@ private:
     std::unique_ptr<CanvasGesture> _gesture;
     // The capture was lost mid-gesture: the left release that may still come ends nothing.
     bool _gestureLost = false;
+    // The active tool took the last left press: it was waiting to place a form there.
+    bool _toolTookPress = false;
     unsigned long _frameCount = 0;
     std::string _startBackgroundFile;
     // What the first frame's background was drawn from, and under which key.

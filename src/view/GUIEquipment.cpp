@@ -141,10 +141,12 @@ int Gui::GetEquipmentId(const wxString& name) const {
 
 std::list<EquipmentTexture*> Gui::GetEquipmentList(const wxString& modelName) const {
     std::list<EquipmentTexture*> result;
-    const bool male = modelName == PerformerModels::kMaleModelName;
-    const bool female = modelName == PerformerModels::kFemaleModelName;
+    // No model is named by the empty name that id 2000 gives.
+    if (modelName.empty()) {
+        return result;
+    }
     for (const std::unique_ptr<EquipmentTexture>& entry : _equipmentTextures) {
-        if ((male && entry->GetId() < 2000) || (female && entry->GetId() > 2000)) {
+        if (PerformerModels::GetModelOfEquipment(entry->GetId()) == modelName) {
             result.push_back(entry.get());
         }
     }

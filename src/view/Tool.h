@@ -45,6 +45,9 @@ public:
     // The drag lost the mouse before its release: the tool takes back what it shows of it but
     // has not recorded (what it recorded, the canvas takes back).
     virtual void OnMouseDragLost() {}
+    // A press this tool took (OnMouseDown) lost the mouse before its release, and the canvas took
+    // back every step recorded since: the tool goes back to how the press found it.
+    virtual void OnPressTakenBack() {}
     // The names the tool pushed under its own id for the object just picked.
     virtual void SetPickedNames(int count, const int* names);
     // While true the tool holds the field for itself: other picks, set changes,

@@ -1,11 +1,13 @@
 // The dot sheets: rows in words checked against hand-worked positions, the layout
 // of blocks on pages, and the sheets written to PDF.
 #include "app/DrillFrame.h"
+#include "forms/BullPen.h"
 #include "foundation/CanvasGridNumbering.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "printing/DrillPanel.h"
@@ -126,6 +128,26 @@ TEST_F(DotSheets, PositionsInWordsOnTheStandardField) {
         EXPECT_EQ(row.depth, rows[set - 1].depth);
         EXPECT_EQ(row.countsIn, set == 1 ? "" : "8");
         EXPECT_EQ(row.countsOut, set == 7 ? "" : "8");
+    }
+}
+
+// A performer waiting in the staging area stands in a row behind the back sideline that starts
+// at the field's left edge, ten yards past the goal line. The sheet words it as any other place,
+// in every set: the yard line beyond the goal line takes its negative number.
+TEST_F(DotSheets, AStagingAreaPerformerReadsWhereItWaitsBesideTheField) {
+    Sets(3);
+    auto p = Add("T1");
+    PerformerGroup section("section", true, false);
+    section.Add(p);
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    ASSERT_EQ(FieldView::Get().GetFieldSettings().GetHalfWidth(), 18.0f);
+    ASSERT_EQ(FieldView::Get().GetFieldSettings().GetHalfDepth(), 8.0f);
+    for (int set = 1; set <= 3; ++set) {
+        const auto row = PrintoutDotSheet::MakeRow(p->GetName(), set, 0);
+        SCOPED_TRACE(set);
+        EXPECT_TRUE(row.stops);
+        EXPECT_EQ(row.across, "On -10 Stage Right");
+        EXPECT_EQ(row.depth, "4.00 Behind Back Sideline");
     }
 }
 

@@ -6,6 +6,9 @@
 #include "timeline/MusicTestSupport.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSMPanel.h"
+#include "foundation/DrillListener.h"
+#include "widgets/CdzTextCtrl.h"
+#include "widgets/mySpinCtrl.h"
 #include "view/CommandIds.h"
 
 #include <wx/listbox.h>
@@ -250,6 +253,32 @@ TEST_F(ShowManager, RefreshShowsNeverForAnUnsavedShowAndOnlyTheMusicFileName) {
     auto* music = dynamic_cast<wxTextCtrl*>(panel->FindWindow(ToolSMPanel::ID_MUSIC));
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->GetValue(), "opener.mp3");
+}
+
+// A starting set typed into the panel is applied once: stored once, in the set list and in the
+// loaded production, and every set number follows it.
+TEST_F(ShowManager, ATypedStartingSetIsAppliedOnce) {
+    ToolSMPanel* panel = Open<ToolSMPanel>(kShowManager);
+    ASSERT_NE(panel, nullptr);
+    auto* spin = dynamic_cast<mySpinCtrl*>(panel->FindWindow(ToolSMPanel::ID_STARTING_SET));
+    ASSERT_NE(spin, nullptr);
+    struct Heard : DrillListener {
+        std::vector<int> starts;
+        void OnStartingSetChanged(int set) override { starts.push_back(set); }
+    } heard;
+    DrillListener::Add(&heard);
+    spin->GetTextCtrl()->ChangeValue("5");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, spin->GetTextCtrl()->GetId());
+    enter.SetEventObject(spin->GetTextCtrl());
+    enter.SetString("5");
+    spin->GetTextCtrl()->GetEventHandler()->ProcessEvent(enter);
+    DrillListener::Remove(&heard);
+
+    EXPECT_EQ(heard.starts, std::vector<int>{5});
+    EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetStartingSet(), 5);
+    const ProductionSegment* loaded = Show().GetSegmentAt(Show().GetCurrentSegment());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetStartingSet(), 5);
 }
 
 TEST_F(ShowManager, MusicLoadAndClearReachTheMusicControlAndAFileThatIsNoMusicChangesNothing) {

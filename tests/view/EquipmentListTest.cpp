@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 // The equipment list read from bitmaps/Equipment/Equipment.cfg below the working folder.
 class EquipmentList : public ::testing::Test {
@@ -84,6 +85,21 @@ TEST_F(EquipmentList, RecordsRunFromTheirIdToTheirHeight) {
     EXPECT_FLOAT_EQ(snare->GetWidth(), 2.0f) << "width before scale stays unscaled";
     EXPECT_FLOAT_EQ(snare->GetHeight(), 2.0f);
     EXPECT_EQ(_gui->GetEquipmentTexture(2001), nullptr);
+}
+
+// Below 2000 the band's equipment, above it the guard's; 2000 itself is in neither list.
+TEST_F(EquipmentList, EachModelListsItsSideOf2000) {
+    Read("DrillEnum = 1999\nheight = 1\nDrillEnum = 2000\nheight = 1\nDrillEnum = 2001\nheight = 1\n");
+    auto ids = [this](const wxString& model) {
+        std::vector<int> found;
+        for (const EquipmentTexture* entry : _gui->GetEquipmentList(model)) found.push_back(entry->GetId());
+        return found;
+    };
+    EXPECT_EQ(ids(PerformerModels::kMaleModelName), std::vector<int>{1999});
+    EXPECT_EQ(ids(PerformerModels::kFemaleModelName), std::vector<int>{2001});
+    EXPECT_TRUE(ids(wxString()).empty());
+    EXPECT_TRUE(ids("Horse").empty());
+    EXPECT_EQ(PerformerModels::GetModelOfEquipment(2000), wxString());
 }
 
 TEST_F(EquipmentList, ALineWithoutEqualsEndsTheReading) {

@@ -13,6 +13,8 @@
 #include "undo/UAPasteForms.h"
 #include "undo/UndoSingleton.h"
 
+#include <algorithm>
+
 namespace cdz::misc {
 
 void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
@@ -82,6 +84,23 @@ bool ToggleFormLock(FormLocks& locks, int lockId) {
         partner = false;
     }
     return true;
+}
+
+bool IsFormGoneFromItsSet(const Form& form) {
+    int set = 1;
+    int subset = 0;
+    int number = 0;
+    if (!Form::ParseFormName(form.GetName(), set, subset, number)) {
+        return false;
+    }
+    const DrillSet* drillSet = DrillSetListSingleton::GetInstance()->GetDrillSetAt(set);
+    const Subset* holder = drillSet != nullptr ? drillSet->GetSubset(subset) : nullptr;
+    if (holder == nullptr) {
+        return true;
+    }
+    const auto& forms = holder->GetForms();
+    return std::none_of(forms.begin(), forms.end(),
+                        [&form](const std::shared_ptr<Form>& held) { return held.get() == &form; });
 }
 
 void RemoveFormFromCurrentSet(const std::string& name) {

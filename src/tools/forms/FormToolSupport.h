@@ -70,6 +70,10 @@ void ClickFormLock(Kind& form, int lockId, Record record) {
     }
 }
 
+// True when the form was put into a subset and is no longer there: the step that put it
+// in was undone (a drawing taken back whole). A form never put in (no form name) is not gone.
+bool IsFormGoneFromItsSet(const Form& form);
+
 // Takes an unfinished form out of the current set without an undo step.
 void RemoveFormFromCurrentSet(const std::string& name);
 

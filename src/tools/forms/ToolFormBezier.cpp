@@ -74,6 +74,15 @@ void ToolFormBezier::FinishSettingPoints() {
     cdz::misc::RefreshFormViews();
 }
 
+// The curve whose first point the taken-back press set is out of the set again: the curve
+// starts afresh, its first point waiting for a press. A later point took nothing back.
+void ToolFormBezier::OnPressTakenBack() {
+    if (!IsPlacing() || (_currentForm && cdz::misc::IsFormGoneFromItsSet(*_currentForm))) {
+        _currentForm.reset();
+        BeginNewForm();
+    }
+}
+
 void ToolFormBezier::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormBezier::SetCurrentForm(std::shared_ptr<FormBezier> form) {

@@ -37,6 +37,7 @@ public:
 
     std::shared_ptr<Form> GetEditableForm() override;
     void DropCurrentForm() override { SetCurrentForm(nullptr); }
+    void OnPressTakenBack() override;
 
 private:
     std::shared_ptr<FormBezier> _currentForm;

@@ -73,6 +73,14 @@ void ToolFormBlock::OnMouseUp(const VECTOR3& /*point*/) {
     cdz::misc::RefreshFormViews();
 }
 
+// The block the taken-back press put into the set is out again: a new one waits for a press.
+void ToolFormBlock::OnPressTakenBack() {
+    if (!IsPlacing() || (_currentForm && cdz::misc::IsFormGoneFromItsSet(*_currentForm))) {
+        _currentForm.reset();
+        BeginNewForm();
+    }
+}
+
 void ToolFormBlock::ResetCurrentForm() { SetCurrentForm(nullptr); }
 
 void ToolFormBlock::SetCurrentForm(std::shared_ptr<FormBlock> form) {

@@ -36,6 +36,7 @@ public:
 
     std::shared_ptr<Form> GetEditableForm() override;
     void DropCurrentForm() override { SetCurrentForm(nullptr); }
+    void OnPressTakenBack() override;
 
 private:
     std::shared_ptr<FormBlock> _currentForm;

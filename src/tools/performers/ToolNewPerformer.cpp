@@ -73,8 +73,11 @@ void ToolNewPerformer::AddPerformers(const EquipmentTexture& entry, int amount) 
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
 
-    const wxString& model =
-        entry.GetId() >= 2000 ? PerformerModels::kFemaleModelName : PerformerModels::kMaleModelName;
+    // New performers always get a body: id 2000, which neither model lists, starts the guard's ids.
+    wxString model = PerformerModels::GetModelOfEquipment(entry.GetId());
+    if (model.empty()) {
+        model = PerformerModels::kFemaleModelName;
+    }
     const std::string letter(PerformerListSingleton::GetLabelLetters(entry.GetId()).utf8_str());
     // Numbered after every label of the same letters, whatever its instrument.
     const int first = list->GetNextLabelNumber(letter);

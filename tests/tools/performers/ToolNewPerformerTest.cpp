@@ -14,6 +14,7 @@
 #include "widgets/mySpinCtrl.h"
 #include "widgets/myPropertiesButtonHalf.h"
 #include "tools/performers/ToolNPPanel.h"
+#include "tools/performers/ToolNewPerformer.h"
 #include "view/CameraGlide.h"
 
 #include <wx/filename.h>
@@ -100,6 +101,16 @@ TEST_F(NewPerformersTool, AddNumbersTagsAfterThoseWhoPlayAlreadyAndSelectsTheNew
     Add("Flag", 2);
     EXPECT_EQ(SelectedTags(), (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(List()->GetPerformerByName("9")->GetModelName(), PerformerModels::kFemaleModelName);
+}
+
+// Guard equipment starts at 2000: performers added with that id get the guard's body.
+TEST_F(NewPerformersTool, EquipmentOf2000GivesTheGuardsBody) {
+    UseEquipment({{1999, "Bell", "Band", "Other"}, {2000, "Pole", "Guard", "Equipment"}});
+    for (int id : {1999, 2000}) {
+        ToolNewPerformer::AddPerformers(*Gui::Instance()->GetEquipmentTexture(id), 1);
+    }
+    EXPECT_EQ(List()->GetPerformerByName("1")->GetModelName(), PerformerModels::kMaleModelName);
+    EXPECT_EQ(List()->GetPerformerByName("2")->GetModelName(), PerformerModels::kFemaleModelName);
 }
 
 TEST_F(NewPerformersTool, EachAddWaitsInARowOfItsOwnInTheStagingAreaInEverySet) {

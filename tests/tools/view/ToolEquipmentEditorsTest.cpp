@@ -12,6 +12,7 @@
 #include "models/ModelSetInstance.h"
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/mySkinSliderHorz.h"
+#include "widgets/mySpinCtrl.h"
 #include "widgets/myStaticText.h"
 #include "tools/view/ToolDEPanel.h"
 #include "tools/view/ToolFEPanel.h"
