@@ -321,8 +321,12 @@ bool PerformerPositionTable::prv_LayOutPaths(const std::vector<std::shared_ptr<P
     return true;
 }
 
-PerformerPositionTable::SetPaths* PerformerPositionTable::prv_PathsOf(
-    const std::vector<std::shared_ptr<Performer>>& performers, int set) {
+PerformerPositionTable::SetPaths* PerformerPositionTable::prv_PathsAt(
+    const std::vector<std::shared_ptr<Performer>>& performers, int set, double percent) {
+    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
+        return nullptr;
+    }
+    prv_CheckOrder(performers);
     if (static_cast<int>(_paths.size()) < set) {
         _paths.resize(static_cast<std::size_t>(set));
     }
@@ -372,11 +376,7 @@ void PerformerPositionTable::prv_WalkPaths(const SetPaths& paths, std::size_t pe
 
 const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<std::shared_ptr<Performer>>& performers,
                                                              int set, double percent) {
-    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
-        return nullptr;
-    }
-    prv_CheckOrder(performers);
-    const SetPaths* paths = prv_PathsOf(performers, set);
+    const SetPaths* paths = prv_PathsAt(performers, set, percent);
     if (paths == nullptr) {
         return nullptr;
     }
@@ -389,11 +389,7 @@ const VECTOR3* PerformerPositionTable::GetPositionsAtPercent(const std::vector<s
 
 bool PerformerPositionTable::PlaceAtPercent(const std::vector<std::shared_ptr<Performer>>& performers, int set,
                                             double percent) {
-    if (set < 1 || !(percent >= 0.0 && percent <= 1.0) || performers.empty()) {
-        return false;
-    }
-    prv_CheckOrder(performers);
-    const SetPaths* paths = prv_PathsOf(performers, set);
+    const SetPaths* paths = prv_PathsAt(performers, set, percent);
     if (paths == nullptr) {
         return false;
     }

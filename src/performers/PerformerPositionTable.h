@@ -100,8 +100,9 @@ private:
     static Leg prv_CopyShape(const MotionObject& move, SetPaths& paths);
     static VECTOR3 prv_PointOn(const Leg& leg, float fraction, const SetPaths& paths);
     bool prv_SameOrder(const std::vector<std::shared_ptr<Performer>>& performers) const;
-    // The set's paths laid out for the list, whose order was checked; null where they cannot be.
-    SetPaths* prv_PathsOf(const std::vector<std::shared_ptr<Performer>>& performers, int set);
+    // The set's paths laid out for the list, after checking its order; null where the set or
+    // the percent is out of range or the paths cannot be laid out.
+    SetPaths* prv_PathsAt(const std::vector<std::shared_ptr<Performer>>& performers, int set, double percent);
     // Each performer's point at the share p of the set, handed to put(i, point) in list order.
     template <class Put>
     static void prv_WalkPaths(const SetPaths& paths, std::size_t performers, float p, Put put);
