@@ -74,6 +74,16 @@ void ClickFormLock(Kind& form, int lockId, Record record) {
 // in was undone (a drawing taken back whole). A form never put in (no form name) is not gone.
 bool IsFormGoneFromItsSet(const Form& form);
 
+// A press the tool took was taken back whole: a tool no longer placing, or holding a form the
+// step took out of its set again, lets go of that form and waits for a press, as before it.
+template <class FormTool, class Kind>
+void LetGoOfTakenBackForm(FormTool& tool, std::shared_ptr<Kind>& form) {
+    if (!tool.IsPlacing() || (form && IsFormGoneFromItsSet(*form))) {
+        form.reset();
+        tool.BeginNewForm();
+    }
+}
+
 // Takes an unfinished form out of the current set without an undo step.
 void RemoveFormFromCurrentSet(const std::string& name);
 

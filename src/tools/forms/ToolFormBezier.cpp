@@ -77,10 +77,7 @@ void ToolFormBezier::FinishSettingPoints() {
 // The curve whose first point the taken-back press set is out of the set again: the curve
 // starts afresh, its first point waiting for a press. A later point took nothing back.
 void ToolFormBezier::OnPressTakenBack() {
-    if (!IsPlacing() || (_currentForm && cdz::misc::IsFormGoneFromItsSet(*_currentForm))) {
-        _currentForm.reset();
-        BeginNewForm();
-    }
+    cdz::misc::LetGoOfTakenBackForm(*this, _currentForm);
 }
 
 void ToolFormBezier::ResetCurrentForm() { SetCurrentForm(nullptr); }

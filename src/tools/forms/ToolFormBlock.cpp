@@ -75,10 +75,7 @@ void ToolFormBlock::OnMouseUp(const VECTOR3& /*point*/) {
 
 // The block the taken-back press put into the set is out again: a new one waits for a press.
 void ToolFormBlock::OnPressTakenBack() {
-    if (!IsPlacing() || (_currentForm && cdz::misc::IsFormGoneFromItsSet(*_currentForm))) {
-        _currentForm.reset();
-        BeginNewForm();
-    }
+    cdz::misc::LetGoOfTakenBackForm(*this, _currentForm);
 }
 
 void ToolFormBlock::ResetCurrentForm() { SetCurrentForm(nullptr); }

@@ -63,12 +63,7 @@ public:
     void DropCurrentForm() override { SetCurrentForm(nullptr); }
     // The press found the tool placing. The form it made is out of the set again: the tool lets
     // go of it (nothing is left to remove) and waits for a press, as it did before.
-    void OnPressTakenBack() override {
-        if (!IsPlacing() || (_currentForm && cdz::misc::IsFormGoneFromItsSet(*_currentForm))) {
-            _currentForm.reset();
-            this->BeginNewForm();
-        }
-    }
+    void OnPressTakenBack() override { cdz::misc::LetGoOfTakenBackForm(*this, _currentForm); }
 
 protected:
     std::shared_ptr<Kind> _currentForm;
