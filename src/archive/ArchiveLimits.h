@@ -49,12 +49,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The refusal of CheckLimit, kept out of line so that the check itself is a
+// comparison at each of the many records that make it.
+[[noreturn, gnu::noinline, gnu::cold]] inline void RefuseLimit(long long value, long long least, long long most,
+                                                               const char* what) {
+    throw ArchiveLimitError("the file holds " + std::to_string(value) + " " + what + ", where a drill holds " +
+                            (value < least ? "at least " + std::to_string(least) : "at most " + std::to_string(most)));
+}
+
 // Refuses a value outside [least, most]: the message names what and the value.
 inline void CheckLimit(long long value, long long least, long long most, const char* what) {
-    if (value < least || value > most) {
-        throw ArchiveLimitError("the file holds " + std::to_string(value) + " " + what + ", where a drill holds " +
-                                (value < least ? "at least " + std::to_string(least)
-                                               : "at most " + std::to_string(most)));
+    if (value < least || value > most) [[unlikely]] {
+        RefuseLimit(value, least, most, what);
     }
 }
 

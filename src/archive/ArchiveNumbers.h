@@ -40,7 +40,8 @@ public:
     // The writer's form of a float, "d.ddddddddde+dd" and a space, after its
     // '-' if it has one: its sixteen characters as two words whose bytes are
     // the characters in order, the first the lowest. The readers of that form
-    // all start here; false where fewer than sixteen characters follow the sign.
+    // all start here, with at least one character before last; false where
+    // fewer than sixteen characters follow the sign.
     struct FloatWords {
         bool negative = false;
         // The first character after the sign.
@@ -49,7 +50,7 @@ public:
         uint64_t tail = 0;
     };
     [[gnu::always_inline]] static bool TakeFloatWords(const char* first, const char* last, FloatWords& words) {
-        words.negative = first != last && *first == '-';
+        words.negative = *first == '-';
         words.digits = words.negative ? first + 1 : first;
         if (last - words.digits < 16) {
             return false;

@@ -207,6 +207,33 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     return true;
 }
 
+// Most floats of a drill need all ten digits (positions, angles), more than
+// a float holds exactly: m * 10^e worked out in double is one correct rounding
+// of the exact value, and rounding that to float is the float nearest the
+// exact value unless the double lies right on the midpoint of two floats (no
+// midpoint, itself a double, can lie between the exact value and its nearest
+// double). That case, and exponents past the exact powers, are left to the
+// general reader. m is below 2^34 and the value within 1e-22 to 1e32: a
+// normal float.
+bool prv_FloatThroughDouble(uint64_t mantissa, int exponent, float& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exponent < -22 || exponent > 22) {
+        return false;
+    }
+    const double exact = static_cast<double>(mantissa);
+    const double rounded = exponent >= 0 ? exact * kPowersOfTen[exponent] : exact / kPowersOfTen[-exponent];
+    uint64_t bits = 0;
+    std::memcpy(&bits, &rounded, sizeof bits);
+    // The 29 bits a float drops from a double's 52: exactly half of them is a midpoint.
+    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1;
+    if ((bits & kDropped) == (uint64_t(1) << 28)) {
+        return false;
+    }
+    value = static_cast<float>(rounded);
+    return true;
+}
+
 // The writer's own form of a float, "d.ddddddddde+dd" (a '-' before it), then
 // a space, read in two words where it lies: its pattern checked eight
 // characters at a time, its digits worked out at once, then Clinger's fast path
@@ -214,7 +241,7 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
 [[gnu::always_inline]] inline bool prv_WriterFloat(const char* first, const char* last, const char*& end,
                                                    float& value) {
     ArchiveNumbers::FloatWords words;
-    if (!ArchiveNumbers::TakeFloatWords(first, last, words)) {
+    if (first == last || !ArchiveNumbers::TakeFloatWords(first, last, words)) {
         return false;
     }
     const bool negative = words.negative;
@@ -251,11 +278,13 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     mantissa = prv_DropZeros(mantissa, zeros);
     const int written = (byte(tail, 5) - '0') * 10 + (byte(tail, 6) - '0');
     const int exponent = (byte(tail, 4) == '-' ? -written : written) - 9 + zeros;
-    if (mantissa > (uint64_t(1) << 24) || exponent < -10 || exponent > 10) {
+    float result = 0.0f;
+    if (mantissa <= (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
+        result = static_cast<float>(mantissa);
+        result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
+    } else if (!prv_FloatThroughDouble(mantissa, exponent, result)) {
         return false;
     }
-    float result = static_cast<float>(mantissa);
-    result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
     value = negative ? -result : result;
     end = p + 15;
     return true;

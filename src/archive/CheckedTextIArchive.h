@@ -117,13 +117,14 @@ private:
         using T = std::remove_cv_t<U>;
         if constexpr (ArchiveRecordKinds::kHasPreamble<T>) {
             const std::size_t kind = ArchiveRecordKinds::IndexOf<T>();
-            const auto& serializer = boost::serialization::singleton<
-                boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance();
             if (kind < _kinds.size() && _kinds[kind].known) {
                 // What the class's serializer would do, without its virtual call.
                 boost::serialization::serialize_adl(*this, const_cast<T&>(t), _kinds[kind].version);
                 return;
             }
+            // Reached at a class's first records only: the lookup stays off the common path.
+            const auto& serializer = boost::serialization::singleton<
+                boost::archive::detail::iserializer<CheckedTextIArchive, T>>::get_const_instance();
             // The object a pointer record brings, whose class preamble that record held.
             if (prv_KnowFromPointerPreamble(kind, serializer)) {
                 serializer.load_object_data(*this, &t, _kinds[kind].version);

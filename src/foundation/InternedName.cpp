@@ -40,9 +40,16 @@ const Text* InternedName<Text>::prv_Intern(const Text& text) {
     if (text.empty()) {
         return &prv_Empty();
     }
+    // Names come in runs (a drill's states name the same uniform over and over): the
+    // last text kept for this thread is met again without the hash or the lock.
+    thread_local const Text* last = nullptr;
+    if (last != nullptr && *last == text) {
+        return last;
+    }
     InternPool<Text>& pool = Pool<Text>();
     std::lock_guard<std::mutex> guard(pool.lock);
-    return &*pool.texts.insert(text).first;
+    last = &*pool.texts.insert(text).first;
+    return last;
 }
 
 template class InternedName<std::string>;

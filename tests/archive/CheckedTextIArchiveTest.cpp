@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -219,6 +221,11 @@ TEST(CheckedTextIArchive, ReadsEveryNumberAsTheLibrarysArchiveDoes) {
         "9.000000000e+10 ", "9.000000000e-10 ", "9.000000000e+11 ", "9.000000000e-11 ", "0.000000000e+99 ",
         "-0.000000000e-99 ", "7.000000000e+00", "7.000000000e+00x", "7.000000000e+0a ", "7.00000000a0e+00 ",
         "7.000000001e+00 ", "7.100000000e+00 ", "7.000000000e+1 ", "7.000000000f+01 ", "7.000000000e+01\r",
+        // Ten digits, more than a float holds: ties between two floats (to the
+        // even one), their neighbours, and the ends of the exact powers of ten.
+        "1.073741856e+09 ", "-1.073741856e+09 ", "1.073741855e+09 ", "1.073741857e+09 ", "3.355443400e+07 ",
+        "1.677721900e+07 ", "1.234567891e+22 ", "1.234567891e-22 ", "1.234567891e+23 ", "1.234567891e-23 ",
+        "9.999999999e+32 ", "2.345678901e+01 ",
         // Up to four digits, and the first lengths past them.
         "9999 ", "09999 ", "99999 ", "1705\n", "1705x", "170 5", "12\t", "1", "12", "123", "1234", "-1705 ",
         "+1705 "};
@@ -369,6 +376,18 @@ TEST(CheckedTextIArchive, ReadsGeneratedDecimalsAsTheLibrarysArchiveDoes) {
         const std::string first = i % 7 == 0 ? "0" : digits(1);
         const std::string sign = random() % 2 == 0 ? "-" : "";
         ExpectReadAsTheLibraryReadsAs<float, double>(sign + first + "." + fraction + exponent() + " ");
+    }
+    // Floats of every size as the writer writes them, mostly needing all ten digits.
+    for (int i = 0; i < 3000; ++i) {
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.9e ", static_cast<double>(value));
+        ExpectReadAsTheLibraryReadsAs<float>(text);
     }
     for (int i = 0; i < 300; ++i) {
         const float low = i % 2 == 0 ? std::uniform_real_distribution<float>(1.7e7f, 1e15f)(random)
