@@ -250,8 +250,9 @@ VECTOR3 PerformerPositionTable::prv_PointOn(const Leg& leg, float fraction, cons
                 if (i >= stretch->sampleCount) {
                     return stretch->samples[stretch->sampleCount - 1];
                 }
-                const float before = lengthTo(i - 1);
-                const float step = lengthTo(i) - before;
+                // With a hint there is a length for every sample and i lies inside them.
+                const float before = stretch->hint > 0 ? stretch->lengths[i - 1] : lengthTo(i - 1);
+                const float step = (stretch->hint > 0 ? stretch->lengths[i] : lengthTo(i)) - before;
                 const float f = step > 0.0f ? std::clamp((target - before) / step, 0.0f, 1.0f) : 0.0f;
                 return stretch->samples[i - 1] + (stretch->samples[i] - stretch->samples[i - 1]) * f;
             }

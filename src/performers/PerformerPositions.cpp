@@ -71,8 +71,9 @@ bool Performer::prv_LearnModel(const PerformerModels& models) {
 bool Performer::prv_KeepStateBeforeStep(PerformerModels& models) {
     const bool posed = prv_IsPosed(models);
     if (posed) {
-        gPreviousPose = *_currentState->GetEquipmentPose();
-        gPreviousUniform = *_currentState->GetUniformChange();
+        // Straight from the block: the state holder need not be read first.
+        gPreviousPose = _currentKinds->pose;
+        gPreviousUniform = _currentKinds->uniform;
     }
     return posed;
 }
@@ -182,7 +183,7 @@ void Performer::SetCurrentSetAndCount(int set, int count, bool playing) {
 void Performer::prv_PoseAfterStep(PerformerModels& models, bool playing) {
     const CEInstrumentPose& previousPose = gPreviousPose;
     const CEUniformChange& previousUniform = gPreviousUniform;
-    CEInstrumentPose* pose = _currentState->GetEquipmentPose();
+    CEInstrumentPose* pose = &_currentKinds->pose;
     if (*pose != previousPose || _femaleModel) {
         MakeModelCurrent(models);
         if (pose->poseType == CEInstrumentPose::POSE_OTHER3) {
@@ -196,7 +197,7 @@ void Performer::prv_PoseAfterStep(PerformerModels& models, bool playing) {
             *pose = previousPose;
         }
     }
-    if (*_currentState->GetUniformChange() != previousUniform) {
+    if (_currentKinds->uniform != previousUniform) {
         prv_WearUniform(models);
     }
 }
@@ -235,15 +236,23 @@ void Performer::PrefetchStepping(int set, int stage) const {
             __builtin_prefetch(_currentState.get());
             __builtin_prefetch(_nextState.get());
             break;
-        case 2:
+        case 2: {
             __builtin_prefetch(data->GetMotionControl());
-            __builtin_prefetch(data->GetEventState());
-            _currentState->Prefetch();
-            _nextState->Prefetch();
+            // The two blocks line by line, known without reading the states: the eight
+            // events lie in a few lines, and asking for each event asks for most lines twice.
+            // The set's starting state is left alone: only count 0 copies it.
+            const char* current = reinterpret_cast<const char*>(_currentKinds);
+            const char* next = reinterpret_cast<const char*>(_nextKinds);
+            for (std::size_t line = 0; line < sizeof(CountEventKinds); line += 64) {
+                __builtin_prefetch(current + line, 1);
+                __builtin_prefetch(next + line, 1);
+            }
+            __builtin_prefetch(current + sizeof(CountEventKinds) - 1, 1);
+            __builtin_prefetch(next + sizeof(CountEventKinds) - 1, 1);
             break;
+        }
         case 3:
             data->GetMotionControl()->PrefetchStepping();
-            data->GetEventState()->Prefetch();
             break;
         default:
             data->GetMotionControl()->GetCountControl()->PrefetchStepping();
