@@ -33,11 +33,6 @@ public:
     std::weak_ptr<CountEvent> GetEventHandle(int type) const;
     // Index of a type id in the list, -1 for an id that no kind has.
     static int GetEventIndex(int type);
-    // Asks the memory for the eight events, ahead of a copy of the state.
-    void Prefetch() const {
-        for (const CountEvent* event : _events) __builtin_prefetch(event);
-    }
-
     // The eight events side by side, for copying a whole state at once.
     CountEventKinds& GetKinds() const { return *_kinds; }
 
