@@ -1809,6 +1809,11 @@ void CallyModel::EndFarBatch() {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, 0.1f);
     }
+    // With every vertex opaque, blending gives each fragment its own colour back: left off, a
+    // software renderer does not read the frame's pixels under it.
+    if (batch.leastAlpha == 255) {
+        glDisable(GL_BLEND);
+    }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
