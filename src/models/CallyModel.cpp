@@ -130,6 +130,9 @@ struct CallyDrawData {
         // The same for a whole far half, its parts one after another: a half posed, turned and
         // dressed as one already drawn takes its vertices at once, without a look at each part.
         std::map<std::vector<uint32_t>, CallyShadedPart> halves;
+        // The pose number of each skeleton kept from a mixer's state (CallyPoseFromMixer), or -1:
+        // bodies that took the same kept bones stand in the same pose without a look at them.
+        std::vector<int> ofKept;
     } shared;
     // Far bodies gathered over a frame and drawn together (their vertices in eye space).
     struct Batch {
@@ -199,17 +202,11 @@ void CallyForgetSharedPoses() {
     shared.skinned.clear();
     shared.shaded.clear();
     shared.halves.clear();
+    shared.ofKept.clear();
 }
 
-// The number of the pose the model's skeleton stands in among those seen since they were last
-// forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
-int CallySharedPose(CalModel& model) {
-    CallyDrawData::Shared& shared = CallyDraw().shared;
-    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
-    // ever new turns, keeps few of them.
-    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
-        CallyForgetSharedPoses();
-    }
+// The number of the pose the model's bones stand in, found among the poses kept or added to them.
+int CallyPoseNumber(CalModel& model, CallyDrawData::Shared& shared) {
     std::vector<float>& bones = shared.bones;
     bones.clear();
     for (CalBone* bone : model.getSkeleton()->getVectorBone()) {
@@ -232,6 +229,29 @@ int CallySharedPose(CalModel& model) {
     shared.poses.push_back(bones);
     shared.poseHashes.push_back(hash);
     return int(shared.poses.size()) - 1;
+}
+
+// The number of the pose the model's skeleton stands in among those seen since they were last
+// forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
+// kept: the skeleton kept from a mixer's state that the model's bones are a copy of, or -1.
+int CallySharedPose(CalModel& model, int kept) {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
+    // ever new turns, keeps few of them.
+    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
+        CallyForgetSharedPoses();
+    }
+    if (kept >= 0 && size_t(kept) < shared.ofKept.size() && shared.ofKept[size_t(kept)] >= 0) {
+        return shared.ofKept[size_t(kept)];
+    }
+    const int number = CallyPoseNumber(model, shared);
+    if (kept >= 0) {
+        if (shared.ofKept.size() <= size_t(kept)) {
+            shared.ofKept.resize(size_t(kept) + 1, -1);
+        }
+        shared.ofKept[size_t(kept)] = number;
+    }
+    return number;
 }
 
 // The words of a key, bit for bit.
@@ -1205,6 +1225,8 @@ struct CallyKeptPoses {
     std::vector<uint64_t> hashes;
     std::vector<std::vector<CalBone>> bones;
     std::vector<uint32_t> key;
+    // Counts the forgettings: a kept skeleton's place means nothing in another era.
+    unsigned long era = 0;
 };
 
 CallyKeptPoses& CallyPoses() {
@@ -1217,6 +1239,8 @@ void CallyForgetKeptPoses() {
     poses.keys.clear();
     poses.hashes.clear();
     poses.bones.clear();
+    ++poses.era;
+    CallyDraw().shared.ofKept.clear();
 }
 
 void CallyKeyAnimation(std::vector<uint32_t>& key, CalAnimation& animation) {
@@ -1227,12 +1251,13 @@ void CallyKeyAnimation(std::vector<uint32_t>& key, CalAnimation& animation) {
 }
 
 // Poses the model's skeleton from its mixer, or with the bones of a body posed from the same state.
-void CallyPoseFromMixer(CalModel& model, CalCoreModel* coreModel) {
+// Returns the place of the kept skeleton its bones are now a copy of (-1: none).
+int CallyPoseFromMixer(CalModel& model, CalCoreModel* coreModel) {
     CalMixer* mixer = model.getMixer();
     CalSkeleton* skeleton = model.getSkeleton();
     if (mixer == nullptr || skeleton == nullptr) {
         model.getAbstractMixer()->updateSkeleton();
-        return;
+        return -1;
     }
     CallyKeptPoses& poses = CallyPoses();
     std::vector<uint32_t>& key = poses.key;
@@ -1259,7 +1284,7 @@ void CallyPoseFromMixer(CalModel& model, CalCoreModel* coreModel) {
                 *bones[b] = kept[b];
                 bones[b]->setSkeleton(skeleton);
             }
-            return;
+            return int(i);
         }
     }
     mixer->updateSkeleton();
@@ -1274,6 +1299,7 @@ void CallyPoseFromMixer(CalModel& model, CalCoreModel* coreModel) {
     for (const CalBone* bone : bones) {
         kept.push_back(*bone);
     }
+    return int(poses.bones.size()) - 1;
 }
 }  // namespace
 
@@ -1533,7 +1559,8 @@ void CallyModel::PoseSkeleton() {
         return;
     }
     _skeletonStale = false;
-    CallyPoseFromMixer(*_calModel, _coreModel);
+    _keptPose = CallyPoseFromMixer(*_calModel, _coreModel);
+    _keptPoseEra = CallyPoses().era;
     _calModel->getPhysique()->update();
     // The program's models have no springs; a model with some gets the time gathered since.
     _calModel->getSpringSystem()->update(_sinceSkeleton);
@@ -1808,6 +1835,11 @@ void CallyModel::EndFarBatch() {
     } else {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, 0.1f);
+    }
+    // With every vertex opaque, blending gives each fragment its own colour back: left off, a
+    // software renderer does not read the frame's pixels under it.
+    if (batch.leastAlpha == 255) {
+        glDisable(GL_BLEND);
     }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -2130,7 +2162,8 @@ void CallyModel::renderMesh(bool /*wireframe*/, bool lit, bool /*highlight*/, bo
     }
     CallyDrawHere();
     // Far bodies share what a pose gives (all of them that one view draws at once).
-    const int pose = far ? CallySharedPose(*_calModel) : -1;
+    const int kept = _keptPose >= 0 && _keptPoseEra == CallyPoses().era ? _keptPose : -1;
+    const int pose = far ? CallySharedPose(*_calModel, kept) : -1;
     // Kept between bodies: a body is drawn whole before the next one starts.
     static std::vector<CallyMeshShape> meshes;
     static std::vector<CallyPart> parts;

@@ -150,6 +150,9 @@ protected:
     // An update has moved the mixer since the skeleton was last posed, and the time since.
     bool _skeletonStale = false;
     float _sinceSkeleton = 0.0f;
+    // The kept skeleton (of the kept poses' era) the bones were last posed as a copy of, or -1.
+    int _keptPose = -1;
+    unsigned long _keptPoseEra = 0;
     // The recorded steps taken so far (an index into the record since its start).
     unsigned long long _stepsTaken = 0;
     // An update has left the mixer where further updates only move its time: no action,

@@ -580,3 +580,96 @@ TEST_F(FarBodyDrawing, BodiesSharingTheirLightingInABatchLookAsEachDrawnAlone) {
     }
     EXPECT_GE(colours.size(), 6u);
 }
+
+// A batch of opaque far bodies is sent unblended (nothing under it needs reading), and looks as the
+// same batch blended over a coloured ground; the view's blending is on again after it.
+TEST_F(FarBodyDrawing, AnOpaqueBatchLooksAsBlendedAndLeavesBlendingOn) {
+    Build({{8}});
+    Add(0, 0);
+    Add(0.5f, 0.5f)->SetUniform("Shiny");
+    dls->SetCurrentSetAndCount(1, 0);
+    CallyModel::SetFarBodyPixels(1e9f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    auto drawBatch = [this](bool blending) {
+        glViewport(0, 0, 300, 300);
+        glClearColor(0.3f, 0.6f, 0.2f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        LookAtField();
+        if (blending) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        CallyModel::Counts() = {};
+        CallyModel::BeginFarBatch();
+        list->DrawAllPerformers(GL_RENDER, -1, -1);
+        CallyModel::EndFarBatch();
+        glFinish();
+        glDisable(GL_DEPTH_TEST);
+        EXPECT_EQ(glIsEnabled(GL_BLEND), blending ? GL_TRUE : GL_FALSE);
+        EXPECT_GT(CallyModel::Counts().farHalves, 0);
+        std::vector<unsigned char> pixels(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> unblended = drawBatch(false);
+    EXPECT_TRUE(drawBatch(true) == unblended);
+    EXPECT_TRUE(Near(ColourAt(-0.03f, 0.0f), {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                              cdz::test::CalFixture::kBlue}))
+        << Text(ColourAt(-0.03f, 0.0f));
+    glClearColor(0, 0, 0, 1);
+}
+
+// A body not posed again since the last batch keeps the bones it took then from a kept pose, while
+// the next batch's kept poses start anew: a body posed into the new first one still shows its own pose.
+TEST_F(FarBodyDrawing, ABodyPosedInANewBatchDoesNotTakeThePoseOfOneLeftStanding) {
+    Build({{8}});
+    Add(-0.25f, 0.0f);
+    Add(0.25f, 0.0f);
+    dls->SetCurrentSetAndCount(1, 0);
+    DrawCountingDraws(true);
+    ModelControl* control = ModelControl::Instance();
+    auto poseAt = [control](int body, float time) {
+        control->SetCurrentModel(PerformerModels::kMaleModelName, body);
+        control->SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
+        CallyModel* bottom = control->GetCurrentInstance()->GetBottom();
+        bottom->update(0.0);
+        bottom->SetAnimationTime(time);
+        bottom->update(0.0);
+    };
+    poseAt(0, 0.5f);
+    poseAt(1, 0.0f);
+    CallyModel::SetFarBodyPixels(1e9f);
+    auto drawRow = [control](bool together) {
+        DrawFrame(
+            [control, together] {
+                glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+                for (int i = 0; i < 2; ++i) {
+                    if (!together || i == 0) {
+                        CallyModel::BeginFarBatch();
+                    }
+                    control->SetCurrentModel(PerformerModels::kMaleModelName, i);
+                    glPushMatrix();
+                    glTranslatef(-0.25f + 0.5f * float(i), 0.0f, 0.0f);
+                    control->RenderCurrentModelBottom(false);
+                    glPopMatrix();
+                    if (!together || i == 1) {
+                        CallyModel::EndFarBatch();
+                    }
+                }
+            },
+            -0.45, 1.05);
+        std::vector<unsigned char> pixels(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> first = drawRow(true);
+    // Only the second body moves on; the first stands as the last batch left it.
+    poseAt(1, 0.25f);
+    const std::vector<unsigned char> next = drawRow(true);
+    EXPECT_FALSE(next == first);
+    EXPECT_TRUE(next == drawRow(false));
+}
