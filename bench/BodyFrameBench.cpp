@@ -131,7 +131,6 @@ BENCHMARK(BM_LoadBodies358)->Unit(benchmark::kMillisecond);
 
 // The whole 3D view's frame: sky, field and the bodies as the performers pose them.
 // Argument 0 draws every body in full, 1 draws performers seen small with their far body.
-// Frames of the whole 3D view; argument 0 draws every body in full, 1 far bodies.
 void MeasureView3DFrames(benchmark::State& state) {
     CallyModel::SetFarBodyPixels(state.range(0) != 0 ? CallyModel::kFarBodyPixels : 0.0f);
     CallyModel::Counts() = {};
