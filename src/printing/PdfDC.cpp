@@ -464,6 +464,9 @@ private:
     };
     // Lines are stroked with this mitre limit (cairo's own), so their boxes hold the joins.
     static constexpr double kMitreLimit = 10.0;
+    // A shared drawing's strokes are measured with this tolerance, in half widths of the
+    // line: from 0.3 to 0.5 the pen has eight corners (see prv_StrokeKept).
+    static constexpr double kReachTolerance = 0.45;
     // How far past a shape its shading may touch the page, in points: two
     // pixels of a page shown at 36 to the inch.
     static constexpr double kShadeMargin = 4.0;
@@ -563,6 +566,13 @@ private:
             cairo_set_line_join(_cr, _keptStyle.join);
             cairo_set_dash(_cr, nullptr, 0, 0);
             cairo_set_miter_limit(_cr, kMitreLimit);
+            // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
+            // every page that places it, by stroking it with a pen of as many corners as the
+            // tolerance asks for. A shared drawing's strokes ask for eight: in its own units,
+            // where its bounds are found, they hold the pen's extremes in x and y and so give
+            // the reach of round caps and joins exactly; at a page's smaller scale they take
+            // four, fewer than the default tolerance asks for. The path written is the same.
+            if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * kReachTolerance);
             cairo_stroke(_cr);
             cairo_restore(_cr);
         }

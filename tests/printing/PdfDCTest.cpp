@@ -261,6 +261,34 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
     EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
 }
 
+// A shared drawing is placed within the reach cairo finds for its ink: the round
+// ends of a thick slanting line, its outermost ink on every side, are not cut off.
+TEST_F(PdfLines, ASharedDrawingKeepsTheRoundEndsOfItsOutermostLine) {
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("ends"));
+        dc.StartPage();
+        // From (100, 100) to (300, 300) on the page, 20 pixels wide: each end reaches 10 pixels out.
+        dc.SetDeviceOrigin(100, 100);
+        dc.SetUserScale(0.5, 0.5);
+        dc.DrawShared("line", [](wxDC& shared) {
+            shared.SetPen(wxPen(*wxBLACK, 40));
+            shared.DrawLine(0, 0, 400, 400);
+        });
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    // Eight and a half pixels out along x and y from each end: inside the ends, beyond the sides.
+    for (const wxPoint& p : {wxPoint(91, 100), wxPoint(100, 91), wxPoint(308, 300), wxPoint(300, 308)}) {
+        EXPECT_TRUE(Dark(page, p.x, p.y)) << p.x << ", " << p.y;
+    }
+    EXPECT_TRUE(White(page, 87, 100));
+    EXPECT_TRUE(White(page, 312, 300));
+}
+
 namespace pdfdc_test {
 
 // A picture size x size of one colour, clear but for a square from inset to size - inset;
