@@ -233,7 +233,8 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
         dc.EndDoc();
         ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
     }
-    EXPECT_EQ(drawn, 1);
+    // Once to find its bounds, once into the recording the pages place.
+    EXPECT_EQ(drawn, 2);
 
     // Page 1: rules at y = 100 + 20 i from x = 100 to 600; the word at y = 950.
     const wxImage first = Rendered(1);
@@ -287,6 +288,36 @@ TEST_F(PdfLines, ASharedDrawingKeepsTheRoundEndsOfItsOutermostLine) {
     }
     EXPECT_TRUE(White(page, 87, 100));
     EXPECT_TRUE(White(page, 312, 300));
+}
+
+// A later page that shows more of a shared drawing than the first did shows all of it.
+TEST_F(PdfLines, ASharedDrawingShowsWholeOnAPageThatSeesMoreOfItThanTheFirst) {
+    const auto line = [](wxDC& shared) {
+        shared.SetPen(wxPen(*wxBLACK, 20));
+        shared.DrawLine(0, 100, 800, 100);
+    };
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("more"));
+        // The line runs from (100, 150) to (500, 150) on both pages; the first shows it up to x = 200.
+        for (const bool clipped : {true, false}) {
+            dc.StartPage();
+            dc.SetDeviceOrigin(100, 100);
+            dc.SetUserScale(0.5, 0.5);
+            if (clipped) dc.SetClippingRegion(0, 0, 200, 1000);
+            dc.DrawShared("line", line);
+            dc.DestroyClippingRegion();
+            dc.EndPage();
+        }
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage first = Rendered(1);
+    const wxImage second = Rendered(2);
+    ASSERT_TRUE(first.IsOk() && second.IsOk());
+    EXPECT_TRUE(Dark(first, 150, 150));
+    EXPECT_TRUE(White(first, 250, 150));
+    for (int x : {150, 250, 450}) EXPECT_TRUE(Dark(second, x, 150)) << x;
 }
 
 namespace pdfdc_test {
