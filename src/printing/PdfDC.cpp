@@ -106,9 +106,14 @@ public:
     }
 
     // Draws into a recording that a document places on its pages (SharedDrawing),
-    // in the document's own units: no paper, no file, no page scale.
-    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt)
-        : wxGCDCImpl(owner), _widthPt(widthPt), _heightPt(heightPt), _recording(true) {
+    // in the document's own units: no paper, no file, no page scale. Its strokes are
+    // measured with a pen of reachTolerance half widths (see prv_StrokeKept).
+    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
+        : wxGCDCImpl(owner),
+          _widthPt(widthPt),
+          _heightPt(heightPt),
+          _recording(true),
+          _reachTolerance(reachTolerance) {
         _surface = cairo_surface_reference(recording);
         prv_NewContext();
     }
@@ -464,6 +469,16 @@ private:
     };
     // Lines are stroked with this mitre limit (cairo's own), so their boxes hold the joins.
     static constexpr double kMitreLimit = 10.0;
+    // What the present clip lets show, in user units.
+    cairo_rectangle_t prv_ClipBounds() const;
+    static cairo_rectangle_t prv_Meet(const cairo_rectangle_t& a, const cairo_rectangle_t& b);
+    // A shared drawing's strokes are measured with this tolerance, in half widths of the
+    // line, where its bounds are found: from 0.3 to 0.5 the pen has eight corners (see
+    // prv_StrokeKept).
+    static constexpr double kReachTolerance = 0.45;
+    // ... and with this one in the recording the pages place, which is cut to those bounds:
+    // a pen of four corners, whose shorter reach the cut makes up for.
+    static constexpr double kPlacedTolerance = 1.5;
     // How far past a shape its shading may touch the page, in points: two
     // pixels of a page shown at 36 to the inch.
     static constexpr double kShadeMargin = 4.0;
@@ -563,6 +578,12 @@ private:
             cairo_set_line_join(_cr, _keptStyle.join);
             cairo_set_dash(_cr, nullptr, 0, 0);
             cairo_set_miter_limit(_cr, kMitreLimit);
+            // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
+            // every page that places it, by stroking it with a pen of as many corners as the
+            // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
+            // the reach of round caps and joins exactly, in the drawing's own units where its
+            // bounds are found; the pages' check takes fewer. The path written is the same.
+            if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * _reachTolerance);
             cairo_stroke(_cr);
             cairo_restore(_cr);
         }
@@ -1105,9 +1126,14 @@ private:
     cairo_matrix_t _contextMatrix{1, 0, 0, 1, 0, 0};
     bool _ended = false;
     bool _recording = false;
+    double _reachTolerance = kReachTolerance;
     // The document's shared drawings by key.
     struct SharedDrawing {
-        std::shared_ptr<cairo_surface_t> recording;
+        std::shared_ptr<cairo_surface_t> recording;  // exact, unbounded
+        cairo_rectangle_t ink{0, 0, 0, 0};           // its exact bounds
+        // Cut to the part of ink its first page showed, with cheaper measured strokes.
+        std::shared_ptr<cairo_surface_t> placed;
+        cairo_rectangle_t shown{0, 0, 0, 0};
         // The DC's state as the drawing left it, which each placing leaves too.
         wxFont font;
         wxPen pen;
@@ -1182,9 +1208,23 @@ private:
 // The DC that draws a shared drawing into its recording.
 class SharedDrawingDC : public wxDC {
 public:
-    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt)
-        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt)) {}
+    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
+        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt, reachTolerance)) {}
 };
+
+cairo_rectangle_t PdfDCImpl::prv_ClipBounds() const {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(_cr, &x1, &y1, &x2, &y2);
+    return cairo_rectangle_t{x1, y1, x2 - x1, y2 - y1};
+}
+
+cairo_rectangle_t PdfDCImpl::prv_Meet(const cairo_rectangle_t& a, const cairo_rectangle_t& b) {
+    const double left = std::max(a.x, b.x);
+    const double top = std::max(a.y, b.y);
+    const double right = std::min(a.x + a.width, b.x + b.width);
+    const double bottom = std::min(a.y + a.height, b.y + b.height);
+    return cairo_rectangle_t{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
 
 void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>& draw) {
     if (_cr == nullptr || _recording) {
@@ -1194,30 +1234,55 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
     prv_FlushKept();
     auto found = _shared.find(key);
     if (found == _shared.end()) {
-        std::shared_ptr<cairo_surface_t> recording(
-            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), cairo_surface_destroy);
+        const auto record = [this, &draw](const cairo_rectangle_t* bounds, double reachTolerance,
+                                          SharedDrawing& shared) {
+            shared.recording.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, bounds),
+                                   cairo_surface_destroy);
+            {
+                SharedDrawingDC dc(shared.recording.get(), _widthPt, _heightPt, reachTolerance);
+                dc.SetFont(GetFont());
+                dc.SetPen(GetPen());
+                dc.SetBrush(GetBrush());
+                dc.SetTextForeground(GetTextForeground());
+                dc.SetBackgroundMode(GetBackgroundMode());
+                draw(dc);
+                shared.font = dc.GetFont();
+                shared.pen = dc.GetPen();
+                shared.brush = dc.GetBrush();
+                shared.text = dc.GetTextForeground();
+                shared.backgroundMode = dc.GetBackgroundMode();
+            }
+            return cairo_surface_status(shared.recording.get()) == CAIRO_STATUS_SUCCESS;
+        };
+        // Drawn first to find its exact bounds, then again with the pages' cheaper check of
+        // each stroke's reach, into a recording cut to the part of those bounds this page
+        // shows: the document holds only what its pages show.
         SharedDrawing shared;
-        {
-            SharedDrawingDC dc(recording.get(), _widthPt, _heightPt);
-            dc.SetFont(GetFont());
-            dc.SetPen(GetPen());
-            dc.SetBrush(GetBrush());
-            dc.SetTextForeground(GetTextForeground());
-            dc.SetBackgroundMode(GetBackgroundMode());
-            draw(dc);
-            shared = SharedDrawing{recording, dc.GetFont(), dc.GetPen(), dc.GetBrush(), dc.GetTextForeground(),
-                                   dc.GetBackgroundMode()};
-        }
-        if (cairo_surface_status(recording.get()) != CAIRO_STATUS_SUCCESS) {
+        if (!record(nullptr, kReachTolerance, shared)) {
             draw(*GetOwner());
             return;
         }
+        cairo_recording_surface_ink_extents(shared.recording.get(), &shared.ink.x, &shared.ink.y,
+                                            &shared.ink.width, &shared.ink.height);
+        const cairo_rectangle_t shown = prv_Meet(shared.ink, prv_ClipBounds());
+        if (shown.width > 0 && shown.height > 0) {
+            SharedDrawing placed;
+            if (record(&shown, kPlacedTolerance, placed)) {
+                shared.placed = std::move(placed.recording);
+                shared.shown = shown;
+            }
+        }
         found = _shared.emplace(key, std::move(shared)).first;
     }
-    // Placed at the present scale and origin, inside the present clip.
+    // Placed at the present scale and origin, inside the present clip; from the exact
+    // recording where this page shows more of it than the cut one holds.
     const SharedDrawing& shared = found->second;
+    const cairo_rectangle_t shown = prv_Meet(shared.ink, prv_ClipBounds());
+    const bool cutHolds = shared.placed != nullptr && shown.x >= shared.shown.x && shown.y >= shared.shown.y &&
+                          shown.x + shown.width <= shared.shown.x + shared.shown.width &&
+                          shown.y + shown.height <= shared.shown.y + shared.shown.height;
     cairo_save(_cr);
-    cairo_set_source_surface(_cr, shared.recording.get(), 0, 0);
+    cairo_set_source_surface(_cr, cutHolds ? shared.placed.get() : shared.recording.get(), 0, 0);
     cairo_paint(_cr);
     cairo_restore(_cr);
     if (shared.font.IsOk()) SetFont(shared.font);

@@ -233,7 +233,8 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
         dc.EndDoc();
         ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
     }
-    EXPECT_EQ(drawn, 1);
+    // Once to find its bounds, once into the recording the pages place.
+    EXPECT_EQ(drawn, 2);
 
     // Page 1: rules at y = 100 + 20 i from x = 100 to 600; the word at y = 950.
     const wxImage first = Rendered(1);
@@ -259,6 +260,64 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
     const std::string content = pdfdc_test::PageContent(data.GetFilename());
     EXPECT_EQ(pdfdc_test::Operators(content, "m"), 40) << content;
     EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
+}
+
+// A shared drawing is placed within the reach cairo finds for its ink: the round
+// ends of a thick slanting line, its outermost ink on every side, are not cut off.
+TEST_F(PdfLines, ASharedDrawingKeepsTheRoundEndsOfItsOutermostLine) {
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("ends"));
+        dc.StartPage();
+        // From (100, 100) to (300, 300) on the page, 20 pixels wide: each end reaches 10 pixels out.
+        dc.SetDeviceOrigin(100, 100);
+        dc.SetUserScale(0.5, 0.5);
+        dc.DrawShared("line", [](wxDC& shared) {
+            shared.SetPen(wxPen(*wxBLACK, 40));
+            shared.DrawLine(0, 0, 400, 400);
+        });
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    // Eight and a half pixels out along x and y from each end: inside the ends, beyond the sides.
+    for (const wxPoint& p : {wxPoint(91, 100), wxPoint(100, 91), wxPoint(308, 300), wxPoint(300, 308)}) {
+        EXPECT_TRUE(Dark(page, p.x, p.y)) << p.x << ", " << p.y;
+    }
+    EXPECT_TRUE(White(page, 87, 100));
+    EXPECT_TRUE(White(page, 312, 300));
+}
+
+// A later page that shows more of a shared drawing than the first did shows all of it.
+TEST_F(PdfLines, ASharedDrawingShowsWholeOnAPageThatSeesMoreOfItThanTheFirst) {
+    const auto line = [](wxDC& shared) {
+        shared.SetPen(wxPen(*wxBLACK, 20));
+        shared.DrawLine(0, 100, 800, 100);
+    };
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("more"));
+        // The line runs from (100, 150) to (500, 150) on both pages; the first shows it up to x = 200.
+        for (const bool clipped : {true, false}) {
+            dc.StartPage();
+            dc.SetDeviceOrigin(100, 100);
+            dc.SetUserScale(0.5, 0.5);
+            if (clipped) dc.SetClippingRegion(0, 0, 200, 1000);
+            dc.DrawShared("line", line);
+            dc.DestroyClippingRegion();
+            dc.EndPage();
+        }
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage first = Rendered(1);
+    const wxImage second = Rendered(2);
+    ASSERT_TRUE(first.IsOk() && second.IsOk());
+    EXPECT_TRUE(Dark(first, 150, 150));
+    EXPECT_TRUE(White(first, 250, 150));
+    for (int x : {150, 250, 450}) EXPECT_TRUE(Dark(second, x, 150)) << x;
 }
 
 namespace pdfdc_test {
