@@ -68,6 +68,13 @@ protected:
     void Draw() {
         DrawFrame([this] { list->DrawAllPerformers(GL_RENDER, -1, -1); });
     }
+    // The whole 300 x 300 frame, a row of RGB bytes at a time from the bottom.
+    static std::vector<unsigned char> FramePixels() {
+        std::vector<unsigned char> pixels(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
     static std::vector<int> ColourAt(float x, float y) {
         unsigned char pixel[3] = {0, 0, 0};
         glReadPixels(static_cast<int>(150 + 200 * x), static_cast<int>(150 + 200 * y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
@@ -563,10 +570,7 @@ TEST_F(FarBodyDrawing, BodiesSharingTheirLightingInABatchLookAsEachDrawnAlone) {
                 }
             },
             -0.45, 1.05);
-        std::vector<unsigned char> pixels(300 * 300 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return FramePixels();
     };
     const std::vector<unsigned char> alone = drawBand(false);
     // Twice: the second frame shares anew what the first kept.
@@ -609,10 +613,7 @@ TEST_F(FarBodyDrawing, AnOpaqueBatchLooksAsBlendedAndLeavesBlendingOn) {
         glDisable(GL_DEPTH_TEST);
         EXPECT_EQ(glIsEnabled(GL_BLEND), blending ? GL_TRUE : GL_FALSE);
         EXPECT_GT(CallyModel::Counts().farHalves, 0);
-        std::vector<unsigned char> pixels(300 * 300 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return FramePixels();
     };
     const std::vector<unsigned char> unblended = drawBatch(false);
     EXPECT_TRUE(drawBatch(true) == unblended);
@@ -661,10 +662,7 @@ TEST_F(FarBodyDrawing, ABodyPosedInANewBatchDoesNotTakeThePoseOfOneLeftStanding)
                 }
             },
             -0.45, 1.05);
-        std::vector<unsigned char> pixels(300 * 300 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return FramePixels();
     };
     const std::vector<unsigned char> first = drawRow(true);
     // Only the second body moves on; the first stands as the last batch left it.
