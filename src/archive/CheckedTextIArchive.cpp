@@ -166,6 +166,17 @@ bool prv_Decimal(const char* p, const char* last, const char*& end, uint64_t& ma
     return true;
 }
 
+// mantissa * 10^exponent in T, one correctly rounded operation where the
+// mantissa and the power are exact in T (for a float: mantissa to 2^24 and
+// exponent within 10; for a double: to 2^53 and within 22).
+template <class T>
+[[gnu::always_inline]] inline T prv_TimesPowerOfTen(uint64_t mantissa, int exponent) {
+    static constexpr T kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const T exact = static_cast<T>(mantissa);
+    return exponent >= 0 ? exact * kPowersOfTen[exponent] : exact / kPowersOfTen[-exponent];
+}
+
 // Clinger's fast path, as from_chars takes it too: a decimal number whose
 // digits, trailing zeros dropped, make an integer the type holds exactly,
 // scaled by a power of ten it also holds exactly, is one correctly rounded
@@ -175,8 +186,6 @@ template <class T>
 bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& value) {
     constexpr uint64_t kLargest = std::is_same_v<T, float> ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
     constexpr int kPowers = std::is_same_v<T, float> ? 10 : 22;
-    static constexpr T kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const bool negative = first != last && *first == '-';
     uint64_t mantissa = 0;
     int exponent = 0;
@@ -200,8 +209,7 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
     if (mantissa > kLargest || exponent < -kPowers || exponent > kPowers) {
         return false;
     }
-    T result = static_cast<T>(mantissa);
-    result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
+    const T result = prv_TimesPowerOfTen<T>(mantissa, exponent);
     value = negative ? -result : result;
     end = p;
     return true;
@@ -216,13 +224,10 @@ bool prv_QuickFloat(const char* first, const char* last, const char*& end, T& va
 // general reader. m is below 2^34 and the value within 1e-22 to 1e32: a
 // normal float.
 bool prv_FloatThroughDouble(uint64_t mantissa, int exponent, float& value) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (exponent < -22 || exponent > 22) {
         return false;
     }
-    const double exact = static_cast<double>(mantissa);
-    const double rounded = exponent >= 0 ? exact * kPowersOfTen[exponent] : exact / kPowersOfTen[-exponent];
+    const double rounded = prv_TimesPowerOfTen<double>(mantissa, exponent);
     uint64_t bits = 0;
     std::memcpy(&bits, &rounded, sizeof bits);
     // The 29 bits a float drops from a double's 52: exactly half of them is a midpoint.
@@ -254,7 +259,6 @@ bool prv_FloatThroughDouble(uint64_t mantissa, int exponent, float& value) {
         end = p + 15;
         return true;
     }
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     // The digits checked with the point, 'e', its sign and the space taken for zeros.
     if (byte(head, 1) != '.' || byte(tail, 3) != 'e' || (byte(tail, 4) != '+' && byte(tail, 4) != '-') ||
         !ArchiveNumbers::IsSpace(byte(tail, 7)) || !prv_EightDigits((head & ~uint64_t(0xFF00)) | 0x3000) ||
@@ -280,8 +284,7 @@ bool prv_FloatThroughDouble(uint64_t mantissa, int exponent, float& value) {
     const int exponent = (byte(tail, 4) == '-' ? -written : written) - 9 + zeros;
     float result = 0.0f;
     if (mantissa <= (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
-        result = static_cast<float>(mantissa);
-        result = exponent >= 0 ? result * kPowersOfTen[exponent] : result / kPowersOfTen[-exponent];
+        result = prv_TimesPowerOfTen<float>(mantissa, exponent);
     } else if (!prv_FloatThroughDouble(mantissa, exponent, result)) {
         return false;
     }
