@@ -1,5 +1,6 @@
 #include "app/Cadenzia.h"
 #include "app/WindowServices.h"
+#include "foundation/CoalescingHeap.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/Utf8Locale.h"
 
@@ -16,6 +17,7 @@ wxAppInitializer gCadenziaAppInitializer(CreateCadenziaApp);
 int main(int argc, char** argv) {
     // Before the first picture or texture is allocated.
     cdz::misc::PrepareHugePageHeap(std::size_t(128) << 20);
+    cdz::misc::CoalesceFreedSmallBlocks();
     cdz::misc::EnsureUtf8Locale();
     // Toolkit assertions are silent in the program; debug messages never reach the log.
     wxSetAssertHandler(nullptr);
