@@ -3,7 +3,17 @@
 #include "foundation/Ids.h"
 #include "motion/CountEventKinds.h"
 
-CountEventState::CountEventState() : _block(std::make_shared<CountEventKinds>()) {
+namespace {
+// Every state starts as this one: copying its events costs half of making each anew
+// (the default names alone go through the name table), and a drill read makes one
+// state for every performer in every set.
+const CountEventKinds& DefaultKinds() {
+    static const CountEventKinds kinds;
+    return kinds;
+}
+}  // namespace
+
+CountEventState::CountEventState() : _block(std::make_shared<CountEventKinds>(DefaultKinds())) {
     // The eight events of a state in one allocation: stepping copies whole states for every
     // performer, and one block reads and writes far fewer cache lines than eight apart.
     CountEventKinds* const block = _block.get();
