@@ -11,6 +11,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -47,6 +48,11 @@ long DrillFileBenchPageFaults() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
 }
+
+// Free blocks in the heap: a drill read while the open one is held aside takes the gaps
+// that the drill before left between the held one's blocks, so each open over another
+// leaves the heap in more pieces, and the drills in it more scattered.
+double DrillFileBenchFreeBlocks() { return static_cast<double>(mallinfo2().ordblks); }
 
 DrillFileBenchDocument& DrillFileBenchFixture() {
     static DrillFileBenchDocument fixture;
@@ -94,6 +100,7 @@ void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(fixture.document.ReadFile(fixture.path, error, code));
     }
+    state.counters["freeBlocks"] = DrillFileBenchFreeBlocks();
 }
 BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond);
 
@@ -120,6 +127,7 @@ void BM_OpenDrillToFirstCount(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
     state.counters["faults"] = benchmark::Counter(static_cast<double>(DrillFileBenchPageFaults() - faultsBefore),
                                                   benchmark::Counter::kAvgIterations);
+    state.counters["freeBlocks"] = DrillFileBenchFreeBlocks();
 }
 BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond);
 
