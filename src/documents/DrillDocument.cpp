@@ -7,6 +7,7 @@
 #include "forms/BullPen.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
+#include "foundation/RecordHeap.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -123,9 +124,13 @@ bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
 
 bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code) {
     _replacedDrill = false;
+    cdz::misc::RecordHeap::Read records;
     if (!cdz::files::ReadArchiveFile(
             path, [this](cdz::files::CheckedTextIArchive& archive) { archive >> *this; }, error, code)) {
         return false;
+    }
+    if (_replacedDrill) {
+        records.Keep();
     }
     // The canvas file is loaded only once the whole drill has been read.
     if (!_pendingCanvasFile.empty() && _loadCanvasFile) {

@@ -23,6 +23,11 @@
 
 #include <algorithm>
 
+namespace {
+// Set on a thread whose performers take their bodies after the read (Performer::BodiesAfterRead).
+thread_local bool tBodiesAfterRead = false;
+}  // namespace
+
 Performer::Performer(std::string name)
     : GroupableObject(std::move(name)),
       _uniform(wxS("Cadenzia")),
@@ -35,11 +40,35 @@ Performer::Performer(std::string name)
       _nextState(std::make_unique<CountEventState>()),
       _currentKinds(&_currentState->GetKinds()),
       _nextKinds(&_nextState->GetKinds()) {
+    if (!tBodiesAfterRead) {
+        prv_TakeFirstBody();
+    }
+    _setData.reserve(32);
+}
+
+void Performer::prv_TakeFirstBody() {
     PerformerModels& models = PerformerModels::Get();
     _modelIndex = models.NewModelInstance(_model);
     models.SetLowerBodyBlend(0, 0.0f, 0.0f, 0.0f);
     models.UpdateModelAnimation(0.0, cdz::kBodyBoth);
-    _setData.reserve(32);
+}
+
+Performer::BodiesAfterRead::BodiesAfterRead() { tBodiesAfterRead = true; }
+
+Performer::BodiesAfterRead::~BodiesAfterRead() { tBodiesAfterRead = false; }
+
+void Performer::TakeBodyAfterRead() {
+    if (_modelIndex >= 0) {
+        return;
+    }
+    // A performer of the first model keeps the body it was made with; one of another
+    // model was given a body of that model in its place, with nothing more.
+    if (_model == PerformerModels::kMaleModelName) {
+        prv_TakeFirstBody();
+    } else {
+        _modelIndex = PerformerModels::Get().NewModelInstance(_model);
+        _modelKnownAt = 0;
+    }
 }
 
 Performer::~Performer() {
@@ -260,6 +289,11 @@ void Performer::SetUniform(const wxString& uniform) {
 
 void Performer::SetModel(const wxString& name) {
     if (name == _model) {
+        return;
+    }
+    if (tBodiesAfterRead) {
+        _model = name;
+        _modelKnownAt = 0;
         return;
     }
     // The performer lets go of its own body, found by its model and index: one

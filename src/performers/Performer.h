@@ -99,6 +99,18 @@ public:
     // A new body of its model, dressed and posed as the performer stands: for a
     // performer that comes back to the list after its body was let go (index -1).
     void TakeNewBody();
+    // While one lives on a thread, the performers made and read there take no body
+    // (the models are the windows' and are made on their thread); each takes it
+    // afterwards with TakeBodyAfterRead, in the order they were made.
+    class BodiesAfterRead {
+    public:
+        BodiesAfterRead();
+        BodiesAfterRead(const BodiesAfterRead&) = delete;
+        BodiesAfterRead& operator=(const BodiesAfterRead&) = delete;
+        ~BodiesAfterRead();
+    };
+    // The body a performer made under BodiesAfterRead would have taken, as it would have.
+    void TakeBodyAfterRead();
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     const wxString& GetDisplayName() const { return _displayName; }
@@ -308,6 +320,8 @@ private:
     static void prv_ShowPose(PerformerModels& models, const CEInstrumentPose& pose);
     bool prv_KeepStateBeforeStep(PerformerModels& models);
     // Whether the models know this performer's model, kept until the model or the models change.
+    // The body a performer is made with: a new one of its model, standing still.
+    void prv_TakeFirstBody();
     bool prv_IsPosed(const PerformerModels& models) {
         return _modelKnownAt == PerformerModels::GetChanges() ? _posed : prv_LearnModel(models);
     }

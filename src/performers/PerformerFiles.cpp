@@ -4,6 +4,7 @@
 #include "foundation/FormName.h"
 #include "foundation/Misc.h"
 #include "foundation/PerformerModels.h"
+#include "foundation/RecordHeap.h"
 #include "performers/PerformerSetData.h"
 #include "props/Prop.h"
 #include "props/PropBase.h"
@@ -71,14 +72,17 @@ void Performer::load(cdz::files::CheckedTextIArchive& ar, unsigned int version) 
         bool isProp = false;
         ar >> isProp;
         if (isProp) {
-            if (version >= 6) {
-                PropBase* prop = cdz::files::LoadPointer<PropBase>(ar);
-                SetProp(prop);
-            } else {
-                auto prop = std::make_unique<Prop>();
-                ar >> *prop;
-                SetProp(prop.release());
-            }
+            // A prop loads its model and pictures into the windows' drawing context.
+            cdz::misc::RecordHeap::OnReadingThread([&] {
+                if (version >= 6) {
+                    PropBase* prop = cdz::files::LoadPointer<PropBase>(ar);
+                    SetProp(prop);
+                } else {
+                    auto prop = std::make_unique<Prop>();
+                    ar >> *prop;
+                    SetProp(prop.release());
+                }
+            });
         } else {
             SetIsProp(false);
         }

@@ -5,6 +5,7 @@
 #include "foundation/DebugTextStream.h"
 #include "foundation/Ids.h"
 #include "foundation/PerformerModels.h"
+#include "foundation/RecordHeap.h"
 #include "motion/CEEquipmentTexture.h"
 #include "motion/CEUniformChange.h"
 #include "motion/CountControl.h"
@@ -226,29 +227,45 @@ void PerformerListSingleton::load(cdz::files::CheckedTextIArchive& ar, unsigned 
         _performers.reserve(std::min(count, 4096));
         std::set<int> numbers;
         std::vector<std::shared_ptr<Performer>> renamed;
-        for (int i = 0; i < count; ++i) {
-            Performer* record = cdz::files::LoadPointer<Performer>(ar);
-            if (record == nullptr) {
-                throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
-                                                        "null performer");
+        // In the order read: they take their bodies afterwards, here, in that order.
+        std::vector<std::shared_ptr<Performer>> read;
+        const auto readPerformers = [&] {
+            const Performer::BodiesAfterRead bodies;
+            for (int i = 0; i < count; ++i) {
+                Performer* record = cdz::files::LoadPointer<Performer>(ar);
+                if (record == nullptr) {
+                    throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                            "null performer");
+                }
+                std::shared_ptr<Performer> performer(record);
+                read.push_back(performer);
+                if (gRetiringPerformers != nullptr && !gRetiringPerformers->empty()) {
+                    gRetiringPerformers->pop_back();
+                }
+                const int number = std::atoi(performer->GetName().c_str());
+                if (number == 0) {
+                    wxLogError("PLS::Load unable to convert performer name \"%s\" to int",
+                               wxString::FromUTF8(performer->GetName()));
+                    renamed.push_back(performer);
+                } else if (numbers.insert(number).second) {
+                    wxLogDebug("Performer: %s", wxString::FromUTF8(performer->GetName()));
+                    _performers.push_back(performer);
+                } else {
+                    wxLogDebug("Found Duplicate Performer: %s, %s", wxString::FromUTF8(performer->GetTag()),
+                               wxString::FromUTF8(performer->GetName()));
+                    renamed.push_back(performer);
+                }
             }
-            std::shared_ptr<Performer> performer(record);
-            if (gRetiringPerformers != nullptr && !gRetiringPerformers->empty()) {
-                gRetiringPerformers->pop_back();
-            }
-            const int number = std::atoi(performer->GetName().c_str());
-            if (number == 0) {
-                wxLogError("PLS::Load unable to convert performer name \"%s\" to int",
-                           wxString::FromUTF8(performer->GetName()));
-                renamed.push_back(performer);
-            } else if (numbers.insert(number).second) {
-                wxLogDebug("Performer: %s", wxString::FromUTF8(performer->GetName()));
-                _performers.push_back(performer);
-            } else {
-                wxLogDebug("Found Duplicate Performer: %s, %s", wxString::FromUTF8(performer->GetTag()),
-                           wxString::FromUTF8(performer->GetName()));
-                renamed.push_back(performer);
-            }
+        };
+        // The performers' records are nearly every block of a drill: they are made where the
+        // read lays the drill out, unless the drill going out is let go on the way.
+        if (gRetiringPerformers == nullptr || gRetiringPerformers->empty()) {
+            cdz::misc::RecordHeap::Run(readPerformers);
+        } else {
+            readPerformers();
+        }
+        for (const auto& performer : read) {
+            performer->TakeBodyAfterRead();
         }
         // Performers without a number of their own (or with a taken one) follow the highest;
         // in a file with no numbered performer at all they are numbered from 1, never dropped.

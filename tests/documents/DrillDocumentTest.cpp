@@ -33,6 +33,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -324,6 +325,75 @@ TEST_F(DrillDocumentTest, PropsTravelWithTheirCarriersAndSaveTheSameBytesAgain) 
     EXPECT_FALSE(list->GetPerformerByName(second)->IsProp());
     ASSERT_TRUE(Save(Path("props2.drl")));
     ExpectSameText(ReadAll(Path("props2.drl")), ReadAll(Path("props.drl")));
+}
+
+// Models that note every body and prop model they are asked for, and on which thread.
+class ThreadNotingModels : public PerformerModels {
+public:
+    ThreadNotingModels() { PerformerModels::Set(this); }
+    ~ThreadNotingModels() override { PerformerModels::Set(nullptr); }
+    int NewModelInstance(const wxString& model) override {
+        prv_Note("body " + model.utf8_string());
+        return PerformerModels::NewModelInstance(model);
+    }
+    void DeleteModelInstance(const wxString& model, int index) override {
+        prv_Note("release " + model.utf8_string());
+        PerformerModels::DeleteModelInstance(model, index);
+    }
+    int LoadPropModel(const wxString& /*configPath*/) override {
+        prv_Note("prop model");
+        return 7;
+    }
+    std::vector<std::string> calls;
+    int elsewhere = 0;
+
+private:
+    void prv_Note(const std::string& call) {
+        calls.push_back(call);
+        elsewhere += std::this_thread::get_id() != _home ? 1 : 0;
+    }
+    std::thread::id _home = std::this_thread::get_id();
+};
+
+// An open reads the records of a drill on a thread whose heap holds no other drill;
+// the bodies and prop models are the windows' and are still made on the reading
+// thread, in the order the performers were read, with the indices they had.
+TEST_F(DrillDocumentTest, ADrillOpenedOverAnotherTakesItsBodiesAndPropsOnTheReadingThreadInOrder) {
+    ThreadNotingModels models;
+    cdz::test::BuildDrill(2, 4);
+    const auto& performers = PerformerListSingleton::GetPerformerList();
+    performers[1]->SetModel(PerformerModels::kFemaleModelName);
+    auto* drum = new Prop;
+    drum->SetModelName("ConcertBass");
+    drum->SetPropType(Prop::kModel, true);
+    performers[3]->SetProp(drum);
+    std::vector<std::string> bodies;
+    std::vector<std::string> made;
+    for (const auto& performer : performers) {
+        bodies.push_back(performer->GetModelName().utf8_string() + "#" + std::to_string(performer->GetModelIndex()));
+        made.push_back("body " + performer->GetModelName().utf8_string());
+    }
+    ASSERT_TRUE(Save(Path("threads.drl")));
+
+    // Twice: the second open reads over the first one's drill, on the other thread.
+    for (int open = 0; open < 2; ++open) {
+        std::unique_ptr<DrillDocument::HeldDrill> held = document.MoveDrillAside();
+        models.calls.clear();
+        ASSERT_TRUE(Load(Path("threads.drl")));
+        std::vector<std::string> taken = models.calls;
+        held.reset();
+        EXPECT_EQ(models.elsewhere, 0);
+        // The prop's model is read with its performer's record, before the bodies are handed out.
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.front(), "prop model");
+        taken.erase(taken.begin());
+        EXPECT_EQ(taken, made);
+        std::vector<std::string> read;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            read.push_back(performer->GetModelName().utf8_string() + "#" + std::to_string(performer->GetModelIndex()));
+        }
+        EXPECT_EQ(read, bodies);
+    }
 }
 
 // Forms of one subset that share a name (as legacy forms renamed after their set
