@@ -17,6 +17,27 @@ namespace {
 
 class RecordThread;
 
+// Runs task and gives back what it threw (null when it returned).
+std::exception_ptr RunCatching(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// Throws what a piece of work threw, if it threw, once the lock is let go.
+void RethrowUnlocked(std::exception_ptr& thrown, std::unique_lock<std::mutex>& lock) {
+    if (!thrown) {
+        return;
+    }
+    std::exception_ptr error = std::move(thrown);
+    thrown = nullptr;
+    lock.unlock();
+    std::rethrow_exception(error);
+}
+
 // The record thread the calling thread is (null on any other thread).
 thread_local RecordThread* tRecordThread = nullptr;
 // The record thread of the read this thread started (null outside a read).
@@ -60,12 +81,7 @@ public:
             }
             const std::function<void()>* task = _handedBack;
             lock.unlock();
-            std::exception_ptr error;
-            try {
-                (*task)();
-            } catch (...) {
-                error = std::current_exception();
-            }
+            const std::exception_ptr error = RunCatching(*task);
             lock.lock();
             _handedBack = nullptr;
             _handedBackError = error;
@@ -73,12 +89,7 @@ public:
             _changed.notify_all();
         }
         _work = nullptr;
-        if (_workError) {
-            std::exception_ptr error = std::move(_workError);
-            _workError = nullptr;
-            lock.unlock();
-            std::rethrow_exception(error);
-        }
+        RethrowUnlocked(_workError, lock);
     }
 
     // On this thread, within work given to Run.
@@ -89,12 +100,7 @@ public:
         _changed.notify_all();
         _changed.wait(lock, [this] { return _handedBackDone; });
         _handedBackDone = false;
-        if (_handedBackError) {
-            std::exception_ptr error = std::move(_handedBackError);
-            _handedBackError = nullptr;
-            lock.unlock();
-            std::rethrow_exception(error);
-        }
+        RethrowUnlocked(_handedBackError, lock);
     }
 
 private:
@@ -113,12 +119,7 @@ private:
             // The log of the thread that asked: what it holds back while a file is read is held here too.
             wxLog* const previous = wxLog::SetThreadActiveTarget(target);
             wxLog::EnableLogging(logging);
-            std::exception_ptr error;
-            try {
-                (*work)();
-            } catch (...) {
-                error = std::current_exception();
-            }
+            const std::exception_ptr error = RunCatching(*work);
             wxLog::SetThreadActiveTarget(previous);
             lock.lock();
             _workError = error;
