@@ -72,6 +72,8 @@ void BM_SaveDrill(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDrill)->Unit(benchmark::kMillisecond);
 
+// A read makes the drill's performers on a thread of its own: reads are timed by the
+// clock, and their processor time is the whole process's.
 void BM_LoadDrill(benchmark::State& state) {
     DrillFileBenchDocument& fixture = DrillFileBenchFixture();
     wxString error;
@@ -86,7 +88,7 @@ void BM_LoadDrill(benchmark::State& state) {
     state.counters["faults"] = benchmark::Counter(static_cast<double>(DrillFileBenchPageFaults() - faultsBefore),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoadDrill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDrill)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The drill in memory let go first.
 void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
@@ -102,7 +104,7 @@ void BM_LoadDrillIntoEmptyDocument(benchmark::State& state) {
     }
     state.counters["freeBlocks"] = DrillFileBenchFreeBlocks();
 }
-BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDrillIntoEmptyDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // What the program does on opening a drill before the first frame is drawn:
 // the open drill moved aside (put back should the read fail), the file read,
@@ -129,7 +131,7 @@ void BM_OpenDrillToFirstCount(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
     state.counters["freeBlocks"] = DrillFileBenchFreeBlocks();
 }
-BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDrillToFirstCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The old drill let go after an open, as the program does once the new one is drawn.
 void BM_ReleaseOpenedOverDrill(benchmark::State& state) {

@@ -319,9 +319,9 @@ private:
     // the upper body's poses.
     static void prv_ShowPose(PerformerModels& models, const CEInstrumentPose& pose);
     bool prv_KeepStateBeforeStep(PerformerModels& models);
-    // Whether the models know this performer's model, kept until the model or the models change.
     // The body a performer is made with: a new one of its model, standing still.
     void prv_TakeFirstBody();
+    // Whether the models know this performer's model, kept until the model or the models change.
     bool prv_IsPosed(const PerformerModels& models) {
         return _modelKnownAt == PerformerModels::GetChanges() ? _posed : prv_LearnModel(models);
     }
