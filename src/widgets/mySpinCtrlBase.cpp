@@ -53,6 +53,11 @@ template <>
 bool mySpinCtrlBase<float>::prv_Commit() {
     double number = 0;
     const wxString text = _text->GetValue().Strip(wxString::both);
+    // The text the value itself shows is rounded: taking it back would change the value
+    // nobody typed (a line's interval, and with it its dot count).
+    if (text == prv_Text().Strip(wxString::both)) {
+        return false;
+    }
     // Text such as "inf" or "nan" is not a value a panel can use.
     if (!text.ToCDouble(&number) || !std::isfinite(number) || float(number) == _value) {
         return false;
@@ -162,9 +167,10 @@ bool mySpinCtrlBase<T>::Enable(bool enable) {
     return changed;
 }
 
+// Showing a value is no typing: no text event, so no pause starts that would take it back.
 template <class T>
 void mySpinCtrlBase<T>::UpdateText() {
-    _text->SetValue(prv_Text());
+    _text->ChangeValue(prv_Text());
 }
 
 template <class T>
@@ -244,8 +250,6 @@ void mySpinCtrlBase<T>::CommitText() {
     const bool changed = prv_Commit();
     if (_text->GetValue() != prv_Text()) {
         UpdateText();
-        // Rewriting the text restarts the pause; nothing is left to take.
-        _timer.Stop();
     }
     if (changed) {
         prv_SendSpin();
