@@ -163,8 +163,15 @@ void Form::prv_PlaceDot(int index, const VECTOR3& point) {
     }
 }
 
-void Form::prv_TrimDots(int count) {
-    while (static_cast<int>(_dotList.size()) > std::max(count, 0)) {
+void Form::prv_TrimDots(int count, bool emptyFirst) {
+    const int keep = std::max(count, 0);
+    for (int i = static_cast<int>(_dotList.size()) - 1; emptyFirst && i >= 0 && static_cast<int>(_dotList.size()) > keep; --i) {
+        if (!prv_IsHeld(i)) {
+            _dotList.erase(_dotList.begin() + i);
+            _groupIndicesValid = false;
+        }
+    }
+    while (static_cast<int>(_dotList.size()) > keep) {
         // A performer whose dot goes must not keep naming this form.
         Dot& dot = *_dotList.back();
         if (!dot.GetPerformerName().empty()) {
@@ -173,6 +180,15 @@ void Form::prv_TrimDots(int count) {
         _dotList.pop_back();
     }
 }
+
+int Form::prv_DotsFittingInterval(double length, double steps, bool closed) {
+    // A thousandth of an interval is far below what a field or a panel shows.
+    constexpr double kTolerance = 1e-3;
+    const double intervals = length / (steps * static_cast<double>(kStepSize));
+    return static_cast<int>(intervals + (closed ? 0.0 : 1.0) + kTolerance);
+}
+
+int Form::prv_CountKeepingPerformers(int count) const { return std::max(count, GetPerformerCount()); }
 
 bool Form::prv_IsHeld(int index) const { return !_dotList[index]->GetPerformerName().empty(); }
 

@@ -185,8 +185,17 @@ protected:
     // Puts the group's performers on dots from the selection range on; the kinds
     // add their locks before and their closing steps after.
     void prv_InsertIntoRange(Group& group, bool intoFreeDotsWhenEmpty);
-    // Drops the dots from index `count` on, taking their performers off first.
-    void prv_TrimDots(int count);
+    // Drops the dots from index `count` on, taking their performers off first. With emptyFirst
+    // empty dots go first, from the back wherever they stand, so that a performer keeps its dot
+    // while an empty one is left to drop.
+    void prv_TrimDots(int count, bool emptyFirst = false);
+    // How many dots an interval in steps fits along a length: one per whole interval, and one
+    // more at the start of an open shape. An interval that divides the length (up to float
+    // rounding, as an interval the form derived itself does) fits its last dot.
+    static int prv_DotsFittingInterval(double length, double steps, bool closed);
+    // The count raised to the number of performers on the form: a new count never takes a dot
+    // from under a performer, who would be left standing on another's spot.
+    int prv_CountKeepingPerformers(int count) const;
     // Refreshes the panel of this kind's tool, when it is the current tool.
     void prv_UpdateActiveToolDisplay(int toolId) const;
     // The label direction: (length, 0) turned by the angle, normalised.

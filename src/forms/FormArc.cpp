@@ -8,6 +8,7 @@
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
 
+#include <algorithm>
 #include <cmath>
 
 FormArc::FormArc() : Form(TYPE_ARC) {}
@@ -41,6 +42,7 @@ void FormArc::UpdateGeometry() {
 float FormArc::GetArcLength() const { return (_outlinePoints - 1) * prv_SegmentLength(); }
 
 void FormArc::SetDotCount(int count) {
+    count = prv_CountKeepingPerformers(count);
     _dotCount = count;
     const float length = GetArcLength();
     if (count == 1) {
@@ -51,18 +53,18 @@ void FormArc::SetDotCount(int count) {
     LayoutDots();
 }
 
+// Dots fit from the start to the end of the arc as they do along a line, so that the interval an
+// arc derived from its dot count gives that count back.
 void FormArc::SetInterval(float steps) {
-    const float length = _outlinePoints * prv_SegmentLength();
     // A non-positive interval is treated as the line and circle treat 0: one dot.
     _interval = steps;
-    if (steps > 0.0f) {
-        _dotCount = static_cast<int>(length / (steps * kStepSize));
-    } else {
-        _dotCount = 1;
+    const int count = steps > 0.0f ? std::max(1, prv_DotsFittingInterval(GetArcLength(), steps, false)) : 1;
+    // Too wide for the performers on the arc: they keep their dots, the interval gives way.
+    if (count < GetPerformerCount()) {
+        SetDotCount(count);
+        return;
     }
-    if (_dotCount < 1) {
-        _dotCount = 1;
-    }
+    _dotCount = count;
     LayoutDots();
 }
 
@@ -88,13 +90,13 @@ void FormArc::SetLock(int lockId, bool on) {
 }
 
 void FormArc::LayoutDots() {
+    prv_TrimDots(_dotCount, true);
     const float side = prv_SegmentLength();
     const float spacing = _interval * kStepSize;
     for (int i = 0; i < _dotCount && !_outline.empty(); ++i) {
         const VECTOR2 p = prv_PointAlongOutline(i * spacing, side, false);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
-    prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
 }
 

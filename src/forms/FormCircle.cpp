@@ -42,6 +42,7 @@ void FormCircle::UpdateGeometry() {
 }
 
 void FormCircle::SetDotCount(int count) {
+    count = prv_CountKeepingPerformers(count);
     _dotCount = count;
     if (count != 0) {
         _interval = std::fabs(GetPerimeter() / static_cast<float>(count)) / kStepSize;
@@ -51,7 +52,13 @@ void FormCircle::SetDotCount(int count) {
 
 void FormCircle::SetInterval(float steps) {
     _interval = steps;
-    _dotCount = steps == 0.0f ? 1 : static_cast<int>(GetPerimeter() / (steps * kStepSize));
+    const int count = steps == 0.0f ? 1 : prv_DotsFittingInterval(GetPerimeter(), steps, true);
+    // Too wide for the performers on the circle: they keep their dots, the interval gives way.
+    if (count < GetPerformerCount()) {
+        SetDotCount(count);
+        return;
+    }
+    _dotCount = count;
     LayoutDots();
 }
 
@@ -88,13 +95,13 @@ void FormCircle::SetSides(int points) {
 }
 
 void FormCircle::LayoutDots() {
+    prv_TrimDots(_dotCount, true);
     const float side = prv_SegmentLength();
     const float spacing = _interval * kStepSize;
     for (int i = 0; i < _dotCount && !_outline.empty(); ++i) {
         const VECTOR2 p = prv_PointAlongOutline(i * spacing, side, true);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
-    prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
 }
 

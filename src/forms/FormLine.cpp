@@ -31,6 +31,7 @@ void FormLine::SetEndPoint(VECTOR2 point, int index) {
 
 void FormLine::SetDotCount(int count) {
     const float length = GetLength();
+    count = prv_CountKeepingPerformers(count);
     if (count > 1) {
         _dotCount = count;
         _interval = std::fabs(length / static_cast<float>(count - 1)) / kStepSize;
@@ -43,11 +44,13 @@ void FormLine::SetDotCount(int count) {
 
 void FormLine::SetInterval(float steps) {
     _interval = steps;
-    if (steps == 0.0f) {
-        _dotCount = 1;
-    } else {
-        _dotCount = static_cast<int>(GetLength() / (steps * kStepSize) + 1.0f);
+    const int count = steps == 0.0f ? 1 : prv_DotsFittingInterval(GetLength(), steps, false);
+    // Too wide for the performers on the line: they keep their dots, the interval gives way.
+    if (count < GetPerformerCount()) {
+        SetDotCount(count);
+        return;
     }
+    _dotCount = count;
     LayoutDots();
 }
 
@@ -90,6 +93,7 @@ void FormLine::prv_Rederive(double lengthFeetWhenLocked) {
 }
 
 void FormLine::LayoutDots() {
+    prv_TrimDots(_dotCount, true);
     const VECTOR2 direction = _points[1] - _points[0];
     const float length = GetLength();
     float spacing = 0.0f;
@@ -103,7 +107,6 @@ void FormLine::LayoutDots() {
         const VECTOR2 p = _points[0] + step * static_cast<float>(i);
         prv_PlaceDot(i, VECTOR3(p[0], p[1], 0.0f));
     }
-    prv_TrimDots(_dotCount);
     AddFirstDot(VECTOR3());
 }
 

@@ -63,12 +63,13 @@ TEST_F(FormsFixture, FormArc_DraggingOutANewArcMakesAHalfCircleThroughThreePoint
 TEST_F(FormsFixture, FormArc_IntervalAndCountSpaceDotsAlongTheArc) {
     auto arc = HalfCircle();
     arc->SetInterval(3.0f);
-    EXPECT_EQ(arc->GetDotCount(), 5);
-    ASSERT_EQ(arc->GetDotList().size(), 5u);
-    // 4 spaces of 0.5625 along a unit circle, clockwise from (1, 0).
-    const VECTOR3 last = DotAt(*arc, 4);
-    EXPECT_NEAR(last[0], std::cos(2.25f), 1e-2f);
-    EXPECT_NEAR(last[1], -std::sin(2.25f), 1e-2f);
+    // As many as fit from the start to the end: 5 spaces of 0.5625 along a unit circle
+    // (about 3.14 long), clockwise from (1, 0).
+    EXPECT_EQ(arc->GetDotCount(), 6);
+    ASSERT_EQ(arc->GetDotList().size(), 6u);
+    const VECTOR3 last = DotAt(*arc, 5);
+    EXPECT_NEAR(last[0], std::cos(2.8125f), 1e-2f);
+    EXPECT_NEAR(last[1], -std::sin(2.8125f), 1e-2f);
 
     arc->SetDotCount(5);
     EXPECT_NEAR(arc->GetInterval(), arc->GetArcLength() / 4.0f / 0.1875f, kArcTolerance);
@@ -103,10 +104,10 @@ TEST_F(FormsFixture, FormArc_InsertionKeepsTheCountAndSpreadsTheInterval) {
     arc->SetInterval(3.0f);
     arc->SnapToDots(DotAt(*arc, 1), 2);
     arc->InsertGroup(*MakeGroup({"1", "2"}));
-    EXPECT_EQ(DotNames(*arc), (std::vector<std::string>{"", "1", "2", "", ""}));
+    EXPECT_EQ(DotNames(*arc), (std::vector<std::string>{"", "1", "2", "", "", ""}));
     EXPECT_TRUE(arc->GetLock());
     EXPECT_FALSE(arc->GetIntervalLock());
-    EXPECT_NEAR(DotAt(*arc, 4)[0], -1.0f, kArcTolerance);
+    EXPECT_NEAR(DotAt(*arc, 5)[0], -1.0f, kArcTolerance);
     auto performer = PerformerListSingleton::GetInstance()->GetPerformerByName("2");
     EXPECT_EQ(performer->GetPosition(), DotAt(*arc, 2));
     EXPECT_EQ(performer->GetFormName(1, 0), arc->GetName());

@@ -1,4 +1,9 @@
 #include "FormsTestSupport.h"
+#include "forms/FormArc.h"
+#include "forms/FormCircle.h"
+
+#include <algorithm>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -277,3 +282,110 @@ TEST_F(FormsFixture, Dot_WithoutItsFormKeepsTheOldPerformersRecord) {
     EXPECT_EQ(orphan.GetPerformerName(), "2");
     EXPECT_EQ(one->GetFormName(1, 0), name);
 }
+
+// A line, an arc and a circle carrying performers take every dot count typed, in any order: that
+// many dots (never fewer than the performers on them), the interval that spaces that count along
+// the shape, the same count back from that interval, and every performer on a spot of its own.
+struct TypedCountsCase {
+    const char* name;
+    int performers;
+};
+
+void PrintTo(const TypedCountsCase& c, std::ostream* out) { *out << c.name; }
+
+class TypedDotCounts : public FormsFixture, public ::testing::WithParamInterface<TypedCountsCase> {
+protected:
+    // A 120-foot line, a half-circle arc of radius 4 or a circle of radius 4.
+    std::shared_ptr<Form> Make(const std::string& kind) {
+        if (kind == "Line") {
+            return MakeLine(VECTOR2(-6, 0), VECTOR2(6, 0), 3);
+        }
+        if (kind == "Arc") {
+            auto arc = std::make_shared<FormArc>();
+            arc->SetName("Form 0 Set 1 Subset 0");
+            arc->SetOption(true);
+            for (int point : {2, 1, 0}) arc->SetPoint(VECTOR2(4, 0), point);
+            arc->SetPoint(VECTOR2(5, 1), 3);
+            arc->Initialize(true);
+            arc->SetEditMode(false);
+            arc->SetInterval(arc->GetInterval());
+            arc->MovePickedPoint(-4.0, 0.0, 3, {0, 0, 2});
+            arc->SetOption(false);
+            return arc;
+        }
+        auto circle = std::make_shared<FormCircle>();
+        circle->SetName("Form 0 Set 1 Subset 0");
+        circle->SetPoint(VECTOR2(0, 0), FormCircle::POINT_CENTRE);
+        circle->SetPoint(VECTOR2(4, 0), FormCircle::POINT_RADIUS);
+        circle->Initialize(true);
+        circle->SetInterval(circle->GetInterval());
+        return circle;
+    }
+    // The interval a count spaces along the shape, in steps.
+    static float Spacing(const Form& form, int count) {
+        if (const auto* line = dynamic_cast<const FormLine*>(&form)) {
+            return line->GetLength() / float(count - 1) / Form::kStepSize;
+        }
+        if (const auto* arc = dynamic_cast<const FormArc*>(&form)) {
+            return arc->GetArcLength() / float(count - 1) / Form::kStepSize;
+        }
+        return dynamic_cast<const FormCircle&>(form).GetPerimeter() / float(count) / Form::kStepSize;
+    }
+    static float Interval(const Form& form) {
+        if (const auto* line = dynamic_cast<const FormLine*>(&form)) return line->GetInterval();
+        if (const auto* arc = dynamic_cast<const FormArc*>(&form)) return arc->GetInterval();
+        return dynamic_cast<const FormCircle&>(form).GetInterval();
+    }
+    static void SetCount(Form& form, int count) {
+        if (auto* line = dynamic_cast<FormLine*>(&form)) return line->SetDotCount(count);
+        if (auto* arc = dynamic_cast<FormArc*>(&form)) return arc->SetDotCount(count);
+        dynamic_cast<FormCircle&>(form).SetDotCount(count);
+    }
+    static void SetInterval(Form& form, float steps) {
+        if (auto* line = dynamic_cast<FormLine*>(&form)) return line->SetInterval(steps);
+        if (auto* arc = dynamic_cast<FormArc*>(&form)) return arc->SetInterval(steps);
+        dynamic_cast<FormCircle&>(form).SetInterval(steps);
+    }
+};
+
+TEST_P(TypedDotCounts, GiveThatManyDotsTheirIntervalAndASpotForEachPerformer) {
+    const TypedCountsCase c = GetParam();
+    const std::string kind = std::string(c.name).substr(0, std::string(c.name).find('_'));
+    std::shared_ptr<Form> form = Make(kind);
+    std::vector<std::string> names;
+    for (int i = 1; i <= c.performers; ++i) names.push_back(std::to_string(i));
+    SetCount(*form, c.performers);
+    form->SnapToDots(DotAt(*form, 0), c.performers);
+    std::unique_ptr<PerformerGroup> group = MakeGroup(names);
+    form->InsertGroup(*group);
+    ASSERT_EQ(form->GetPerformerCount(), c.performers);
+
+    for (int typed : {12, 16, 19, 20, 21, 22, 23, 25, 12, 16, 30, 17}) {
+        SCOPED_TRACE("typed " + std::to_string(typed));
+        SetCount(*form, typed);
+        form->MoveAllPerformers();
+        const int expected = std::max(typed, c.performers);
+        EXPECT_EQ(form->GetDotCount(), expected);
+        EXPECT_EQ(form->GetDotList().size(), size_t(expected));
+        EXPECT_NEAR(Interval(*form), Spacing(*form, expected), 1e-4f);
+        EXPECT_EQ(form->GetPerformerCount(), c.performers) << "a performer lost its dot";
+        // The interval the form shows gives its count back.
+        SetInterval(*form, Interval(*form));
+        EXPECT_EQ(form->GetDotCount(), expected) << "from the interval " << Interval(*form);
+        form->MoveAllPerformers();
+        std::vector<VECTOR3> spots;
+        for (const std::string& name : names) {
+            spots.push_back(PerformerListSingleton::GetInstance()->GetPerformerByName(name)->GetPositionAt(1, 0));
+        }
+        for (size_t i = 0; i < spots.size(); ++i) {
+            for (size_t j = i + 1; j < spots.size(); ++j) {
+                EXPECT_GT(::GetLength(spots[i] - spots[j]), 0.01f) << names[i] << " and " << names[j] << " share a spot";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TypedDotCounts,
+                         ::testing::Values(TypedCountsCase{"Line_16", 16}, TypedCountsCase{"Line_18", 18},
+                                           TypedCountsCase{"Arc_16", 16}, TypedCountsCase{"Circle_18", 18}),
+                         [](const ::testing::TestParamInfo<TypedCountsCase>& info) { return std::string(info.param.name); });

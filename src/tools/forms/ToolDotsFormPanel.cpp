@@ -11,6 +11,8 @@
 #include <wx/spinctrl.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 ToolDotsFormPanel::ToolDotsFormPanel(wxWindow* parent, Link* link, const Rules& rules)
     : ToolFormPanel(parent, link), _rules(rules) {}
 
@@ -66,6 +68,8 @@ void ToolDotsFormPanel::UpdateToolDisplay() {
     if (comingBack) {
         prv_EnableFormSections(2, true);
     }
+    // The performers on the form keep their dots: the count goes no lower than there are of them.
+    _dotsSpin->SetMin(std::max(_rules.minDots, form->GetPerformerCount()));
     prv_ShowForm();
     if (comingBack || !_rules.reverseOnlyOnEnable) {
         _reverseLastSelectionButton->Enable(form->AreGroupIndicesValid());

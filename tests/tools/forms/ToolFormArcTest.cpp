@@ -68,9 +68,11 @@ TEST_F(ArcTool, TheLocksTradePlacesAndThePanelEditsAreUndoneOneByOne) {
     Type(panel->GetSidesSpin(), "1");
     EXPECT_EQ(arc->GetOutlinePointCount(), 3) << "the panel gives an arc no fewer than two sides";
     EXPECT_EQ(Shown(panel->GetSidesSpin()), "2");
+    // No fewer dots than the performers on the arc.
     Type(panel->GetDotsSpin(), "0");
-    EXPECT_EQ(arc->GetDotCount(), 1);
-    EXPECT_EQ(Shown(panel->GetDotsSpin()), "1");
+    EXPECT_EQ(arc->GetDotCount(), 3);
+    EXPECT_EQ(arc->GetPerformerCount(), 3);
+    EXPECT_EQ(Shown(panel->GetDotsSpin()), "3");
     Type(panel->GetDotsSpin(), "7");
     EXPECT_EQ(arc->GetDotCount(), 7);
     EXPECT_EQ(panel->GetSlideRange(), 7);

@@ -3,8 +3,11 @@
 #include "tools/forms/ToolFLPanel.h"
 #include "tools/forms/ToolFormLine.h"
 #include "foundation/Ids.h"
+#include "widgets/wxSkinButton.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using cdz::test::FormToolFrame;
 
@@ -96,9 +99,11 @@ TEST_F(LineTool, PerformersOnTheLineFollowItsDotsAndUndoPutsThemBack) {
     ExpectOnTheirDots(*line);
     Push(panel->FindWindow(ToolFLPanel::kReverseAllId));
     ExpectOnTheirDots(*line);
-    // Fewer dots than performers: those without a dot keep where they stood.
+    // Fewer dots than performers: every performer keeps a dot, and the panel shows the count in force.
     Type(panel->GetDotsSpin(), "2");
-    EXPECT_EQ(line->GetDotCount(), 2);
+    EXPECT_EQ(line->GetDotCount(), 4);
+    EXPECT_EQ(line->GetPerformerCount(), 4);
+    EXPECT_EQ(Shown(panel->GetDotsSpin()), "4");
     ExpectOnTheirDots(*line);
     for (const auto& performer : seated) {
         const VECTOR3 at = performer->GetPositionAt(1, 0);
@@ -162,3 +167,58 @@ TEST_F(LineTool, ClickingALineOpensItsToolAndItsEndHandleDragsIt) {
     EXPECT_NEAR(line->GetEndPoint(1)[1], 0.0f, 0.05f);
     EXPECT_EQ(cdz::test::DrillFileBytes(), drawn);
 }
+
+// A 120-foot line carrying 16 or 18 performers, its dot count typed with Enter in any order and
+// stepped by the up arrow: the line holds the count asked for (never fewer dots than performers),
+// the interval spaces exactly that count along it, and the interval field, left or waited on,
+// never hands its rounded text back as a new interval (which took a dot away).
+class LineToolCounts : public FormToolFrame, public ::testing::WithParamInterface<int> {
+protected:
+    void ExpectCount(FormLine& line, ToolFLPanel& panel, int expected) {
+        EXPECT_EQ(line.GetDotCount(), expected);
+        EXPECT_EQ(Shown(panel.GetDotsSpin()), wxString::Format("%d", expected));
+        const float interval = line.GetLength() / float(expected - 1) / Form::kStepSize;
+        EXPECT_NEAR(line.GetInterval(), interval, 1e-4f);
+        EXPECT_EQ(Shown(panel.GetIntervalSpin()), wxString::Format("%4.2f", interval));
+        EXPECT_FALSE(panel.GetIntervalSpin()->IsCommitPending()) << "showing the interval started a pause";
+        // What leaving the interval field does.
+        panel.GetIntervalSpin()->CommitText();
+        EXPECT_EQ(line.GetDotCount(), expected) << "the shown interval was taken back";
+        EXPECT_EQ(line.GetPerformerCount(), GetParam());
+        ExpectOnTheirDots(line);
+    }
+};
+
+TEST_P(LineToolCounts, TypedOrSteppedCountsAreTheCountsTheLineHolds) {
+    const int performers = GetParam();
+    Command(cdz::kToolFormLine);
+    Stroke(VECTOR2(-6, -3), VECTOR2(6, -3));
+    auto line = std::dynamic_pointer_cast<FormLine>(Forms().at(0));
+    ToolFLPanel* panel = ActivePanel<ToolFLPanel>();
+    ASSERT_NE(panel, nullptr);
+    Type(panel->GetLengthSpin(), "120");
+    ASSERT_NEAR(line->GetLength(), 12.0f, 1e-5f);
+    SeatPerformers(*line, performers);
+    line->MoveAllPerformers();
+    panel->UpdateToolDisplay();
+
+    for (int typed : {12, 16, 19, 20, 21, 22, 23, 25, 12, 16}) {
+        SCOPED_TRACE("typed " + std::to_string(typed));
+        Type(panel->GetDotsSpin(), wxString::Format("%d", typed));
+        ExpectCount(*line, *panel, std::max(typed, performers));
+    }
+    Type(panel->GetDotsSpin(), "12");
+    for (int expected = performers + 1; expected <= 26; ++expected) {
+        SCOPED_TRACE("up to " + std::to_string(expected));
+        Push(panel->GetDotsSpin()->GetUpButton());
+        ExpectCount(*line, *panel, expected);
+    }
+    // The down arrow stops at the performers' count.
+    Type(panel->GetDotsSpin(), wxString::Format("%d", performers));
+    const int steps = UndoCount();
+    Push(panel->GetDotsSpin()->GetDownButton());
+    ExpectCount(*line, *panel, performers);
+    EXPECT_EQ(UndoCount(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Performers, LineToolCounts, ::testing::Values(16, 18));
