@@ -62,7 +62,15 @@ std::vector<std::vector<std::string>> BullPen::GetRowNames() const {
     return rows;
 }
 
-void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows) {
+std::vector<WidgetRotate> BullPen::GetRowHandles() const {
+    std::vector<WidgetRotate> handles;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        handles.push_back(form->GetRotateWidget());
+    }
+    return handles;
+}
+
+void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, const std::vector<WidgetRotate>& handles) {
     wxLogStatus("BullPen::RestoreRows rows=%i", static_cast<int>(rows.size()));
     // The old rows go without touching their performers: the new rows name them again.
     for (const std::shared_ptr<FormLine>& form : _forms) {
@@ -70,19 +78,26 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows) {
     }
     _forms.clear();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
-    for (const std::vector<std::string>& row : rows) {
+    std::vector<const WidgetRotate*> rowHandles;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         PerformerGroup group("section", true, false);
-        for (const std::string& name : row) {
+        for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
             }
         }
         if (group.GetCount() > 0) {
             _forms.push_back(MakeRow(&group));
+            rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
         }
     }
     LayoutForms();
     RenameForms();
+    for (std::size_t i = 0; i < _forms.size(); ++i) {
+        if (rowHandles[i] != nullptr) {
+            _forms[i]->GetRotateWidget() = *rowHandles[i];
+        }
+    }
 }
 
 void BullPen::Tidy() {

@@ -61,8 +61,12 @@ public:
 
     // The performers' names of every row in dot order: what an undo needs to give the rows back.
     std::vector<std::vector<std::string>> GetRowNames() const;
-    // Lays the pen out again as those rows; names of performers that are gone are passed over.
-    void RestoreRows(const std::vector<std::vector<std::string>>& rows);
+    // Each row's rotate handle. It was placed for the view of the moment its row was laid out,
+    // so an undo gives it back as it was instead of placing it anew for today's view.
+    std::vector<WidgetRotate> GetRowHandles() const;
+    // Lays the pen out again as those rows, each with its handle where one is given; names of
+    // performers that are gone are passed over.
+    void RestoreRows(const std::vector<std::vector<std::string>>& rows, const std::vector<WidgetRotate>& handles = {});
 
     const std::vector<std::shared_ptr<FormLine>>& GetForms() const { return _forms; }
     const Extents& GetExtents() const { return _extents; }

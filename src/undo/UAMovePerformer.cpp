@@ -56,6 +56,7 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
     if (_tookFromPen) {
         if (const BullPen* pen = FieldView::Get().GetBullPen()) {
             _penRows = pen->GetRowNames();
+            _penHandles = pen->GetRowHandles();
         }
     }
 }
@@ -114,8 +115,10 @@ void UAMovePerformer::HandleUndo() {
     std::unique_ptr<PerformerGroup> group = names.MakeGroup();
     BullPen* pen = _tookFromPen ? FieldView::Get().GetBullPen() : nullptr;
     std::vector<std::vector<std::string>> penRowsNow;
+    std::vector<WidgetRotate> penHandlesNow;
     if (pen != nullptr) {
         penRowsNow = pen->GetRowNames();
+        penHandlesNow = pen->GetRowHandles();
     }
     list->ReleaseFromBullPen(group.get(), _set, _subset);
     if (_formChange) {
@@ -147,8 +150,9 @@ void UAMovePerformer::HandleUndo() {
         std::swap(data.dotIndex, data.newDotIndex);
     }
     if (pen != nullptr) {
-        pen->RestoreRows(_penRows);
+        pen->RestoreRows(_penRows, _penHandles);
         _penRows = std::move(penRowsNow);
+        _penHandles = std::move(penHandlesNow);
     }
     list->UpdateSelectionBounds(true, true);
 }

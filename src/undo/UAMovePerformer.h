@@ -2,6 +2,7 @@
 
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
+#include "foundation/WidgetRotate.h"
 #include "undo/UndoAction.h"
 
 #include <map>
@@ -50,4 +51,5 @@ private:
     // The staging area's rows on the other side of this step, kept when a performer left them.
     bool _tookFromPen = false;
     std::vector<std::vector<std::string>> _penRows;
+    std::vector<WidgetRotate> _penHandles;
 };

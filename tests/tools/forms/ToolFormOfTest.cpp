@@ -1,8 +1,14 @@
 #include "FormToolFrame.h"
+#include "OwnDisplay.h"
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolFormPanel.h"
+#include "tools/performers/ToolNewPerformer.h"
+#include "view/EquipmentTexture.h"
+
+#include <wx/uiaction.h>
+#include <wx/time.h>
 
 #include <memory>
 #include <ostream>
@@ -77,5 +83,83 @@ INSTANTIATE_TEST_SUITE_P(DrawingTools, LostDrawingTool,
                                            LostDrawing{"Block", cdz::kToolFormBlock, false},
                                            LostDrawing{"Curve", cdz::kToolFormBezier, true}),
                          [](const ::testing::TestParamInfo<LostDrawing>& info) { return std::string(info.param.name); });
+
+// The window's own road: performers waiting in the staging rows, selected as they come, and a
+// form drawn over the field with the display's pointer (no event sent by hand), the toolkit then
+// left to run its timers and idle time as it does for a user. The drawing is one undo step that
+// gives back the drill's bytes of before the press; its redo gives those of after.
+struct WindowDrawing {
+    const char* name;
+    int tool;
+    int performers;
+};
+
+void PrintTo(const WindowDrawing& c, std::ostream* out) { *out << c.name; }
+
+class DrawingInTheWindow : public FormToolFrame, public ::testing::WithParamInterface<WindowDrawing> {
+protected:
+    // Lets the toolkit run for a while: pending events, timers, idle time.
+    static void RunFor(int milliseconds) {
+        const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+        do {
+            wxTheApp->Yield();
+            wxMilliSleep(10);
+        } while (wxGetLocalTimeMillis() < end);
+    }
+    wxPoint ScreenPoint(VECTOR2 at) const { return _canvas->ClientToScreen(WindowPoint(at[0], at[1])); }
+    // Press, drag in small moves and release with the display's pointer.
+    void PointerStroke(VECTOR2 from, VECTOR2 to) {
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(ScreenPoint(from));
+        RunFor(50);
+        pointer.MouseDown();
+        RunFor(50);
+        for (int i = 1; i <= 10; ++i) {
+            pointer.MouseMove(ScreenPoint(from + (to - from) * (float(i) / 10.0f)));
+            RunFor(30);
+        }
+        pointer.MouseUp();
+    }
+};
+
+TEST_P(DrawingInTheWindow, IsOneUndoStepThatGivesBackTheDrillOfBefore) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_WINDOW_DRAWING_CHILD")) {
+        const std::string filter = std::string("*DrawingInTheWindow.*") + GetParam().name + "*";
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_WINDOW_DRAWING_CHILD", filter), 0) << "see the child's output above";
+        return;
+    }
+    const WindowDrawing c = GetParam();
+    Gui::Instance()->AddEquipmentTexture(1901, "Trumpet");
+    ToolNewPerformer::AddPerformers(*Gui::Instance()->GetEquipmentTexture(1901), c.performers);
+    ASSERT_EQ(PerformerListSingleton::GetInstance()->GetSelection(true)->GetCount(), c.performers);
+    Command(c.tool);
+    _frame->Raise();
+    _canvas->display();
+    RunFor(300);
+    _canvas->display();
+    const std::string before = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    PointerStroke(VECTOR2(-6, -4), VECTOR2(6, -4));
+    // Longer than any pause a control waits before taking what it shows.
+    RunFor(mySpinCtrlFloat::kCommitDelayMs + 1000);
+    ASSERT_EQ(Forms().size(), 1u) << "the pointer drew no form";
+    EXPECT_EQ(Forms()[0]->GetPerformerCount(), c.performers);
+    const std::string after = cdz::test::DrillFileBytes();
+    EXPECT_EQ(UndoCount(), steps + 1);
+
+    Command(cdz::kCmdUndo);
+    RunFor(200);
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == before) << "undo";
+    EXPECT_TRUE(Forms().empty());
+    Command(cdz::kCmdRedo);
+    RunFor(200);
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == after) << "redo";
+}
+
+INSTANTIATE_TEST_SUITE_P(StagedPerformers, DrawingInTheWindow,
+                         ::testing::Values(WindowDrawing{"Line", cdz::kToolFormLine, 16},
+                                           WindowDrawing{"Circle", cdz::kToolFormCircle, 24}),
+                         [](const ::testing::TestParamInfo<WindowDrawing>& info) { return std::string(info.param.name); });
 
 }  // namespace
