@@ -1,6 +1,7 @@
 #include "app/WebServices.h"
 
 #include "app/CurlLibrary.h"
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 
 #include <wx/app.h>
@@ -567,7 +568,7 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
             return wxString::Format("The folder %s on the log server could not be entered", folder);
         }
     }
-    wxFileInputStream input(localFile);
+    wxFFileInputStream input(cdz::files::RegularFile(std::string(localFile.fn_str())).ReleaseStream());
     if (!input.IsOk()) {
         return wxString::Format("Failed to open %s", localFile);
     }

@@ -1,5 +1,6 @@
 #include "models/DrumSet.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 #include "models/DrumFlagArchive.h"
 
@@ -91,7 +92,7 @@ bool DrumSet::LoadDrumSet(const wxFileName& fileName, bool forEditing) {
     if (!cdz::misc::OpenEquipmentArchive(fileName)) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
     wxZipInputStream zip(file);
     bool result = true;
     bool drums = false;

@@ -1,5 +1,6 @@
 #include "models/Flag.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
 #include "models/CalCoreModelLoader.h"
@@ -96,7 +97,7 @@ bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
     if (!cdz::misc::OpenEquipmentArchive(fileName)) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
     wxZipInputStream zip(file);
     while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
         const wxString name = entry->GetName();
