@@ -394,7 +394,6 @@ CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) 
         }
         ++line;
     }
-    file.close();
     for (int m = 0; m < coreModel->getCoreMaterialCount(); ++m) {
         CalCoreMaterial* material = coreModel->getCoreMaterial(m);
         material->setFilename(prefix);

@@ -52,7 +52,7 @@ TEST(FileReaders, EveryWindowSideReaderRefusesWhatIsNoRegularFileAtOnce) {
         {"the drum set's profile", "Blue.drum", [](const wxString& p) { return DrumSet().LoadProfile(wxFileName(p)); }},
         {"the flag", "Blue.flag", [](const wxString& p) { return Flag().LoadFlag(wxFileName(p), true); }},
         {"the music check", "Blue.wav", [](const wxString& p) { return DrillMediaCtrl::CheckMusicFile(p).empty(); }},
-        {"the music length", "Blue.wav", [](const wxString& p) { return ReadMusicFileLength(p) != 0; }},
+        {"the music length", "Blue.wav", [](const wxString& p) { return cdz::music::ReadMusicFileLength(p) != 0; }},
         {"the picture check", "Blue.png", [](const wxString& p) { return cdz::tools::CheckPicture(p).empty(); }},
         {"the TGA picture", "Blue.tga", [](const wxString& p) { return TgaImage().Load(p.utf8_str()); }},
     };
