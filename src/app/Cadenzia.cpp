@@ -771,8 +771,8 @@ bool Cadenzia::SendLogToServer(bool olderLog) {
     const wxString remoteName = "CadenziaLog" + wxDateTime::Now().Format("%Y%m%d%H%M%S") + ".log";
     wxLogStatus("Cadenzia::SendLogToServer: sending %s as %s", localFile, remoteName);
     WebServices::Get().UploadLogInBackground(
-        localFile, remoteName, [this, remoteName, olderLog](bool sent, const wxString& what, bool accepted) {
-            if (olderLog && accepted) {
+        localFile, remoteName, [this, remoteName, olderLog](bool sent, const wxString& what) {
+            if (olderLog && sent) {
                 GlobalSettings::Instance()->GetAdministrationSettings()->GetNextOlderLogFilePath();
             }
             const wxString outcome = sent ? wxString::Format(_("The log was sent to the server as %s."), remoteName)

@@ -1,6 +1,7 @@
 #include "app/WebServices.h"
 
 #include "app/CurlLibrary.h"
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 
 #include <wx/app.h>
@@ -244,6 +245,8 @@ public:
         }
         return _lastReply[0];
     }
+    // The whole code of the last reply read (226), 0 before any.
+    int LastReplyCode() const { return _lastReply.size() < 3 ? 0 : std::stoi(_lastReply.substr(0, 3)); }
     // Opens the data connection the server offers for the next transfer.
     bool OpenPassive(FtpSocket& data) {
         if (Command("PASV") != '2') {
@@ -428,12 +431,11 @@ void WebServices::DownloadInBackground(const wxString& address, const wxString& 
 }
 
 void WebServices::UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
-                                        std::function<void(bool, const wxString&, bool)> done) {
+                                        std::function<void(bool, const wxString&)> done) {
     const WebServiceSettings settings = _settings;
     prv_Run([localFile, remoteName, settings, done = std::move(done)]() -> std::function<void()> {
-        bool accepted = false;
-        const wxString failure = UploadLog(localFile, remoteName, settings, &accepted);
-        return [done, failure, accepted] { done(failure.empty(), failure, accepted); };
+        const wxString failure = UploadLog(localFile, remoteName, settings);
+        return [done, failure] { done(failure.empty(), failure); };
     });
 }
 
@@ -535,10 +537,7 @@ cdz::web::Answer WebServices::Get(const std::string& address, const WebServiceSe
 }
 
 wxString WebServices::UploadLog(const wxString& localFile, const wxString& remoteName,
-                                const WebServiceSettings& settings, bool* accepted) {
-    if (accepted != nullptr) {
-        *accepted = false;
-    }
+                                const WebServiceSettings& settings) {
     // Every call blocks, within the time-out.
     FtpSession ftp(static_cast<int>(std::max(1L, (settings.requestTimeoutMs + 999) / 1000)));
     const wxString host = settings.ftpHost.BeforeFirst(':');
@@ -569,7 +568,7 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
             return wxString::Format("The folder %s on the log server could not be entered", folder);
         }
     }
-    wxFileInputStream input(localFile);
+    wxFFileInputStream input(cdz::files::RegularFile(std::string(localFile.fn_str())).ReleaseStream());
     if (!input.IsOk()) {
         return wxString::Format("Failed to open %s", localFile);
     }
@@ -577,9 +576,6 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
     if (ftp.Command("TYPE I") != '2' || !ftp.OpenPassive(data) ||
         ftp.Command("STOR " + remoteName.utf8_string()) != '1') {
         return wxString::Format("The log server refused the file %s", remoteName);
-    }
-    if (accepted != nullptr) {
-        *accepted = true;
     }
     bool written = true;
     char chunk[16384];
@@ -591,9 +587,11 @@ wxString WebServices::UploadLog(const wxString& localFile, const wxString& remot
         written = data.SendAll(chunk, read);
     }
     written = written && input.GetLastError() == wxSTREAM_EOF;
-    // Closing the data connection ends the transfer; the server's verdict follows.
+    // Closing the data connection ends the transfer; the server's verdict follows. The opening
+    // reply only said that the server is listening: the file is its own once it says the
+    // transfer is complete (226, or 250), never after an abort, a refusal or a dropped line.
     data.Close();
-    if (!written || ftp.ReadReply() != '2') {
+    if (!written || ftp.ReadReply() != '2' || (ftp.LastReplyCode() != 226 && ftp.LastReplyCode() != 250)) {
         return wxString::Format("The log file could not be written to the server as %s", remoteName);
     }
     return wxString();

@@ -80,10 +80,10 @@ public:
     void DownloadInBackground(const wxString& address, const wxString& target,
                               std::shared_ptr<std::atomic<bool>> stop, Progress progress,
                               std::function<void(const cdz::web::Answer&)> done);
-    // Sends the local file to the log server as remoteName; done gets "" on success, else what failed,
-    // and whether the server took the file (the folder entered and the file opened there).
+    // Sends the local file to the log server as remoteName; done gets whether the server took the
+    // whole file (its reply that the transfer is complete) and, when it did not, what failed.
     void UploadLogInBackground(const wxString& localFile, const wxString& remoteName,
-                               std::function<void(bool sent, const wxString& what, bool accepted)> done);
+                               std::function<void(bool sent, const wxString& what)> done);
 
     // Requests started whose answer has not been handled yet.
     int GetPending() const { return _pending.load(); }
@@ -95,8 +95,7 @@ public:
     static cdz::web::Answer Get(const std::string& address, const WebServiceSettings& settings,
                                 const std::atomic<bool>* cancel, const wxString& target = wxString(),
                                 const std::atomic<bool>* stop = nullptr, const Progress& report = Progress());
-    static wxString UploadLog(const wxString& localFile, const wxString& remoteName, const WebServiceSettings& settings,
-                              bool* accepted = nullptr);
+    static wxString UploadLog(const wxString& localFile, const wxString& remoteName, const WebServiceSettings& settings);
     // Makes a new folder of the user's alone (mode 0700, a unique name) in parent; empty when none could be made.
     static wxString MakePrivateFolder(const wxString& parent, const wxString& prefix);
 

@@ -1,5 +1,7 @@
 #include "archive/FileReadBuffer.h"
 
+#include "archive/RegularFile.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +23,7 @@ bool FileReadBuffer::Open(const std::string& path) {
     setg(nullptr, nullptr, nullptr);
     _blockStart = 0;
     _size = 0;
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    std::FILE* const file = RegularFile(path).ReleaseStream();
     if (file == nullptr) {
         return false;
     }

@@ -18,7 +18,7 @@ public:
     FileReadBuffer(const FileReadBuffer&) = delete;
     FileReadBuffer& operator=(const FileReadBuffer&) = delete;
 
-    // False when the file cannot be opened or its size cannot be told.
+    // False when the file cannot be opened, is no regular file, or its size cannot be told.
     bool Open(const std::string& path);
     bool IsOpen() const { return _file != nullptr; }
 

@@ -1,5 +1,7 @@
 #include "archive/MappedFile.h"
 
+#include "archive/RegularFile.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,20 +11,15 @@ namespace cdz::files {
 
 std::shared_ptr<const unsigned char> MapWholeFile(const std::string& path, std::size_t& length) {
     length = 0;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    RegularFile file(path);
+    if (!file.IsOpen() || file.Size() <= 0) {
         return nullptr;
     }
-    struct stat file {};
-    const bool sized = ::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
-    void* const start =
-        sized ? ::mmap(nullptr, static_cast<std::size_t>(file.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0)
-              : MAP_FAILED;
-    ::close(descriptor);
+    const std::size_t size = static_cast<std::size_t>(file.Size());
+    void* const start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
     if (start == MAP_FAILED) {
         return nullptr;
     }
-    const std::size_t size = static_cast<std::size_t>(file.st_size);
     length = size;
     return std::shared_ptr<const unsigned char>(static_cast<const unsigned char*>(start), [size](const unsigned char* at) {
         ::munmap(const_cast<unsigned char*>(at), size);

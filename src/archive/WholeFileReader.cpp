@@ -1,19 +1,11 @@
 #include "archive/WholeFileReader.h"
 
-#include <sys/stat.h>
+#include "archive/RegularFile.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace cdz::files {
-
-long long FileSizeOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return -1;
-    }
-    return static_cast<long long>(status.st_size);
-}
 
 std::string CheckFileSize(long long size, long long most, const char* what) {
     if (size <= most) {
@@ -24,19 +16,24 @@ std::string CheckFileSize(long long size, long long most, const char* what) {
 }
 
 bool ReadWholeFile(const std::string& path, long long most, const char* what, std::string& text, std::string& error) {
+    RegularFile file(path);
+    return ReadWholeFile(file, most, what, text, error);
+}
+
+bool ReadWholeFile(RegularFile& regular, long long most, const char* what, std::string& text, std::string& error) {
     text.clear();
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    struct stat status {};
-    if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = "Cannot open file " + path;
+    const long long size = regular.Size();
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(regular.ReleaseStream(), std::fclose);
+    if (!file) {
+        error = regular.Error();
         return false;
     }
-    error = CheckFileSize(static_cast<long long>(status.st_size), most, what);
+    error = CheckFileSize(size, most, what);
     if (!error.empty()) {
         return false;
     }
     // The size told is only a start: a file that grows meanwhile is read to its end, within the limit.
-    text.reserve(static_cast<size_t>(status.st_size));
+    text.reserve(static_cast<size_t>(size));
     char block[65536];
     for (;;) {
         const size_t got = std::fread(block, 1, sizeof block, file.get());
@@ -54,7 +51,7 @@ bool ReadWholeFile(const std::string& path, long long most, const char* what, st
     }
     if (std::ferror(file.get())) {
         text.clear();
-        error = "Cannot read file " + path;
+        error = "Cannot read the file";
         return false;
     }
     return true;

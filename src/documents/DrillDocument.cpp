@@ -3,6 +3,7 @@
 #include "foundation/Ids.h"
 #include "archive/ArchiveNumbers.h"
 #include "archive/ArchiveReader.h"
+#include "archive/FileReadBuffer.h"
 #include "archive/SafeFileWriter.h"
 #include "forms/BullPen.h"
 #include "foundation/FieldSettings.h"
@@ -216,10 +217,11 @@ bool DrillDocument::ReadText(const std::string& text, wxString& error) {
 }
 
 wxString DrillDocument::DescribeUnreadable(const wxString& path, long code) {
-    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
-    if (!in) {
+    cdz::files::FileReadBuffer buffer(4096);
+    if (!buffer.Open(std::string(path.fn_str()))) {
         return _("The file cannot be opened.");
     }
+    std::istream in(&buffer);
     char head[40] = {};
     const std::string start(head, static_cast<size_t>(in.read(head, sizeof head).gcount()));
     if (start.empty()) {

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
+#include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -27,7 +28,7 @@ namespace {
 bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
                       const ExchangeArchive::OverwriteQuestion& question, cdz::files::FileSetTransaction& set,
                       bool nested, wxString& drill, wxString& error) {
-    wxFFileInputStream file(archive);
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(archive.fn_str())).ReleaseStream());
     if (!file.IsOk() || !cdz::misc::IsZipFile(archive)) {
         error = _("The file is not a Cadenzia archive.");
         wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
@@ -51,7 +52,7 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
         wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
         return false;
     }
-    wxFFileInputStream data(archive);
+    wxFFileInputStream data(cdz::files::RegularFile(std::string(archive.fn_str())).ReleaseStream());
     wxZipInputStream zip(data, wxConvLocal);
     auto fail = [&](const wxString& why) {
         error = why;
@@ -182,7 +183,7 @@ bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& sour
     if (!added.insert(entryName).second) {
         return false;
     }
-    wxFFileInputStream in(source, "rb");
+    wxFFileInputStream in(cdz::files::RegularFile(std::string(source.fn_str())).ReleaseStream());
     if (!in.IsOk() || !zip.PutNextEntry(entryName, wxDateTime::Now())) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "foundation/GlobalSettings.h"
 
 #include "archive/CheckedTextIArchive.h"
+#include "archive/FileReadBuffer.h"
 #include "archive/TextOArchive.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
@@ -97,10 +98,11 @@ GlobalSettings::GlobalSettings() : _printColour(0, 0, 0), _administrationSetting
 GlobalSettings::~GlobalSettings() = default;
 
 void GlobalSettings::prv_Load() {
-    std::ifstream in(GetSettingsFilePath().fn_str(), std::ios::in | std::ios::binary);
-    if (!in.good()) {
+    cdz::files::FileReadBuffer buffer(65536);
+    if (!buffer.Open(std::string(GetSettingsFilePath().fn_str()))) {
         return;
     }
+    std::istream in(&buffer);
     try {
         cdz::files::CheckedTextIArchive ia(in);
         ia >> *this;

@@ -1,12 +1,13 @@
 #include "foundation/ImageFile.h"
 
+#include "archive/RegularFile.h"
+
 #include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 #include <cerrno>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cdz::image {
@@ -14,40 +15,37 @@ namespace cdz::image {
 namespace {
 
 // Larger files are left to the toolkit's stream rather than held twice in memory.
-constexpr off_t kLargestWholeRead = 64 * 1024 * 1024;
+constexpr long long kLargestWholeRead = 64 * 1024 * 1024;
 
-bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes) {
-    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kLargestWholeRead;
-    if (whole) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<size_t>(got);
+bool ReadWhole(int fd, std::vector<unsigned char>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        whole = done == bytes.size();
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
     }
-    close(fd);
-    return whole;
+    return done == bytes.size();
 }
 
 }  // namespace
 
 bool LoadImageFile(wxImage& image, const wxString& path, wxBitmapType type, int index) {
-    std::vector<unsigned char> bytes;
-    if (!ReadWhole(path, bytes)) {
-        return image.LoadFile(path, type, index);
+    files::RegularFile file(std::string(path.fn_str()));
+    if (!file.IsOpen() || file.Size() <= 0) {
+        return false;
+    }
+    if (file.Size() > kLargestWholeRead) {
+        wxFFileInputStream in(file.ReleaseStream());
+        return in.IsOk() && image.LoadFile(in, type, index);
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(file.Size()));
+    if (!ReadWhole(file.Descriptor(), bytes)) {
+        return false;
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());
     return image.LoadFile(in, type, index);

@@ -9,8 +9,8 @@ namespace cdz::image {
 // does, but reads the file whole first and decodes it from memory. The toolkit's file
 // stream asks the system for the file's size and place a dozen times or more while its
 // readers probe and rewind, and the window's hundreds of small button pictures paid more
-// for those calls than for decoding. A file that cannot be read whole (missing, empty,
-// very large) goes through the toolkit's own path, with its messages.
+// for those calls than for decoding. A very large file is decoded from its stream. Only a
+// regular file is read: anything else (missing, a folder, a device, a pipe) gives false.
 bool LoadImageFile(wxImage& image, const wxString& path, wxBitmapType type = wxBITMAP_TYPE_ANY, int index = -1);
 
 }  // namespace cdz::image

@@ -1,5 +1,7 @@
 #include "foundation/ImageFileCheck.h"
 
+#include "archive/FileReadBuffer.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -7,7 +9,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <string>
 #include <vector>
 
 namespace cdz::image {
@@ -24,7 +27,7 @@ std::int32_t Little32(const unsigned char* p) {
                         (std::uint32_t(p[3]) << 24));
 }
 
-bool ReadJpegSize(std::ifstream& in, int& width, int& height) {
+bool ReadJpegSize(std::istream& in, int& width, int& height) {
     in.seekg(2);
     unsigned char marker[4];
     // Walks the segments up to the first start-of-frame; the segment count is bounded by the file.
@@ -65,7 +68,11 @@ bool ReadJpegSize(std::ifstream& in, int& width, int& height) {
 }  // namespace
 
 bool ReadImageSize(const wxString& path, int& width, int& height) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
+    cdz::files::FileReadBuffer buffer(4096);
+    if (!buffer.Open(std::string(path.fn_str()))) {
+        return false;
+    }
+    std::istream in(&buffer);
     std::array<unsigned char, 32> head{};
     if (!in.read(reinterpret_cast<char*>(head.data()), head.size()) && in.gcount() < 18) {
         return false;

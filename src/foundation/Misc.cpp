@@ -1,6 +1,7 @@
 #include "foundation/Misc.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/RegularFile.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/PromptService.h"
 #include "foundation/ZipListing.h"
@@ -178,8 +179,8 @@ bool CopyFile(wxString source, wxString destination) {
         return false;
     }
     // An unreadable source must not empty an existing destination.
-    wxFile in;
-    if (!wxFileExists(source) || !in.Open(source, wxFile::read)) {
+    wxFile in(cdz::files::RegularFile(std::string(source.fn_str())).Release());
+    if (!in.IsOpened()) {
         wxLogError("Cannot open file '%s'.", source);
         return false;
     }
@@ -203,7 +204,7 @@ bool CopyFile(wxString source, wxString destination) {
 }
 
 bool IsZipFile(const wxString& path) {
-    wxFFileInputStream file(path);
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
     char head[4] = {};
     if (!file.IsOk() || file.Read(head, sizeof head).LastRead() != sizeof head) {
         return false;
@@ -234,7 +235,7 @@ bool IsSafeZipEntry(const wxZipEntry& entry) {
 }
 
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir) {
-    wxFFileInputStream file(archive.GetFullPath());
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(archive.GetFullPath().fn_str())).ReleaseStream());
     if (!file.IsOk()) {
         wxLogError("Cannot open file '%s'.", archive.GetFullName());
         return false;
@@ -373,7 +374,7 @@ ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long
 
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName) {
-    wxFFileInputStream file(path);
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
     wxZipInputStream zip(file, wxConvLocal);
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {

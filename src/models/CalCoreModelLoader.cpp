@@ -1,5 +1,6 @@
 #include "models/CalCoreModelLoader.h"
 
+#include "archive/FileReadBuffer.h"
 #include "models/CallyModel.h"
 
 #include "foundation/VECTOR2.h"
@@ -56,8 +57,9 @@ std::string LoaderExtension(const std::string& fileName) {
 // A .raw picture: width, height and bytes a pixel (32-bit little-endian), then the rows.
 bool LoaderReadRaw(const std::string& fileName, int& width, int& height, int& depth, std::vector<unsigned char>& pixels,
              bool alpha) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
+    cdz::files::FileReadBuffer buffer;
+    std::istream file(&buffer);
+    if (!buffer.Open(fileName)) {
         if (alpha) {
             wxLogWarning("Texture file '%s' not found", fileName);
         } else {
@@ -290,8 +292,9 @@ void CalCoreModelLoader::DeleteCoreModel(CalCoreModel* coreModel) {
 
 CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) {
     auto coreModel = std::make_unique<CalCoreModel>("dummy");
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file) {
+    cdz::files::FileReadBuffer buffer(65536);
+    std::istream file(&buffer);
+    if (!buffer.Open(fileName)) {
         wxLogWarning("Failed to open model configuration file '%s'", wxString(fileName));
         return nullptr;
     }
@@ -391,7 +394,6 @@ CalCoreModel* CalCoreModelLoader::LoadCalCoreModel(const std::string& fileName) 
         }
         ++line;
     }
-    file.close();
     for (int m = 0; m < coreModel->getCoreMaterialCount(); ++m) {
         CalCoreMaterial* material = coreModel->getCoreMaterial(m);
         material->setFilename(prefix);

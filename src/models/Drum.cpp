@@ -74,6 +74,58 @@ ModelGroup* Drum::FindMaleGroup() {
     return ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
 }
 
+bool Drum::ReadContents(const std::string& archive, const wxString& type, Contents& contents) {
+    wxMemoryInputStream memory(archive.data(), archive.size());
+    wxZipInputStream zip(memory);
+    wxLogStatus("Drum::LoadDrum archive file opened.  nFiles: %i", zip.GetTotalEntries());
+    bool material = false;
+    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
+        const wxString name = entry->GetName();
+        wxLogStatus("Drum::LoadDrum entry name: %s", name);
+        std::string content;
+        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
+            wxLogError("Cannot read archive entry '%s'.", name);
+            return false;
+        }
+        if (name == "Drum.xrf") {
+            if (!cdz::misc::ParseEquipmentXml(content, contents.material) ||
+                contents.material.GetRoot()->GetName() != "MATERIAL") {
+                wxLogError("Drum::LoadDrum Drum.xrf of %s is not a material", type);
+                return false;
+            }
+            material = true;
+        } else if (name == "Texture.png") {
+            contents.texture = cdz::misc::DecodeEquipmentPng(content);
+            if (!contents.texture.IsOk()) {
+                wxLogError("Drum::LoadDrum texture for %s does not decode", type);
+                return false;
+            }
+        }
+    }
+    // A zip cut short or garbled shows as an error of the listing; random bytes list nothing.
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR || !material) {
+        wxLogError("Drum::LoadDrum the archive of %s is damaged or holds no material", type);
+        return false;
+    }
+    return true;
+}
+
+void Drum::UseContents(const Contents& contents, bool forEditing) {
+    wxLogStatus("Drum::LoadDrum entry Drum.xrf loading Material");
+    CalCoreMaterialPtr material = new CalCoreMaterial;
+    ParseXmlDocumentMaterial(contents.material, material);
+    _material = material;
+    if (!contents.texture.IsOk()) {
+        return;
+    }
+    if (!LoadTexture(contents.texture, forEditing)) {
+        wxLogError("Drum::LoadDrum texture for %s would not load", _type);
+    }
+    if (_type == "Tenor" && !LoadTextureAlpha(wxFileName(kTenorAlpha))) {
+        wxLogError("Drum::LoadDrum alpha texture would not load for Tenor");
+    }
+}
+
 bool Drum::LoadDrum(wxInputStream& stream, bool forEditing) {
     wxLogStatus("Drum::LoadDrum");
     std::string copy;
@@ -81,57 +133,19 @@ bool Drum::LoadDrum(wxInputStream& stream, bool forEditing) {
         wxLogError("Cannot open Drum stream '%s'.", _type);
         return false;
     }
-    wxMemoryInputStream memory(copy.data(), copy.size());
-    wxZipInputStream zip(memory);
-    wxLogStatus("Drum::LoadDrum archive file opened.  nFiles: %i", zip.GetTotalEntries());
-    while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
-        const wxString name = entry->GetName();
-        wxLogStatus("Drum::LoadDrum entry name: %s", name);
-        std::string content;
-        if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
-            wxLogError("Cannot read archive entry '%s'.", name);
-            break;
-        }
-        if (name == "Drum.xrf") {
-            wxLogStatus("Drum::LoadDrum entry Drum.xrf loading Material");
-            CalCoreMaterialPtr material = new CalCoreMaterial;
-            wxXmlDocument document;
-            if (cdz::misc::ParseEquipmentXml(content, document)) {
-                ParseXmlDocumentMaterial(document, material);
-            } else {
-                wxLogWarning("Drum::LoadDrum Drum.xrf of %s is not well-formed XML", _type);
-            }
-            _material = material;
-        } else if (name == "Texture.png") {
-            if (!_material) {
-                // Only the program's own archives are trusted to keep Drum.xrf first.
-                wxLogError("Drum::LoadDrum texture for %s comes before its material", _type);
-                continue;
-            }
-            wxMemoryInputStream texture(content.data(), content.size());
-            if (!LoadTexture(texture, forEditing)) {
-                wxLogError("Drum::LoadDrum texture for %s would not load", _type);
-            }
-            if (_type == "Tenor" && !LoadTextureAlpha(wxFileName(kTenorAlpha))) {
-                wxLogError("Drum::LoadDrum alpha texture would not load for Tenor");
-            }
-        }
+    Contents contents;
+    if (!ReadContents(copy, _type, contents)) {
+        return false;
     }
+    UseContents(contents, forEditing);
     return true;
 }
 
-bool Drum::LoadTexture(wxInputStream& stream, bool forEditing) {
+bool Drum::LoadTexture(const wxImage& image, bool forEditing) {
     wxLogStatus("Drum::LoadTexture");
-    std::string content;
-    cdz::misc::ReadEquipmentStream(stream, content);
-    wxImage image = cdz::misc::DecodeEquipmentPng(content);
-    if (!image.IsOk()) {
-        wxLogError("Drum::LoadTexture texture did not open successfully");
-    }
     if (forEditing) {
         _texture = image;
     }
-    wxLogStatus("Drum::LoadTexture texture opened sucessfully");
     _textureName = CreateGLTexture(MapImage(image), -1);
     if (_material && _material->getMapCount() > 0) {
         // A second texture member replaces the first one's GL texture.

@@ -5,11 +5,13 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include <string>
 
 class CalCoreModel;
 class ModelGroup;
 class wxInputStream;
-class wxXmlDocument;
 class wxXmlNode;
 class wxZipOutputStream;
 
@@ -32,8 +34,19 @@ public:
     wxImage GetTexture() const { return _texture; }
     void Reset();
 
+    // What a drum's own archive holds, read whole and checked before any drum takes it.
+    struct Contents {
+        wxXmlDocument material;
+        wxImage texture;  // not valid when the drum has none
+    };
+    // False, with the reason logged, for an archive that is damaged (cut short, garbled, not a
+    // zip), holds no material, or holds a material or a texture that does not read.
+    static bool ReadContents(const std::string& archive, const wxString& type, Contents& contents);
+    // The drum takes checked contents as its material and texture.
+    void UseContents(const Contents& contents, bool forEditing);
+    // Reads the drum's archive from the stream; a damaged one leaves the drum as it was.
     bool LoadDrum(wxInputStream& stream, bool forEditing);
-    bool LoadTexture(wxInputStream& stream, bool forEditing);
+    bool LoadTexture(const wxImage& image, bool forEditing);
     bool LoadTexture(const wxFileName& fileName);
     bool LoadTextureAlpha(const wxFileName& fileName);
     void SetTexture(const wxImage& image);

@@ -1,5 +1,6 @@
 #include "models/DrumFlagArchive.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/ImageFile.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -36,8 +37,8 @@ unsigned long BigEndian32(const unsigned char* p) {
 }  // namespace
 
 bool OpenEquipmentArchive(const wxFileName& fileName) {
-    wxFFileInputStream file(fileName.GetFullPath());
-    if (!fileName.FileExists() || !file.IsOk()) {
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
+    if (!file.IsOk()) {
         wxLogError("Cannot open file '%s'.", fileName.GetFullName());
         return false;
     }
@@ -183,7 +184,7 @@ EquipmentProfile ReadEquipmentProfile(const wxFileName& fileName, const wxString
     if (!OpenEquipmentArchive(fileName)) {
         return EquipmentProfile::NotOpened;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
     wxZipInputStream zip(file);
     while (std::unique_ptr<wxZipEntry> entry = NextEquipmentEntry(zip)) {
         if (entry->GetName() != member) {

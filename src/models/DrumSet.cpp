@@ -1,5 +1,6 @@
 #include "models/DrumSet.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 #include "models/DrumFlagArchive.h"
 
@@ -8,6 +9,10 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 DrumSet::DrumSet() = default;
 
@@ -91,63 +96,65 @@ bool DrumSet::LoadDrumSet(const wxFileName& fileName, bool forEditing) {
     if (!cdz::misc::OpenEquipmentArchive(fileName)) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
+    // Every member is read and checked before the set or any drum takes one: a damaged
+    // file is refused whole and leaves the set, its drums and the model as they were.
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
     wxZipInputStream zip(file);
-    bool result = true;
-    bool drums = false;
+    wxXmlDocument profile;
+    bool profileFound = false;
+    wxImage banner;
+    std::vector<std::pair<Drum*, Drum::Contents>> drums;
     while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
         const wxString name = entry->GetName();
         if (name != "DrumSet.drm" && name != "Banner.png" && name != "Snare.zip" && name != "Tenor.zip" &&
             name != "Bass.zip" && name != "Cymbals.zip") {
             continue;
         }
-        drums = drums || name.EndsWith(".zip");
         std::string content;
         if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
             wxLogError("Cannot read archive entry '%s'.", name);
-            result = false;
-            break;
+            return false;
         }
         if (name == "DrumSet.drm") {
-            wxXmlDocument document;
-            if (cdz::misc::ParseEquipmentXml(content, document)) {
-                ParseXmlDocumentDrumSet(document);
-            } else {
+            if (!cdz::misc::ParseEquipmentXml(content, profile) || profile.GetRoot()->GetName() != "DRUMSET") {
                 wxLogError("Drumset XML format is bad.");
+                return false;
             }
+            profileFound = true;
         } else if (name == "Banner.png") {
-            if (forEditing) {
-                const wxImage banner = cdz::misc::DecodeEquipmentPng(content);
-                if (banner.IsOk()) {
-                    _banner = banner;
-                } else {
-                    wxLogError("DrumSet::LoadDrumSet could not load %s", name);
-                }
+            banner = cdz::misc::DecodeEquipmentPng(content);
+            if (!banner.IsOk()) {
+                wxLogError("DrumSet::LoadDrumSet could not load %s", name);
+                return false;
             }
         } else {
             Drum* drum = GetDrum(name.BeforeLast('.'));
-            wxMemoryInputStream member(content.data(), content.size());
-            if (drum != nullptr && !drum->LoadDrum(member, forEditing)) {
+            Drum::Contents contents;
+            if (drum == nullptr || !Drum::ReadContents(content, drum->GetType(), contents)) {
                 wxLogError("DrumSet::LoadDrumSet could not load %s", name);
-                result = false;
+                return false;
             }
+            drums.emplace_back(drum, std::move(contents));
         }
     }
-    if (result && !drums) {
+    if (!profileFound || drums.empty()) {
         // Some other zip: it would show as a set of bare drums and be saved so.
         wxLogError("DrumSet::LoadDrumSet '%s' holds no drums.", fileName.GetFullName());
-        result = false;
+        return false;
     }
-    if (result) {
-        _fileName = fileName;
-        _loaded = true;
-        if (forEditing && !_banner.IsOk()) {
-            LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
-        }
-    } else {
-        _loaded = false;
+    ParseXmlDocumentDrumSet(profile);
+    if (forEditing && banner.IsOk()) {
+        _banner = banner;
     }
-    return result;
+    for (const auto& [drum, contents] : drums) {
+        drum->UseContents(contents, forEditing);
+    }
+    _fileName = fileName;
+    _loaded = true;
+    if (forEditing && !_banner.IsOk()) {
+        LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
+    }
+    return true;
 }
 
 bool DrumSet::LoadDrumSet() {

@@ -1,5 +1,6 @@
 #include "models/Flag.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 #include "models/Drum.h"
 #include "models/CalCoreModelLoader.h"
@@ -20,6 +21,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <optional>
 
 namespace {
@@ -86,18 +89,15 @@ bool Flag::LoadProfile(const wxFileName& fileName) {
 }
 
 bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
-    CalCoreMaterialPtr flagMaterial = new CalCoreMaterial;
-    bool result = true;
-    bool profileRead = false;
-    if (!LoadPoleMaterial() && !_poleMaterial) {
-        // Without the model the pole's colours are still read, into a material of their own.
-        _poleMaterial = new CalCoreMaterial;
-    }
     if (!cdz::misc::OpenEquipmentArchive(fileName)) {
         return false;
     }
-    wxFFileInputStream file(fileName.GetFullPath());
+    // Every member is read and checked before the flag takes one: a damaged file, or one
+    // without the looks every flag has, is refused whole and leaves the flag and the model
+    // as they were.
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(fileName.GetFullPath().fn_str())).ReleaseStream());
     wxZipInputStream zip(file);
+    std::map<wxString, std::string> members;
     while (std::unique_ptr<wxZipEntry> entry = cdz::misc::NextEquipmentEntry(zip)) {
         const wxString name = entry->GetName();
         if (name != "Flag.flg" && name != "Flag.xrf" && name != "Pole.xrf" && name != "Texture.png" &&
@@ -107,80 +107,89 @@ bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
         std::string content;
         if (!cdz::misc::ReadEquipmentEntry(zip, *entry, content)) {
             wxLogError("Cannot read archive entry '%s'.", name);
-            result = false;
-            break;
+            return false;
         }
-        if (name == "Flag.flg" || name == "Flag.xrf" || name == "Pole.xrf") {
-            wxXmlDocument document;
-            if (!cdz::misc::ParseEquipmentXml(content, document)) {
-                wxLogError("Flag::LoadFlag %s of '%s' is not well-formed XML.", name, fileName.GetFullName());
-            } else if (name == "Flag.flg") {
-                profileRead = ParseXmlDocumentFlag(document);
-            } else if (name == "Flag.xrf") {
-                ParseXmlDocumentMaterial(document, kFlagMaterial, flagMaterial);
-            } else {
-                ParseXmlDocumentMaterial(document, kPoleMaterial, _poleMaterial);
-            }
-        } else if (name == "Texture.png") {
-            const wxImage image = cdz::misc::DecodeEquipmentPng(content);
-            if (!image.IsOk()) {
-                wxLogError("LoadFlag: loaded image is not okay");
-                continue;
-            }
-            if (forEditing) {
-                _texture = image.Copy();
-            }
-            const wxImage placed = PlaceTexture(image, _scaleX, _scaleY, wxIMAGE_QUALITY_HIGH);
-            wxLogStatus("Flag texture opened sucessfully");
-            wxLogStatus("Loaded image Size: (%d, %d)", placed.GetWidth(), placed.GetHeight());
-            FlagFreeMapTexture(flagMaterial.get(), 0, 4);
-            _textureId = CreateGLTexture(placed, -1);
-            FlagStoreMapTexture(flagMaterial.get(), 0, _textureId);
-        } else if (name == "Shape.png" || name == "Alpha.png") {
-            const wxImage image = cdz::misc::DecodeEquipmentPng(content);
-            if (!image.IsOk()) {
-                wxLogError("LoadFlag() Shape image did not load okay");
-                continue;
-            }
-            if (forEditing) {
-                _shape = image.Copy();
-            }
-            FlagFreeMapTexture(flagMaterial.get(), 1, 1);
-            FlagStoreMapTexture(flagMaterial.get(), 1, CreateGLTextureAlpha(image, -1));
-            wxLogStatus("Flag shape image opened sucessfully");
-            wxLogStatus("Loaded shape image Size: (%d, %d)", image.GetWidth(), image.GetHeight());
-        } else if (name == "Banner.png" && forEditing) {
-            const wxImage banner = cdz::misc::DecodeEquipmentPng(content);
-            if (banner.IsOk()) {
-                _banner = banner;
-            }
-        }
+        members[name] = std::move(content);
     }
-    if (result && !profileRead) {
+    auto document = [&](const wxString& name, const wxString& root, bool needed, wxXmlDocument& read) {
+        const auto found = members.find(name);
+        if (found == members.end()) {
+            return !needed;
+        }
+        if (!cdz::misc::ParseEquipmentXml(found->second, read) || read.GetRoot()->GetName() != root) {
+            wxLogError("Flag::LoadFlag %s of '%s' is not well-formed XML.", name, fileName.GetFullName());
+            return false;
+        }
+        return true;
+    };
+    auto image = [&](const wxString& name, wxImage& read) {
+        const auto found = members.find(name);
+        if (found != members.end()) {
+            read = cdz::misc::DecodeEquipmentPng(found->second);
+        }
+        return found == members.end() || read.IsOk();
+    };
+    wxXmlDocument profile;
+    if (!document("Flag.flg", "FLAG", true, profile)) {
         // An archive without its flag profile (or with none readable) is not a flag.
         wxLogError("Flag::LoadFlag '%s' holds no flag profile.", fileName.GetFullName());
-        result = false;
+        return false;
     }
-    if (result) {
-        ModelGroup* group = FindFemaleGroup();
-        CalCoreModel* core = group != nullptr ? group->GetCoreModelTop() : nullptr;
-        // The material is kept even without the model, so that the flag can still be saved.
-        _flagMaterial = flagMaterial;
-        if (core != nullptr) {
-            _flagMaterialId = core->addCoreMaterial(flagMaterial.get());
-            _fileName = fileName;
-            _loaded = true;
-        } else {
-            _loaded = false;
+    wxXmlDocument cloth;
+    wxXmlDocument pole;
+    wxImage texture;
+    wxImage shape;
+    wxImage alpha;
+    wxImage banner;
+    if (!document("Flag.xrf", "MATERIAL", true, cloth) || !document("Pole.xrf", "MATERIAL", false, pole) ||
+        !image("Texture.png", texture) || !image("Shape.png", shape) || !image("Alpha.png", alpha) ||
+        !image("Banner.png", banner) || !texture.IsOk() || (!shape.IsOk() && !alpha.IsOk())) {
+        wxLogError("Flag::LoadFlag '%s' is damaged: its looks do not read.", fileName.GetFullName());
+        return false;
+    }
+    if (!shape.IsOk()) {
+        shape = alpha;
+    }
+
+    if (!LoadPoleMaterial() && !_poleMaterial) {
+        // Without the model the pole's colours are still read, into a material of their own.
+        _poleMaterial = new CalCoreMaterial;
+    }
+    CalCoreMaterialPtr flagMaterial = new CalCoreMaterial;
+    ParseXmlDocumentFlag(profile);
+    ParseXmlDocumentMaterial(cloth, kFlagMaterial, flagMaterial);
+    if (pole.GetRoot() != nullptr) {
+        ParseXmlDocumentMaterial(pole, kPoleMaterial, _poleMaterial);
+    }
+    if (forEditing) {
+        _texture = texture.Copy();
+        _shape = shape.Copy();
+        if (banner.IsOk()) {
+            _banner = banner;
         }
-        if (forEditing && !_banner.IsOk()) {
-            LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
-        }
+    }
+    const wxImage placed = PlaceTexture(texture, _scaleX, _scaleY, wxIMAGE_QUALITY_HIGH);
+    wxLogStatus("Loaded image Size: (%d, %d)", placed.GetWidth(), placed.GetHeight());
+    _textureId = CreateGLTexture(placed, -1);
+    FlagStoreMapTexture(flagMaterial.get(), 0, _textureId);
+    FlagStoreMapTexture(flagMaterial.get(), 1, CreateGLTextureAlpha(shape, -1));
+    wxLogStatus("Loaded shape image Size: (%d, %d)", shape.GetWidth(), shape.GetHeight());
+
+    ModelGroup* group = FindFemaleGroup();
+    CalCoreModel* core = group != nullptr ? group->GetCoreModelTop() : nullptr;
+    // The material is kept even without the model, so that the flag can still be saved.
+    _flagMaterial = flagMaterial;
+    if (core != nullptr) {
+        _flagMaterialId = core->addCoreMaterial(flagMaterial.get());
+        _fileName = fileName;
+        _loaded = true;
     } else {
-        UnloadCoreMaterial(nullptr, -1, flagMaterial);
         _loaded = false;
     }
-    return result;
+    if (forEditing && !_banner.IsOk()) {
+        LoadBanner(wxFileName("bitmaps/Equipment/Banner.jpg"));
+    }
+    return true;
 }
 
 bool Flag::LoadFlag() {

@@ -1,5 +1,7 @@
 #include "models/ModelGroup.h"
 
+#include "archive/FileReadBuffer.h"
+#include "archive/RegularFile.h"
 #include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -23,6 +25,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include <fstream>
@@ -339,10 +342,11 @@ int ModelGroup::LoadMaterial(CalCoreModel* coreModel, const wxString& folder, co
 
 bool ModelGroup::LoadUniformParts(const wxString& folder) {
     const wxString path = folder + "/ModelParts.cfg";
-    std::ifstream file(ModelGroupNarrow(path), std::ios::in | std::ios::binary);
-    if (!file) {
+    cdz::files::FileReadBuffer buffer(65536);
+    if (!buffer.Open(ModelGroupNarrow(path))) {
         return false;
     }
+    std::istream file(&buffer);
     int line = 0;
     std::string text;
     ModelPart* part = nullptr;
@@ -399,7 +403,8 @@ std::shared_ptr<std::vector<AnimationEntry>> ModelGroup::LoadAnimationXML(const 
     {
         // The parser's own complaints about a damaged file stay quiet; the caller reports it.
         wxLogNull quiet;
-        if (!document.Load(path, "UTF-8")) {
+        wxFFileInputStream in(cdz::files::RegularFile(ModelGroupNarrow(path)).ReleaseStream());
+        if (!in.IsOk() || !document.Load(in, "UTF-8")) {
             return nullptr;
         }
     }
@@ -872,7 +877,7 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
     wxString text;
     {
         wxLogNull quiet;
-        wxFFile in(path, "r");
+        wxFFile in(cdz::files::RegularFile(ModelGroupNarrow(path)).ReleaseStream());
         if (!in.IsOpened() || !in.ReadAll(&text, wxConvAuto())) {
             return false;
         }

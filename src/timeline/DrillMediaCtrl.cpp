@@ -1,5 +1,6 @@
 #include "timeline/DrillMediaCtrl.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Clock.h"
 #include "foundation/Ids.h"
 #include "performers/PerformerListSingleton.h"
@@ -254,12 +255,10 @@ wxString DrillMediaCtrl::CheckMusicFile(const wxString& path) {
     if (path.empty() || !wxFileName::FileExists(path)) {
         return _("The music file does not exist.");
     }
-    wxFile file;
-    {
-        wxLogNull quiet;
-        if (!wxFileName::IsFileReadable(path) || !file.Open(path)) {
-            return _("The music file cannot be read.");
-        }
+    // Only a regular file: a device or a pipe under a music file's name would never end.
+    wxFile file(cdz::files::RegularFile(std::string(path.fn_str())).Release());
+    if (!file.IsOpened()) {
+        return _("The music file cannot be read.");
     }
     unsigned char head[12] = {};
     const ssize_t got = file.Read(head, sizeof(head));

@@ -1,5 +1,7 @@
 #include "timeline/MusicFileLength.h"
 
+#include "archive/RegularFile.h"
+
 #include <wx/file.h>
 #include <wx/log.h>
 
@@ -93,8 +95,8 @@ long Mp3Length(wxFile& file, const unsigned char* head) {
 
 long ReadMusicFileLength(const wxString& path) {
     wxLogNull quiet;
-    wxFile file;
-    if (path.empty() || !file.Open(path)) {
+    wxFile file(cdz::files::RegularFile(std::string(path.fn_str())).Release());
+    if (!file.IsOpened()) {
         return 0;
     }
     unsigned char head[12] = {};

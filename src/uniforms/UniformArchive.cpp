@@ -2,6 +2,7 @@
 
 #include "widgets/DialogOverwrite.h"
 #include "archive/ArchiveLimits.h"
+#include "archive/RegularFile.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "view/PromptOver.h"
@@ -96,7 +97,8 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
                                                added, "Material " + materialFile.GetFullName());
         wxLogNull quiet;
         wxXmlDocument document;
-        if (!document.Load(material, "UTF-8") || document.GetRoot() == nullptr) {
+        wxFFileInputStream in(cdz::files::RegularFile(std::string(material.fn_str())).ReleaseStream());
+        if (!in.IsOk() || !document.Load(in, "UTF-8") || document.GetRoot() == nullptr) {
             continue;
         }
         const wxString materialFolder = materialFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
@@ -140,7 +142,7 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
         wxLogError("UniformArchive::Import '%s': %s", archive, why);
         return false;
     };
-    wxFFileInputStream file(archive);
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(archive.fn_str())).ReleaseStream());
     if (!file.IsOk() || !cdz::misc::IsZipFile(archive)) {
         wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
         error = _("The file is not a uniform archive.");

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
+#include "archive/RegularFile.h"
 #include "archive/WholeFileReader.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
@@ -13,6 +14,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include <cctype>
@@ -171,17 +173,20 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
 }
 
 bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, Problems* problems) {
-    std::ifstream file(path.utf8_string(), std::ios::in | std::ios::binary);
-    if (!file) {
-        return prv_Fail(problems, wxString::Format("Failed to open Uniform configuration file '%s'", path));
+    cdz::files::RegularFile opened(path.utf8_string());
+    if (!opened.IsOpen()) {
+        return prv_Fail(problems, wxString::Format("Failed to open Uniform configuration file '%s' (%s)", path,
+                                                   wxString::FromUTF8(opened.Error())));
     }
     // Every uniform file of the folder is read when the editor opens: a huge one is refused by its size.
-    const std::string tooLarge = cdz::files::CheckFileSize(
-        cdz::files::FileSizeOf(path.utf8_string()), cdz::files::FileLimits::kMostUniformFileBytes, "a uniform file");
-    if (!tooLarge.empty()) {
+    std::string text;
+    std::string tooLarge;
+    if (!cdz::files::ReadWholeFile(opened, cdz::files::FileLimits::kMostUniformFileBytes, "a uniform file", text,
+                                   tooLarge)) {
         return prv_Fail(problems,
                         wxString::Format("The uniform file '%s' is refused: %s.", path, wxString::FromUTF8(tooLarge)));
     }
+    std::istringstream file(std::move(text));
     const wxFileName fileName(path);
     const wxString folder = fileName.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // Read whole first: a damaged file leaves the uniform as it was.
@@ -273,7 +278,8 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
         UniformRegion& region = read.GetRegion(regionId);
         wxLogNull quiet;
         wxXmlDocument document;
-        if (!document.Load(assets + material, "UTF-8") || !read.ParseXmlDocumentMaterial(document, region)) {
+        wxFFileInputStream in(cdz::files::RegularFile(std::string((assets + material).fn_str())).ReleaseStream());
+        if (!in.IsOk() || !document.Load(in, "UTF-8") || !read.ParseXmlDocumentMaterial(document, region)) {
             prv_Warn(problems, wxString::Format("The material file '%s' of region %d is not a Cal3D material.",
                                                 assets + material, regionId));
             continue;

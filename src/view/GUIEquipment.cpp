@@ -1,5 +1,6 @@
 #include "view/GUI.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/PerformerModels.h"
 #include "view/EquipmentTexture.h"
 
@@ -11,7 +12,7 @@
 
 void Gui::CreateEquipmentTextures() {
     const wxString path = "bitmaps/Equipment/Equipment.cfg";
-    wxFFileInputStream file(path, "rb");
+    wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
     if (!file.IsOk()) {
         wxLogTrace("GL", "Gui::CreateEquipmentTextures Failed to open Equipment configuration file '%s'.", path);
         return;

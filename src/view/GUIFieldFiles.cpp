@@ -1,6 +1,7 @@
 #include "view/GUI.h"
 
 #include "archive/CheckedTextIArchive.h"
+#include "archive/FileReadBuffer.h"
 #include "archive/TextOArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
@@ -72,10 +73,11 @@ bool Gui::LoadField(wxString path, wxWindow* parent) {
     const wxString fullPath = name.GetFullPath();
     wxString message;
     try {
-        std::ifstream in(fullPath.fn_str(), std::ios::binary);
-        if (!in) {
+        cdz::files::FileReadBuffer buffer;
+        if (!buffer.Open(std::string(fullPath.fn_str()))) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
         }
+        std::istream in(&buffer);
         cdz::files::CheckedTextIArchive archive(in);
         archive >> *this;
     } catch (const boost::archive::archive_exception& e) {

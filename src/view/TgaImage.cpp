@@ -1,5 +1,7 @@
 #include "view/TgaImage.h"
 
+#include "archive/RegularFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,7 +21,7 @@ bool TgaImage::Load(const char* fileName) {
     if (fileName == nullptr) {
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(cdz::files::RegularFile(fileName).ReleaseStream(), &std::fclose);
     if (!file) {
         return false;
     }

@@ -489,7 +489,7 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
         bool sent = !each.sent;
         wxString said = "unset";
         WebServices::Get().UploadLogInBackground(log.string(), "CadenziaLog20260101120000.log",
-                                                 [&](bool ok, const wxString& what, bool) {
+                                                 [&](bool ok, const wxString& what) {
                                                      sent = ok;
                                                      said = what;
                                                  });
@@ -513,13 +513,14 @@ TEST_F(WebServicesTest, TheLogUploadSendsTheAgreedFileAndSaysWhatHappened) {
     WebServices::Get().SetSettings(settings);
     wxString said;
     WebServices::Get().UploadLogInBackground(log.string(), "x.log",
-                                             [&said](bool, const wxString& what, bool) { said = what; });
+                                             [&said](bool, const wxString& what) { said = what; });
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_TRUE(said.StartsWith("Couldn't connect to 127.0.0.1")) << said;
 }
 
-// A failed upload moved the stored log number on all the same: the number moves on only
-// once the server has taken the file.
+// A failed upload moved the stored log number on all the same, also when the server opened
+// the file (150) and then aborted or hung up: the number moves on only once the server has
+// said that the transfer is complete.
 TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
     AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
     struct Case {
@@ -532,7 +533,13 @@ TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
         {"a refused connection", 0, "127.0.0.1:1", "site/html/CadenziaLogs", 0},
         {"a folder that cannot be entered", 0, nullptr, "site/html/missing", 0},
         {"a file the server refuses", 1, nullptr, "site/html/CadenziaLogs", 0},
+        {"a transfer aborted after the data (451)", 0, nullptr, "site/html/ending/451", 0},
+        {"a transfer aborted at once (426)", 0, nullptr, "site/html/ending/426", 0},
+        {"a connection dropped after the data", 0, nullptr, "site/html/ending/drop", 0},
+        {"a connection dropped after the opening reply", 0, nullptr, "site/html/ending/silent-drop", 0},
         {"a log sent", 0, nullptr, "site/html/CadenziaLogs", 1},
+        {"a log sent, answered 250", 0, nullptr, "site/html/ending/250", 1},
+        {"a log sent, answered in several lines", 0, nullptr, "site/html/ending/226-", 1},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -552,6 +559,11 @@ TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
         ASSERT_TRUE(WaitForAnswers());
         EXPECT_EQ(admin->GetLogNumber(), each.moves == 0 ? before : before % 4 + 1);
         EXPECT_EQ(log.Contains("Wrote Log to server successfully"), each.moves == 1);
+        EXPECT_EQ(log.Contains("Logs could not be sent to server"), each.moves == 0);
+    }
+    // Nothing of an aborted transfer was kept by the server.
+    for (const char* ending : {"451", "426", "drop", "silent-drop"}) {
+        EXPECT_FALSE(fs::exists(_folder / "accept" / "uploaded" / "site/html/ending" / ending)) << ending;
     }
 }
 

@@ -319,3 +319,97 @@ TEST_F(EquipmentFiles, ShippedDefaultsAreListedAndLoadForEditing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A good drum's own archive, and one good drum set or flag with one member spoiled.
+std::string PngBytes() {
+    wxMemoryOutputStream out;
+    Picture(8, 8, 10, 20, 30).SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::string GoodDrum() { return Zip({{"Drum.xrf", kMaterial}, {"Texture.png", PngBytes()}}); }
+
+// Flips bytes in the middle of the first member's compressed data: its checksum no longer holds.
+std::string Garbled(std::string zip) {
+    for (size_t i = 40; i < 60 && i < zip.size(); ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5a);
+    return zip;
+}
+
+std::string RandomBytes(size_t size) {
+    std::string bytes(size, '\0');
+    unsigned value = 12345;
+    for (char& c : bytes) c = static_cast<char>((value = value * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+}  // namespace
+
+// A drum set's members were not checked: one whose Snare.zip was cut in half, garbled or
+// random bytes loaded as a set, and a flag holding only its XML loaded as a flag. Each is
+// refused whole now and the item keeps what it held.
+TEST_F(EquipmentFiles, DamagedDrumsAndFlagsAreRefusedWholeAndChangeNothing) {
+    const std::string drum = GoodDrum();
+    const std::string good = GoodFlagProfile();
+    struct Case {
+        const char* what;
+        bool flag;
+        ZipMembers members;
+    };
+    const std::vector<Case> cases{
+        {"a snare cut in half", false,
+         {{"DrumSet.drm", GoodDrumProfile()}, {"Snare.zip", drum.substr(0, drum.size() / 2)}, {"Tenor.zip", drum}}},
+        {"a garbled snare", false, {{"DrumSet.drm", GoodDrumProfile()}, {"Tenor.zip", drum}, {"Snare.zip", Garbled(drum)}}},
+        {"drums of random bytes", false,
+         {{"DrumSet.drm", GoodDrumProfile()}, {"Snare.zip", RandomBytes(600)}, {"Bass.zip", RandomBytes(900)}}},
+        {"a drum without its material", false,
+         {{"DrumSet.drm", GoodDrumProfile()}, {"Snare.zip", Zip({{"Texture.png", PngBytes()}})}}},
+        {"a drum whose texture does not decode", false,
+         {{"DrumSet.drm", GoodDrumProfile()}, {"Snare.zip", Zip({{"Drum.xrf", kMaterial}, {"Texture.png", "\x89PNG junk"}})}}},
+        {"a drum set without its profile", false, {{"Snare.zip", drum}}},
+        {"a flag holding only its XML", true, {{"Flag.flg", good}, {"Flag.xrf", kMaterial}, {"Pole.xrf", kMaterial}}},
+        {"a flag whose texture does not decode", true,
+         {{"Flag.flg", good}, {"Flag.xrf", kMaterial}, {"Texture.png", RandomBytes(300)}, {"Shape.png", PngBytes()}}},
+        {"a flag without its shape", true, {{"Flag.flg", good}, {"Flag.xrf", kMaterial}, {"Texture.png", PngBytes()}}},
+    };
+    // The whole file is good with the same members unspoiled: only the damage refuses it.
+    {
+        const wxString path = _scratch + "good.drum";
+        WriteBytes(path, Zip({{"DrumSet.drm", GoodDrumProfile()}, {"Snare.zip", drum}, {"Tenor.zip", drum}}));
+        DrumSet loaded;
+        EXPECT_TRUE(loaded.LoadDrumSet(wxFileName(path), true));
+        EXPECT_EQ(loaded.GetDrum("Snare")->GetTexture().GetWidth(), 8);
+        const wxString flag = _scratch + "good.flag";
+        WriteBytes(flag, Zip({{"Flag.flg", good}, {"Flag.xrf", kMaterial}, {"Pole.xrf", kMaterial},
+                              {"Texture.png", PngBytes()}, {"Shape.png", PngBytes()}}));
+        Flag read;
+        EXPECT_TRUE(read.LoadFlag(wxFileName(flag), true));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = _scratch + (c.flag ? "damaged.flag" : "damaged.drum");
+        WriteBytes(path, Zip(c.members));
+        if (c.flag) {
+            Flag flag;
+            flag.SetName("Kept");
+            EXPECT_FALSE(flag.LoadFlag(wxFileName(path), true));
+            EXPECT_EQ(flag.GetName(), "Kept");
+            EXPECT_FALSE(flag.IsProfileRead());
+            EXPECT_FALSE(flag.GetTexture().IsOk());
+        } else {
+            DrumSet set;
+            set.SetName("Kept");
+            EXPECT_FALSE(set.LoadDrumSet(wxFileName(path), true));
+            EXPECT_EQ(set.GetName(), "Kept");
+            EXPECT_FALSE(set.IsLoaded());
+            EXPECT_FALSE(set.IsProfileRead());
+            for (const char* type : {"Snare", "Tenor", "Bass", "Cymbals"}) {
+                EXPECT_EQ(set.GetDrum(type)->GetCoreMaterial(), nullptr) << type;
+                EXPECT_FALSE(set.GetDrum(type)->GetTexture().IsOk()) << type;
+            }
+        }
+    }
+}

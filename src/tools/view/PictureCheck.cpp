@@ -1,5 +1,6 @@
 #include "tools/view/PictureCheck.h"
 
+#include "foundation/ImageFile.h"
 #include "foundation/ImageFileCheck.h"
 
 #include <wx/image.h>
@@ -13,7 +14,7 @@ wxString CheckPicture(const wxString& path) {
     if (problem.empty()) {
         wxImage probe;
         wxLogNull quiet;
-        if (!probe.LoadFile(path) || !probe.IsOk()) {
+        if (!cdz::image::LoadImageFile(probe, path) || !probe.IsOk()) {
             problem = wxString::Format(_("The image %s could not be read. It is not an image or it is damaged."), path);
         }
     }

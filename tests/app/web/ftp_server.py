@@ -2,13 +2,19 @@
 # 127.0.0.1, passive transfers only. Uploads land in <folder>/uploaded/<folder path>/<name>.
 # With "refuse" as the mode every upload is answered 550; with "elsewhere" the passive
 # replies name an address that is not the server's (as behind a router), with the right port.
+# An upload into a folder under site/html/ending/ ends as that folder's name says: "250" and
+# "226-" (a reply of several lines) take the file; "451" (a local error after the data),
+# "426" (the data connection closed at once), "drop" (the control connection closed after the
+# data) and "silent-drop" (closed right after 150) do not, and keep nothing.
 import os
 import socket
 import sys
 
 folder, mode = sys.argv[1], sys.argv[2]
 USER, PASSWORD = "tester", "SecretPass"
-FOLDERS = {"", "site", "site/html", "site/html/CadenziaLogs"}
+ENDINGS = ("250", "226-", "451", "426", "drop", "silent-drop")
+FOLDERS = {"", "site", "site/html", "site/html/CadenziaLogs", "site/html/ending"} | {
+    "site/html/ending/" + ending for ending in ENDINGS}
 
 listener = socket.socket()
 listener.bind(("127.0.0.1", 0))
@@ -65,10 +71,13 @@ def session(conn):
             if mode == "refuse" or data is None:
                 reply("550 not allowed")
                 continue
+            ending = cwd[len("site/html/ending/"):] if cwd.startswith("site/html/ending/") else "226"
             reply("150 go ahead")
             client, _ = data.accept()
+            if ending == "silent-drop":
+                break
             received = b""
-            while True:
+            while ending != "426":
                 chunk = client.recv(65536)
                 if not chunk:
                     break
@@ -76,11 +85,16 @@ def session(conn):
             client.close()
             data.close()
             data = None
+            if ending == "drop":
+                break
+            if ending in ("451", "426"):
+                reply(ending + " transfer aborted")
+                continue
             target = os.path.join(folder, "uploaded", cwd)
             os.makedirs(target, exist_ok=True)
             with open(os.path.join(target, os.path.basename(argument)), "wb") as out:
                 out.write(received)
-            reply("226 done")
+            reply("226-stored\r\n226 done" if ending == "226-" else ending + " done")
         elif command == "QUIT":
             reply("221 bye")
             break

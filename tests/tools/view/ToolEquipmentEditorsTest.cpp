@@ -354,7 +354,23 @@ TEST_F(EquipmentEditors, DrumSetsAreSavedExportedImportedAndDeleted) {
         zip.Write("<DRUMSET NAME=\"Bare\"/>", 22);
         zip.Close();
     }
-    for (const wxString& damaged : {cut, bare}) {
+    // A set whose profile reads but whose drum is random bytes: the drums were not checked.
+    const wxString noise = away + wxFileName::GetPathSeparator() + "noise.drum";
+    {
+        wxFFileOutputStream out(noise);
+        wxZipOutputStream zip(out);
+        zip.PutNextEntry("DrumSet.drm");
+        zip.Write("<DRUMSET NAME=\"Noise\"/>", 23);
+        zip.PutNextEntry("Snare.zip");
+        std::string random(700, '\0');
+        unsigned value = 7;
+        for (char& c : random) c = static_cast<char>((value = value * 1103515245u + 12345u) >> 16);
+        zip.Write(random.data(), random.size());
+        zip.Close();
+    }
+    wxArrayString drumFiles;
+    wxDir::GetAllFiles(cdz::misc::GetDrumsDir(false), &drumFiles);
+    for (const wxString& damaged : {cut, bare, noise}) {
         SCOPED_TRACE(damaged);
         _prompts->AnswerFile(damaged);
         _prompts->AnswerMessage(wxOK);
@@ -369,6 +385,10 @@ TEST_F(EquipmentEditors, DrumSetsAreSavedExportedImportedAndDeleted) {
         std::string now(static_cast<size_t>(in.Length()), '\0');
         in.Read(now.data(), now.size());
         EXPECT_EQ(now, savedBytes);
+        wxArrayString filesNow;
+        wxDir::GetAllFiles(cdz::misc::GetDrumsDir(false), &filesNow);
+        EXPECT_EQ(filesNow, drumFiles);
+        EXPECT_EQ(panel->GetDrumSetList()->FindString("Noise"), wxNOT_FOUND);
     }
 
     // Delete of the imported copy removes the listed set of its name and keeps
@@ -598,13 +618,37 @@ TEST_F(EquipmentEditors, AnAcceptedFlagIsWrittenWithItsLooks) {
     }
     const wxString junk = _pictures + "junk.flag";
     wxFile(junk, wxFile::write).Write("PK\x03\x04 damaged", 12);
-    _prompts->AnswerFile(junk);
-    _prompts->AnswerMessage(wxOK);
-    Click(panel->GetButton(ToolFEPanel::kImport));
-    EXPECT_EQ(_prompts->Asked().back().message,
-              "Importing Flag Failed!\nThe file 'junk.flag' is damaged or is not a Flag. Nothing was imported.");
-    EXPECT_EQ(panel->GetCurrentFlag()->GetName(), "Blue Banner");
-    EXPECT_EQ(Centre(panel->GetCurrentFlag()->GetTexture()), wxColour(0, 0, 250));
+    // A flag holding only its profile and materials, without the pictures every flag has.
+    const wxString bare = _pictures + "bare.flag";
+    {
+        wxFFileOutputStream out(bare);
+        wxZipOutputStream zip(out);
+        const std::string profile = "<?xml version=\"1.0\"?>\n<FLAG NAME=\"Bare\"/>\n";
+        const std::string material = "<?xml version=\"1.0\"?>\n<MATERIAL NUMMAPS=\"2\"/>\n";
+        for (const auto& [name, text] : {std::pair{"Flag.flg", profile}, std::pair{"Flag.xrf", material},
+                                         std::pair{"Pole.xrf", material}}) {
+            zip.PutNextEntry(name);
+            zip.Write(text.data(), text.size());
+        }
+        zip.Close();
+    }
+    wxArrayString flagFiles;
+    wxDir::GetAllFiles(cdz::misc::GetFlagsDir(false), &flagFiles);
+    for (const wxString& damaged : {junk, bare}) {
+        SCOPED_TRACE(damaged);
+        _prompts->AnswerFile(damaged);
+        _prompts->AnswerMessage(wxOK);
+        Click(panel->GetButton(ToolFEPanel::kImport));
+        EXPECT_EQ(_prompts->Asked().back().message, "Importing Flag Failed!\nThe file '" +
+                                                        wxFileName(damaged).GetFullName() +
+                                                        "' is damaged or is not a Flag. Nothing was imported.");
+        EXPECT_EQ(panel->GetCurrentFlag()->GetName(), "Blue Banner");
+        EXPECT_EQ(Centre(panel->GetCurrentFlag()->GetTexture()), wxColour(0, 0, 250));
+        wxArrayString filesNow;
+        wxDir::GetAllFiles(cdz::misc::GetFlagsDir(false), &filesNow);
+        EXPECT_EQ(filesNow, flagFiles);
+        EXPECT_EQ(panel->GetFlagList()->FindString("Bare"), wxNOT_FOUND);
+    }
     wxRemoveFile(saved);
 }
 
