@@ -67,6 +67,10 @@ void PrepareTestProcess() {
     std::error_code ignored;
     std::filesystem::current_path(ProgramDir(), ignored);
     cdz::misc::EnsureUtf8Locale();
+    // Pictures and text measures are compared with ones made on another machine:
+    // the tests see only the faces the project installs, not whatever fonts this
+    // machine has. A caller that names a configuration of its own keeps it.
+    setenv("FONTCONFIG_FILE", CDZ_TEST_DATA_DIR "/fonts.conf", 0);
 }
 
 void LogToStderr() {
