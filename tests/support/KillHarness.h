@@ -176,9 +176,22 @@ inline void TidyAsTheStartDoes(const std::string& root) {
     cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString(root.c_str(), wxConvFile)}, 4);
 }
 
-// Runs the start's tidy-up in a child and kills it at a random moment: 0 when it
-// changed nothing, 1 when it was cut short part way, 2 when it got to its end.
-inline int KillTheTidy(const std::string& root, std::mt19937& random, const FolderState& planted) {
+// How long a child that runs the start's tidy-up over root lives, in microseconds.
+inline long TimeTheTidy(const std::string& root) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        TidyAsTheStartDoes(root);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the start's tidy-up in a child and kills it at a random moment within
+// twice its life (lived): 0 when it changed nothing, 1 when it was cut short
+// part way, 2 when it got to its end.
+inline int KillTheTidy(const std::string& root, long lived, std::mt19937& random, const FolderState& planted) {
     int hidden = 0;
     const FolderState killed = ReadFolder(root, &hidden, planted);
     const pid_t child = fork();
@@ -186,7 +199,7 @@ inline int KillTheTidy(const std::string& root, std::mt19937& random, const Fold
         TidyAsTheStartDoes(root);
         _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 1500)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 2 * lived)(random)));
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     int hiddenNow = 0;
@@ -208,6 +221,7 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
     ASSERT_TRUE(TimeWrite(write, took));
     ASSERT_EQ(ReadFolder(root, nullptr, planted), after) << "a whole write gives the state after";
     std::mt19937 random(54321);
+    const long tidyLived = TimeTheTidy(root);
     KillAtRandomMoments(
         label, kills, took, [&] { WriteFolder(root, before, planted); }, write,
         [&](int kill, KillOutcome& outcome) {
@@ -216,7 +230,7 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
             outcome.left = hidden > 0;
             // The next start of the program, killed in its turn; then the start after it.
             if (outcome.left) {
-                outcome.tidy = KillTheTidy(root, random, planted);
+                outcome.tidy = KillTheTidy(root, tidyLived, random, planted);
             }
             TidyAsTheStartDoes(root);
             const FolderState now = ReadFolder(root, &hidden, planted);
