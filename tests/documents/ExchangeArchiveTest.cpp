@@ -190,8 +190,8 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
     const std::string victim = home + "/victim.txt";
     const std::string journal = "cadenzia file set 1\nfile\t" + victim + "\tx\n";
     for (const std::string planted :
-         {".fileset.1.abcdef.journal", "Uniforms/Male/.fileset.1.abcdef.journal", "Drills/.fileset.1.a.journal/x",
-          "Drills/.show.drl.12345.AbCdEf", "Drills/.show.drl.AbCdEf"}) {
+         {".fileset.999999999.abcdef.journal", "Uniforms/Male/.fileset.999999999.abcdef.journal",
+          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.12345.AbCdEf", "Drills/.show.drl.AbCdEf"}) {
         SCOPED_TRACE(planted);
         wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
         std::ofstream(documents + "Drills/show.drl") << "kept";
@@ -209,7 +209,7 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
         EXPECT_EQ(ReadText(documents + "Drills/show.drl"), "kept");
         EXPECT_FALSE(wxDirExists(documents + "Props"));
         EXPECT_FALSE(wxDirExists(documents + "Uniforms"));
-        EXPECT_FALSE(wxFileExists(documents + ".fileset.1.abcdef.journal"));
+        EXPECT_FALSE(wxFileExists(documents + ".fileset.999999999.abcdef.journal"));
     }
 }
 

@@ -87,17 +87,17 @@ TEST(ExchangeImportKill, AKilledImportLeavesEveryOldFileOrEveryImportedOne) {
 // it are killed, those files and the planted journals stay as they were.
 TEST(ExchangeImportKill, AKilledImportCarryingPlantedJournalsChangesNothingTheyName) {
     const KilledImport show(
-        Members{{"Uniforms/Male/.fileset.1.abcdef.journal", "cadenzia file set 2\nroot\t/\nfile\t/victim\tx\n"}});
+        Members{{"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}});
     const std::string& home = show.home;
     const std::string& documents = show.documents;
     const std::string victim = home + "/victim.txt";
     const std::string payload = home + "/payload";
-    const std::string rollBack = "cadenzia file set 2\nroot\t" + documents + "\nfile\t" + victim + "\t" + documents +
-                                 "x\n";
+    // The first as an older version wrote its journals, the second as this one does.
+    const std::string rollBack = "cadenzia file set 1\nfile\t" + victim + "\t" + documents + "x\n";
     const std::string rename = "cadenzia file set 2\nroot\t" + home + "/\nfile\t" + payload + "\t" + documents +
                                "Drills/show.drl\nkeep\t" + payload + "\ncommit\n";
-    const cdz::test::FolderState planted = {{".fileset.1.abcdef.journal", rename},
-                                            {"Uniforms/Male/.fileset.1.ghijkl.journal", rollBack}};
+    const cdz::test::FolderState planted = {{".fileset.999999999.abcdef.journal", rename},
+                                            {"Uniforms/Male/.fileset.999999999.ghijkl.journal", rollBack}};
     std::ofstream(victim) << "victim";
     std::ofstream(payload) << "payload";
     wxLogNull quiet;

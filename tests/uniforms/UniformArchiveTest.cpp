@@ -160,7 +160,7 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
          "names no folder"},
         {"a journal of the program's",
          {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
-          {"Uniforms/Male/.fileset.1.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}},
+          {"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}},
          "named like the files the program keeps"},
         {"a temporary file of the program's",
          {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/.Leg.png.7.AbCdEf", "x"}},
