@@ -3,7 +3,10 @@
 # writer of the user's work: the drill save, the exchange-archive import, the
 # uniform save, the drum-set save and the flag save. Each time it checks that
 # the files are the old ones or the new ones, never a mix, and that no
-# temporary file stays once the next start (or save) has tidied up. Not part
+# temporary file or journal stays once the next start (or save) has tidied up;
+# that start is killed in its turn once whenever a kill left it something to
+# tidy. The import also runs with journals planted in its archive and among the
+# documents, which must change nothing they name. Not part
 # of the test suite, which runs a few dozen kills of the same tests.
 #   scripts/run-save-kills.sh [kills, default 300] [writer...]
 # writers: drill import uniform drum flag (default: all). Run after

@@ -222,6 +222,7 @@ bool Cadenzia::IsChineseLocale() {
 
 void Cadenzia::TidyProgramFolders() {
     cdz::files::TidyUnfinishedWrites(
+        cdz::misc::GetJournalsDir(true),
         {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
         kTidyDepth);
 }

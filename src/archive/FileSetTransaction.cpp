@@ -1,6 +1,7 @@
 #include "archive/FileSetTransaction.h"
 
 #include "archive/ArchiveNumbers.h"
+#include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 
 #include <wx/filename.h>
@@ -14,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,7 +25,9 @@ namespace cdz::files {
 
 namespace {
 
-const char kHeader[] = "cadenzia file set 1";
+// The second version names the folder the set writes in; the first kept its
+// journal in that folder, where imported files lie too, and is not acted on.
+const char kHeader[] = "cadenzia file set 2";
 const char kJournalStart[] = ".fileset.";
 const char kJournalEnd[] = ".journal";
 
@@ -118,10 +122,104 @@ void prv_TakePermissions(const std::string& temporary, const std::string& target
     ::chmod(temporary.c_str(), mode);
 }
 
+
+// The real path of a folder, with its separator; empty when it cannot be resolved.
+std::string prv_RealFolder(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return std::string();
+    }
+    std::string path = real;
+    std::free(real);
+    return path.back() == '/' ? path : path + "/";
+}
+
+// The path with every link of its folder resolved; empty when its folder does
+// not exist or its last part is no name ("", ".", "..").
+std::string prv_Resolved(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return std::string();
+    }
+    const std::string folder = prv_RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
+    return folder.empty() ? folder : folder + name;
+}
+
+// Whether a resolved path lies below the folder (a real path with its separator).
+bool prv_Inside(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// Whether path is a temporary file that the process pid made beside target:
+// ".<target's name>.<pid>.XXXXXX" in the same folder.
+bool prv_IsTemporaryOf(const std::string& path, const std::string& target, const std::string& pid) {
+    const std::string folder = prv_FolderOf(target);
+    const std::string prefix = folder + "." + target.substr(folder.size()) + "." + pid + ".";
+    return path.size() == prefix.size() + 6 && path.compare(0, prefix.size(), prefix) == 0 &&
+           path.find('/', prefix.size()) == std::string::npos;
+}
+
+// A second name for the file at target, beside it under a temporary name of
+// ours: a hard link, or a copy where the folder's file system has none.
+bool prv_KeepOld(const std::string& target, std::string& kept, wxString& error) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string path;
+        const int fd = CreateTemporaryBeside(target, path);
+        if (fd < 0) {
+            break;
+        }
+        ::close(fd);
+        // The name is ours now: it is freed for the link only for that moment.
+        std::remove(path.c_str());
+        if (::link(target.c_str(), path.c_str()) == 0) {
+            kept = path;
+            return true;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        const bool copied = WriteStreamTo(
+                                path,
+                                [&](std::ostream& out) {
+                                    std::ifstream in(target, std::ios::binary);
+                                    if (!in || !(out << in.rdbuf())) {
+                                        throw std::runtime_error("cannot copy '" + target + "'");
+                                    }
+                                },
+                                error) &&
+                            prv_SyncPath(path, O_RDONLY);
+        if (copied) {
+            kept = path;
+            return true;
+        }
+        std::remove(path.c_str());
+        return false;
+    }
+    error = wxString::FromUTF8(std::strerror(errno));
+    return false;
+}
+
+// Puts a kept old file back at its target, or removes a target that was new.
+void prv_Restore(const std::string& target, const std::string& kept) {
+    if (kept.empty()) {
+        std::remove(target.c_str());
+    } else {
+        std::rename(kept.c_str(), target.c_str());
+    }
+}
 }  // namespace
 
-FileSetTransaction::FileSetTransaction(const wxString& journalFolder)
+FileSetTransaction::FileSetTransaction(const wxString& folder, const wxString& journalFolder)
     : _journalFolder(prv_Native(wxFileName::DirName(journalFolder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR))) {
+    const wxString path = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME);
+    if (!path.empty() && !wxFileName::DirExists(path)) {
+        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+    }
+    _root = prv_RealFolder(prv_Native(path));
 }
 
 FileSetTransaction::~FileSetTransaction() {
@@ -139,6 +237,14 @@ FileSetTransaction::~FileSetTransaction() {
 
 bool FileSetTransaction::prv_Journal(const std::string& record, wxString& error) {
     if (_journal < 0) {
+        if (_root.empty() || _journalFolder.empty()) {
+            error = "no folder to write in";
+            return false;
+        }
+        // Private to the user: nobody else may plant or read a journal there.
+        if (!wxFileName::DirExists(prv_Wide(_journalFolder))) {
+            wxFileName::Mkdir(prv_Wide(_journalFolder), 0700, wxPATH_MKDIR_FULL);
+        }
         std::string pattern =
             _journalFolder + kJournalStart + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX" + kJournalEnd;
         _journal = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(kJournalEnd)));
@@ -149,7 +255,7 @@ bool FileSetTransaction::prv_Journal(const std::string& record, wxString& error)
         // Held while this program writes the set: the start of another copy leaves it alone.
         ::flock(_journal, LOCK_EX | LOCK_NB);
         _journalPath = pattern;
-        if (!prv_WriteAll(_journal, std::string(kHeader) + "\n")) {
+        if (!prv_WriteAll(_journal, std::string(kHeader) + "\nroot\t" + prv_Escape(_root) + "\n")) {
             error = wxString::FromUTF8(std::strerror(errno));
             return false;
         }
@@ -169,7 +275,11 @@ bool FileSetTransaction::MakeFolder(const wxString& folder, wxString& error) {
     if (!MakeFolder(wxFileName(path).GetPath(wxPATH_GET_VOLUME), error)) {
         return false;
     }
-    const std::string native = prv_Native(path);
+    const std::string native = prv_Resolved(prv_Native(path));
+    if (!prv_Inside(native, _root)) {
+        error = wxString::Format("'%s' lies outside '%s'", path, prv_Wide(_root));
+        return false;
+    }
     // Noted before it is made: a kill between the two leaves nothing unlisted.
     if (!prv_Journal("folder\t" + prv_Escape(native), error)) {
         return false;
@@ -183,13 +293,23 @@ bool FileSetTransaction::MakeFolder(const wxString& folder, wxString& error) {
 }
 
 std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
-    const std::string native = prv_Native(target);
-    if (native.empty()) {
+    const std::string given = prv_Native(target);
+    if (given.empty()) {
         error = "no file name";
         return std::string();
     }
+    // The target as the journal names it: its folder's links resolved, inside the set's folder.
+    const std::string native = prv_Resolved(given);
+    if (native.empty()) {
+        error = wxString::Format("the folder of '%s' does not exist", target);
+        return std::string();
+    }
+    if (!prv_Inside(native, _root)) {
+        error = wxString::Format("'%s' lies outside '%s'", target, prv_Wide(_root));
+        return std::string();
+    }
     // What an earlier writer of this target that died left beside it goes first.
-    RemoveStaleTemporaryFiles(target);
+    RemoveStaleTemporaryFiles(prv_Wide(native));
     std::string path;
     const int fd = CreateTemporaryBeside(native, path);
     if (fd < 0) {
@@ -201,7 +321,7 @@ std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
         std::remove(path.c_str());
         return std::string();
     }
-    _staged.push_back({path, native});
+    _staged.push_back({path, native, std::string()});
     return path;
 }
 
@@ -228,7 +348,9 @@ bool FileSetTransaction::StageWrite(const wxString& target, const std::function<
 }
 
 bool FileSetTransaction::StageCopy(const wxString& source, const wxString& target, wxString& error) {
-    std::ifstream in(prv_Native(source), std::ios::binary);
+    // The source may come from anywhere: a device or a pipe is refused, not copied without end.
+    RegularFile file(prv_Native(source));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.ReleaseStream(), &std::fclose);
     if (!in) {
         error = wxString::Format("cannot read '%s'", source);
         return false;
@@ -237,10 +359,11 @@ bool FileSetTransaction::StageCopy(const wxString& source, const wxString& targe
         target,
         [&](std::ostream& out) {
             std::vector<char> buffer(1 << 16);
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-                out.write(buffer.data(), in.gcount());
+            size_t count = 0;
+            while ((count = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
+                out.write(buffer.data(), static_cast<std::streamsize>(count));
             }
-            if (in.bad()) {
+            if (std::ferror(in.get()) != 0) {
                 throw std::runtime_error("cannot copy '" + std::string(source.utf8_str()) + "'");
             }
         },
@@ -250,12 +373,15 @@ bool FileSetTransaction::StageCopy(const wxString& source, const wxString& targe
 void FileSetTransaction::Unstage(size_t keep) {
     while (_staged.size() > keep) {
         std::remove(_staged.back().temporary.c_str());
+        if (!_staged.back().backup.empty()) {
+            std::remove(_staged.back().backup.c_str());
+        }
         _staged.pop_back();
     }
 }
 
 bool FileSetTransaction::IsStaged(const wxString& target) const {
-    const std::string native = prv_Native(target);
+    const std::string native = prv_Resolved(prv_Native(target));
     for (const Staged& staged : _staged) {
         if (staged.target == native) {
             return true;
@@ -264,9 +390,69 @@ bool FileSetTransaction::IsStaged(const wxString& target) const {
     return false;
 }
 
+bool FileSetTransaction::prv_CheckTarget(const Staged& staged, wxString& error) const {
+    const auto fail = [&](int code) {
+        error = wxString::Format("'%s': %s", prv_Wide(staged.target), wxString::FromUTF8(std::strerror(code)));
+        return false;
+    };
+    struct stat info {};
+    if (::lstat(staged.temporary.c_str(), &info) != 0) {
+        return fail(errno);
+    }
+    if (::lstat(staged.target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return fail(EISDIR);
+    }
+    const std::string folder = prv_FolderOf(staged.target);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        return fail(errno);
+    }
+    if (!S_ISDIR(folderInfo.st_mode)) {
+        return fail(ENOTDIR);
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return fail(errno);
+    }
+    return true;
+}
+
+void FileSetTransaction::prv_PutBack(size_t placed) {
+    wxString ignored;
+    // Noted first: a kill while the old files go back lets the next start finish that, not the set.
+    if (prv_Journal("abort", ignored)) {
+        ::fsync(_journal);
+    }
+    for (size_t i = placed; i-- > 0;) {
+        prv_Restore(_staged[i].target, _staged[i].backup);
+        _staged[i].backup.clear();
+    }
+    _committed = false;
+}
+
 bool FileSetTransaction::Commit(wxString& error) {
     if (_committed) {
         return true;
+    }
+    // Every target is looked at before the first is replaced: one that cannot be
+    // replaced leaves them all as they were.
+    for (const Staged& staged : _staged) {
+        if (!prv_CheckTarget(staged, error)) {
+            return false;
+        }
+    }
+    // Each old file keeps a second name until the whole set is in place, so that
+    // a rename that still fails can put back those replaced before it.
+    for (Staged& staged : _staged) {
+        struct stat info {};
+        if (::lstat(staged.target.c_str(), &info) != 0) {
+            continue;
+        }
+        wxString why;
+        if (!prv_KeepOld(staged.target, staged.backup, why) ||
+            !prv_Journal("backup\t" + prv_Escape(staged.temporary) + "\t" + prv_Escape(staged.backup), why)) {
+            error = wxString::Format("'%s': %s", prv_Wide(staged.target), why);
+            return false;
+        }
     }
     // Files dropped by Unstage are no part of the set: the journal says which are.
     if (_journal >= 0 && !_staged.empty()) {
@@ -282,15 +468,13 @@ bool FileSetTransaction::Commit(wxString& error) {
         }
     }
     _committed = true;
-    bool all = true;
-    for (const Staged& staged : _staged) {
+    for (size_t i = 0; i < _staged.size(); ++i) {
+        const Staged& staged = _staged[i];
         prv_TakePermissions(staged.temporary, staged.target);
         if (std::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
-            if (all) {
-                error = wxString::Format("'%s': %s", prv_Wide(staged.target), wxString::FromUTF8(std::strerror(errno)));
-            }
-            all = false;
-            std::remove(staged.temporary.c_str());
+            error = wxString::Format("'%s': %s", prv_Wide(staged.target), wxString::FromUTF8(std::strerror(errno)));
+            prv_PutBack(i);
+            return false;
         }
     }
     // The renames reach the disk before the journal that would redo them goes.
@@ -302,8 +486,13 @@ bool FileSetTransaction::Commit(wxString& error) {
             prv_SyncPath(folder, O_RDONLY | O_DIRECTORY);
         }
     }
+    for (const Staged& staged : _staged) {
+        if (!staged.backup.empty()) {
+            std::remove(staged.backup.c_str());
+        }
+    }
     _staged.clear();
-    return all;
+    return true;
 }
 
 bool FileSetTransaction::IsJournalName(const std::string& name) {
@@ -313,13 +502,108 @@ bool FileSetTransaction::IsJournalName(const std::string& name) {
            name.compare(name.size() - end, end, kJournalEnd) == 0;
 }
 
-void FileSetTransaction::Recover(const std::string& journalPath) {
+bool IsReservedFileName(const std::string& name) {
+    return FileSetTransaction::IsJournalName(name) || IsTemporaryName(name);
+}
+
+namespace {
+
+// A journal's records, checked against what this program writes. False, with
+// the path that gives it away, for any journal that is not one of ours.
+struct JournalRecords {
+    bool committed = false;
+    bool aborted = false;
+    std::vector<std::string> folders;
+    // Staged file, target, kept old file (empty: the target was new), whether kept in the set.
+    struct File {
+        std::string temporary;
+        std::string target;
+        std::string backup;
+        bool kept = false;
+    };
+    std::vector<File> files;
+};
+
+bool prv_ReadJournal(const std::vector<std::vector<std::string>>& records, const std::string& pid,
+                     const std::vector<std::string>& roots, JournalRecords& journal, std::string& refused) {
+    if (records.size() < 2 || records[1].size() != 2 || records[1][0] != "root") {
+        refused = "(no folder)";
+        return false;
+    }
+    const std::string& root = records[1][1];
+    const bool rootAllowed = std::any_of(roots.begin(), roots.end(), [&](const std::string& allowed) {
+        return root == allowed || prv_Inside(root, allowed);
+    });
+    // The folder as this program wrote it: its real path, within the program's folders.
+    if (!rootAllowed || prv_RealFolder(root) != root) {
+        refused = root;
+        return false;
+    }
+    // A real path within the folder as it stands now: a link put in since, a "." or "..", a path elsewhere
+    // all give it away. One whose folder is gone names nothing to act on.
+    const auto within = [&](const std::string& path) {
+        const std::string resolved = prv_Resolved(path);
+        const std::string ending = path.substr(path.rfind('/'));
+        return prv_Inside(path, root) && path.find("//") == std::string::npos &&
+               path.find("/./") == std::string::npos && path.find("/../") == std::string::npos && ending != "/." &&
+               ending != "/.." && (resolved.empty() || resolved == path);
+    };
+    const auto fileOf = [&](const std::string& temporary) -> JournalRecords::File* {
+        for (JournalRecords::File& file : journal.files) {
+            if (file.temporary == temporary) {
+                return &file;
+            }
+        }
+        return nullptr;
+    };
+    for (size_t i = 2; i < records.size(); ++i) {
+        const std::vector<std::string>& record = records[i];
+        const std::string kind = record.empty() ? std::string() : record[0];
+        JournalRecords::File* file = record.size() >= 2 ? fileOf(record[1]) : nullptr;
+        if (kind == "folder" && record.size() == 2 && within(record[1])) {
+            journal.folders.push_back(record[1]);
+        } else if (kind == "file" && record.size() == 3 && within(record[2]) &&
+                   prv_IsTemporaryOf(record[1], record[2], pid)) {
+            journal.files.push_back({record[1], record[2], std::string(), false});
+        } else if (kind == "backup" && record.size() == 3 && file != nullptr &&
+                   prv_IsTemporaryOf(record[2], file->target, pid)) {
+            file->backup = record[2];
+        } else if (kind == "keep" && record.size() == 2 && file != nullptr) {
+            file->kept = true;
+        } else if (kind == "commit" && record.size() == 1) {
+            journal.committed = true;
+        } else if (kind == "abort" && record.size() == 1 && journal.committed) {
+            journal.aborted = true;
+        } else {
+            refused = record.size() >= 2 ? record.back() : kind;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void FileSetTransaction::Recover(const std::string& journalPath, const std::vector<std::string>& roots) {
     const int fd = ::open(journalPath.c_str(), O_RDWR | O_NOFOLLOW);
     if (fd < 0) {
         return;
     }
     const std::string name = journalPath.substr(journalPath.rfind('/') + 1);
-    const long pid = std::strtol(name.c_str() + std::strlen(kJournalStart), nullptr, 10);
+    const std::string pidText = name.substr(std::strlen(kJournalStart), name.find('.', std::strlen(kJournalStart)) -
+                                                                             std::strlen(kJournalStart));
+    const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+    struct stat info {};
+    // Ours: a plain file of this user that nobody else may read (as mkstemps makes it).
+    const bool own = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                     (info.st_mode & 077) == 0 && !pidText.empty() &&
+                     pidText.find_first_not_of("0123456789") == std::string::npos;
+    if (!own) {
+        wxLogStatus("FileSetTransaction::Recover leaves '%s' alone: this program did not write it",
+                    prv_Wide(journalPath));
+        ::close(fd);
+        return;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || pid == static_cast<long>(::getpid()) || IsOurProcessRunning(pid)) {
         ::close(fd);
         return;
@@ -335,51 +619,60 @@ void FileSetTransaction::Recover(const std::string& journalPath) {
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         records.push_back(prv_Fields(text.substr(start, end - start)));
     }
-    if (records.empty() || records.front().size() != 1 || records.front()[0] != kHeader) {
-        // Not begun (or not ours): there is nothing it could have changed.
-        if (text.empty() || std::string(kHeader).compare(0, text.size(), text) == 0) {
+    if (records.size() < 2 || records.front().size() != 1 || records.front()[0] != kHeader) {
+        // Not begun: there is nothing it could have changed.
+        const std::string begun = std::string(kHeader) + "\nroot\t";
+        if (records.size() < 2 && begun.compare(0, std::min(text.size(), begun.size()), text, 0,
+                                                std::min(text.size(), begun.size())) == 0) {
             std::remove(journalPath.c_str());
+        } else {
+            wxLogStatus("FileSetTransaction::Recover leaves '%s' alone: it is no journal of this program",
+                        prv_Wide(journalPath));
         }
         ::close(fd);
         return;
     }
-    const bool committed = records.back().size() == 1 && records.back()[0] == "commit";
-    std::vector<std::string> kept;
-    for (const auto& record : records) {
-        if (record.size() == 2 && record[0] == "keep") {
-            kept.push_back(record[1]);
-        }
+    JournalRecords journal;
+    std::string refused;
+    if (!prv_ReadJournal(records, pidText, roots, journal, refused)) {
+        wxLogWarning("FileSetTransaction::Recover leaves '%s' alone: it names '%s', which no file set of this "
+                     "program writes",
+                     prv_Wide(journalPath), prv_Wide(refused));
+        ::close(fd);
+        return;
     }
-    std::vector<std::string> folders;
-    for (const auto& record : records) {
-        if (record.size() == 2 && record[0] == "folder") {
-            folders.push_back(record[1]);
-        } else if (record.size() == 3 && record[0] == "file" && prv_Exists(record[1])) {
-            const bool keep = committed && std::find(kept.begin(), kept.end(), record[1]) != kept.end();
-            // A staged file that is gone was put in place already.
-            if (keep) {
-                prv_TakePermissions(record[1], record[2]);
-                if (std::rename(record[1].c_str(), record[2].c_str()) == 0) {
-                    wxLogStatus("FileSetTransaction::Recover put '%s' in place", prv_Wide(record[2]));
-                    continue;
-                }
+    for (const JournalRecords::File& file : journal.files) {
+        const bool staged = prv_Exists(file.temporary);
+        if (journal.committed && !journal.aborted && file.kept && staged) {
+            prv_TakePermissions(file.temporary, file.target);
+            if (std::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+                wxLogStatus("FileSetTransaction::Recover put '%s' in place", prv_Wide(file.target));
             }
-            std::remove(record[1].c_str());
+        } else if (journal.aborted && file.kept && !staged && (file.backup.empty() || prv_Exists(file.backup))) {
+            // Put in place before the commit was given up: the old file goes back.
+            prv_Restore(file.target, file.backup);
+            wxLogStatus("FileSetTransaction::Recover put back '%s'", prv_Wide(file.target));
+        }
+        // A staged file that is gone was put in place already.
+        std::remove(file.temporary.c_str());
+        if (!file.backup.empty()) {
+            std::remove(file.backup.c_str());
         }
     }
-    if (!committed) {
-        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    if (!journal.committed || journal.aborted) {
+        for (auto folder = journal.folders.rbegin(); folder != journal.folders.rend(); ++folder) {
             ::rmdir(folder->c_str());
         }
     }
-    wxLogStatus("FileSetTransaction::Recover %s '%s'", committed ? "finished" : "rolled back", prv_Wide(journalPath));
+    wxLogStatus("FileSetTransaction::Recover %s '%s'",
+                journal.aborted ? "put back" : journal.committed ? "finished" : "rolled back", prv_Wide(journalPath));
     std::remove(journalPath.c_str());
     ::close(fd);
 }
 
 namespace {
 
-void prv_Walk(const std::string& folder, int depth, std::vector<std::string>& journals,
+void prv_Walk(const std::string& folder, int depth, const std::string& skipped, std::vector<std::string>& journals,
               std::vector<std::string>& temporaries) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
@@ -396,7 +689,7 @@ void prv_Walk(const std::string& folder, int depth, std::vector<std::string>& jo
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            if (depth > 0 && name[0] != '.') {
+            if (depth > 0 && name[0] != '.' && prv_RealFolder(folder + name) != skipped) {
                 subfolders.push_back(folder + name + "/");
             }
         } else if (S_ISREG(info.st_mode) && name[0] == '.') {
@@ -409,24 +702,40 @@ void prv_Walk(const std::string& folder, int depth, std::vector<std::string>& jo
     }
     ::closedir(dir);
     for (const std::string& subfolder : subfolders) {
-        prv_Walk(subfolder, depth - 1, journals, temporaries);
+        prv_Walk(subfolder, depth - 1, skipped, journals, temporaries);
     }
 }
 
 }  // namespace
 
-void TidyUnfinishedWrites(const std::vector<wxString>& folders, int depth) {
-    std::vector<std::string> journals;
-    std::vector<std::string> candidates;
+void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxString>& folders, int depth) {
+    std::vector<std::string> roots;
     for (const wxString& folder : folders) {
-        const wxString withSeparator = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-        if (!withSeparator.empty()) {
-            prv_Walk(prv_Native(withSeparator), depth, journals, candidates);
+        const std::string real = prv_RealFolder(prv_Native(folder));
+        if (!real.empty()) {
+            roots.push_back(real);
         }
     }
     // The sets first: a committed set still needs the files it staged.
-    for (const std::string& journal : journals) {
-        FileSetTransaction::Recover(journal);
+    const std::string journals = prv_RealFolder(prv_Native(journalFolder));
+    std::vector<std::string> ours;
+    std::vector<std::string> ignored;
+    if (!journals.empty()) {
+        prv_Walk(journals, 0, std::string(), ours, ignored);
+    }
+    for (const std::string& journal : ours) {
+        FileSetTransaction::Recover(journal, roots);
+    }
+    std::vector<std::string> foreign;
+    std::vector<std::string> candidates;
+    for (const std::string& root : roots) {
+        prv_Walk(root, depth, journals, foreign, candidates);
+    }
+    // Named like a journal, among the user's files: an older version's or one brought in from
+    // outside. What it names is not ours to change, nor is the file ours to remove.
+    for (const std::string& path : foreign) {
+        wxLogStatus("cdz::files::TidyUnfinishedWrites leaves '%s' alone: no journal of this program lies there",
+                    prv_Wide(path));
     }
     for (const std::string& path : candidates) {
         const size_t slash = path.rfind('/');

@@ -92,6 +92,13 @@ int CreateTemporaryBeside(const std::string& target, std::string& path) {
     return fd;
 }
 
+bool IsTemporaryName(const std::string& name) {
+    // A dot, a name of at least one character, a dot and the six characters of the random part.
+    const size_t last = name.rfind('.');
+    return name.size() > 1 && name[0] == '.' && last != std::string::npos && last >= 2 &&
+           name.size() - last - 1 == 6;
+}
+
 bool IsAbandonedTemporary(const std::string& folder, const std::string& name) {
     // ".<name>.<pid>.XXXXXX": the random part, then the process, then a name of at least one character.
     const size_t randomDot = name.rfind('.');

@@ -54,6 +54,10 @@ int CreateTemporaryBeside(const std::string& target, std::string& path);
 // files, ".<name>.<process id>.XXXXXX", whose process is gone and which no
 // program holds locked.
 bool IsAbandonedTemporary(const std::string& folder, const std::string& name);
+// Whether a file name has the form of our temporary files, ".<name>.<process
+// id>.XXXXXX" or the older ".<name>.XXXXXX", whoever made it: the tidy-up and
+// the writers treat such a file as theirs.
+bool IsTemporaryName(const std::string& name);
 // Whether the process of that id is a running copy of this program (an id
 // taken over by another program after a restart does not count).
 bool IsOurProcessRunning(long pid);

@@ -47,6 +47,13 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
                    unsafe);
         return false;
     }
+    if (listing == cdz::misc::ZipListing::Reserved) {
+        error = ExchangeArchive::ReservedEntryMessage(unsafe);
+        wxLogError("ExchangeArchive::Import refusing '%s': entry '%s' bears the name of one of the program's own "
+                   "files.",
+                   archive, unsafe);
+        return false;
+    }
     if (listing == cdz::misc::ZipListing::Damaged) {
         error = _("The archive is damaged or cut short. Nothing was imported.");
         wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
@@ -163,7 +170,7 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     }
     // Every file is read whole beside its target first, and all the targets
     // change together: a failure, or a kill, leaves every file as it was.
-    cdz::files::FileSetTransaction set(base);
+    cdz::files::FileSetTransaction set(base, cdz::misc::GetJournalsDir(true));
     wxString found;
     if (!prv_StageArchive(archive, base, ask, question, set, false, found, error)) {
         return false;
@@ -176,6 +183,12 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     }
     drill = found;
     return true;
+}
+
+wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
+    return wxString::Format(_("The archive holds the entry '%s', named like the files the program keeps while it "
+                              "writes. Nothing was imported."),
+                            entry);
 }
 
 bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,

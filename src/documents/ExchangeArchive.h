@@ -23,10 +23,15 @@ public:
     // refused. drill receives the first drill file unpacked (empty when none).
     // Every entry is read whole beside its target before any target is replaced:
     // an archive that is no zip, is damaged or cut short, or holds an entry that
-    // would land outside documentsDir changes nothing and returns false, with
+    // would land outside documentsDir or is named like the program's journals
+    // and temporary files changes nothing and returns false, with
     // reason (when given) saying what failed in words for the user.
     static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
                        const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr);
+
+    // Why an archive holding the entry is refused: its name is one the program
+    // gives its journals and temporary files, which steer the next start.
+    static wxString ReservedEntryMessage(const wxString& entry);
 
     // Adds a file under an entry name not used before in this archive; the first
     // file of a name wins, and a name stays taken even when its file fails.

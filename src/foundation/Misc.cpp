@@ -1,6 +1,7 @@
 #include "foundation/Misc.h"
 
 #include "archive/ArchiveLimits.h"
+#include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/PromptService.h"
@@ -96,6 +97,14 @@ wxString GetUniformsDir(bool withSeparator) { return GetDocumentsSubDir("Uniform
 wxString GetAutoSavePath() { return GetDrillsDir(true) + "__autoSave.tmp"; }
 
 wxString GetUserDataDir(bool withSeparator) { return ProgramXdgDir("XDG_DATA_HOME", "/.local/share", withSeparator); }
+
+wxString GetJournalsDir(bool withSeparator) {
+    const wxString dir = GetUserDataDir(true) + "Journals";
+    if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL)) {
+        wxLogWarning("cdz::misc::GetJournalsDir: Making directory %s failed.", dir);
+    }
+    return WithSeparator(dir, withSeparator);
+}
 
 wxString GetUserCacheDir(bool withSeparator) { return ProgramXdgDir("XDG_CACHE_HOME", "/.cache", withSeparator); }
 
@@ -372,6 +381,17 @@ ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long
     return result;
 }
 
+bool IsReservedZipEntryName(const wxString& name) {
+    wxString parts = name;
+    parts.Replace("\\", "/");
+    for (const wxString& part : wxSplit(parts, '/', '\0')) {
+        if (cdz::files::IsReservedFileName(std::string(part.fn_str()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName) {
     wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
@@ -381,6 +401,10 @@ ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZi
         if (!IsSafeZipEntry(*entry)) {
             unsafeName = entry->GetName(wxPATH_NATIVE);
             return ZipListing::Unsafe;
+        }
+        if (IsReservedZipEntryName(entry->GetName(wxPATH_UNIX))) {
+            unsafeName = entry->GetName(wxPATH_NATIVE);
+            return ZipListing::Reserved;
         }
         entries.push_back(std::move(entry));
     }

@@ -31,6 +31,9 @@ wxString GetUniformsDir(bool withSeparator);
 wxString GetAutoSavePath();
 // Per-user application data (the settings file lives here).
 wxString GetUserDataDir(bool withSeparator);
+// The program's own folder of file-set journals (below the user data folder),
+// private to the user and written by nothing but the program's file sets.
+wxString GetJournalsDir(bool withSeparator);
 // Per-user files the program can make again from its own (decoded pictures).
 wxString GetUserCacheDir(bool withSeparator);
 // The program's own folder: bitmaps, data, Fonts, Translations and Uniforms lie below it.

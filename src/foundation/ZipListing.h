@@ -12,9 +12,14 @@ namespace cdz::misc {
 // Reads the entries of the zip archive at path, in order, without their data.
 // Unsafe: an entry would leave the folder it is expanded into (its name in
 // unsafeName, the entries before it listed); Damaged: the listing could not be
-// read to its end, or the archive holds no entry.
-enum class ZipListing { Listed, Unsafe, Damaged };
+// read to its end, or the archive holds no entry; Reserved: an entry bears a
+// name our writers give their journals and temporary files (its name in
+// unsafeName), which nothing from outside may bring in.
+enum class ZipListing { Listed, Unsafe, Damaged, Reserved };
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName);
+
+// Whether a part of the entry's name is one our writers give their journals and temporary files.
+bool IsReservedZipEntryName(const wxString& name);
 
 }  // namespace cdz::misc

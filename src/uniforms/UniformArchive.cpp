@@ -5,6 +5,7 @@
 #include "archive/RegularFile.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
+#include "foundation/ZipListing.h"
 #include "view/PromptOver.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
@@ -165,6 +166,9 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
                 return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside "
                                                "the uniforms folder. Nothing was imported."),
                                              name));
+            }
+            if (cdz::misc::IsReservedZipEntryName(name)) {
+                return fail(ExchangeArchive::ReservedEntryMessage(name));
             }
             if (entry->IsDir()) {
                 continue;

@@ -103,7 +103,7 @@ bool UniformFile::Write(const std::string& folder, const wxString& fileName, con
     // Every file of the uniform is written beside its target and all of them
     // take their places together, the .uni file last: a failed or killed save
     // leaves the uniform saved before, never a mix of the two.
-    cdz::files::FileSetTransaction set(modelFolder);
+    cdz::files::FileSetTransaction set(modelFolder, cdz::misc::GetJournalsDir(true));
     wxString error;
     auto text = [](const wxString& s) { return s.utf8_string(); };
     std::ostringstream file;

@@ -1,6 +1,7 @@
 #include "archive/FileSetTransaction.h"
 #include "archive/SafeFileWriter.h"
 #include "FileText.h"
+#include "foundation/Misc.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +30,15 @@ std::vector<std::string> Hidden(const fs::path& root) {
         if (item.path().filename().string()[0] == '.') {
             found.push_back(item.path().string());
         }
+    }
+    return found;
+}
+
+// The journals of the program's journal folder.
+std::vector<std::string> Journals() {
+    std::vector<std::string> found;
+    for (const auto& item : fs::directory_iterator(std::string(cdz::misc::GetJournalsDir(false).fn_str()))) {
+        found.push_back(item.path().string());
     }
     return found;
 }
@@ -51,6 +62,17 @@ protected:
         WriteAll((_root / "two.txt").string(), "old two");
     }
     wxString Path(const std::string& relative) const { return wxString::FromUTF8((_root / relative).string()); }
+    // The real path of a file below the root, as a journal names it.
+    std::string Real(const std::string& relative) const { return (fs::canonical(_root) / relative).string(); }
+    // What the next start does for the root.
+    void Tidy() const { cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {Path("")}, 4); }
+    // A journal of a dead process as the program writes one: in its folder, private.
+    void WriteJournal(const std::string& pid, const std::string& text, const std::string& folder = "") const {
+        const std::string path = (folder.empty() ? std::string(cdz::misc::GetJournalsDir(false).fn_str()) : folder) +
+                                 "/.fileset." + pid + ".Zz9Zz9.journal";
+        WriteAll(path, text);
+        ::chmod(path.c_str(), 0600);
+    }
     // Stages new contents of both files and a third in a new folder.
     void StageAll(cdz::files::FileSetTransaction& set) {
         wxString error;
@@ -67,12 +89,14 @@ protected:
         EXPECT_EQ(ReadAll((_root / "two.txt").string()), "old two");
         EXPECT_FALSE(fs::exists(_root / "b")) << "a folder the set made stays";
         EXPECT_TRUE(Hidden(_root).empty());
+        EXPECT_TRUE(Journals().empty());
     }
     void ExpectNew() {
         EXPECT_EQ(ReadAll((_root / "a" / "one.txt").string()), "new one");
         EXPECT_EQ(ReadAll((_root / "two.txt").string()), "new two");
         EXPECT_EQ(ReadAll((_root / "b" / "c" / "three.txt").string()), "new three");
         EXPECT_TRUE(Hidden(_root).empty());
+        EXPECT_TRUE(Journals().empty());
     }
 
     fs::path _root;
@@ -80,14 +104,14 @@ protected:
 
 TEST_F(FileSet, CommitPutsEveryFileInPlaceAndAnAbandonedSetChangesNothing) {
     {
-        cdz::files::FileSetTransaction set(Path(""));
+        cdz::files::FileSetTransaction set(Path(""), cdz::misc::GetJournalsDir(true));
         StageAll(set);
         EXPECT_EQ(ReadAll((_root / "two.txt").string()), "old two");
         EXPECT_FALSE(Hidden(_root).empty());
     }
     ExpectOld();
     {
-        cdz::files::FileSetTransaction set(Path(""));
+        cdz::files::FileSetTransaction set(Path(""), cdz::misc::GetJournalsDir(true));
         StageAll(set);
         // A part that failed is dropped; the rest still goes in.
         const size_t kept = set.GetStagedCount();
@@ -104,45 +128,163 @@ TEST_F(FileSet, CommitPutsEveryFileInPlaceAndAnAbandonedSetChangesNothing) {
 TEST_F(FileSet, TheStartRollsBackASetKilledBeforeItsCommit) {
     const pid_t child = fork();
     if (child == 0) {
-        cdz::files::FileSetTransaction set(Path(""));
+        cdz::files::FileSetTransaction set(Path(""), cdz::misc::GetJournalsDir(true));
         StageAll(set);
         ::kill(::getpid(), SIGKILL);
     }
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
     EXPECT_FALSE(Hidden(_root).empty());
-    cdz::files::TidyUnfinishedWrites({Path("")}, 4);
+    EXPECT_EQ(Journals().size(), 1u) << "the journal lies in the program's own folder, not among the files";
+    Tidy();
     ExpectOld();
 }
 
 // A program killed after its commit, one file put in place: the start puts the
-// others in place, in order (the last of one target wins), and keeps nothing dropped.
-TEST_F(FileSet, TheStartFinishesASetKilledAfterItsCommit) {
+// others in place, in order (the last of one target wins), and keeps nothing
+// dropped. Killed while it put the old files back after a rename failed: the
+// start finishes that, and the set's new folders go.
+TEST_F(FileSet, TheStartFinishesASetKilledAfterItsCommitOrPutsBackOneGivenUp) {
+    for (const bool givenUp : {false, true}) {
+        SetUp();
+        const std::string dead = DeadPid();
+        const auto file = [&](const std::string& relative) { return Real(relative); };
+        const auto named = [&](std::string name) { return file(name.replace(name.find('@'), 1, dead)); };
+        fs::create_directories(_root / "b" / "c");
+        std::string journal = "cadenzia file set 2\nroot\t" + fs::canonical(_root).string() + "/\nfolder\t" +
+                              file("b") + "\nfolder\t" + file("b/c") + "\n";
+        // Staged files and their targets in the order staged; the first is no part of the set.
+        const std::vector<std::pair<std::string, std::string>> staged = {{"a/.one.txt.@.aaaaaa", "a/one.txt"},
+                                                                         {"a/.one.txt.@.eeeeee", "a/one.txt"},
+                                                                         {".two.txt.@.bbbbbb", "two.txt"},
+                                                                         {".two.txt.@.cccccc", "two.txt"},
+                                                                         {"b/c/.three.txt.@.dddddd", "b/c/three.txt"}};
+        for (const auto& [temporary, target] : staged) {
+            journal += "file\t" + named(temporary) + "\t" + file(target) + "\n";
+        }
+        if (!givenUp) {
+            WriteAll(file("a/one.txt"), "new one");  // put in place before the kill
+            WriteAll(named("a/.one.txt.@.aaaaaa"), "dropped one");
+            WriteAll(named(".two.txt.@.bbbbbb"), "first two");
+            WriteAll(named(".two.txt.@.cccccc"), "new two");
+            WriteAll(named("b/c/.three.txt.@.dddddd"), "new three");
+        } else {
+            // one.txt was put in place and back already, two.txt in place, three.txt's rename failed.
+            WriteAll(named("a/.one.txt.@.aaaaaa"), "dropped one");
+            WriteAll(named("b/c/.three.txt.@.dddddd"), "new three");
+            WriteAll(file("two.txt"), "new two");
+            WriteAll(named(".two.txt.@.hhhhhh"), "old two");
+            journal += "backup\t" + named("a/.one.txt.@.eeeeee") + "\t" + named("a/.one.txt.@.gggggg") + "\n";
+            journal += "backup\t" + named(".two.txt.@.bbbbbb") + "\t" + named(".two.txt.@.iiiiii") + "\n";
+            journal += "backup\t" + named(".two.txt.@.cccccc") + "\t" + named(".two.txt.@.hhhhhh") + "\n";
+        }
+        for (size_t i = 1; i < staged.size(); ++i) {
+            journal += "keep\t" + named(staged[i].first) + "\n";
+        }
+        WriteJournal(dead, journal + "commit\n" + (givenUp ? "abort\n" : ""));
+        Tidy();
+        if (givenUp) {
+            ExpectOld();
+        } else {
+            ExpectNew();
+        }
+    }
+}
+
+// A journal names what the start deletes and renames: only one the program wrote
+// itself is acted on. Any other, wherever it lies, leaves every file as it was.
+TEST_F(FileSet, TheStartLeavesAloneAJournalThatIsNotOneOfOurs) {
+    const fs::path home = _root.parent_path();
+    const std::string victim = (fs::canonical(home) / "victim.txt").string();
+    const std::string root = fs::canonical(_root).string() + "/";
+    fs::create_symlink(home, _root / "out");
     const std::string dead = DeadPid();
-    const auto file = [&](const std::string& relative) { return (_root / relative).string(); };
-    fs::create_directories(_root / "b" / "c");
-    WriteAll(file("a/one.txt"), "new one");  // put in place before the kill
-    WriteAll(file("a/.one.txt." + dead + ".aaaaaa"), "dropped one");
-    WriteAll(file(".two.txt." + dead + ".bbbbbb"), "first two");
-    WriteAll(file(".two.txt." + dead + ".cccccc"), "new two");
-    WriteAll(file("b/c/.three.txt." + dead + ".dddddd"), "new three");
-    const auto named = [&](std::string name) { return file(name.replace(name.find('@'), 1, dead)); };
-    // Staged files and their targets in the order staged; the first is no part of the set.
-    const std::vector<std::pair<std::string, std::string>> staged = {{"a/.one.txt.@.aaaaaa", "a/one.txt"},
-                                                                     {"a/.one.txt.@.eeeeee", "a/one.txt"},
-                                                                     {".two.txt.@.bbbbbb", "two.txt"},
-                                                                     {".two.txt.@.cccccc", "two.txt"},
-                                                                     {"b/c/.three.txt.@.dddddd", "b/c/three.txt"}};
-    std::string journal = "cadenzia file set 1\nfolder\t" + file("b") + "\nfolder\t" + file("b/c") + "\n";
-    for (const auto& [temporary, target] : staged) {
-        journal += "file\t" + named(temporary) + "\t" + file(target) + "\n";
+    const std::string header = "cadenzia file set 2\nroot\t" + root + "\n";
+    const std::string journals(cdz::misc::GetJournalsDir(false).fn_str());
+    struct Case {
+        std::string what;
+        std::string text;
+        mode_t mode;
+        std::string folder;
+    };
+    const auto replace = [&](const std::string& temporary, const std::string& target) {
+        return "file\t" + temporary + "\t" + target + "\nkeep\t" + temporary + "\ncommit\n";
+    };
+    const std::vector<Case> cases = {
+        {"a victim as the staged file", header + "file\t" + victim + "\t" + root + "two.txt\n", 0600, journals},
+        {"a path climbing out", header + "file\t" + root + "../.victim.txt." + dead + ".aaaaaa\t" + root + "../victim.txt\n",
+         0600, journals},
+        {"a link pointing out", header + replace(root + "out/.victim.txt." + dead + ".aaaaaa", root + "out/victim.txt"),
+         0600, journals},
+        {"a folder outside the program's",
+         "cadenzia file set 2\nroot\t" + fs::canonical(home).string() + "/\n" +
+             replace(fs::canonical(home).string() + "/.victim.txt." + dead + ".aaaaaa", victim),
+         0600, journals},
+        {"a file staged by another process", header + replace(root + ".two.txt.1.aaaaaa", root + "two.txt"), 0600,
+         journals},
+        {"a file staged beside another target", header + replace(root + "a/.two.txt." + dead + ".aaaaaa", root + "two.txt"),
+         0600, journals},
+        {"a journal others may write", header + replace(root + ".two.txt." + dead + ".aaaaaa", root + "two.txt"), 0644,
+         journals},
+        {"the first version's journal", "cadenzia file set 1\nfile\t" + victim + "\tx\n", 0600, journals},
+        {"a journal among the files", header + replace(root + ".two.txt." + dead + ".aaaaaa", root + "two.txt"), 0600,
+         root + "a"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(victim, "victim");
+        WriteAll((home / (".victim.txt." + dead + ".aaaaaa")).string(), "payload");
+        WriteAll(root + ".two.txt." + dead + ".aaaaaa", "payload");
+        WriteAll(root + ".two.txt.1.aaaaaa", "payload");
+        WriteAll(root + "a/.two.txt." + dead + ".aaaaaa", "payload");
+        const std::string journal = c.folder + "/.fileset." + dead + ".Zz9Zz9.journal";
+        WriteAll(journal, c.text);
+        ::chmod(journal.c_str(), c.mode);
+        Tidy();
+        EXPECT_EQ(ReadAll(victim), "victim") << c.what;
+        EXPECT_EQ(ReadAll((home / (".victim.txt." + dead + ".aaaaaa")).string()), "payload") << c.what;
+        EXPECT_EQ(ReadAll(root + "two.txt"), "old two") << c.what;
+        EXPECT_TRUE(fs::exists(journal)) << c.what << ": a file we did not write is not ours to remove";
+        fs::remove(journal);
     }
-    for (size_t i = 1; i < staged.size(); ++i) {
-        journal += "keep\t" + named(staged[i].first) + "\n";
+}
+
+// A target that cannot be replaced (here a folder in its place) was found only
+// by its rename, after the files before it had been replaced. It is found first,
+// and the set changes nothing.
+TEST_F(FileSet, ACommitThatCannotReplaceEveryTargetReplacesNone) {
+    {
+        cdz::files::FileSetTransaction set(Path(""), cdz::misc::GetJournalsDir(true));
+        StageAll(set);
+        wxString error;
+        ASSERT_TRUE(set.StageWrite(
+            Path("d"), [](std::ostream& out) { out << "d"; }, error));
+        fs::create_directories(_root / "d" / "e");
+        EXPECT_FALSE(set.Commit(error));
+        EXPECT_TRUE(error.Contains("/d': ")) << error;
+        EXPECT_TRUE(fs::is_directory(_root / "d" / "e"));
     }
-    WriteAll(file(".fileset." + dead + ".Zz9Zz9.journal"), journal + "commit\n");
-    cdz::files::TidyUnfinishedWrites({Path("")}, 4);
-    ExpectNew();
+    fs::remove_all(_root / "d");
+    ExpectOld();
+}
+
+// A set writes only inside its folder, links resolved: a file or folder that
+// would land elsewhere is refused as it is staged.
+TEST_F(FileSet, NothingIsStagedOutsideTheSetsFolder) {
+    const fs::path home = _root.parent_path();
+    fs::create_symlink(home, _root / "out");
+    cdz::files::FileSetTransaction set(Path("a"), cdz::misc::GetJournalsDir(true));
+    wxString error;
+    for (const std::string outside : {"two.txt", "a/../two.txt", "out/victim.txt", "a/../out/victim.txt"}) {
+        EXPECT_TRUE(set.Stage(Path(outside), error).empty()) << outside;
+        EXPECT_FALSE(set.MakeFolder(Path(outside + "x/y"), error)) << outside;
+    }
+    EXPECT_FALSE(set.Stage(Path("a/one.txt"), error).empty()) << error;
+    EXPECT_TRUE(set.MakeFolder(Path("a/new"), error)) << error;
+    for (const auto& item : fs::directory_iterator(home)) {
+        const std::string name = item.path().filename().string();
+        EXPECT_TRUE(name.find("two.txt") == std::string::npos && name.find("victim") == std::string::npos) << name;
+    }
+    EXPECT_EQ(Hidden(_root).size(), 1u);
 }
 
 // Which hidden files the start removes: ours, of a dead process, unlocked, within reach.
@@ -173,7 +315,7 @@ TEST(TidyUnfinishedWrites, RemovesOnlyAbandonedTemporariesOfOurs) {
     }
     const int held = ::open((root / (".locked.drl." + dead + ".AbCdEf")).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    cdz::files::TidyUnfinishedWrites({wxString::FromUTF8(root.string())}, 4);
+    cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString::FromUTF8(root.string())}, 4);
     ::close(held);
     for (const Case& c : cases) {
         EXPECT_EQ(fs::exists(root / c.path), !c.removed) << c.path;

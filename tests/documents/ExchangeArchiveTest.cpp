@@ -1,9 +1,12 @@
 #include "documents/ExchangeArchive.h"
 #include "archive/ArchiveLimits.h"
+#include "archive/FileSetTransaction.h"
+#include "foundation/Misc.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
+#include "support/ZipBytes.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -175,6 +178,69 @@ TEST(ExchangeArchive, AnEntryExpandingBeyondAnyRealFileIsRefused) {
     }
     EXPECT_EQ(left, std::vector<std::string>{"show.drl"});
     EXPECT_TRUE(drill.empty());
+}
+
+// Entries named like the program's journals and temporary files steered the next
+// start: a journal unpacked among the documents named a file anywhere, and the
+// start deleted or replaced it. Such an archive is refused whole, and the start
+// after it leaves every file as it was.
+TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia/";
+    const std::string victim = home + "/victim.txt";
+    const std::string journal = "cadenzia file set 1\nfile\t" + victim + "\tx\n";
+    for (const std::string planted :
+         {".fileset.999999999.abcdef.journal", "Uniforms/Male/.fileset.999999999.abcdef.journal",
+          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.12345.AbCdEf", "Drills/.show.drl.AbCdEf"}) {
+        SCOPED_TRACE(planted);
+        wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
+        std::ofstream(documents + "Drills/show.drl") << "kept";
+        std::ofstream(victim) << "victim";
+        const std::string archive = home + "/show.Cadenzia";
+        std::ofstream(archive, std::ios::binary)
+            << cdz::test::Zip({{"Drills/show.drl", "imported"}, {planted, journal}, {"Props/a.png", "a"}});
+        wxString drill;
+        wxString reason;
+        cdz::test::LogCapture log;
+        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+        EXPECT_TRUE(reason.Contains(planted) && reason.Contains("named like the files the program keeps")) << reason;
+        cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString::FromUTF8(documents)}, 4);
+        EXPECT_EQ(ReadText(victim), "victim");
+        EXPECT_EQ(ReadText(documents + "Drills/show.drl"), "kept");
+        EXPECT_FALSE(wxDirExists(documents + "Props"));
+        EXPECT_FALSE(wxDirExists(documents + "Uniforms"));
+        EXPECT_FALSE(wxFileExists(documents + ".fileset.999999999.abcdef.journal"));
+    }
+}
+
+// An import refused because one target could not be replaced (a folder where the
+// archive has a file) had already replaced the files before it. It replaces none.
+TEST(ExchangeArchive, ARefusedImportReplacesNoFile) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia/";
+    wxFileName::Mkdir(documents + "Music", 0777, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Music/song.mp3") << "song";
+    std::ofstream(documents + "Drills/show.drl") << "kept";
+    const std::string archive = home + "/show.Cadenzia";
+    std::ofstream(archive, std::ios::binary)
+        << cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Music", "a file"}, {"Props/a.png", "new"}});
+    wxString drill;
+    wxString reason;
+    cdz::test::LogCapture log;
+    EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+    EXPECT_TRUE(reason.Contains("Music': Is a directory")) << reason;
+    EXPECT_EQ(ReadText(documents + "Drills/show.drl"), "kept");
+    EXPECT_EQ(ReadText(documents + "Music/song.mp3"), "song");
+    EXPECT_FALSE(wxDirExists(documents + "Props"));
+    EXPECT_TRUE(drill.empty());
+    std::vector<std::string> hidden;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(home + "/Documents")) {
+        if (item.path().filename().string()[0] == '.') {
+            hidden.push_back(item.path().string());
+        }
+    }
+    EXPECT_TRUE(hidden.empty()) << hidden.front();
 }
 
 }  // namespace

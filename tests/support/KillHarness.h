@@ -1,11 +1,13 @@
 #pragma once
 
 // Kills a child process that writes into a folder at random moments, then does
-// what the next start of the program does, and checks that the folder holds
+// what the next start of the program does (itself killed at a random moment
+// once when the write left something to tidy), and checks that the folder holds
 // the state before the write or the state after it, never a mix, and no
-// temporary file. CDZ_SAVE_KILLS sets the number of kills (the suite runs a
-// few dozen; scripts/run-save-kills.sh hundreds).
+// temporary file or journal. CDZ_SAVE_KILLS sets the number of kills (the suite
+// runs a few dozen; scripts/run-save-kills.sh hundreds).
 #include "archive/FileSetTransaction.h"
+#include "foundation/Misc.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +30,23 @@
 namespace cdz::test {
 
 // Every plain file below a folder: relative path to content. Hidden files (our
-// temporaries and journals) are counted instead.
+// temporaries) are counted instead, and so are the journals in the program's
+// journal folder; the files named in planted are neither.
 using FolderState = std::map<std::string, std::string>;
 
-inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr) {
+inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, const FolderState& planted = {}) {
     FolderState state;
     if (hidden != nullptr) {
         *hidden = 0;
+        const std::string journals(cdz::misc::GetJournalsDir(false).fn_str());
+        if (std::filesystem::is_directory(journals)) {
+            for (const auto& item : std::filesystem::directory_iterator(journals)) {
+                *hidden += item.is_regular_file() ? 1 : 0;
+            }
+        }
     }
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
-        if (!item.is_regular_file()) {
+        if (!item.is_regular_file() || planted.count(std::filesystem::relative(item.path(), root).string()) > 0) {
             continue;
         }
         if (item.path().filename().string()[0] == '.') {
@@ -54,11 +63,13 @@ inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr) {
     return state;
 }
 
-// Makes the folder hold exactly the state (and its folders).
-inline void WriteFolder(const std::string& root, const FolderState& state) {
+// Makes the folder hold exactly the state (and its folders), and the planted files beside it.
+inline void WriteFolder(const std::string& root, const FolderState& state, const FolderState& planted = {}) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
-    for (const auto& [name, content] : state) {
+    FolderState all = state;
+    all.insert(planted.begin(), planted.end());
+    for (const auto& [name, content] : all) {
         const std::filesystem::path path = std::filesystem::path(root) / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
@@ -87,6 +98,7 @@ struct KillOutcome {
     bool old = false;       // the state before stayed (else the state after)
     bool left = false;      // a temporary file stayed for the next start
     bool finished = false;  // the next start put the state after in place
+    int tidy = -1;          // the next start killed in turn: 0 before it changed anything, 1 part way, 2 once done
 };
 
 // Kills a child running write at random moments, from its start to a little past
@@ -104,6 +116,7 @@ inline void KillAtRandomMoments(const std::string& label, int kills, long took, 
     int whole = 0;
     int left = 0;
     int finished = 0;
+    int tidies[3] = {0, 0, 0};
     const auto killOnce = [&](int kill, long delay) {
         prepare();
         const pid_t child = fork();
@@ -120,6 +133,9 @@ inline void KillAtRandomMoments(const std::string& label, int kills, long took, 
         (outcome.old ? old : whole) += 1;
         left += outcome.left ? 1 : 0;
         finished += outcome.finished ? 1 : 0;
+        if (outcome.tidy >= 0) {
+            ++tidies[outcome.tidy];
+        }
     };
     for (int kill = 0; kill < kills; ++kill) {
         killOnce(kill, moment(random));
@@ -137,7 +153,9 @@ inline void KillAtRandomMoments(const std::string& label, int kills, long took, 
     }
     std::cout << label << ": " << kills << " kills: " << old << " left the old files, " << whole << " the new ones ("
               << finished << " of them put in place by the next start), " << left
-              << " left temporary files for the next start\n";
+              << " left temporary files for the next start; the start that tidied them was killed in turn "
+              << tidies[0] + tidies[1] + tidies[2] << " times (" << tidies[0] << " before it changed anything, "
+              << tidies[1] << " part way, " << tidies[2] << " once done)\n";
     if (kills >= 20) {
         EXPECT_GT(old, 0);
         EXPECT_GT(whole, 0);
@@ -153,28 +171,78 @@ inline bool TimeWrite(const std::function<bool()>& write, long& took) {
     return written;
 }
 
+// What the start of the program does for a folder the writers write in.
+inline void TidyAsTheStartDoes(const std::string& root) {
+    cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString(root.c_str(), wxConvFile)}, 4);
+}
+
+// How long a child that runs the start's tidy-up over root lives, in microseconds.
+inline long TimeTheTidy(const std::string& root) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        TidyAsTheStartDoes(root);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the start's tidy-up in a child and kills it at a random moment within
+// twice its life (lived): 0 when it changed nothing, 1 when it was cut short
+// part way, 2 when it got to its end.
+inline int KillTheTidy(const std::string& root, long lived, std::mt19937& random, const FolderState& planted) {
+    int hidden = 0;
+    const FolderState killed = ReadFolder(root, &hidden, planted);
+    const pid_t child = fork();
+    if (child == 0) {
+        TidyAsTheStartDoes(root);
+        _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 2 * lived)(random)));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int hiddenNow = 0;
+    const FolderState now = ReadFolder(root, &hiddenNow, planted);
+    return hiddenNow == 0 ? 2 : now == killed && hiddenNow == hidden ? 0 : 1;
+}
+
 // Writes before into root, runs write (which must turn it into after) in a
 // child, kills it; the next start tidies root. Reports and checks the counts.
+// Planted files (relative path to content) lie in root before each write; the
+// write and the next start must leave them as they are.
 inline void RunKills(const std::string& label, const std::string& root, const FolderState& before,
-                     const FolderState& after, const std::function<bool()>& write, int inSuite) {
+                     const FolderState& after, const std::function<bool()>& write, int inSuite,
+                     const FolderState& planted = {}) {
     ASSERT_NE(before, after);
     const int kills = KillCount(inSuite);
-    WriteFolder(root, before);
+    WriteFolder(root, before, planted);
     long took = 0;
     ASSERT_TRUE(TimeWrite(write, took));
-    ASSERT_EQ(ReadFolder(root), after) << "a whole write gives the state after";
+    ASSERT_EQ(ReadFolder(root, nullptr, planted), after) << "a whole write gives the state after";
+    std::mt19937 random(54321);
+    const long tidyLived = TimeTheTidy(root);
     KillAtRandomMoments(
-        label, kills, took, [&] { WriteFolder(root, before); }, write,
+        label, kills, took, [&] { WriteFolder(root, before, planted); }, write,
         [&](int kill, KillOutcome& outcome) {
             int hidden = 0;
-            const FolderState killed = ReadFolder(root, &hidden);
+            const FolderState killed = ReadFolder(root, &hidden, planted);
             outcome.left = hidden > 0;
-            // The next start of the program.
-            cdz::files::TidyUnfinishedWrites({wxString(root.c_str(), wxConvFile)}, 4);
-            const FolderState now = ReadFolder(root, &hidden);
+            // The next start of the program, killed in its turn; then the start after it.
+            if (outcome.left) {
+                outcome.tidy = KillTheTidy(root, tidyLived, random, planted);
+            }
+            TidyAsTheStartDoes(root);
+            const FolderState now = ReadFolder(root, &hidden, planted);
             ASSERT_TRUE(now == before || now == after) << label << " kill " << kill << " left a mix:\n"
                                                        << Describe(now, before, after);
             ASSERT_EQ(hidden, 0) << label << " kill " << kill << ": a temporary file stayed";
+            for (const auto& [name, content] : planted) {
+                std::ifstream in(std::filesystem::path(root) / name, std::ios::binary);
+                std::stringstream bytes;
+                bytes << in.rdbuf();
+                ASSERT_EQ(bytes.str(), content) << label << " kill " << kill << ": the planted " << name << " changed";
+            }
             outcome.old = now == before;
             outcome.finished = killed != before && killed != after;
         });

@@ -158,6 +158,13 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
         {"a folder leaving the model folder", {{"Uniforms/Male/Blue.uni", "Directory = ../../x/\n"}}, "outside"},
         {"an empty uniform file", {{"Uniforms/Male/Blue.uni", ""}, {"Uniforms/Male/Blue/Banner.jpg", "x"}},
          "names no folder"},
+        {"a journal of the program's",
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+          {"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}},
+         "named like the files the program keeps"},
+        {"a temporary file of the program's",
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/.Leg.png.7.AbCdEf", "x"}},
+         "named like the files the program keeps"},
     };
     const auto kept = Snapshot(_documents);
     for (const BadArchive& c : cases) {
