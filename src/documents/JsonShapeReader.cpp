@@ -11,8 +11,13 @@ bool JsonShapeReader::Read(const std::string& text, JsonValue& value, std::vecto
     _error.clear();
     JsonValue read;
     _target = &read;
-    // Comments are allowed, as hand-edited files carry them.
-    const bool ok = JsonValue::sax_parse(text, this, nlohmann::detail::input_format_t::json, true, true);
+    bool ok = false;
+    try {
+        // Comments are allowed, as hand-edited files carry them.
+        ok = JsonValue::sax_parse(text, this, nlohmann::detail::input_format_t::json, true, true);
+    } catch (const JsonValue::exception& e) {
+        ok = prv_Fail(wxString::FromUTF8(e.what()));
+    }
     _target = nullptr;
     if (!ok) {
         errors.push_back(_error);
