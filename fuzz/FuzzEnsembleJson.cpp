@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPrepare();
     JsonValue document;
     std::vector<wxString> errors;
-    if (!DrillJson::Parse(FuzzText(data, size), document, errors)) {
+    if (!DrillJson::Parse(FuzzText(data, size), document, errors, DrillJson::Content::Ensemble)) {
         return 0;
     }
     PerformerMetadataList list;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Touch the whole buffer so that a short one shows.
         const int bytes = image.GetWidth() * image.GetHeight() * image.GetDepth() / 8;
         volatile unsigned sum = 0;
-        for (int i = 0; i < bytes; ++i) sum += image.GetBuffer()[i];
+        for (int i = 0; i < bytes; ++i) sum = sum + image.GetBuffer()[i];
     }
     return 0;
 }

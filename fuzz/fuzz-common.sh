@@ -1,8 +1,19 @@
-# Shared by the fuzz scripts of the readers that link the model library built by
-# run-document-fuzz.sh (run-uniform-fuzz.sh, run-equipment-fuzz.sh): sourced,
-# not run. The caller sets repo, out and libs first.
+# Shared by the fuzz scripts: sourced, not run. The caller sets repo (the clone)
+# and libs (what its targets link besides the model library) first. Everything is
+# built and run in $CDZ_FUZZ_DIR, by default a folder of the clone, so that two
+# clones fuzzing at once never share a file.
 
 fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
+out=${CDZ_FUZZ_DIR:-$repo/build-fuzz}
+mkdir -p "$out"
+
+# fuzz_model_library: the model library built with the fuzz flags, brought up to
+# date in $out/build (the readers under test may have changed since the last build).
+fuzz_model_library() {
+  cmake -S "$repo" -B "$out/build" -G Ninja -DCDZ_BUILD_TESTS=OFF -DCDZ_UNITY_BUILD=ON \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$fuzz_flags" >/dev/null
+  cmake --build "$out/build" --target cadenzia_model -j "${CDZ_JOBS:-3}"
+}
 
 # fuzz_build TARGET [SOURCE...]: fuzz/TARGET.cpp with the given program sources
 # and the model library, into $out/TARGET. The library is linked as any program
@@ -10,7 +21,6 @@ fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vpt
 fuzz_build() {
   local target=$1
   shift
-  [[ -f "$out/build/libcadenzia_model.a" ]] || "$repo/fuzz/run-document-fuzz.sh" 0 FuzzDrillArchive >/dev/null
   clang++-14 -std=c++20 $fuzz_flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
     -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" "$@" \
     "$out/build/libcadenzia_model.a" $libs -o "$out/$target"

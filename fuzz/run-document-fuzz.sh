@@ -5,7 +5,7 @@
 #   fuzz/run-document-fuzz.sh [seconds per target, default 600] [target...]
 # CDZ_FUZZ_PARALLEL targets run at a time (default 2), one core each;
 # CDZ_FUZZ_BUILD=0 reuses the targets built last time; 0 seconds only builds.
-# Crash inputs land in $CDZ_FUZZ_DIR/crashes/<target> (default /tmp/cadenzia-fuzz).
+# Crash inputs land in $CDZ_FUZZ_DIR/crashes/<target> (default build-fuzz in the clone).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,19 +16,14 @@ targets=("$@")
 # program opens it; the drill targets go on to use the drill they read.
 [[ ${#targets[@]} -gt 0 ]] || targets=(FuzzDrillArchive FuzzProductionArchive FuzzDrillFile FuzzProductionFile
   FuzzDrillJson FuzzEnsembleJson FuzzExchangeArchive FuzzCanvasArchive FuzzPropArchive)
-out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 parallel=${CDZ_FUZZ_PARALLEL:-2}
-flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
 libs="$(wx-config --libs core,base) $(pkg-config --libs pango) -lboost_serialization -lboost_filesystem -lpthread"
+source "$repo/fuzz/fuzz-common.sh"
 
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
-  cmake -S "$repo" -B "$out/build" -G Ninja -DCDZ_BUILD_TESTS=OFF -DCDZ_UNITY_BUILD=ON \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-  cmake --build "$out/build" --target cadenzia_model -j "${CDZ_JOBS:-3}"
+  fuzz_model_library
   for target in "${targets[@]}"; do
-    clang++-14 -std=c++20 $flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
-      -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" \
-      "$out/build/libcadenzia_model.a" $libs -o "$out/$target"
+    fuzz_build "$target"
   done
   # Seeds: documents written by the model itself.
   clang++-14 -std=c++20 -g -O1 -fsanitize=address,undefined -fno-sanitize=vptr $(wx-config --cxxflags) -I"$repo/src" \

@@ -8,14 +8,12 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
-out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 libs="$(wx-config --libs core,base,xml) $(pkg-config --libs pango) -lboost_serialization -lboost_filesystem -lcal3d -lGL -lpthread"
 targets=(FuzzDrumSetFile FuzzFlagFile)
 source "$repo/fuzz/fuzz-common.sh"
 
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
-  # The model library is built again: the drum and flag code it holds may have changed.
-  "$repo/fuzz/run-document-fuzz.sh" 0 FuzzDrillArchive >/dev/null
+  fuzz_model_library
   for target in "${targets[@]}"; do
     fuzz_build "$target" "$repo/src/models/Drum.cpp" "$repo/src/models/DrumSet.cpp" \
       "$repo/src/models/DrumFlagArchive.cpp" "$repo/src/models/Flag.cpp" "$repo/src/models/EquipmentItem.cpp" \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the uniform readers (the .uni file with its material file, and the
 # .uniform archive import) with libFuzzer, ASan and UBSan, linking the model
-# library that run-document-fuzz.sh builds, and runs each target in turn on
+# library as run-document-fuzz.sh builds it, and runs each target in turn on
 # seeds: the default uniforms the model generator writes and archives of them.
 # Not part of the test suite.
 #   fuzz/run-uniform-fuzz.sh [seconds per target, default 600]
@@ -10,15 +10,17 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
-out=${CDZ_FUZZ_DIR:-/tmp/cadenzia-fuzz}
 libs="$(wx-config --libs core,base,xml) $(pkg-config --libs pango) -lboost_serialization -lboost_filesystem -lcal3d -lGL -lpthread"
 targets=(FuzzUniformFile FuzzUniformArchive)
 source "$repo/fuzz/fuzz-common.sh"
 
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
+  fuzz_model_library
+  # The archive import asks its overwrite question through the program's dialog runner.
   for target in "${targets[@]}"; do
     fuzz_build "$target" "$repo/src/uniforms/Uniform.cpp" "$repo/src/uniforms/UniformFile.cpp" \
-      "$repo/src/uniforms/MaterialFile.cpp" "$repo/src/uniforms/UniformArchive.cpp" "$repo/src/widgets/DialogOverwrite.cpp"
+      "$repo/src/uniforms/MaterialFile.cpp" "$repo/src/uniforms/UniformArchive.cpp" "$repo/src/widgets/DialogOverwrite.cpp" \
+      "$repo/src/view/PromptOver.cpp"
   done
   # Seeds: the generator's default uniforms, each .uni followed by one of its
   # material files, and each packed as a .uniform archive.

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth libx11-dev fonts-dejavu-core fonts-wqy-microhei locales
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gettext zip unzip poppler-utils librsvg2-bin imagemagick x11-utils python3 openssl ca-certificates
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -25,6 +25,12 @@ status=0
     ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
 done_at=$(date +%s)
 
+# CI (CDZ_FUZZ_SMOKE=1) also builds every fuzz target and runs each a few seconds.
+if [[ ${CDZ_FUZZ_SMOKE:-0} == 1 ]]; then
+  "$repo/fuzz/run-smoke.sh" || status=$?
+  echo "Fuzz smoke time: $(($(date +%s) - done_at)) s"
+fi
+
 echo "Build time: $((built - start)) s"
 echo "Test time: $((done_at - built)) s"
 exit $status

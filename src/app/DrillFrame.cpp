@@ -1286,7 +1286,7 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     }
     JsonValue document;
     std::vector<wxString> errors;
-    if (!DrillJson::ReadFile(path, document, errors)) {
+    if (!DrillJson::ReadFile(path, document, errors, DrillJson::Content::Ensemble)) {
         wxLogError("ERROR: the JSON document is not well-formed");
         for (const wxString& line : errors) wxLogError("%s", line);
         return {};

@@ -34,6 +34,9 @@ struct ArchiveLimits {
 struct FileLimits {
     // A drill or ensemble JSON: a drill at the limits above in text.
     static constexpr long long kMostJsonBytes = 512LL << 20;
+    // The values (numbers, texts, objects and arrays) such a file may hold: an export of a
+    // drill of that size holds some 23 million.
+    static constexpr long long kMostJsonValues = 32LL << 20;
     // A uniform file: a few dozen short lines.
     static constexpr long long kMostUniformFileBytes = 1LL << 20;
     // One entry of a zip archive, expanded: music may be long, anything else is a document or a picture.

@@ -28,18 +28,76 @@ JsonValue DrillJson::Emit(const ProductionInfo& production) {
 
 std::string DrillJson::ToText(const JsonValue& document) { return document.dump(1, '\t') + "\n"; }
 
-bool DrillJson::Parse(const std::string& text, JsonValue& document, std::vector<wxString>& errors) {
-    try {
-        document = JsonValue::parse(text, nullptr, true, true);
-    } catch (const JsonValue::exception& e) {
-        errors.push_back(wxString::FromUTF8(e.what()));
-        return false;
+namespace {
+
+using Shape = JsonShapeReader::Shape;
+using Limits = cdz::files::ArchiveLimits;
+
+// What the readers of a drill take from its JSON, down to every list that grows with
+// the drill. A list or object where the document check insists on one is insisted on
+// here too, so that the refusal comes before the rest is read; the performers' copy
+// of their moves ("dots") is read by no one and not kept.
+struct DrillJsonShapes {
+    Shape drill{Shape::Kind::Object, true};
+    Shape section{Shape::Kind::Object, true};
+    Shape sets{Shape::Kind::Array, true, Limits::kMostSets, "sets"};
+    Shape set{Shape::Kind::Object, true};
+    Shape subsets{Shape::Kind::Array, true, Limits::kMostSubsets, "subsets"};
+    Shape subset{Shape::Kind::Object, true};
+    Shape performers{Shape::Kind::Array, true, Limits::kMostPerformers, "performers"};
+    Shape performer{Shape::Kind::Object, true};
+    Shape positions{Shape::Kind::Array, true, Limits::kMostPerformers, "performers"};
+    Shape position{Shape::Kind::Object, true};
+    Shape performerSets{Shape::Kind::Array, true, Limits::kMostSets, "sets"};
+    Shape performerSet{Shape::Kind::Object};
+    Shape moves{Shape::Kind::Array, false, Limits::kMostMoves, "moves"};
+    Shape dots{Shape::Kind::Skip, false, Limits::kMostMoves, "moves"};
+    Shape move{Shape::Kind::Object};
+    Shape groups{Shape::Kind::Array, false, Limits::kMostGroups, "groups"};
+    Shape path{Shape::Kind::Object};
+    Shape segments{Shape::Kind::Array, false, Limits::kMostCurveParts, "curve segments"};
+    Shape countEvents{Shape::Kind::Array, false, Limits::kMostCounts, "counts with events"};
+
+    // An ensemble: a list of performers, each described by a few texts.
+    Shape ensemble{Shape::Kind::Object, true};
+    Shape ensemblePerformers{Shape::Kind::Array, false, Limits::kMostPerformers, "performers"};
+
+    DrillJsonShapes() {
+        drill.members = {{"productionData", &section}, {"canvas", &section},         {"gridNames", &section},
+                         {"setData", &sets},           {"performers", &performers}, {"positionData", &positions}};
+        sets.element = &set;
+        set.members = {{"subsets", &subsets}};
+        subsets.element = &subset;
+        performers.element = &performer;
+        positions.element = &position;
+        position.members = {{"sets", &performerSets}};
+        performerSets.element = &performerSet;
+        performerSet.members = {{"moves", &moves}, {"dots", &dots}, {"countEvents", &countEvents}};
+        moves.element = &move;
+        dots.element = &move;
+        move.members = {{"groups", &groups}, {"path", &path}};
+        // A multi-part move's path holds moves of its own.
+        path.members = {{"segments", &segments}, {"moves", &moves}};
+        ensemble.members = {{"performers", &ensemblePerformers}};
     }
-    if (!document.is_object() && !document.is_array()) {
-        errors.push_back("the document is neither an object nor an array");
-        return false;
-    }
-    return true;
+};
+
+const DrillJsonShapes& prv_Shapes() {
+    static const DrillJsonShapes shapes;
+    return shapes;
+}
+
+}  // namespace
+
+const JsonShapeReader::Shape& DrillJson::ShapeOf(Content content) {
+    return content == Content::Drill ? prv_Shapes().drill : prv_Shapes().ensemble;
+}
+
+const char* DrillJson::NameOf(Content content) { return content == Content::Drill ? "a drill" : "an ensemble"; }
+
+bool DrillJson::Parse(const std::string& text, JsonValue& document, std::vector<wxString>& errors, Content content) {
+    JsonShapeReader reader(ShapeOf(content), NameOf(content), cdz::files::FileLimits::kMostJsonValues);
+    return reader.Read(text, document, errors);
 }
 
 namespace {
@@ -264,6 +322,12 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
                                               performers));
         }
     }
+    // Well-formed but empty ({} or any JSON object of other members): importing it would
+    // replace the open drill by nothing.
+    const bool anySets = document.contains("setData") && document["setData"].is_array() && !document["setData"].empty();
+    if (!anySets && performers == 0) {
+        errors.push_back("/: the document holds no sets and no performers: it is not a drill");
+    }
     // Positions, paths and props' places: the drill's geometry.
     prv_NumberWalk walk(errors);
     for (const char* member : {"positionData", "performers", "canvas"}) {
@@ -304,7 +368,8 @@ bool DrillJson::WriteFile(wxString& path, const JsonValue& document, wxString& e
         path, [&text](std::ostream& out) { out << text; }, error);
 }
 
-bool DrillJson::ReadFile(const wxString& path, JsonValue& document, std::vector<wxString>& errors) {
+bool DrillJson::ReadFile(const wxString& path, JsonValue& document, std::vector<wxString>& errors,
+                         Content content) {
     std::string text;
     std::string error;
     if (!cdz::files::ReadWholeFile(std::string(path.fn_str()), cdz::files::FileLimits::kMostJsonBytes,
@@ -312,5 +377,5 @@ bool DrillJson::ReadFile(const wxString& path, JsonValue& document, std::vector<
         errors.push_back(wxString::FromUTF8(error));
         return false;
     }
-    return Parse(text, document, errors);
+    return Parse(text, document, errors, content);
 }

@@ -594,7 +594,9 @@ TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) 
                           Case{"empty.json", "", {"parse error"}},
                           Case{"types.json", wrongTypes.dump(), {"/setData/1: an object was expected, not string",
                                                                   "/performers/1/id: a text was expected, not number"}},
-                          Case{"subsets.json", wrongSubsets.dump(), {"/setData/0/subsets: an array was expected"}}}) {
+                          Case{"subsets.json", wrongSubsets.dump(), {"/setData/0/subsets: an array was expected"}},
+                          Case{"nothing.json", "{}", {"holds no sets and no performers: it is not a drill"}},
+                          Case{"zeros.json", "[0, 0, 0]", {"the document is not a drill"}}}) {
         std::ofstream(Drills(c.name).ToStdString()) << c.text;
         prompts->AnswerMessage(wxNO);  // do not save the open drill
         prompts->AnswerFile(Drills(c.name));

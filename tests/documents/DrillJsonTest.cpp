@@ -1,4 +1,5 @@
 #include "documents/DrillJson.h"
+#include "documents/JsonShapeReader.h"
 
 #include "archive/ArchiveLimits.h"
 
@@ -255,6 +256,112 @@ TEST_F(DrillJsonTest, ValuesNoDrillHoldsAreRefusedByTheirPath) {
         for (const wxString& error : errors) said = said || error == c.says;
         EXPECT_TRUE(said) << c.says << " / " << (errors.empty() ? wxString() : errors.front());
     }
+}
+
+// `item` `count` times, between commas.
+std::string Repeated(const std::string& item, size_t count) {
+    std::string text;
+    text.reserve((item.size() + 2) * count);
+    for (size_t i = 0; i < count; ++i) {
+        text += i == 0 ? item : ", " + item;
+    }
+    return text;
+}
+
+// A document no drill holds is refused at the first value that shows it: the values
+// after it (a hundred thousand in each case) are never read, nor kept. A hundred
+// thousand members of one object took seconds, each looked up among the ones before.
+TEST_F(DrillJsonTest, ShapesNoDrillHoldsAreRefusedBeforeTheRestIsRead) {
+    const std::string zeros = Repeated("0", 100000);
+    std::string keys;
+    for (int i = 0; i < 100000; ++i) {
+        keys += (i == 0 ? "\"k" : ", \"k") + std::to_string(i) + "\": 0";
+    }
+    struct Case {
+        std::string text;
+        const char* says;
+        long long mostRead;
+    };
+    for (const Case& c : {
+             Case{"[" + zeros + "]", "/: the document is not a drill (an object was expected, not array)", 1},
+             Case{"\"text\"", "/: the document is not a drill (an object was expected, not string)", 1},
+             Case{"{\"setData\": {" + keys + "}}", "/setData: an array was expected, not object", 2},
+             Case{"{\"setData\": [[" + zeros + "]]}", "/setData/0: an object was expected, not array", 3},
+             Case{"{\"setData\": [{\"subsets\": {" + keys + "}}]}",
+                  "/setData/0/subsets: an array was expected, not object", 4},
+             Case{"{\"performers\": [{}, [" + zeros + "]]}", "/performers/1: an object was expected, not array", 4},
+             Case{"{\"positionData\": [{\"sets\": {" + keys + "}}]}",
+                  "/positionData/0/sets: an array was expected, not object", 4},
+             Case{"{\"canvas\": [" + zeros + "]}", "/canvas: an object was expected, not array", 2},
+             // A list the shape says nothing of holds no more than a point or a colour needs.
+             Case{"{\"extra\": [" + zeros + "]}", "/extra: more than 1024 elements, where a drill holds at most 1024",
+                  1027},
+             Case{"{\"positionData\": [{\"sets\": [{\"moves\": [{\"position\": [" + zeros + "]}]}]}]}",
+                  "/positionData/0/sets/0/moves/0/position: more than 1024 elements, where a drill holds at most 1024",
+                  1033},
+             Case{"{\"setData\": [" + Repeated("{}", 100000) + "]}",
+                  "/setData: more than 10000 sets, where a drill holds at most 10000", 10003},
+             Case{"{\"canvas\": {" + keys + "}}",
+                  "/canvas: more than 256 members in one object, where a drill holds at most 256", 258},
+             Case{"{\"extra\": " + std::string(100000, '['), "nested deeper than 64 levels", 66}}) {
+        JsonShapeReader reader(DrillJson::ShapeOf(DrillJson::Content::Drill), "a drill",
+                               cdz::files::FileLimits::kMostJsonValues);
+        JsonValue document;
+        std::vector<wxString> errors;
+        EXPECT_FALSE(reader.Read(c.text, document, errors)) << c.says;
+        ASSERT_EQ(errors.size(), 1u) << c.says;
+        EXPECT_TRUE(errors[0].Contains(c.says)) << errors[0];
+        EXPECT_LE(reader.GetValuesRead(), c.mostRead) << c.says;
+        EXPECT_TRUE(document.is_null()) << c.says;
+    }
+    JsonValue document;
+    std::vector<wxString> errors;
+    EXPECT_FALSE(DrillJson::Parse("[" + zeros + "]", document, errors, DrillJson::Content::Ensemble));
+    EXPECT_EQ(errors.back(), "/: the document is not an ensemble (an object was expected, not array)");
+}
+
+// An exported drill is read as written, in its order, but for the performers' copy of
+// their moves that no reader takes; one value past the budget of values is refused there.
+TEST_F(DrillJsonTest, ExportIsReadWholeWithinItsBudgetOfValues) {
+    cdz::test::BuildDrill(2, 3);
+    const std::string text = DrillJson::ToText(DrillJson::Emit(ProductionInfo()));
+    JsonValue expected = JsonValue::parse(text);
+    for (JsonValue& performer : expected["positionData"]) {
+        for (JsonValue& set : performer["sets"]) {
+            ASSERT_EQ(set.erase("dots"), 1u);
+        }
+    }
+    const JsonShapeReader::Shape& shape = DrillJson::ShapeOf(DrillJson::Content::Drill);
+    JsonShapeReader reader(shape, "a drill", cdz::files::FileLimits::kMostJsonValues);
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(reader.Read(text, document, errors));
+    EXPECT_EQ(document.dump(1, '\t'), expected.dump(1, '\t'));
+
+    const long long values = reader.GetValuesRead();
+    JsonShapeReader tight(shape, "a drill", values - 1);
+    EXPECT_FALSE(tight.Read(text, document, errors));
+    EXPECT_EQ(errors.back(), wxString::Format("the document holds more than %lld values, where a drill holds at most %lld",
+                                              values - 1, values - 1));
+    EXPECT_EQ(tight.GetValuesRead(), values);
+}
+
+// Well-formed JSON that holds no drill would replace the open drill by an empty one.
+TEST_F(DrillJsonTest, ADocumentOfNeitherSetsNorPerformersIsNoDrill) {
+    for (const char* text : {"{}", "{\"productionData\": {\"name\": \"Fall\"}, \"canvas\": {}}",
+                             "{\"setData\": [], \"performers\": []}"}) {
+        JsonValue document;
+        std::vector<wxString> errors;
+        ASSERT_TRUE(DrillJson::Parse(text, document, errors)) << text;
+        EXPECT_FALSE(DrillJson::Check(document, errors)) << text;
+        EXPECT_EQ(errors, std::vector<wxString>{"/: the document holds no sets and no performers: it is not a drill"})
+            << text;
+    }
+    // Sets without performers are a drill still being begun.
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::Parse(R"({"setData": [{"tempo": 120, "subsets": [{"counts": 8}]}]})", document, errors));
+    EXPECT_TRUE(DrillJson::Check(document, errors));
 }
 
 // A file larger than any drill's JSON is refused by its size: reading a huge one took
