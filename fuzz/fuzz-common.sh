@@ -4,6 +4,16 @@
 # clones fuzzing at once never share a file.
 
 fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
+# Under the build scripts the clone is reached through their link, as the main
+# build is, so that the compiler cache serves every clone on this machine.
+if [[ -n ${CDZ_SRC_LINK:-} ]]; then
+  repo=$CDZ_SRC_LINK
+fi
+export CCACHE_DIR=${CCACHE_DIR:-/var/cache/cadenzia-ccache}
+export CCACHE_BASEDIR=$repo
+export CCACHE_NOHASHDIR=true
+mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/cadenzia-ccache
+cache=$(command -v ccache || true)
 out=${CDZ_FUZZ_DIR:-$repo/build-fuzz}
 mkdir -p "$out"
 
@@ -21,9 +31,16 @@ fuzz_model_library() {
 fuzz_build() {
   local target=$1
   shift
-  clang++-14 -std=c++20 $fuzz_flags -fsanitize=fuzzer $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
-    -DCDZ_VERSION_STRING='"fuzz"' "$repo/fuzz/$target.cpp" "$@" \
-    "$out/build/libcadenzia_model.a" $libs -o "$out/$target"
+  local source object objects=()
+  mkdir -p "$out/objects"
+  # Each source on its own, so that the compiler cache keeps it.
+  for source in "$repo/fuzz/$target.cpp" "$@"; do
+    object="$out/objects/$target.$(basename "$source" .cpp).o"
+    $cache clang++-14 -std=c++20 $fuzz_flags $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
+      -DCDZ_VERSION_STRING='"fuzz"' -c "$source" -o "$object"
+    objects+=("$object")
+  done
+  clang++-14 $fuzz_flags -fsanitize=fuzzer "${objects[@]}" "$out/build/libcadenzia_model.a" $libs -o "$out/$target"
 }
 
 # fuzz_run SECONDS MAX_LEN TARGET...: each target in turn on its corpus (seeded

@@ -9,7 +9,8 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-3}
-export CDZ_FUZZ_DIR=${CDZ_FUZZ_DIR:-$repo/build-fuzz}
+# Through the build scripts' link when they took one, so that the compiler cache is shared.
+export CDZ_FUZZ_DIR=${CDZ_FUZZ_DIR:-${CDZ_SRC_LINK:-$repo}/build-fuzz}
 out=$CDZ_FUZZ_DIR
 rm -rf "$out/corpus" "$out/crashes"
 
