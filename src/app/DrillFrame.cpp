@@ -274,11 +274,8 @@ void DrillFrame::NewDrill() {
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
     _hasFileName = false;
     if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
-        DrillPanel* page = _panelMain->GetDrillPanel();
-        page->SetDrillSet(1);
-        const bool college = FieldView::Get().GetFieldSettings().GetFieldType() == FieldSettings::kCollegeFootball;
-        sets->GetDrillSetAt(1)->SetCurrentSubsetZoom(college ? 0.1 : 0.07, college ? 0.1 : 0.07);
-        page->CenterPage();
+        // The new set's page follows the paper: the whole field, centred.
+        _panelMain->GetDrillPanel()->SetDrillSet(1);
     }
 }
 

@@ -3,11 +3,14 @@
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "printing/DrillPanel.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PrintHelpers.h"
 #include "printing/PrintoutDotSheet.h"
+#include "printing/ToolPrintDotSheet.h"
+#include "tools/ToolSingleton.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -55,6 +58,11 @@ void DrillFrame::OnPrint(wxCommandEvent&) {
     const int mode = main != nullptr ? main->GetViewMode() : cdz::kViewPrintLayout;
     if (main != nullptr && mode != cdz::kViewPrintLayout) main->SetViewMode(cdz::kViewPrintLayout);
     cdz::print::UsePaperOf(GlobalSettings::Instance()->GetPrintData(), _printDialogData.GetPrintData());
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
+    cdz::print::ProposePrintFile(_printDialogData.GetPrintData(),
+                                 cdz::misc::GetUserDocumentsDir(true) +
+                                     cdz::print::DrillOutputName(segment != nullptr ? segment->GetTitle() : wxString()) +
+                                     ".pdf");
     wxPrinter printer(&_printDialogData);
     std::unique_ptr<DrillPrintout> printout(
         NewDrillPrintout(this, main != nullptr ? main->GetDrillPanel() : nullptr));
@@ -92,8 +100,15 @@ void DrillFrame::PreviewDotSheets(const SetCountPosition& start, const SetCountP
     ShowPreview(this, preview, printing, data);
 }
 
-void DrillFrame::OnPrintToPdf(wxCommandEvent&) {
+void DrillFrame::OnPrintToPdf(wxCommandEvent& event) {
     wxLogStatus("DrillFrame::OnPrintToPdf");
+    // While the dot-sheet tool shows dot sheets in place of the drill page, those are what is written.
+    if (_tools != nullptr && _tools->GetCurrentToolId() == cdz::kToolPrintDotSheet && _tools->GetActiveTool() != nullptr) {
+        if (auto* sheets = dynamic_cast<ToolPDSPanel*>(_tools->GetActiveTool()->GetPanel())) {
+            sheets->OnButtonSavePdf(event);
+            return;
+        }
+    }
     PrintToPdf(0, DrillSetListSingleton::GetInstance()->GetNumberOfPages());
 }
 
@@ -105,7 +120,8 @@ bool DrillFrame::PrintToPdf(int pageStart, int pageEnd) {
         return false;
     }
     const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
-    const wxString proposed = (segment != nullptr ? segment->GetTitle() : wxString()) + ".pdf";
+    const wxString proposed =
+        cdz::print::DrillOutputName(segment != nullptr ? segment->GetTitle() : wxString()) + ".pdf";
     wxString path = cdz::print::ChoosePdfPath(this, proposed);
     if (path.empty()) {
         wxLogMessage("DrillFrame::PrintToPdf User cancelled printing");

@@ -23,7 +23,11 @@
 #include <wx/log.h>
 #include <wx/pen.h>
 
+#include <cmath>
+
 namespace {
+// Page units between a label's box and its performer's marker at the least.
+constexpr double kLabelClearance = 4.0;
 // Moves shorter than this are standing still.
 constexpr float kPerformerStandingLength = 0.01f;
 // The female upper skeleton's root stands this far above her lower one's (field units).
@@ -386,13 +390,35 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     DrawLabel(dc, set, subset, px, py, page.IsPdf(dc));
 }
 
-void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool pdf) {
-    const wxString text = wxString::FromUTF8(_tag);
+void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool /*pdf*/) {
+    const wxString text = GetLabel();
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(text, &tw, &th);
     VECTOR2 d = GetLabelVector(set, subset);
+    // The label's centre lies at (px − d.x, py + d.y). Its box, as the face in use measures
+    // the text, is kept clear of the marker's picture along that direction: a face with a
+    // taller line or a larger size moves the label out instead of over the marker. A label
+    // of no length (a new performer's) goes below its marker.
+    const wxBitmap marker =
+        _place->isProp ? wxBitmap() : PagePainter::Get().GetPerformerMarkerBitmap(_markerImage, _markerColour);
+    if (marker.IsOk()) {
+        double length = std::hypot(double(d[0]), double(d[1]));
+        if (length == 0.0) {
+            d = VECTOR2(0.0f, 1.0f);
+            length = 1.0;
+        }
+        const double ex = -d[0] / length, ey = d[1] / length;
+        // The picture is drawn at half size about the performer, a tall one hanging lower.
+        const double w = marker.GetWidth(), h = marker.GetHeight();
+        const double hang = h > 64 ? 16.0 : 0.0;
+        const double markerReach = std::abs(ex) * w / 4 + std::abs(ey) * h / 4 + ey * hang;
+        const double textReach = std::abs(ex) * tw / 2.0 + std::abs(ey) * th / 2.0;
+        const double needed = markerReach + textReach + kLabelClearance;
+        if (length < needed) d = d * float(needed / length);
+    }
     dc.SetTextBackground(wxColour(0, 0, 0, 0));
-    cdz::misc::DrawTextAt(&dc, text, wxPoint(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py)), pdf);
+    // Every page's context places text by its top, the PDF ones included.
+    cdz::misc::DrawTextAt(&dc, text, wxPoint(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py)), false);
     d = d * 0.85f;
     dc.DrawLine(int(px), int(py), int(px - d[0]), int(d[1] + py));
 }

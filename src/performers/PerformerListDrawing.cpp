@@ -478,7 +478,7 @@ void PerformerListSingleton::DrawLabels(int) {
         const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
         painter.PushMatrix();
         painter.Translate(p[0] - d[0], p[1] - d[1], 0.0f);
-        painter.DrawGLChars(wxString::FromUTF8(performer->GetName()));
+        painter.DrawGLChars(performer->GetLabel());
         painter.PopMatrix();
     }
     painter.DepthTest(true);

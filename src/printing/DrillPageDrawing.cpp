@@ -3,6 +3,8 @@
 #include "foundation/Ids.h"
 #include "view/FrameAccess.h"
 #include "foundation/Misc.h"
+#include "foundation/PagePainter.h"
+#include "performers/Performer.h"
 #include "motion/Bezier.h"
 #include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
@@ -115,6 +117,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
     dc.DestroyClippingRegion();
     dc.SetDeviceOrigin(0, 0);
     dc.SetUserScale(sx, sy);
+    prv_DrawPerformersOffPage(dc, fieldArea);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     // One pixel at 96 pixels an inch, as thick on the printer's finer page as on screen and in the PDF.
@@ -186,8 +189,9 @@ void DrillPanel::prv_DrawNotes(wxDC& dc, int h10) {
 void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
     if (_drillSet == nullptr) return;
     const double s = _pageScale;
-    const VECTOR2 t = _drillSet->GetPageTranslation();
-    const double z = _drillSet->GetPageZoom().second * s;
+    const PageView view = GetPageView();
+    const VECTOR2 t = view.translation;
+    const double z = view.zoom.second * s;
     dc.SetDeviceOrigin(int(t[0] * s), int(GetFieldTopGap() + t[1] * s));
     dc.SetUserScale(z, z);
     // Text goes by its top on every context here, so the content is drawn as for the screen.
@@ -200,6 +204,61 @@ void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
     PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, cdz::kCurrentSet, cdz::kCurrentSubset);
     DrawTextBoxes(dc, false);
     DrawArrows(dc);
+}
+
+void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
+    if (_drillSet == nullptr) return;
+    int subset = 0;
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    const PageView view = GetPageView();
+    const double s = _pageScale;
+    const double z = view.zoom.second * s;
+    const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
+    wxArrayString beyond;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+        if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subset)) continue;
+        const VECTOR3 at = performer->GetPosition();
+        const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
+        const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
+        if (!fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
+            // A performer without a label is named by its number.
+            const wxString label = performer->GetLabel();
+            beyond.Add(label.empty() ? wxString::FromUTF8(performer->GetName()) : label);
+        }
+    }
+    if (beyond.empty()) return;
+    // A line at the foot of the field area, on white, cut to its width.
+    const int h10 = _printableHeight / 10;
+    wxFont font = _textFont;
+    if (h10 / 6 > 0) font = cdz::view::AtPixelHeight(font, h10 / 6);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(font);
+    const wxString head = wxString::Format(
+        wxPLURAL("%d performer is beyond this page: ", "%d performers are beyond this page: ", int(beyond.size())),
+        int(beyond.size()));
+    const int room = fieldArea.width - 8;
+    const size_t count = beyond.size();
+    wxString line = head;
+    for (size_t i = 0; i < count; ++i) {
+        const wxString next = line + (i > 0 ? ", " : "") + beyond[i];
+        const size_t left = count - i - 1;
+        const wxString tail = left > 0 ? wxString::Format(_(" and %d more"), int(left)) : wxString();
+        if (i > 0 && dc.GetTextExtent(next + tail).GetWidth() > room) {
+            line += wxString::Format(_(" and %d more"), int(count - i));
+            break;
+        }
+        line = next;
+    }
+    const wxSize extent = dc.GetTextExtent(line);
+    const wxRect band(fieldArea.x + 1, fieldArea.GetBottom() - extent.y - 4, std::min(extent.x + 8, fieldArea.width - 2),
+                      extent.y + 4);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(band);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetClippingRegion(band);
+    dc.DrawText(line, band.x + 4, band.y + 2);
+    dc.DestroyClippingRegion();
 }
 
 void DrillPanel::DrawArrows(wxDC& dc) {

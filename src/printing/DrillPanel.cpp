@@ -248,6 +248,7 @@ void DrillPanel::SetPageSize(int /*width*/, int height) {
 void DrillPanel::CenterPage() {
     float fx = 0, fy = 0, gy = 0;
     prv_FieldMeasures(fx, fy, gy);
+    prv_ArrangePageView();
     const wxSize half = PageToPixels(fx, fy);
     const wxPageSetupDialogData& setup = GetPageSetup();
     double tx = _printableWidth / 2 - half.x + setup.GetMarginTopLeft().x * _pixelsPerMM;
@@ -265,6 +266,67 @@ void DrillPanel::CenterPage() {
     Refresh(true);
 }
 
+namespace {
+// A new subset's page view: a page that still holds it was never arranged.
+constexpr double kUnarrangedZoom = 0.1;
+// Room above and below the field for its "Back" and "Front", in page units.
+constexpr double kFieldTextRoom = 60.0;
+// The share of the field area left free on each side of a fitted field.
+constexpr double kFitMargin = 0.02;
+}  // namespace
+
+bool DrillPanel::IsPageFittedToPaper() const {
+    if (_drillSet == nullptr) return true;
+    const auto [zx, zy] = _drillSet->GetPageZoom();
+    const VECTOR2 t = _drillSet->GetPageTranslation();
+    return zx == kUnarrangedZoom && zy == kUnarrangedZoom && t[0] == 0.0f && t[1] == 0.0f;
+}
+
+DrillPanel::PageView DrillPanel::GetFittedPageView() const {
+    float fx = 0, fy = 0, gy = 0;
+    prv_FieldMeasures(fx, fy, gy);
+    // The field as the canvas draws it in page units: its width, and its depth with the
+    // strips beyond both sidelines and the words above and below.
+    const double x0 = 0.0, x1 = fx * 200.0;
+    const double y0 = -kFieldTextRoom, y1 = fy * 200.0 + 2.0 * gy * 10.0 + kFieldTextRoom;
+    const wxPageSetupDialogData& setup = GetPageSetup();
+    const double left = int(setup.GetMarginTopLeft().x * _pixelsPerMM);
+    const double top = int(setup.GetMarginTopLeft().y * _pixelsPerMM);
+    const int h10 = _printableHeight / 10;
+    const double width = _printableWidth, depth = _printableHeight - 2 * h10;
+    PageView view;
+    const double s = _pageScale;
+    if (s <= 0.0 || width <= 0.0 || depth <= 0.0 || x1 <= x0) return view;
+    const double z = std::min(width * (1.0 - 2 * kFitMargin) / (x1 - x0), depth * (1.0 - 2 * kFitMargin) / (y1 - y0));
+    const double zoom = z / s;
+    view.zoom = {zoom, zoom};
+    // Pixels: x = tx·s + z·X and y = gap + ty·s + z·Y; the field area starts gap below the header band.
+    view.translation = VECTOR2(float((left + width / 2 - z * (x0 + x1) / 2) / s),
+                               float((top + h10 + depth / 2 - z * (y0 + y1) / 2) / s));
+    return view;
+}
+
+DrillPanel::PageView DrillPanel::GetPageView() const {
+    if (IsPageFittedToPaper()) return GetFittedPageView();
+    return PageView{_drillSet->GetPageZoom(), _drillSet->GetPageTranslation()};
+}
+
+void DrillPanel::prv_ArrangePageView() {
+    if (_drillSet == nullptr || !IsPageFittedToPaper()) return;
+    const PageView view = GetFittedPageView();
+    _drillSet->SetPageZoom(view.zoom.first, view.zoom.second);
+    _drillSet->SetPageTranslation(view.translation);
+}
+
+void DrillPanel::FitPage() {
+    if (_drillSet != nullptr) {
+        _drillSet->SetPageZoom(kUnarrangedZoom, kUnarrangedZoom);
+        _drillSet->SetPageTranslation(VECTOR2());
+    }
+    SetRedraw(true);
+    Refresh(true);
+}
+
 void DrillPanel::prv_RecordSubsetUndo() {
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     int subsetIndex = 0;
@@ -277,6 +339,7 @@ void DrillPanel::prv_RecordSubsetUndo() {
 void DrillPanel::Zoom(float step) {
     prv_RecordSubsetUndo();
     if (_drillSet == nullptr) return;
+    prv_ArrangePageView();
     const float factor = step + 1.0f;
     auto [zx, zy] = _drillSet->GetPageZoom();
     if ((zx == kMinZoom && step < 0) || (zx == kMaxZoom && step > 0)) return;
@@ -325,8 +388,9 @@ wxRect DrillPanel::FieldToPageRect(float x1, float y1, float x2, float y2) const
 VECTOR3 DrillPanel::FieldToScreen(const VECTOR3& field) const {
     float fx = 0, fy = 0, gy = 0;
     prv_FieldMeasures(fx, fy, gy);
-    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
-    const VECTOR2 t = _drillSet != nullptr ? _drillSet->GetPageTranslation() : VECTOR2();
+    const PageView view = GetPageView();
+    const auto [zx, zy] = view.zoom;
+    const VECTOR2 t = view.translation;
     const float sx = field[0] + fx;
     const float sy = (gy / 10.0f + fy) - field[1];
     const double s = _pageScale;
@@ -345,8 +409,9 @@ wxRect DrillPanel::FieldToScreenRect(float x1, float y1, float x2, float y2) con
 VECTOR3 DrillPanel::ScreenToField(const VECTOR3& point) const {
     float fx = 0, fy = 0, gy = 0;
     prv_FieldMeasures(fx, fy, gy);
-    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
-    const VECTOR2 t = _drillSet != nullptr ? _drillSet->GetPageTranslation() : VECTOR2();
+    const PageView view = GetPageView();
+    const auto [zx, zy] = view.zoom;
+    const VECTOR2 t = view.translation;
     const double s = _pageScale;
     const double X = zx * s != 0.0 ? (point[0] - t[0] * s) / (zx * s * 100.0) : 0.0;
     const double Y = zy * s != 0.0 ? (point[1] - t[1] * s) / (zy * s * 100.0) : 0.0;
@@ -358,12 +423,12 @@ VECTOR3 DrillPanel::EventToField(const wxMouseEvent& event) const {
 }
 
 wxSize DrillPanel::PageToPixels(float width, float height) const {
-    const auto [zx, zy] = _drillSet != nullptr ? _drillSet->GetPageZoom() : std::pair<double, double>(0.1, 0.1);
+    const auto [zx, zy] = GetPageView().zoom;
     return wxSize(int(width * 100.0 * zx * _pageScale), int(height * 100.0 * zy * _pageScale));
 }
 
 float DrillPanel::PixelsToField(float pixels) const {
-    const double zy = _drillSet != nullptr ? _drillSet->GetPageZoom().second : 0.1;
+    const double zy = GetPageView().zoom.second;
     if (_pageScale == 0.0 || zy == 0.0) return 0.0f;
     return float(pixels / (zy * _pageScale * 100.0));
 }
@@ -661,6 +726,7 @@ void DrillPanel::MouseMotion(wxMouseEvent& event) {
             auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
             if (textTool != nullptr && textTool->HasSelection() && !textTool->IsDragging()) return;
         }
+        prv_ArrangePageView();
         VECTOR2 t = _drillSet->GetPageTranslation();
         if (_pageScale != 0.0) {
             t = VECTOR2(float(t[0] + (event.GetX() - _anchor.x) / _pageScale),

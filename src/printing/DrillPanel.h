@@ -78,6 +78,20 @@ public:
     wxPoint GetFieldOrigin() const { return _fieldOrigin; }
     // Places the field in the middle of the printable area and redraws.
     void CenterPage();
+    // The zoom pair and translation a page is drawn with. A page whose view was never
+    // arranged (a new subset's view) follows the paper: the whole field, centred in the
+    // field area; an arranged page keeps its own.
+    struct PageView {
+        std::pair<double, double> zoom{0.1, 0.1};
+        VECTOR2 translation;
+    };
+    PageView GetPageView() const;
+    // Whether the current page follows the paper rather than a view of its own.
+    bool IsPageFittedToPaper() const;
+    // The view that shows the whole field centred in the field area of this geometry.
+    PageView GetFittedPageView() const;
+    // Gives the current page back to the paper (the whole field, centred) and redraws.
+    void FitPage();
     // Zooms the current page view by 1 + step about the middle of the printable area (undoable).
     void Zoom(float step);
     void LayoutTextBoxes();
@@ -175,6 +189,10 @@ private:
     void prv_DrawNotes(wxDC& dc, int h10);
     void prv_DrawHeader(wxDC& dc, int h10);
     void prv_RecordSubsetUndo();
+    // Stores the view in effect as the current page's own, before it is zoomed or panned.
+    void prv_ArrangePageView();
+    // Names, below the field, the performers of the page that lie beyond what it shows.
+    void prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea);
     wxRect prv_BoxScreenRect(const DrillTextCtrlObj& box) const;
     void prv_HideEditorsOfGoneBoxes();
     // Field size (fx, fy) and the depth's major grid distance gy, as the conversions take them.

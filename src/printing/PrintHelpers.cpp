@@ -11,6 +11,8 @@
 #include "timeline/PanelTimeline.h"
 
 #include <wx/cmndata.h>
+#include <wx/filesys.h>
+#include <wx/gtk/print.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/font.h>
@@ -21,6 +23,8 @@
 #include <wx/progdlg.h>
 
 #include <map>
+
+#include <dlfcn.h>
 #include <utility>
 
 namespace cdz::print {
@@ -67,6 +71,30 @@ wxString ProductTitle() { return _("Cadenzia - Drill Design for the Marching Art
 
 wxString WithPdfExtension(const wxString& path) {
     return wxFileName(path).GetExt() == "pdf" ? path : path + ".pdf";
+}
+
+wxString DrillOutputName(const wxString& segmentTitle) {
+    wxString name = segmentTitle;
+    name.Trim(true).Trim(false);
+    name.Replace("/", "-");
+    return name.empty() ? _("Drill") : name;
+}
+
+void ProposePrintFile(wxPrintData& data, const wxString& path) {
+    data.SetFilename(path);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    // The toolkit hands GTK no file name: the dialog's file printer reads its settings' "output-uri".
+    using Get = const char* (*)(void*, const char*);
+    using Set = void (*)(void*, const char*, const char*);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+    static const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    if (native == nullptr || native->GetPrintConfig() == nullptr || get == nullptr || set == nullptr) return;
+    const wxString uri = wxFileSystem::FileNameToURL(wxFileName(path));
+    // A file chosen in another folder is the user's: it stays.
+    const char* held = get(native->GetPrintConfig(), "output-uri");
+    if (held != nullptr && *held != '\0' && wxString::FromUTF8(held).BeforeLast('/') != uri.BeforeLast('/')) return;
+    set(native->GetPrintConfig(), "output-uri", uri.utf8_str());
 }
 
 wxString ChoosePdfPath(wxWindow* parent, const wxString& proposedName) {

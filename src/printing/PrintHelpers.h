@@ -23,6 +23,12 @@ void SetRangeOrdered(bool ordered);
 wxString ProductTitle();
 // The chosen path with ".pdf" appended unless its extension is exactly "pdf".
 wxString WithPdfExtension(const wxString& path);
+// The name a drill's printed or saved pages are proposed under: the production segment's
+// title, or "Drill" without one; no folder separators.
+wxString DrillOutputName(const wxString& segmentTitle);
+// Proposes path as the file that the print dialog's "Print to File" writes, unless a file
+// in another folder was chosen there before: the user's choice stays.
+void ProposePrintFile(wxPrintData& data, const wxString& path);
 // Asks for a PDF path to save to (the prompt service's file chooser); empty when cancelled.
 wxString ChoosePdfPath(wxWindow* parent, const wxString& proposedName);
 // False, after telling the user, when an existing file at path cannot be written.

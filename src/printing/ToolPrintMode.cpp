@@ -2,7 +2,6 @@
 
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
-#include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "view/PromptOver.h"
@@ -207,9 +206,13 @@ void ToolPMPanel::OnButtonFitToPage(wxCommandEvent&) {
     if (set == nullptr) return;
     // A change of the page's view that the user can take back.
     RecordCurrentPage();
-    const double zoom = _gui->GetFieldType() == FieldSettings::kCustom ? 0.1 : 0.07;
-    set->SetPageZoom(zoom, zoom);
-    if (DrillPanel* page = cdz::print::PagePanel()) page->CenterPage();
+    // The page follows the paper again: the whole field, centred, on whatever paper it prints.
+    if (DrillPanel* page = cdz::print::PagePanel()) {
+        page->FitPage();
+    } else {
+        set->SetPageZoom(0.1, 0.1);
+        set->SetPageTranslation(VECTOR2());
+    }
 }
 
 void ToolPMPanel::OnButtonSetAllPageViews(wxCommandEvent&) {

@@ -1,6 +1,8 @@
 // Drill pages and dot sheets to PDF, the printer's page bitmap and the print tools,
 // driven through the main frame as a user drives them; PDFs read back with poppler.
 #include "app/DrillFrame.h"
+#include "foundation/FieldSettings.h"
+#include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "motion/Bezier.h"
@@ -21,6 +23,7 @@
 #include "sets/Subset.h"
 #include "app/PanelMain.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
 
 #include "CommandOutput.h"
 #include "PrintingFrame.h"
@@ -34,6 +37,7 @@
 #include <wx/fontenum.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/print.h>
 
 #include <algorithm>
 #include <cmath>
@@ -404,6 +408,174 @@ TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
         }
     }
     EXPECT_GT(red, 20);
+}
+
+
+
+// A marker picture of the test's own: a filled square, which the page recolours per performer.
+void WriteSolidMarker(const wxString& name) {
+    const wxString folder = cdz::misc::GetPerformerMarkersDir(true);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxImage image(64, 64);
+    image.InitAlpha();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inked = x >= 8 && x < 56 && y >= 8 && y < 56;
+            image.SetRGB(x, y, inked ? 0 : 255, inked ? 0 : 255, inked ? 0 : 255);
+            image.SetAlpha(x, y, inked ? 255 : 0);
+        }
+    }
+    image.SaveFile(folder + name, wxBITMAP_TYPE_PNG);
+}
+
+// Where one performer's colour lies in the box of a page picture: how many pixels, and their middle.
+struct ColourFound {
+    int pixels = 0;
+    double x = 0, y = 0;
+};
+ColourFound FindColour(const wxImage& image, const wxColour& colour, const wxRect& box) {
+    ColourFound found;
+    for (int y = std::max(0, box.y); y <= std::min(image.GetHeight() - 1, box.GetBottom()); ++y) {
+        for (int x = std::max(0, box.x); x <= std::min(image.GetWidth() - 1, box.GetRight()); ++x) {
+            const int dr = image.GetRed(x, y) - colour.Red(), dg = image.GetGreen(x, y) - colour.Green(),
+                      db = image.GetBlue(x, y) - colour.Blue();
+            if (dr * dr + dg * dg + db * db < 50 * 50) {
+                ++found.pixels;
+                found.x += x;
+                found.y += y;
+            }
+        }
+    }
+    if (found.pixels > 0) {
+        found.x /= found.pixels;
+        found.y /= found.pixels;
+    }
+    return found;
+}
+
+
+// A band's first pages as a director meets them: a new drill of five sets, a line of six from
+// the left goal line to the 10, one performer in each end zone, one on the far goal line and
+// one on the 50. Every page, in the PDF and in the print preview, on A4 and Letter, shows
+// each of them inside its field area, with the 50 in the middle of the page; a page zoomed
+// in by hand names the performers it leaves out.
+TEST_F(PrintOutput, EveryPageShowsTheWholeFieldCentredWithEveryPerformer) {
+    frame->NewDrill();
+    while (sets->GetNumberOfSets() < 5) sets->AddNewSet(8, -1, true, true);
+    WriteSolidMarker("PageSolid.png");
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    const float goal = field.GetHalfWidth() - 3.0f;  // ten yards of end zone
+    struct Placed {
+        float x, y;
+        wxColour colour;
+        const char* tag;
+    };
+    std::vector<Placed> placed;
+    const wxColour lineColours[6] = {wxColour(255, 0, 0),   wxColour(0, 170, 0),   wxColour(0, 0, 255),
+                                     wxColour(255, 0, 255), wxColour(0, 190, 190), wxColour(255, 150, 0)};
+    for (int i = 0; i < 6; ++i) placed.push_back({-goal + 0.6f * float(i), -3.0f, lineColours[i], "F"});
+    placed.push_back({-goal - 2.0f, 2.0f, wxColour(140, 0, 255), "L"});
+    placed.push_back({goal + 2.0f, -2.0f, wxColour(150, 90, 0), "R"});
+    placed.push_back({goal, 3.0f, wxColour(255, 90, 160), "G"});
+    placed.push_back({0.0f, 0.0f, wxColour(110, 160, 0), "C"});
+    const size_t fifty = placed.size() - 1;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        auto performer = performers->AddNewPerformer(placed[i].x, placed[i].y, PerformerModels::kMaleModelName);
+        performer->SetTag(placed[i].tag + std::to_string(i + 1));
+        performer->SetMarkerImage("PageSolid.png");
+        performer->SetMarkerColour(placed[i].colour);
+        for (int set = 1; set <= 5; ++set) performer->SetFieldPosition(VECTOR3(placed[i].x, placed[i].y, 0), set, 0);
+    }
+    const int pages = sets->GetNumberOfPages();
+    ASSERT_EQ(pages, 5);
+
+    // Checks one page picture: the field area found from the page's proportions.
+    const auto checkPage = [&](const wxImage& image, const std::string& what) {
+        DrillPanel* page = Page();
+        const double kx = double(image.GetWidth()) / page->GetPageWidth();
+        const double ky = double(image.GetHeight()) / page->GetPageHeight();
+        const int h10 = page->GetPrintableHeight() / 10;
+        const wxPoint origin = page->GetFieldOrigin();
+        const wxRect area(int(origin.x * kx) + 2, int(origin.y * ky) + 2,
+                          int(page->GetPrintableWidth() * kx) - 4, int((page->GetPrintableHeight() - 2 * h10) * ky) - 4);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_GE(FindColour(image, placed[i].colour, area).pixels, 8) << what << ": performer " << i + 1;
+        }
+        const ColourFound middle = FindColour(image, placed[fifty].colour, area);
+        EXPECT_NEAR(middle.x, area.x + area.width / 2.0, image.GetWidth() * 0.02) << what << ": the 50 across";
+        EXPECT_NEAR(middle.y, area.y + area.height / 2.0, image.GetHeight() * 0.04) << what << ": the 50 down";
+    };
+
+    struct Paper {
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        const char* name;
+    };
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    for (const Paper& paper : {Paper{wxPAPER_A4, wxLANDSCAPE, "A4 landscape"}, Paper{wxPAPER_LETTER, wxLANDSCAPE, "Letter landscape"},
+                               Paper{wxPAPER_A4, wxPORTRAIT, "A4 portrait"}}) {
+        UsePaper(paper.paper, paper.orientation);
+        const wxString pdf = Path(wxString::Format("%s%d.pdf", wxString(paper.name).BeforeFirst(' '), int(paper.orientation)));
+        prompts.AnswerFile(pdf);
+        ASSERT_TRUE(frame->PrintToPdf(0, pages));
+        ASSERT_TRUE(wxFileExists(pdf)) << paper.name;
+        for (int number = 1; number <= pages; ++number) {
+            const wxString png = Path(wxString::Format("page%d", number));
+            Shell(wxString::Format("pdftoppm -r 192 -png -singlefile -f %d -l %d '%s' '%s'", number, number, pdf, png)
+                      .ToStdString());
+            wxImage image;
+            ASSERT_TRUE(image.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+            checkPage(image, std::string(paper.name) + " PDF page " + std::to_string(number));
+        }
+
+        // The preview the frame opens draws the same pages.
+        cdz::test::SendFrameCommand(frame, cdz::kCmdPrintPreview);
+        wxPreviewFrame* previewFrame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted()) {
+                previewFrame = found;
+            }
+        }
+        ASSERT_NE(previewFrame, nullptr);
+        wxPrintPreviewBase* preview = nullptr;
+        for (wxWindow* child : previewFrame->GetChildren()) {
+            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
+        }
+        ASSERT_NE(preview, nullptr);
+        // Each page as the preview has its printout draw it, on paper of 192 pixels to the inch.
+        wxPrintout* printout = preview->GetPrintout();
+        ASSERT_NE(printout, nullptr);
+        wxSize mm = DrillPanel::GetPageSetup().GetPaperSize();
+        if (paper.orientation == wxLANDSCAPE) mm = wxSize(mm.y, mm.x);
+        const wxSize pixels(int(mm.x * 192 / 25.4), int(mm.y * 192 / 25.4));
+        for (int number = 1; number <= pages; ++number) {
+            wxBitmap shown(pixels.x, pixels.y, 24);
+            {
+                wxMemoryDC dc(shown);
+                printout->SetDC(&dc);
+                printout->SetPPIScreen(96, 96);
+                printout->SetPPIPrinter(192, 192);
+                printout->SetPageSizePixels(pixels.x, pixels.y);
+                printout->SetPageSizeMM(mm.x, mm.y);
+                printout->SetPaperRectPixels(wxRect(pixels));
+                ASSERT_TRUE(printout->OnPrintPage(number));
+                printout->SetDC(nullptr);
+            }
+            checkPage(shown.ConvertToImage(), std::string(paper.name) + " preview page " + std::to_string(number));
+        }
+        previewFrame->Close(true);
+        wxTheApp->Yield(true);
+    }
+
+    // A page zoomed in by hand keeps its view, and says who is beyond it.
+    sets->SetCurrentSetAndSubset(3, 0, 0);
+    sets->GetDrillSetAt(3)->SetPageZoom(0.3, 0.3);
+    sets->GetDrillSetAt(3)->SetPageTranslation(VECTOR2(-200, -50));
+    const wxString zoomed = Path("zoomed.pdf");
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 2, 3, zoomed, GlobalSettings::Instance()->GetPrintData()).written);
+    const std::string text = PdfText(zoomed);
+    EXPECT_NE(text.find("beyond this page"), std::string::npos) << text;
+    EXPECT_NE(text.find("R8"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -72,9 +72,13 @@ TEST_F(PrintTools, PrintModePanelPlacesPageViewsAndEveryChangeUndoes) {
     EXPECT_FALSE(panel->IsPasteEnabled());
 
     UndoSingleton* undo = UndoSingleton::Instance();
+    // Fit to Page gives the page back to the paper: the whole field, centred, on any paper.
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
     Current()->SetPageZoom(0.2, 0.2);
+    page->SetDrillSet(-1);
+    EXPECT_FALSE(page->IsPageFittedToPaper());
     Press(panel, &ToolPMPanel::OnButtonFitToPage);
-    EXPECT_DOUBLE_EQ(Current()->GetPageZoom().first, 0.07);
+    EXPECT_TRUE(page->IsPageFittedToPaper());
     undo->Undo();
     EXPECT_DOUBLE_EQ(Current()->GetPageZoom().first, 0.2);
 

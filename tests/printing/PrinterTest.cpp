@@ -5,6 +5,7 @@
 #include "app/DrillFrame.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "foundation/PerformerModels.h"
 #include "foundation/PromptService.h"
 #include "performers/Performer.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/image.h>
 #include <wx/gtk/print.h>
 #include <wx/module.h>
@@ -412,6 +414,56 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
     if (const char* keep = std::getenv("CDZ_KEEP_PRINTS")) {
         Shell("cp '" + scratch.ToStdString() + "'/* '" + keep + "'");
     }
+}
+
+// File > Print proposes the documents folder and the drill's name to GTK's "Print to File",
+// not the program's own folder; a file the user chose in another folder stays proposed.
+TEST_F(Printer, PrintToFileProposesTheDocumentsFolderAndTheDrillsName) {
+    BuildDrill();
+    frame->GetProductionInfo().GetSegment(-1)->SetTitle("Opener");
+    frame->GetPrintDialogData()->GetPrintData().SetPrinterName("Print to File");
+    const auto proposed = [this] {
+        std::string uri;
+        GtkDialogAnswer cancel("GtkPrintUnixDialog", kResponseCancel, [&uri](void* dialog) {
+            if (ChosenPrinter(dialog) != "Print to File") return false;
+            void* settings = Gtk<void* (*)(void*)>("gtk_print_unix_dialog_get_settings")(dialog);
+            const char* held = Gtk<const char* (*)(void*, const char*)>("gtk_print_settings_get")(settings, "output-uri");
+            uri = held != nullptr ? held : "";
+            Gtk<void (*)(void*)>("g_object_unref")(settings);
+            return true;
+        });
+        cdz::test::SendFrameCommand(frame, wxID_PRINT);
+        EXPECT_TRUE(cancel.Answered());
+        return uri;
+    };
+    const wxString documents = cdz::misc::GetUserDocumentsDir(true);
+    EXPECT_EQ(proposed(), wxFileSystem::FileNameToURL(wxFileName(documents + "Opener.pdf")).ToStdString());
+    frame->GetProductionInfo().GetSegment(-1)->SetTitle("Closer");
+    EXPECT_EQ(proposed(), wxFileSystem::FileNameToURL(wxFileName(documents + "Closer.pdf")).ToStdString());
+    const wxString elsewhere = scratch + "/mine.pdf";
+    PrintToFile(elsewhere);
+    EXPECT_EQ(proposed(), ("file://" + elsewhere).ToStdString());
+}
+
+// While the dot-sheet tool shows dot sheets, File > Print to PDF writes the dot sheets.
+TEST_F(Printer, PrintToPdfWritesWhatTheDotSheetToolShows) {
+    BuildDrill();
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolPrintDotSheet));
+    auto* panel = dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->SetFormat(0);
+    const wxString path = scratch + "/sheets.pdf";
+    prompts.AnswerMessage(wxOK);
+    prompts.AnswerFile(path);
+    cdz::test::SendFrameCommand(frame, cdz::kCmdPrintToPdf);
+    ASSERT_TRUE(wxFileExists(path));
+    const std::string info = Shell("pdfinfo '" + path.ToStdString() + "'");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << "one sheet per performer\n" << info;
+    EXPECT_NE(info.find("595.276 x 841.89"), std::string::npos) << "dot sheets are portrait\n" << info;
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
 }
 
 }  // namespace printer_test

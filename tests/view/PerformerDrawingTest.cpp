@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 // The performers drawn and picked in a real GL window: field units -2..4 fill
 // 300 pixels, so a field point (x, y) is the pixel (100 + 50x, 100 + 50y).
@@ -259,6 +261,27 @@ TEST_F(PerformerDrawing, LabelsHangOnALeaderAlongTheirOwnVectorAndOnlyWhenShown)
         EXPECT_TRUE(Near(ColourAt(0.4f, 0.01f), {0, 0, 0}));
         EXPECT_TRUE(Near(ColourAt(2.01f, 0.4f), {0, 0, 0}));
     }
+}
+
+// The field writes the same label as the printed page: the performer's tag, not its number.
+TEST_F(PerformerDrawing, TheFieldLabelIsTheTagThePageShows) {
+    Build({{8}});
+    auto performer = Add(0.01f, 0.01f);
+    performer->SetLabelVector(VECTOR2(0, -1), 100, 1, 0);
+    dls->SetCurrentSetAndCount(1, 0);
+    GlobalSettings::Instance()->GetCurrentDisplaySettings().SetShowLabels(true);
+    const auto picture = [&](const std::string& tag) {
+        performer->SetTag(tag);
+        Frame([this] { list->DrawLabels(0); });
+        std::vector<unsigned char> frame(300 * 300 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 300, 300, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+        return frame;
+    };
+    const std::string number = performer->GetName();
+    const auto asNumber = picture(number);
+    EXPECT_NE(picture("G12"), asNumber) << "a guard's tag, not its number " << number;
+    EXPECT_EQ(picture(number), asNumber);
 }
 
 TEST_F(PerformerDrawing, AllPathsShowTheMovesOfTheSetsBeforeTheCurrentOne) {

@@ -20,6 +20,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/fontenum.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
@@ -27,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 // A marker picture: a black square stroke over the middle half, transparent elsewhere.
@@ -194,42 +196,101 @@ TEST_F(PerformerPage, ColourAllDrawsTheMarkersOwnPictureAndAMissingOneDrawsNothi
     }
 }
 
+// The label font's face is the machine's choice of the "modern" family unless one is
+// named: each face installed here is pinned in turn, the machine's own choice first.
+namespace {
+std::vector<wxString> LabelFaces() {
+    std::vector<wxString> faces{wxString()};
+    for (const char* face : {"DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono"}) {
+        if (wxFontEnumerator::IsValidFacename(face)) faces.emplace_back(face);
+    }
+    return faces;
+}
+
+wxFont LabelFontIn(const wxString& face, int points) {
+    wxFont font(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, face);
+    font.SetPointSize(points);
+    return font;
+}
+}  // namespace
+
 TEST_F(PerformerPage, APdfPageHoldsTheMarkersAndLabels) {
     Build({{8}});
     auto performer = AddMarked(0, 0, "PageSquare.png", wxColour(0, 0, 255));
     performer->SetTag("WW");
     performer->SetLabelVector(VECTOR2(0, -1), 60, 1, 0);
     dls->SetCurrentSetAndCount(1, 0);
-    const std::string pdf = cdz::test::CurrentHome() + "/performers.pdf";
-    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 400, 400);
-    cairo_t* cr = cairo_create(surface);
-    {
-        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
-        EXPECT_TRUE(PagePainter::Get().IsPdf(dc));
-        list->DrawPerformersOnPage(dc, true, -1, -1);
+    const wxFont machines = list->GetLabelFont();
+    for (const wxString& face : LabelFaces()) {
+        SCOPED_TRACE(face.empty() ? wxString("the machine's face") : face);
+        list->SetLabelFont(face.empty() ? machines : LabelFontIn(face, 24));
+        const std::string pdf = cdz::test::CurrentHome() + "/performers.pdf";
+        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 400, 400);
+        cairo_t* cr = cairo_create(surface);
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+            EXPECT_TRUE(PagePainter::Get().IsPdf(dc));
+            list->DrawPerformersOnPage(dc, true, -1, -1);
+        }
+        cairo_show_page(cr);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+
+        const std::string png = cdz::test::CurrentHome() + "/performers";
+        ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + png).c_str()), 0);
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(page.GetWidth(), 400);
+        // The marker in its colour about the performer, the label above it.
+        const wxColour centre = At(page, 196, 196);
+        EXPECT_LT(centre.Red(), 60);
+        EXPECT_GT(centre.Blue(), 200);
+        EXPECT_EQ(At(page, 186, 186), *wxWHITE);
+        EXPECT_GT(Inked(page, 170, 100, 230, 190), 10);
+        EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
     }
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    list->SetLabelFont(machines);
     {
         wxBitmap bitmap(8, 8, 24);
         wxMemoryDC memory(bitmap);
         EXPECT_FALSE(PagePainter::Get().IsPdf(memory));
     }
+}
 
-    const std::string png = cdz::test::CurrentHome() + "/performers";
-    ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + png).c_str()), 0);
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
-    ASSERT_EQ(page.GetWidth(), 400);
-    // The marker in its colour about the performer, the label above it.
-    const wxColour centre = At(page, 196, 196);
-    EXPECT_LT(centre.Red(), 60);
-    EXPECT_GT(centre.Blue(), 200);
-    EXPECT_EQ(At(page, 186, 186), *wxWHITE);
-    EXPECT_GT(Inked(page, 170, 130, 230, 190), 10);
-    EXPECT_EQ(Inked(page, 150, 215, 250, 300), 0);
+// However tall the face sets its text, and at any size, a label in any direction (or of
+// none, as a new performer's) keeps off its performer's marker: no letter's ink falls in
+// the marker's picture.
+TEST_F(PerformerPage, ALabelKeepsOffItsMarkerInEveryFaceSizeAndDirection) {
+    Build({{8}});
+    auto performer = AddMarked(0, 0, "PageSquare.png", *wxRED);
+    performer->SetTag("F12");
+    dls->SetCurrentSetAndCount(1, 0);
+    const wxFont machines = list->GetLabelFont();
+    // Text ink: dark in all three channels (the leader is light grey, the marker red).
+    const auto letters = [](const wxImage& image, int x0, int y0, int x1, int y1) {
+        int dark = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                dark += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100 ? 1 : 0;
+        return dark;
+    };
+    for (const wxString& face : LabelFaces()) {
+        for (const int points : {24, 40}) {
+            list->SetLabelFont(face.empty() ? LabelFontIn(machines.GetFaceName(), points) : LabelFontIn(face, points));
+            for (const VECTOR2& direction : {VECTOR2(0, 1), VECTOR2(0, -1), VECTOR2(1, 0), VECTOR2(-1, 0),
+                                             VECTOR2(0.6f, 0.8f), VECTOR2(-0.8f, -0.6f), VECTOR2(0, 0)}) {
+                performer->SetLabelVector(direction, 40, 1, 0);
+                const wxImage page = DrawPage();
+                SCOPED_TRACE(wxString::Format("%s %d pt towards (%g, %g)", face, points, direction[0], direction[1]));
+                // The picture is 64 pixels drawn at half size: 184..216 about (200, 200).
+                EXPECT_EQ(letters(page, 184, 184, 216, 216), 0);
+                EXPECT_EQ(At(page, 196, 196), *wxRED);
+                EXPECT_GT(letters(page, 0, 0, 399, 399), 20) << "the label is drawn";
+            }
+        }
+    }
+    list->SetLabelFont(machines);
 }
 
 // On a scaled page with its origin moved, as a drill page is printed, the marker lands where
