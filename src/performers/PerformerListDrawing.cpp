@@ -271,11 +271,11 @@ void PerformerListSingleton::RefreshLargestStep() {
     }
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
-    if (set <= 1 && subset <= 0) {
-        return;
-    }
+    // Nobody steps into the drill's first picture, nor in a subset without performers: the read-out
+    // says nothing rather than keep the step of another place or of the drill before.
     float largest = 0.0f;
-    if (!FindLongestStep(set, subset, &largest)) {
+    if ((set <= 1 && subset <= 0) || !FindLongestStep(set, subset, &largest)) {
+        sets->SetLargestStepText(std::string());
         return;
     }
     // The text depends on the step and on the wording asked for, nothing else.

@@ -52,13 +52,14 @@ struct LargestStepReadouts : DrillListener {
             wrong += expected == nullptr || text != *expected ? 1 : 0;
         }
     }
-    const wxString* expected = nullptr;  // null: no read-out is expected
+    const wxString* expected = nullptr;
     int shown = 0;
     int wrong = 0;
 };
 }  // namespace
 
-// Stepping shows the largest step into the place stepped to at every count. Once each
+// Stepping shows the largest step into the place stepped to at every count (none in the first
+// set, where nobody has stepped yet). Once each
 // text has been shown, a step to any count makes no allocation, and the read-out still
 // follows the place, the wording asked for and the moves.
 TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsTextsAreKnown) {
@@ -72,11 +73,11 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     struct Place {
         int set;
         int count;
-        int text;  // index into the texts below, -1 for none
+        int text;  // index into the texts below
     };
     std::vector<Place> places;
     for (int count = 0; count < 8; ++count) {
-        places.push_back({1, count, -1});  // nothing walks into the first set
+        places.push_back({1, count, 3});  // nothing walks into the first set: the read-out says so
         places.push_back({2, count, 0});
         places.push_back({3, count, 1});
     }
@@ -86,12 +87,13 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     auto visitAll = [&](const std::vector<wxString>& texts) {
         for (std::size_t tick = 0; tick < places.size(); ++tick) {
             const Place& place = places[tick * 7 % places.size()];
-            readouts.expected = place.text >= 0 ? &texts[place.text] : nullptr;
+            readouts.expected = &texts[place.text];
             dls->SetCurrentSetAndCount(place.set, place.count);
         }
     };
-    const int withText = 17;
-    const std::vector<wxString> numbers = {"Largest Step: 3.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5"};
+    const int withText = 25;
+    const std::vector<wxString> numbers = {"Largest Step: 3.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5",
+                                           "Largest Step: "};
     visitAll(numbers);
     EXPECT_EQ(readouts.shown, withText);
     EXPECT_EQ(readouts.wrong, 0);
@@ -103,7 +105,7 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     EXPECT_EQ(readouts.wrong, 0);
 
     GlobalSettings::Instance()->SetColloquialStepSize(true);
-    visitAll({"Largest Step: Large", "Largest Step: Halt", "Largest Step: Small"});
+    visitAll({"Largest Step: Large", "Largest Step: Halt", "Largest Step: Small", "Largest Step: "});
     GlobalSettings::Instance()->SetColloquialStepSize(false);
     visitAll(numbers);
     EXPECT_EQ(readouts.shown, 4 * withText);
@@ -111,7 +113,7 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
 
     // A longer first move: 6 units over 8 counts.
     walker->SetFieldPosition(VECTOR3(-2, 0, 0), 1, 0);
-    visitAll({"Largest Step: 2.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5"});
+    visitAll({"Largest Step: 2.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5", "Largest Step: "});
     EXPECT_EQ(readouts.shown, 5 * withText);
     EXPECT_EQ(readouts.wrong, 0);
 }
