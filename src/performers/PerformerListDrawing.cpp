@@ -271,13 +271,17 @@ void PerformerListSingleton::RefreshLargestStep() {
     }
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
-    // Nobody steps into the drill's first picture, nor in a subset without performers: the read-out
-    // says nothing rather than keep the step of another place or of the drill before.
+    // Nobody steps into the drill's first picture, nor in a subset without performers: a step
+    // shown for another place or for the drill before is taken away.
     float largest = 0.0f;
     if ((set <= 1 && subset <= 0) || !FindLongestStep(set, subset, &largest)) {
-        sets->SetLargestStepText(std::string());
+        if (_largestStepShown) {
+            _largestStepShown = false;
+            sets->SetLargestStepText(std::string());
+        }
         return;
     }
+    _largestStepShown = true;
     // The text depends on the step and on the wording asked for, nothing else.
     std::uint32_t bits = 0;
     std::memcpy(&bits, &largest, sizeof bits);

@@ -47,19 +47,27 @@ struct LargestStepReadouts : DrillListener {
     LargestStepReadouts() { DrillListener::Add(this); }
     ~LargestStepReadouts() override { DrillListener::Remove(this); }
     void OnReadoutChanged(Readout readout, const wxString& text) override {
-        if (readout == Readout::LargestStep) {
+        if (readout != Readout::LargestStep) {
+            return;
+        }
+        // A place without a step takes the step shown away, once.
+        if (text == "Largest Step: ") {
+            ++blank;
+            wrong += expected != nullptr ? 1 : 0;
+        } else {
             ++shown;
             wrong += expected == nullptr || text != *expected ? 1 : 0;
         }
     }
-    const wxString* expected = nullptr;
+    const wxString* expected = nullptr;  // null: no step is expected
     int shown = 0;
+    int blank = 0;
     int wrong = 0;
 };
 }  // namespace
 
 // Stepping shows the largest step into the place stepped to at every count (none in the first
-// set, where nobody has stepped yet). Once each
+// set, where nobody has stepped yet: a step shown is taken away there). Once each
 // text has been shown, a step to any count makes no allocation, and the read-out still
 // follows the place, the wording asked for and the moves.
 TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsTextsAreKnown) {
@@ -73,11 +81,11 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     struct Place {
         int set;
         int count;
-        int text;  // index into the texts below
+        int text;  // index into the texts below, -1 for none
     };
     std::vector<Place> places;
     for (int count = 0; count < 8; ++count) {
-        places.push_back({1, count, 3});  // nothing walks into the first set: the read-out says so
+        places.push_back({1, count, -1});  // nothing walks into the first set
         places.push_back({2, count, 0});
         places.push_back({3, count, 1});
     }
@@ -87,13 +95,12 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     auto visitAll = [&](const std::vector<wxString>& texts) {
         for (std::size_t tick = 0; tick < places.size(); ++tick) {
             const Place& place = places[tick * 7 % places.size()];
-            readouts.expected = &texts[place.text];
+            readouts.expected = place.text >= 0 ? &texts[place.text] : nullptr;
             dls->SetCurrentSetAndCount(place.set, place.count);
         }
     };
-    const int withText = 25;
-    const std::vector<wxString> numbers = {"Largest Step: 3.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5",
-                                           "Largest Step: "};
+    const int withText = 17;
+    const std::vector<wxString> numbers = {"Largest Step: 3.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5"};
     visitAll(numbers);
     EXPECT_EQ(readouts.shown, withText);
     EXPECT_EQ(readouts.wrong, 0);
@@ -105,7 +112,7 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     EXPECT_EQ(readouts.wrong, 0);
 
     GlobalSettings::Instance()->SetColloquialStepSize(true);
-    visitAll({"Largest Step: Large", "Largest Step: Halt", "Largest Step: Small", "Largest Step: "});
+    visitAll({"Largest Step: Large", "Largest Step: Halt", "Largest Step: Small"});
     GlobalSettings::Instance()->SetColloquialStepSize(false);
     visitAll(numbers);
     EXPECT_EQ(readouts.shown, 4 * withText);
@@ -113,7 +120,8 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
 
     // A longer first move: 6 units over 8 counts.
     walker->SetFieldPosition(VECTOR3(-2, 0, 0), 1, 0);
-    visitAll({"Largest Step: 2.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5", "Largest Step: "});
+    visitAll({"Largest Step: 2.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5"});
     EXPECT_EQ(readouts.shown, 5 * withText);
     EXPECT_EQ(readouts.wrong, 0);
+    EXPECT_GT(readouts.blank, 0) << "stepping back into the first set takes the step away";
 }
