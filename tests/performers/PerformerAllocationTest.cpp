@@ -51,7 +51,7 @@ struct LargestStepReadouts : DrillListener {
             return;
         }
         // A place without a step takes the step shown away, once.
-        if (text == "Largest Step: ") {
+        if (text == blankText) {
             ++blank;
             wrong += expected != nullptr ? 1 : 0;
         } else {
@@ -60,6 +60,7 @@ struct LargestStepReadouts : DrillListener {
         }
     }
     const wxString* expected = nullptr;  // null: no step is expected
+    const wxString blankText = "Largest Step: ";  // made once: comparing with a literal would allocate
     int shown = 0;
     int blank = 0;
     int wrong = 0;
