@@ -247,12 +247,9 @@ void DrillFrame::OnSyncMusic(wxCommandEvent&) {
     }
     DialogSyncMusic dialog(_panelTimeline, wxID_ANY, _("Record Set Locations"), wxDefaultPosition, wxSize(1200, 250),
                            wxDEFAULT_DIALOG_STYLE, "dialogBox");
-    const std::vector<long> before = _panelTimeline->GetSetTimes();
+    // Each recording is a step of the drill's undo list, which marks the drill to be saved.
     cdz::RunDialog(dialog);
-    // The recording keeps no step on the drill's undo stack, but the drill must still be saved.
-    if (_panelTimeline->GetSetTimes() != before) {
-        UndoSingleton::Instance()->MarkChanged();
-    }
+    RefreshViews();
 }
 
 void DrillFrame::OnOnlineHelp(wxCommandEvent&) { PromptOver(this)->ShowWebPage("https://www.cadenzia.app/help"); }

@@ -10,6 +10,7 @@
 #include "widgets/mySkinCheckBox.h"
 #include "widgets/myStaticText.h"
 #include "undo/UAMoveSetFlag.h"
+#include "undo/UASetTimes.h"
 #include "undo/UndoSingleton.h"
 #include "view/InterfaceBitmaps.h"
 
@@ -94,12 +95,24 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Centre(wxBOTH);
 
+    _step = std::make_unique<UASetTimes>();
     if (_timeline->GetSetTimes().empty()) {
-        AddSetTime(0);
+        // Every set shows from the start, where the drill's tempos put it now; the tempos stay
+        // as they are until a recording changes the times.
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        std::vector<long> times;
+        for (int set = 1; set <= sets->GetNumberOfSets(); ++set) {
+            times.push_back(_timeline->GetTimeAtSetAndCount(set, 0));
+        }
+        if (times.empty()) {
+            times.push_back(0);
+        }
+        _timeline->EditSetTimes() = times;
         _scroll = 25;
         _timeline->SetScrollOffset(25);
         _timeline->SetUseMusicTempo(true);
-        _timeline->ApplySetTimes();
+        _timeline->CalculateSetAndCount();
+        _seeded = std::make_unique<UASetTimes>();
     }
     prv_BuildStripImages();
     _zoom = 0.5;
@@ -139,6 +152,12 @@ DialogSyncMusic::DialogSyncMusic(PanelTimeline* parent, wxWindowID id, const wxS
 }
 
 DialogSyncMusic::~DialogSyncMusic() {
+    if (!_finished) {
+        if (_timeline->HasUnappliedSetTimes()) {
+            prv_ApplyRecording();
+        }
+        prv_Finish();
+    }
     if (_listensToMusic && DrillMediaCtrl::HasInstance()) {
         DrillMediaCtrl::Instance()->Unbind(wxEVT_MEDIA_FINISHED, &DialogSyncMusic::prv_OnMusicFinished, this);
     }
@@ -234,7 +253,8 @@ void DialogSyncMusic::PrunePassedSetTimes() {
         if (times[i] < _recordFrom) {
             break;
         }
-        if (times[i] < now) {
+        // A flag at the very moment of a tap is that tap's set: it goes as well.
+        if (times[i] <= now) {
             times.erase(times.begin() + i);
         }
     }
@@ -253,6 +273,10 @@ void DialogSyncMusic::prv_RepaintTimeline() {
 }
 
 void DialogSyncMusic::OnButtonPlay(wxCommandEvent&) {
+    // Drags and moves before this recording are a step of their own.
+    if (!_timeline->HasUnappliedSetTimes()) {
+        prv_CommitStep();
+    }
     _timeline->MarkSetTimesUnapplied();
     _recordFrom = GetMusicPosition();
     prv_SeekTo(_recordFrom);
@@ -284,9 +308,42 @@ void DialogSyncMusic::OnButtonStop(wxCommandEvent&) {
         music->Seek(_position);
     }
     if (_timeline->HasUnappliedSetTimes()) {
-        _timeline->ApplySetTimes();
+        prv_ApplyRecording();
+        prv_CommitStep();
     }
+    UpdateFlagPositions();
     prv_RepaintTimeline();
+}
+
+void DialogSyncMusic::prv_ApplyRecording() {
+    // A time past the drill's last set times no set: the flags not reached keep their sets only.
+    std::vector<long>& times = _timeline->EditSetTimes();
+    const std::size_t sets = static_cast<std::size_t>(std::max(1, DrillSetListSingleton::GetInstance()->GetNumberOfSets()));
+    if (times.size() > sets) {
+        times.resize(sets);
+    }
+    _timeline->ApplySetTimes();
+}
+
+void DialogSyncMusic::prv_CommitStep() {
+    // Nothing changed since the last step, or since the dialog filled in the sets' times.
+    if (_step->MatchesDrill() || (_seeded && _seeded->MatchesDrill())) {
+        return;
+    }
+    UndoSingleton::Instance()->AddAction(std::move(_step));
+    _step = std::make_unique<UASetTimes>();
+    _seeded.reset();
+    // The dialog's own drags are part of that step now.
+    _undoStack->Clear();
+}
+
+void DialogSyncMusic::prv_Finish() {
+    _finished = true;
+    prv_CommitStep();
+    // Opened and closed without a change: the drill keeps no times the dialog filled in.
+    if (_seeded && _seeded->MatchesDrill()) {
+        _step->HandleUndo();
+    }
 }
 
 void DialogSyncMusic::OnButtonClose(wxCommandEvent&) { Close(false); }
@@ -294,6 +351,7 @@ void DialogSyncMusic::OnButtonClose(wxCommandEvent&) { Close(false); }
 void DialogSyncMusic::OnClose(wxCloseEvent&) {
     wxCommandEvent stop;
     OnButtonStop(stop);
+    prv_Finish();
     wxLogStatus("MyDlgRecordSets::OnClose closing.");
     cdz::misc::EndDialog(this, wxID_CANCEL);
 }

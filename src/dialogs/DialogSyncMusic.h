@@ -9,6 +9,7 @@
 class PanelTimeline;
 class wxMediaEvent;
 class UndoSingleton;
+class UASetTimes;
 class mySkinCheckBox;
 class myPropertiesButtonHalf;
 class myStaticText;
@@ -82,6 +83,12 @@ private:
     // The Stop steps, when the music has played to its end.
     void prv_EndRecording();
     void prv_OnMusicFinished(wxMediaEvent& event);
+    // The recorded times applied: the sets take their tempos from them.
+    void prv_ApplyRecording();
+    // The changes since the last step become one step of the drill's undo list.
+    void prv_CommitStep();
+    // At closing: the last step, or the drill given back as it was when nothing changed.
+    void prv_Finish();
 
     PanelTimeline* _timeline;
     double _zoom = 0.5;
@@ -106,6 +113,11 @@ private:
     bool _listensToMusic = false;
     // The flag drags of this dialog alone, apart from the drill's undo list.
     std::unique_ptr<UndoSingleton> _undoStack;
+    // The drill before the changes not yet on its undo list, and just after the dialog filled in
+    // the sets' times on opening (null when the drill had times of its own).
+    std::unique_ptr<UASetTimes> _step;
+    std::unique_ptr<UASetTimes> _seeded;
+    bool _finished = false;
     wxBitmap _stripImage;
     wxBitmap _musicBarImage;
     myPropertiesButtonHalf* _buttonMove = nullptr;

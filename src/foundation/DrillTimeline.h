@@ -22,6 +22,8 @@ public:
     virtual void CalculateAllTempos() = 0;
     virtual void CalculateTempoForSet(int set) = 0;
     virtual bool IsUsingMusicTempo() const = 0;
+    // Sets follow the set times (on) or their own tempos (off).
+    virtual void SetUseMusicTempo(bool /*on*/) {}
     virtual void DeleteSetTime(int set) = 0;
     virtual void InsertSetTimeAt(int set, int count) = 0;
     virtual void PrependSetTime() = 0;

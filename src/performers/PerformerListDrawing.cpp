@@ -271,13 +271,17 @@ void PerformerListSingleton::RefreshLargestStep() {
     }
     int subset = 0;
     const int set = sets->GetCurrentSet(&subset);
-    if (set <= 1 && subset <= 0) {
-        return;
-    }
+    // Nobody steps into the drill's first picture, nor in a subset without performers: a step
+    // shown for another place or for the drill before is taken away.
     float largest = 0.0f;
-    if (!FindLongestStep(set, subset, &largest)) {
+    if ((set <= 1 && subset <= 0) || !FindLongestStep(set, subset, &largest)) {
+        if (_largestStepShown) {
+            _largestStepShown = false;
+            sets->SetLargestStepText(std::string());
+        }
         return;
     }
+    _largestStepShown = true;
     // The text depends on the step and on the wording asked for, nothing else.
     std::uint32_t bits = 0;
     std::memcpy(&bits, &largest, sizeof bits);

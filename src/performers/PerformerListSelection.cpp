@@ -457,11 +457,31 @@ void PerformerListSingleton::FlipSelection(int axis) {
     }
     int subset = 0;
     const int set = PerformerSets()->GetCurrentSet(&subset);
-    EditRecorder::Get().RecordPerformerMove(set, subset, &_selection);
-    ReleaseFromBullPen(&_selection, set, subset);
-    const VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
+    // Performers waiting in the staging area are not on the field: a flip leaves them in their rows.
+    PerformerGroup flipped("", false, false);
+    Extents onField;
     for (int i = 0; i < _selection.GetCount(); ++i) {
-        if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
+        std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
+        std::string penForm;
+        if (performer && !performer->IsInBullPen(penForm)) {
+            flipped.AddDistinct(performer);
+            onField.Add(performer->GetPosition());
+        }
+    }
+    if (flipped.IsEmpty()) {
+        return;
+    }
+    VECTOR3 centre(_rotateWidget.GetCentre()[0], _rotateWidget.GetCentre()[1], 0.0f);
+    if (flipped.GetCount() < _selection.GetCount()) {
+        // The handle sits amid the whole selection, staging rows and all: the field's performers
+        // turn about the middle of their own bounds.
+        FieldView::Get().SnapToGrid(centre, onField.GetCentre());
+        centre[2] = 0.0f;
+    }
+    EditRecorder::Get().RecordPerformerMove(set, subset, &flipped);
+    ReleaseFromBullPen(&flipped, set, subset);
+    for (int i = 0; i < flipped.GetCount(); ++i) {
+        if (std::shared_ptr<Performer> performer = flipped.GetPerformerAt(i)) {
             performer->FlipPosition(axis, centre, set, subset);
         }
     }

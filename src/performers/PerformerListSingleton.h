@@ -401,6 +401,8 @@ private:
     // The step-size texts the largest-step read-out has shown, by step and wording: stepping
     // shows one at every count, and a drill has few different largest steps.
     std::unordered_map<std::uint64_t, std::string> _largestStepTexts;
+    // Whether the read-out shows a step, which a place without one must take away.
+    bool _largestStepShown = false;
 };
 
 BOOST_CLASS_VERSION(PerformerListSingleton, 7)

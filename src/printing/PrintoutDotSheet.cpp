@@ -115,16 +115,22 @@ std::unique_ptr<PerformerGroup> PrintoutDotSheet::prv_PerformersToPrint() {
     return std::unique_ptr<PerformerGroup>(_performers->CreateAllPerformersGroup(1, 0));
 }
 
-void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp) {
-    int people = 0, props = 0;
+void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp, int* waiting) {
+    int people = 0, props = 0, staged = 0;
     const auto group = prv_PerformersToPrint();
     for (int i = 0; i < group->GetCount(); ++i) {
         if (auto performer = group->GetPerformerAt(i)) {
-            (performer->GetProp() != nullptr || performer->IsProp() ? props : people) += 1;
+            std::string pen;
+            if (performer->IsInBullPen(pen)) {
+                ++staged;
+            } else {
+                (performer->GetProp() != nullptr || performer->IsProp() ? props : people) += 1;
+            }
         }
     }
     if (withoutProp != nullptr) *withoutProp = people;
     if (withProp != nullptr) *withProp = props;
+    if (waiting != nullptr) *waiting = staged;
 }
 
 SetCountPosition PrintoutDotSheet::prv_FirstRow() const { return _useRange ? _rangeStart : SetCountPosition(1, 0, 0); }
@@ -181,7 +187,21 @@ void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
         current.clear();
         left = area;
     };
-    const auto group = prv_PerformersToPrint();
+    // Performers waiting in the staging area have no place on the field to print: they are
+    // listed apart after the sheets.
+    const auto chosen = prv_PerformersToPrint();
+    const auto group = std::make_unique<PerformerGroup>("", false, false);
+    std::vector<std::string> waiting;
+    for (int i = 0; i < chosen->GetCount(); ++i) {
+        if (auto performer = chosen->GetPerformerAt(i)) {
+            std::string pen;
+            if (performer->IsInBullPen(pen)) {
+                waiting.push_back(performer->GetName());
+            } else {
+                group->AddDistinct(performer);
+            }
+        }
+    }
     const int count = group->GetCount();
     const int slots = count / slotSize + (count % slotSize != 0 ? 1 : 0);
     const SetCountPosition first = prv_FirstRow();
@@ -228,6 +248,17 @@ void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
         }
         if (format != kMultiple || left < 6 || i == slots - 1) closePage();
     }
+    // The list takes whole pages: two lines of heading and a blank one, then a line each.
+    if (!current.empty()) closePage();
+    const std::size_t perPage = static_cast<std::size_t>(std::max(1, lines - 3));
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (i > 0 && i % perPage == 0) closePage();
+        DotSheetEntry entry;
+        entry.performer = waiting[i];
+        entry.waiting = true;
+        current.push_back(entry);
+    }
+    if (!current.empty()) closePage();
     _pageCount = std::max<int>(1, static_cast<int>(_pages.size()));
     *minPage = 1;
     *maxPage = _pageCount;
@@ -262,7 +293,12 @@ PrintoutDotSheet::Row PrintoutDotSheet::MakeRow(const std::string& name, int set
     if (sets->HasRehearsalMark(set, subset)) row.rehearsalMark = sets->GetRehearsalMarkText(set, subset);
     if (set > 1 || subset > 0) row.countsIn = wxString::Format("%i", sets->GetCountsFromPreviousSubset(set, subset));
     std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
-    if (performer && performer->HasSubset(set, subset)) {
+    std::string pen;
+    if (performer && performer->IsInBullPen(pen)) {
+        // Its row beside the field is no place on it.
+        row.waiting = true;
+        row.stops = false;
+    } else if (performer && performer->HasSubset(set, subset)) {
         const VECTOR3 at = performer->ComputePositionAt(set, sets->GetSubsetStartCount(set, subset, 0));
         row.across = Gui::Instance()->GetReadablePosition(at, row.depth, ShortNames());
     } else {
@@ -477,6 +513,11 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
         prv_DrawCentred(*dc, _("No dots to display"), W / 2, dcHeight / 2);
         return;
     }
+    if (!_pages[page - 1].empty() && _pages[page - 1].front().waiting) {
+        dc->SetTextForeground(*wxBLACK);
+        prv_DrawWaitingList(*dc, _pages[page - 1], W);
+        return;
+    }
     dc->SetBrush(wxBrush(wxColour(220, 220, 220)));
     dc->SetPen(*wxTRANSPARENT_PEN);
     int y = 0;
@@ -492,6 +533,30 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
         }
         if (column == 1) y = 0;
         if (column == 2 || column == 3) y = H / 2;
+    }
+}
+
+void PrintoutDotSheet::prv_DrawWaitingList(wxDC& dc, const std::vector<DotSheetEntry>& entries, int width) {
+    const int lh = std::max(1, _fontSize) + 6;
+    const bool names = GlobalSettings::Instance()->IsShowRealNames();
+    int y = 0;
+    _font.SetWeight(wxFONTWEIGHT_BOLD);
+    prv_SetFont(dc, _font);
+    prv_DrawInCell(dc, _font, _("Not on the field: waiting in the staging area"), 0, width, Align::kLeft, y);
+    _font.SetWeight(wxFONTWEIGHT_NORMAL);
+    prv_SetFont(dc, _font);
+    y += lh;
+    prv_DrawInCell(dc, _font, _("These performers have no dots on the field and no dot sheet."), 0, width,
+                   Align::kLeft, y);
+    y += lh;
+    for (const DotSheetEntry& entry : entries) {
+        std::shared_ptr<Performer> performer = _performers->GetPerformerByName(entry.performer);
+        if (!performer) continue;
+        y += lh;
+        const wxString label = _("Label: ") + wxString::FromUTF8(performer->GetTag());
+        const wxString name = performer->GetDisplayName();
+        const wxString line = names && !name.empty() ? label + _("  Name: ") + name : label;
+        prv_DrawInCell(dc, _font, line, 0, width, Align::kLeft, y);
     }
 }
 

@@ -18,17 +18,20 @@ class DrillSetListSingleton;
 class PerformerGroup;
 class PerformerListSingleton;
 
-// One block of a dot-sheet page: a performer and the run of rows printed for it there.
+// One block of a dot-sheet page: a performer and the run of rows printed for it there; or one
+// line of the list of performers who wait in the staging area, off the field, without a sheet.
 struct DotSheetEntry {
     SetCountRange rows;     // first and last row (set and subset)
     std::string performer;  // the performer's name
+    bool waiting = false;   // a line of the staging area's list: no rows
 };
 
 // The dot sheets: for each chosen performer, one row per subset of the drill (or
 // of the chosen range) with the set label, rehearsal mark, counts in and out,
-// the position in words and the step size. Lays the sheets out on pages and
-// draws any page on any device context: printer, preview, PDF and the dot-sheet
-// tool's page on screen.
+// the position in words and the step size. Performers waiting in the staging area
+// stand nowhere on the field: they get no sheet and are listed on pages of their
+// own after the sheets. Lays the sheets out on pages and draws any page on any
+// device context: printer, preview, PDF and the dot-sheet tool's page on screen.
 class PrintoutDotSheet : public wxPrintout {
 public:
     PrintoutDotSheet(FrameAccess* frame, int fontSize, const wxString& title);
@@ -45,7 +48,9 @@ public:
     void SetRange(const SetCountPosition& start, const SetCountPosition& end);
     void SetFontSize(int size) { _fontSize = size; }
     int GetFontSize() const { return _fontSize; }
-    void CountPerformers(int* withoutProp, int* withProp);
+    // The performers who get a sheet, without and with a prop, and those listed as waiting
+    // in the staging area.
+    void CountPerformers(int* withoutProp, int* withProp, int* waiting = nullptr);
 
     int GetPageCount() const { return _pageCount; }
     const std::vector<std::vector<DotSheetEntry>>& GetPages() const { return _pages; }
@@ -54,6 +59,7 @@ public:
     struct Row {
         wxString set, rehearsalMark, countsIn, across, depth, countsOut, stepSize;
         bool stops = true;  // false: "You don't stop on this subset"
+        bool waiting = false;  // in the staging area, not on the field: no position at all
     };
     // The row of performer for (set, subset).
     static Row MakeRow(const std::string& performer, int set, int subset);
@@ -68,6 +74,8 @@ private:
     int prv_CountRows(SetCountPosition from, const SetCountPosition& to) const;
     SetCountPosition prv_RowAfter(const SetCountPosition& from, int rows) const;
     void prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x0, int& y, int blockWidth);
+    // A page of the list of performers waiting in the staging area, width wide.
+    void prv_DrawWaitingList(wxDC& dc, const std::vector<DotSheetEntry>& entries, int width);
     // Text sizes are asked for again and again (the same counts, headings and
     // step sizes on every sheet): they are measured once per font and context.
     void prv_SetFont(wxDC& dc, const wxFont& font);

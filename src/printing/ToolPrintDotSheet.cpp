@@ -415,8 +415,8 @@ void ToolPDSPanel::OnTextGridName(wxCommandEvent& event) {
 }
 
 wxString ToolPDSPanel::ConfirmationText(bool forPrinting) {
-    int people = 0, props = 0;
-    _printout->CountPerformers(&people, &props);
+    int people = 0, props = 0, waiting = 0;
+    _printout->CountPerformers(&people, &props, &waiting);
     const int total = people + props;
     PerformerGroup* selection = PerformerListSingleton::GetInstance()->GetSelection(false);
     const bool selected = Settings()->GetDotSheetPerformers() == 1 && selection != nullptr && !selection->IsEmpty();
@@ -438,7 +438,15 @@ wxString ToolPDSPanel::ConfirmationText(bool forPrinting) {
                         "%s.\n\nPress OK to continue or Cancel to stop.")
                     : _("You are about to save a PDF document containing dot sheets for\n\n%s\n(%s)\n\nfrom\n%s "
                         "to %s.\n\nPress OK to continue or Cancel to stop.");
-    return wxString::Format(format, performers, detail, _beginText->GetLabel(), _endText->GetLabel());
+    wxString text = wxString::Format(format, performers, detail, _beginText->GetLabel(), _endText->GetLabel());
+    if (waiting > 0) {
+        text += "\n\n" + wxString::Format(waiting == 1 ? _("%d performer waiting in the staging area is listed apart, "
+                                                          "without a dot sheet.")
+                                                      : _("%d performers waiting in the staging area are listed "
+                                                          "apart, without dot sheets."),
+                                          waiting);
+    }
+    return text;
 }
 
 bool ToolPDSPanel::prv_ConfirmOutput(bool forPrinting) {

@@ -75,7 +75,7 @@ public:
     void ApplySetTimes();
     bool IsUsingMusicTempo() const override { return _useMusicTempo; }
     bool HasUnappliedSetTimes() const { return _unappliedSetTimes; }
-    void SetUseMusicTempo(bool on) { _useMusicTempo = on; }
+    void SetUseMusicTempo(bool on) override { _useMusicTempo = on; }
     void ClearMusic();
     const std::vector<long>& GetSetTimes() const { return _setTimes; }
     // The music-sync dialog records into the list itself; until it applies them the times are unapplied.

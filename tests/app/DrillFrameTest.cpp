@@ -1,4 +1,8 @@
 #include "app/DrillFrame.h"
+#include "forms/BullPen.h"
+#include "foundation/DrillListener.h"
+#include "foundation/FieldView.h"
+#include "foundation/PerformerModels.h"
 #include "forms/FormLine.h"
 #include "LogCapture.h"
 #include "performers/PerformerGroup.h"
@@ -362,4 +366,66 @@ TEST(MainFrameAndSetList, TheFramesProductionAndPrintPageFollowTheSetList) {
     frame->Destroy();
     wxTheApp->Yield();
     DrillSetListSingleton::DeleteInstance();
+}
+
+// Select All takes in the performers waiting in the staging area; Flip Horizontally turns the
+// field's performers about their own middle and leaves the waiting ones in their rows.
+TEST_F(MainFrame, FlipLeavesTheStagingAreaAlone) {
+    RunDeferredStart();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    const VECTOR3 field[] = {{-1.5f, 1.0f, 0.0f}, {-0.75f, 2.0f, 0.0f}, {0.75f, 3.0f, 0.0f}, {1.5f, 4.0f, 0.0f}};
+    std::vector<std::shared_ptr<Performer>> onField;
+    for (const VECTOR3& at : field) onField.push_back(list->AddNewPerformer(at[0], at[1], PerformerModels::kMaleModelName));
+    PerformerGroup section("section", true, false);
+    std::vector<std::shared_ptr<Performer>> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
+        section.Add(waiting.back());
+    }
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    DrillSetListSingleton::GetInstance()->SetCurrentSetAndCount(1, 0);
+    std::vector<VECTOR3> penSpots;
+    for (const auto& p : waiting) penSpots.push_back(p->GetPositionAt(1, 0));
+
+    cdz::test::SendFrameCommand(_frame, cdz::kCmdSelectAll);
+    ASSERT_EQ(list->GetSelection(true)->GetCount(), 7);
+    cdz::test::SendFrameCommand(_frame, cdz::kCmdFlipHorizontal);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        std::string pen;
+        EXPECT_TRUE(waiting[i]->IsInBullPen(pen)) << i;
+        EXPECT_EQ(waiting[i]->GetPositionAt(1, 0), penSpots[i]) << i;
+    }
+    for (size_t i = 0; i < onField.size(); ++i) {
+        EXPECT_EQ(onField[i]->GetPositionAt(1, 0), VECTOR3(-field[i][0], field[i][1], 0.0f)) << i;
+    }
+    // One undo puts them back.
+    UndoSingleton::Instance()->Undo();
+    for (size_t i = 0; i < onField.size(); ++i) EXPECT_EQ(onField[i]->GetPositionAt(1, 0), field[i]) << i;
+    list->Reset();
+}
+
+// After File > New the largest-step read-out no longer shows a step of the drill before.
+TEST_F(MainFrame, NewDrillClearsTheLargestStep) {
+    RunDeferredStart();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    struct Readouts : DrillListener {
+        std::vector<wxString> largest;
+        void OnReadoutChanged(Readout readout, const wxString& text) override {
+            if (readout == Readout::LargestStep) largest.push_back(text);
+        }
+    } readouts;
+    DrillListener::Add(&readouts);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->AddNewSet(8, -1, false, true);
+    auto p = PerformerListSingleton::GetInstance()->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    p->SetFieldPosition(VECTOR3(1.5f, 0.0f, 0.0f), 2, 0);  // 8 counts over five yards
+    sets->SetCurrentSetAndCount(2, 0);
+    ASSERT_FALSE(readouts.largest.empty());
+    EXPECT_EQ(readouts.largest.back(), "Largest Step: 8.00 to 5");
+    p.reset();
+    prompts.AnswerMessage(wxNO);  // leave the drill unsaved
+    cdz::test::SendFrameCommand(_frame, cdz::kCmdNewDrill);
+    DrillListener::Remove(&readouts);
+    ASSERT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
+    EXPECT_EQ(readouts.largest.back(), "Largest Step: ");
 }

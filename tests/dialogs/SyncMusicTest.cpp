@@ -2,7 +2,12 @@
 // clock, flags dragged and the drag taken back, and the drill's tempos following.
 #include "WizardTestSupport.h"
 
+#include "ArchiveRoundTrip.h"
 #include "ManualClock.h"
+#include "documents/DrillDocument.h"
+#include "documents/TimelineRecord.h"
+#include "sets/ProductionInfo.h"
+#include "view/CommandIds.h"
 #include "app/DrillFrame.h"
 #include "dialogs/DialogSyncMusic.h"
 #include "sets/DrillSetListSingleton.h"
@@ -93,6 +98,14 @@ protected:
         Mouse(wxEVT_LEFT_UP, x + dx, y, false);
     }
     const std::vector<long>& Times() const { return timeline->GetSetTimes(); }
+    // The drill as its file would hold it now, set times and tempos with it.
+    std::string Bytes() const {
+        ProductionInfo production;
+        TimelineRecord record;
+        timeline->SaveRecord(record);
+        const DrillDocument document(production, record);
+        return ArchiveOf(document);
+    }
 
     DrillFrame* frame = nullptr;
     ScriptedPrompts* prompts = nullptr;
@@ -101,19 +114,73 @@ protected:
     std::unique_ptr<DialogSyncMusic> dialog;
 };
 
-TEST_F(SyncMusic, OpeningWithoutSetTimesStartsAtZero) {
+// A drill without set times shows every set from the start, where its tempos put them (four sets
+// of 8 counts at 160). Closed without a change, the dialog leaves the drill as it was.
+TEST_F(SyncMusic, OpeningShowsEverySetAndClosingUnchangedLeavesTheDrillAsItWas) {
+    timeline->CalculateSetAndCount();  // the sets the fixture added, laid out as the program does
+    const std::string before = Bytes();
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
     DialogSyncMusic& sync = Open();
-    EXPECT_EQ(Times(), (std::vector<long>{0}));
+    EXPECT_EQ(Times(), (std::vector<long>{0, 3000, 6000, 9000}));
     EXPECT_FALSE(timeline->HasUnappliedSetTimes());
     EXPECT_TRUE(timeline->IsUsingMusicTempo());
-    EXPECT_EQ(sync.GetFlagPositions(), (std::vector<int>{25}));
+    EXPECT_EQ(sync.GetFlagPositions(), (std::vector<int>{25, 85, 145, 205}));
+    Press(DialogSyncMusic::kCloseId);
+    EXPECT_TRUE(Times().empty());
+    EXPECT_FALSE(timeline->IsUsingMusicTempo());
+    EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps);
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A recording is one step of the drill's undo list, apart from the set added before it, also when
+// the dialog is closed while recording: one undo gives back the drill of before the recording.
+TEST_F(SyncMusic, ARecordingIsOneUndoStepOfItsOwn) {
+    ManualClock clock;
+    UndoSingleton* undo = UndoSingleton::Instance();
+    Open({1000, 5000, 9000, 13000});
+    dialog.reset();
+    SendFrameCommand(frame, cdz::kCmdAddSet);
+    ASSERT_EQ(sets->GetNumberOfSets(), 5);
+    const std::string added = Bytes();
+    const int steps = undo->GetUndoCount();
+    Open();
+    Press(104);
+    clock.Advance(2000);
+    Key(WXK_SPACE);
+    clock.Advance(4000);
+    Key(WXK_SPACE);
+    clock.Advance(100);
+    Press(DialogSyncMusic::kCloseId);  // closing while the music plays
+    const std::string recorded = Bytes();
+    ASSERT_NE(recorded, added);
+    EXPECT_EQ(Times()[0], 2000);
+    EXPECT_EQ(undo->GetUndoCount(), steps + 1);
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == added) << "one undo takes back the recording only";
+    EXPECT_EQ(sets->GetNumberOfSets(), 5);
+    undo->Redo();
+    EXPECT_TRUE(Bytes() == recorded);
+    // Two recordings in one opening are two steps.
+    Open();
+    for (long at : {500L, 700L}) {
+        Press(104);
+        clock.Advance(at - dialog->GetMusicPosition());
+        Key(WXK_SPACE);
+        Press(106);
+    }
+    EXPECT_EQ(undo->GetUndoCount(), steps + 3);
+    dialog.reset();
+    EXPECT_EQ(undo->GetUndoCount(), steps + 3);
+    undo->Undo();
+    undo->Undo();
+    EXPECT_TRUE(Bytes() == recorded);
 }
 
 TEST_F(SyncMusic, SpaceBarTapsOnTheClockBecomeTheSetTimesAndTheTemposFollow) {
     ManualClock clock;
     Open();
     Key(WXK_SPACE);  // not recording yet: nothing
-    EXPECT_EQ(Times(), (std::vector<long>{0}));
+    EXPECT_EQ(Times(), (std::vector<long>{0, 3000, 6000, 9000}));
     Press(104);  // Play
     EXPECT_TRUE(timeline->HasUnappliedSetTimes());
     for (long at : {1000, 5000, 9000, 11000}) {

@@ -47,18 +47,28 @@ struct LargestStepReadouts : DrillListener {
     LargestStepReadouts() { DrillListener::Add(this); }
     ~LargestStepReadouts() override { DrillListener::Remove(this); }
     void OnReadoutChanged(Readout readout, const wxString& text) override {
-        if (readout == Readout::LargestStep) {
+        if (readout != Readout::LargestStep) {
+            return;
+        }
+        // A place without a step takes the step shown away, once.
+        if (text == blankText) {
+            ++blank;
+            wrong += expected != nullptr ? 1 : 0;
+        } else {
             ++shown;
             wrong += expected == nullptr || text != *expected ? 1 : 0;
         }
     }
-    const wxString* expected = nullptr;  // null: no read-out is expected
+    const wxString* expected = nullptr;  // null: no step is expected
+    const wxString blankText = "Largest Step: ";  // made once: comparing with a literal would allocate
     int shown = 0;
+    int blank = 0;
     int wrong = 0;
 };
 }  // namespace
 
-// Stepping shows the largest step into the place stepped to at every count. Once each
+// Stepping shows the largest step into the place stepped to at every count (none in the first
+// set, where nobody has stepped yet: a step shown is taken away there). Once each
 // text has been shown, a step to any count makes no allocation, and the read-out still
 // follows the place, the wording asked for and the moves.
 TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsTextsAreKnown) {
@@ -114,4 +124,5 @@ TEST_F(PerformerAllocation, SteppingShowsTheLargestStepWithoutAllocatingOnceItsT
     visitAll({"Largest Step: 2.00 to 5", "Largest Step: Halt", "Largest Step: 48.00 to 5"});
     EXPECT_EQ(readouts.shown, 5 * withText);
     EXPECT_EQ(readouts.wrong, 0);
+    EXPECT_GT(readouts.blank, 0) << "stepping back into the first set takes the step away";
 }

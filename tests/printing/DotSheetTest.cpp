@@ -13,6 +13,9 @@
 #include "printing/DrillPanel.h"
 #include "printing/DrillPrintout.h"
 #include "printing/PrintoutDotSheet.h"
+#include "printing/ToolPrintDotSheet.h"
+#include "tools/ToolSingleton.h"
+#include "foundation/Ids.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -131,24 +134,52 @@ TEST_F(DotSheets, PositionsInWordsOnTheStandardField) {
     }
 }
 
-// A performer waiting in the staging area stands in a row behind the back sideline that starts
-// at the field's left edge, ten yards past the goal line. The sheet words it as any other place,
-// in every set: the yard line beyond the goal line takes its negative number.
-TEST_F(DotSheets, AStagingAreaPerformerReadsWhereItWaitsBesideTheField) {
+// Performers waiting in the staging area stand nowhere on the field. The dot-sheet tool gives them
+// no sheet and no position in words (their row beside the field would read "On -10 Stage Right,
+// 4.00 Behind Back Sideline"): in every format they are listed apart after the sheets, and the
+// confirmation says so. A performer on a goal line keeps its "0".
+TEST_F(DotSheets, PerformersInTheStagingAreaAreListedApartWithoutAPosition) {
     Sets(3);
-    auto p = Add("T1");
+    auto onGoalLine = Add("F1");
+    onGoalLine->SetFieldPosition(VECTOR3(-15.0f, 0.0f, 0.0f), 1, 0);
     PerformerGroup section("section", true, false);
-    section.Add(p);
+    for (const char* tag : {"T1", "T2"}) section.Add(Add(tag));
     FieldView::Get().GetBullPen()->InsertGroup(&section);
     ASSERT_EQ(FieldView::Get().GetFieldSettings().GetHalfWidth(), 18.0f);
-    ASSERT_EQ(FieldView::Get().GetFieldSettings().GetHalfDepth(), 8.0f);
     for (int set = 1; set <= 3; ++set) {
-        const auto row = PrintoutDotSheet::MakeRow(p->GetName(), set, 0);
-        SCOPED_TRACE(set);
-        EXPECT_TRUE(row.stops);
-        EXPECT_EQ(row.across, "On -10 Stage Right");
-        EXPECT_EQ(row.depth, "4.00 Behind Back Sideline");
+        const auto row = PrintoutDotSheet::MakeRow(section.GetPerformerAt(0)->GetName(), set, 0);
+        EXPECT_TRUE(row.waiting);
+        EXPECT_EQ(row.across, "");
+        EXPECT_EQ(row.depth, "");
     }
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(842));
+    auto* panel = dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->ConfirmationText(false).Find("ALL 1 Performer"), wxNOT_FOUND) << panel->ConfirmationText(false);
+    EXPECT_NE(panel->ConfirmationText(true).Find("2 performers waiting in the staging area are listed apart"),
+              wxNOT_FOUND);
+    const wxString dir = wxFileName::CreateTempFileName("cdz-pen");
+    wxRemoveFile(dir);
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    for (int format = 0; format < 4; ++format) {
+        SCOPED_TRACE(format);
+        panel->SetFormat(format);
+        const wxString path = dir + wxString::Format("/format%d.pdf", format);
+        ASSERT_TRUE(panel->SavePdfTo(path));
+        const std::string text = DotsPdfText(path);
+        for (const char* absent : {"-10", "Back Sideline", "You don't stop"}) {
+            EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+        }
+        for (const char* present : {"Label: F1", "On 0 St", "Not on the field: waiting in the staging area",
+                                    "Label: T1", "Label: T2"}) {
+            EXPECT_NE(text.find(present), std::string::npos) << present << "\n" << text;
+        }
+        // The list comes after the sheet, on a page of its own.
+        EXPECT_EQ(panel->GetLastPage(), 2);
+        EXPECT_LT(text.find("Label: F1"), text.find("Not on the field"));
+    }
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 // A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the

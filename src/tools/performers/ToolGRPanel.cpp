@@ -348,7 +348,9 @@ void ToolGRPanel::prv_EnableSetButtons(bool enableDelete, bool enableSelect) {
 
 void ToolGRPanel::OnTreeSelChanged(wxTreeEvent& /*event*/) {
     const wxTreeItemId item = _groupTree->GetSelection();
-    if (!item.IsOk()) {
+    // With nothing picked in it the tree falls back, when idle, to its hidden root: that is no
+    // pick of the user's and leaves a row picked in the subset's list as it is.
+    if (!item.IsOk() || item == _groupTree->GetRootItem() || !_groupTree->IsSelected(item)) {
         prv_EnableTreeButtons(false, false);
         return;
     }

@@ -1,3 +1,4 @@
+#include "OwnDisplay.h"
 #include "PerformerToolFrame.h"
 
 #include "widgets/CdzTextCtrl.h"
@@ -14,6 +15,7 @@
 
 #include <wx/clrpicker.h>
 #include <wx/listbox.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -205,6 +207,61 @@ TEST_F(GroupsPanel, TheSubsetListShowsItsGroupsThenItsFormsNewestFirst) {
     list->GetEventHandler()->ProcessEvent(up);
     EXPECT_FALSE(_panel->GetDeleteSetButton()->IsEnabled());
     EXPECT_TRUE(_panel->GetSelectSetButton()->IsEnabled());
+}
+
+// One click on a row of the subset's list picks it, as in any list: the row is highlighted
+// and "Select Group" offered. The mouse clicks on a display of the test's own.
+TEST_F(GroupsPanel, OneClickOnASubsetGroupPicksIt) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_GROUPS_CLICK_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_GROUPS_CLICK_CHILD", "GroupsPanel.OneClickOnASubsetGroupPicksIt"), 0)
+            << "see the child's output above";
+        return;
+    }
+    // A permanent group picked in the tree first: picking in the other list takes over from it.
+    Select({"5"});
+    Create("Solo");
+    Select({"1", "2"});
+    Create("Pair", true);
+    Select({"3", "4"});
+    Create("Back", true);
+    _panel->GetGroupTree()->SelectItem(_panel->FindTreeItem("Solo"));
+    wxListBox* list = _panel->GetSetGroupsList();
+    ASSERT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(_panel->GetSelectSetButton()->IsEnabled());
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    };
+    _frame->Raise();
+    settle();
+    ASSERT_TRUE(list->IsShownOnScreen());
+    wxUIActionSimulator mouse;
+    for (const unsigned row : {1u, 0u}) {
+        SCOPED_TRACE(row);
+        // The middle of the row, as the list itself finds its rows under a point.
+        int top = -1, bottom = -1;
+        for (int y = 0; y < list->GetClientSize().y; ++y) {
+            if (list->HitTest(4, y) == int(row)) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        ASSERT_GE(top, 0);
+        const wxPoint at(list->GetClientSize().x / 2, (top + bottom) / 2);
+        mouse.MouseMove(list->ClientToScreen(at));
+        settle();
+        mouse.MouseClick();
+        settle();
+        EXPECT_EQ(list->GetSelection(), int(row));
+        EXPECT_TRUE(_panel->GetSelectSetButton()->IsEnabled());
+        EXPECT_TRUE(_panel->GetDeleteSetButton()->IsEnabled());
+    }
+    // "Select Group" then selects that group's performers.
+    Click(_panel->GetSelectSetButton());
+    EXPECT_EQ(Members(List()->GetSelection(true)), (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace
