@@ -215,27 +215,41 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
     const double z = view.zoom.second * s;
     const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
     wxArrayString beyond;
+    // Those still waiting in the staging area are no part of the picture: counted, not named.
+    int waiting = 0;
+    std::string row;
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subset)) continue;
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
         if (!fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
+            if (performer->IsInBullPen(row)) {
+                ++waiting;
+                continue;
+            }
             // A performer without a label is named by its number.
             const wxString label = performer->GetLabel();
             beyond.Add(label.empty() ? wxString::FromUTF8(performer->GetName()) : label);
         }
     }
-    if (beyond.empty()) return;
+    if (beyond.empty() && waiting == 0) return;
     // A line at the foot of the field area, on white, cut to its width.
     const int h10 = _printableHeight / 10;
     wxFont font = _textFont;
     if (h10 / 6 > 0) font = cdz::view::AtPixelHeight(font, h10 / 6);
     font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
-    const wxString head = wxString::Format(
-        wxPLURAL("%d performer is beyond this page: ", "%d performers are beyond this page: ", int(beyond.size())),
-        int(beyond.size()));
+    const wxString staged =
+        waiting == 0 ? wxString()
+                     : wxString::Format(wxPLURAL("%d performer waits in the staging area. ",
+                                                 "%d performers wait in the staging area. ", waiting),
+                                        waiting);
+    const wxString head =
+        beyond.empty() ? staged
+                       : staged + wxString::Format(wxPLURAL("%d performer is beyond this page: ",
+                                                            "%d performers are beyond this page: ", int(beyond.size())),
+                                                   int(beyond.size()));
     const int room = fieldArea.width - 8;
     const size_t count = beyond.size();
     wxString line = head;
