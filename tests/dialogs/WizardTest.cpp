@@ -381,6 +381,11 @@ TEST_F(NewDrillWizard, EveryStepShowsItsWholeInstructions) {
             EXPECT_LE(width, box->GetSize().x) << "step " << step;
             EXPECT_LE(height, box->GetSize().y) << "step " << step;
             EXPECT_TRUE(box->GetLabel().StartsWith(wxString::Format("Step %d:", step))) << box->GetLabel();
+            if (CurrentPage<WizardProductionSegments>(wizard) != nullptr) {
+                // The instructions call the rows what the page's own labels call them.
+                EXPECT_TRUE(box->GetLabel().Contains("number of Productions")) << box->GetLabel();
+                EXPECT_FALSE(box->GetLabel().Contains("Segment")) << box->GetLabel();
+            }
             if (auto* canvas = CurrentPage<WizardCanvasSize>(wizard)) {
                 wxChoice* preset = canvas->GetChoicePreset();
                 EXPECT_GE(preset->GetSize().y, preset->GetBestSize().y);
