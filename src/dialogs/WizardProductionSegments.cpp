@@ -60,7 +60,7 @@ WizardProductionSegments::WizardProductionSegments(wxWizard* parent)
     _scrolledRows->Layout();
     page->Add(_scrolledRows, 1, wxEXPAND | wxALL, 5);
 
-    _instructions->SetLabel(wxString(_("Step 2:")) + "\n" + _("Choose the number of Segments in your Show ") + "\n" +
+    _instructions->SetLabel(wxString(_("Step 2:")) + "\n" + _("Choose the number of Productions in your Show ") + "\n" +
                             _("Generally 1 song per Production ") + "\n" +
                             _("Then give the Production a Name and an Audio file."));
     AddNavigationButtons(page);

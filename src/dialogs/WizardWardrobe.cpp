@@ -29,6 +29,13 @@ wxBEGIN_EVENT_TABLE(WizardWardrobe, myWizardPageSimple)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+UniformInfo::UniformInfo(const Uniform& profile, const wxString& modelName)
+    : name(profile.GetName()),
+      model(modelName),
+      folder(profile.GetAssetFolder()),
+      fileName(profile.GetFileNameText()),
+      previewPath(folder + (profile.GetPreview().empty() ? wxString("Preview.jpg") : profile.GetPreview())) {}
+
 WizardWardrobe::WizardWardrobe(wxWizard* parent) : myWizardPageSimple(parent, nullptr, nullptr, wxNullBitmap, true) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     prv_AddHeading(page, _("Wardrobe"));
@@ -42,8 +49,9 @@ WizardWardrobe::WizardWardrobe(wxWizard* parent) : myWizardPageSimple(parent, nu
     grid->Add(heading(_("Select Performers")), 0, wxALL, 5);
     grid->Add(90, 0, 1, wxEXPAND);
     grid->Add(heading(_("Select Attire")), 0, wxALL, 5);
+    // "Select one or more Groups": a click picks one, Ctrl and Shift add to it, as in any list.
     _listGroups = new wxListBox(this, ID_LIST_GROUPS, wxDefaultPosition, wxSize(180, 180), 0, nullptr,
-                                wxLB_SINGLE | wxBORDER_STATIC);
+                                wxLB_EXTENDED | wxBORDER_STATIC);
     grid->Add(_listGroups, 0, wxALL, 5);
     _preview = new wxStaticBitmap(this, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(80, 180), wxBORDER_STATIC);
     grid->Add(_preview, 0, wxALIGN_CENTER | wxALL, 5);
@@ -98,7 +106,7 @@ void WizardWardrobe::prv_PopulateGroups() {
 
 void WizardWardrobe::prv_PopulateAttire() {
     _listAttire->Clear();
-    const int row = _listGroups->GetSelection();
+    const int row = prv_FirstSelectedGroup();
     const PerformerSection* section = _selections != nullptr ? _selections->GetSection(row) : nullptr;
     if (section == nullptr) {
         return;
@@ -110,14 +118,9 @@ void WizardWardrobe::prv_PopulateAttire() {
     }
     int remembered = 0;
     for (const auto& profile : group->GetUniformProfiles()) {
-        const wxString name = profile->GetName();
-        auto* info = new UniformInfo;
-        info->name = name;
-        info->folder = profile->GetAssetFolder();
-        info->fileName = profile->GetFileNameText();
-        info->previewPath = info->folder + (profile->GetPreview().empty() ? wxString("Preview.jpg") : profile->GetPreview());
-        const int index = _listAttire->Append(name, info);
-        if (name == section->_uniformName) {
+        auto* info = new UniformInfo(*profile, section->_modelName);
+        const int index = _listAttire->Append(info->name, info);
+        if (info->name == section->_uniformName) {
             remembered = index;
         }
     }
@@ -128,6 +131,17 @@ void WizardWardrobe::prv_PopulateAttire() {
         selected.SetEventObject(_listAttire);
         wxPostEvent(GetEventHandler(), selected);
     }
+}
+
+int WizardWardrobe::prv_FirstSelectedGroup() const {
+    wxArrayInt rows;
+    return _listGroups->GetSelections(rows) > 0 ? rows[0] : wxNOT_FOUND;
+}
+
+const UniformInfo* WizardWardrobe::prv_SelectedAttire() const {
+    const int row = _listAttire->GetSelection();
+    return row == wxNOT_FOUND ? nullptr
+                              : dynamic_cast<UniformInfo*>(_listAttire->GetClientObject(static_cast<unsigned int>(row)));
 }
 
 void WizardWardrobe::prv_UpdateGroupRow(int row) {
@@ -144,52 +158,54 @@ void WizardWardrobe::prv_UpdateGroupRow(int row) {
 void WizardWardrobe::OnListBoxGroup(wxCommandEvent&) { prv_PopulateAttire(); }
 
 void WizardWardrobe::OnListBoxAttire(wxCommandEvent&) {
-    const int row = _listAttire->GetSelection();
-    if (row == wxNOT_FOUND) {
-        return;
-    }
-    if (const auto* info = dynamic_cast<UniformInfo*>(_listAttire->GetClientObject(static_cast<unsigned int>(row)))) {
+    if (const UniformInfo* info = prv_SelectedAttire()) {
         prv_ShowPreview(info->previewPath);
     }
 }
 
-void WizardWardrobe::prv_ApplyTo(int row, const UniformInfo& uniform) {
+bool WizardWardrobe::prv_ApplyTo(int row, const UniformInfo& uniform) {
     PerformerSection* section = _selections != nullptr ? _selections->GetSection(row) : nullptr;
     if (section == nullptr) {
-        return;
+        return false;
     }
-    section->_uniformName = uniform.name;
-    section->_uniformDirectory = uniform.folder;
-    section->_uniformFile = uniform.fileName;
+    // The attire list offers one body model's uniforms; the other model's uniform of
+    // the same name dresses its sections, and a section whose model has none keeps its own.
+    UniformInfo worn = uniform;
+    if (section->_modelName != uniform.model) {
+        const ModelGroup* group =
+            ModelControl::HasInstance() ? ModelControl::Instance()->GetModelGroup(section->_modelName) : nullptr;
+        const Uniform* profile = group != nullptr ? group->GetUniformProfile(uniform.name) : nullptr;
+        if (profile == nullptr) {
+            wxLogWarning("WizardWardrobe::prv_ApplyTo %s has no uniform named %s", section->_modelName, uniform.name);
+            return false;
+        }
+        worn = UniformInfo(*profile, section->_modelName);
+    }
+    section->_uniformName = worn.name;
+    section->_uniformDirectory = worn.folder;
+    section->_uniformFile = worn.fileName;
     prv_UpdateGroupRow(row);
+    return true;
 }
 
 void WizardWardrobe::OnButtonApply(wxCommandEvent&) {
-    const int attire = _listAttire->GetSelection();
-    const int row = _listGroups->GetSelection();
-    if (attire == wxNOT_FOUND || row == wxNOT_FOUND) {
+    const UniformInfo* info = prv_SelectedAttire();
+    if (info == nullptr) {
         return;
     }
-    if (const auto* info = dynamic_cast<UniformInfo*>(_listAttire->GetClientObject(static_cast<unsigned int>(attire)))) {
+    wxArrayInt rows;
+    _listGroups->GetSelections(rows);
+    for (int row : rows) {
         prv_ApplyTo(row, *info);
     }
 }
 
 void WizardWardrobe::OnButtonApplyToAll(wxCommandEvent&) {
-    const int attire = _listAttire->GetSelection();
-    const int row = _listGroups->GetSelection();
-    const PerformerSection* chosen = _selections != nullptr ? _selections->GetSection(row) : nullptr;
-    if (attire == wxNOT_FOUND || chosen == nullptr) {
+    const UniformInfo* info = prv_SelectedAttire();
+    if (info == nullptr || prv_FirstSelectedGroup() == wxNOT_FOUND) {
         return;
     }
-    const auto* info = dynamic_cast<UniformInfo*>(_listAttire->GetClientObject(static_cast<unsigned int>(attire)));
-    if (info == nullptr) {
-        return;
-    }
-    const wxString model = chosen->_modelName;
     for (int i = 0; i < _selections->GetSectionCount(); ++i) {
-        if (_selections->GetSection(i)->_modelName == model) {
-            prv_ApplyTo(i, *info);
-        }
+        prv_ApplyTo(i, *info);
     }
 }

@@ -137,7 +137,11 @@ void wxTranslationHelper::GetInstalledLanguages(wxArrayString& names, wxArrayLon
 bool wxTranslationHelper::AskUserForLanguage(wxArrayString& names, wxArrayLong& identifiers) {
     wxCHECK_MSG(names.size() == identifiers.size(), false,
                 "Array of language names and identifiers should have the same size.");
-    const int index = PromptService::Get().ChooseOne(_("Select the language"), _("Language"), names, 0);
+    // The dialog opens on the language in use, English while no locale is installed.
+    const long active = _locale != nullptr ? static_cast<long>(_locale->GetLanguage()) : long{wxLANGUAGE_ENGLISH};
+    const int shown = identifiers.Index(active);
+    const int index =
+        PromptService::Get().ChooseOne(_("Select the language"), _("Language"), names, shown == wxNOT_FOUND ? 0 : shown);
     if (index < 0 || static_cast<size_t>(index) >= identifiers.size()) {
         return false;
     }

@@ -152,6 +152,7 @@ bool ModelControl::prv_LoadGroupBodies(ModelGroup* group, const ModelDescriptor&
     bottom->scale(kModelControlScale);
     top->scale(kModelControlScale);
     group->LoadFarBodies(folder + "/" + descriptor._folder, kModelControlScale);
+    group->SeatPlumes(folder, kModelControlScale);
     group->MakeInstanceModels();
     return true;
 }

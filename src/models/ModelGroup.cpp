@@ -12,6 +12,7 @@
 #include "models/DrumSet.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
+#include "models/PlumeSeat.h"
 #include "motion/CEInstrumentPose.h"
 #include "foundation/Painter.h"
 #include "foundation/PerformerModels.h"
@@ -34,6 +35,10 @@
 namespace {
 
 std::string ModelGroupNarrow(const wxString& text) { return std::string(text.mb_str()); }
+
+// The accessory slots of hats and of the plumes that stand on them.
+const wxString kHatSlot = "Head";
+const wxString kPlumeSlot = "Plume";
 
 // One line of a key = value configuration file. Blank and comment lines give
 // Skip; a key without "=" after it gives Invalid.
@@ -242,11 +247,19 @@ void ModelGroup::AttachPart(ModelPart* part) {
     if (part == nullptr || part->_id >= 4000 || instance == nullptr || instance->GetTop() == nullptr) {
         return;
     }
+    if (part->_accessory == kPlumeSlot) {
+        instance->_plumeMesh = part->_meshId;
+        prv_ShowPlume(*instance);
+        return;
+    }
     CalModel* model = instance->GetTop()->getCalModel();
     if (instance->GetTop()->AttachMesh(part->_meshId)) {
         if (CalMesh* mesh = model->getMesh(part->_meshId)) {
             mesh->setMaterialSet(part->_materialSet);
         }
+    }
+    if (part->_accessory == kHatSlot) {
+        prv_ShowPlume(*instance);
     }
 }
 
@@ -261,8 +274,20 @@ bool ModelGroup::DetachPart(ModelPart* part) {
     if (part == nullptr || instance == nullptr || instance->GetTop() == nullptr) {
         return false;
     }
+    if (part->_accessory == kPlumeSlot) {
+        const bool worn = instance->_plumeMesh == part->_meshId;
+        if (worn) {
+            instance->_plumeMesh = -1;
+            prv_ShowPlume(*instance);
+        }
+        return worn;
+    }
     CallyModel* model = part->_id >= 4000 ? instance->GetBottom() : instance->GetTop();
-    return model->getCalModel()->detachMesh(part->_meshId);
+    const bool detached = model->getCalModel()->detachMesh(part->_meshId);
+    if (part->_accessory == kHatSlot) {
+        prv_ShowPlume(*instance);
+    }
+    return detached;
 }
 
 void ModelGroup::DetachAccessories(int index) {
@@ -283,6 +308,66 @@ void ModelGroup::DetachAccessories(int index) {
         }
         instance->GetTop()->DetachMeshKept(_coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName()));
     }
+    instance->_plumeMesh = -1;
+}
+
+void ModelGroup::prv_ShowPlume(ModelSetInstance& instance) {
+    CallyModel* top = instance.GetTop();
+    if (top == nullptr || _coreModelTop == nullptr) {
+        return;
+    }
+    CalModel* model = top->getCalModel();
+    const ModelPart* plume = nullptr;
+    std::set<int> plumeMeshes;
+    std::set<int> hatMeshes;
+    for (const auto& part : _parts) {
+        if (part->_accessory == kPlumeSlot && part->_meshId >= 0) {
+            plumeMeshes.insert(part->_meshId);
+            plume = part->_meshId == instance._plumeMesh ? part.get() : plume;
+        } else if (part->_accessory == kHatSlot && part->_meshId >= 0) {
+            hatMeshes.insert(part->_meshId);
+        }
+    }
+    for (const auto& seated : _seatedPlumes) {
+        plumeMeshes.insert(seated.second);
+    }
+    // What shows now comes off: the plume, seated or not, and the hat worn is found.
+    int hat = -1;
+    std::vector<int> shown;
+    for (CalMesh* mesh : model->getVectorMesh()) {
+        const int id = _coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName());
+        if (plumeMeshes.count(id) > 0) {
+            shown.push_back(id);
+        } else if (hatMeshes.count(id) > 0) {
+            hat = id;
+        }
+    }
+    for (int id : shown) {
+        top->DetachMeshKept(id);
+    }
+    if (plume == nullptr || hat == -1) {
+        return;
+    }
+    const auto seated = _seatedPlumes.find({plume->_meshId, hat});
+    const int id = seated != _seatedPlumes.end() ? seated->second : plume->_meshId;
+    if (top->AttachMesh(id)) {
+        if (CalMesh* mesh = model->getMesh(id)) {
+            mesh->setMaterialSet(plume->_materialSet);
+        }
+    }
+}
+
+CalMesh* ModelGroup::FindShownMesh(CalModel& model, const ModelPart& part) {
+    if (CalMesh* own = model.getMesh(part._meshId)) {
+        return own;
+    }
+    // A seated plume is a mesh of its own that carries the plume's region.
+    for (CalMesh* mesh : model.getVectorMesh()) {
+        if (mesh->getSubmeshCount() > 0 && mesh->getSubmesh(0)->getCoreSubmesh()->getCoreMaterialThreadId() == part._id) {
+            return mesh;
+        }
+    }
+    return nullptr;
 }
 
 ModelPart* ModelGroup::RecordPartMesh(int meshIndex, int submeshIndex, int threadId) {
@@ -1068,25 +1153,29 @@ void ModelGroup::LoadDefaultUniform() {
     _defaultUniformId = AddActiveUniform(std::move(uniform))->GetId();
 }
 
+std::shared_ptr<CalCoreMesh> ModelGroup::prv_LoadFarMesh(const wxString& path, float scale, float lift) {
+    if (!wxFileName::FileExists(path)) {
+        return nullptr;
+    }
+    CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(ModelGroupNarrow(path));
+    if (!mesh) {
+        wxLogWarning("ModelGroup::LoadFarBodies %s cannot be loaded; the bodies are drawn in full", path);
+        return nullptr;
+    }
+    mesh->scale(scale);
+    if (lift != 0.0f) {
+        PlumeSeat::Raise(*mesh, lift);
+    }
+    // Shared by the group and its instances; the last owner lets it go.
+    return std::shared_ptr<CalCoreMesh>(cal3d::explicitIncRef(mesh.get()), [](CalCoreMesh* kept) {
+        CallyModel::ReleaseDrawData(kept);
+        cal3d::explicitDecRef(kept);
+    });
+}
+
 void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
-    auto load = [scale](const wxString& path) -> std::shared_ptr<CalCoreMesh> {
-        if (!wxFileName::FileExists(path)) {
-            return nullptr;
-        }
-        CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(ModelGroupNarrow(path));
-        if (!mesh) {
-            wxLogWarning("ModelGroup::LoadFarBodies %s cannot be loaded; the bodies are drawn in full", path);
-            return nullptr;
-        }
-        mesh->scale(scale);
-        // Shared by the group and its instances; the last owner lets it go.
-        return std::shared_ptr<CalCoreMesh>(cal3d::explicitIncRef(mesh.get()), [](CalCoreMesh* kept) {
-            CallyModel::ReleaseDrawData(kept);
-            cal3d::explicitDecRef(kept);
-        });
-    };
-    _farTop = load(stem + "Top_far_mesh.xmf");
-    _farBottom = load(stem + "Bottom_far_mesh.xmf");
+    _farTop = prv_LoadFarMesh(stem + "Top_far_mesh.xmf", scale);
+    _farBottom = prv_LoadFarMesh(stem + "Bottom_far_mesh.xmf", scale);
     _farAccessories.clear();
     const wxString folder = stem.BeforeLast('/');
     for (const auto& part : _parts) {
@@ -1098,8 +1187,47 @@ void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
         if (id < 0) {
             continue;
         }
-        if (std::shared_ptr<CalCoreMesh> far = load(folder + "/" + name + "_far_mesh.xmf")) {
+        if (std::shared_ptr<CalCoreMesh> far = prv_LoadFarMesh(folder + "/" + name + "_far_mesh.xmf", scale)) {
             _farAccessories.emplace_back(id, far);
+        }
+    }
+}
+
+void ModelGroup::SeatPlumes(const wxString& folder, float scale) {
+    _seatedPlumes.clear();
+    if (_coreModelTop == nullptr) {
+        return;
+    }
+    for (const auto& plume : _parts) {
+        CalCoreMesh* plumeMesh = plume->_accessory == kPlumeSlot && plume->_meshId >= 0
+                                     ? _coreModelTop->getCoreMesh(plume->_meshId) : nullptr;
+        if (plumeMesh == nullptr) {
+            continue;
+        }
+        for (const auto& hat : _parts) {
+            CalCoreMesh* hatMesh =
+                hat->_accessory == kHatSlot && hat->_meshId >= 0 ? _coreModelTop->getCoreMesh(hat->_meshId) : nullptr;
+            if (hatMesh == nullptr) {
+                continue;
+            }
+            const float lift = PlumeSeat::Lift(*plumeMesh, *hatMesh);
+            const std::string name = ModelGroupNarrow(plume->_mesh + "@" + hat->_mesh);
+            const int id = _coreModelTop->loadCoreMesh(ModelGroupNarrow(folder + "/" + plume->_mesh), name);
+            CalCoreMesh* seated = id >= 0 ? _coreModelTop->getCoreMesh(id) : nullptr;
+            if (seated == nullptr) {
+                wxLogWarning("ModelGroup::SeatPlumes %s cannot be loaded again; it stands as made", plume->_mesh);
+                continue;
+            }
+            seated->setName(name);
+            seated->scale(scale);
+            PlumeSeat::Raise(*seated, lift);
+            _seatedPlumes[{plume->_meshId, hat->_meshId}] = id;
+            wxString stem;
+            if (plume->_mesh.EndsWith("_mesh.xmf", &stem)) {
+                if (auto far = prv_LoadFarMesh(folder + "/" + stem + "_far_mesh.xmf", scale, lift)) {
+                    _farAccessories.emplace_back(id, far);
+                }
+            }
         }
     }
 }
@@ -1120,11 +1248,12 @@ bool ModelGroup::DeleteUniform(int id) {
         return false;
     }
     if (_uniformsInCore.erase(id) > 0) {
+        std::set<int> threads;  // a seated plume carries its plume's region again
         for (int m = 0; m < _coreModelTop->getCoreMeshCount(); ++m) {
             CalCoreMesh* mesh = _coreModelTop->getCoreMesh(m);
             for (int s = 0; mesh != nullptr && s < mesh->getCoreSubmeshCount(); ++s) {
                 const int thread = mesh->getCoreSubmesh(s)->getCoreMaterialThreadId();
-                if (cdz::IsEquipmentThread(thread)) {
+                if (cdz::IsEquipmentThread(thread) || !threads.insert(thread).second) {
                     continue;
                 }
                 const int material = _coreModelTop->getCoreMaterialId(thread, id);

@@ -15,6 +15,8 @@
 
 class CalCoreMesh;
 class CalCoreModel;
+class CalMesh;
+class CalModel;
 class CallyModel;
 class DrumSet;
 class Flag;
@@ -93,6 +95,13 @@ public:
     // scaled as the core models; instances made afterwards draw them for
     // performers seen small. Without them the bodies and parts are drawn in full.
     void LoadFarBodies(const wxString& stem, float scale);
+    // A plume stands on the hat worn: each plume of the folder gets a copy seated on each
+    // hat (and a far copy, when the plume has one), scaled as the core models. Loaded
+    // after the far bodies, before the instances get their halves.
+    void SeatPlumes(const wxString& folder, float scale);
+    // The mesh of the instance's model that shows a part: a plume's seated copy, else the
+    // part's own mesh; null when the part does not show.
+    static CalMesh* FindShownMesh(CalModel& model, const ModelPart& part);
     void RegisterMaterialThreads(CalCoreModel* coreModel);
     // Loads folder + fileName into the core model, with a GL texture holder on
     // every map; the region, when given, gets the maps' files as its texture
@@ -185,6 +194,9 @@ private:
     void prv_FreeMaterial(CalCoreModel* coreModel, int materialId);
     void prv_ApplyEquipment(ModelSetInstance& instance);
     void prv_RefreshEquipmentLists();
+    // Puts the instance's plume on the hat it wears (its seated copy), or takes it off without one.
+    void prv_ShowPlume(ModelSetInstance& instance);
+    static std::shared_ptr<CalCoreMesh> prv_LoadFarMesh(const wxString& path, float scale, float lift = 0.0f);
 
     int _currentInstance = 0;
     bool _toldNoFlag = false;  // the missing default flag has been logged
@@ -198,6 +210,7 @@ private:
     std::shared_ptr<CalCoreMesh> _farTop;
     std::shared_ptr<CalCoreMesh> _farBottom;
     std::vector<std::pair<int, std::shared_ptr<CalCoreMesh>>> _farAccessories;  // by top core mesh id
+    std::map<std::pair<int, int>, int> _seatedPlumes;  // (plume, hat) core mesh ids -> the seated copy's
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
     // Some instance may be playing an action (one was started since no instance played any).
     bool _mayAct = false;

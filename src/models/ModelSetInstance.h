@@ -53,6 +53,8 @@ public:
     wxString _takenEquipment;
     // The uniform asked for by name, kept so that it can be shown once loaded.
     wxString _uniformName;
+    // The core mesh of the plume the uniform puts on, or -1: shown on the hat worn, hidden without one.
+    int _plumeMesh = -1;
 
 private:
     const int _serial;

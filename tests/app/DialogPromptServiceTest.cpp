@@ -1,12 +1,16 @@
 #include "app/DialogPromptService.h"
 
+#include "foundation/wxTranslationHelper.h"
 #include "view/PromptOver.h"
+
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 
 namespace {
 // The program's own prompts and dialog runner for the length of a test; the test
@@ -22,6 +26,16 @@ public:
 private:
     std::function<int(wxDialog&)> _runner;
 };
+
+// The open choice dialog, or null.
+wxSingleChoiceDialog* OpenChoice() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(window); choice != nullptr && choice->IsModal()) {
+            return choice;
+        }
+    }
+    return nullptr;
+}
 
 // Cancels the open choice dialog and tells which window it was made over (null when none is open).
 wxWindow* CancelChoice() {
@@ -60,4 +74,48 @@ TEST(DialogPromptService, AQuestionAskedInsideTheProgramsDialogSitsOverIt) {
     EXPECT_EQ(answers, (std::vector<int>{-1, -1}));
     dialog->Destroy();
     frame->Destroy();
+}
+
+// The language dialog opens on the language in use, so that OK alone keeps it.
+TEST(DialogPromptService, TheLanguageDialogOpensOnTheLanguageInUse) {
+    const ProgramPrompts program;
+    cdz::test::FreshHome();
+    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+    std::vector<wxString> shown;
+    // Notes what the dialog shows selected, then picks the named language and presses OK.
+    auto answer = [&](const wxString& pick) {
+        wxTheApp->CallAfter([&shown, pick] {
+            wxSingleChoiceDialog* dialog = OpenChoice();
+            ASSERT_NE(dialog, nullptr);
+            wxListBox* list = nullptr;
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* found = dynamic_cast<wxListBox*>(child)) list = found;
+            }
+            if (list == nullptr) {
+                ADD_FAILURE() << "the language dialog has no list";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            shown.push_back(list->GetStringSelection());
+            const wxArrayString items = list->GetStrings();
+            dialog->SetSelection(items.Index(pick));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog->FindWindow(wxID_OK));
+            dialog->ProcessWindowEvent(ok);
+        });
+    };
+    {
+        wxTranslationHelper helper(nullptr);
+        wxArrayString names;
+        wxArrayLong ids;
+        helper.GetInstalledLanguages(names, ids);
+        ASSERT_NE(names.Index("German"), wxNOT_FOUND);
+        ASSERT_NE(names.Index("Spanish"), wxNOT_FOUND);
+        for (const char* pick : {"German", "Spanish", "English", "English"}) {
+            answer(pick);
+            EXPECT_TRUE(helper.AskUserForLanguage(names, ids)) << pick;
+        }
+    }
+    wxTranslationHelper::SetResourcesDirForTesting(wxString());
+    EXPECT_EQ(shown, (std::vector<wxString>{"English", "German", "Spanish", "English"}));
 }

@@ -214,10 +214,7 @@ TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
         ASSERT_NE(wardrobe, nullptr);
         ASSERT_EQ(wardrobe->GetGroupList()->GetCount(), 5u);
         EXPECT_EQ(wardrobe->GetGroupList()->GetString(4), "3 Flag:  Cadenzia");
-        wardrobe->GetGroupList()->SetSelection(4);
-        wxCommandEvent group(wxEVT_LISTBOX, 3);
-        group.SetEventObject(wardrobe->GetGroupList());
-        wardrobe->GetEventHandler()->ProcessEvent(group);
+        SelectRows(wardrobe->GetGroupList(), {4});
         ASSERT_EQ(wardrobe->GetAttireList()->GetCount(), 2u);
         EXPECT_EQ(wardrobe->GetAttireList()->GetStringSelection(), "Cadenzia");
         wardrobe->GetAttireList()->SetStringSelection("Silk");
@@ -277,6 +274,63 @@ TEST_F(NewDrillWizard, FinishBuildsTheDrillFromEveryStep) {
     EXPECT_EQ(DrillSetListSingleton::GetInstance()->GetNumberOfSets(), 1);
 }
 
+// "Select one or more Groups": several groups take a uniform at once, and Apply To All
+// dresses every group, the guard (the other body model) in its own uniform of that name.
+TEST_F(NewDrillWizard, TheWardrobeDressesSeveralGroupsAndApplyToAllDressesEveryGroup) {
+    for (const wxString& model : {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName}) {
+        ModelGroup* group = ModelControl::Instance()->GetModelGroup(model);
+        ASSERT_NE(group, nullptr);
+        const wxString uniforms = group->GetUniformsDirectory(true);
+        wxFileName::Mkdir(uniforms, 0777, wxPATH_MKDIR_FULL);
+        for (const char* name : {"Cadenzia", "Silk", "Velvet"}) {
+            std::ofstream((uniforms + name + ".uni").ToStdString())
+                << "Directory = " << name << "/\nName = " << name << "\n";
+        }
+        group->LoadUniformProfiles();
+    }
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        ensemble->AddGroup(1801, 4);
+        ensemble->AddGroup(1802, 2);
+        ensemble->AddGroup(2005, 3);
+        ensemble->AddGroup(2030, 2);
+        Next(wizard);
+        auto* wardrobe = CurrentPage<WizardWardrobe>(wizard);
+        ASSERT_NE(wardrobe, nullptr);
+        wxListBox* groups = wardrobe->GetGroupList();
+        ASSERT_EQ(groups->GetCount(), 4u);
+
+        SelectRows(groups, {0, 2});
+        wxArrayInt picked;
+        ASSERT_EQ(groups->GetSelections(picked), 2) << "the list keeps one group only";
+        ASSERT_EQ(wardrobe->GetAttireList()->GetCount(), 3u);
+        wardrobe->GetAttireList()->SetStringSelection("Silk");
+        Click(wardrobe->FindWindow(WizardWardrobe::ID_APPLY));
+        EXPECT_EQ(groups->GetString(0), "4 Snare:  Silk");
+        EXPECT_EQ(groups->GetString(1), "2 Tenors:  Cadenzia");
+        EXPECT_EQ(groups->GetString(2), "3 Flag:  Silk");
+        EXPECT_EQ(groups->GetString(3), "2 Rifle:  Cadenzia");
+
+        SelectRows(groups, {1});
+        wardrobe->GetAttireList()->SetStringSelection("Velvet");
+        Click(wardrobe->FindWindow(WizardWardrobe::ID_APPLY_TO_ALL));
+        for (unsigned row = 0; row < groups->GetCount(); ++row) {
+            EXPECT_TRUE(groups->GetString(row).EndsWith(":  Velvet")) << groups->GetString(row);
+        }
+        Next(wizard);
+        Next(wizard);  // Finish
+    });
+    const auto& list = PerformerListSingleton::GetPerformerList();
+    ASSERT_EQ(list.size(), 11u);
+    for (const auto& performer : list) {
+        EXPECT_EQ(performer->GetUniform(), "Velvet") << performer->GetInstrument();
+    }
+}
+
 // Cancel on any page, after typing and choosing there, leaves the drill as it was.
 TEST_F(NewDrillWizard, CancelOnEveryPageLeavesTheDrillUnchanged) {
     PerformerListSingleton::GetInstance()->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
@@ -327,6 +381,11 @@ TEST_F(NewDrillWizard, EveryStepShowsItsWholeInstructions) {
             EXPECT_LE(width, box->GetSize().x) << "step " << step;
             EXPECT_LE(height, box->GetSize().y) << "step " << step;
             EXPECT_TRUE(box->GetLabel().StartsWith(wxString::Format("Step %d:", step))) << box->GetLabel();
+            if (CurrentPage<WizardProductionSegments>(wizard) != nullptr) {
+                // The instructions call the rows what the page's own labels call them.
+                EXPECT_TRUE(box->GetLabel().Contains("number of Productions")) << box->GetLabel();
+                EXPECT_FALSE(box->GetLabel().Contains("Segment")) << box->GetLabel();
+            }
             if (auto* canvas = CurrentPage<WizardCanvasSize>(wizard)) {
                 wxChoice* preset = canvas->GetChoicePreset();
                 EXPECT_GE(preset->GetSize().y, preset->GetBestSize().y);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/spinctrl.h>
 
 #include <functional>
@@ -38,6 +39,17 @@ inline void Choose(wxChoice* choice, const wxString& item) {
     chosen.SetInt(index);
     chosen.SetString(item);
     choice->GetEventHandler()->ProcessEvent(chosen);
+}
+
+// Rows of a list picked as a click and Ctrl-clicks pick them: the others are let go,
+// and the list tells its parent.
+inline void SelectRows(wxListBox* list, std::initializer_list<int> rows) {
+    list->DeselectAll();
+    for (int row : rows) list->SetSelection(row);
+    wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+    selected.SetEventObject(list);
+    selected.SetInt(rows.size() > 0 ? *rows.begin() : -1);
+    list->GetEventHandler()->ProcessEvent(selected);
 }
 
 // A skinned spin control set to a value, as its buttons or typed text commit it.

@@ -489,7 +489,7 @@ bool ToolUEPanel::LoadTexture(const wxString& folder, const wxString& fileName, 
                     submesh->setCoreMaterialId(materialId);
                 }
             }
-        } else if (CalMesh* mesh = calModel->getMesh(part->_meshId)) {
+        } else if (CalMesh* mesh = ModelGroup::FindShownMesh(*calModel, *part)) {
             mesh->setMaterialSet(set);
         }
     } else if (material->getMapCount() <= map) {
@@ -583,7 +583,7 @@ void ToolUEPanel::UnloadTexture(ModelPart* part, bool shape, bool dropMaterial) 
     }
     ModelSetInstance* instance = group->GetInstance(_modelInstance);
     CallyModel* model = instance == nullptr ? nullptr : bottom ? instance->GetBottom() : instance->GetTop();
-    CalMesh* mesh = model != nullptr ? model->getCalModel()->getMesh(part->_meshId) : nullptr;
+    CalMesh* mesh = model != nullptr ? ModelGroup::FindShownMesh(*model->getCalModel(), *part) : nullptr;
     if (mesh != nullptr && IsBodyRegion(*part)) {
         if (CalSubmesh* submesh = mesh->getSubmesh(part->_submeshId)) {
             submesh->setCoreMaterialId(-1);

@@ -2,6 +2,8 @@
 #include "view/Camera.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "models/CallyModel.h"
+#include "models/ModelSetInstance.h"
 #include "widgets/mySkinCheckBox.h"
 #include "tools/view/ViewToolFrame.h"
 #include "tools/uniforms/ToolUEPanel.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -223,6 +226,64 @@ TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
     ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
     EXPECT_FALSE(GlobalSettings::Instance()->IsPropTexturesEnabled());
     EXPECT_EQ(TheCamera()->GetMode(), modeBefore);
+}
+
+// A plume stands on whichever hat is worn, on either model, and does not show without one;
+// the uniform keeps it for the next hat.
+TEST_F(UniformEditor, ThePlumeStandsOnTheHatWornAndIsHiddenWithoutOne) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    // The lowest and highest points of the shown mesh that carries a part's region, posed as now
+    // (null when none shows).
+    struct Heights {
+        float low = 1e9f;
+        float high = -1e9f;
+    };
+    auto heights = [&](const ModelPart& part) -> std::optional<Heights> {
+        ModelSetInstance* instance = panel->GetCurrentModelGroup()->GetInstance(panel->GetModelInstance());
+        instance->GetTop()->PoseSkeleton();
+        CalModel* model = instance->GetTop()->getCalModel();
+        for (CalMesh* mesh : model->getVectorMesh()) {
+            CalSubmesh* submesh = mesh->getSubmeshCount() > 0 ? mesh->getSubmesh(0) : nullptr;
+            if (submesh == nullptr || submesh->getCoreSubmesh()->getCoreMaterialThreadId() != part._id) continue;
+            std::vector<float> vertices(size_t(submesh->getVertexCount()) * 6);
+            model->getPhysique()->calculateVerticesAndNormals(submesh, vertices.data(), 0);
+            Heights found;
+            for (size_t i = 2; i < vertices.size(); i += 6) {
+                found.low = std::min(found.low, vertices[i]);
+                found.high = std::max(found.high, vertices[i]);
+            }
+            return found;
+        }
+        return std::nullopt;
+    };
+    wxChoice* head = panel->GetAccessoryChoice(0);
+    wxChoice* plumes = panel->GetAccessoryChoice(1);
+    for (int model : {0, 1}) {
+        Choose(panel->GetModelChoice(), model);
+        Choose(plumes, Index(plumes, "Standard"));
+        const ModelPart* plume = panel->FindAttachedAccessory("Plume");
+        ASSERT_NE(plume, nullptr);
+        for (const char* name : {"Shako", "Busby", "Helmet", "Aussie01", "Aussie02", "None"}) {
+            Choose(head, Index(head, name));
+            const ModelPart* hat = panel->FindAttachedAccessory("Head");
+            const std::optional<Heights> shown = heights(*plume);
+            if (hat == nullptr) {
+                EXPECT_FALSE(shown.has_value()) << "model " << model << ": a plume without a hat floats over the head";
+                continue;
+            }
+            const std::optional<Heights> worn = heights(*hat);
+            ASSERT_TRUE(shown.has_value()) << "model " << model << " " << name;
+            ASSERT_TRUE(worn.has_value()) << "model " << model << " " << name;
+            EXPECT_LT(shown->low, worn->high) << "model " << model << ": the plume floats over the " << name;
+            EXPECT_GT(shown->low, worn->low) << "model " << model << ": the plume's foot is under the " << name;
+            EXPECT_GT(shown->high - worn->high, 0.5f * (shown->high - shown->low))
+                << "model " << model << ": the plume is lost in the " << name;
+        }
+        EXPECT_EQ(panel->FindAttachedAccessory("Plume"), plume) << "the uniform keeps its plume";
+        Choose(head, Index(head, "Helmet"));
+        EXPECT_TRUE(heights(*plume).has_value()) << "model " << model << ": the plume comes back with a hat";
+    }
 }
 
 // The wheel over the Head choice scrolls the panel and leaves the uniform alone: the event
