@@ -159,12 +159,15 @@ struct CellComparison {
     int inked = 0;
     int different = 0;
 };
+// Cells of 8 points (16 pixels at the 144 pixels an inch the pages are read at): fine
+// enough to see a performer or a word move, coarse enough that a thin line drawn as
+// vectors and the same line in the printer's picture of the page come out alike.
 CellComparison CompareCells(const wxImage& a, const wxImage& b, int rows) {
     const auto grey = [](const wxImage& image, int x, int y) {
         return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3.0;
     };
     CellComparison result;
-    const int cell = 8;
+    const int cell = 16;
     for (int cy = 0; cy + cell <= std::min(rows, a.GetHeight()); cy += cell) {
         for (int cx = 0; cx + cell <= a.GetWidth(); cx += cell) {
             double sa = 0, sb = 0;
@@ -394,7 +397,7 @@ TEST_F(Printer, PrintedPagesLookLikeThePdfExport) {
               Shell("pdfinfo '" + exported.ToStdString() + "' | grep -E '^(Pages|Page size)'"));
     for (int number : {1, 5}) {
         for (const wxString& pdf : {exported, printed}) {
-            Shell(wxString::Format("pdftoppm -r 72 -png -singlefile -f %d -l %d '%s' '%s-%d'", number, number, pdf, pdf,
+            Shell(wxString::Format("pdftoppm -r 144 -png -singlefile -f %d -l %d '%s' '%s-%d'", number, number, pdf, pdf,
                                    number)
                       .ToStdString());
         }
