@@ -15,7 +15,7 @@ source "$repo/fuzz/fuzz-common.sh"
 if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   # The reader stands alone: no model library.
   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I"$repo/src" \
-    "$repo/fuzz/TgaImageFuzz.cpp" "$repo/src/view/TgaImage.cpp" -o "$out/TgaImageFuzz"
+    "$repo/fuzz/TgaImageFuzz.cpp" "$repo/src/view/TgaImage.cpp" "$repo/src/archive/RegularFile.cpp" -o "$out/TgaImageFuzz"
   mkdir -p "$out/seeds/TgaImageFuzz"
   for f in "$repo"/build/bin/bitmaps/Grass/*.tga; do
     if [[ -f $f ]]; then head -c 4096 "$f" >"$out/seeds/TgaImageFuzz/$(basename "$f")"; fi
