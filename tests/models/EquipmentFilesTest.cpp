@@ -346,8 +346,6 @@ std::string RandomBytes(size_t size) {
     return bytes;
 }
 
-}  // namespace
-
 // A drum set's members were not checked: one whose Snare.zip was cut in half, garbled or
 // random bytes loaded as a set, and a flag holding only its XML loaded as a flag. Each is
 // refused whole now and the item keeps what it held.
@@ -413,3 +411,5 @@ TEST_F(EquipmentFiles, DamagedDrumsAndFlagsAreRefusedWholeAndChangeNothing) {
         }
     }
 }
+
+}  // namespace
