@@ -1,6 +1,5 @@
 // Saving and loading a drill file of 358 performers over 35 sets of two subsets,
 // with moves of every kind and every kind of count event, as the model builds it.
-#include "documents/ModelServices.h"
 #include "../tests/documents/DrillBuilder.h"
 #include "CountedAllocations.h"
 #include "documents/DrillDocument.h"
@@ -8,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -149,13 +146,3 @@ void BM_ReleaseOpenedOverDrill(benchmark::State& state) {
 BENCHMARK(BM_ReleaseOpenedOverDrill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    cdz::InstallModelServices();
-    wxInitializer initializer(argc, argv);
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

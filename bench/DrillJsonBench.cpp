@@ -3,13 +3,10 @@
 // the file read against its shape and checked, then applied to an empty drill.
 #include "../tests/documents/DrillBuilder.h"
 #include "documents/DrillJson.h"
-#include "documents/ModelServices.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <cstdlib>
 #include <string>
@@ -78,13 +75,3 @@ void BM_ApplyDrillJson(benchmark::State& state) {
 BENCHMARK(BM_ApplyDrillJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    cdz::InstallModelServices();
-    wxInitializer initializer(argc, argv);
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // Edits: moving and flipping the selection, changing paths, subset notes, marker
 // colours and labels, placing events, changing forms, hiding, field colours, and
 // now and then adding or deleting a set.
-#include "documents/ModelServices.h"
 #include "../tests/documents/DrillBuilder.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -22,8 +21,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <memory>
 #include <string>
@@ -178,13 +175,3 @@ void BM_UndoOrRedoOfASetEdit(benchmark::State& state) {
 BENCHMARK(BM_UndoOrRedoOfASetEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    cdz::InstallModelServices();
-    wxInitializer initializer(argc, argv);
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
