@@ -30,6 +30,12 @@ void Selection::StartAt(VECTOR2 point) {
     }
 }
 
+void Selection::prv_Finished() {
+    _active = false;
+    _candidates.RemoveAll();
+    _inside.RemoveAll();
+}
+
 void Selection::prv_SelectionChanged() {
     _performers->UpdateSelectionBounds(true, true);
     const PerformerGroup* selection = _performers->GetSelection(true);

@@ -27,6 +27,9 @@ public:
 protected:
     // Recomputes the selection bounds and shows the selected count.
     void prv_SelectionChanged();
+    // The gesture is over: the shape lets go of the performers it weighed. Kept past
+    // the release they outlived the drill, and asked the emptied list for each name.
+    void prv_Finished();
 
     PerformerListSingleton* _performers;
     DrillSetListSingleton* _sets;

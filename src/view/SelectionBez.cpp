@@ -117,10 +117,7 @@ void SelectionBez::MoveTo(VECTOR2 point) {
     prv_OpenLasso();
 }
 
-void SelectionBez::Finish(VECTOR2, wxMouseEvent*) {
-    _active = false;
-    _inside.RemoveAll();
-}
+void SelectionBez::Finish(VECTOR2, wxMouseEvent*) { prv_Finished(); }
 
 void SelectionBez::Draw(unsigned int renderMode) {
     if (!_active) {

@@ -21,7 +21,7 @@ void SelectionDot::MoveTo(VECTOR2 point) {
     prv_PickUp();
 }
 
-void SelectionDot::Finish(VECTOR2, wxMouseEvent*) { _active = false; }
+void SelectionDot::Finish(VECTOR2, wxMouseEvent*) { prv_Finished(); }
 
 void SelectionDot::prv_PickUp() {
     if (!_active) {

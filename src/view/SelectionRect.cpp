@@ -36,10 +36,7 @@ void SelectionRect::MoveTo(VECTOR2 point) {
     prv_SelectionChanged();
 }
 
-void SelectionRect::Finish(VECTOR2, wxMouseEvent*) {
-    _active = false;
-    _inside.RemoveAll();
-}
+void SelectionRect::Finish(VECTOR2, wxMouseEvent*) { prv_Finished(); }
 
 // The band is the performer list's drag square between the press point and the mouse.
 void SelectionRect::Draw(unsigned int) {

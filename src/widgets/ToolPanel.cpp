@@ -7,6 +7,7 @@
 #include "widgets/wxSkinSlider.h"
 #include "view/InterfaceBitmaps.h"
 
+#include <wx/ctrlsub.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/log.h>
@@ -79,6 +80,19 @@ void ToolPanel::prv_CreateSlider() {
     _slider->SetNormalState(images->vSliderImages[0]);
     _slider->SetPressedState(images->vSliderImages[1]);
     _slider->SetOverState(images->vSliderImages[2]);
+}
+
+bool ToolPanel::prv_SelectItemWithData(wxItemContainer* items, const void* data) {
+    if (items == nullptr || data == nullptr || !items->HasClientUntypedData()) {
+        return false;
+    }
+    for (unsigned int i = 0; i < items->GetCount(); ++i) {
+        if (items->GetClientData(i) == data) {
+            items->SetSelection(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 const wxBitmap& ToolPanel::prv_Background() {

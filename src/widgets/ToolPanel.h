@@ -5,6 +5,7 @@
 
 class Tool;
 class wxBoxSizer;
+class wxItemContainer;
 class wxDC;
 class wxSkinButton;
 class wxSkinSlider;
@@ -78,6 +79,9 @@ protected:
     bool CreatePanel(wxWindow* parent, bool scrollable, const wxSize& size, long style, const wxString& name);
     // Shared by every panel: the faded background and the header's drop shadow.
     static const wxBitmap& prv_Background();
+    // Choices show readable names and carry what they stand for as client data: the
+    // item carrying data is selected. Without one the selection stays and false is returned.
+    static bool prv_SelectItemWithData(wxItemContainer* items, const void* data);
 
     void OnHeaderButton(wxCommandEvent& event);
     void OnMouseRightDown(wxMouseEvent& event);

@@ -25,6 +25,7 @@
 #include "view/GUI.h"
 #include "view/FrameAccess.h"
 #include "view/MainView.h"
+#include "view/Selection.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
 
@@ -158,6 +159,36 @@ TEST_F(MainFrame, DroppingADrillWithPerformersOnFormsLogsNoError) {
     ASSERT_TRUE(DrillFrame::IsShutDown());
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
 }
+
+// A rubber band drawn once (rectangle, lasso or dot) weighs every performer not yet
+// selected; the exit after it must find nobody still asking for them by name.
+class MainFrameExitAfterSelecting : public MainFrame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainFrameExitAfterSelecting, LogsNoError) {
+    RunDeferredStart();
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    for (int i = 0; i < 4; ++i) {
+        performers->AddNewPerformer(2.0f * i, 0.0f, PerformerModels::kMaleModelName);
+    }
+    Gui::Instance()->SetSelectionType(GetParam());
+    Selection* shape = Gui::Instance()->GetSelection();
+    ASSERT_NE(shape, nullptr);
+    // The canvas gives the band's corner to the list at the press.
+    performers->SetSelectRectStart(VECTOR3(-1.0f, -1.0f, 0.0f));
+    shape->StartAt(VECTOR2(-1.0f, -1.0f));
+    for (VECTOR2 p : {VECTOR2(0.0f, 0.0f), VECTOR2(-1.0f, 1.0f), VECTOR2(7.0f, 1.0f)}) shape->MoveTo(p);
+    shape->Finish(VECTOR2(), nullptr);
+    EXPECT_GT(performers->GetSelection(true)->GetCount(), 0);
+
+    cdz::test::LogCapture log;
+    prompts.AnswerMessage(wxNO);
+    EXPECT_TRUE(_frame->Close());
+    ASSERT_TRUE(DrillFrame::IsShutDown());
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MainFrameExitAfterSelecting, ::testing::Values(1150, 1151, 1152));
 
 TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();

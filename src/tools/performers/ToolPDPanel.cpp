@@ -2,6 +2,7 @@
 
 #include "view/FrameAccess.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/PromptOver.h"
 #include "models/DrumSet.h"
@@ -431,10 +432,11 @@ void ToolPDPanel::PopulateEquipment() {
     if (!first) return;
     Gui* gui = Gui::Instance();
     for (EquipmentTexture* entry : gui->GetEquipmentList(first->GetModelName())) {
-        _choiceEquipment->Append(entry->GetName(), entry);
+        _choiceEquipment->Append(cdz::misc::ReadableName(entry->GetName()), entry);
     }
     if (first->GetEventState() && first->GetEventState()->GetEquipmentChange()) {
-        _choiceEquipment->SetStringSelection(gui->GetEquipmentName(first->GetEventState()->GetEquipmentChange()->equipment));
+        prv_SelectItemWithData(_choiceEquipment,
+                               gui->GetEquipmentTexture(first->GetEventState()->GetEquipmentChange()->equipment));
     }
 }
 

@@ -779,7 +779,7 @@ void ToolUEPanel::PopulateAccessoryChoices() {
                 continue;
             }
             if (IsEquipment(*part)) {
-                _choiceEquip->Append(wxGetTranslation(part->_name), part.get());
+                _choiceEquip->Append(cdz::misc::ReadableName(part->_name), part.get());
                 continue;
             }
             for (int i = 0; i < kSlotCount; ++i) {
@@ -789,8 +789,23 @@ void ToolUEPanel::PopulateAccessoryChoices() {
             }
         }
     }
-    _choiceEquip->SetStringSelection(
-        wxGetTranslation(_modelName == PerformerModels::kMaleModelName ? "trumpet" : "Saber"));
+    prv_SelectEquipment(_modelName == PerformerModels::kMaleModelName ? "trumpet" : "Saber");
+}
+
+bool ToolUEPanel::prv_SelectEquipment(const wxString& name) {
+    for (unsigned int i = 1; i < _choiceEquip->GetCount(); ++i) {
+        const auto* part = static_cast<const ModelPart*>(_choiceEquip->GetClientData(i));
+        if (part != nullptr && part->_name == name) {
+            return prv_SelectItemWithData(_choiceEquip, part);
+        }
+    }
+    return false;
+}
+
+wxString ToolUEPanel::GetSelectedEquipmentName() const {
+    const int item = _choiceEquip != nullptr ? _choiceEquip->GetSelection() : wxNOT_FOUND;
+    const auto* part = item != wxNOT_FOUND ? static_cast<const ModelPart*>(_choiceEquip->GetClientData(item)) : nullptr;
+    return part != nullptr ? part->_name : wxString("None");
 }
 
 void ToolUEPanel::SelectAttachedAccessories() {
@@ -984,8 +999,7 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
             _logoProp->SetFaceShow(1, true);
         }
     }
-    if (_choiceEquip != nullptr && _choiceEquip->GetSelection() != wxNOT_FOUND &&
-        _choiceEquip->GetStringSelection() == wxGetTranslation("cymbal") && _choiceEquip->GetCount() > 1) {
+    if (GetSelectedEquipmentName() == "cymbal" && _choiceEquip->GetCount() > 1) {
         for (int item : {1, _choiceEquip->GetSelection()}) {
             wxCommandEvent resend(wxEVT_CHOICE, _choiceEquip->GetId());
             resend.SetEventObject(_choiceEquip);

@@ -159,6 +159,8 @@ public:
     static const char* const kSlots[kSlotCount];
     wxChoice* GetAccessoryChoice(int row) const { return _accessoryChoices[row]; }
     wxChoice* GetEquipmentChoice() const { return _choiceEquip; }
+    // The stored name of the part chosen in "Equip:" ("trumpet"), or "None".
+    wxString GetSelectedEquipmentName() const;
     wxChoice* GetModelChoice() const { return _choiceModel; }
     wxChoice* GetRegionChoice() const { return _choiceRegion; }
     wxChoice* GetTextureChoice() const { return _choiceTexture; }
@@ -189,6 +191,8 @@ private:
     // Makes a uniform of the model group (or none) the shown one; the editor's own copy, shown until now, goes.
     void prv_SetCurrentUniform(Uniform* uniform);
     void prv_CreateLogoProp();
+    // Selects the "Equip:" item of the part of that stored name; false when there is none.
+    bool prv_SelectEquipment(const wxString& name);
     void prv_Connect(bool connect);
 
     ToolUniformEditor* _tool = nullptr;

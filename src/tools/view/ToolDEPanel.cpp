@@ -196,11 +196,11 @@ void ToolDEPanel::PopulateDrumSetListBox() {
 void ToolDEPanel::PopulateEquipmentChoice() {
     for (EquipmentTexture* entry : _gui->GetEquipmentList(PerformerModels::kMaleModelName)) {
         if (cdz::IsDrumId(entry->GetId())) {
-            _choiceInstrument->Append(wxGetTranslation(entry->GetName()), entry);
+            _choiceInstrument->Append(cdz::misc::ReadableName(entry->GetName()), entry);
         }
     }
     if (_currentEquipment != nullptr) {
-        _choiceInstrument->SetStringSelection(wxGetTranslation(_currentEquipment->GetName()));
+        prv_SelectItemWithData(_choiceInstrument, _currentEquipment);
     } else {
         wxLogWarning("ToolDEPanel::PopulateEquipmentChoice - _currentEquipment doesn't exist!");
     }

@@ -3,6 +3,8 @@
 
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEAngleUpperBody.h"
+#include "motion/CEEquipmentChange.h"
+#include "motion/CountEventState.h"
 #include "motion/CEMarchingTechnique.h"
 #include "motion/CountControl.h"
 #include "motion/MotionControl.h"
@@ -12,7 +14,10 @@
 #include "widgets/mySpinCtrlFloat.h"
 #include "tools/performers/ToolPDPanel.h"
 #include "tools/performers/ToolPerformanceDetail.h"
+#include "foundation/Misc.h"
+#include "view/EquipmentTexture.h"
 
+#include <wx/choice.h>
 #include <wx/listbox.h>
 
 namespace {
@@ -155,6 +160,31 @@ TEST_F(PerformanceDetail, AnEmptySelectionDisablesThePanelAndChangesNothing) {
 TEST_F(PerformanceDetail, MaleSelectionsOfferTheThreePoses) {
     EXPECT_EQ(_panel->GetUpperActions()->GetCount(), 3u);
     EXPECT_EQ(_panel->GetUpperActions()->GetString(1), "Playing");
+}
+
+// Equipment reads readable names; what is chosen and shown again is the entry behind the text.
+TEST_F(PerformanceDetail, TheEquipmentChoiceShowsReadableNamesAndKeepsTheEntry) {
+    wxChoice* choice = _panel->GetEquipmentChoice();
+    ASSERT_GT(choice->GetCount(), 1u);
+    int tenor = wxNOT_FOUND;
+    for (unsigned int i = 0; i < choice->GetCount(); ++i) {
+        const auto* entry = static_cast<EquipmentTexture*>(choice->GetClientData(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(choice->GetString(i), cdz::misc::ReadableName(entry->GetName()));
+        if (entry->GetName() == "tenorDrums") tenor = static_cast<int>(i);
+    }
+    ASSERT_NE(tenor, wxNOT_FOUND);
+    EXPECT_EQ(choice->GetString(tenor), "Tenor Drums");
+    const int id = static_cast<EquipmentTexture*>(choice->GetClientData(tenor))->GetId();
+
+    choice->SetSelection(tenor);
+    wxCommandEvent pick(wxEVT_CHOICE, choice->GetId());
+    _panel->OnChoiceEquipment(pick);
+    ASSERT_NE(P("1")->GetEventState()->GetEquipmentChange(), nullptr);
+    EXPECT_EQ(P("1")->GetEventState()->GetEquipmentChange()->equipment, id);
+    choice->SetSelection(0);
+    _panel->UpdateToolDisplay();
+    EXPECT_EQ(choice->GetSelection(), tenor);
 }
 
 TEST_F(PerformanceDetail, DraggingTheHandleTurnsTheSelectionAndReleasingMakesOneStep) {

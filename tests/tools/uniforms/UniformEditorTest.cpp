@@ -199,7 +199,11 @@ TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
     EXPECT_EQ(panel->GetNameText()->GetValue(), "Cadenzia");
     EXPECT_FALSE(panel->IsNewUniformEntryShown());
     EXPECT_FALSE(panel->IsNameWarningShown());
-    EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "trumpet");
+    // "Equip:" reads the readable name and chooses the part behind it.
+    EXPECT_EQ(panel->GetSelectedEquipmentName(), "trumpet");
+    EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "Trumpet");
+    EXPECT_NE(panel->GetEquipmentChoice()->FindString("Tenor Drums"), wxNOT_FOUND);
+    EXPECT_EQ(panel->GetEquipmentChoice()->FindString("tenorDrums"), wxNOT_FOUND);
     ASSERT_NE(panel->GetCurrentPart(), nullptr);
     EXPECT_EQ(panel->GetCurrentPart()->_name, "ShirtFront");
     // The default uniform's hat and plume are worn, and it cannot be changed, only copied.
@@ -220,6 +224,7 @@ TEST_F(UniformEditor, OpensOnTheMaleModelAndClosesCleanly) {
     // The female model: its own instance, its accessories, the saber.
     Choose(panel->GetModelChoice(), 1);
     EXPECT_EQ(panel->GetModelName(), PerformerModels::kFemaleModelName);
+    EXPECT_EQ(panel->GetSelectedEquipmentName(), "Saber");
     EXPECT_EQ(panel->GetEquipmentChoice()->GetStringSelection(), "Saber");
     ASSERT_NE(panel->GetCurrentUniform(), nullptr);
 

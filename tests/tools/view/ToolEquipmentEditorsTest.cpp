@@ -16,6 +16,7 @@
 #include "widgets/myStaticText.h"
 #include "tools/view/ToolDEPanel.h"
 #include "tools/view/ToolFEPanel.h"
+#include "view/EquipmentTexture.h"
 #include "printing/DrillPanel.h"
 #include "foundation/Ids.h"
 
@@ -244,9 +245,13 @@ TEST_F(EquipmentEditors, DrumTexturesShowOnTheModelAndUndoOnTheEditorsStack) {
     EXPECT_EQ(Centre(snare->GetTexture()), wxColour(255, 0, 255));
 
     // Another instrument carries its own drum of the set.
+    // The choice reads readable names; each item carries its instrument.
     wxChoice* instruments = panel->GetInstrumentChoice();
-    const int bass = instruments->FindString("bass24");
+    EXPECT_EQ(instruments->GetStringSelection(), "Snare");
+    EXPECT_EQ(instruments->FindString("bass24"), wxNOT_FOUND);
+    const int bass = instruments->FindString("Bass 24");
     ASSERT_NE(bass, wxNOT_FOUND);
+    EXPECT_EQ(static_cast<EquipmentTexture*>(instruments->GetClientData(bass))->GetName(), "bass24");
     Choose(instruments, bass);
     EXPECT_EQ(panel->GetCurrentEquipment()->GetId(), 1813);
     ModelPart* bassPart = male->FindPartByName("bass24");
