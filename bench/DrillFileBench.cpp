@@ -202,6 +202,7 @@ BENCHMARK(BM_ReleaseOpenedOverDrill)->Unit(benchmark::kMillisecond);
 // and the merged small blocks of ProgramHeap.cpp); what the program's windows allocate
 // before a first open is not there. Time is the first open by the clock; beside it the
 // first open's processor time (all threads) and page faults, and the same of the second.
+// (The CPU column is the starting bench's own, which only waits.)
 // Argument: the performers of the drill opened (both opens read the same file).
 constexpr char kFirstOpensDrill[] = "CDZ_FIRST_OPENS_DRILL";
 constexpr char kFirstOpensReport[] = "CDZ_FIRST_OPENS_REPORT";
