@@ -1,8 +1,10 @@
 // One 3D frame of 358 marching performers drawn as bodies at 1280x800, split
 // into the model update (Cal3D mixers and skeletons) and the drawing (skinning
 // and vertex arrays), and the whole frame of the 3D view with its default camera
-// (the band as the user first sees it). The drawing benches run with every body
-// in full (argument 0) and with performers seen small drawn as far bodies (1). Needs a display and
+// (the band as the user first sees it), and from a camera near enough that every body in
+// view is drawn whole. The drawing benches run with every body
+// in full (argument 0) and with performers seen small drawn as far bodies (1). Besides, what
+// loading the bodies costs, and the plume copies' part of it. Needs a display and
 // the program's model data: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_BodyFrameBench
 #include "foundation/DisplaySettings.h"
@@ -10,6 +12,7 @@
 #include "foundation/Ids.h"
 #include "models/CallyModel.h"
 #include "models/ModelControl.h"
+#include "models/ModelGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
@@ -25,6 +28,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cal3d/cal3d.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +151,97 @@ void MeasureView3DFrames(benchmark::State& state) {
 void BM_View3DFrame358(benchmark::State& state) { MeasureView3DFrames(state); }
 BENCHMARK(BM_View3DFrame358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The 3D view's camera brought down over the middle of the block, looking down on it (as a
+// user zooms in on the band): near enough that every body in the view is drawn whole at the
+// program's own far-body threshold. No camera of this window shows all 358 both whole and
+// in the view: this one, about as high as that allows, has 280 in it (the front and back
+// ranks are left out of the view and not drawn); the figure for all 358 whole is
+// BM_View3DFrame358/0. The frames fail unless the draw counts show no far body at all.
+void LookFromNear(Camera& camera) { camera.LookAt(VECTOR3(0.3f, -0.7f, 9.0f), VECTOR3(0.3f, -0.4f, 0.0f)); }
+
+void MeasureNearView3DFrames(benchmark::State& state) {
+    Camera* camera = gField->canvas->GetCamera();
+    gField->canvas->SetCurrentContext();
+    camera->PushState();
+    LookFromNear(*camera);
+    CallyModel::Counts() = {};
+    for (auto _ : state) {
+        gField->Update(1.0 / 30.0);
+        gField->canvas->display();
+        glFinish();
+    }
+    const long farHalves = CallyModel::Counts().farHalves;
+    cdz::bench::MarchingBlockBand::ReportDrawCounts(state);
+    gField->canvas->SetCurrentContext();
+    camera->PopState();
+    if (farHalves != 0) {
+        state.SkipWithError("some bodies were drawn far: the near camera is not near enough");
+    }
+}
+
+void BM_View3DFrameNear358(benchmark::State& state) { MeasureNearView3DFrames(state); }
+BENCHMARK(BM_View3DFrameNear358)->Unit(benchmark::kMillisecond);
+
+// The plume copies of a loaded body model: their meshes are named plume@hat.
+std::vector<int> SeatedPlumeCopies(CalCoreModel& top) {
+    std::vector<int> copies;
+    for (int id = 0; id < top.getCoreMeshCount(); ++id) {
+        CalCoreMesh* mesh = top.getCoreMesh(id);
+        if (mesh != nullptr && mesh->getName().find('@') != std::string::npos) {
+            copies.push_back(id);
+        }
+    }
+    return copies;
+}
+
+// What the models' load spends on the plume copies: each plume of a body model gets a copy
+// seated on each of its hats (the plume's mesh and far mesh read again, scaled and lifted).
+// Each run loads the bodies afresh and lets go of the copies (untimed), then times the group
+// seating its plumes again: the same reads and lifts as at the load, into the same places.
+// Beside the time, the copies made and the memory they take (what the heap holds more after).
+void MeasureSeatPlumes(benchmark::State& state, const wxString& model) {
+    // The scale the models are loaded at (ModelControl.cpp); the copies' cost does not hang on it.
+    constexpr float kLoadedScale = 0.0033f;
+    gField->canvas->SetCurrentContext();
+    double copies = 0.0;
+    double bytes = 0.0;
+    const auto heldBytes = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ModelControl control;
+            control.NewModelInstance(model);
+            control.LoadBodies();
+            ModelGroup* group = control.GetModelGroup(model);
+            const ModelControl::ModelDescriptor* descriptor = control.FindModelDescriptor(model);
+            if (group == nullptr || !group->HasCoreModels() || descriptor == nullptr) {
+                state.SkipWithError("the body model was not loaded: the program's models were not found");
+                break;
+            }
+            CalCoreModel& top = *group->GetCoreModelTop();
+            for (const int id : SeatedPlumeCopies(top)) {
+                top.unloadCoreMesh(id);
+            }
+            const double before = heldBytes();
+            state.ResumeTiming();
+            group->SeatPlumes("data/" + descriptor->_folder, kLoadedScale);
+            state.PauseTiming();
+            copies += double(SeatedPlumeCopies(top).size());
+            bytes += heldBytes() - before;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["copies"] = benchmark::Counter(copies, benchmark::Counter::kAvgIterations);
+    state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kAvgIterations);
+}
+void BM_SeatPlumesMale(benchmark::State& state) { MeasureSeatPlumes(state, PerformerModels::kMaleModelName); }
+BENCHMARK(BM_SeatPlumesMale)->Unit(benchmark::kMillisecond);
+void BM_SeatPlumesFemale(benchmark::State& state) { MeasureSeatPlumes(state, PerformerModels::kFemaleModelName); }
+BENCHMARK(BM_SeatPlumesFemale)->Unit(benchmark::kMillisecond);
+
 // The same 358 as a band that carries what bands carry: the front two ranks a
 // colour guard (the female body with flags, rifles and sabers), the next two the
 // drum line (snares, tenors, bass drums, cymbals), the rest winds and brass of
@@ -197,6 +293,13 @@ void BM_View3DFrameBand358(benchmark::State& state) {
 }
 BENCHMARK(BM_View3DFrameBand358)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The band's frame with the near camera of BM_View3DFrameNear358.
+void BM_View3DFrameBandNear358(benchmark::State& state) {
+    InstrumentBandBench::Equip();
+    MeasureNearView3DFrames(state);
+}
+BENCHMARK(BM_View3DFrameBandNear358)->Unit(benchmark::kMillisecond);
+
 // The band's bodies alone, as the view left them posed and equipped.
 void BM_BodyDrawBand358(benchmark::State& state) {
     InstrumentBandBench::Equip();
@@ -247,6 +350,16 @@ int main(int argc, char** argv) {
         gField->DrawBodies(VECTOR3(-4.3f, -8.2f, 1.6f), VECTOR3(-4.8f, -5.0f, 0.9f));
         save(std::string(shot) + ".front-far.png");
         CallyModel::SetFarBodyPixels(CallyModel::kFarBodyPixels);
+        // The 3D view from the near camera.
+        Camera* camera = gField->canvas->GetCamera();
+        gField->canvas->SetCurrentContext();
+        camera->PushState();
+        LookFromNear(*camera);
+        gField->canvas->display();
+        glFinish();
+        save(std::string(shot) + ".near.png");
+        gField->canvas->SetCurrentContext();
+        camera->PopState();
     }
     benchmark::RunSpecifiedBenchmarks();
     if (shot != nullptr) {

@@ -1,7 +1,10 @@
 #pragma once
 // A marching band for the playback benches: 358 performers over 35 sets of 16
 // counts in two subsets, with straight, curved, turning and two-leg moves and
-// count events of several kinds in every set.
+// count events of several kinds in every set. At count 12 of every set the band
+// changes uniform, between the default one and kChangedUniform: both are made with
+// the program and copied into every home, so that where bodies are loaded each
+// change dresses every body anew, as a user's drill does.
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEInstrumentPose.h"
@@ -26,6 +29,7 @@ namespace cdz::bench {
 constexpr int kSets = 35;
 constexpr int kCounts = 16;
 constexpr int kPerformers = 358;
+constexpr const char* kChangedUniform = "Crimson";
 
 inline VECTOR3 Spot(int performer, int set) {
     return VECTOR3(-13.0f + float(performer % 20) * 1.3f + 0.5f * std::sin(set * 0.7f + performer),
@@ -60,7 +64,7 @@ inline void BuildBand(int performers = kPerformers) {
             events->AddCountEvent(0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG));
             events->AddCountEvent(3, new CEAngleLowerBody(float(set * 10 % 360)));
             events->AddCountEvent(8, new CEInstrumentPose(CEInstrumentPose::POSE_ATTENTION));
-            events->AddCountEvent(12, new CEUniformChange(set % 2 ? "Cadenzia" : "Parade"));
+            events->AddCountEvent(12, new CEUniformChange(set % 2 ? "Cadenzia" : kChangedUniform));
         }
     }
 }

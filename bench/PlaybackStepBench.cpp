@@ -15,6 +15,7 @@
 #include "WindowBench.h"
 #include "CountedAllocations.h"
 #include "PlaybackBand.h"
+#include "UniformsWorn.h"
 #include "timeline/PanelTimeline.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,17 @@ int PerformersWithBodies() {
     return bodies;
 }
 
+// How many bodies the band's uniform change dresses: the band stepped (outside playback) to
+// just after the change of set 2, counted, and put back at the first count. None means the
+// step measures no change at all.
+int WearingChangedUniform() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    sets->SetCurrentSetAndCount(2, 13);
+    const int wearing = cdz::bench::CountWearing(PerformerListSingleton::GetPerformerList(), cdz::bench::kChangedUniform);
+    sets->SetCurrentSetAndCount(1, 0);
+    return wearing;
+}
+
 // The band with the number of performers asked, built anew when it has another.
 void UseBand(int size) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
@@ -121,6 +133,7 @@ void PlaybackStep(benchmark::State& state, int size) {
     }
     performers->StopPlayback();
     state.counters["bodies"] = PerformersWithBodies();
+    state.counters["changed uniform worn"] = WearingChangedUniform();
     state.counters["model allocs/step"] = double(allocations) / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -163,7 +176,13 @@ void PlaybackStepModel(benchmark::State& state, int size) {
         state.SkipWithError("no performer has a body: the program's models or uniforms were not found");
         return;
     }
+    const int wearing = WearingChangedUniform();
+    if (wearing == 0) {
+        state.SkipWithError("the band's uniform change dresses no body: its uniform was not found");
+        return;
+    }
     state.counters["bodies"] = bodies;
+    state.counters["changed uniform worn"] = wearing;
     state.counters["allocs/plain step"] = plainSteps ? double(plain) / double(plainSteps) : 0.0;
     state.counters["allocs/count step"] = countSteps ? double(counted) / double(countSteps) : 0.0;
 }

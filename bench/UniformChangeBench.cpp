@@ -21,6 +21,7 @@
 #include "view/GUI.h"
 #include "MainPanelFrame.h"
 #include "MarchingBlockBand.h"
+#include "UniformsWorn.h"
 #include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -61,15 +62,6 @@ public:
         glFinish();
     }
 
-    int CountWearing(const wxString& uniform) const {
-        ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
-        const int id = group->FindActiveUniformId(uniform);
-        int wearing = 0;
-        for (const auto& performer : performers) {
-            wearing += group->GetInstance(performer->GetModelIndex())->_uniformId == id;
-        }
-        return wearing;
-    }
 };
 
 UniformChangeBand* gBand = nullptr;
@@ -88,7 +80,7 @@ void BM_UniformChangeFrame358(benchmark::State& state) {
     UniformChangeBand::ReportDrawCounts(state);
     // Counted after a frame at count 8 (untimed), whichever count the last timed frame had.
     gBand->Show(8);
-    state.counters["wearing Crimson"] = gBand->CountWearing("Crimson");
+    state.counters["wearing Crimson"] = cdz::bench::CountWearing(gBand->performers, "Crimson");
 }
 BENCHMARK(BM_UniformChangeFrame358)->Unit(benchmark::kMillisecond);
 
