@@ -3,7 +3,6 @@
 #include "models/CallyModel.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace cdz::models::cally_detail {
 
@@ -33,20 +32,6 @@ CallyDrawData& CallyDrawHere() {
     draw.batch.indexBuffer = 0;
     CallyForgetSharedPoses();
     return draw;
-}
-
-void CallyKeyWords(std::vector<uint32_t>& key, const float* values, int count) {
-    for (int i = 0; i < count; ++i) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &values[i], sizeof bits);
-        key.push_back(bits);
-    }
-}
-
-void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer) {
-    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
-    key.push_back(uint32_t(bits));
-    key.push_back(uint32_t(bits >> 32));
 }
 
 void CallyDeleteSubmeshBuffers(CallySubmeshData& data) {

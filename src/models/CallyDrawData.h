@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -167,8 +168,19 @@ bool CallyNamesLive(const CallyDrawData& draw);
 CallyDrawData& CallyDrawHere();
 
 // The words of a key, bit for bit.
-void CallyKeyWords(std::vector<uint32_t>& key, const float* values, int count);
-void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer);
+inline void CallyKeyWords(std::vector<uint32_t>& key, const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        key.push_back(bits);
+    }
+}
+
+inline void CallyKeyPointer(std::vector<uint32_t>& key, const void* pointer) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
+    key.push_back(uint32_t(bits));
+    key.push_back(uint32_t(bits >> 32));
+}
 
 void CallyDeleteSubmeshBuffers(CallySubmeshData& data);
 void CallyDeleteFarFaces(CallyFarFaces& faces);
@@ -178,10 +190,32 @@ CallyFarFaces& CallyJoinedFaces(const std::vector<uintptr_t>& key, const std::ve
 
 // Forgets the poses shared by the bodies drawn since the last forgetting, and what they shared.
 void CallyForgetSharedPoses();
+// The number of the pose the model's bones stand in, found among the poses kept or added to them.
+int CallyPoseNumber(CalModel& model, CallyDrawData::Shared& shared);
 // The number of the pose the model's skeleton stands in among those seen since they were last
 // forgotten: bodies with the same number have bones alike to the bit, and so skin alike.
 // kept: the skeleton kept from a mixer's state that the model's bones are a copy of, or -1.
-int CallySharedPose(CalModel& model, int kept);
+// (In line: it runs for every far body drawn.)
+inline int CallySharedPose(CalModel& model, int kept) {
+    CallyDrawData::Shared& shared = CallyDraw().shared;
+    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
+    // ever new turns, keeps few of them.
+    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
+        CallyForgetSharedPoses();
+    }
+    if (kept >= 0 && size_t(kept) < shared.ofKept.size() && shared.ofKept[size_t(kept)] >= 0) {
+        return shared.ofKept[size_t(kept)];
+    }
+    const int number = CallyPoseNumber(model, shared);
+    if (kept >= 0) {
+        if (shared.ofKept.size() <= size_t(kept)) {
+            shared.ofKept.resize(size_t(kept) + 1, -1);
+        }
+        shared.ofKept[size_t(kept)] = number;
+    }
+    return number;
+}
+
 // Forgets the skeletons kept from mixers' states (a new era begins).
 void CallyForgetKeptPoses();
 // The era of the kept skeletons: a kept skeleton's place means nothing in another.

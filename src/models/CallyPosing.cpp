@@ -16,9 +16,6 @@ void CallyForgetSharedPoses() {
     shared.ofKept.clear();
 }
 
-namespace {
-
-// The number of the pose the model's bones stand in, found among the poses kept or added to them.
 int CallyPoseNumber(CalModel& model, CallyDrawData::Shared& shared) {
     std::vector<float>& bones = shared.bones;
     bones.clear();
@@ -44,6 +41,8 @@ int CallyPoseNumber(CalModel& model, CallyDrawData::Shared& shared) {
     return int(shared.poses.size()) - 1;
 }
 
+namespace {
+
 // A band marching in step has many bodies in one mixer state at once: the skeleton posed from a
 // state is kept, and a body in the same state takes its bones instead of posing them again.
 // The pose depends on nothing else (the mixer starts every bone afresh), so both stand alike
@@ -64,26 +63,6 @@ CallyKeptPoses& CallyPoses() {
 }
 
 }  // namespace
-
-int CallySharedPose(CalModel& model, int kept) {
-    CallyDrawData::Shared& shared = CallyDraw().shared;
-    // A view with many poses (a band out of step), or bodies drawn outside a frame's batch under
-    // ever new turns, keeps few of them.
-    if (shared.poses.size() >= 256 || shared.shaded.size() >= 4096) {
-        CallyForgetSharedPoses();
-    }
-    if (kept >= 0 && size_t(kept) < shared.ofKept.size() && shared.ofKept[size_t(kept)] >= 0) {
-        return shared.ofKept[size_t(kept)];
-    }
-    const int number = CallyPoseNumber(model, shared);
-    if (kept >= 0) {
-        if (shared.ofKept.size() <= size_t(kept)) {
-            shared.ofKept.resize(size_t(kept) + 1, -1);
-        }
-        shared.ofKept[size_t(kept)] = number;
-    }
-    return number;
-}
 
 void CallyForgetKeptPoses() {
     CallyKeptPoses& poses = CallyPoses();
