@@ -1,11 +1,10 @@
 #include "CalFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "models/CalCoreModelLoader.h"
 
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -108,11 +107,11 @@ TEST(CalCoreModelLoader, DeletingACoreModelFreesTheTracksAndKeyframesOfItsAnimat
         CalCoreModelLoader::DeleteCoreModel(model);
     };
     cycle();
-    const size_t before = mallinfo2().uordblks;
+    const long long before = cdz::test::BytesInUse();
     for (int i = 0; i < 20; ++i) {
         cycle();
     }
-    EXPECT_LT(mallinfo2().uordblks, before + 1024);
+    EXPECT_LT(cdz::test::BytesInUse(), before + 1024);
 }
 
 TEST(CalCoreModelLoader, MissingFileIsAWarningAndNull) {
