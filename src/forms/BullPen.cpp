@@ -165,14 +165,42 @@ void BullPen::RenameForms() {
     }
 }
 
-void BullPen::Draw(unsigned int /*renderMode*/) const {
+Extents BullPen::GetFloor() const {
+    Extents floor;
     if (_forms.empty()) {
+        return floor;
+    }
+    floor.Add(VECTOR3(_extents.GetLeft()[0] - kFloorMargin, _extents.GetBottom()[1] - kFloorMargin, 0.0f));
+    floor.Add(VECTOR3(_extents.GetRight()[0] + kFloorMargin, _extents.GetTop()[1] + kFloorMargin, 0.0f));
+    // Labels are written beside their performers, the top row's beyond the floor's edge:
+    // the floor reaches over each label's height too.
+    int subset = 0;
+    const int set = DrillSetQueries::Get().GetCurrentSet(&subset);
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
+            const std::shared_ptr<Performer> performer = dot->GetPerformer();
+            if (!performer) {
+                continue;
+            }
+            const VECTOR3 p = performer->GetPosition();
+            const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
+            const float reach = Painter::kCharsHalfHeight + kLabelMargin;
+            floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] - reach, 0.0f));
+            floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] + reach, 0.0f));
+        }
+    }
+    return floor;
+}
+
+void BullPen::Draw(unsigned int /*renderMode*/) const {
+    const Extents floor = GetFloor();
+    if (floor.IsEmpty()) {
         return;
     }
-    const float left = _extents.GetLeft()[0] - kFloorMargin;
-    const float right = _extents.GetRight()[0] + kFloorMargin;
-    const float top = _extents.GetTop()[1] + kFloorMargin;
-    const float bottom = _extents.GetBottom()[1] - kFloorMargin;
+    const float left = floor.GetLeft()[0];
+    const float right = floor.GetRight()[0];
+    const float top = floor.GetTop()[1];
+    const float bottom = floor.GetBottom()[1];
     Painter& painter = Painter::Get();
     painter.PushMatrix();
     painter.Colour(1.0f, 1.0f, 1.0f, 1.0f);

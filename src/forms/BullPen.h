@@ -31,6 +31,8 @@ public:
     static constexpr float kInterval = 3.0f;
     // How far the pen's floor reaches beyond its rows.
     static constexpr float kFloorMargin = 0.3f;
+    // How far the floor reaches beyond a label's edge.
+    static constexpr float kLabelMargin = 0.05f;
     // Rows stack this high, then a new column of rows starts to the right: the pen keeps
     // inside the default view and short of the stands (16 units out from the centre line).
     static constexpr int kRowsPerColumn = 6;
@@ -53,7 +55,9 @@ public:
     // After performers left for other forms: their dots here are freed, the emptied rows go
     // and the rest close up under new names.
     void Tidy();
-    // The pen's floor under its rows; nothing while the pen is empty.
+    // The pen's floor under its rows and their labels (as the current set places them);
+    // empty while the pen is.
+    Extents GetFloor() const;
     void Draw(unsigned int renderMode) const;
     // Takes a performer off the pen form of that name. Without such a form the
     // performer only forgets a group of that name. The caller tidies the pen.

@@ -18,6 +18,13 @@ public:
     static constexpr unsigned int kRender = 0x1C00;
     static constexpr unsigned int kSelect = 0x1C02;
 
+    // A marker picture 64 pixels high is drawn this far above and below its centre.
+    static constexpr float kMarkerHalfHeight = 0.140625f;
+    // Text written with the marker pictures is drawn at this part of a marker's size, so a
+    // label reaches this far above and below its origin.
+    static constexpr float kCharsScale = 0.65f;
+    static constexpr float kCharsHalfHeight = kMarkerHalfHeight * kCharsScale;
+
     enum class Shape { Points, Lines, LineStrip, LineLoop, Triangles, Quads, Polygon };
 
     virtual ~Painter() = default;

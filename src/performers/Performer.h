@@ -267,7 +267,7 @@ public:
     void Draw(wxDC& dc, int set, int subset, bool printing, bool pdf);
     void DrawProp(wxDC& dc, int set, int subset, bool printing);
     // The tag centred on (px, py) moved against the label vector, and a leader towards the performer.
-    void DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool pdf);
+    void DrawLabel(wxDC& dc, int set, int subset, double px, double py);
     void SetLastAnimation(int animation) { _lastAnimation = animation; }
     int GetLastAnimation() const { return _lastAnimation; }
     // Where the two halves of the body face and how the legs step, for one frame.

@@ -374,7 +374,7 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
     static const wxPen leaderPen(wxColour("DARK GREY"), 1);
     // Set only when another pen is in: setting a pen makes a graphics context build a new one.
     if (dc.GetPen() != leaderPen) dc.SetPen(leaderPen);
-    DrawLabel(dc, set, subset, px, py, pdf);
+    DrawLabel(dc, set, subset, px, py);
 }
 
 void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
@@ -387,10 +387,10 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     const float px = at[0] * 100.0f + float(offset.x);
     const float py = -at[1] * 100.0f + float(offset.y);
     _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
-    DrawLabel(dc, set, subset, px, py, page.IsPdf(dc));
+    DrawLabel(dc, set, subset, px, py);
 }
 
-void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py, bool /*pdf*/) {
+void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
     const wxString text = GetLabel();
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(text, &tw, &th);

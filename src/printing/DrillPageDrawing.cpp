@@ -217,14 +217,19 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
     wxArrayString beyond;
     // Those still waiting in the staging area are no part of the picture: counted, not named.
     int waiting = 0;
+    // Staging rows the page does show: the count then names only the others.
+    int waitingShown = 0;
     std::string row;
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subset)) continue;
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
-        if (!fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
-            if (performer->IsInBullPen(row)) {
+        const bool staged = performer->IsInBullPen(row);
+        if (fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
+            waitingShown += staged ? 1 : 0;
+        } else {
+            if (staged) {
                 ++waiting;
                 continue;
             }
@@ -240,11 +245,16 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
     if (h10 / 6 > 0) font = cdz::view::AtPixelHeight(font, h10 / 6);
     font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
-    const wxString staged =
-        waiting == 0 ? wxString()
-                     : wxString::Format(wxPLURAL("%d performer waits in the staging area. ",
-                                                 "%d performers wait in the staging area. ", waiting),
-                                        waiting);
+    wxString staged;
+    if (waiting > 0 && waitingShown > 0) {
+        staged = wxString::Format(wxPLURAL("%d more performer waits in the staging area, beyond this page. ",
+                                           "%d more performers wait in the staging area, beyond this page. ", waiting),
+                                  waiting);
+    } else if (waiting > 0) {
+        staged = wxString::Format(
+            wxPLURAL("%d performer waits in the staging area. ", "%d performers wait in the staging area. ", waiting),
+            waiting);
+    }
     const wxString head =
         beyond.empty() ? staged
                        : staged + wxString::Format(wxPLURAL("%d performer is beyond this page: ",

@@ -1,6 +1,7 @@
 #include "view/GUI.h"
 
 #include "foundation/Misc.h"
+#include "foundation/Painter.h"
 #include "view/GLBitmapFont.h"
 #include "view/PerformerMarker.h"
 
@@ -225,7 +226,7 @@ void Gui::DrawGLChars(const wxString& text) {
         }
         return;
     }
-    glScalef(0.65f, 0.65f, 1.0f);
+    glScalef(Painter::kCharsScale, Painter::kCharsScale, 1.0f);
     glTranslatef(picture.start, 0.0f, 0.0f);
     for (size_t i = 0; i < picture.glyphs.size(); ++i) {
         prv_DrawMarker(picture.glyphs[i], picture.glyphs[i]->GetFileName());

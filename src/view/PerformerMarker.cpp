@@ -1,6 +1,7 @@
 #include "view/PerformerMarker.h"
 
 #include "foundation/ImageFile.h"
+#include "foundation/Painter.h"
 #include "view/Camera.h"
 #include "view/GUI.h"
 #include "view/TextureUpload.h"
@@ -14,7 +15,7 @@
 
 namespace {
 // A marker 64 pixels wide is this many field units from its centre to its edge.
-constexpr float kPerformerMarkerHalfPer64 = 0.140625f;
+constexpr float kPerformerMarkerHalfPer64 = Painter::kMarkerHalfHeight;
 
 const char* PerformerMarkerListError(GLenum code) {
     switch (code) {

@@ -1,6 +1,8 @@
 // Drill pages and dot sheets to PDF, the printer's page bitmap and the print tools,
 // driven through the main frame as a user drives them; PDFs read back with poppler.
 #include "app/DrillFrame.h"
+#include "forms/BullPen.h"
+#include "performers/PerformerGroup.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "foundation/GlobalSettings.h"
@@ -141,6 +143,39 @@ TEST_F(PrintOutput, DrillPagesToPdfAreVectorTextOnLetterLandscape) {
     // The last page drawn is the current page.
     int subset = 0;
     EXPECT_EQ(sets->GetCurrentSet(&subset), 3);
+}
+
+// The staging rows near the field print above it; rows stacked further out fall beyond the
+// page. The count at the foot says how many more wait there, not as if those shown were all.
+TEST_F(PrintOutput, AStagingAreaCutByThePageCountsOnlyThoseBeyondIt) {
+    frame->NewDrill();
+    BullPen* pen = FieldView::Get().GetBullPen();
+    ASSERT_NE(pen, nullptr);
+    std::vector<std::string> tags;
+    for (int row = 0; row < BullPen::kRowsPerColumn; ++row) {
+        PerformerGroup group("section", true, false);
+        for (int i = 0; i < 2; ++i) {
+            auto performer = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+            tags.push_back(std::string("W") + char('A' + 2 * row + i));
+            performer->SetTag(tags.back());
+            group.Add(performer);
+        }
+        pen->InsertGroup(&group);
+    }
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    const wxString pdf = Path("staged.pdf");
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, pdf, GlobalSettings::Instance()->GetPrintData()).written);
+    const std::string text = PdfText(pdf);
+    int shown = 0;
+    for (const std::string& tag : tags) shown += text.find(tag) != std::string::npos ? 1 : 0;
+    ASSERT_GT(shown, 0) << text;
+    ASSERT_LT(shown, int(tags.size())) << text;
+    const size_t at = text.find(" more performers wait in the staging area, beyond this page.");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t start = text.find_last_not_of("0123456789", at - 1) + 1;
+    const int more = std::stoi(text.substr(start, at - start));
+    EXPECT_GT(more, 0);
+    EXPECT_LE(more, int(tags.size()) - shown);
 }
 
 TEST_F(PrintOutput, PaperSizeAndTurnComeFromThePrintSetup) {
