@@ -1,11 +1,10 @@
 #include "CalFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "models/CalCoreModelLoader.h"
 
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -96,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Cal3D's animations delete neither their tracks nor the tracks' keyframes: deleting
 // a core model takes them with it. Loading and deleting again and again keeps no
-// memory (each of the 24 animations leaves about a hundred bytes where it leaks).
+// memory: every block the loads allocate is freed (each of the 24 animations leaves
+// its tracks and keyframes where it leaks).
 TEST(CalCoreModelLoader, DeletingACoreModelFreesTheTracksAndKeyframesOfItsAnimations) {
     cdz::test::CalFixture fixture;
     auto cycle = [] {
@@ -108,11 +108,11 @@ TEST(CalCoreModelLoader, DeletingACoreModelFreesTheTracksAndKeyframesOfItsAnimat
         CalCoreModelLoader::DeleteCoreModel(model);
     };
     cycle();
-    const size_t before = mallinfo2().uordblks;
+    const long before = cdz::test::LiveAllocations();
     for (int i = 0; i < 20; ++i) {
         cycle();
     }
-    EXPECT_LT(mallinfo2().uordblks, before + 1024);
+    EXPECT_EQ(cdz::test::LiveAllocations(), before);
 }
 
 TEST(CalCoreModelLoader, MissingFileIsAWarningAndNull) {
