@@ -1,6 +1,8 @@
 #include "app/CurlLibrary.h"
 #include "app/WebServices.h"
 
+#include "RefusedPort.h"
+
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,8 +20,10 @@ TEST(CurlLibraryTest, TheWebClientIsLoadedByTheFirstRequestOnly) {
     EXPECT_EXIT(
         {
             const bool before = WebClientInProcess();
-            // Nothing listens on port 1 here: the request fails at once, after the load.
-            const cdz::web::Answer answer = WebServices::Get("http://127.0.0.1:1/", WebServiceSettings(), nullptr);
+            // Nothing listens on the port: the request fails at once, after the load.
+            const cdz::test::RefusedPort refused;
+            const cdz::web::Answer answer =
+                WebServices::Get("http://" + refused.Host() + "/", WebServiceSettings(), nullptr);
             std::fprintf(stderr, "before %d after %d ok %d\n", before, WebClientInProcess(), answer.ok);
             std::_Exit(0);
         },

@@ -188,7 +188,8 @@ TEST_P(MainFrameExitAfterSelecting, LogsNoError) {
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MainFrameExitAfterSelecting, ::testing::Values(1150, 1151, 1152));
+INSTANTIATE_TEST_SUITE_P(Shapes, MainFrameExitAfterSelecting, ::testing::Values(1150, 1151, 1152),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();

@@ -1,5 +1,6 @@
 #include "widgets/CdzTextCtrl.h"
 #include "app/FrameUtilities.h"
+#include "CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -60,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Widths, ChopText,
                          ::testing::Values(ChopCase{"Information", -1, "Information"},  // fits exactly
                                            ChopCase{"Information", 0, "..."},           // nothing fits
                                            ChopCase{"", 0, ""},                         // empty stays empty
-                                           ChopCase{"Uniform Editor", 1000, "Uniform Editor"}));
+                                           ChopCase{"Uniform Editor", 1000, "Uniform Editor"}),
+                         [](const auto& info) {
+                             const std::string text = *info.param.text != 0 ? cdz::test::TestNameOf(info.param.text) : "Empty";
+                             return text + (info.param.maxWidth < 0 ? std::string("_AtItsWidth") : "_In" + std::to_string(info.param.maxWidth));
+                         });
 
 TEST(ChopTextLong, KeepsTheLongestPrefixThatFits) {
     wxBitmap bitmap(10, 10);

@@ -42,6 +42,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -51,6 +52,17 @@
 #include <unistd.h>
 
 namespace {
+
+// Runs the toolkit while waiting holds: a typed key reaches the window after the display
+// has passed it on, which on a loaded machine may take seconds. Gives up after half a minute.
+template <class Waiting>
+void PumpWhile(Waiting waiting) {
+    const wxLongLong end = wxGetLocalTimeMillis() + 30000;
+    while (waiting() && wxGetLocalTimeMillis() < end) {
+        wxMilliSleep(20);
+        wxTheApp->Yield();
+    }
+}
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -366,26 +378,17 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     wxUIActionSimulator keyboard;
     const int before = sets->GetNumberOfSets();
     keyboard.Char('n', wxMOD_CONTROL);
-    for (int i = 0; i < 20 && sets->GetNumberOfSets() == before; ++i) {
-        wxMilliSleep(20);
-        wxTheApp->Yield();
-    }
+    PumpWhile([&] { return sets->GetNumberOfSets() == before; });
     if (sets->GetNumberOfSets() == before) {
         GTEST_SKIP() << "the display gives the window no keyboard focus";
     }
     EXPECT_EQ(sets->GetNumberOfSets(), before + 1);
     keyboard.Char(WXK_F6);
-    for (int i = 0; i < 20 && frame->GetPanelMain()->GetViewMode() != cdz::kView3D; ++i) {
-        wxMilliSleep(20);
-        wxTheApp->Yield();
-    }
+    PumpWhile([&] { return frame->GetPanelMain()->GetViewMode() != cdz::kView3D; });
     EXPECT_EQ(frame->GetPanelMain()->GetViewMode(), cdz::kView3D);
     // Alt-A opens the Arc tool, not a menu.
     keyboard.Char('a', wxMOD_ALT);
-    for (int i = 0; i < 20 && ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; ++i) {
-        wxMilliSleep(20);
-        wxTheApp->Yield();
-    }
+    PumpWhile([&] { return ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; });
     EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
@@ -416,10 +419,7 @@ TEST_F(MainWindow, HelpWithoutABrowserShowsTheAddress) {
     prompts.AnswerMessage(wxOK);
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_F1);
-    for (int i = 0; i < 20 && prompts.Asked().size() < 2; ++i) {
-        wxMilliSleep(20);
-        wxTheApp->Yield();
-    }
+    PumpWhile([&] { return prompts.Asked().size() < 2; });
     if (prompts.OpenedPages().size() < 3) {
         GTEST_SKIP() << "the display gives the window no keyboard focus";
     }

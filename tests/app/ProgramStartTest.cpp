@@ -6,6 +6,7 @@
 #include "foundation/Misc.h"
 
 #include "CommandOutput.h"
+#include "RefusedPort.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -353,7 +354,8 @@ TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {
         // The question is put only where a log server could take the log.
         const fs::path data(cdz::misc::GetUserDataDir(false).utf8_string());
         fs::create_directories(data);
-        std::ofstream(data / "WebServices.ini") << "LogHost=127.0.0.1:1\n";
+        const cdz::test::RefusedPort refused;
+        std::ofstream(data / "WebServices.ini") << "LogHost=" << refused.Host() << "\n";
         ProgramRun second("cadenzia-after-kill");
         ASSERT_TRUE(second.WaitForLog("DrillFrame::OnInit: start"));
         // The question about the log is open; the session's end closes it and the program.

@@ -7,6 +7,7 @@
 #include "foundation/GlobalSettings.h"
 
 #include "LogCapture.h"
+#include "RefusedPort.h"
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,9 @@ int WaitForPort(const fs::path& file) {
 }
 
 // Handles the answers that the workers hand to the GUI thread until none is pending;
-// each turn of the wait, look may watch what is shown meanwhile.
-bool WaitForAnswers(std::chrono::seconds limit = 15s, const std::function<void()>& look = {}) {
+// each turn of the wait, look may watch what is shown meanwhile. The limit only ends a
+// wait that would never end: a loaded machine may be slow.
+bool WaitForAnswers(std::chrono::seconds limit = 90s, const std::function<void()>& look = {}) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (WebServices::Get().GetPending() > 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -146,12 +148,15 @@ protected:
         _app->SetVersion();
         _prompts = &cdz::test::ScriptedPrompts::Install();
         fs::remove(_folder / "requests.log");
+        fs::remove(_folder / "release");
+        fs::remove(_folder / "seen");
     }
     void TearDown() override {
         if (_testApp == nullptr) {
             // SetUp stopped before it set anything up (no server): nothing to undo.
             return;
         }
+        Release();
         EXPECT_TRUE(WaitForAnswers());
         WebServices::Get().SetSettings(WebServiceSettings::Load());
         Cadenzia::SetDesktopOpener(nullptr);
@@ -178,6 +183,13 @@ protected:
         return "https://127.0.0.1:" + std::to_string(_httpsPort) + path;
     }
     std::string Requests() const { return ReadFile(_folder / "requests.log"); }
+    // Tells the server to let go of the answers it holds (a hanging page, a stalled download).
+    static void Release() { Note("release", "go"); }
+    // Leaves text in the server's folder where the server reads it whole.
+    static void Note(const std::string& name, const std::string& text) {
+        std::ofstream(_folder / (name + ".tmp")) << text;
+        fs::rename(_folder / (name + ".tmp"), _folder / name);
+    }
 
     static inline fs::path _folder;
     static inline pid_t _https = -1;
@@ -249,18 +261,25 @@ TEST_F(WebServicesTest, AnUntrustedCertificateIsRefused) {
 }
 
 TEST_F(WebServicesTest, AServerThatNeverAnswersTimesOutWithoutBlocking) {
+    // The server holds its answer until the test lets it go. A call that waited for it would
+    // return only after its time-out, far beyond any machine's delay in starting a worker.
     WebServiceSettings settings = Settings("/hang");
-    settings.requestTimeoutMs = 2500;
+    settings.requestTimeoutMs = 120000;
     WebServices::Get().SetSettings(settings);
-    cdz::test::LogCapture log;
     const auto start = std::chrono::steady_clock::now();
     _app->CheckForNewVersion();
-    // A call that waited for the server would return only after its time-out; a loaded
-    // machine may take a while to start the worker, so the margin is wide.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     EXPECT_EQ(WebServices::Get().GetPending(), 1);
-    ASSERT_TRUE(WaitForAnswers(12s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    Release();
+    ASSERT_TRUE(WaitForAnswers());
+
+    // Held for good, the answer ends with the request's time-out.
+    fs::remove(_folder / "release");
+    settings.requestTimeoutMs = 500;
+    WebServices::Get().SetSettings(settings);
+    cdz::test::LogCapture log;
+    _app->CheckForNewVersion();
+    ASSERT_TRUE(WaitForAnswers());
     EXPECT_TRUE(log.Contains("Error checking for update"));
     EXPECT_TRUE(log.Contains("imeout") || log.Contains("timed out"));
 }
@@ -352,12 +371,11 @@ TEST_F(WebServicesTest, TheUpdateIsDownloadedIntoAFolderOfItsOwnNeverThroughAPla
 TEST_F(WebServicesTest, AnAnswerWithoutEndIsCutOffAtItsCap) {
     WebServices::Get().SetSettings(Settings("/flood"));
     cdz::test::LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
     _app->CheckForNewVersion();
-    ASSERT_TRUE(WaitForAnswers(30s));
-    // A megabyte arrives in far less than the server's minute, even on a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    ASSERT_TRUE(WaitForAnswers());
+    // Cut off at the cap, not by the request's time-out nor by the server's end a minute on.
     EXPECT_TRUE(log.Contains("Error checking for update - the answer is larger than 1048576 bytes"));
+    EXPECT_FALSE(log.Contains("imeout") || log.Contains("timed out"));
     EXPECT_FALSE(log.Contains("Website version message"));
     EXPECT_TRUE(_prompts->Asked().empty());
 }
@@ -388,10 +406,14 @@ TEST_F(WebServicesTest, TheDownloadRunsUnderAProgressWindow) {
     _app->CheckForNewVersion();
     std::vector<int> shown;
     wxString title;
-    ASSERT_TRUE(WaitForAnswers(15s, [&] {
+    // The server sends its next piece once the window has shown the one before.
+    ASSERT_TRUE(WaitForAnswers(90s, [&] {
         if (wxProgressDialog* progress = _app->GetDownloadProgress()) {
             title = progress->GetTitle();
-            if (shown.empty() || shown.back() != progress->GetValue()) shown.push_back(progress->GetValue());
+            if (shown.empty() || shown.back() != progress->GetValue()) {
+                shown.push_back(progress->GetValue());
+                Note("seen", std::to_string(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 0; })));
+            }
         }
     }));
     EXPECT_EQ(title, "Downloading Update");
@@ -413,11 +435,11 @@ TEST_F(WebServicesTest, CancellingTheDownloadAsksThenStopsItAndKeepsNothing) {
     _prompts->AnswerMessage(wxNO);   // Cancel pressed: not really
     _prompts->AnswerMessage(wxYES);  // Cancel pressed again: yes
     cdz::test::LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
     _app->CheckForNewVersion();
     int presses = 0;
     // Cancel is pressed once the first piece shows, and again once the first question is answered.
-    ASSERT_TRUE(WaitForAnswers(9s, [&] {
+    // The server holds the rest until the test ends: only the cancel can end the download.
+    ASSERT_TRUE(WaitForAnswers(90s, [&] {
         wxProgressDialog* progress = _app->GetDownloadProgress();
         if (progress != nullptr && progress->GetValue() > 0 && !progress->WasCancelled() && presses < 2 &&
             _prompts->Asked().size() == 1u + presses) {
@@ -427,8 +449,6 @@ TEST_F(WebServicesTest, CancellingTheDownloadAsksThenStopsItAndKeepsNothing) {
             ++presses;
         }
     }));
-    // The server would have gone on for ten seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
     EXPECT_EQ(presses, 2);
     ASSERT_EQ(_prompts->Asked().size(), 3u);
     EXPECT_EQ(_prompts->Asked()[1].message, "Do you really want to cancel?");
@@ -526,11 +546,11 @@ TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
     struct Case {
         const char* what;
         int server;
-        const char* host;  // instead of the server's, when given
+        const char* host;  // instead of the server's, when given: a port that refuses
         const char* folder;
         int moves;
     } cases[] = {
-        {"a refused connection", 0, "127.0.0.1:1", "site/html/CadenziaLogs", 0},
+        {"a refused connection", 0, "refused", "site/html/CadenziaLogs", 0},
         {"a folder that cannot be entered", 0, nullptr, "site/html/missing", 0},
         {"a file the server refuses", 1, nullptr, "site/html/CadenziaLogs", 0},
         {"a transfer aborted after the data (451)", 0, nullptr, "site/html/ending/451", 0},
@@ -545,8 +565,9 @@ TEST_F(WebServicesTest, OnlyALogTheServerTookMovesTheLogNumberOn) {
         SCOPED_TRACE(each.what);
         WebServiceSettings settings = Settings("/none", each.server);
         settings.ftpFolder = each.folder;
+        const cdz::test::RefusedPort refused;
         if (each.host != nullptr) {
-            settings.ftpHost = each.host;
+            settings.ftpHost = refused.Host();
         }
         WebServices::Get().SetSettings(settings);
         const int before = admin->GetLogNumber();

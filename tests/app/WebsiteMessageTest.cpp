@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -34,11 +36,18 @@ public:
     }
     ~PageServer() {
         _stop = true;
+        Release();
         shutdown(_socket, SHUT_RDWR);
         close(_socket);
         _thread.join();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    // Lets a held answer (of /slow) go.
+    void Release() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _released = true;
+        _release.notify_all();
+    }
 
 private:
     void prv_Serve() {
@@ -62,7 +71,10 @@ private:
             } else if (path == "/binary") {
                 body = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
             } else if (path == "/slow") {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                // Held until the test lets it go, so that only the client's time-out ends the wait
+                // however slowly this machine runs.
+                std::unique_lock<std::mutex> lock(_mutex);
+                _release.wait_for(lock, std::chrono::seconds(60), [this] { return _released; });
                 body = "late";
             } else {
                 status = "404 Not Found";
@@ -78,6 +90,9 @@ private:
     int _socket = -1;
     int _port = 0;
     std::atomic<bool> _stop{false};
+    std::mutex _mutex;
+    std::condition_variable _release;
+    bool _released = false;
     std::thread _thread;
 };
 
@@ -124,7 +139,7 @@ TEST(WebsiteMessage, PagesThatCannotBeReadThrow) {
     PageServer server;
     EXPECT_EQ(FetchError(server.Url("/missing")), "Reading stream failed");
     EXPECT_EQ(FetchError(server.Url("/binary")), "The page is not text");
-    const auto start = std::chrono::steady_clock::now();
+    // The server holds its answer until it is let go: the fetch ends by its own time-out.
     EXPECT_EQ(FetchError(server.Url("/slow"), 300), "Reading stream failed");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+    server.Release();
 }

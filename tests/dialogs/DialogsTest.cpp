@@ -7,6 +7,7 @@
 #include "widgets/myStaticText.h"
 #include "foundation/AdministrationSettings.h"
 #include "LogCapture.h"
+#include "RefusedPort.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -76,7 +77,7 @@ protected:
         _kept = WebServices::Get().GetSettings();
         // A log server that answers at once, and with a refusal.
         WebServiceSettings withServer = _kept;
-        withServer.ftpHost = "127.0.0.1:1";
+        withServer.ftpHost = _refused.Host();
         WebServices::Get().SetSettings(withServer);
     }
     void TearDown() override {
@@ -84,6 +85,7 @@ protected:
         FrameDialogs::TearDown();
     }
     WebServiceSettings _kept;
+    cdz::test::RefusedPort _refused;
 };
 
 TEST_P(LogQuestion, TheAnswerAndTheBoxReachTheSettings) {
@@ -135,6 +137,7 @@ TEST_F(FrameDialogs, WithoutALogServerTheUncleanExitAsksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, LogQuestion,
                          ::testing::Values(LogAnswerCase{false, true}, LogAnswerCase{true, false},
-                                           LogAnswerCase{false, false}));
+                                           LogAnswerCase{false, false}),
+                         [](const auto& info) { return std::string(info.param.tickDoNotAsk ? "Ticked" : "Unticked") + (info.param.send ? "Send" : "DoNotSend"); });
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_P(FormShift, PerformersMoveByTheOffsetAndTheGroupIndicesFollow) {
 }
 INSTANTIATE_TEST_SUITE_P(Form, FormShift,
                          ::testing::Values(ShiftCase{1, {"2", "3", "1"}, 2}, ShiftCase{-1, {"3", "1", "2"}, 1},
-                                           ShiftCase{3, {"1", "2", "3"}, 0}, ShiftCase{-4, {"1", "2", "3"}, 0}));
+                                           ShiftCase{3, {"1", "2", "3"}, 0}, ShiftCase{-4, {"1", "2", "3"}, 0}),
+                         [](const auto& info) { return (info.param.offset < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.offset)); });
 
 TEST_F(FormsFixture, Form_ReversingSwapsEndsAndKeepsTheMiddle) {
     auto four = MakeLine(VECTOR2(0, 0), VECTOR2(3, 0), 4);

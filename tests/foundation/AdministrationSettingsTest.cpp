@@ -160,7 +160,8 @@ TEST_P(AdministrationSettingsOldVersion, ReadsOnlyTheFieldsOfItsVersion) {
     EXPECT_EQ(s.GetRecentDrill(0), version >= 3 ? "/d/x.3dz" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, AdministrationSettingsOldVersion, ::testing::Values(0u, 1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Versions, AdministrationSettingsOldVersion, ::testing::Values(0u, 1u, 2u, 3u),
+                         ::testing::PrintToStringParamName());
 
 TEST(AdministrationSettings, DamagedRecordsEndWithAnArchiveError) {
     const char* damaged[] = {

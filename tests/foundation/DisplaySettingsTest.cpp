@@ -90,7 +90,8 @@ TEST_P(DisplaySettingsOldVersion, ReadsOnlyTheFieldsOfItsVersion) {
     EXPECT_EQ(s.IsShowPathColours(), version < 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DisplaySettingsOldVersion, ::testing::Values(0u, 1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Versions, DisplaySettingsOldVersion, ::testing::Values(0u, 1u, 2u, 3u, 4u),
+                         ::testing::PrintToStringParamName());
 
 TEST(DisplaySettings, NewerRecordIsRefusedBeforeAnyField) {
     DisplaySettings s;

@@ -1,4 +1,5 @@
 #include "foundation/GlobalSettings.h"
+#include "CaseNames.h"
 
 #include "LogCapture.h"
 #include "TestHome.h"
@@ -307,7 +308,8 @@ TEST_P(GlobalSettingsOldVersion, ReadsTheFieldsOfItsVersionAndKeepsTheOtherDefau
     EXPECT_EQ(g.GetDotSheetFormat(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, GlobalSettingsOldVersion, ::testing::Values(2u, 6u, 8u));
+INSTANTIATE_TEST_SUITE_P(Versions, GlobalSettingsOldVersion, ::testing::Values(2u, 6u, 8u),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(GlobalSettingsFile, TruncatedFileKeepsTheFieldsReadAndLogsOneError) {
     ChangeEverySetting(*GlobalSettings::Instance());
@@ -478,7 +480,8 @@ TEST_P(CurrentDisplaySettings, FollowTheViewShown) {
 // 0: no main panel yet.
 INSTANTIATE_TEST_SUITE_P(Modes, CurrentDisplaySettings,
                          ::testing::Values(ViewModeCase{0, 0}, ViewModeCase{702, 0}, ViewModeCase{703, 0},
-                                           ViewModeCase{701, 1}, ViewModeCase{700, 2}));
+                                           ViewModeCase{701, 1}, ViewModeCase{700, 2}),
+                         [](const auto& info) { return cdz::test::TestNameOf(::testing::PrintToString(info.param)); });
 
 TEST_F(GlobalSettingsFile, AccessorsRefuseOutOfRangeValues) {
     GlobalSettings& g = *GlobalSettings::Instance();

@@ -1,4 +1,5 @@
 #include "foundation/ImageFile.h"
+#include "CaseNames.h"
 
 #include "support/FileText.h"
 #include "support/TestHome.h"
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramPictures, ImageFileKinds,
                                            Kind{"bitmaps/Dots/Dot_3.png", wxBITMAP_TYPE_PNG},
                                            Kind{"bitmaps/Interface/TimePanelBKG.bmp", wxBITMAP_TYPE_BMP},
                                            Kind{"bitmaps/Skybox/GrassBox/negy.jpg", wxBITMAP_TYPE_JPEG},
-                                           Kind{"bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA}));
+                                           Kind{"bitmaps/Grass/DifClouds.tga", wxBITMAP_TYPE_TGA}),
+                         [](const auto& info) { return cdz::test::TestNameOf(info.param.path); });
 
 // A picture written here, for the files spoilt on purpose.
 wxImage Pattern() {

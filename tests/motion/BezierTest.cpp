@@ -1,4 +1,5 @@
 #include "motion/Bezier.h"
+#include "CaseNames.h"
 
 #include "BezierTestCurves.h"
 #include "foundation/Extents.h"
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, BezierStraight,
                                            StraightCase{VECTOR3(0, -2, 0), 0.5f, VECTOR3(0, -1, 0), 360.0f},
                                            StraightCase{VECTOR3(0, 2, 0), 0.5f, VECTOR3(0, 1, 0), 180.0f},
                                            StraightCase{VECTOR3(-2, 0, 0), 0.75f, VECTOR3(-1.5f, 0, 0), 270.0f},
-                                           StraightCase{VECTOR3(2, 2, 0), 0.5f, VECTOR3(1, 1, 0), 135.0f}));
+                                           StraightCase{VECTOR3(2, 2, 0), 0.5f, VECTOR3(1, 1, 0), 135.0f}),
+                         [](const auto& info) { return cdz::test::TestNameOf(::testing::PrintToString(info.param)); });
 
 TEST(Bezier, OutOfRangePercentGivesTheFirstNode) {
     const Bezier curve = MakeCurve({VECTOR3(1, 2, 0), VECTOR3(4, 0, 0), VECTOR3(4, 4, 0)});

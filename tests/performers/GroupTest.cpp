@@ -104,7 +104,8 @@ TEST_P(GroupRotate, RotateStartToWrapsNegativeAndIgnoresOutOfRange) {
 INSTANTIATE_TEST_SUITE_P(Starts, GroupRotate,
                          ::testing::Values(RotateCase{-1, {"C", "A", "B"}}, RotateCase{1, {"B", "C", "A"}},
                                            RotateCase{0, {"A", "B", "C"}}, RotateCase{3, {"A", "B", "C"}},
-                                           RotateCase{-4, {"A", "B", "C"}}));
+                                           RotateCase{-4, {"A", "B", "C"}}),
+                         [](const auto& info) { return (info.param.start < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.start)); });
 
 TEST_F(GroupFixture, Group_OrderingOperationsOfThePerformerGroup) {
     struct Case {

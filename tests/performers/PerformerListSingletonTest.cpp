@@ -1,4 +1,5 @@
 #include "performers/PerformerListSingleton.h"
+#include "CaseNames.h"
 
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
@@ -192,7 +193,8 @@ TEST_P(PerformerStepText, NamesTheStepSize) {
 INSTANTIATE_TEST_SUITE_P(Distances, PerformerStepText,
                          ::testing::Values(StepTextCase{0.0f, false, "Halt"}, StepTextCase{0.1875f, false, "8.00 to 5"},
                                            StepTextCase{0.1875f, true, "Medium"}, StepTextCase{0.09375f, true, "Small"},
-                                           StepTextCase{0.5f, true, "Large"}));
+                                           StepTextCase{0.5f, true, "Large"}),
+                         [](const auto& info) { return cdz::test::TestNameOf(info.param.text); });
 
 TEST(PerformerLabelLetters, InstrumentIdsGiveOneLetter) {
     EXPECT_EQ(PerformerListSingleton::GetLabelLetters(1809), "");

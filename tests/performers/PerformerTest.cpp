@@ -1,4 +1,5 @@
 #include "performers/Performer.h"
+#include "CaseNames.h"
 
 #include "PerformerTestSupport.h"
 #include "LogCapture.h"
@@ -177,7 +178,8 @@ TEST_P(PerformerBlend, AnimationAndRatioFollowTheStepSize) {
 }
 INSTANTIATE_TEST_SUITE_P(StepSizes, PerformerBlend,
                          ::testing::Values(BlendCase{0.02f, 1610, 0.427f}, BlendCase{0.1f, 1611, 0.262f},
-                                           BlendCase{0.3f, 1612, 0.4f}, BlendCase{1.0f, 1612, 1.0f}));
+                                           BlendCase{0.3f, 1612, 0.4f}, BlendCase{1.0f, 1612, 1.0f}),
+                         [](const auto& info) { return "Step" + cdz::test::TestNameOf(::testing::PrintToString(info.param.stepSize)); });
 
 TEST_F(PerformerTest, FlipMirrorsAboutTheCentreAndLabelsFollowSubsetZero) {
     Build({{8}, {8}});

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PreferenceCase{1, [](GlobalSettings* s) { return s->GetAdministrationSettings()->IsSendLogs(); }},
                       PreferenceCase{2, [](GlobalSettings* s) {
                                          return s->GetAdministrationSettings()->IsAskToSendLogs();
-                                     }}));
+                                     }}),
+                         [](const auto& info) { return "Box" + std::to_string(info.param.box); });
 
 struct OperateCase {
     const char* name;

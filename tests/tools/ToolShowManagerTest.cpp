@@ -107,7 +107,8 @@ TEST_P(NewProduction, HoldsOneSetOfEightCountsWithTheEdgeSetOfTheLoadedDrill) {
 
 INSTANTIATE_TEST_SUITE_P(AfterAndBefore, NewProduction,
                          ::testing::Values(NewProductionCase{ToolSMPanel::ID_ADD_PRODUCTION, 1, 3, 3},
-                                           NewProductionCase{ToolSMPanel::ID_PREFIX_PRODUCTION, 0, 1, 1}));
+                                           NewProductionCase{ToolSMPanel::ID_PREFIX_PRODUCTION, 0, 1, 1}),
+                         [](const auto& info) { return info.param.button == ToolSMPanel::ID_ADD_PRODUCTION ? "After" : "Before"; });
 
 TEST_F(ShowManager, CancelledNewProductionsKeepTheirTitlesAndTheIndexStaysOnTheLoadedDrill) {
     MakeShow(1);
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ExternalSameTitle,
     ::testing::Values(SameTitleCase{wxYES, {"Best Drill Ever"}, "Copy.drl"},
                       SameTitleCase{wxNO, {"Best Drill Ever", "Best Drill Ever(1)"}, "Copy.drl"},
-                      SameTitleCase{wxCANCEL, {"Best Drill Ever"}, "Opener.drl"}));
+                      SameTitleCase{wxCANCEL, {"Best Drill Ever"}, "Opener.drl"}),
+                         [](const auto& info) { return info.param.answer == wxYES ? "Yes" : info.param.answer == wxNO ? "No" : "Cancel"; });
 
 TEST_F(ShowManager, EnsembleWaitsInTheStagingAreaOneRowPerSectionMusiciansFirst) {
     const wxString path = Drills("band.json");
@@ -341,6 +343,7 @@ TEST_P(NewProductionMusic, ResetsTheTimelineAndLoadsOnlyItsOwnMusic) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithout, NewProductionMusic, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, NewProductionMusic, ::testing::Bool(),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "view/TgaImage.h"
+#include "CaseNames.h"
 
 #include "support/TestHome.h"
 
@@ -146,4 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
         BadTga{"absurd size", Tga(2, 0xFFFF, 0xFFFF, 32, true, {1, 2, 3, 4})},
         BadTga{"runs claim more than the file holds", Tga(10, 8000, 8000, 24, true, {0xFF, 1, 2, 3})},
         BadTga{"raw packet past the data", Tga(10, 4, 1, 24, true, {0x03, 1, 2, 3, 4, 5, 6})},
-        BadTga{"ID field past the end", Bytes{200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 32, 5}}));
+        BadTga{"ID field past the end", Bytes{200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 32, 5}}),
+                         [](const auto& info) { return cdz::test::TestNameOf(info.param.what); });

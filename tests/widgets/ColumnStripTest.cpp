@@ -1,5 +1,6 @@
 // The stretched first column of a bar's background against drawing the picture at every x.
 #include "widgets/ColumnStrip.h"
+#include "CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ColumnStrip,
                                            ColumnStripCase{"three columns, masked", 3, true, 10, 58},
                                            ColumnStripCase{"a single x", 1, false, 20, 20},
                                            ColumnStripCase{"nothing to fill", 1, false, 30, 29}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         cdz::test::CaseName());
 
 }  // namespace
 

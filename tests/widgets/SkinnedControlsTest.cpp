@@ -27,6 +27,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
 #include <map>
@@ -377,8 +378,11 @@ TEST_F(SkinnedControls, TypedTextIsCommittedByEnterOrAfterAPause) {
 // A hesitation between two keys of one number applies nothing: the number typed applies once.
 TEST_F(SkinnedControls, AHesitationWhileTypingAppliesNothingYet) {
     spin->SetValue(10);
+    // A second from the first key: slow typing, not a pause. Counted on the clock, not in rounds
+    // of the loop, which a loaded machine makes longer than their sleeps.
+    wxStopWatch hesitation;
     Type(spin->GetTextCtrl(), "9");
-    for (int i = 0; i < 100; ++i) Settle(1);  // a second or more: slow typing, not a pause
+    while (hesitation.Time() < 1000) Settle(1);
     EXPECT_TRUE(Take().empty()) << "9 was applied before the number was typed";
     keyboard.Text("6");
     for (int i = 0; i < kPauseRounds && raised.empty(); ++i) Settle(1);

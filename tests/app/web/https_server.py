@@ -12,6 +12,21 @@ OFFERS = {"/offer/update": "setup.deb", "/offer-short/update": "short.deb", "/of
           "/offer-stall/update": "stall.deb"}
 
 
+def held_until(name, ready=lambda text: True):
+    # Waits, however slowly this machine runs, until the test writes the file name in the
+    # folder (with text that ready accepts), or a minute passes.
+    path = os.path.join(folder, name)
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        try:
+            with open(path) as note:
+                if ready(note.read()):
+                    return
+        except (FileNotFoundError, ValueError):
+            pass
+        time.sleep(0.02)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -56,7 +71,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/error/update":
             self.answer(500, b"server trouble", "text/plain")
         elif path == "/hang/update":
-            time.sleep(8)
+            # No answer until the test lets it go.
+            held_until("release")
             self.answer(200, b"{}")
         elif path == "/files/setup.deb":
             self.answer(200, INSTALLER, "application/octet-stream")
@@ -65,15 +81,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, INSTALLER[:1000], "application/octet-stream", length=len(INSTALLER))
             self.close_connection = True
         elif path == "/files/slow.deb":
-            # The whole installer, a piece at a time over a second or so.
+            # The whole installer in four pieces: each one once the test has seen the one before
+            # on the progress window (it writes how many steps it saw).
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(INSTALLER)))
             self.end_headers()
-            for start in range(0, len(INSTALLER), 4096):
-                self.wfile.write(INSTALLER[start:start + 4096])
+            piece = len(INSTALLER) // 4
+            for number in range(4):
+                if number > 0:
+                    held_until("seen", lambda text, number=number: int(text) >= number)
+                self.wfile.write(INSTALLER[number * piece:(number + 1) * piece])
                 self.wfile.flush()
-                time.sleep(0.06)
         elif path == "/files/stall.deb":
             # A first piece, then nothing for a long while.
             self.send_response(200)
@@ -82,7 +101,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(INSTALLER[:8192])
             self.wfile.flush()
-            time.sleep(10)
+            held_until("release")
         elif path == "/notes/version":
             self.answer(200, b'{"release_notes": "Faster forms"}')
         elif path == "/notify":

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/log.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 namespace cdz::test {
@@ -27,8 +28,10 @@ GLTestWindow::GLTestWindow(int width, int height) : _width(width), _height(heigh
     _frame->SetClientSize(width, height);
     _frame->Show();
     _context = new wxGLContext(_canvas);
-    // The context can be made current only once the frame is shown and its events processed.
-    for (int attempt = 0; attempt < 200 && !_ready; ++attempt) {
+    // The context can be made current only once the frame is shown and its events processed,
+    // which on a loaded machine may take many seconds.
+    const wxLongLong giveUp = wxGetLocalTimeMillis() + 60000;
+    while (!_ready && wxGetLocalTimeMillis() < giveUp) {
         PumpGLTestEvents();
         if (_canvas->IsShownOnScreen()) {
             _ready = _context->SetCurrent(*_canvas);

@@ -221,4 +221,5 @@ TEST_P(LineToolCounts, TypedOrSteppedCountsAreTheCountsTheLineHolds) {
     EXPECT_EQ(UndoCount(), steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Performers, LineToolCounts, ::testing::Values(16, 18));
+INSTANTIATE_TEST_SUITE_P(Performers, LineToolCounts, ::testing::Values(16, 18),
+                         ::testing::PrintToStringParamName());
