@@ -196,13 +196,16 @@ TEST_F(PerformerPage, ColourAllDrawsTheMarkersOwnPictureAndAMissingOneDrawsNothi
     }
 }
 
-// The label font's face is the machine's choice of the "modern" family unless one is
-// named: each face installed here is pinned in turn, the machine's own choice first.
+// The label font's face is the toolkit's choice of the "modern" family unless one is
+// named: that choice first, then each monospaced face the test processes see by name. The
+// two differ in how far above and below its text a face reaches (the CJK face sets a much
+// taller line), so a label placed from fixed metrics fails in one of them.
 namespace {
 std::vector<wxString> LabelFaces() {
     std::vector<wxString> faces{wxString()};
-    for (const char* face : {"DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono"}) {
-        if (wxFontEnumerator::IsValidFacename(face)) faces.emplace_back(face);
+    for (const char* face : {"DejaVu Sans Mono", "WenQuanYi Micro Hei Mono"}) {
+        EXPECT_TRUE(wxFontEnumerator::IsValidFacename(face)) << face << " is one of the faces the tests see";
+        faces.emplace_back(face);
     }
     return faces;
 }
