@@ -135,6 +135,17 @@ UndoAction* UndoSingleton::GetRedoAction(int index) const {
     return index >= 0 && index < GetRedoCount() ? _redo[index].get() : nullptr;
 }
 
+int UndoSingleton::CountSince(const UndoAction* mark) const {
+    const int count = GetUndoCount();
+    // Found from the top: the mark is most often the newest step or close to it.
+    for (int i = count - 1; i >= 0; --i) {
+        if (_undo[i].get() == mark) {
+            return count - 1 - i;
+        }
+    }
+    return mark == nullptr ? count : 0;
+}
+
 void UndoSingleton::DiscardNewestUndo() {
     if (!_undo.empty()) {
         _undo.pop_back();

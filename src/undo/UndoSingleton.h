@@ -49,6 +49,12 @@ public:
     // The stack keeps ownership; null out of range. Index 0 is the oldest.
     UndoAction* GetUndoAction(int index) const;
     UndoAction* GetRedoAction(int index) const;
+    // The newest step, to count from later; null on an empty list.
+    const UndoAction* GetNewestUndo() const { return GetUndoAction(GetUndoCount() - 1); }
+    // The steps recorded after mark, the newest step when it was taken (null: the list was
+    // empty then); none when mark is no longer on the list (undone since), as nothing after
+    // it is then safe to touch.
+    int CountSince(const UndoAction* mark) const;
     void DiscardNewestUndo();
     // Makes the newest count steps one step, undone newest first: a canvas gesture undoes whole.
     void JoinNewest(int count);

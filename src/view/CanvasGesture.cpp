@@ -4,7 +4,7 @@
 
 CanvasGesture::CanvasGesture(UndoSingleton* undo) : _undo(undo) {
     if (_undo != nullptr) {
-        _newestAtPress = _undo->GetUndoAction(_undo->GetUndoCount() - 1);
+        _newestAtPress = _undo->GetNewestUndo();
     }
 }
 
@@ -23,18 +23,8 @@ void CanvasGesture::RecordMove() {
 }
 
 int CanvasGesture::prv_StepsSincePress() const {
-    if (_undo == nullptr) {
-        return 0;
-    }
-    const int count = _undo->GetUndoCount();
-    // Found from the top. On a list empty at the press every step is the gesture's; a step
-    // gone since the press (an undo in the middle of a drag) leaves nothing safe to touch.
-    for (int i = count - 1; i >= 0; --i) {
-        if (_undo->GetUndoAction(i) == _newestAtPress) {
-            return count - 1 - i;
-        }
-    }
-    return _newestAtPress == nullptr ? count : 0;
+    // A step gone since the press (an undo in the middle of a drag) leaves nothing to join or revert.
+    return _undo != nullptr ? _undo->CountSince(_newestAtPress) : 0;
 }
 
 void CanvasGesture::Complete() {

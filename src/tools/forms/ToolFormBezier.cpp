@@ -5,6 +5,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "tools/forms/FormToolSupport.h"
 #include "tools/forms/ToolBezPanel.h"
+#include "undo/UndoSingleton.h"
 #include "widgets/myPropertiesButton.h"
 
 namespace {
@@ -40,6 +41,8 @@ bool ToolFormBezier::OnMouseDown(const VECTOR3& point) {
     }
     _currentForm->AddPoint(point);
     if (_currentForm->GetBezier()->GetNodeCount() == 1) {
+        _stepBeforeCurve = UndoSingleton::Instance()->GetNewestUndo();
+        _curveRecorded = true;
         cdz::misc::AddNewFormToCurrentSet(_currentForm);
     }
     _currentForm->GetBezier()->SetAllSegmentTypes(kCurved);
@@ -54,6 +57,7 @@ void ToolFormBezier::FinishSettingPoints() {
     }
     const int nodes = _currentForm->GetBezier()->GetNodeCount();
     if (nodes <= 1) {
+        _curveRecorded = false;
         // No curve of one point stays behind.
         if (nodes == 1) {
             cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
@@ -69,9 +73,20 @@ void ToolFormBezier::FinishSettingPoints() {
     _currentForm->Initialize();
     // As a line or an arc drawn with performers selected, the finished curve takes them.
     cdz::misc::PutSelectionOnNewForm(_currentForm);
+    prv_JoinStepsOfTheDrawing();
     DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
     UpdateToolDisplay();
     cdz::misc::RefreshFormViews();
+}
+
+void ToolFormBezier::prv_JoinStepsOfTheDrawing() {
+    if (!_curveRecorded) {
+        return;
+    }
+    _curveRecorded = false;
+    UndoSingleton* undo = UndoSingleton::Instance();
+    // The curve's creation, the panel's edits while placing and the performers' move onto it.
+    undo->JoinNewest(undo->CountSince(_stepBeforeCurve));
 }
 
 // The curve whose first point the taken-back press set is out of the set again: the curve
@@ -95,6 +110,7 @@ void ToolFormBezier::SetCurrentForm(std::shared_ptr<FormBezier> form) {
         }
     }
     _currentForm = std::move(form);
+    _curveRecorded = false;
     StopPlacing();
     if (_currentForm) {
         UpdatePlacingButton(false);

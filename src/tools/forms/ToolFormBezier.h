@@ -9,7 +9,10 @@
 #include <string>
 
 // The curve tool: clicks on the field append the points of a free curve until the
-// user finishes; the panel then shapes the curve and its dots.
+// user finishes; the panel then shapes the curve and its dots. The drawing, from the
+// first point to the finish, is one undo step.
+class UndoAction;
+
 class ToolFormBezier : public ToolForm, public ToolBezPanel::Link {
 public:
     enum { TOOL_ID = cdz::kToolFormBezier };
@@ -40,6 +43,12 @@ public:
     void OnPressTakenBack() override;
 
 private:
+    // Makes everything recorded since the curve's first point one undo step.
+    void prv_JoinStepsOfTheDrawing();
+
     std::shared_ptr<FormBezier> _currentForm;
+    // The newest undo step before the curve's first point went in (null: none), while placing.
+    const UndoAction* _stepBeforeCurve = nullptr;
+    bool _curveRecorded = false;
     ToolBezPanel* _curvePanel = nullptr;
 };

@@ -41,6 +41,7 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     auto row = AddRow(3);
     Select(row);
     const std::string before = Bytes();
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
     ToolFollowLeader* tool = Open(2, 0);
     ASSERT_NE(tool, nullptr);
     ASSERT_NE(tool->GetLeaderPath(), nullptr);
@@ -56,6 +57,8 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     Pump();
     EXPECT_NE(ActiveToolId(), 830);
     ExpectAt(row[0], 1.0f, 1.0f);
+    // The clicks that drew the path and the accepted result are one undo step.
+    ASSERT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1);
     Undo();
     EXPECT_EQ(Bytes(), before);
 }

@@ -112,7 +112,8 @@ TEST_F(CurveTool, APlacementOfFewerThanTwoPointsLeavesNoCurve) {
 }
 
 // Drawn while performers are selected, the finished curve takes them, as a line or an arc
-// does; one undo step puts them back where they stood, the next takes the curve away.
+// does; the curve and their move onto it are one undo step from the first click to the
+// finish, and its redo gives the drill of after.
 TEST_F(CurveTool, AFinishedCurveTakesTheSelectedPerformers) {
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     std::vector<std::shared_ptr<Performer>> chosen;
@@ -138,11 +139,14 @@ TEST_F(CurveTool, AFinishedCurveTakesTheSelectedPerformers) {
     for (const auto& performer : chosen) {
         EXPECT_GT(performer->GetPositionAt(1, 0)[1], -5.0f) << performer->GetName() << " stayed where it was";
     }
-    ASSERT_EQ(UndoCount(), 2) << "the curve, then the performers' move onto it";
-    UndoDownTo(1);
+    const std::string after = cdz::test::DrillFileBytes();
+    ASSERT_EQ(UndoCount(), 1) << "the curve with the performers' move onto it";
+    Command(cdz::kCmdUndo);
+    EXPECT_TRUE(Forms().empty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(chosen[i]->GetPositionAt(1, 0), VECTOR3(-10.0f + i, -10.0f, 0.0f)) << i;
     }
-    UndoDownTo(0);
     EXPECT_EQ(cdz::test::DrillFileBytes(), before);
+    Command(cdz::kCmdRedo);
+    EXPECT_EQ(cdz::test::DrillFileBytes(), after);
 }

@@ -3,9 +3,11 @@
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
 #include "tools/forms/FormToolSupport.h"
+#include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFormPanel.h"
 #include "tools/performers/ToolNewPerformer.h"
 #include "view/EquipmentTexture.h"
+#include "widgets/myPropertiesButton.h"
 
 #include <wx/uiaction.h>
 #include <wx/time.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using cdz::test::FormToolFrame;
 
@@ -87,11 +90,13 @@ INSTANTIATE_TEST_SUITE_P(DrawingTools, LostDrawingTool,
 // The window's own road: performers waiting in the staging rows, selected as they come, and a
 // form drawn over the field with the display's pointer (no event sent by hand), the toolkit then
 // left to run its timers and idle time as it does for a user. The drawing is one undo step that
-// gives back the drill's bytes of before the press; its redo gives those of after.
+// gives back the drill's bytes of before the first press; its redo gives those of after. A curve
+// is drawn by clicks and finished with its panel's button, clicked with the pointer too.
 struct WindowDrawing {
     const char* name;
     int tool;
     int performers;
+    bool clicked = false;
 };
 
 void PrintTo(const WindowDrawing& c, std::ostream* out) { *out << c.name; }
@@ -120,6 +125,25 @@ protected:
         }
         pointer.MouseUp();
     }
+    // Clicks with the display's pointer at each point in turn.
+    void PointerClicks(const std::vector<VECTOR2>& points) {
+        wxUIActionSimulator pointer;
+        for (const VECTOR2& at : points) {
+            pointer.MouseMove(ScreenPoint(at));
+            RunFor(50);
+            pointer.MouseClick();
+            RunFor(100);
+        }
+    }
+    static void PointerClick(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsShownOnScreen());
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(button->ClientToScreen(wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2)));
+        RunFor(50);
+        pointer.MouseClick();
+        RunFor(100);
+    }
 };
 
 TEST_P(DrawingInTheWindow, IsOneUndoStepThatGivesBackTheDrillOfBefore) {
@@ -140,7 +164,16 @@ TEST_P(DrawingInTheWindow, IsOneUndoStepThatGivesBackTheDrillOfBefore) {
     const std::string before = cdz::test::DrillFileBytes();
     const int steps = UndoCount();
 
-    PointerStroke(VECTOR2(-6, -4), VECTOR2(6, -4));
+    if (c.clicked) {
+        PointerClicks({VECTOR2(-6, -4), VECTOR2(-2, -1), VECTOR2(2, -1), VECTOR2(6, -4)});
+        ToolBezPanel* panel = ActivePanel<ToolBezPanel>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->GetPlacingButton()->GetLabel(), "Finish Setting Points");
+        PointerClick(panel->GetPlacingButton());
+        ASSERT_EQ(panel->GetPlacingButton()->GetLabel(), "Create New Form") << "the pointer missed the button";
+    } else {
+        PointerStroke(VECTOR2(-6, -4), VECTOR2(6, -4));
+    }
     // Longer than any pause a control waits before taking what it shows.
     RunFor(mySpinCtrlFloat::kCommitDelayMs + 1000);
     ASSERT_EQ(Forms().size(), 1u) << "the pointer drew no form";
@@ -159,7 +192,8 @@ TEST_P(DrawingInTheWindow, IsOneUndoStepThatGivesBackTheDrillOfBefore) {
 
 INSTANTIATE_TEST_SUITE_P(StagedPerformers, DrawingInTheWindow,
                          ::testing::Values(WindowDrawing{"Line", cdz::kToolFormLine, 16},
-                                           WindowDrawing{"Circle", cdz::kToolFormCircle, 24}),
+                                           WindowDrawing{"Circle", cdz::kToolFormCircle, 24},
+                                           WindowDrawing{"Curve", cdz::kToolFormBezier, 16, true}),
                          [](const ::testing::TestParamInfo<WindowDrawing>& info) { return std::string(info.param.name); });
 
 }  // namespace
