@@ -237,5 +237,9 @@ void BullPen::prv_AfterLoad() {
         form->AddFirstDot(VECTOR3(0.0f, 0.0f, 0.0f));
     }
     RemoveEmptyForms();
-    LayoutForms();
+    // A drill's pen is read before the drill's sets: its reader lays it out once they are in.
+    const DrillSetQueries& sets = DrillSetQueries::Get();
+    if (!sets.HasSetList() || sets.GetNumberOfSets() > 0) {
+        LayoutForms();
+    }
 }

@@ -49,7 +49,10 @@ std::string Dot::GetPerformerName() {
 void Dot::SetPerformer(std::string performerName) {
     wxLogStatus("Dot::SetPerformer: performerName=%s", wxString::FromUTF8(performerName));
     if (performerName == _performerName) {
-        wxLogWarning("Dot::SetPerformer: performer is already on this dot");
+        // Emptying an empty dot is how a form lets go of all its dots: nothing to say.
+        if (!performerName.empty()) {
+            wxLogWarning("Dot::SetPerformer: performer is already on this dot");
+        }
         return;
     }
     std::string formName;

@@ -19,6 +19,7 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -268,6 +269,9 @@ public:
     void DrawProp(wxDC& dc, int set, int subset, bool printing);
     // The tag centred on (px, py) moved against the label vector, and a leader towards the performer.
     void DrawLabel(wxDC& dc, int set, int subset, double px, double py);
+    // The box, in the page's drawing units and with the font the context holds, that the
+    // marker, its label and the leader between them cover (a prop: its place and label).
+    wxRect GetPageFootprint(wxDC& dc, int set, int subset) const;
     void SetLastAnimation(int animation) { _lastAnimation = animation; }
     int GetLastAnimation() const { return _lastAnimation; }
     // Where the two halves of the body face and how the legs step, for one frame.
@@ -298,6 +302,10 @@ public:
 
 private:
     void prv_PoseModel();
+    // Where the label's centre lies from the performer, clear of the marker, for a text of tw × th.
+    VECTOR2 prv_LabelOffset(int set, int subset, double tw, double th) const;
+    // The label's box about the performer at (px, py); offset, when given, takes the label vector.
+    wxRect prv_LabelBox(wxDC& dc, int set, int subset, double px, double py, VECTOR2* offset) const;
     // Whether the view drawing now draws the performers' bodies (else markers or figures).
     static bool prv_DrawsBody();
     // Old files keep form names among the group names: they become the forms of their subsets.

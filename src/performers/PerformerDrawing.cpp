@@ -390,10 +390,7 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     DrawLabel(dc, set, subset, px, py);
 }
 
-void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
-    const wxString text = GetLabel();
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(text, &tw, &th);
+VECTOR2 Performer::prv_LabelOffset(int set, int subset, double tw, double th) const {
     VECTOR2 d = GetLabelVector(set, subset);
     // The label's centre lies at (px − d.x, py + d.y). Its box, as the face in use measures
     // the text, is kept clear of the marker's picture along that direction: a face with a
@@ -416,11 +413,45 @@ void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
         const double needed = markerReach + textReach + kLabelClearance;
         if (length < needed) d = d * float(needed / length);
     }
+    return d;
+}
+
+wxRect Performer::prv_LabelBox(wxDC& dc, int set, int subset, double px, double py, VECTOR2* offset) const {
+    wxCoord tw = 0, th = 0;
+    dc.GetTextExtent(GetLabel(), &tw, &th);
+    const VECTOR2 d = prv_LabelOffset(set, subset, tw, th);
+    if (offset != nullptr) *offset = d;
+    return wxRect(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py), tw, th);
+}
+
+void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
+    VECTOR2 d;
+    const wxRect box = prv_LabelBox(dc, set, subset, px, py, &d);
     dc.SetTextBackground(wxColour(0, 0, 0, 0));
     // Every page's context places text by its top, the PDF ones included.
-    cdz::misc::DrawTextAt(&dc, text, wxPoint(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py)), false);
+    cdz::misc::DrawTextAt(&dc, GetLabel(), box.GetTopLeft(), false);
     d = d * 0.85f;
     dc.DrawLine(int(px), int(py), int(px - d[0]), int(d[1] + py));
+}
+
+wxRect Performer::GetPageFootprint(wxDC& dc, int set, int subset) const {
+    PagePainter& page = PagePainter::Get();
+    const wxPoint offset = page.GetCanvasImageOffset();
+    const VECTOR3 at = _place->at;
+    const double px = double(at[0]) * 100.0 + offset.x;
+    const double py = -double(at[1]) * 100.0 + offset.y;
+    // The leader runs from the performer towards the label's centre: inside the union.
+    wxRect box(int(std::floor(px)), int(std::floor(py)), 1, 1);
+    if (!_place->isProp) {
+        const wxBitmap marker = page.GetPerformerMarkerBitmap(_markerImage, _markerColour);
+        if (marker.IsOk()) {
+            const int w = marker.GetWidth(), h = marker.GetHeight();
+            const int dy = h > 64 ? 16 : 0;
+            // One unit more on every side: a PDF document places the picture a unit up and left.
+            box.Union(wxRect(int(px - w / 4) - 1, int(py - h / 4 + dy) - 1, w / 2 + 2, h / 2 + 2));
+        }
+    }
+    return box.Union(prv_LabelBox(dc, set, subset, px, py, nullptr));
 }
 
 // ---- Paths ----

@@ -20,8 +20,11 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 void PerformerListSingleton::prv_DrawAllPerformers(int) { DrawAllPerformers(Painter::kRender, cdz::kCurrentSet, cdz::kCurrentSubset); }
 
@@ -504,7 +507,8 @@ void PerformerListSingleton::DrawSelectionSquare(int) {
     painter.LineStipple(false);
 }
 
-void PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset) {
+std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset,
+                                                                          const wxRect* shown) {
     DrillSetQueries* sets = PerformerSets();
     if (subset == cdz::kCurrentSubset) {
         subset = 0;
@@ -527,13 +531,30 @@ void PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, i
         dc.SetFont(font);
     }
     dc.SetTextForeground(*wxBLACK);
+    double sx = 1.0, sy = 1.0;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint origin = dc.GetDeviceOrigin();
+    std::vector<const Performer*> leftOut;
+    std::string row;
     // Props lie under the performers that stand on them.
     for (const bool props : {true, false}) {
         for (const auto& performer : _performers) {
-            if (performer && performer->IsProp() == props && performer->IsDisplayed() &&
-                performer->HasSubset(set, subset)) {
-                performer->Draw(dc, set, subset, printing, pdf);
+            if (!performer || performer->IsProp() != props || !performer->IsDisplayed() ||
+                !performer->HasSubset(set, subset)) {
+                continue;
             }
+            if (shown != nullptr && performer->IsInBullPen(row)) {
+                const wxRect box = performer->GetPageFootprint(dc, set, subset);
+                const wxPoint from(origin.x + int(std::floor(box.x * sx)), origin.y + int(std::floor(box.y * sy)));
+                const wxPoint to(origin.x + int(std::ceil(box.GetRight() * sx)),
+                                 origin.y + int(std::ceil(box.GetBottom() * sy)));
+                if (!shown->Contains(from) || !shown->Contains(to)) {
+                    leftOut.push_back(performer.get());
+                    continue;
+                }
+            }
+            performer->Draw(dc, set, subset, printing, pdf);
         }
     }
+    return leftOut;
 }

@@ -534,6 +534,10 @@ void PerformerListSingleton::ConvertSubsetToSetForAll(int set, int subset, int s
 
 int PerformerListSingleton::UpdateAllPositions() {
     DrillSetQueries* sets = PerformerSets();
+    // A drill being read has its performers before its sets: they are placed once the sets come.
+    if (sets->HasSetList() && sets->GetNumberOfSets() == 0) {
+        return GetPerformerCount();
+    }
     const int set = sets->GetCurrentSet();
     const int count = sets->GetCurrentCount();
     const VECTOR3* points = GetPositionsAtCount(set, count);

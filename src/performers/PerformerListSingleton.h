@@ -35,6 +35,7 @@
 #include <vector>
 
 class wxDC;
+class wxRect;
 
 class DrillTimeline;
 class PerformanceEventCount;
@@ -237,8 +238,11 @@ public:
     void DrawAllPaths(unsigned int renderMode);
     void DrawSelectionSquare(int unused);
     // The performers on a page of the print layout, props first (set -1: the current
-    // one, else the set list moves there; subset -1 is 0); pdf: into a PDF document.
-    void DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset);
+    // one, else the set list moves there; subset -1 is 0); pdf: into a PDF document. Given
+    // the part of the page that shows (device units), a performer waiting in the staging area
+    // whose marker or label would be cut by its edge is left out whole; those are returned.
+    std::vector<const Performer*> DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset,
+                                                       const wxRect* shown = nullptr);
     // The performer with the largest step into (set, subset) among the selection
     // (or everyone); null when none. largest, when given, takes its step.
     std::shared_ptr<Performer> FindLongestStep(int set, int subset, float* largest = nullptr);

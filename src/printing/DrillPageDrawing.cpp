@@ -106,7 +106,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
 
     const wxRect fieldArea(_fieldOrigin, wxSize(W, H - 2 * h10));
     dc.SetClippingRegion(fieldArea);
-    DrawPageContent(dc, _pdfOutput);
+    const std::vector<const Performer*> leftOut = DrawPageContent(dc, _pdfOutput, fieldArea);
     if (Group* group = _groups.FindGroup("DrillPanel")) {
         for (int i = 0; i < group->GetCount(); ++i) {
             if (auto* draw = dynamic_cast<DrillPanelGOFunction*>(group->GetObjectAt(i).get())) {
@@ -117,7 +117,7 @@ void DrillPanel::DrawDrillPage(wxDC& dc) {
     dc.DestroyClippingRegion();
     dc.SetDeviceOrigin(0, 0);
     dc.SetUserScale(sx, sy);
-    prv_DrawPerformersOffPage(dc, fieldArea);
+    prv_DrawPerformersOffPage(dc, fieldArea, leftOut);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     // One pixel at 96 pixels an inch, as thick on the printer's finer page as on screen and in the PDF.
@@ -186,8 +186,8 @@ void DrillPanel::prv_DrawNotes(wxDC& dc, int h10) {
     ShowNotesEditor(true);
 }
 
-void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
-    if (_drillSet == nullptr) return;
+std::vector<const Performer*> DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/, const wxRect& fieldArea) {
+    if (_drillSet == nullptr) return {};
     const double s = _pageScale;
     const PageView view = GetPageView();
     const VECTOR2 t = view.translation;
@@ -201,12 +201,15 @@ void DrillPanel::DrawPageContent(wxDC& dc, bool /*pdf*/) {
     } else {
         Gui::Instance()->DrawCanvasImage(&dc, false);
     }
-    PerformerListSingleton::GetInstance()->DrawPerformersOnPage(dc, false, cdz::kCurrentSet, cdz::kCurrentSubset);
+    std::vector<const Performer*> leftOut = PerformerListSingleton::GetInstance()->DrawPerformersOnPage(
+        dc, false, cdz::kCurrentSet, cdz::kCurrentSubset, &fieldArea);
     DrawTextBoxes(dc, false);
     DrawArrows(dc);
+    return leftOut;
 }
 
-void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
+void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
+                                           const std::vector<const Performer*>& leftOut) {
     if (_drillSet == nullptr) return;
     int subset = 0;
     const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
@@ -225,14 +228,13 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea) {
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
-        const bool staged = performer->IsInBullPen(row);
-        if (fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
-            waitingShown += staged ? 1 : 0;
-        } else {
-            if (staged) {
-                ++waiting;
-                continue;
-            }
+        if (performer->IsInBullPen(row)) {
+            // Shown only when drawn whole: one the page's edge would cut was left out.
+            const bool drawn = std::find(leftOut.begin(), leftOut.end(), performer.get()) == leftOut.end();
+            (drawn ? waitingShown : waiting) += 1;
+            continue;
+        }
+        if (!fieldArea.Contains(int(std::floor(x)), int(std::floor(y)))) {
             // A performer without a label is named by its number.
             const wxString label = performer->GetLabel();
             beyond.Add(label.empty() ? wxString::FromUTF8(performer->GetName()) : label);

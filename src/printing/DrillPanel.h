@@ -20,6 +20,7 @@
 
 class DrillSet;
 class HighlightTextCtrl;
+class Performer;
 class PageTextBoxControl;
 class UndoAction;
 class wxDC;
@@ -112,7 +113,9 @@ public:
 
     // Drawing.
     void DrawDrillPage(wxDC& dc);
-    void DrawPageContent(wxDC& dc, bool pdf);
+    // The field and what stands on it, clipped to fieldArea (device units); returns the performers
+    // waiting in the staging area that the page leaves out, being cut by its edge.
+    std::vector<const Performer*> DrawPageContent(wxDC& dc, bool pdf, const wxRect& fieldArea);
     void DrawArrows(wxDC& dc);
     void DrawTextBoxes(wxDC& dc, bool pdf);
     void DrawDeskTexture(wxDC& dc, int pageWidth);
@@ -191,8 +194,9 @@ private:
     void prv_RecordSubsetUndo();
     // Stores the view in effect as the current page's own, before it is zoomed or panned.
     void prv_ArrangePageView();
-    // Names, below the field, the performers of the page that lie beyond what it shows.
-    void prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea);
+    // Names, below the field, the performers of the page that lie beyond what it shows;
+    // leftOut: those of the staging area that the page did not draw.
+    void prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea, const std::vector<const Performer*>& leftOut);
     wxRect prv_BoxScreenRect(const DrillTextCtrlObj& box) const;
     void prv_HideEditorsOfGoneBoxes();
     // Field size (fx, fy) and the depth's major grid distance gy, as the conversions take them.

@@ -5,6 +5,8 @@
 #include "view/CommandIds.h"
 
 #include <wx/checklst.h>
+#include "forms/BullPen.h"
+#include "forms/FormLine.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -27,6 +29,7 @@
 #include "models/ModelControl.h"
 #include "motion/MotionControl.h"
 #include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
 #include "performers/PerformerSetData.h"
 #include "foundation/PerformerModels.h"
 #include "performers/PerformerListSingleton.h"
@@ -161,6 +164,52 @@ TEST_F(FrameFiles, SaveAsThenOpenBringsTheDrillBackUnderItsName) {
     frame->GetEventHandler()->ProcessEvent(save);
     EXPECT_EQ(prompts->Asked().size(), asked);
     EXPECT_TRUE(UndoSingleton::Instance()->IsSaved());
+}
+
+// Opening a drill over one with performers on forms and in the staging area, over several
+// sets, lets the old one go quietly: nothing in the log says a set or a dot was wrong.
+TEST_F(FrameFiles, ReopeningADrillOverItselfLogsNoFalseFaults) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerGroup onLine("onLine", false, false);
+    PerformerGroup staged("section", true, false);
+    for (int i = 0; i < 4; ++i) {
+        onLine.Add(performers->AddNewPerformer(2.0f * i, 0.0f, PerformerModels::kMaleModelName));
+        staged.Add(performers->AddNewPerformer(2.0f * i, 8.0f, PerformerModels::kFemaleModelName));
+    }
+    auto line = std::make_shared<FormLine>();
+    line->SetEndPoint(VECTOR2(0.0f, 0.0f), 0);
+    line->SetEndPoint(VECTOR2(6.0f, 0.0f), 1);
+    line->Initialize(true);
+    sets->GetDrillSetAt(1)->AddForm(line);
+    line->InsertGroup(onLine);
+    ASSERT_EQ(line->GetPerformerCount(), 4);
+    SetCommands::AddSet();
+    SetCommands::AddSet();
+    ASSERT_EQ(sets->GetNumberOfSets(), 3);
+    FieldView::Get().GetBullPen()->InsertGroup(&staged);
+    const auto waiting = [&] {
+        int n = 0;
+        std::string row;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) n += performer->IsInBullPen(row);
+        return n;
+    };
+    ASSERT_EQ(waiting(), 4);
+    UndoSingleton::Instance()->SetSaved(false);
+    SaveAs(Drills("Again"), Drills("Again"));
+    ASSERT_EQ(waiting(), 4);
+    ASSERT_TRUE(wxFileExists(Drills("Again.drl")));
+    for (int time = 0; time < 2; ++time) {
+        cdz::test::LogCapture log;
+        prompts->AnswerFile(Drills("Again.drl"));
+        wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
+        frame->GetEventHandler()->ProcessEvent(open);
+        ASSERT_EQ(performers->GetPerformerCount(), 8) << time;
+        ASSERT_EQ(sets->GetNumberOfSets(), 3) << time;
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << time << ":\n" << log.Lines(wxLOG_Error);
+        EXPECT_FALSE(log.Contains("already on this dot")) << time << ":\n" << log.Lines(wxLOG_Warning);
+        EXPECT_EQ(waiting(), 4) << time;
+    }
 }
 
 // The number of the first set lives in the drill's production segment: opening

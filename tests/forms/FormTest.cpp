@@ -150,14 +150,24 @@ TEST_F(FormsFixture, Form_DotNamingAVanishedPerformerIsEmptiedWhenRead) {
     EXPECT_EQ(line->GetDotList()[0]->GetPerformerName(), "");
 }
 
+// Putting a performer on its own dot again warns; emptying an empty dot, as a form
+// letting go of its performers does for every dot, says nothing.
 TEST_F(FormsFixture, Dot_SettingTheSamePerformerAgainOnlyWarns) {
-    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 2);
-    Place(*line, {"1", ""});
+    auto line = MakeLine(VECTOR2(0, 0), VECTOR2(1, 0), 3);
+    Place(*line, {"1", "", "2"});
+    {
+        FormsLogCapture log;
+        line->GetDotList()[0]->SetPerformer("1");
+        line->GetDotList()[1]->SetPerformer("");
+        EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", "", "2"}));
+        EXPECT_EQ(log.Count(wxLOG_Warning), 1) << log.Lines(wxLOG_Warning);
+        EXPECT_TRUE(log.Contains("performer is already on this dot"));
+    }
     FormsLogCapture log;
-    line->GetDotList()[0]->SetPerformer("1");
-    line->GetDotList()[1]->SetPerformer("");
-    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"1", ""}));
-    EXPECT_TRUE(log.Contains("performer is already on this dot"));
+    line->RemovePerformerByName("2");
+    line->RemoveAllPerformers(true);
+    EXPECT_EQ(DotNames(*line), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Lines(wxLOG_Warning);
 }
 
 struct ShiftCase {

@@ -174,8 +174,9 @@ TEST_F(PrintOutput, AStagingAreaCutByThePageCountsOnlyThoseBeyondIt) {
     ASSERT_NE(at, std::string::npos) << text;
     const size_t start = text.find_last_not_of("0123456789", at - 1) + 1;
     const int more = std::stoi(text.substr(start, at - start));
-    EXPECT_GT(more, 0);
-    EXPECT_LE(more, int(tags.size()) - shown);
+    // A row the page's edge cuts is left out whole and counted: every staged performer
+    // is either readable on the page or in the count, never both, never neither.
+    EXPECT_EQ(shown + more, int(tags.size())) << text;
 }
 
 TEST_F(PrintOutput, PaperSizeAndTurnComeFromThePrintSetup) {
