@@ -57,10 +57,16 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     Pump();
     EXPECT_NE(ActiveToolId(), 830);
     ExpectAt(row[0], 1.0f, 1.0f);
+    const std::string after = Bytes();
     // The clicks that drew the path and the accepted result are one undo step.
     ASSERT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1);
-    Undo();
-    EXPECT_EQ(Bytes(), before);
+    // Byte for byte, again and again.
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_EQ(Bytes(), before) << round;
+        Command(cdz::kCmdRedo);
+        EXPECT_EQ(Bytes(), after) << round;
+    }
 }
 
 // After finishing, a node of the head's path is dragged on the field and the file follows.
