@@ -57,10 +57,52 @@ TEST_F(FollowLeaderTool, EveryoneFollowsTheHeadsTrackForTheHeadsDistance) {
     Pump();
     EXPECT_NE(ActiveToolId(), 830);
     ExpectAt(row[0], 1.0f, 1.0f);
+    const std::string after = Bytes();
     // The clicks that drew the path and the accepted result are one undo step.
     ASSERT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 1);
-    Undo();
-    EXPECT_EQ(Bytes(), before);
+    // Byte for byte, again and again.
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_EQ(Bytes(), before) << round;
+        Command(cdz::kCmdRedo);
+        EXPECT_EQ(Bytes(), after) << round;
+    }
+}
+
+// At a new subset, first two of the file and then all three (the third joins the subset
+// for the path): each Undo gives back the drill of before its step and each Redo the drill
+// of after it, byte for byte.
+TEST_F(FollowLeaderTool, AtANewSubsetEachStepUndoesAndRedoesExactly) {
+    auto row = AddRow(3);
+    Sets()->SetCurrentSetAndCount(2, 4);
+    Command(cdz::kCmdInsertSubset);
+    std::vector<std::string> drills = {Bytes()};
+    const int steps = UndoSingleton::Instance()->GetUndoCount();
+    const std::vector<std::vector<std::shared_ptr<Performer>>> files = {{row[0], row[1]}, row};
+    for (const auto& file : files) {
+        Select(file);
+        Sets()->SetCurrentSetAndSubset(2, 1, 0);
+        Command(cdz::kToolFollowLeader);
+        ToolFollowLeader* tool = Active<ToolFollowLeader>();
+        ASSERT_NE(tool, nullptr);
+        DrawStraight(tool, {VECTOR2(2.3f, 9.7f), VECTOR2(6.1f, 8.3f)});
+        Click(PanelOf(tool)->GetFinishButton());
+        Pump();
+        drills.push_back(Bytes());
+        ASSERT_NE(drills.back(), drills[drills.size() - 2]);
+    }
+    ASSERT_TRUE(row[2]->HasSubset(2, 1));
+    ASSERT_EQ(UndoSingleton::Instance()->GetUndoCount(), steps + 2);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = drills.size() - 1; i > 0; --i) {
+            Undo();
+            EXPECT_EQ(Bytes(), drills[i - 1]) << round << " undo to " << i - 1;
+        }
+        for (size_t i = 1; i < drills.size(); ++i) {
+            Command(cdz::kCmdRedo);
+            EXPECT_EQ(Bytes(), drills[i]) << round << " redo to " << i;
+        }
+    }
 }
 
 // After finishing, a node of the head's path is dragged on the field and the file follows.

@@ -64,6 +64,27 @@ TEST_F(RotatePathTool, ATypedAngleTurnsThePicturesAndPerformingInstallsRotatingM
     EXPECT_EQ(Bytes(), before);
 }
 
+// An angle whose turn lands off the grid: one Undo gives back the drill as it was before the
+// tool opened, one Redo the drill as it was performed, byte for byte, again and again.
+TEST_F(RotatePathTool, UndoAndRedoGiveBackTheDrillByteForByte) {
+    auto row = AddRow(3);
+    Select({row[0], row[2]});
+    const std::string before = Bytes();
+    ToolRotatePath* tool = Open(2, 0);
+    ASSERT_NE(tool, nullptr);
+    Type(PanelOf(tool)->GetAngleSpin(), "-37");
+    Click(PanelOf(tool)->GetPerformButton());
+    Pump();
+    const std::string after = Bytes();
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_EQ(Bytes(), before) << round;
+        Command(cdz::kCmdRedo);
+        EXPECT_EQ(Bytes(), after) << round;
+    }
+}
+
 TEST_F(RotatePathTool, ClosingWithoutPerformingTakesThePreviewBack) {
     auto row = AddRow(2);
     Select(row);
