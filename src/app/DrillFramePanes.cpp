@@ -10,8 +10,13 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
+#include "view/GUI.h"
 
 #include <wx/log.h>
+#include <wx/menu.h>
+
+#include <map>
 
 PanelMain* DrillFrame::CreatePanelMain() {
     wxLogStatus("DrillFrame::CreatePanelMain");
@@ -43,6 +48,77 @@ InfoPanel* DrillFrame::CreateInfoPanel() {
     _infoPanel = new InfoPanel(this);
     _infoPanel->SetSize(130, 170);
     return _infoPanel;
+}
+
+void DrillFrame::ShowInterfaceLanguage() {
+    // The drill stays as it is, with its undo steps, its current set and its selection: only
+    // the windows that hold texts are made anew, and each looks its texts up again.
+    wxLogStatus("DrillFrame::ShowInterfaceLanguage");
+    CreateMenu();
+    if (wxMenuItem* lighting = _menuBar->FindItem(cdz::kCmdLighting)) {
+        lighting->Check(Gui::Instance()->IsLighting());
+    }
+    prv_RemakeTools();
+    const auto replace = [this](const wxString& name, wxWindow* made) {
+        wxAuiPaneInfo& pane = _auiManager.GetPane(name);
+        wxWindow* old = pane.window;
+        pane.Window(made);
+        if (old != nullptr) {
+            old->Destroy();
+        }
+    };
+    InfoPanel* oldInfo = _infoPanel;
+    std::map<DrillListener::Readout, wxString> readouts;
+    for (auto readout : {Readout::Set, Readout::Tempo, Readout::PositionX, Readout::PositionY, Readout::LargestStep,
+                         Readout::SelectedCount, Readout::Scale}) {
+        if (oldInfo != nullptr) {
+            readouts[readout] = oldInfo->GetReadoutText(readout);
+        }
+    }
+    replace("tb", CreateMainToolbar());
+    replace("tbt", CreateToggleToolbar());
+    replace("Information", CreateInfoPanel());
+    // The read-outs are the set list's own texts: the new panel shows them as they were.
+    for (const auto& [readout, text] : readouts) {
+        _infoPanel->OnReadoutChanged(readout, text);
+    }
+    if (_tools != nullptr) {
+        _toggleToolbar->SetViewMode(_tools->GetViewMode());
+        _toggleToolbar->SetToolMode(_tools->GetToolMode());
+        if (_tools->GetCurrentToolId() != 0) {
+            _mainToolbar->HighlightTool(_tools->GetCurrentToolId(), true);
+        }
+    }
+    _toggleToolbar->SetSelectionMode(Gui::Instance()->GetSelectionType());
+    UpdateToggleToolbar();
+    UpdateUndoButtons();
+    _auiManager.Update();
+    RefreshLayout();
+    RefreshViews();
+}
+
+void DrillFrame::prv_RemakeTools() {
+    // A tool with work of its own asks about it now; one kept open stays as it is.
+    if (_tools == nullptr || !_tools->SetTool(cdz::kToolDefault)) {
+        return;
+    }
+    // What is left open now (the welcome pane, the print layout's or the paths' tool) holds no work.
+    const int viewMode = _tools->GetViewMode();
+    const int toolMode = _tools->GetToolMode();
+    ToolSingleton::DeleteInstance();
+    for (const char* name : {"ToolPane", "Welcome"}) {
+        for (wxAuiPaneInfo* pane = &_auiManager.GetPane(name); pane->IsOk(); pane = &_auiManager.GetPane(name)) {
+            wxWindow* panel = pane->window;
+            _auiManager.DetachPane(panel);
+            panel->Destroy();
+        }
+    }
+    _tools = ToolSingleton::Instance();
+    _tools->SetAuiManager(&_auiManager);
+    _tools->SetFrame(this);
+    _tools->SetViewMode(viewMode);
+    _tools->SetToolMode(toolMode);
+    _tools->SetTool(cdz::kToolDefault);
 }
 
 void DrillFrame::TogglePanes(int mask) {

@@ -26,9 +26,9 @@ int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& captio
     return answer;
 }
 
-wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString&,
+wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString& defaultFile,
                                      const wxString&, long style) {
-    _asked.push_back({defaultDir, title, style});
+    _asked.push_back({defaultDir, title, style, defaultFile});
     if (_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title.utf8_string();
         return wxString();
