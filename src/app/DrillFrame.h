@@ -292,8 +292,7 @@ private:
     void prv_CreateMediaCtrl();
     // Writes the drill to the autosave file; false when it was not written (busy, failed).
     bool prv_WriteAutoSave();
-    // The tool dispatcher and its panes made anew, unless the open tool keeps itself open.
-    void prv_RemakeTools();
+    void prv_CloseToolForLanguage();
     // The frame's own modal dialogs, which its close ends itself: the wizard and the
     // start-up prompts (null where none is open).
     std::array<wxDialog*, 3> prv_OwnDialogs() const;

@@ -17,6 +17,8 @@
 #include <wx/menu.h>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 PanelMain* DrillFrame::CreatePanelMain() {
     wxLogStatus("DrillFrame::CreatePanelMain");
@@ -54,18 +56,20 @@ void DrillFrame::ShowInterfaceLanguage() {
     // The drill stays as it is, with its undo steps, its current set and its selection: only
     // the windows that hold texts are made anew, and each looks its texts up again.
     wxLogStatus("DrillFrame::ShowInterfaceLanguage");
+    // The frame gives the old bar back to its caller: it goes here.
+    std::unique_ptr<wxMenuBar> oldMenuBar(GetMenuBar());
     CreateMenu();
+    oldMenuBar.reset();
     if (wxMenuItem* lighting = _menuBar->FindItem(cdz::kCmdLighting)) {
         lighting->Check(Gui::Instance()->IsLighting());
     }
-    prv_RemakeTools();
-    const auto replace = [this](const wxString& name, wxWindow* made) {
+    prv_CloseToolForLanguage();
+    // The old windows go once the docking manager has laid out the new ones.
+    std::vector<wxWindow*> replaced;
+    const auto replace = [this, &replaced](const wxString& name, wxWindow* made) {
         wxAuiPaneInfo& pane = _auiManager.GetPane(name);
-        wxWindow* old = pane.window;
+        replaced.push_back(pane.window);
         pane.Window(made);
-        if (old != nullptr) {
-            old->Destroy();
-        }
     };
     InfoPanel* oldInfo = _infoPanel;
     std::map<DrillListener::Readout, wxString> readouts;
@@ -85,7 +89,7 @@ void DrillFrame::ShowInterfaceLanguage() {
     if (_tools != nullptr) {
         _toggleToolbar->SetViewMode(_tools->GetViewMode());
         _toggleToolbar->SetToolMode(_tools->GetToolMode());
-        if (_tools->GetCurrentToolId() != 0) {
+        if (_mainToolbar->GetButtons().count(_tools->GetCurrentToolId()) > 0) {
             _mainToolbar->HighlightTool(_tools->GetCurrentToolId(), true);
         }
     }
@@ -93,32 +97,29 @@ void DrillFrame::ShowInterfaceLanguage() {
     UpdateToggleToolbar();
     UpdateUndoButtons();
     _auiManager.Update();
+    for (wxWindow* old : replaced) {
+        if (old != nullptr) {
+            old->Destroy();
+        }
+    }
     RefreshLayout();
     RefreshViews();
 }
 
-void DrillFrame::prv_RemakeTools() {
-    // A tool with work of its own asks about it now; one kept open stays as it is.
-    if (_tools == nullptr || !_tools->SetTool(cdz::kToolDefault)) {
+void DrillFrame::prv_CloseToolForLanguage() {
+    // An open tool's panel holds its texts: it closes (asking about any work of its own) and
+    // opens in the new language next time. One kept open stays as it is.
+    if (_tools == nullptr) {
         return;
     }
-    // What is left open now (the welcome pane, the print layout's or the paths' tool) holds no work.
-    const int viewMode = _tools->GetViewMode();
-    const int toolMode = _tools->GetToolMode();
-    ToolSingleton::DeleteInstance();
-    for (const char* name : {"ToolPane", "Welcome"}) {
-        for (wxAuiPaneInfo* pane = &_auiManager.GetPane(name); pane->IsOk(); pane = &_auiManager.GetPane(name)) {
-            wxWindow* panel = pane->window;
-            _auiManager.DetachPane(panel);
-            panel->Destroy();
-        }
-    }
-    _tools = ToolSingleton::Instance();
-    _tools->SetAuiManager(&_auiManager);
-    _tools->SetFrame(this);
-    _tools->SetViewMode(viewMode);
-    _tools->SetToolMode(toolMode);
     _tools->SetTool(cdz::kToolDefault);
+    if (wxAuiPaneInfo& welcome = _auiManager.GetPane("Welcome"); welcome.IsOk()) {
+        welcome.Caption(_("Welcome"));
+    }
+    const char* caption = ToolSingleton::GetToolCaption(_tools->GetCurrentToolId());
+    if (wxAuiPaneInfo& tool = _auiManager.GetPane("ToolPane"); tool.IsOk() && caption[0] != '\0') {
+        tool.Caption(wxGetTranslation(caption));
+    }
 }
 
 void DrillFrame::TogglePanes(int mask) {

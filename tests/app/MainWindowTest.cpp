@@ -904,9 +904,7 @@ TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
 }
 
-}  // namespace
 
-namespace {
 
 // The labels of a menu bar in order, titles and items (submenus' items after their own
 // label), without mnemonics or accelerators; the recent drills' file names are left out.
@@ -977,7 +975,6 @@ void PickLanguageWhenAsked(const wxString& language) {
     });
 }
 
-}  // namespace
 
 // The language command through the real dialog: the open drill stays as it was (its bytes,
 // its name, its current set, its selection, its undo steps, not marked as changed) while
@@ -990,6 +987,7 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
     }
     Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);  // counts are walked in any set but the last
     {
         auto& prompts = cdz::test::ScriptedPrompts::Install();
         prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "Homecoming.drl");
@@ -999,8 +997,8 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         cdz::test::ScriptedPrompts::Uninstall();
     }
     ASSERT_TRUE(UndoSingleton::Instance()->IsSaved());
-    sets->SetCurrentSetAndCount(2, 3);
     performers->SelectPerformer("2", true);
+    sets->SetCurrentSetAndCount(2, 3);
     frame->UpdateTitle();
     const std::string bytes = cdz::test::ArchiveOf(frame->GetDocument());
     const wxString title = frame->GetTitle();
@@ -1066,9 +1064,12 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
         Command(cdz::kCmdSaveAs);
         return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
     };
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
-    frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment)->SetTitle("Homecoming 2026");
+    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
+    ASSERT_NE(segment, nullptr);
+    segment->SetTitle("Homecoming 2026");
     EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.drl")));
+    segment->SetTitle("");
+    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
 
     const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
     wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
@@ -1081,3 +1082,5 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.drl")));
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
+
+}  // namespace
