@@ -978,7 +978,7 @@ void PickLanguageWhenAsked(const wxString& language) {
 
 // The language command through the real dialog: the open drill stays as it was (its bytes,
 // its name, its current set, its selection, its undo steps, not marked as changed) while
-// every menu title and item turns German, and back.
+// every menu title and item turns German, then Spanish, and back to English.
 TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
     wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
     auto helper = std::make_unique<wxTranslationHelper>(nullptr);
@@ -1022,28 +1022,30 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
     };
 
     const ProgramPrompts program;
-    PickLanguageWhenAsked("German");
-    Command(cdz::kCmdLanguage);
-    drillAsItWas("in German");
-    const std::vector<wxString> germanTitles = MenuTitles(frame->GetMenuBar());
-    ASSERT_EQ(germanTitles.size(), englishTitles.size());
-    for (size_t i = 0; i < germanTitles.size(); ++i) {
-        EXPECT_NE(germanTitles[i], englishTitles[i]) << "menu " << i;
-    }
-    // Words that German writes as English does.
+    // Words that a language writes as English does.
     const std::set<wxString> same = {"2D", "3D", "Lasso", "Block"};
-    const std::vector<wxString> germanItems = MenuItems(frame->GetMenuBar());
-    ASSERT_EQ(germanItems.size(), englishItems.size());
-    for (size_t i = 0; i < germanItems.size(); ++i) {
-        if (same.count(englishItems[i]) == 0) {
-            EXPECT_NE(germanItems[i], englishItems[i]) << "item " << i;
+    for (const char* language : {"German", "Spanish"}) {
+        PickLanguageWhenAsked(language);
+        Command(cdz::kCmdLanguage);
+        drillAsItWas(language);
+        const std::vector<wxString> titles = MenuTitles(frame->GetMenuBar());
+        ASSERT_EQ(titles.size(), englishTitles.size()) << language;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            EXPECT_NE(titles[i], englishTitles[i]) << language << ", menu " << i;
         }
+        const std::vector<wxString> items = MenuItems(frame->GetMenuBar());
+        ASSERT_EQ(items.size(), englishItems.size()) << language;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (same.count(englishItems[i]) == 0) {
+                EXPECT_NE(items[i], englishItems[i]) << language << ", item " << i;
+            }
+        }
+        // The panes work as before: the welcome pane stands where the tools open.
+        EXPECT_TRUE(frame->GetAuiManager()->GetPane("Welcome").IsShown()) << language;
+        Command(cdz::kToolFormLine);
+        EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), cdz::kToolFormLine) << language;
+        Command(cdz::kToolDefault);
     }
-    // The panes made anew work as before: the welcome pane stands where the tools open.
-    EXPECT_TRUE(frame->GetAuiManager()->GetPane("Welcome").IsShown());
-    Command(cdz::kToolFormLine);
-    EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), cdz::kToolFormLine);
-    Command(cdz::kToolDefault);
 
     PickLanguageWhenAsked("English");
     Command(cdz::kCmdLanguage);
