@@ -396,6 +396,7 @@ DrillFrame* Cadenzia::prv_DoCreateFrame() {
         // Without a window manager (a bare X server) nobody would honour the request.
         frame->SetSize(wxGetClientDisplayRect());
     }
+    frame->SetTranslationHelper(_translationHelper.get());
     _drillFrame = frame;
     SetTopWindow(frame);
     ParseCommandLineArgs();
@@ -428,19 +429,7 @@ void Cadenzia::prv_OnInitDrillFrame(wxCommandEvent& event) {
     _drillFrame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, cdz::kCmdInit));
 }
 
-bool Cadenzia::ChooseLanguage() {
-    if (_translationHelper == nullptr) {
-        return false;
-    }
-    wxArrayString names;
-    wxArrayLong identifiers;
-    _translationHelper->GetInstalledLanguages(names, identifiers);
-    if (!_translationHelper->AskUserForLanguage(names, identifiers)) {
-        return false;
-    }
-    _drillFrame = prv_DoCreateFrame();
-    return _drillFrame != nullptr;
-}
+bool Cadenzia::ChooseLanguage() { return _drillFrame != nullptr && _drillFrame->ChooseLanguage(); }
 
 namespace {
 

@@ -54,6 +54,7 @@ public:
     // Waits for the copies a start-up began in the background (none: returns at once).
     void WaitForContentCopy();
     void ParseCommandLineArgs();
+    // Lets the user pick the interface language; the open frame then shows it, with the drill left as it is.
     bool ChooseLanguage();
     DrillFrame* GetDrillFrame() const { return _drillFrame; }
 

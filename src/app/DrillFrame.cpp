@@ -766,9 +766,20 @@ void DrillFrame::OnSave(wxCommandEvent& event) {
 }
 
 void DrillFrame::OnSaveAs(wxCommandEvent&) {
-    const wxString path = PromptOver(this)->ChooseFile(
-        _("Save Drill As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
-        _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The drill is offered under its own file, in the folder it was saved in; one without a
+    // file under its title (as its printed pages), in the drills folder.
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
+    wxString folder = cdz::misc::GetDrillsDir(false);
+    wxString name = cdz::print::DrillOutputName(segment != nullptr ? segment->GetTitle() : wxString()) + ".drl";
+    if (_hasFileName && segment != nullptr && !segment->GetFilename().empty()) {
+        name = segment->GetFilename();
+        if (wxDirExists(segment->GetDirectory())) {
+            folder = segment->GetDirectory();
+        }
+    }
+    const wxString path =
+        PromptOver(this)->ChooseFile(_("Save Drill As"), folder, name, _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"),
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh();
     Update();
     if (!path.empty()) {

@@ -27,6 +27,7 @@ class PanelTimeline;
 class ToggleToolbar;
 class wxDialog;
 class wxMenu;
+class wxTranslationHelper;
 class wxMenuBar;
 class PerformerMetadataList;
 class wxZipOutputStream;
@@ -102,6 +103,12 @@ public:
 
     // Panes and view modes.
     void CreatePanes();
+    // The language command asks the user through this helper (the application's; not owned).
+    void SetTranslationHelper(wxTranslationHelper* helper) { _translationHelper = helper; }
+    // Lets the user pick the interface language; the menus, bars and panes then show the one
+    // picked, while the drill, its undo steps, its current set and its selection stay as they are.
+    bool ChooseLanguage();
+    void ShowInterfaceLanguage();
     PanelMain* CreatePanelMain();
     PanelTimeline* CreatePanelTimeline();
     MainToolbar* CreateMainToolbar();
@@ -285,6 +292,7 @@ private:
     void prv_CreateMediaCtrl();
     // Writes the drill to the autosave file; false when it was not written (busy, failed).
     bool prv_WriteAutoSave();
+    void prv_CloseToolForLanguage();
     // The frame's own modal dialogs, which its close ends itself: the wizard and the
     // start-up prompts (null where none is open).
     std::array<wxDialog*, 3> prv_OwnDialogs() const;
@@ -385,6 +393,7 @@ private:
     std::unique_ptr<wxPageSetupDialogData> _pageSetupData;
     // The drill in memory was loaded from or saved to a drill file of its own.
     bool _hasFileName = false;
+    wxTranslationHelper* _translationHelper = nullptr;
     wxAuiManager _auiManager;
     bool _auiReleased = false;
     wxString _titleWithoutMark;

@@ -3,6 +3,7 @@
 #include "app/DrillFrame.h"
 
 #include "app/Cadenzia.h"
+#include "foundation/wxTranslationHelper.h"
 #include "app/FrameUtilities.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
@@ -200,10 +201,20 @@ void DrillFrame::OnPageSetup(wxCommandEvent&) {
     RefreshViews();
 }
 
-void DrillFrame::OnLanguage(wxCommandEvent&) {
-    if (Cadenzia* app = GetCadenziaApp()) {
-        app->ChooseLanguage();
+void DrillFrame::OnLanguage(wxCommandEvent&) { ChooseLanguage(); }
+
+bool DrillFrame::ChooseLanguage() {
+    if (_translationHelper == nullptr) {
+        return false;
     }
+    wxArrayString names;
+    wxArrayLong identifiers;
+    _translationHelper->GetInstalledLanguages(names, identifiers);
+    if (!_translationHelper->AskUserForLanguage(names, identifiers)) {
+        return false;
+    }
+    ShowInterfaceLanguage();
+    return true;
 }
 
 void DrillFrame::OnLogSetData(wxCommandEvent&) {

@@ -10,8 +10,15 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "view/CommandIds.h"
+#include "view/GUI.h"
 
 #include <wx/log.h>
+#include <wx/menu.h>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 PanelMain* DrillFrame::CreatePanelMain() {
     wxLogStatus("DrillFrame::CreatePanelMain");
@@ -43,6 +50,76 @@ InfoPanel* DrillFrame::CreateInfoPanel() {
     _infoPanel = new InfoPanel(this);
     _infoPanel->SetSize(130, 170);
     return _infoPanel;
+}
+
+void DrillFrame::ShowInterfaceLanguage() {
+    // The drill stays as it is, with its undo steps, its current set and its selection: only
+    // the windows that hold texts are made anew, and each looks its texts up again.
+    wxLogStatus("DrillFrame::ShowInterfaceLanguage");
+    // The frame gives the old bar back to its caller: it goes here.
+    std::unique_ptr<wxMenuBar> oldMenuBar(GetMenuBar());
+    CreateMenu();
+    oldMenuBar.reset();
+    if (wxMenuItem* lighting = _menuBar->FindItem(cdz::kCmdLighting)) {
+        lighting->Check(Gui::Instance()->IsLighting());
+    }
+    prv_CloseToolForLanguage();
+    // The old windows go once the docking manager has laid out the new ones.
+    std::vector<wxWindow*> replaced;
+    const auto replace = [this, &replaced](const wxString& name, wxWindow* made) {
+        wxAuiPaneInfo& pane = _auiManager.GetPane(name);
+        replaced.push_back(pane.window);
+        pane.Window(made);
+    };
+    InfoPanel* oldInfo = _infoPanel;
+    std::map<DrillListener::Readout, wxString> readouts;
+    for (auto readout : {Readout::Set, Readout::Tempo, Readout::PositionX, Readout::PositionY, Readout::LargestStep,
+                         Readout::SelectedCount, Readout::Scale}) {
+        if (oldInfo != nullptr) {
+            readouts[readout] = oldInfo->GetReadoutText(readout);
+        }
+    }
+    replace("tb", CreateMainToolbar());
+    replace("tbt", CreateToggleToolbar());
+    replace("Information", CreateInfoPanel());
+    // The read-outs are the set list's own texts: the new panel shows them as they were.
+    for (const auto& [readout, text] : readouts) {
+        _infoPanel->OnReadoutChanged(readout, text);
+    }
+    if (_tools != nullptr) {
+        _toggleToolbar->SetViewMode(_tools->GetViewMode());
+        _toggleToolbar->SetToolMode(_tools->GetToolMode());
+        if (_mainToolbar->GetButtons().count(_tools->GetCurrentToolId()) > 0) {
+            _mainToolbar->HighlightTool(_tools->GetCurrentToolId(), true);
+        }
+    }
+    _toggleToolbar->SetSelectionMode(Gui::Instance()->GetSelectionType());
+    UpdateToggleToolbar();
+    UpdateUndoButtons();
+    _auiManager.Update();
+    for (wxWindow* old : replaced) {
+        if (old != nullptr) {
+            old->Destroy();
+        }
+    }
+    RefreshLayout();
+    RefreshViews();
+}
+
+void DrillFrame::prv_CloseToolForLanguage() {
+    // An open tool's panel holds its texts: it closes (asking about any work of its own) and
+    // opens in the new language next time. One kept open stays as it is.
+    if (_tools == nullptr) {
+        return;
+    }
+    _tools->SetTool(cdz::kToolDefault);
+    if (wxAuiPaneInfo& welcome = _auiManager.GetPane("Welcome"); welcome.IsOk()) {
+        welcome.Caption(_("Welcome"));
+    }
+    const char* caption = ToolSingleton::GetToolCaption(_tools->GetCurrentToolId());
+    if (wxAuiPaneInfo& tool = _auiManager.GetPane("ToolPane"); tool.IsOk() && caption[0] != '\0') {
+        tool.Caption(wxGetTranslation(caption));
+    }
 }
 
 void DrillFrame::TogglePanes(int mask) {

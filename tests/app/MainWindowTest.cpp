@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: menu commands as command events with
 // their ids, keys through the accelerator table and the simulated keyboard, and the
 // document checked afterwards.
+#include "app/DialogPromptService.h"
 #include "app/DrillFrame.h"
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
@@ -8,10 +9,12 @@
 #include "documents/ProductionFile.h"
 #include "forms/FormArc.h"
 #include "forms/FormLine.h"
+#include "ArchiveRoundTrip.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "foundation/wxTranslationHelper.h"
 #include "LogCapture.h"
 #include "ScriptedPrompts.h"
 #include "OwnDisplay.h"
@@ -32,22 +35,26 @@
 #include "view/GL_Window.h"
 #include "view/GUI.h"
 #include "view/CommandIds.h"
+#include "view/PromptOver.h"
 #include "foundation/Ids.h"
 #include "foundation/FieldSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/choicdlg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 #include <wx/time.h>
+#include <wx/listbox.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -895,6 +902,187 @@ TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     Command(cdz::kCmdUndo);
     Command(cdz::kCmdUndo);
     EXPECT_EQ(sets->GetNumberOfSets(), 2);
+}
+
+
+
+// The labels of a menu bar in order, titles and items (submenus' items after their own
+// label), without mnemonics or accelerators; the recent drills' file names are left out.
+std::vector<wxString> MenuLabels(wxMenu* menu) {
+    std::vector<wxString> labels;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        const bool recent = item->GetId() >= cdz::kCmdRecentFirst && item->GetId() < cdz::kCmdRecentFirst + 5;
+        if (item->IsSeparator() || recent) continue;
+        labels.push_back(item->GetItemLabelText());
+        if (item->GetSubMenu() != nullptr) {
+            const std::vector<wxString> inner = MenuLabels(item->GetSubMenu());
+            labels.insert(labels.end(), inner.begin(), inner.end());
+        }
+    }
+    return labels;
+}
+std::vector<wxString> MenuTitles(wxMenuBar* bar) {
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) titles.push_back(bar->GetMenuLabelText(i));
+    return titles;
+}
+std::vector<wxString> MenuItems(wxMenuBar* bar) {
+    std::vector<wxString> items;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const std::vector<wxString> inner = MenuLabels(bar->GetMenu(i));
+        items.insert(items.end(), inner.begin(), inner.end());
+    }
+    return items;
+}
+
+// The program's own prompts for the length of a test: the toolkit's dialogs open for real.
+class ProgramPrompts {
+public:
+    ProgramPrompts() : _runner(cdz::SetDialogRunner(nullptr)) { DialogPromptService::Install(); }
+    ~ProgramPrompts() {
+        PromptService::SetDefaultFactory(nullptr);
+        cdz::SetDialogRunner(_runner);
+    }
+
+private:
+    std::function<int(wxDialog&)> _runner;
+};
+
+// Picks the named language in the language dialog once it is open, and presses OK.
+void PickLanguageWhenAsked(const wxString& language) {
+    wxTheApp->CallAfter([language] {
+        wxSingleChoiceDialog* dialog = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(window); choice != nullptr && choice->IsModal()) {
+                dialog = choice;
+            }
+        }
+        ASSERT_NE(dialog, nullptr) << "the language dialog is not open";
+        wxListBox* list = nullptr;
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* found = dynamic_cast<wxListBox*>(child)) list = found;
+        }
+        const int index = list != nullptr ? list->GetStrings().Index(language) : wxNOT_FOUND;
+        if (index == wxNOT_FOUND) {
+            ADD_FAILURE() << "the language dialog does not offer " << language;
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        dialog->SetSelection(index);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->ProcessWindowEvent(ok);
+    });
+}
+
+
+// The language command through the real dialog: the open drill stays as it was (its bytes,
+// its name, its current set, its selection, its undo steps, not marked as changed) while
+// every menu title and item turns German, then Spanish, and back to English.
+TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
+    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
+    frame->SetTranslationHelper(helper.get());
+    for (int i = 0; i < 3; ++i) {
+        performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
+    }
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);  // counts are walked in any set but the last
+    {
+        auto& prompts = cdz::test::ScriptedPrompts::Install();
+        prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "Homecoming.drl");
+        prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+        prompts.AnswerFile(cdz::misc::GetDrillsDir(true) + "Homecoming.Cdz");
+        Command(cdz::kCmdSaveAs);
+        cdz::test::ScriptedPrompts::Uninstall();
+    }
+    ASSERT_TRUE(UndoSingleton::Instance()->IsSaved());
+    performers->SelectPerformer("2", true);
+    sets->SetCurrentSetAndCount(2, 3);
+    frame->UpdateTitle();
+    const std::string bytes = cdz::test::ArchiveOf(frame->GetDocument());
+    const wxString title = frame->GetTitle();
+    const int undoSteps = UndoSingleton::Instance()->GetUndoCount();
+    const wxString setReadout = frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set);
+    const std::vector<wxString> englishTitles = MenuTitles(frame->GetMenuBar());
+    const std::vector<wxString> englishItems = MenuItems(frame->GetMenuBar());
+    const auto drillAsItWas = [&](const char* when) {
+        frame->UpdateTitle();
+        EXPECT_EQ(cdz::test::ArchiveOf(frame->GetDocument()), bytes) << when;
+        EXPECT_EQ(frame->GetTitle(), title) << when;
+        EXPECT_TRUE(UndoSingleton::Instance()->IsSaved()) << when;
+        EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undoSteps) << when;
+        EXPECT_EQ(sets->GetCurrentSet(), 2) << when;
+        EXPECT_EQ(sets->GetCurrentCount(), 3) << when;
+        EXPECT_EQ(performers->GetSelection(true)->GetCount(), 1) << when;
+        EXPECT_TRUE(performers->GetSelection(true)->Contains("2")) << when;
+        EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set), setReadout) << when;
+        EXPECT_EQ(performers->GetPerformerCount(), 3) << when;
+        EXPECT_FALSE(DrillFrame::IsShutDown()) << when;
+    };
+
+    const ProgramPrompts program;
+    // Words that a language writes as English does.
+    const std::set<wxString> same = {"2D", "3D", "Lasso", "Block"};
+    for (const char* language : {"German", "Spanish"}) {
+        PickLanguageWhenAsked(language);
+        Command(cdz::kCmdLanguage);
+        drillAsItWas(language);
+        const std::vector<wxString> titles = MenuTitles(frame->GetMenuBar());
+        ASSERT_EQ(titles.size(), englishTitles.size()) << language;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            EXPECT_NE(titles[i], englishTitles[i]) << language << ", menu " << i;
+        }
+        const std::vector<wxString> items = MenuItems(frame->GetMenuBar());
+        ASSERT_EQ(items.size(), englishItems.size()) << language;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (same.count(englishItems[i]) == 0) {
+                EXPECT_NE(items[i], englishItems[i]) << language << ", item " << i;
+            }
+        }
+        // The panes work as before: the welcome pane stands where the tools open.
+        EXPECT_TRUE(frame->GetAuiManager()->GetPane("Welcome").IsShown()) << language;
+        Command(cdz::kToolFormLine);
+        EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), cdz::kToolFormLine) << language;
+        Command(cdz::kToolDefault);
+    }
+
+    PickLanguageWhenAsked("English");
+    Command(cdz::kCmdLanguage);
+    drillAsItWas("back in English");
+    EXPECT_EQ(MenuTitles(frame->GetMenuBar()), englishTitles);
+    EXPECT_EQ(MenuItems(frame->GetMenuBar()), englishItems);
+    frame->SetTranslationHelper(nullptr);
+    helper.reset();
+    wxTranslationHelper::SetResourcesDirForTesting(wxString());
+}
+
+// Save As offers the drill's own file in its folder, or, for a drill without a file, its
+// title (as its printed pages are named) in the drills folder.
+TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    const auto proposed = [&] {
+        prompts.AnswerFile("");  // cancelled
+        Command(cdz::kCmdSaveAs);
+        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
+    };
+    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
+    ASSERT_NE(segment, nullptr);
+    segment->SetTitle("Homecoming 2026");
+    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.drl")));
+    segment->SetTitle("");
+    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
+
+    const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
+    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    prompts.AnswerFile(folder + "/Opener.drl");
+    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+    prompts.AnswerFile(folder + "/Show.Cdz");
+    Command(cdz::kCmdSaveAs);
+    ASSERT_TRUE(frame->HasFile());
+    EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.drl")));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ ScriptedPrompts& ScriptedPrompts::Install() {
 void ScriptedPrompts::Uninstall() { PromptService::Set(nullptr); }
 
 int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
-    _asked.push_back({message, caption, style});
+    _asked.push_back({message, caption, style, wxString()});
     if (_messageAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << message.utf8_string();
         return wxCANCEL;
@@ -26,9 +26,9 @@ int ScriptedPrompts::ShowMessage(const wxString& message, const wxString& captio
     return answer;
 }
 
-wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString&,
+wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defaultDir, const wxString& defaultFile,
                                      const wxString&, long style) {
-    _asked.push_back({defaultDir, title, style});
+    _asked.push_back({defaultDir, title, style, defaultFile});
     if (_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title.utf8_string();
         return wxString();
@@ -39,7 +39,7 @@ wxString ScriptedPrompts::ChooseFile(const wxString& title, const wxString& defa
 }
 
 wxString ScriptedPrompts::ChooseFolder(const wxString& message, const wxString& defaultPath) {
-    _asked.push_back({defaultPath, message, 0});
+    _asked.push_back({defaultPath, message, 0, wxString()});
     if (_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected folder dialog: " << message.utf8_string();
         return wxString();
@@ -50,7 +50,7 @@ wxString ScriptedPrompts::ChooseFolder(const wxString& message, const wxString& 
 }
 
 int ScriptedPrompts::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString&, int) {
-    _asked.push_back({message, caption, 0});
+    _asked.push_back({message, caption, 0, wxString()});
     if (_choiceAnswers.empty()) {
         ADD_FAILURE() << "unexpected choice dialog: " << message.utf8_string();
         return -1;
@@ -61,7 +61,7 @@ int ScriptedPrompts::ChooseOne(const wxString& message, const wxString& caption,
 }
 
 bool ScriptedPrompts::AskText(const wxString& message, const wxString& caption, wxString& text) {
-    _asked.push_back({message, caption, 0});
+    _asked.push_back({message, caption, 0, wxString()});
     if (_textAnswers.empty()) {
         ADD_FAILURE() << "unexpected text entry: " << message.utf8_string();
         return false;
@@ -75,7 +75,7 @@ bool ScriptedPrompts::AskText(const wxString& message, const wxString& caption, 
 }
 
 bool ScriptedPrompts::ChooseFont(wxFont& font) {
-    _asked.push_back({"font", "font", 0});
+    _asked.push_back({"font", "font", 0, wxString()});
     if (_fontAnswers.empty()) {
         ADD_FAILURE() << "unexpected font dialog";
         return false;
@@ -90,7 +90,7 @@ bool ScriptedPrompts::ChooseFont(wxFont& font) {
 }
 
 bool ScriptedPrompts::SetUpPage(wxPageSetupDialogData& data) {
-    _asked.push_back({"page setup", "page setup", 0});
+    _asked.push_back({"page setup", "page setup", 0, wxString()});
     if (_pageAnswers.empty()) {
         ADD_FAILURE() << "unexpected page-setup dialog";
         return false;
@@ -106,7 +106,7 @@ bool ScriptedPrompts::SetUpPage(wxPageSetupDialogData& data) {
 }
 
 int ScriptedPrompts::RunDialog(wxDialog& dialog) {
-    _asked.push_back({"dialog", "dialog", 0});
+    _asked.push_back({"dialog", "dialog", 0, wxString()});
     if (_dialogAnswers.empty()) {
         ADD_FAILURE() << "unexpected dialog";
         return wxID_CANCEL;

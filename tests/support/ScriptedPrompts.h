@@ -22,6 +22,8 @@ public:
         wxString message;
         wxString caption;
         long style = 0;
+        // The file name a file dialog proposes.
+        wxString file;
     };
 
     static ScriptedPrompts& Install();
