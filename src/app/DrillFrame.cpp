@@ -1057,9 +1057,27 @@ void DrillFrame::SaveProductionInfoAs() {
     PromptService::Get().ShowMessage(wxString(_("Please also choose a filename for the Show file")) + "\n" +
                                          _("(It keeps multiple productions organized)"),
                                      _("Save the Show file"), wxOK);
-    const wxString path = PromptOver(this)->ChooseFile(
-        _("Save Production As"), cdz::misc::GetDrillsDir(false), wxEmptyString,
-        "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Offered under the show's title (or the drill's name) beside the drill, or where a show
+    // file that has gone missing was.
+    const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
+    wxString folder = cdz::misc::GetDrillsDir(false);
+    if (segment != nullptr && !segment->GetDirectory().empty() && wxDirExists(segment->GetDirectory())) {
+        folder = segment->GetDirectory();
+    }
+    wxString title = _productionInfo.GetName();
+    if (title.Strip(wxString::both).empty() && segment != nullptr) {
+        title = segment->GetFilename().empty() ? segment->GetTitle() : wxFileName(segment->GetFilename()).GetName();
+    }
+    wxString name = cdz::print::DrillOutputName(title) + ".Cdz";
+    if (const wxFileName previous(_productionInfo.GetProductionPath()); previous.HasName()) {
+        name = previous.GetFullName();
+        if (previous.DirExists()) {
+            folder = previous.GetPath();
+        }
+    }
+    const wxString path =
+        PromptOver(this)->ChooseFile(_("Save Production As"), folder, name,
+                                     "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);
     Update();
     if (!path.empty()) {

@@ -1079,8 +1079,13 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     prompts.AnswerFile(folder + "/Opener.drl");
     prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
     prompts.AnswerFile(folder + "/Show.Cdz");
+    frame->GetProductionInfo().SetName("Fall Show");
     Command(cdz::kCmdSaveAs);
     ASSERT_TRUE(frame->HasFile());
+    // The show file is offered under the show's title, beside the drill.
+    ASSERT_GE(prompts.Asked().size(), 2u);
+    const auto& show = prompts.Asked().back();
+    EXPECT_EQ(std::make_pair(show.message, show.file), std::make_pair(folder, wxString("Fall Show.Cdz")));
     EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.drl")));
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
