@@ -41,7 +41,7 @@ bool ToolFormBezier::OnMouseDown(const VECTOR3& point) {
     }
     _currentForm->AddPoint(point);
     if (_currentForm->GetBezier()->GetNodeCount() == 1) {
-        _stepBeforeCurve = UndoSingleton::Instance()->GetNewestUndo();
+        _stepBeforeCurve = UndoSingleton::Instance()->GetNewestSerial();
         _curveRecorded = true;
         cdz::misc::AddNewFormToCurrentSet(_currentForm);
     }

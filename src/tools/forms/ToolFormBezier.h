@@ -4,6 +4,7 @@
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
 #include "tools/forms/ToolBezPanel.h"
+#include "undo/UndoSingleton.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 // The curve tool: clicks on the field append the points of a free curve until the
 // user finishes; the panel then shapes the curve and its dots. The drawing, from the
 // first point to the finish, is one undo step.
-class UndoAction;
 
 class ToolFormBezier : public ToolForm, public ToolBezPanel::Link {
 public:
@@ -47,8 +47,8 @@ private:
     void prv_JoinStepsOfTheDrawing();
 
     std::shared_ptr<FormBezier> _currentForm;
-    // The newest undo step before the curve's first point went in (null: none), while placing.
-    const UndoAction* _stepBeforeCurve = nullptr;
+    // The newest undo step before the curve's first point went in (0: none), while placing.
+    UndoSingleton::Serial _stepBeforeCurve = 0;
     bool _curveRecorded = false;
     ToolBezPanel* _curvePanel = nullptr;
 };
