@@ -201,13 +201,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, CurveToolDrop,
                                            CurveDrop{"DeleteFormAfterThreePoints", 3, Drop::kDeleteForm}),
                          [](const ::testing::TestParamInfo<CurveDrop>& info) { return std::string(info.param.name); });
 
-// Undo while a curve is being placed takes that curve back whole, as a drop does, and placing
-// starts afresh: the tool never goes on adding points to a curve that is out of the drill.
+// Undo while a curve is being placed takes that curve back whole (its panel edits with it), as
+// a drop does, and placing starts afresh: the tool never goes on adding points to a curve that
+// is out of the drill.
 TEST_F(CurveTool, UndoWhilePlacingTakesTheCurveBackAndPlacingStartsAfresh) {
     Command(cdz::kToolFormBezier);
     for (VECTOR2 p : {VECTOR2(-3, 0), VECTOR2(-1, 2), VECTOR2(1, -2)}) {
         Click(p[0], p[1]);
     }
+    Type(ActivePanel<ToolBezPanel>()->GetDotsSpin(), "5");  // a panel edit is part of the drawing
+    ASSERT_EQ(Forms().at(0)->GetDotCount(), 5);
     Command(cdz::kCmdUndo);
     EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(UndoCount(), 0);
