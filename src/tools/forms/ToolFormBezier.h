@@ -14,7 +14,6 @@
 // user finishes; the panel then shapes the curve and its dots. The drawing, from the
 // first point to the finish, is one undo step; a curve dropped before its finish (or
 // taken back by Undo while placing) leaves the drill and the undo list as before it.
-
 class ToolFormBezier : public ToolForm, public ToolBezPanel::Link {
 public:
     enum { TOOL_ID = cdz::kToolFormBezier };
