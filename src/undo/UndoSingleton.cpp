@@ -4,6 +4,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 namespace {
 UndoSingleton* gUndoSingleton = nullptr;
 }
@@ -41,7 +43,7 @@ void UndoSingleton::AddAction(std::unique_ptr<UndoAction> action) {
     if (_savedIndex > GetUndoCount()) {
         _savedIndex = kUnreachable;
     }
-    _undo.push_back(std::move(action));
+    _undo.push_back(Step{std::move(action), ++_lastSerial});
     _redo.clear();
     if (GetUndoCount() > kMaxSteps) {
         _undo.erase(_undo.begin());
@@ -57,22 +59,28 @@ void UndoSingleton::AddAction(std::unique_ptr<UndoAction> action) {
 void UndoSingleton::Undo() {
     if (!_undo.empty()) {
         // Off both lists while it runs, so that what it records lands on the undo list.
-        std::unique_ptr<UndoAction> action = std::move(_undo.back());
+        Step step = std::move(_undo.back());
         _undo.pop_back();
-        action->HandleUndo();
-        _redo.push_back(std::move(action));
+        prv_Run(*step.action);
+        _redo.push_back(std::move(step));
     }
     prv_UpdateSaved();
 }
 
 void UndoSingleton::Redo() {
     if (!_redo.empty()) {
-        std::unique_ptr<UndoAction> action = std::move(_redo.back());
+        Step step = std::move(_redo.back());
         _redo.pop_back();
-        action->HandleUndo();
-        _undo.push_back(std::move(action));
+        prv_Run(*step.action);
+        _undo.push_back(std::move(step));
     }
     prv_UpdateSaved();
+}
+
+void UndoSingleton::prv_Run(UndoAction& action) {
+    ++_running;
+    action.HandleUndo();
+    --_running;
 }
 
 void UndoSingleton::UndoAll() {
@@ -128,22 +136,26 @@ void UndoSingleton::RevertToSaved() {
 }
 
 UndoAction* UndoSingleton::GetUndoAction(int index) const {
-    return index >= 0 && index < GetUndoCount() ? _undo[index].get() : nullptr;
+    return index >= 0 && index < GetUndoCount() ? _undo[index].action.get() : nullptr;
+}
+
+UndoSingleton::Serial UndoSingleton::GetUndoSerial(int index) const {
+    return index >= 0 && index < GetUndoCount() ? _undo[index].serial : 0;
 }
 
 UndoAction* UndoSingleton::GetRedoAction(int index) const {
-    return index >= 0 && index < GetRedoCount() ? _redo[index].get() : nullptr;
+    return index >= 0 && index < GetRedoCount() ? _redo[index].action.get() : nullptr;
 }
 
-int UndoSingleton::CountSince(const UndoAction* mark) const {
+int UndoSingleton::CountSince(Serial mark) const {
     const int count = GetUndoCount();
     // Found from the top: the mark is most often the newest step or close to it.
     for (int i = count - 1; i >= 0; --i) {
-        if (_undo[i].get() == mark) {
+        if (_undo[i].serial == mark) {
             return count - 1 - i;
         }
     }
-    return mark == nullptr ? count : 0;
+    return mark == 0 ? count : 0;
 }
 
 void UndoSingleton::DiscardNewestUndo() {
@@ -152,20 +164,93 @@ void UndoSingleton::DiscardNewestUndo() {
     }
 }
 
+std::vector<int> UndoSingleton::prv_PlacesOf(const std::vector<Serial>& steps) const {
+    std::vector<int> places;
+    for (int i = 0; i < GetUndoCount(); ++i) {
+        if (_undo[i].serial != 0 && std::find(steps.begin(), steps.end(), _undo[i].serial) != steps.end()) {
+            places.push_back(i);
+        }
+    }
+    return places;
+}
+
+std::vector<int> UndoSingleton::prv_NewestPlaces(int count) const {
+    std::vector<int> places;
+    if (count > 0 && count <= GetUndoCount()) {
+        for (int i = GetUndoCount() - count; i < GetUndoCount(); ++i) {
+            places.push_back(i);
+        }
+    }
+    return places;
+}
+
+std::vector<UndoSingleton::Step> UndoSingleton::prv_Extract(const std::vector<int>& places, bool keepsEnd,
+                                                            int endGrowth) {
+    std::vector<Step> taken;
+    if (places.empty()) {
+        return taken;
+    }
+    const int oldCount = GetUndoCount();
+    for (int place : places) {
+        taken.push_back(std::move(_undo[place]));
+    }
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+        _undo.erase(_undo.begin() + *it);
+    }
+    // A save before the first of them is untouched; one at the end survives only when the end does.
+    if (_savedIndex > places.front()) {
+        const bool atEnd = _savedIndex == oldCount;
+        _savedIndex = atEnd && keepsEnd ? GetUndoCount() + endGrowth : kUnreachable;
+    }
+    return taken;
+}
+
 void UndoSingleton::JoinNewest(int count) {
-    if (count < 2 || count > GetUndoCount()) {
+    if (count >= 2) {
+        prv_JoinAt(prv_NewestPlaces(count));
+    }
+}
+
+void UndoSingleton::JoinSteps(const std::vector<Serial>& steps) { prv_JoinAt(prv_PlacesOf(steps)); }
+
+void UndoSingleton::prv_JoinAt(const std::vector<int>& places) {
+    // One step already on top stays as it is.
+    if (places.empty() || (places.size() == 1 && places.front() == GetUndoCount() - 1)) {
         return;
     }
-    const int first = GetUndoCount() - count;
-    auto joined = std::make_unique<UAMultipleUndos>();
-    for (int i = first; i < GetUndoCount(); ++i) {
-        joined->AddAction(std::move(_undo[i]));
+    // The steps put back on top leave the drill as it was: a save at the end is still the end.
+    std::vector<Step> taken = prv_Extract(places, true, 1);
+    if (taken.size() == 1) {
+        _undo.push_back(std::move(taken.front()));
+    } else {
+        auto joined = std::make_unique<UAMultipleUndos>();
+        for (Step& step : taken) {
+            joined->AddAction(std::move(step.action));
+        }
+        _undo.push_back(Step{std::move(joined), ++_lastSerial});
     }
-    _undo.erase(_undo.begin() + first, _undo.end());
-    _undo.push_back(std::move(joined));
-    // A save between the joined steps can no longer be reached; one after them still can.
-    if (_savedIndex > first) {
-        _savedIndex = _savedIndex == first + count ? first + 1 : kUnreachable;
+    prv_UpdateSaved();
+}
+
+bool UndoSingleton::AreNewestSteps(const std::vector<Serial>& steps) const {
+    const std::vector<int> places = prv_PlacesOf(steps);
+    return !places.empty() && places.size() == steps.size() &&
+           places.front() == GetUndoCount() - static_cast<int>(places.size());
+}
+
+void UndoSingleton::TakeBackNewest(int count) { prv_TakeBackAt(prv_NewestPlaces(count)); }
+
+void UndoSingleton::TakeBackSteps(const std::vector<Serial>& steps) { prv_TakeBackAt(prv_PlacesOf(steps)); }
+
+void UndoSingleton::prv_TakeBackAt(const std::vector<int>& places) {
+    if (places.empty()) {
+        return;
+    }
+    // Off the list before they run, so that what they record lands on the undo list.
+    std::vector<Step> taken = prv_Extract(places, false, 0);
+    _redo.clear();
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        prv_Run(*it->action);
     }
     prv_UpdateSaved();
 }
@@ -181,5 +266,5 @@ wxString UndoSingleton::GetLatestActionType() const {
         wxLogWarning("UndoSingleton::GetLatestActionType() No undos in list.");
         return wxString();
     }
-    return _undo.back()->GetTypeName();
+    return _undo.back().action->GetTypeName();
 }

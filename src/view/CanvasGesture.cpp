@@ -4,7 +4,7 @@
 
 CanvasGesture::CanvasGesture(UndoSingleton* undo) : _undo(undo) {
     if (_undo != nullptr) {
-        _newestAtPress = _undo->GetNewestUndo();
+        _newestAtPress = _undo->GetNewestSerial();
     }
 }
 
@@ -45,11 +45,7 @@ void CanvasGesture::Revert() {
     // The open move is recorded so that its undo puts the performers back with the rest.
     RecordMove();
     _done = true;
-    if (_undo == nullptr) {
-        return;
-    }
-    for (int steps = prv_StepsSincePress(); steps > 0 && _undo->CanUndo(); --steps) {
-        _undo->Undo();
-        _undo->DiscardNewestRedo();
+    if (_undo != nullptr) {
+        _undo->TakeBackNewest(prv_StepsSincePress());
     }
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "foundation/EditRecorder.h"
+#include "undo/UndoSingleton.h"
 
 #include <memory>
-
-class UndoAction;
-class UndoSingleton;
 
 // One press-drag-release on the canvas and every edit it makes: a performer drag, a form
 // or handle drag, a tool's drawing. Opened at the press, it notes where the undo list
@@ -34,8 +32,8 @@ private:
     int prv_StepsSincePress() const;
 
     UndoSingleton* _undo = nullptr;
-    // The newest step at the press; null on an empty list.
-    const UndoAction* _newestAtPress = nullptr;
+    // The newest step at the press; 0 on an empty list.
+    UndoSingleton::Serial _newestAtPress = 0;
     std::unique_ptr<EditRecorder::OpenMove> _move;
     bool _done = false;
 };

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -205,6 +207,101 @@ TEST(UndoStack, JoinedStepsUndoAsOneAndKeepOnlyASaveOutsideThem) {
     stack.JoinNewest(1);
     stack.JoinNewest(5);
     EXPECT_EQ(stack.GetUndoCount(), 1);
+}
+
+// A drawing's own steps with another edit recorded between them: its steps become one step on
+// top, the other edit stays a step of its own below it. A save at the list's end is still the
+// end's drill; one between the joined steps can no longer be reached.
+TEST(UndoStack, JoinedStepsLeaveTheStepsBetweenThemAsTheyAre) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new Step(journal, 'b'));
+    const UndoSingleton::Serial b = stack.GetNewestSerial();
+    stack.AddAction(new Step(journal, 'c'));
+    stack.AddAction(new Step(journal, 'd'));
+    const UndoSingleton::Serial d = stack.GetNewestSerial();
+    stack.SetSaved(true);
+    EXPECT_FALSE(stack.AreNewestSteps({b, d})) << "c came after b";
+    stack.JoinSteps({b, d, 12345});
+    ASSERT_EQ(stack.GetUndoCount(), 3);
+    EXPECT_TRUE(stack.IsSaved());
+    stack.Undo();
+    EXPECT_EQ(journal.steps, "db");
+    stack.Undo();
+    EXPECT_EQ(journal.steps, "dbc");
+    stack.Redo();
+    stack.Redo();
+    EXPECT_EQ(journal.steps, "dbccbd");
+    EXPECT_TRUE(stack.IsSaved());
+
+    // Saved before the newest step: that save falls inside the joined step.
+    stack.Undo();
+    stack.SetSaved(true);
+    stack.AddAction(new Step(journal, 'e'));
+    const UndoSingleton::Serial e = stack.GetNewestSerial();
+    stack.JoinSteps({stack.GetUndoSerial(0), e});
+    EXPECT_EQ(stack.GetUndoCount(), 2);
+    stack.Undo();
+    stack.Undo();
+    EXPECT_FALSE(stack.IsSaved());
+    EXPECT_EQ(journal.alive, 3) << "the undone b and d went with the new edit";
+}
+
+// Steps taken back are undone newest first and dropped, redo list and all: the list is as if
+// they had never been recorded, and a save from before them is reached again.
+TEST(UndoStack, StepsTakenBackAreUndoneAndLeaveNoRedo) {
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.SetSaved(true);
+    stack.AddAction(new Step(journal, 'b'));
+    const UndoSingleton::Serial b = stack.GetNewestSerial();
+    stack.AddAction(new Step(journal, 'c'));
+    const UndoSingleton::Serial c = stack.GetNewestSerial();
+    EXPECT_TRUE(stack.AreNewestSteps({b, c}));
+    EXPECT_FALSE(stack.AreNewestSteps({b}));
+    EXPECT_FALSE(stack.AreNewestSteps({c, 12345})) << "a step no longer on the list";
+    stack.TakeBackSteps({c, b});
+    EXPECT_EQ(journal.steps, "cb");
+    EXPECT_EQ(stack.GetUndoCount(), 1);
+    EXPECT_FALSE(stack.CanRedo());
+    EXPECT_TRUE(stack.IsSaved());
+    EXPECT_EQ(journal.alive, 1);
+    stack.TakeBackNewest(2);
+    EXPECT_EQ(stack.GetUndoCount(), 1) << "fewer steps than asked for: nothing is taken";
+}
+
+// A mark names its step, not the memory the step lived in: a step undone and freed, whose memory
+// the next step takes, is no mark for that next step.
+class SlotStep : public UndoAction {
+public:
+    static void* operator new(std::size_t) { return &_slot; }
+    static void operator delete(void*) {}
+    void HandleUndo() override {}
+
+private:
+    static std::aligned_storage_t<64, alignof(std::max_align_t)> _slot;
+};
+std::aligned_storage_t<64, alignof(std::max_align_t)> SlotStep::_slot;
+
+TEST(UndoStack, AMarkIsNotFooledByANewStepInTheMemoryOfItsUndoneStep) {
+    static_assert(sizeof(SlotStep) <= 64);
+    Journal journal;
+    UndoSingleton stack;
+    stack.AddAction(new Step(journal, 'a'));
+    stack.AddAction(new SlotStep);
+    const UndoSingleton::Serial mark = stack.GetNewestSerial();
+    const UndoAction* marked = stack.GetUndoAction(1);
+    EXPECT_EQ(stack.CountSince(mark), 0);
+    stack.Undo();
+    stack.AddAction(new Step(journal, 'b'));  // frees the undone step
+    stack.AddAction(new SlotStep);            // in its memory
+    ASSERT_EQ(stack.GetUndoAction(2), marked);
+    stack.AddAction(new Step(journal, 'c'));
+    EXPECT_EQ(stack.CountSince(mark), 0) << "the marked step was undone";
+    EXPECT_EQ(stack.CountSince(stack.GetUndoSerial(0)), 3);
+    EXPECT_EQ(stack.CountSince(0), 4) << "a mark of the empty list";
 }
 
 TEST(UndoStack, RevertToSavedUndoesOrRedoesToTheSavedState) {

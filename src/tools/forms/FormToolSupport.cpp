@@ -109,6 +109,21 @@ void RemoveFormFromCurrentSet(const std::string& name) {
     }
 }
 
+void RemoveFormFromCurrentSetRecorded(const std::shared_ptr<Form>& form) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    DrillSet* set = sets->GetDrillSetAt(cdz::kCurrentSet);
+    if (set == nullptr || !form) {
+        return;
+    }
+    FormPod pod;
+    pod.GetGroup()->SetTrackMembership(false);
+    pod.AddForm(form);
+    int subset = 0;
+    const int setNumber = sets->GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, false));
+    set->RemoveFormByName(form->GetName());
+}
+
 void RefreshFormViews() {
     if (FrameAccess* frame = FrameAccess::Get()) {
         frame->RefreshViews();

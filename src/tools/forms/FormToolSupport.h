@@ -87,6 +87,9 @@ void LetGoOfTakenBackForm(FormTool& tool, std::shared_ptr<Kind>& form) {
 // Takes an unfinished form out of the current set without an undo step.
 void RemoveFormFromCurrentSet(const std::string& name);
 
+// Takes a form out of the current set as one undo step, whose undo puts it back where it was.
+void RemoveFormFromCurrentSetRecorded(const std::shared_ptr<Form>& form);
+
 // Redraws the field and the frame's read-outs after a panel edit.
 void RefreshFormViews();
 

@@ -27,6 +27,7 @@ void ToolFormBezier::BeginNewForm() {
     if (IsPlacing()) {
         FinishSettingPoints();
     }
+    _curveSteps.clear();
     _currentForm = std::make_shared<FormBezier>(3.0f);
     // Hands the form to this tool, which is already the active one.
     _currentForm->SetEditMode(true);
@@ -39,11 +40,14 @@ bool ToolFormBezier::OnMouseDown(const VECTOR3& point) {
     if (!IsPlacing() || !_currentForm) {
         return true;
     }
+    // A curve taken out of the drill meanwhile (its set's forms deleted, say) is let go of:
+    // this press starts a new one rather than adding to a curve no longer in the drill.
+    if (_currentForm->GetBezier()->GetNodeCount() > 0) {
+        cdz::misc::LetGoOfTakenBackForm(*this, _currentForm);
+    }
     _currentForm->AddPoint(point);
     if (_currentForm->GetBezier()->GetNodeCount() == 1) {
-        _stepBeforeCurve = UndoSingleton::Instance()->GetNewestUndo();
-        _curveRecorded = true;
-        cdz::misc::AddNewFormToCurrentSet(_currentForm);
+        prv_RecordCurveStep([this] { cdz::misc::AddNewFormToCurrentSet(_currentForm); });
     }
     _currentForm->GetBezier()->SetAllSegmentTypes(kCurved);
     return true;
@@ -53,16 +57,12 @@ void ToolFormBezier::FinishSettingPoints() {
     UpdatePlacingButton(false);
     StopPlacing();
     if (!_currentForm) {
+        _curveSteps.clear();
         return;
     }
-    const int nodes = _currentForm->GetBezier()->GetNodeCount();
-    if (nodes <= 1) {
-        _curveRecorded = false;
-        // No curve of one point stays behind.
-        if (nodes == 1) {
-            cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
-            DrillSetListSingleton::GetInstance()->DeselectAllFormsExcept("");
-        }
+    if (_currentForm->GetBezier()->GetNodeCount() <= 1) {
+        // No curve of one point stays behind, nor the step that put it in.
+        prv_TakeBackCurve();
         _currentForm.reset();
         UpdateToolDisplay();
         cdz::misc::RefreshFormViews();
@@ -72,21 +72,67 @@ void ToolFormBezier::FinishSettingPoints() {
     _currentForm->SetDotCount(10);
     _currentForm->Initialize();
     // As a line or an arc drawn with performers selected, the finished curve takes them.
-    cdz::misc::PutSelectionOnNewForm(_currentForm);
+    prv_RecordCurveStep([this] { cdz::misc::PutSelectionOnNewForm(_currentForm); });
     prv_JoinStepsOfTheDrawing();
     DrillSetListSingleton::GetInstance()->UpdateFormWidgets(true);
     UpdateToolDisplay();
     cdz::misc::RefreshFormViews();
 }
 
+template <class Record>
+void ToolFormBezier::prv_RecordCurveStep(Record record) {
+    UndoSingleton* undo = UndoSingleton::Instance();
+    const UndoSingleton::Serial before = undo->GetNewestSerial();
+    record();
+    for (int i = undo->GetUndoCount() - undo->CountSince(before); i < undo->GetUndoCount(); ++i) {
+        _curveSteps.push_back(undo->GetUndoSerial(i));
+    }
+}
+
 void ToolFormBezier::prv_JoinStepsOfTheDrawing() {
-    if (!_curveRecorded) {
+    std::vector<UndoSingleton::Serial> steps;
+    steps.swap(_curveSteps);
+    // The curve's creation, the panel's edits while placing and the performers' move onto it.
+    UndoSingleton::Instance()->JoinSteps(steps);
+}
+
+void ToolFormBezier::prv_TakeBackCurve() {
+    std::vector<UndoSingleton::Serial> steps;
+    steps.swap(_curveSteps);
+    // Held here: leaving edit mode on the way out may make the tool let go of it.
+    const std::shared_ptr<FormBezier> curve = _currentForm;
+    // An undo or redo under way takes the curve out itself (its creation, or a step that holds
+    // the set as it was): the tool only lets go of it.
+    if (UndoSingleton::HasInstance() && UndoSingleton::Instance()->IsRunningStep()) {
         return;
     }
-    _curveRecorded = false;
-    UndoSingleton* undo = UndoSingleton::Instance();
-    // The curve's creation, the panel's edits while placing and the performers' move onto it.
-    undo->JoinNewest(undo->CountSince(_stepBeforeCurve));
+    if (!curve || curve->GetBezier()->GetNodeCount() == 0 || cdz::misc::IsFormGoneFromItsSet(*curve)) {
+        return;
+    }
+    if (!UndoSingleton::HasInstance()) {
+        cdz::misc::RemoveFormFromCurrentSet(curve->GetName());
+    } else if (UndoSingleton::Instance()->AreNewestSteps(steps)) {
+        // Undone, not just dropped: the drill and the undo list go back to how the first point found them.
+        UndoSingleton::Instance()->TakeBackSteps(steps);
+    } else {
+        // Steps recorded meanwhile by other edits may hold the curve (a set added keeps the set as
+        // it was): its removal is a step of their kind, so that every undo finds what it expects.
+        cdz::misc::RemoveFormFromCurrentSetRecorded(curve);
+    }
+    DrillSetListSingleton::GetInstance()->DeselectAllFormsExcept("");
+}
+
+bool ToolFormBezier::Undo() {
+    if (!IsPlacing() || !_currentForm || _currentForm->GetBezier()->GetNodeCount() == 0 ||
+        cdz::misc::IsFormGoneFromItsSet(*_currentForm)) {
+        return ToolForm::Undo();
+    }
+    StopPlacing();
+    prv_TakeBackCurve();
+    _currentForm.reset();
+    BeginNewForm();
+    cdz::misc::RefreshFormViews();
+    return true;
 }
 
 // The curve whose first point the taken-back press set is out of the set again: the curve
@@ -103,15 +149,14 @@ void ToolFormBezier::SetCurrentForm(std::shared_ptr<FormBezier> form) {
         UpdateToolDisplay();
         return;
     }
-    if (_currentForm && _currentForm != form) {
-        if (_currentForm->GetBezier()->GetNodeCount() > 0 && IsPlacing()) {
-            cdz::misc::RemoveFormFromCurrentSet(_currentForm->GetName());
-            DrillSetListSingleton::GetInstance()->DeselectAllFormsExcept("");
-        }
+    const bool placing = IsPlacing();
+    StopPlacing();
+    // An unfinished curve goes with the steps that put it in.
+    if (placing && _currentForm) {
+        prv_TakeBackCurve();
     }
     _currentForm = std::move(form);
-    _curveRecorded = false;
-    StopPlacing();
+    _curveSteps.clear();
     if (_currentForm) {
         UpdatePlacingButton(false);
     }
@@ -139,7 +184,13 @@ std::shared_ptr<Form> ToolFormBezier::GetEditableForm() {
 }
 
 void ToolFormBezier::RecordFormChange() {
-    if (HasEditableForm()) {
+    if (!HasEditableForm()) {
+        return;
+    }
+    // While placing, an edit of the curve is part of its drawing.
+    if (IsPlacing()) {
+        prv_RecordCurveStep([this] { cdz::misc::RecordFormChange(_currentForm); });
+    } else {
         cdz::misc::RecordFormChange(_currentForm);
     }
 }

@@ -100,7 +100,11 @@ void ToolFormPanel::OnButtonDeleteForm(wxCommandEvent& /*event*/) {
         return;
     }
     _link->DropCurrentForm();
-    DrillSetListSingleton::GetInstance()->DeleteSelectedForms();
+    // A form still being placed went with the drop, steps and all: nothing is left to delete.
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (sets->GetFormSelection().GetFormCount() > 0) {
+        sets->DeleteSelectedForms();
+    }
     cdz::misc::RefreshFormViews();
     UpdateToolDisplay();
 }

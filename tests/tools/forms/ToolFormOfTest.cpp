@@ -3,6 +3,8 @@
 #include "foundation/Ids.h"
 #include "tools/ToolForm.h"
 #include "tools/forms/FormToolSupport.h"
+#include "forms/FormBezier.h"
+#include "motion/Bezier.h"
 #include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFormPanel.h"
 #include "tools/performers/ToolNewPerformer.h"
@@ -188,6 +190,48 @@ TEST_P(DrawingInTheWindow, IsOneUndoStepThatGivesBackTheDrillOfBefore) {
     Command(cdz::kCmdRedo);
     RunFor(200);
     EXPECT_TRUE(cdz::test::DrillFileBytes() == after) << "redo";
+}
+
+// A curve placed with the display's pointer and taken back before its finish, by Ctrl+Z on the
+// keyboard or by choosing another tool, leaves the drill's bytes and the undo list of before
+// its first point; after the Undo the next clicks place a new curve.
+TEST_F(DrawingInTheWindow, ACurveUndoneOrDroppedWhilePlacingLeavesTheDrillOfBefore) {
+    if (!cdz::test::IsOwnDisplayChild("CDZ_WINDOW_DRAWING_CHILD")) {
+        EXPECT_EQ(cdz::test::RunOnOwnDisplay("CDZ_WINDOW_DRAWING_CHILD", "*DrawingInTheWindow.ACurveUndone*"), 0)
+            << "see the child's output above";
+        return;
+    }
+    Gui::Instance()->AddEquipmentTexture(1901, "Trumpet");
+    ToolNewPerformer::AddPerformers(*Gui::Instance()->GetEquipmentTexture(1901), 8);
+    _frame->Raise();
+    RunFor(300);
+    Command(cdz::kCmdAddSet);  // a step of its own from before the curve
+    Command(cdz::kToolFormBezier);
+    _canvas->display();
+    RunFor(300);
+    _canvas->display();
+    const std::string before = cdz::test::DrillFileBytes();
+    const int steps = UndoCount();
+
+    PointerClicks({VECTOR2(-6, -4), VECTOR2(-2, -1), VECTOR2(2, -1)});
+    ASSERT_EQ(Forms().size(), 1u) << "the pointer placed no curve";
+    wxUIActionSimulator keys;
+    keys.Char('z', wxMOD_CONTROL);
+    RunFor(300);
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == before) << "undo while placing";
+
+    PointerClicks({VECTOR2(-4, 2), VECTOR2(0, 4)});
+    ASSERT_EQ(Forms().size(), 1u) << "placing went on after the undo";
+    auto curve = std::dynamic_pointer_cast<FormBezier>(Forms()[0]);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetBezier()->GetNodeCount(), 2) << "a new curve of the clicks after the undo";
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolWelcome));
+    RunFor(200);
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_TRUE(cdz::test::DrillFileBytes() == before) << "another tool while placing";
 }
 
 INSTANTIATE_TEST_SUITE_P(StagedPerformers, DrawingInTheWindow,
