@@ -529,18 +529,16 @@ void DrillPanel::OnNotesText(wxCommandEvent& /*event*/) {
     // longer the newest (undone, or another change came after it) or the page changed.
     UndoSingleton* undo = UndoSingleton::Instance();
     const SetCountPosition page(set, subsetIndex, 0);
-    if (_notesStep == nullptr || undo->GetUndoAction(undo->GetUndoCount() - 1) != _notesStep ||
-        !(page == _notesPage)) {
-        auto* step = new UASubsetChange(subset, set, subsetIndex);
-        undo->AddAction(step);
-        _notesStep = step;
+    if (_notesStep == 0 || undo->GetNewestSerial() != _notesStep || !(page == _notesPage)) {
+        undo->AddAction(new UASubsetChange(subset, set, subsetIndex));
+        _notesStep = undo->GetNewestSerial();
         _notesPage = page;
     }
     subset->SetNotes(_notesEditor->GetValue());
 }
 
 void DrillPanel::OnNotesFocusLost(wxFocusEvent& event) {
-    _notesStep = nullptr;
+    _notesStep = 0;
     event.Skip();
 }
 

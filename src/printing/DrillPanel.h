@@ -7,6 +7,7 @@
 #include "performers/Groups.h"
 #include "sets/DrillTextCtrlObj.h"
 #include "foundation/SetCountPosition.h"
+#include "undo/UndoSingleton.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
@@ -22,7 +23,6 @@ class DrillSet;
 class HighlightTextCtrl;
 class Performer;
 class PageTextBoxControl;
-class UndoAction;
 class wxDC;
 class wxPageSetupDialogData;
 class wxWindowDestroyEvent;
@@ -219,7 +219,7 @@ private:
     HighlightTextCtrl* _notesEditor = nullptr;
     // The undo step taken when the present run of typing in the notes began, and
     // the page it was taken on: the run's later keystrokes fall under the same step.
-    const UndoAction* _notesStep = nullptr;
+    UndoSingleton::Serial _notesStep = 0;
     SetCountPosition _notesPage{0, 0, 0};
     int _pageWidth = 0;
     int _pageHeight = 0;

@@ -541,17 +541,16 @@ UndoAction* ToolPrPanel::BuildPropUndo(bool all) const {
 void ToolPrPanel::RecordPropUndo(bool all, bool coalesce, int kind) {
     UndoSingleton* stack = UndoSingleton::GetInstance();
     if (coalesce) {
-        if (_lastUndo != nullptr && stack->GetUndoCount() > 0 &&
-            stack->GetUndoAction(stack->GetUndoCount() - 1) == _lastUndo && kind == _lastUndoKind) {
+        if (_lastUndo != 0 && stack->GetNewestSerial() == _lastUndo && kind == _lastUndoKind) {
             return;
         }
     }
     UndoAction* record = BuildPropUndo(all);
-    _lastUndo = coalesce ? record : nullptr;
-    _lastUndoKind = coalesce ? kind : 0;
     if (record != nullptr) {
         stack->AddAction(record);
     }
+    _lastUndo = coalesce && record != nullptr ? stack->GetNewestSerial() : 0;
+    _lastUndoKind = coalesce ? kind : 0;
 }
 
 // ---- Create, combine, delete ----
@@ -581,7 +580,7 @@ void ToolPrPanel::CreateProp(bool duplicate) {
     auto record = std::make_unique<UANewProp>(made, performer->GetName());
     record->SetNumberBefore(numberBefore);
     UndoSingleton::GetInstance()->AddAction(std::move(record));
-    _lastUndo = nullptr;
+    _lastUndo = 0;
     prv_RefreshViews();
     UpdateToolDisplay();
 }
@@ -666,7 +665,7 @@ void ToolPrPanel::OnButtonCombine(wxCommandEvent&) {
     }
     target->SetProp(merged);
     UndoSingleton::GetInstance()->AddAction(std::move(step));
-    _lastUndo = nullptr;
+    _lastUndo = 0;
     prv_RefreshViews();
     UpdateToolDisplay();
 }
@@ -681,7 +680,7 @@ void ToolPrPanel::OnButtonDelete(wxCommandEvent& event) {
         const std::string name = performer->GetName();
         performer.reset();
         UndoSingleton::GetInstance()->AddAction(new UADeleteProps({name}));
-        _lastUndo = nullptr;
+        _lastUndo = 0;
         PerformerListSingleton::GetInstance()->DeletePerformerByName(wxString::FromUTF8(name));
         if (_multiMode) {
             OnButtonMultiMode(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "undo/UndoSingleton.h"
 #include "widgets/ToolPanel.h"
 
 #include <wx/clntdata.h>
@@ -187,7 +188,7 @@ private:
     wxSkinButton* _buttonDelete = nullptr;
     PropFaceRow _faceRows[6];
     bool _cameraPushed = false;
-    const UndoAction* _lastUndo = nullptr;
+    UndoSingleton::Serial _lastUndo = 0;
     int _lastUndoKind = 0;
     bool _multiMode = false;
     // Set while the panel writes into its own controls.
