@@ -95,9 +95,11 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
     if (version < 2) {
         sets->LoadLegacyForms(ar);
     }
-    // The staging area was read before the field and the sets it is laid out on.
+    // The staging area was read before the field and the sets it is laid out on. Drills saved
+    // after a set was added in front of the first lost their staged performers' place in set 1
+    // (the row's name went along to set 2): the rows take those performers back.
     if (BullPen* pen = FieldView::Get().GetBullPen()) {
-        pen->LayoutForms();
+        pen->Restage();
     }
     wxLogStatus("DrillFrame::load panelTimeline");
     ar >> _timeline;

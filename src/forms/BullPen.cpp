@@ -7,6 +7,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerListSingleton.h"
+#include "performers/PerformerSetData.h"
 #include "performers/DrillSetQueries.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ BullPen::~BullPen() {
 }
 
 std::string BullPen::FormNameOfRow(int row) { return "BullPen " + std::to_string(row) + " Set 1 Subset 0"; }
+
+bool BullPen::IsPenFormName(const std::string& name) { return name.rfind("BullPen ", 0) == 0; }
 
 namespace {
 
@@ -113,6 +116,29 @@ void BullPen::Tidy() {
     RemoveEmptyForms();
     LayoutForms();
     RenameForms();
+}
+
+void BullPen::Restage() {
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+        for (int j = 0; j < performers->GetCount(); ++j) {
+            const std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
+            if (!performer || performer->GetSetDataCount() == 0) {
+                continue;
+            }
+            for (int set = 2; set <= performer->GetSetDataCount(); ++set) {
+                PerformerSetData* record = performer->GetSetData(set);
+                if (IsPenFormName(record->GetFormName(0))) {
+                    record->SetFormName(std::string(), 0);
+                }
+            }
+            const std::string first = performer->GetSetData(1)->GetFormName(0);
+            if (first.empty() || IsPenFormName(first)) {
+                performer->SetFormW(form->GetName());
+            }
+        }
+    }
+    Tidy();
 }
 
 void BullPen::RemoveEmptyForms() {

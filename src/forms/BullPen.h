@@ -25,6 +25,7 @@ class BullPen {
 public:
     // Pen forms are numbered by row: "BullPen <row> Set 1 Subset 0".
     static std::string FormNameOfRow(int row);
+    static bool IsPenFormName(const std::string& name);
     // Rows lie this far apart, the first this far beyond the field's edge.
     static constexpr float kRowSpacing = 0.75f;
     // Steps between the performers of a row.
@@ -55,6 +56,10 @@ public:
     // After performers left for other forms: their dots here are freed, the emptied rows go
     // and the rest close up under new names.
     void Tidy();
+    // The pen's performers are staged by their record of set 1, subset 0 alone. After an edit
+    // that replaced or shifted the first set's records, each performer of a row is staged there
+    // again (unless that set now puts it on a form of its own) and no later set keeps a row's name.
+    void Restage();
     // The pen's floor under its rows and their labels (as the current set places them);
     // empty while the pen is.
     Extents GetFloor() const;

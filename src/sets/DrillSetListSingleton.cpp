@@ -9,6 +9,7 @@
 #include "foundation/Misc.h"
 #include "foundation/FieldView.h"
 #include "foundation/Extents.h"
+#include "forms/BullPen.h"
 #include "forms/FormsFile.h"
 #include "foundation/DrillListener.h"
 #include "foundation/GlobalSettings.h"
@@ -17,7 +18,9 @@
 #include "forms/Form.h"
 #include "sets/ProductionInfo.h"
 #include "performers/ObjectGroup.h"
+#include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "performers/PerformerSetData.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
 #include "foundation/DrillTimeline.h"
@@ -697,10 +700,32 @@ void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers
     added->SetCounts(length);
     if (updatePerformers) {
         PerformerListSingleton::GetInstance()->InsertSetForAll();
+        prv_FollowFirstSubset(set);
     }
     AdjustDrillFormNamesFrom(set);
     if (_timeline) {
         _timeline->CalculateAllTempos();
+    }
+}
+
+void DrillSetListSingleton::prv_FollowFirstSubset(int set) {
+    // A performer given a fresh record for the new set (rather than one after the last) still
+    // names the forms of the first subset, and the staging row, in the record that moved on to
+    // set + 1. Those forms now belong to the new set, and that record's set starts afresh.
+    for (const std::shared_ptr<Performer>& performer : PerformerListSingleton::GetPerformerList()) {
+        PerformerSetData* added = performer->GetSetData(set);
+        PerformerSetData* moved = performer->GetSetData(set + 1);
+        if (added == nullptr || moved == nullptr || !added->GetFormName(0).empty()) {
+            continue;
+        }
+        added->SetFormName(moved->GetFormName(0), 0);
+        moved->SetFormName(std::string(), 0);
+    }
+}
+
+void DrillSetListSingleton::prv_RestageBullPen() {
+    if (BullPen* pen = FieldView::Get().GetBullPen()) {
+        pen->Restage();
     }
 }
 
@@ -714,6 +739,7 @@ void DrillSetListSingleton::PrependSet() {
     _setList.insert(_setList.begin(), std::move(added));
     PerformerListSingleton::GetInstance()->InsertSetForAll();
     AdjustDrillFormNamesFrom(2);
+    prv_RestageBullPen();
     if (_timeline) {
         _timeline->CalculateAllTempos();
     }
@@ -724,7 +750,12 @@ void DrillSetListSingleton::DeleteSet(int set) {
         wxLogWarning("DLS::DeleteSet - Attempting to delete set when less than 2 sets.");
         return;
     }
+    set = prv_ResolveSet(set);
     prv_RemoveSet(set, true);
+    // The performers' records went first: the first set's are now those of the old set 2.
+    if (set == 1) {
+        prv_RestageBullPen();
+    }
 }
 
 void DrillSetListSingleton::prv_RemoveSet(int set, bool trimLast) {

@@ -126,6 +126,7 @@ public:
     // Set editing.
     void AddNewSet(int counts, int set, bool updatePerformers, bool append);
     void PrependSet();
+    // After the performer list deleted the performers' records of that set.
     void DeleteSet(int set);
     void DeleteSubset(int set, int subset);
     void SetCountsForSet(int set, int counts);
@@ -242,6 +243,10 @@ private:
     void prv_ShowPlaceReadouts(int set, int subset, int setCounts, const DrillSet& drillSet);
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
+    // The performers' side of a new set that took the first subset of the set after it.
+    void prv_FollowFirstSubset(int set);
+    // The staging area's performers after the first set's records were replaced.
+    static void prv_RestageBullPen();
 
     std::vector<std::unique_ptr<DrillSet>> _setList;
     wxString _setReadout;

@@ -212,6 +212,54 @@ TEST_F(FrameFiles, ReopeningADrillOverItselfLogsNoFalseFaults) {
     }
 }
 
+// Performers waiting in the staging area (as the wizard leaves its band) stay there whichever
+// set Drill > Add is used on, wait at their spot in every set it adds, survive the next tidy of
+// the staging area, and come back so from the saved drill with nothing logged.
+TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerGroup staged("section", true, false);
+    for (int i = 0; i < 4; ++i) staged.Add(performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
+    FieldView::Get().GetBullPen()->InsertGroup(&staged);
+    const auto waiting = [&] {
+        int n = 0;
+        std::string row;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) n += performer->IsInBullPen(row);
+        return n;
+    };
+    const auto atTheirSpot = [&] {
+        int n = 0;
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            bool same = true;
+            for (int set = 2; set <= sets->GetNumberOfSets(); ++set)
+                same = same && performer->GetPositionAt(set, 0) == performer->GetPositionAt(1, 0);
+            n += same;
+        }
+        return n;
+    };
+    for (int set : {1, 2, 1, 3}) {
+        sets->SetCurrentSetAndCount(set, 0);
+        wxCommandEvent add(wxEVT_MENU, cdz::kCmdAddSet);
+        frame->GetEventHandler()->ProcessEvent(add);
+        EXPECT_EQ(waiting(), 4) << "added at set " << set;
+    }
+    ASSERT_EQ(sets->GetNumberOfSets(), 5);
+    EXPECT_EQ(atTheirSpot(), 4);
+    FieldView::Get().GetBullPen()->Tidy();
+    EXPECT_EQ(waiting(), 4);
+    SaveAs(Drills("Staged"), Drills("Staged"));
+    ASSERT_TRUE(wxFileExists(Drills("Staged.drl")));
+
+    cdz::test::LogCapture log;
+    prompts->AnswerFile(Drills("Staged.drl"));
+    wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(sets->GetNumberOfSets(), 5);
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
+    EXPECT_EQ(waiting(), 4);
+    EXPECT_EQ(atTheirSpot(), 4);
+}
+
 // The number of the first set lives in the drill's production segment: opening
 // the drill and saving it again keep it, in memory and in the file.
 TEST_F(FrameFiles, OpenAndSaveKeepTheSegmentsStartingSet) {

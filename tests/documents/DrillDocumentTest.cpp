@@ -3,6 +3,7 @@
 #include "DrillBuilder.h"
 #include "MoveKinds.h"
 #include "forms/FormBezier.h"
+#include "forms/BullPen.h"
 #include "forms/FormCircle.h"
 #include "motion/Bezier.h"
 #include "props/PropMulti.h"
@@ -13,10 +14,13 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 #include "performers/Performer.h"
+#include "performers/PerformerGroup.h"
+#include "performers/PerformerSetData.h"
 #include "performers/PerformerListSingleton.h"
 #include "foundation/PerformerModels.h"
 #include "sets/DrillSet.h"
 #include "sets/DrillSetListSingleton.h"
+#include "sets/SetCommands.h"
 #include "sets/Subset.h"
 
 #include <boost/serialization/vector.hpp>
@@ -200,6 +204,55 @@ TEST_F(DrillDocumentTest, SavedLoadedAndSavedAgainGivesTheSameBytesAndPositions)
     }
     ASSERT_TRUE(Save(Path("second.drl")));
     ExpectSameText(ReadAll(Path("second.drl")), ReadAll(Path("first.drl")));
+}
+
+// Performers waiting in the staging area come back staged, in every set, from a drill saved after
+// a set was added in front of the first; a drill saved while that edit lost their place in set 1
+// (the row's name went along to set 2) gets them back in their row, with nothing logged.
+TEST_F(DrillDocumentTest, StagedPerformersComeBackStagedAfterASetWasAddedInFront) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    sets->AddNewSet(8, -1, false, true);
+    PerformerGroup group("section", true, false);
+    std::vector<std::string> staged;
+    for (int i = 0; i < 3; ++i) {
+        group.Add(list->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
+        staged.push_back(group.GetPerformerAt(i)->GetName());
+    }
+    FieldView::Get().GetBullPen()->InsertGroup(&group);
+    for (int set : {1, 2, 1}) {
+        sets->SetCurrentSetAndCount(set, 0);
+        SetCommands::AddSet();
+    }
+    ASSERT_EQ(sets->GetNumberOfSets(), 4);
+    ASSERT_TRUE(Save(Path("staged.drl")));
+    for (const std::string& name : staged) {
+        const std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
+        performer->GetSetData(2)->SetFormName(performer->GetSetData(1)->GetFormName(0), 0);
+        performer->GetSetData(1)->SetFormName(std::string(), 0);
+    }
+    ASSERT_TRUE(Save(Path("dropped.drl")));
+
+    for (const char* file : {"staged.drl", "dropped.drl"}) {
+        Fresh();
+        cdz::test::LogCapture log;
+        ASSERT_TRUE(Load(Path(file))) << file;
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << file << ":\n" << log.Lines(wxLOG_Error);
+        const BullPen& pen = *FieldView::Get().GetBullPen();
+        EXPECT_EQ(pen.GetRowNames(), std::vector<std::vector<std::string>>{staged}) << file;
+        for (const std::string& name : staged) {
+            const std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
+            ASSERT_TRUE(performer) << file;
+            std::string row;
+            EXPECT_TRUE(performer->IsInBullPen(row)) << file << ": " << name;
+            for (int set = 2; set <= 4; ++set) {
+                EXPECT_EQ(performer->GetSetData(set)->GetFormName(0), "") << file << ": " << name << " set " << set;
+                EXPECT_EQ(performer->GetPositionAt(set, 0), performer->GetPositionAt(1, 0)) << file << ": set " << set;
+            }
+        }
+        ASSERT_TRUE(Save(Path("again.drl")));
+        ExpectSameText(ReadAll(Path("again.drl")), ReadAll(Path("staged.drl")));
+    }
 }
 
 // The drill in memory goes while the file's is read: none of it may stay behind,
