@@ -967,6 +967,10 @@ std::vector<std::unique_ptr<DrillSet>> DrillSetListSingleton::ReplaceSetRange(in
     _setList.erase(begin, begin + count);
     _setList.insert(_setList.begin() + (first - 1), std::make_move_iterator(sets.begin()),
                     std::make_move_iterator(sets.end()));
+    // A shorter list keeps the current set on one it holds until the caller moves on.
+    if (_currentSet > GetNumberOfSets()) {
+        _currentSet = std::max(GetNumberOfSets(), 1);
+    }
     return removed;
 }
 

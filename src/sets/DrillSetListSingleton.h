@@ -141,7 +141,8 @@ public:
     void AdjustDrillFormNamesFrom(int set);
     void SetHaltFlagsFromPerformers();
     // Puts sets in place of the count sets from first on, as they are (undo's run of
-    // sets); the list takes them over and hands back the ones they replace.
+    // sets); the list takes them over and hands back the ones they replace. A current set
+    // beyond the new end becomes the last.
     std::vector<std::unique_ptr<DrillSet>> ReplaceSetRange(int first, int count,
                                                            std::vector<std::unique_ptr<DrillSet>> sets);
 

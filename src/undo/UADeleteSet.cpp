@@ -26,6 +26,7 @@ void UADeleteSet::HandleUndo() {
     }
     _other.SwapWithDrill();
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    sets->SetCurrentSetAndCount(_exists ? _set - 1 : _set, 0);
+    // A set added after the first goes back to the one before it; one added at the first, to the first.
+    sets->SetCurrentSetAndCount(_exists ? std::max(1, _set - 1) : _set, 0);
     _exists = !_exists;
 }

@@ -260,6 +260,31 @@ TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
     EXPECT_EQ(atTheirSpot(), 4);
 }
 
+// Undoing and redoing an added set, at the first set and after it, leaves the drill on a set
+// that exists and logs no fault.
+TEST_F(FrameFiles, UndoingAnAddedSetLogsNoFault) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    UndoSingleton* undo = UndoSingleton::Instance();
+    for (int set : {1, 2, 1}) {
+        sets->SetCurrentSetAndCount(set, 0);
+        wxCommandEvent add(wxEVT_MENU, cdz::kCmdAddSet);
+        frame->GetEventHandler()->ProcessEvent(add);
+    }
+    ASSERT_EQ(sets->GetNumberOfSets(), 4);
+    cdz::test::LogCapture log;
+    for (int left : {3, 2, 1}) {
+        undo->Undo();
+        EXPECT_EQ(sets->GetNumberOfSets(), left);
+        EXPECT_GE(sets->GetCurrentSet(), 1);
+        EXPECT_LE(sets->GetCurrentSet(), left);
+    }
+    for (int made : {2, 3, 4}) {
+        undo->Redo();
+        EXPECT_EQ(sets->GetNumberOfSets(), made);
+    }
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
+}
+
 // The number of the first set lives in the drill's production segment: opening
 // the drill and saving it again keep it, in memory and in the file.
 TEST_F(FrameFiles, OpenAndSaveKeepTheSegmentsStartingSet) {
