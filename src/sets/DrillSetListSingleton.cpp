@@ -700,7 +700,8 @@ void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers
     added->SetCounts(length);
     if (updatePerformers) {
         PerformerListSingleton::GetInstance()->InsertSetForAll();
-        prv_FollowFirstSubset(set);
+        // The new set took the first subset of the set after it.
+        prv_FollowFirstSubset(set + 1, set);
     }
     AdjustDrillFormNamesFrom(set);
     if (_timeline) {
@@ -708,18 +709,19 @@ void DrillSetListSingleton::AddNewSet(int counts, int set, bool updatePerformers
     }
 }
 
-void DrillSetListSingleton::prv_FollowFirstSubset(int set) {
-    // A performer given a fresh record for the new set (rather than one after the last) still
-    // names the forms of the first subset, and the staging row, in the record that moved on to
-    // set + 1. Those forms now belong to the new set, and that record's set starts afresh.
+void DrillSetListSingleton::prv_FollowFirstSubset(int from, int to) {
+    // A new set's performers get a fresh record in front of the present set, except on the last
+    // set, where they get one after it. Whichever record a performer's names of the first subset's
+    // forms (and the staging row) stayed in, they go along to the record of the set that holds
+    // those forms now, unless it names one already; the other record starts afresh.
     for (const std::shared_ptr<Performer>& performer : PerformerListSingleton::GetPerformerList()) {
-        PerformerSetData* added = performer->GetSetData(set);
-        PerformerSetData* moved = performer->GetSetData(set + 1);
-        if (added == nullptr || moved == nullptr || !added->GetFormName(0).empty()) {
+        PerformerSetData* source = performer->GetSetData(from);
+        PerformerSetData* target = performer->GetSetData(to);
+        if (source == nullptr || target == nullptr || !target->GetFormName(0).empty()) {
             continue;
         }
-        added->SetFormName(moved->GetFormName(0), 0);
-        moved->SetFormName(std::string(), 0);
+        target->SetFormName(source->GetFormName(0), 0);
+        source->SetFormName(std::string(), 0);
     }
 }
 
@@ -738,6 +740,9 @@ void DrillSetListSingleton::PrependSet() {
     added->SetCounts(oldFirst->GetTotalCounts());
     _setList.insert(_setList.begin(), std::move(added));
     PerformerListSingleton::GetInstance()->InsertSetForAll();
+    // The old first set, whole, is set 2 now (on a drill of one set the performers' first
+    // records stayed in front all the same).
+    prv_FollowFirstSubset(1, 2);
     AdjustDrillFormNamesFrom(2);
     prv_RestageBullPen();
     if (_timeline) {

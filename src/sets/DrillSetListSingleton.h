@@ -244,8 +244,8 @@ private:
     void prv_ShowPlaceReadouts(int set, int subset, int setCounts, const DrillSet& drillSet);
     // Removes a set; trimLast trims the new last set to its first subset.
     void prv_RemoveSet(int set, bool trimLast);
-    // The performers' side of a new set that took the first subset of the set after it.
-    void prv_FollowFirstSubset(int set);
+    // The performers' side of a first subset whose forms went from set `from` to set `to`.
+    static void prv_FollowFirstSubset(int from, int to);
     // The staging area's performers after the first set's records were replaced.
     static void prv_RestageBullPen();
 

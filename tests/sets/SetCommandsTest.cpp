@@ -1,4 +1,6 @@
 #include "SetsTestSupport.h"
+#include "documents/DrillDocument.h"
+#include "documents/TimelineRecord.h"
 #include "forms/BullPen.h"
 #include "forms/Dot.h"
 #include "forms/FormLine.h"
@@ -7,6 +9,7 @@
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
 #include "performers/PerformerSetData.h"
+#include "sets/ProductionInfo.h"
 #include "support/DrillFileBytes.h"
 #include "undo/SetEdits.h"
 #include "undo/UndoSingleton.h"
@@ -17,9 +20,11 @@
 
 namespace {
 
-// Three sets of 8 counts; three performers wait in the staging area, two stand on a line of set 1.
+// Sets of 8 counts (three unless a case asks otherwise); three performers wait in the staging
+// area, two stand on a line of set 1.
 class StagedDrill : public SetListFixture {
 protected:
+    virtual int SetsToBuild() const { return 3; }
     void SetUp() override {
         SetListFixture::SetUp();
         UndoSingleton::Instance()->Clear();
@@ -42,11 +47,11 @@ protected:
         dls->GetDrillSetAt(1)->AddForm(line);
         line->InsertGroup(onLine);
         pen->InsertGroup(&waiting);
-        for (int i = 0; i < 2; ++i) {
+        while (dls->GetNumberOfSets() < SetsToBuild()) {
             dls->SetCurrentSetAndCount(dls->GetNumberOfSets(), 0);
             ASSERT_TRUE(SetEdits::AddSetAtCurrentPosition());
         }
-        ASSERT_EQ(dls->GetNumberOfSets(), 3);
+        ASSERT_EQ(dls->GetNumberOfSets(), SetsToBuild());
         UndoSingleton::Instance()->Clear();
     }
     void TearDown() override {
@@ -57,8 +62,9 @@ protected:
 
     static bool IsPenName(const std::string& name) { return name.rfind("BullPen ", 0) == 0; }
 
-    // The performers stay staged, at their spot in every set, and every form name a performer's
-    // set holds is a form of that set (or the pen's, in set 1) with the performer on a dot of it.
+    // The performers stay staged, at their spot in every set, every form name a performer's set
+    // holds is a form of that set (or the pen's, in set 1) with the performer on a dot of it, and
+    // every performer on a dot of a set's form names that form in its record of the set.
     void ExpectStagedAndNamesAgree(const std::string& when) const {
         ASSERT_EQ(pen->GetRowNames(), std::vector<std::vector<std::string>>{staged}) << when;
         for (const std::string& name : staged) {
@@ -88,6 +94,19 @@ protected:
                     << when << ": " << performer->GetName() << " in set " << set << " names " << form;
             }
         }
+        for (int set = 1; set <= dls->GetNumberOfSets(); ++set) {
+            const DrillSet* drillSet = dls->GetDrillSetAt(set);
+            for (int subset = 0; subset < drillSet->GetSubsetCount(); ++subset) {
+                for (const std::shared_ptr<Form>& form : drillSet->GetSubset(subset)->GetForms()) {
+                    for (const auto& dot : form->GetDotList()) {
+                        const std::shared_ptr<Performer> performer = list->GetPerformerByName(dot->GetPerformerName());
+                        if (!performer) continue;
+                        EXPECT_EQ(performer->GetSetData(set)->GetFormName(subset), form->GetName())
+                            << when << ": " << performer->GetName() << " in set " << set;
+                    }
+                }
+            }
+        }
     }
 
     PerformerListSingleton* list = nullptr;
@@ -101,14 +120,19 @@ struct SetEdit {
     int count;
     std::function<bool()> edit;
     int setsAfter;
+    int setsBefore = 3;
 };
 
 void PrintTo(const SetEdit& edit, std::ostream* out) { *out << edit.name; }
 
-class StagingAcrossSetEdits : public StagedDrill, public ::testing::WithParamInterface<SetEdit> {};
+class StagingAcrossSetEdits : public StagedDrill, public ::testing::WithParamInterface<SetEdit> {
+protected:
+    int SetsToBuild() const override { return GetParam().setsBefore; }
+};
 
 // Whichever set is added, inserted or deleted, the staging area keeps its performers in every
-// set (also once it is tidied, as the next move tidies it), and undo and redo give the bytes back.
+// set (also once it is tidied, as the next move tidies it), undo and redo give the bytes back,
+// and the drill saved and read again holds the same, with nothing logged.
 TEST_P(StagingAcrossSetEdits, KeepStagedPerformersAndFormNamesInStep) {
     const SetEdit& c = GetParam();
     dls->SetCurrentSetAndCount(c.set, c.count);
@@ -126,6 +150,28 @@ TEST_P(StagingAcrossSetEdits, KeepStagedPerformersAndFormNamesInStep) {
     ExpectStagedAndNamesAgree("undone");
     UndoSingleton::Instance()->Redo();
     EXPECT_TRUE(cdz::test::DrillFileBytes() == after) << "redo gives other bytes";
+    ExpectStagedAndNamesAgree("redone");
+
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    const std::string saved = document.WriteText();
+    UndoSingleton::Instance()->Clear();
+    // As a drill opened afresh: no performer, set or staging row of this one stays behind.
+    pen->RestoreRows({});
+    PerformerListSingleton::DestroyInstance();
+    DrillSetListSingleton::DeleteInstance();
+    PerformerModels::Get().ReleaseModelInstances();
+    dls = DrillSetListSingleton::GetInstance();
+    list = PerformerListSingleton::GetInstance();
+    cdz::test::LogCapture log;
+    wxString error;
+    ASSERT_TRUE(document.ReadText(saved, error)) << error;
+    pen = FieldView::Get().GetBullPen();  // the field read holds its own staging area
+    EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Lines(wxLOG_Warning);
+    ExpectStagedAndNamesAgree("reopened");
+    EXPECT_TRUE(document.WriteText() == saved) << "reopened drill saves other bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,9 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SetEdit{"AddAtMiddleSet", 2, 0, SetEdits::AddSetAtCurrentPosition, 4},
                       SetEdit{"AddAtLastSet", 3, 0, SetEdits::AddSetAtCurrentPosition, 4},
                       SetEdit{"InsertInsideFirstSet", 1, 4, SetEdits::AddSetAtCurrentPosition, 4},
+                      SetEdit{"AddAtOnlySet", 1, 0, SetEdits::AddSetAtCurrentPosition, 2, 1},
+                      SetEdit{"InsertInsideOnlySet", 1, 4, SetEdits::AddSetAtCurrentPosition, 2, 1},
                       SetEdit{"PrependSet", 2, 0, [] { SetEdits::PrependSet(); return true; }, 4},
+                      SetEdit{"PrependSetOnOneSet", 1, 0, [] { SetEdits::PrependSet(); return true; }, 2, 1},
+                      SetEdit{"PrependSetOnTwoSets", 2, 0, [] { SetEdits::PrependSet(); return true; }, 3, 2},
                       SetEdit{"DeleteFirstSet", 1, 0, SetEdits::DeleteCurrentSet, 2},
-                      SetEdit{"DeleteMiddleSet", 2, 0, SetEdits::DeleteCurrentSet, 2}),
+                      SetEdit{"DeleteMiddleSet", 2, 0, SetEdits::DeleteCurrentSet, 2},
+                      SetEdit{"DeleteFirstOfTwoSets", 1, 0, SetEdits::DeleteCurrentSet, 1, 2},
+                      SetEdit{"DeleteLastOfTwoSets", 2, 0, SetEdits::DeleteCurrentSet, 1, 2}),
     [](const ::testing::TestParamInfo<SetEdit>& info) { return std::string(info.param.name); });
 
 }  // namespace
