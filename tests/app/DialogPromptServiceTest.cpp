@@ -3,6 +3,7 @@
 #include "foundation/wxTranslationHelper.h"
 #include "view/PromptOver.h"
 
+#include "ProgramPrompts.h"
 #include "TestHome.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,7 @@
 #include <wx/listbox.h>
 
 namespace {
-// The program's own prompts and dialog runner for the length of a test; the test
-// program's (none, and the script's runner) afterwards.
-class ProgramPrompts {
-public:
-    ProgramPrompts() : _runner(cdz::SetDialogRunner(nullptr)) { DialogPromptService::Install(); }
-    ~ProgramPrompts() {
-        PromptService::SetDefaultFactory(nullptr);
-        cdz::SetDialogRunner(_runner);
-    }
-
-private:
-    std::function<int(wxDialog&)> _runner;
-};
+using cdz::test::ProgramPrompts;
 
 // The open choice dialog, or null.
 wxSingleChoiceDialog* OpenChoice() {

@@ -69,6 +69,14 @@
 
 namespace {
 
+// How many performers wait in the staging area.
+int StagedCount() {
+    int n = 0;
+    std::string row;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) n += performer->IsInBullPen(row);
+    return n;
+}
+
 std::string ReadAll(const wxString& path) {
     std::ifstream in(path.ToStdString(), std::ios::binary);
     std::stringstream text;
@@ -188,16 +196,10 @@ TEST_F(FrameFiles, ReopeningADrillOverItselfLogsNoFalseFaults) {
     SetCommands::AddSet();
     ASSERT_EQ(sets->GetNumberOfSets(), 3);
     FieldView::Get().GetBullPen()->InsertGroup(&staged);
-    const auto waiting = [&] {
-        int n = 0;
-        std::string row;
-        for (const auto& performer : PerformerListSingleton::GetPerformerList()) n += performer->IsInBullPen(row);
-        return n;
-    };
-    ASSERT_EQ(waiting(), 4);
+    ASSERT_EQ(StagedCount(), 4);
     UndoSingleton::Instance()->SetSaved(false);
     SaveAs(Drills("Again"), Drills("Again"));
-    ASSERT_EQ(waiting(), 4);
+    ASSERT_EQ(StagedCount(), 4);
     ASSERT_TRUE(wxFileExists(Drills("Again.drl")));
     for (int time = 0; time < 2; ++time) {
         cdz::test::LogCapture log;
@@ -208,7 +210,7 @@ TEST_F(FrameFiles, ReopeningADrillOverItselfLogsNoFalseFaults) {
         ASSERT_EQ(sets->GetNumberOfSets(), 3) << time;
         EXPECT_EQ(log.Count(wxLOG_Error), 0) << time << ":\n" << log.Lines(wxLOG_Error);
         EXPECT_FALSE(log.Contains("already on this dot")) << time << ":\n" << log.Lines(wxLOG_Warning);
-        EXPECT_EQ(waiting(), 4) << time;
+        EXPECT_EQ(StagedCount(), 4) << time;
     }
 }
 
@@ -221,12 +223,6 @@ TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
     PerformerGroup staged("section", true, false);
     for (int i = 0; i < 4; ++i) staged.Add(performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName));
     FieldView::Get().GetBullPen()->InsertGroup(&staged);
-    const auto waiting = [&] {
-        int n = 0;
-        std::string row;
-        for (const auto& performer : PerformerListSingleton::GetPerformerList()) n += performer->IsInBullPen(row);
-        return n;
-    };
     const auto atTheirSpot = [&] {
         int n = 0;
         for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
@@ -241,12 +237,12 @@ TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
         sets->SetCurrentSetAndCount(set, 0);
         wxCommandEvent add(wxEVT_MENU, cdz::kCmdAddSet);
         frame->GetEventHandler()->ProcessEvent(add);
-        EXPECT_EQ(waiting(), 4) << "added at set " << set;
+        EXPECT_EQ(StagedCount(), 4) << "added at set " << set;
     }
     ASSERT_EQ(sets->GetNumberOfSets(), 5);
     EXPECT_EQ(atTheirSpot(), 4);
     FieldView::Get().GetBullPen()->Tidy();
-    EXPECT_EQ(waiting(), 4);
+    EXPECT_EQ(StagedCount(), 4);
     SaveAs(Drills("Staged"), Drills("Staged"));
     ASSERT_TRUE(wxFileExists(Drills("Staged.drl")));
 
@@ -256,7 +252,7 @@ TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
     frame->GetEventHandler()->ProcessEvent(open);
     ASSERT_EQ(sets->GetNumberOfSets(), 5);
     EXPECT_EQ(log.Count(wxLOG_Error), 0) << log.Lines(wxLOG_Error);
-    EXPECT_EQ(waiting(), 4);
+    EXPECT_EQ(StagedCount(), 4);
     EXPECT_EQ(atTheirSpot(), 4);
 }
 

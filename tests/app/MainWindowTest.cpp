@@ -16,6 +16,7 @@
 #include "foundation/Misc.h"
 #include "foundation/wxTranslationHelper.h"
 #include "LogCapture.h"
+#include "ProgramPrompts.h"
 #include "ScriptedPrompts.h"
 #include "OwnDisplay.h"
 #include "StartupFrame.h"
@@ -935,18 +936,7 @@ std::vector<wxString> MenuItems(wxMenuBar* bar) {
     return items;
 }
 
-// The program's own prompts for the length of a test: the toolkit's dialogs open for real.
-class ProgramPrompts {
-public:
-    ProgramPrompts() : _runner(cdz::SetDialogRunner(nullptr)) { DialogPromptService::Install(); }
-    ~ProgramPrompts() {
-        PromptService::SetDefaultFactory(nullptr);
-        cdz::SetDialogRunner(_runner);
-    }
-
-private:
-    std::function<int(wxDialog&)> _runner;
-};
+using cdz::test::ProgramPrompts;
 
 // Picks the named language in the language dialog once it is open, and presses OK.
 void PickLanguageWhenAsked(const wxString& language) {
