@@ -383,12 +383,6 @@ int Cadenzia::OnExit() {
 }
 
 DrillFrame* Cadenzia::prv_DoCreateFrame() {
-    if (auto* old = dynamic_cast<DrillFrame*>(GetTopWindow())) {
-        if (!old->Close(false) || !old->Destroy()) {
-            return nullptr;
-        }
-        _drillFrame = nullptr;
-    }
     auto* frame = new DrillFrame(nullptr, wxID_ANY, _("Cadenzia"), wxPoint(0, 0), wxSize(980, 750),
                                  wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
     frame->Maximize();
@@ -428,8 +422,6 @@ void Cadenzia::prv_OnInitDrillFrame(wxCommandEvent& event) {
     WaitForContentCopy();
     _drillFrame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, cdz::kCmdInit));
 }
-
-bool Cadenzia::ChooseLanguage() { return _drillFrame != nullptr && _drillFrame->ChooseLanguage(); }
 
 namespace {
 

@@ -54,8 +54,6 @@ public:
     // Waits for the copies a start-up began in the background (none: returns at once).
     void WaitForContentCopy();
     void ParseCommandLineArgs();
-    // Lets the user pick the interface language; the open frame then shows it, with the drill left as it is.
-    bool ChooseLanguage();
     DrillFrame* GetDrillFrame() const { return _drillFrame; }
 
     // The web services. None waits for an answer: each request runs in the

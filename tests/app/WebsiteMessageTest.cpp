@@ -1,6 +1,7 @@
 #include "app/WebsiteMessage.h"
 
 #include "LogCapture.h"
+#include "RefusedPort.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -23,14 +24,7 @@ class PageServer {
 public:
     PageServer() {
         _socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _port = cdz::test::BindToFreeLoopbackPort(_socket);
         listen(_socket, 8);
         _thread = std::thread([this] { prv_Serve(); });
     }

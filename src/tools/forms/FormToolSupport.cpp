@@ -17,19 +17,27 @@
 
 namespace cdz::misc {
 
+namespace {
+
+// Records the form's arrival in (added) or departure from the current subset as one undo step.
+void RecordFormInOrOut(const std::shared_ptr<Form>& form, bool added) {
+    FormPod pod;
+    pod.GetGroup()->SetTrackMembership(false);
+    pod.AddForm(form);
+    int subset = 0;
+    const int setNumber = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subset);
+    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, added));
+}
+
+}  // namespace
+
 void AddNewFormToCurrentSet(const std::shared_ptr<Form>& form) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* set = sets->GetDrillSetAt(cdz::kCurrentSet);
+    DrillSet* set = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
     if (set == nullptr || !form) {
         return;
     }
     set->AddForm(form);
-    FormPod pod;
-    pod.GetGroup()->SetTrackMembership(false);
-    int subset = 0;
-    const int setNumber = sets->GetCurrentSet(&subset);
-    pod.AddForm(form);
-    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, true));
+    RecordFormInOrOut(form, true);
 }
 
 void PutSelectionOnNewForm(const std::shared_ptr<Form>& form) {
@@ -110,17 +118,11 @@ void RemoveFormFromCurrentSet(const std::string& name) {
 }
 
 void RemoveFormFromCurrentSetRecorded(const std::shared_ptr<Form>& form) {
-    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
-    DrillSet* set = sets->GetDrillSetAt(cdz::kCurrentSet);
+    DrillSet* set = DrillSetListSingleton::GetInstance()->GetDrillSetAt(cdz::kCurrentSet);
     if (set == nullptr || !form) {
         return;
     }
-    FormPod pod;
-    pod.GetGroup()->SetTrackMembership(false);
-    pod.AddForm(form);
-    int subset = 0;
-    const int setNumber = sets->GetCurrentSet(&subset);
-    UndoSingleton::Instance()->AddAction(new UAPasteForms(setNumber, subset, &pod, false));
+    RecordFormInOrOut(form, false);
     set->RemoveFormByName(form->GetName());
 }
 
