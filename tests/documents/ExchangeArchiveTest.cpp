@@ -191,7 +191,8 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
     const std::string journal = "cadenzia file set 1\nfile\t" + victim + "\tx\n";
     for (const std::string planted :
          {".fileset.999999999.abcdef.journal", "Uniforms/Male/.fileset.999999999.abcdef.journal",
-          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.12345.AbCdEf", "Drills/.show.drl.AbCdEf"}) {
+          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.cdz-tmp-12345-AbCdEf",
+          "Uniforms/Male/.Shirt.png.cdz-tmp-1-AbCdEf"}) {
         SCOPED_TRACE(planted);
         wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
         std::ofstream(documents + "Drills/show.drl") << "kept";
@@ -210,6 +211,27 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
         EXPECT_FALSE(wxDirExists(documents + "Props"));
         EXPECT_FALSE(wxDirExists(documents + "Uniforms"));
         EXPECT_FALSE(wxFileExists(documents + ".fileset.999999999.abcdef.journal"));
+    }
+}
+
+// Hidden files of the user's in an archive, named however, are no files of the
+// program's: they come in, and neither the import nor the start after it removes them.
+TEST(ExchangeArchive, TheUsersHiddenFilesComeInAndStay) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia/";
+    const std::vector<std::pair<std::string, std::string>> entries = {{"Drills/show.drl", "imported"},
+                                                                      {"Drills/.show.drl.backup", "backup"},
+                                                                      {"Drills/.show.drl.12345.AbCdEf", "old"},
+                                                                      {"Drills/.Show.drl.12.Final1", "final"},
+                                                                      {".notes.2024.backup", "notes"}};
+    const std::string archive = home + "/show.Cadenzia";
+    std::ofstream(archive, std::ios::binary) << cdz::test::Zip(entries);
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason)) << reason;
+    cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString::FromUTF8(documents)}, 4);
+    for (const auto& [name, content] : entries) {
+        EXPECT_EQ(ReadText(documents + name), content) << name;
     }
 }
 

@@ -21,11 +21,12 @@ namespace {
 using cdz::test::ReadAll;
 using cdz::test::WriteAll;
 
-// The hidden files beside the drill that saving left.
-int Temporaries(const std::string& folder) {
+// The hidden files beside the drill that saving left; the user's own are not counted.
+int Temporaries(const std::string& folder, const cdz::test::FolderState& users) {
     int found = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        found += item.path().filename().string().rfind(".drill.drl.", 0) == 0 ? 1 : 0;
+        const std::string name = item.path().filename().string();
+        found += name.rfind(".drill.drl.", 0) == 0 && users.count(name) == 0 ? 1 : 0;
     }
     return found;
 }
@@ -34,6 +35,10 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
     const std::string home = cdz::test::FreshHome();
     const std::string drill = home + "/drill.drl";
     const int kills = cdz::test::KillCount(30);
+    const cdz::test::FolderState users = cdz::test::UsersHiddenFilesBeside({{"drill.drl", ""}});
+    for (const auto& [name, content] : users) {
+        WriteAll(home + "/" + name, content);
+    }
 
     ProductionInfo production;
     TimelineRecord timeline;
@@ -65,7 +70,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
             const std::string now = ReadAll(drill);
             ASSERT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size() << " bytes";
             outcome.old = now == before;
-            outcome.left = Temporaries(home) > 0;
+            outcome.left = Temporaries(home, users) > 0;
             // The next start (or save) of the drill removes what the dead save left.
             if (kill % 2 == 0) {
                 cdz::files::RemoveStaleTemporaryFiles(drill);
@@ -73,7 +78,10 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
                 ASSERT_TRUE(document.WriteFile(drill, error)) << error;
                 EXPECT_EQ(ReadAll(drill), after);
             }
-            ASSERT_EQ(Temporaries(home), 0) << "kill " << kill;
+            ASSERT_EQ(Temporaries(home, users), 0) << "kill " << kill;
+            for (const auto& [name, content] : users) {
+                ASSERT_EQ(ReadAll(home + "/" + name), content) << "kill " << kill << ": the user's " << name;
+            }
         });
 }
 

@@ -163,7 +163,8 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
           {"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}},
          "named like the files the program keeps"},
         {"a temporary file of the program's",
-         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/.Leg.png.7.AbCdEf", "x"}},
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+          {"Uniforms/Male/Blue/.Leg.png.cdz-tmp-7-AbCdEf", "x"}},
          "named like the files the program keeps"},
     };
     const auto kept = Snapshot(_documents);
