@@ -35,11 +35,14 @@ std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
     if (!wxDirExists(configHome)) {
         wxFileName::Mkdir(configHome, 0700, wxPATH_MKDIR_FULL);
     }
-    // A configuration linked in from elsewhere is written there, and stays linked.
-    wxString path = configHome + "/" + appName + ".conf";
+    // A configuration linked in from elsewhere is written there, and stays linked; through
+    // a link that leads nowhere the choice is neither read nor written.
+    wxString path;
     wxString error;
     if (!cdz::files::ResolveWriteTarget(configHome + "/" + appName + ".conf", path, error)) {
         wxLogWarning("OpenTranslationConfig: %s", error);
+        return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
+                                              wxCONFIG_USE_GLOBAL_FILE);
     }
     return std::make_unique<wxFileConfig>(appName, wxEmptyString, path, wxEmptyString,
                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
