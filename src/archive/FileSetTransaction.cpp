@@ -3,6 +3,7 @@
 #include "archive/ArchiveNumbers.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -367,8 +368,14 @@ std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
         error = "no file name";
         return std::string();
     }
-    // The target as the journal names it: its folder's links resolved, inside the set's folder.
-    const std::string native = prv_Resolved(given);
+    // The target as the journal names it: its links resolved, inside the set's folder.
+    std::string linked;
+    std::string why;
+    if (!ResolveWriteTarget(given, linked, why)) {
+        error = wxString(why.c_str(), wxConvFile);
+        return std::string();
+    }
+    const std::string native = prv_Resolved(linked);
     if (native.empty()) {
         error = wxString::Format("the folder of '%s' does not exist", target);
         return std::string();
@@ -450,7 +457,12 @@ void FileSetTransaction::Unstage(size_t keep) {
 }
 
 bool FileSetTransaction::IsStaged(const wxString& target) const {
-    const std::string native = prv_Resolved(prv_Native(target));
+    std::string linked;
+    std::string why;
+    if (!ResolveWriteTarget(prv_Native(target), linked, why)) {
+        return false;
+    }
+    const std::string native = prv_Resolved(linked);
     for (const Staged& staged : _staged) {
         if (staged.target == native) {
             return true;

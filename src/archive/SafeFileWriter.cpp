@@ -1,6 +1,7 @@
 #include "archive/SafeFileWriter.h"
 
 #include "archive/ArchiveNumbers.h"
+#include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -127,6 +128,9 @@ TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) 
         _error = "no file name";
         return;
     }
+    if (!ResolveWriteTarget(std::string(target.fn_str()), _target, _error)) {
+        return;
+    }
     std::string pattern;
     _fd = CreateTemporaryBeside(_target, pattern);
     if (_fd < 0) {
@@ -236,8 +240,14 @@ bool WriteStreamTo(const std::string& path, const std::function<void(std::ostrea
 }
 
 bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
-    RemoveStaleTemporaryFiles(path);
-    TemporaryFile temporary(path);
+    // Through a link the file it names is written, and its folder tidied.
+    wxString target;
+    if (!ResolveWriteTarget(path, target, error)) {
+        wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);
+        return false;
+    }
+    RemoveStaleTemporaryFiles(target);
+    TemporaryFile temporary(target);
     bool written = temporary.IsOk(error) && WriteStreamTo(temporary.GetPath(), write, error);
     written = written && temporary.Commit(error);
     if (!written) {

@@ -19,7 +19,8 @@ bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream
 // archive's form; false, with the reason, when it could not be written whole.
 bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error);
 
-// A temporary file beside a target, ".<name>.cdz-tmp-<process id>-XXXXXX", locked while
+// A temporary file beside a target (beside the file it names, when the target
+// is a link), ".<name>.cdz-tmp-<process id>-XXXXXX", locked while
 // this object holds it: a later writer can tell one that was abandoned (no lock,
 // no such process) from one still being written. Removed unless committed.
 class TemporaryFile {

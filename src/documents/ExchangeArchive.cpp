@@ -238,20 +238,30 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
         return false;
     }
     const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    wxFFileOutputStream file(archive, "wb");
-    if (!file.IsOk()) {
+    // Written beside the archive (or the file it links to) and put in its place once whole.
+    cdz::files::TemporaryFile written(archive);
+    wxString error;
+    if (!written.IsOk(error)) {
         return false;
     }
-    wxZipOutputStream zip(file);
-    std::set<wxString> added;
     bool result = true;
-    files.Sort();
-    for (const wxString& path : files) {
-        wxString relative = path.Mid(base.length());
-        relative.Replace("\\", "/");
-        result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
+    bool closed = false;
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+        if (!file.IsOk()) {
+            return false;
+        }
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        files.Sort();
+        for (const wxString& path : files) {
+            wxString relative = path.Mid(base.length());
+            relative.Replace("\\", "/");
+            result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
+        }
+        closed = zip.Close() && file.Close();
     }
-    return zip.Close() && result;
+    return closed && written.Commit(error) && result;
 }
 
 wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {

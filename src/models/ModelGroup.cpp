@@ -2,6 +2,7 @@
 
 #include "archive/FileReadBuffer.h"
 #include "archive/RegularFile.h"
+#include "archive/WriteTarget.h"
 #include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -974,8 +975,14 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
             return false;
         }
     }
-    // Written beside and moved over, so that a failed write leaves the file as it was.
-    const wxString temporary = path + ".renaming";
+    // Written beside and moved over (the file a link names), so that a failed write leaves the file as it was.
+    wxString target;
+    wxString error;
+    if (!cdz::files::ResolveWriteTarget(path, target, error)) {
+        wxLogError("ModelGroup::RenameUniformInFile: %s", error);
+        return false;
+    }
+    const wxString temporary = target + ".renaming";
     bool written = false;
     {
         wxLogNull quiet;
@@ -983,7 +990,7 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
         written = out.IsOpened() && out.Write(text, wxConvAuto());
         written = out.Close() && written;
     }
-    if (!written || !wxRenameFile(temporary, path, true)) {
+    if (!written || !wxRenameFile(temporary, target, true)) {
         wxRemoveFile(temporary);
         return false;
     }

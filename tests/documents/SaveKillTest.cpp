@@ -85,4 +85,33 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
         });
 }
 
+// A show kept in a synced folder and linked into the documents: a killed save
+// leaves the linked file old or new and whole, the link a link, and nothing
+// beside either once the next start has tidied up.
+TEST(SaveKill, AKilledSaveThroughALinkLeavesTheLinkedFileWholeAndTheLinkALink) {
+    const std::string root = cdz::test::FreshHome() + "/shows";
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    wxString error;
+    cdz::test::BuildDrill(4, 40);
+    ASSERT_TRUE(document.WriteFile(cdz::test::CurrentHome() + "/old.drl", error)) << error;
+    PerformerListSingleton::DestroyInstance();
+    DrillSetListSingleton::DeleteInstance();
+    cdz::test::BuildDrill(8, 120);
+    ASSERT_TRUE(document.WriteFile(cdz::test::CurrentHome() + "/new.drl", error)) << error;
+    const std::string link = cdz::test::LinkTo("../synced/show.drl");
+    const cdz::test::FolderState before{{"synced/show.drl", ReadAll(cdz::test::CurrentHome() + "/old.drl")},
+                                        {"documents/show.drl", link}};
+    const cdz::test::FolderState after{{"synced/show.drl", ReadAll(cdz::test::CurrentHome() + "/new.drl")},
+                                       {"documents/show.drl", link}};
+    cdz::test::RunKills(
+        "drill save through a link", root, before, after,
+        [&] {
+            wxString childError;
+            return document.WriteFile(root + "/documents/show.drl", childError);
+        },
+        30);
+}
+
 }  // namespace

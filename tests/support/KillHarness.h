@@ -33,8 +33,11 @@ namespace cdz::test {
 
 // Every plain file below a folder: relative path to content. Hidden files (our
 // temporaries) are counted instead, and so are the journals in the program's
-// journal folder; the files named in planted are neither.
+// journal folder; the files named in planted are neither. A symbolic link is
+// held as LinkTo(what it names).
 using FolderState = std::map<std::string, std::string>;
+
+inline std::string LinkTo(const std::string& named) { return "\x01link to " + named; }
 
 inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, const FolderState& planted = {}) {
     FolderState state;
@@ -48,6 +51,12 @@ inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, co
         }
     }
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.is_symlink()) {
+            // Lexically: relative() would follow the link.
+            state[item.path().lexically_relative(root).string()] =
+                LinkTo(std::filesystem::read_symlink(item.path()).string());
+            continue;
+        }
         if (!item.is_regular_file() || planted.count(std::filesystem::relative(item.path(), root).string()) > 0) {
             continue;
         }
@@ -74,7 +83,11 @@ inline void WriteFolder(const std::string& root, const FolderState& state, const
     for (const auto& [name, content] : all) {
         const std::filesystem::path path = std::filesystem::path(root) / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        if (content.rfind(LinkTo(""), 0) == 0) {
+            std::filesystem::create_symlink(content.substr(LinkTo("").size()), path);
+        } else {
+            std::ofstream(path, std::ios::binary) << content;
+        }
     }
 }
 
