@@ -44,6 +44,9 @@ struct FileLimits {
     static constexpr long long kMostZipEntryBytes = 512LL << 20;
     // All entries of one archive together.
     static constexpr long long kMostZipBytes = 4LL << 30;
+    // A uniform archive inside an exchange archive, read into memory to be unpacked:
+    // a uniform's profile, materials and pictures.
+    static constexpr long long kMostUniformArchiveBytes = 256LL << 20;
 };
 
 // What a read throws for a value no drill holds.
