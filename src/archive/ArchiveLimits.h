@@ -37,6 +37,9 @@ struct FileLimits {
     // The values (numbers, texts, objects and arrays) such a file may hold: an export of a
     // drill of that size holds some 23 million.
     static constexpr long long kMostJsonValues = 32LL << 20;
+    // One text (or member name) of such a file: names, labels and the notes and text
+    // boxes a user types, with room for hundreds of pages of notes.
+    static constexpr long long kMostJsonTextBytes = 1LL << 20;
     // A uniform file: a few dozen short lines.
     static constexpr long long kMostUniformFileBytes = 1LL << 20;
     // One entry of a zip archive, expanded: music may be long, anything else is a document or a picture.

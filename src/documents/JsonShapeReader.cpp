@@ -1,20 +1,110 @@
 #include "documents/JsonShapeReader.h"
 
+#include <iterator>
 #include <utility>
 
-JsonShapeReader::JsonShapeReader(const Shape& root, const char* document, long long mostValues)
-    : _root(root), _document(document), _mostValues(mostValues) {}
+namespace {
+
+// Hands the parser the text a character at a time and follows its texts and comments
+// as it goes: at the first text longer than most bytes (as written, escapes counted
+// whole) the text ends there, so that the parser never builds it. The parser then
+// reports the text unfinished; longText tells why.
+class prv_TextCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    prv_TextCursor(const char* at, const char* end, long long most, bool* longText)
+        : _at(at), _end(end), _most(most), _longText(longText) {}
+
+    reference operator*() const { return *_at; }
+    bool operator==(const prv_TextCursor& other) const { return _at == other._at; }
+    bool operator!=(const prv_TextCursor& other) const { return _at != other._at; }
+    prv_TextCursor& operator++() {
+        prv_Follow(*_at);
+        ++_at;
+        if (_length > _most) {
+            *_longText = true;
+            _at = _end;
+        }
+        return *this;
+    }
+
+private:
+    enum class State { Between, Text, Escape, Slash, LineComment, BlockComment, BlockStar };
+
+    void prv_Follow(char c) {
+        switch (_state) {
+            case State::Between:
+                if (c == '"') {
+                    _state = State::Text;
+                    _length = 0;
+                } else if (c == '/') {
+                    _state = State::Slash;
+                }
+                break;
+            case State::Text:
+                if (c == '"') {
+                    _state = State::Between;
+                } else {
+                    _state = c == '\\' ? State::Escape : State::Text;
+                    ++_length;
+                }
+                break;
+            case State::Escape:
+                _state = State::Text;
+                ++_length;
+                break;
+            case State::Slash:
+                _state = c == '/' ? State::LineComment : c == '*' ? State::BlockComment : State::Between;
+                break;
+            case State::LineComment:
+                if (c == '\n' || c == '\r' || c == '\0') {
+                    _state = State::Between;
+                }
+                break;
+            case State::BlockComment:
+                if (c == '*') {
+                    _state = State::BlockStar;
+                }
+                break;
+            case State::BlockStar:
+                _state = c == '/' ? State::Between : c == '*' ? State::BlockStar : State::BlockComment;
+                break;
+        }
+    }
+
+    const char* _at;
+    const char* _end;
+    long long _most;
+    bool* _longText;
+    State _state = State::Between;
+    long long _length = 0;
+};
+
+}  // namespace
+
+JsonShapeReader::JsonShapeReader(const Shape& root, const char* document, long long mostValues,
+                                 long long mostTextBytes)
+    : _root(root), _document(document), _mostValues(mostValues), _mostTextBytes(mostTextBytes) {}
 
 bool JsonShapeReader::Read(const std::string& text, JsonValue& value, std::vector<wxString>& errors) {
     _open.clear();
     _values = 0;
     _error.clear();
+    _longText = false;
     JsonValue read;
     _target = &read;
     bool ok = false;
     try {
+        const char* const end = text.data() + text.size();
         // Comments are allowed, as hand-edited files carry them.
-        ok = JsonValue::sax_parse(text, this, nlohmann::detail::input_format_t::json, true, true);
+        ok = JsonValue::sax_parse(prv_TextCursor(text.data(), end, _mostTextBytes, &_longText),
+                                  prv_TextCursor(end, end, _mostTextBytes, &_longText), this,
+                                  nlohmann::detail::input_format_t::json, true, true);
     } catch (const JsonValue::exception& e) {
         ok = prv_Fail(wxString::FromUTF8(e.what()));
     }
@@ -207,5 +297,9 @@ bool JsonShapeReader::end_array() {
 }
 
 bool JsonShapeReader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    if (_longText) {
+        return prv_Fail(wxString::Format("%s: a text of more than %lld bytes, where %s holds at most %lld",
+                                         wxString::FromUTF8(prv_Path()), _mostTextBytes, _document, _mostTextBytes));
+    }
     return prv_Fail(wxString::FromUTF8(error.what()));
 }
