@@ -1,89 +1,66 @@
 #include "documents/JsonShapeReader.h"
 
-#include <iterator>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-// Hands the parser the text a character at a time and follows its texts and comments
-// as it goes: at the first text longer than most bytes (as written, escapes counted
-// whole) the text ends there, so that the parser never builds it. The parser then
-// reports the text unfinished; longText tells why.
-class prv_TextCursor {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    prv_TextCursor(const char* at, const char* end, long long most, bool* longText)
-        : _at(at), _end(end), _most(most), _longText(longText) {}
-
-    reference operator*() const { return *_at; }
-    bool operator==(const prv_TextCursor& other) const { return _at == other._at; }
-    bool operator!=(const prv_TextCursor& other) const { return _at != other._at; }
-    prv_TextCursor& operator++() {
-        prv_Follow(*_at);
-        ++_at;
-        if (_length > _most) {
-            *_longText = true;
-            _at = _end;
+// Where the text must end for the parser: a character past most into its first text
+// longer than most bytes (as written, escapes counted whole), or its end. Texts and
+// comments are followed as the parser follows them, so that the parser meets the end
+// inside that text without ever building it.
+const char* prv_EndBeforeLongText(const char* at, const char* const end, long long most) {
+    // The first c in [from, limit), or limit: the texts and the stretches between them
+    // are crossed a block at a time.
+    const auto find = [](const char* from, char c, const char* limit) {
+        const void* found = from < limit ? std::memchr(from, c, static_cast<size_t>(limit - from)) : nullptr;
+        return found != nullptr ? static_cast<const char*>(found) : limit;
+    };
+    const char* slash = find(at, '/', end);
+    while (at < end) {
+        const char* const quote = find(at, '"', slash);
+        if (quote < slash) {
+            const char* const start = quote + 1;
+            // A text that reaches limit unclosed is too long (or unfinished at the end).
+            const char* const limit = end - start > most ? start + most + 1 : end;
+            at = start;
+            for (;;) {
+                const char* const close = find(at, '"', limit);
+                const char* const escape = find(at, '\\', close);
+                if (escape < close) {
+                    at = limit - escape > 2 ? escape + 2 : limit;
+                    continue;
+                }
+                if (close == limit) {
+                    return limit;
+                }
+                at = close + 1;
+                break;
+            }
+            if (slash < at) {
+                slash = find(at, '/', end);
+            }
+            continue;
         }
-        return *this;
-    }
-
-private:
-    enum class State { Between, Text, Escape, Slash, LineComment, BlockComment, BlockStar };
-
-    void prv_Follow(char c) {
-        switch (_state) {
-            case State::Between:
-                if (c == '"') {
-                    _state = State::Text;
-                    _length = 0;
-                } else if (c == '/') {
-                    _state = State::Slash;
-                }
-                break;
-            case State::Text:
-                if (c == '"') {
-                    _state = State::Between;
-                } else {
-                    _state = c == '\\' ? State::Escape : State::Text;
-                    ++_length;
-                }
-                break;
-            case State::Escape:
-                _state = State::Text;
-                ++_length;
-                break;
-            case State::Slash:
-                _state = c == '/' ? State::LineComment : c == '*' ? State::BlockComment : State::Between;
-                break;
-            case State::LineComment:
-                if (c == '\n' || c == '\r' || c == '\0') {
-                    _state = State::Between;
-                }
-                break;
-            case State::BlockComment:
-                if (c == '*') {
-                    _state = State::BlockStar;
-                }
-                break;
-            case State::BlockStar:
-                _state = c == '/' ? State::Between : c == '*' ? State::BlockStar : State::BlockComment;
-                break;
+        if (slash == end) {
+            break;
         }
+        at = slash + 1;
+        if (at < end && *at == '/') {
+            while (at < end && *at != '\n' && *at != '\r' && *at != '\0') {
+                ++at;
+            }
+        } else if (at < end && *at == '*') {
+            ++at;
+            while (end - at > 1 && !(at[0] == '*' && at[1] == '/')) {
+                ++at;
+            }
+            at = end - at > 1 ? at + 2 : end;
+        }
+        slash = find(at, '/', end);
     }
-
-    const char* _at;
-    const char* _end;
-    long long _most;
-    bool* _longText;
-    State _state = State::Between;
-    long long _length = 0;
-};
+    return end;
+}
 
 }  // namespace
 
@@ -95,16 +72,14 @@ bool JsonShapeReader::Read(const std::string& text, JsonValue& value, std::vecto
     _open.clear();
     _values = 0;
     _error.clear();
-    _longText = false;
     JsonValue read;
     _target = &read;
     bool ok = false;
     try {
-        const char* const end = text.data() + text.size();
+        const char* const end = prv_EndBeforeLongText(text.data(), text.data() + text.size(), _mostTextBytes);
+        _cutAt = end == text.data() + text.size() ? std::string::npos : static_cast<size_t>(end - text.data());
         // Comments are allowed, as hand-edited files carry them.
-        ok = JsonValue::sax_parse(prv_TextCursor(text.data(), end, _mostTextBytes, &_longText),
-                                  prv_TextCursor(end, end, _mostTextBytes, &_longText), this,
-                                  nlohmann::detail::input_format_t::json, true, true);
+        ok = JsonValue::sax_parse(text.data(), end, this, nlohmann::detail::input_format_t::json, true, true);
     } catch (const JsonValue::exception& e) {
         ok = prv_Fail(wxString::FromUTF8(e.what()));
     }
@@ -296,8 +271,10 @@ bool JsonShapeReader::end_array() {
     return true;
 }
 
-bool JsonShapeReader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    if (_longText) {
+bool JsonShapeReader::parse_error(std::size_t position, const std::string&,
+                                  const nlohmann::detail::exception& error) {
+    // The parser meets the end where the text was cut, inside the long text.
+    if (_cutAt != std::string::npos && position >= _cutAt) {
         return prv_Fail(wxString::Format("%s: a text of more than %lld bytes, where %s holds at most %lld",
                                          wxString::FromUTF8(prv_Path()), _mostTextBytes, _document, _mostTextBytes));
     }

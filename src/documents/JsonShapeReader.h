@@ -94,7 +94,8 @@ private:
     const char* _document;
     long long _mostValues;
     long long _mostTextBytes;
-    bool _longText = false;
+    // Where the text was cut before a text too long, or npos.
+    size_t _cutAt = std::string::npos;
     JsonValue* _target = nullptr;
     std::vector<Open> _open;
     long long _values = 0;

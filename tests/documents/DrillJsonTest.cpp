@@ -389,7 +389,8 @@ TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {
 
 // A text of half a gigabyte (a name, a note) was built whole, four times over in memory,
 // and accepted. A text longer than any a drill or ensemble holds is refused as it is read,
-// by its path; quotes in comments and escaped ones start and end no text.
+// by its path (a fault before it is named instead); quotes in comments and escaped ones
+// start and end no text.
 TEST_F(DrillJsonTest, ATextLongerThanAnyDocumentHoldsIsRefusedAsItIsRead) {
     const long long most = cdz::files::FileLimits::kMostJsonTextBytes;
     const std::string longest(most, 'x');
@@ -407,6 +408,8 @@ TEST_F(DrillJsonTest, ATextLongerThanAnyDocumentHoldsIsRefusedAsItIsRead) {
         {"{\"productionData\": {\"notes\": \"" + over + "\"}}", DrillJson::Content::Drill,
          "/productionData/notes" + refused + "a drill holds at most " + std::to_string(most)},
         {"{\"productionData\": {\"" + over + "\": 1}}", DrillJson::Content::Drill, "/productionData/" + refused},
+        {"{\"productionData\": {\"name\": 1,, \"notes\": \"" + over + "\"}}", DrillJson::Content::Drill,
+         "syntax error while parsing object key"},
         {"{\"productionData\": {\"notes\": \"" + longest + "\"}}", DrillJson::Content::Drill, ""},
         {"// a \"quote\n{\"productionData\": {}" + spaces + "}", DrillJson::Content::Drill, ""},
         {"/* a \"quote */{\"productionData\": {}" + spaces + "}", DrillJson::Content::Drill, ""},
