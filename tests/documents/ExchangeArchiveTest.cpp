@@ -287,36 +287,61 @@ std::string WithDeclaredSizes(std::string zip, const std::map<std::string, uint3
     return zip;
 }
 
+// A documents folder holding a drill of the user's, which refused imports must leave as
+// it was, byte for byte, with no file of ours behind.
+class ExchangeImportRefusal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = cdz::test::FreshHome();
+        documents = home + "/Documents/Cadenzia/";
+        archive = home + "/show.Cadenzia";
+        wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
+        std::ofstream(documents + "Drills/show.drl") << "kept";
+        int hidden = 0;
+        before = cdz::test::ReadFolder(home + "/Documents", &hidden);
+        ASSERT_EQ(hidden, 0);
+    }
+    // Imports the bytes as an archive, which must be refused with a reason holding each
+    // of says and change nothing; the bytes the import wrote meanwhile.
+    long long ExpectRefused(const std::string& bytes, const std::vector<std::string>& says) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+        wxString drill;
+        wxString reason;
+        cdz::test::LogCapture log;
+        const long long written = BytesWrittenSoFar();
+        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+        const long long wrote = BytesWrittenSoFar() - written;
+        for (const std::string& part : says) {
+            EXPECT_TRUE(reason.Contains(part)) << reason;
+        }
+        EXPECT_TRUE(drill.empty());
+        int hidden = 0;
+        EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden), before);
+        EXPECT_EQ(hidden, 0);
+        return wrote;
+    }
+
+    std::string home;
+    std::string documents;
+    std::string archive;
+    cdz::test::FolderState before;
+};
+
+const std::string kBlueUni = "Directory = Blue/\nName = Blue\n";
+
 // A uniform archive inside an exchange archive was unpacked from a copy on the disk, and
 // a uniform archive inside that one in its turn, without end: thousands of levels
 // overflowed the stack and left gigabytes of copies behind. The exchange archive's
 // uniform archives are unpacked from memory, and one that holds another uniform archive
 // refuses the import whatever the depth; nothing changes and nothing is left behind.
-TEST(ExchangeArchive, AUniformArchiveHoldingAnotherRefusesTheImportAtAnyDepth) {
-    const std::string home = cdz::test::FreshHome();
-    const std::string documents = home + "/Documents/Cadenzia/";
-    wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
-    std::ofstream(documents + "Drills/show.drl") << "kept";
-    const std::string uniform = cdz::test::Zip({{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}});
-    const std::string archive = home + "/show.Cadenzia";
-    int hidden = 0;
-    const cdz::test::FolderState before = cdz::test::ReadFolder(home + "/Documents", &hidden);
-    ASSERT_EQ(hidden, 0);
+TEST_F(ExchangeImportRefusal, AUniformArchiveHoldingAnotherRefusesTheImportAtAnyDepth) {
+    const std::string uniform = cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}});
     // The exchange archive is the outermost of the depth archives.
     for (const int depth : {2, 3, 6000}) {
         SCOPED_TRACE(depth);
-        std::ofstream(archive, std::ios::binary | std::ios::trunc)
-            << cdz::test::NestedZip(uniform, "Uniforms/Male/Nest.uniform", depth);
-        wxString drill;
-        wxString reason;
-        cdz::test::LogCapture log;
-        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
-        EXPECT_TRUE(reason.Contains("The uniform archive 'Uniforms/Male/Nest.uniform' in the archive cannot be "
-                                    "unpacked: The uniform archive holds another uniform archive, "
-                                    "'Uniforms/Male/Nest.uniform'"))
-            << reason;
-        EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden), before);
-        EXPECT_EQ(hidden, 0);
+        ExpectRefused(cdz::test::NestedZip(uniform, "Uniforms/Male/Nest.uniform", depth),
+                      {"The uniform archive 'Uniforms/Male/Nest.uniform' in the archive cannot be unpacked: The "
+                       "uniform archive holds another uniform archive, 'Uniforms/Male/Nest.uniform'"});
     }
     // One level is what an exported production holds.
     std::ofstream(archive, std::ios::binary | std::ios::trunc)
@@ -324,8 +349,9 @@ TEST(ExchangeArchive, AUniformArchiveHoldingAnotherRefusesTheImportAtAnyDepth) {
     wxString drill;
     wxString reason;
     ASSERT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason)) << reason;
-    EXPECT_EQ(ReadText(documents + "Uniforms/Male/Blue.uni"), "Directory = Blue/\nName = Blue\n");
+    EXPECT_EQ(ReadText(documents + "Uniforms/Male/Blue.uni"), kBlueUni);
     EXPECT_FALSE(wxFileExists(documents + "Uniforms/Male/Nest.uniform"));
+    int hidden = 0;
     EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden).size(), before.size() + 1);
     EXPECT_EQ(hidden, 0);
 }
@@ -333,14 +359,9 @@ TEST(ExchangeArchive, AUniformArchiveHoldingAnotherRefusesTheImportAtAnyDepth) {
 // A uniform archive that could not be unpacked was passed over with a line in the log,
 // and the import of the rest reported success. The import is all or nothing: such a
 // uniform refuses it with the reason, and no file changes.
-TEST(ExchangeArchive, AUniformArchiveThatCannotBeUnpackedRefusesTheWholeImport) {
-    const std::string home = cdz::test::FreshHome();
-    const std::string documents = home + "/Documents/Cadenzia/";
-    wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
-    std::ofstream(documents + "Drills/show.drl") << "kept";
-    const std::string blue = cdz::test::Zip(
-        {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/Banner.jpg", "banner"}},
-        0);
+TEST_F(ExchangeImportRefusal, AUniformArchiveThatCannotBeUnpackedRefusesTheWholeImport) {
+    const std::string blue =
+        cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}, {"Uniforms/Male/Blue/Banner.jpg", "banner"}}, 0);
     std::string flipped = blue;
     flipped[flipped.find("banner")] = 'B';
     struct Damaged {
@@ -359,24 +380,13 @@ TEST(ExchangeArchive, AUniformArchiveThatCannotBeUnpackedRefusesTheWholeImport) 
         {"another uniform archive", cdz::test::NestedZip(blue, "Uniforms/Male/Red.uniform", 1),
          "holds another uniform archive, 'Uniforms/Male/Red.uniform'"},
     };
-    int hidden = 0;
-    const cdz::test::FolderState before = cdz::test::ReadFolder(home + "/Documents", &hidden);
-    const std::string archive = home + "/show.Cadenzia";
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(archive, std::ios::binary | std::ios::trunc) << cdz::test::Zip(
-            {{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", c.bytes}, {"Props/a.png", "a"}});
-        wxString drill;
-        wxString reason;
-        cdz::test::LogCapture log;
-        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
-        EXPECT_TRUE(reason.Contains("The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be "
-                                    "unpacked: ") &&
-                    reason.Contains(c.says))
-            << reason;
-        EXPECT_TRUE(drill.empty());
-        EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden), before);
-        EXPECT_EQ(hidden, 0);
+        ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"},
+                                      {"Uniforms/Male/Blue.uniform", c.bytes},
+                                      {"Props/a.png", "a"}}),
+                      {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ",
+                       c.says});
     }
 }
 
@@ -384,11 +394,7 @@ TEST(ExchangeArchive, AUniformArchiveThatCannotBeUnpackedRefusesTheWholeImport) 
 // the expansion was refused, and an entry expanding beyond the size its header declares
 // was written up to the cap. The declared sizes, each and all together, are checked before
 // the first byte is written, and an entry is stopped at the first byte beyond its size.
-TEST(ExchangeArchive, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefusedBeforeItWrites) {
-    const std::string home = cdz::test::FreshHome();
-    const std::string documents = home + "/Documents/Cadenzia/";
-    wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
-    std::ofstream(documents + "Drills/show.drl") << "kept";
+TEST_F(ExchangeImportRefusal, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefusedBeforeItWrites) {
     const std::string zeros(2 << 20, '\0');
     struct Declared {
         const char* what;
@@ -418,23 +424,11 @@ TEST(ExchangeArchive, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefusedBefore
          {{"Drills/show.drl", 1000u}},
          "'Drills/show.drl' could not be read whole"},
     };
-    int hidden = 0;
-    const cdz::test::FolderState before = cdz::test::ReadFolder(home + "/Documents", &hidden);
-    const std::string archive = home + "/show.Cadenzia";
     for (const Declared& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(archive, std::ios::binary | std::ios::trunc)
-            << WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
-        ASSERT_LT(std::filesystem::file_size(archive), 256u << 10);
-        wxString drill;
-        wxString reason;
-        cdz::test::LogCapture log;
-        const long long written = BytesWrittenSoFar();
-        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
-        EXPECT_LT(BytesWrittenSoFar() - written, 256 << 10);
-        EXPECT_TRUE(reason.Contains(c.says)) << reason;
-        EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden), before);
-        EXPECT_EQ(hidden, 0);
+        const std::string bytes = WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
+        ASSERT_LT(bytes.size(), 256u << 10);
+        EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
     }
 }
 
