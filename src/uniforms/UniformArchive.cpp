@@ -178,6 +178,9 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
             if (cdz::misc::IsReservedZipEntryName(name)) {
                 return fail(ExchangeArchive::ReservedEntryMessage(name));
             }
+            if (ExchangeArchive::IsUniformArchiveName(name)) {
+                return fail(ExchangeArchive::NestedArchiveMessage(name));
+            }
             if (entry->IsDir()) {
                 continue;
             }
@@ -265,7 +268,7 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
         }
     }
     wxString drill;
-    if (!ExchangeArchive::Import(archive, base, false, {}, drill, &error)) {
+    if (!ExchangeArchive::Import(archive, base, false, {}, drill, &error, ExchangeArchive::Holds::FilesOnly)) {
         return false;
     }
     if (!uniEntry.empty()) {
