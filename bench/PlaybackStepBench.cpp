@@ -78,7 +78,7 @@ int PerformersWithBodies() {
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
         const ModelSetInstance* instance = control->GetCurrentInstance();
-        bodies += instance != nullptr && instance->GetTop() != nullptr ? 1 : 0;
+        bodies += instance != nullptr && instance->HasModels() ? 1 : 0;
     }
     return bodies;
 }
