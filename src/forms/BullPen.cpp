@@ -48,6 +48,17 @@ std::shared_ptr<FormLine> MakeRow(PerformerGroup* group) {
 void BullPen::InsertGroup(PerformerGroup* group) {
     wxLogStatus("BullPen::InsertGroup");
     _forms.push_back(MakeRow(group));
+    // New performers wait in every set: the layout then carries them along to their spot.
+    if (group != nullptr) {
+        const int sets = DrillSetQueries::Get().GetNumberOfSets();
+        for (int j = 0; j < group->GetCount(); ++j) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(j)) {
+                for (int set = 2; set <= sets && set <= performer->GetSetDataCount(); ++set) {
+                    performer->CopyPosition(1, 0, set, 0);
+                }
+            }
+        }
+    }
     Tidy();
 }
 
@@ -150,6 +161,24 @@ void BullPen::RemoveEmptyForms() {
 }
 
 void BullPen::LayoutForms() {
+    // The sets in which each performer of a row still waits on its spot, asked before the rows
+    // move it there: a set in which it stands on the field keeps the place the user gave it.
+    const int sets = DrillSetQueries::Get().GetNumberOfSets();
+    std::vector<std::pair<std::shared_ptr<Performer>, std::vector<int>>> waiting;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+        for (int j = 0; j < performers->GetCount(); ++j) {
+            if (std::shared_ptr<Performer> performer = performers->GetPerformerAt(j)) {
+                std::vector<int> waits;
+                for (int set = 2; set <= sets; ++set) {
+                    if (performer->IsInBullPenAt(set)) {
+                        waits.push_back(set);
+                    }
+                }
+                waiting.emplace_back(performer, std::move(waits));
+            }
+        }
+    }
     const FieldSettings& field = FieldView::Get().GetFieldSettings();
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();
@@ -171,16 +200,10 @@ void BullPen::LayoutForms() {
         _extents.Add(VECTOR3(left + form.GetLength(), y, 0.0f));
         longest = std::max(longest, form.GetLength());
     }
-    // Each pen performer waits at the same spot in every later set.
-    const int sets = DrillSetQueries::Get().GetNumberOfSets();
-    for (int set = 2; set <= sets; ++set) {
-        for (const std::shared_ptr<FormLine>& form : _forms) {
-            std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
-            for (int j = 0; j < performers->GetCount(); ++j) {
-                if (std::shared_ptr<Performer> performer = performers->GetPerformerAt(j)) {
-                    performer->CopyPosition(1, 0, set, 0);
-                }
-            }
+    // Each pen performer waits at the same spot in every later set it has not entered the field in.
+    for (const auto& [performer, waits] : waiting) {
+        for (int set : waits) {
+            performer->CopyPosition(1, 0, set, 0);
         }
     }
 }
@@ -193,24 +216,23 @@ void BullPen::RenameForms() {
 
 Extents BullPen::GetFloor() const {
     Extents floor;
-    if (_forms.empty()) {
-        return floor;
-    }
-    floor.Add(VECTOR3(_extents.GetLeft()[0] - kFloorMargin, _extents.GetBottom()[1] - kFloorMargin, 0.0f));
-    floor.Add(VECTOR3(_extents.GetRight()[0] + kFloorMargin, _extents.GetTop()[1] + kFloorMargin, 0.0f));
-    // Labels are written beside their performers, the top row's beyond the floor's edge:
-    // the floor reaches over each label's height too.
+    // The spots of the performers still waiting in the set shown: those that entered the
+    // field there stand on it, and the floor must not reach out to them.
     int subset = 0;
     const int set = DrillSetQueries::Get().GetCurrentSet(&subset);
+    const float reach = Painter::kCharsHalfHeight + kLabelMargin;
     for (const std::shared_ptr<FormLine>& form : _forms) {
         for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
             const std::shared_ptr<Performer> performer = dot->GetPerformer();
-            if (!performer) {
+            if (!performer || !performer->IsInBullPenAt(set)) {
                 continue;
             }
-            const VECTOR3 p = performer->GetPosition();
+            const VECTOR3 p = performer->GetPositionAt(1, 0);
+            floor.Add(VECTOR3(p[0] - kFloorMargin, p[1] - kFloorMargin, 0.0f));
+            floor.Add(VECTOR3(p[0] + kFloorMargin, p[1] + kFloorMargin, 0.0f));
+            // Labels are written beside their performers, the top row's beyond the floor's edge:
+            // the floor reaches over each label's height too.
             const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
-            const float reach = Painter::kCharsHalfHeight + kLabelMargin;
             floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] - reach, 0.0f));
             floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] + reach, 0.0f));
         }

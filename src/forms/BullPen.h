@@ -60,8 +60,8 @@ public:
     // that replaced or shifted the first set's records, each performer of a row is staged there
     // again (unless that set now puts it on a form of its own) and no later set keeps a row's name.
     void Restage();
-    // The pen's floor under its rows and their labels (as the current set places them);
-    // empty while the pen is.
+    // The pen's floor under the performers still waiting in the current set and their labels;
+    // empty while none waits there.
     Extents GetFloor() const;
     void Draw(unsigned int renderMode) const;
     // Takes a performer off the pen form of that name. Without such a form the
