@@ -221,7 +221,8 @@ TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
     auto* panel = dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
-              wxNOT_FOUND) << panel->ConfirmationText(true);
+              wxNOT_FOUND)
+        << panel->ConfirmationText(true);
     const wxString dir = wxFileName::CreateTempFileName("cdz-enter");
     wxRemoveFile(dir);
     wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);

@@ -175,7 +175,8 @@ protected:
         while (Sets()->GetNumberOfSets() > 1) Sets()->DeleteSet(Sets()->GetNumberOfSets());
         std::vector<std::pair<int, int>> sections;
         for (const WizardPerformerSections::Preset& preset : WizardPerformerSections::GetPresets()) {
-            if (preset.label == "Band Large (147)") sections = preset.sections;
+            if (preset.label == "Band Large (147)")
+                sections = preset.sections;
         }
         ASSERT_FALSE(sections.empty());
         sections.emplace_back(4, 1903);
@@ -197,7 +198,8 @@ protected:
     }
     const std::vector<std::shared_ptr<Performer>>& Section(int equipment) const {
         for (const auto& [id, members] : _sections) {
-            if (id == equipment) return members;
+            if (id == equipment)
+                return members;
         }
         static const std::vector<std::shared_ptr<Performer>> none;
         return none;
@@ -208,7 +210,8 @@ protected:
         float y = -7.0f;
         bool left = true;
         for (const auto& [id, members] : _sections) {
-            if (id == staying) continue;
+            if (id == staying)
+                continue;
             Select(members);
             ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
             Command(cdz::kToolFormLine);
@@ -217,7 +220,8 @@ protected:
             DragTo(x + 6.0f, y);
             DragTo(x + 12.0f, y);
             Release(x + 12.0f, y);
-            if (!left) y += 1.5f;
+            if (!left)
+                y += 1.5f;
             left = !left;
         }
         ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
