@@ -43,6 +43,18 @@ std::shared_ptr<FormLine> MakeRow(PerformerGroup* group) {
     return form;
 }
 
+// The later sets in which the performer stands on its spot of set 1.
+std::vector<int> LaterSetsOnFirstSpot(const Performer& performer) {
+    std::vector<int> sets;
+    const int count = DrillSetQueries::Get().GetNumberOfSets();
+    for (int set = 2; set <= count; ++set) {
+        if (performer.StandsOnFirstSpotIn(set)) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
 }  // namespace
 
 void BullPen::InsertGroup(PerformerGroup* group) {
@@ -93,11 +105,14 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
     _forms.clear();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     std::vector<const WidgetRotate*> rowHandles;
+    // Asked before the new rows take their performers onto their dots.
+    Waiting waiting;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         PerformerGroup group("section", true, false);
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
+                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
             }
         }
         if (group.GetCount() > 0) {
@@ -105,7 +120,7 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
             rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
         }
     }
-    LayoutForms();
+    prv_Layout(waiting);
     RenameForms();
     for (std::size_t i = 0; i < _forms.size(); ++i) {
         if (rowHandles[i] != nullptr) {
@@ -163,22 +178,21 @@ void BullPen::RemoveEmptyForms() {
 void BullPen::LayoutForms() {
     // The sets in which each performer of a row still waits on its spot, asked before the rows
     // move it there: a set in which it stands on the field keeps the place the user gave it.
-    const int sets = DrillSetQueries::Get().GetNumberOfSets();
-    std::vector<std::pair<std::shared_ptr<Performer>, std::vector<int>>> waiting;
+    Waiting waiting;
     for (const std::shared_ptr<FormLine>& form : _forms) {
         std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
         for (int j = 0; j < performers->GetCount(); ++j) {
-            if (std::shared_ptr<Performer> performer = performers->GetPerformerAt(j)) {
-                std::vector<int> waits;
-                for (int set = 2; set <= sets; ++set) {
-                    if (performer->IsInBullPenAt(set)) {
-                        waits.push_back(set);
-                    }
-                }
-                waiting.emplace_back(performer, std::move(waits));
+            std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
+            std::string row;
+            if (performer && performer->IsInBullPen(row)) {
+                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
             }
         }
     }
+    prv_Layout(waiting);
+}
+
+void BullPen::prv_Layout(const Waiting& waiting) {
     const FieldSettings& field = FieldView::Get().GetFieldSettings();
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();

@@ -220,10 +220,11 @@ bool Performer::IsInBullPenAt(int set) const {
     if (!IsInBullPen(row)) {
         return false;
     }
-    if (set <= 1) {
-        return true;
-    }
-    if (set > static_cast<int>(_setData.size())) {
+    return set <= 1 || StandsOnFirstSpotIn(set);
+}
+
+bool Performer::StandsOnFirstSpotIn(int set) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
         return false;
     }
     const PerformerSubsetData* record = _setData[set - 1]->GetSubsetData(0, false);
