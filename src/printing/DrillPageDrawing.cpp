@@ -223,13 +223,12 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
     int waiting = 0;
     // Staging rows the page does show: the count then names only the others.
     int waitingShown = 0;
-    std::string row;
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subset)) continue;
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
-        if (performer->IsInBullPen(row)) {
+        if (performer->IsInBullPenAt(set)) {
             // Shown only when drawn whole: one the page's edge would cut was left out.
             const bool drawn = std::find(leftOut.begin(), leftOut.end(), performer.get()) == leftOut.end();
             (drawn ? waitingShown : waiting) += 1;
