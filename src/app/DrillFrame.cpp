@@ -482,6 +482,7 @@ void DrillFrame::OnInit(wxCommandEvent&) {
     SetViewMode(cdz::kView2D, true);
     RefreshViews();
     Refresh(true);
+    wxLogStatus("DrillFrame::OnInit: done");
 }
 
 void DrillFrame::ShowWhatsNew(const wxString& version, const wxString& notes) {

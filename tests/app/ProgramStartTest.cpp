@@ -391,6 +391,8 @@ TEST_F(ProgramStart, TwoInstancesKeepApartAutosaveFiles) {
     const fs::path shared = drills / "__autoSave.tmp";
     ProgramRun first("cadenzia-first");
     ASSERT_TRUE(first.WaitForLog("DrillFrame::OnInit autosave file " + shared.string() + "\n"));
+    // Written once the start is past its look for a recovered file, which would ask about it.
+    ASSERT_TRUE(first.WaitForLog("DrillFrame::OnInit: done"));
     std::ofstream(shared) << "autosaved drill of the first instance";
 
     ProgramRun second("cadenzia-second");
