@@ -527,6 +527,40 @@ TEST_F(NewDrillWizard, TheEnsemblePageReadsWellAndItsLabelsNeverRepeat) {
     EXPECT_EQ(PerformerListSingleton::GetPerformerList()[4]->GetInstrument(), "tenorDrums") << "stored as before";
 }
 
+// A number typed in the Add box and straight to Add, before the box has taken it (no Enter,
+// no pause, no event yet): one Add adds what the box shows.
+TEST_F(NewDrillWizard, AddTakesTheCountTypedInItsBox) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        wxTreeCtrl* tree = ensemble->GetTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId battery = tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem(), cookie), cookie);
+        tree->SelectItem(tree->GetFirstChild(battery, cookie));
+        const struct {
+            const char* typed;
+            const char* row;
+            const char* shown;
+        } cases[] = {
+            {"4", "4  Snare", "4"},
+            {"700", "500  Snare", "500"},  // the box's upper bound
+            {"x", "500  Snare", "500"},    // no number: the count in force
+        };
+        for (const auto& typed : cases) {
+            ensemble->GetSpinAdd()->GetTextCtrl()->ChangeValue(typed.typed);
+            const unsigned rows = ensemble->GetList()->GetCount();
+            Click(ensemble->GetButtonAdd());
+            ASSERT_EQ(ensemble->GetList()->GetCount(), rows + 1) << typed.typed;
+            EXPECT_EQ(ensemble->GetList()->GetString(rows).utf8_string(), typed.row) << typed.typed;
+            EXPECT_EQ(ensemble->GetSpinAdd()->GetTextCtrl()->GetValue().utf8_string(), typed.shown) << typed.typed;
+        }
+        Cancel(wizard);
+    });
+}
+
 // Under a locale that writes a decimal comma the canvas page still takes its own presets.
 TEST_F(NewDrillWizard, TheCanvasPageReadsItsPresetsUnderACommaLocale) {
     CommaLocale comma;
