@@ -121,6 +121,10 @@ void PerformerListSingleton::Clear() {
     PerformerModels::Get().ReleaseModelInstances();
     ResetPerformerHashMap();
     _mouseHits.clear();
+    // The read-out counted performers that are gone (no set list to tell when the program ends).
+    if (PerformerSets()->HasSetList()) {
+        ShowSelectedCount();
+    }
 }
 
 void PerformerListSingleton::Reset() {
@@ -174,6 +178,7 @@ void PerformerListSingleton::PutBackContents(HeldContents& held) {
         SelectPerformer(name, false);
     }
     held.selected.clear();
+    ShowSelectedCount();
 }
 
 void PerformerListSingleton::ExchangePerformers(HeldContents& held) {
