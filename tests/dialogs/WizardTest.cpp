@@ -561,6 +561,29 @@ TEST_F(NewDrillWizard, AddTakesTheCountTypedInItsBox) {
     });
 }
 
+// A band's many sections: the wardrobe's list opens at its top, its first row in sight and chosen.
+TEST_F(NewDrillWizard, TheWardrobeOpensWithItsFirstGroupInSight) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        for (int i = 1; i <= 16; ++i) ensemble->AddGroup(i % 2 == 0 ? 1801 : 2005, i);
+        Next(wizard);
+        auto* wardrobe = CurrentPage<WizardWardrobe>(wizard);
+        ASSERT_NE(wardrobe, nullptr);
+        wxListBox* groups = wardrobe->GetGroupList();
+        ASSERT_EQ(groups->GetCount(), 16u);
+        wizard.Update();
+        wxTheApp->Yield(true);
+        ASSERT_LT(groups->GetCountPerPage(), 16) << "the list scrolls";
+        EXPECT_EQ(groups->GetTopItem(), 0);
+        EXPECT_TRUE(groups->IsSelected(0));
+        Cancel(wizard);
+    });
+}
+
 // Under a locale that writes a decimal comma the canvas page still takes its own presets.
 TEST_F(NewDrillWizard, TheCanvasPageReadsItsPresetsUnderACommaLocale) {
     CommaLocale comma;
