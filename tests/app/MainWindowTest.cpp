@@ -1080,4 +1080,31 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
 
+// Export JSON offers the drill's name as Save As does: its title without a file, its file's
+// name beside it once saved.
+TEST_F(MainWindow, ExportJsonProposesTheDrillsNameAndFolder) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    const auto proposed = [&] {
+        prompts.AnswerFile("");  // cancelled
+        Command(cdz::kCmdExportJson);
+        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
+    };
+    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
+    ASSERT_NE(segment, nullptr);
+    segment->SetTitle("Homecoming 2026");
+    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.json")));
+    segment->SetTitle("");
+    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.json")));
+
+    const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
+    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    prompts.AnswerFile(folder + "/Opener.drl");
+    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+    prompts.AnswerFile(folder + "/Show.Cdz");
+    Command(cdz::kCmdSaveAs);
+    ASSERT_TRUE(frame->HasFile());
+    EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.json")));
+}
+
 }  // namespace
