@@ -165,7 +165,7 @@ TEST_F(MainWindow, CommandsAreEnabledWhereTheyApply) {
     EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(cdz::kCmdUndo)->IsEnabled());
 }
 
-TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) {
+TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndQuietlySkipsToolsWithoutButton) {
     MainToolbar* bar = frame->GetMainToolbar();
     const ToolButtonEntry& line = bar->GetButtons().at(cdz::kToolFormLine);
     const auto pixel = [&] {
@@ -178,11 +178,15 @@ TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) 
     bar->HighlightTool(cdz::kToolFormLine, false);
     EXPECT_EQ(pixel(), off);
 
+    // Tools without a button are switched to all the time: that is no fault to log.
     cdz::test::LogCapture log;
     bar->HighlightTool(cdz::kToolWelcome, true);
     bar->HighlightTool(0, false);
-    EXPECT_EQ(log.Count(wxLOG_Warning), 2);
-    EXPECT_TRUE(log.Contains("MainToolbar::HighlightTool Button map does not contain key"));
+    Command(cdz::kToolFormLine);
+    EXPECT_NE(pixel(), off);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
+    EXPECT_EQ(pixel(), off);
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Lines(wxLOG_Warning);
 }
 
 TEST_F(MainWindow, ToggleGroupsBehaveAsRadioButtonsAndDisplayTogglesMirrorTheSettings) {
