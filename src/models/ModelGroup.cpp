@@ -623,7 +623,7 @@ void ModelGroup::SetEquipment(const wxString& name) {
     CallyModel* top = instance->GetTop();
     // Asked for every body drawn: the name is compared with a kept text, not a converted one.
     static const wxString nothing("None");
-    if (part == nullptr && IsMale() && (name.empty() || name == nothing)) {
+    if (part == nullptr && (name.empty() || name == nothing)) {
         // No equipment is no part: the instrument carried so far is put away.
         top->SetEquipment(name, -1);
         return;
