@@ -1010,7 +1010,10 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         EXPECT_EQ(sets->GetCurrentCount(), 3) << when;
         EXPECT_EQ(performers->GetSelection(true)->GetCount(), 1) << when;
         EXPECT_TRUE(performers->GetSelection(true)->Contains("2")) << when;
-        EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set), setReadout) << when;
+        // The same place, told in the language chosen.
+        const wxString place = frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set);
+        EXPECT_EQ(place.BeforeFirst(' ') + place.AfterLast(' '), setReadout.BeforeFirst(' ') + setReadout.AfterLast(' '))
+            << when << ": " << place;
         EXPECT_EQ(performers->GetPerformerCount(), 3) << when;
         EXPECT_FALSE(DrillFrame::IsShutDown()) << when;
     };
@@ -1046,6 +1049,44 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
     drillAsItWas("back in English");
     EXPECT_EQ(MenuTitles(frame->GetMenuBar()), englishTitles);
     EXPECT_EQ(MenuItems(frame->GetMenuBar()), englishItems);
+    frame->SetTranslationHelper(nullptr);
+    helper.reset();
+    wxTranslationHelper::SetResourcesDirForTesting(wxString());
+}
+
+// In another language the information panel speaks it too: its first labels and the read-outs
+// written as the user works (the place in the drill, the selection, the largest step).
+TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
+    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
+    frame->SetTranslationHelper(helper.get());
+    auto p = performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    p->SetFieldPosition(VECTOR3(1.5f, 0.0f, 0.0f), 2, 0);
+    using R = DrillListener::Readout;
+    const R readouts[] = {R::PositionX, R::PositionY, R::SelectedCount, R::LargestStep, R::Scale, R::Set};
+    // What the panel shows once the user has stepped to set 2 and selected everybody.
+    const auto shown = [&] {
+        sets->SetCurrentSetAndCount(2, 0);
+        Command(cdz::kCmdSelectAll);
+        std::vector<wxString> texts;
+        for (R readout : readouts) texts.push_back(frame->GetInfoPanel()->GetReadoutText(readout));
+        return texts;
+    };
+    const std::vector<wxString> english = shown();
+    EXPECT_TRUE(english[5].StartsWith("Set: 2")) << english[5];
+
+    const ProgramPrompts program;
+    PickLanguageWhenAsked("German");
+    Command(cdz::kCmdLanguage);
+    const std::vector<wxString> german = shown();
+    for (size_t i = 0; i < german.size(); ++i) {
+        EXPECT_NE(german[i], english[i]) << "read-out " << i << " stays English: " << german[i];
+    }
+    PickLanguageWhenAsked("English");
+    Command(cdz::kCmdLanguage);
+    EXPECT_EQ(shown(), english);
     frame->SetTranslationHelper(nullptr);
     helper.reset();
     wxTranslationHelper::SetResourcesDirForTesting(wxString());
