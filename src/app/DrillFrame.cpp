@@ -1678,6 +1678,7 @@ void DrillFrame::prv_LeaveDocument(bool closeTool) {
     }
     PerformerListSingleton::GetInstance()->StopPlayback();
     PerformerListSingleton::GetInstance()->ClearSelection();
+    PerformerListSingleton::GetInstance()->ShowSelectedCount();
 }
 
 void DrillFrame::prv_ShowNewDocument() {

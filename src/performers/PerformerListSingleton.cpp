@@ -121,10 +121,8 @@ void PerformerListSingleton::Clear() {
     PerformerModels::Get().ReleaseModelInstances();
     ResetPerformerHashMap();
     _mouseHits.clear();
-    // The read-out counted performers that are gone (no set list to tell when the program ends).
-    if (PerformerSets()->HasSetList()) {
-        ShowSelectedCount();
-    }
+    // The read-out counted performers that are gone.
+    ShowSelectedCount();
 }
 
 void PerformerListSingleton::Reset() {
