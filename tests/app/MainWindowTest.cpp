@@ -87,6 +87,21 @@ protected:
     }
 
     void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
+    // The folder and file name the save dialog of a command offers, cancelled.
+    std::pair<wxString, wxString> Proposed(cdz::test::ScriptedPrompts& prompts, int command) {
+        prompts.AnswerFile("");
+        Command(command);
+        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
+    }
+    // The drill saved for the first time as folder/Opener.drl, its show beside it.
+    void SaveAsOpenerIn(cdz::test::ScriptedPrompts& prompts, const wxString& folder) {
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+        performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+        prompts.AnswerFile(folder + "/Opener.drl");
+        prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+        prompts.AnswerFile(folder + "/Show.Cdz");
+        Command(cdz::kCmdSaveAs);
+    }
     // The state the toolkit's update-UI pass gives a menu item.
     bool MenuEnabled(int id) {
         frame->UpdateWindowUI();
@@ -1096,11 +1111,7 @@ TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
 // title (as its printed pages are named) in the drills folder.
 TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
-    const auto proposed = [&] {
-        prompts.AnswerFile("");  // cancelled
-        Command(cdz::kCmdSaveAs);
-        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
-    };
+    const auto proposed = [&] { return Proposed(prompts, cdz::kCmdSaveAs); };
     ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     ASSERT_NE(segment, nullptr);
     segment->SetTitle("Homecoming 2026");
@@ -1109,13 +1120,8 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
 
     const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
-    prompts.AnswerFile(folder + "/Opener.drl");
-    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
-    prompts.AnswerFile(folder + "/Show.Cdz");
     frame->GetProductionInfo().SetName("Fall Show");
-    Command(cdz::kCmdSaveAs);
+    SaveAsOpenerIn(prompts, folder);
     ASSERT_TRUE(frame->HasFile());
     // The show file is offered under the show's title, beside the drill.
     ASSERT_GE(prompts.Asked().size(), 2u);
@@ -1129,11 +1135,7 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
 // name beside it once saved.
 TEST_F(MainWindow, ExportJsonProposesTheDrillsNameAndFolder) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
-    const auto proposed = [&] {
-        prompts.AnswerFile("");  // cancelled
-        Command(cdz::kCmdExportJson);
-        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
-    };
+    const auto proposed = [&] { return Proposed(prompts, cdz::kCmdExportJson); };
     ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     ASSERT_NE(segment, nullptr);
     segment->SetTitle("Homecoming 2026");
@@ -1142,12 +1144,7 @@ TEST_F(MainWindow, ExportJsonProposesTheDrillsNameAndFolder) {
     EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.json")));
 
     const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
-    prompts.AnswerFile(folder + "/Opener.drl");
-    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
-    prompts.AnswerFile(folder + "/Show.Cdz");
-    Command(cdz::kCmdSaveAs);
+    SaveAsOpenerIn(prompts, folder);
     ASSERT_TRUE(frame->HasFile());
     EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.json")));
 }

@@ -134,6 +134,13 @@ protected:
         ASSERT_NE(page, nullptr);
         Click(page->GetButtonBack());
     }
+    // From the start page to step 3, the ensemble page.
+    static WizardPerformerSections* ToEnsemble(Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        return CurrentPage<WizardPerformerSections>(wizard);
+    }
     static void Cancel(Wizard& wizard) {
         auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
         ASSERT_NE(page, nullptr);
@@ -531,10 +538,7 @@ TEST_F(NewDrillWizard, TheEnsemblePageReadsWellAndItsLabelsNeverRepeat) {
 // no pause, no event yet): one Add adds what the box shows.
 TEST_F(NewDrillWizard, AddTakesTheCountTypedInItsBox) {
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
-        StartNewShow(wizard);
-        Next(wizard);
-        Next(wizard);
-        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        auto* ensemble = ToEnsemble(wizard);
         ASSERT_NE(ensemble, nullptr);
         wxTreeCtrl* tree = ensemble->GetTree();
         wxTreeItemIdValue cookie;
@@ -564,10 +568,7 @@ TEST_F(NewDrillWizard, AddTakesTheCountTypedInItsBox) {
 // A band's many sections: the wardrobe's list opens at its top, its first row in sight and chosen.
 TEST_F(NewDrillWizard, TheWardrobeOpensWithItsFirstGroupInSight) {
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
-        StartNewShow(wizard);
-        Next(wizard);
-        Next(wizard);
-        auto* ensemble = CurrentPage<WizardPerformerSections>(wizard);
+        auto* ensemble = ToEnsemble(wizard);
         ASSERT_NE(ensemble, nullptr);
         for (int i = 1; i <= 16; ++i) ensemble->AddGroup(i % 2 == 0 ? 1801 : 2005, i);
         Next(wizard);

@@ -567,17 +567,8 @@ TEST_F(PrintOutput, EveryPageShowsTheWholeFieldCentredWithEveryPerformer) {
 
         // The preview the frame opens draws the same pages.
         cdz::test::SendFrameCommand(frame, cdz::kCmdPrintPreview);
-        wxPreviewFrame* previewFrame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted()) {
-                previewFrame = found;
-            }
-        }
+        const auto [previewFrame, preview] = cdz::test::OpenPreview();
         ASSERT_NE(previewFrame, nullptr);
-        wxPrintPreviewBase* preview = nullptr;
-        for (wxWindow* child : previewFrame->GetChildren()) {
-            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
-        }
         ASSERT_NE(preview, nullptr);
         // Each page as the preview has its printout draw it, on paper of 192 pixels to the inch.
         wxPrintout* printout = preview->GetPrintout();

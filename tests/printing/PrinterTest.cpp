@@ -498,16 +498,8 @@ TEST_F(Printer, PrintingLeavesTheUserWhereTheyWere) {
     // Every page of the preview that the frame opens with command id, as the user pages through.
     const auto pageThroughPreview = [this](int id, int pages) {
         cdz::test::SendFrameCommand(frame, id);
-        wxPreviewFrame* previewFrame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted())
-                previewFrame = found;
-        }
+        const auto [previewFrame, preview] = cdz::test::OpenPreview();
         ASSERT_NE(previewFrame, nullptr);
-        wxPrintPreviewBase* preview = nullptr;
-        for (wxWindow* child : previewFrame->GetChildren()) {
-            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
-        }
         ASSERT_NE(preview, nullptr);
         for (int page = 1; page <= pages; ++page) {
             EXPECT_TRUE(preview->SetCurrentPage(page)) << page;
