@@ -4,7 +4,8 @@
 // count events of several kinds in every set. At count 12 of every set the band
 // changes uniform, between the default one and kChangedUniform: both are made with
 // the program and copied into every home, so that where bodies are loaded each
-// change dresses every body anew, as a user's drill does.
+// change dresses every body anew, as a user's drill does. The change is added as the
+// program adds a user's, so that each set starts in the uniform the one before ended in.
 #include "motion/Bezier.h"
 #include "motion/CEAngleLowerBody.h"
 #include "motion/CEInstrumentPose.h"
@@ -64,7 +65,7 @@ inline void BuildBand(int performers = kPerformers) {
             events->AddCountEvent(0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG));
             events->AddCountEvent(3, new CEAngleLowerBody(float(set * 10 % 360)));
             events->AddCountEvent(8, new CEInstrumentPose(CEInstrumentPose::POSE_ATTENTION));
-            events->AddCountEvent(12, new CEUniformChange(set % 2 ? "Cadenzia" : kChangedUniform));
+            performer->AddCountEvent(set, 12, new CEUniformChange(set % 2 ? "Cadenzia" : kChangedUniform));
         }
     }
 }

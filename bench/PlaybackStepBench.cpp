@@ -8,6 +8,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Utf8Locale.h"
 #include "models/ModelControl.h"
+#include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"
 #include "view/GLPainter.h"
 #include "view/GL_Window.h"
@@ -25,7 +26,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -75,7 +78,7 @@ int PerformersWithBodies() {
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         control->SetCurrentModel(performer->GetModelName(), performer->GetModelIndex());
         const ModelSetInstance* instance = control->GetCurrentInstance();
-        bodies += instance != nullptr && instance->GetTop() != nullptr ? 1 : 0;
+        bodies += instance != nullptr && instance->HasModels() ? 1 : 0;
     }
     return bodies;
 }
@@ -89,6 +92,15 @@ int WearingChangedUniform() {
     const int wearing = cdz::bench::CountWearing(PerformerListSingleton::GetPerformerList(), cdz::bench::kChangedUniform);
     sets->SetCurrentSetAndCount(1, 0);
     return wearing;
+}
+
+// The uniform id the first performer's body wears: a step that changes it is one where the
+// band changes uniform.
+int FirstBodyUniform() {
+    const Performer& first = *PerformerListSingleton::GetPerformerList().front();
+    const ModelGroup* group = ModelControl::Instance()->GetModelGroup(first.GetModelName());
+    const ModelSetInstance* instance = group != nullptr ? group->GetInstance(first.GetModelIndex()) : nullptr;
+    return instance != nullptr ? instance->_uniformId : -1;
 }
 
 // The band with the number of performers asked, built anew when it has another.
@@ -106,7 +118,9 @@ void UseBand(int size) {
     gField->timeline.LockPlaybackRange(1, true);
 }
 
-// Steps of 16.7 ms (60 frames a second); counts pass about every 22nd step.
+// Steps of 16.7 ms (60 frames a second); counts pass about every 22nd step. The steps where
+// the band changes uniform are timed apart too ("ms/change step"): a run long enough to pass
+// a few (every 16 counts, some 350 steps) tells whether such a step drops a frame.
 void PlaybackStep(benchmark::State& state, int size) {
     UseBand(size);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
@@ -122,16 +136,34 @@ void PlaybackStep(benchmark::State& state, int size) {
         canvas->display();
         glFinish();
     }
+    int worn = FirstBodyUniform();
+    long long changeSteps = 0;
+    double changeSeconds = 0.0;
+    double slowestChange = 0.0;
     for (auto _ : state) {
         gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
         ++frame;
+        const auto started = std::chrono::steady_clock::now();
         const long long before = gAllocations;
         performers->update(Clock::Get().Now(), false);
         allocations += gAllocations - before;
         canvas->display();
         glFinish();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        state.PauseTiming();
+        const int uniform = FirstBodyUniform();
+        if (uniform != worn) {
+            worn = uniform;
+            ++changeSteps;
+            changeSeconds += took.count();
+            slowestChange = std::max(slowestChange, took.count());
+        }
+        state.ResumeTiming();
     }
     performers->StopPlayback();
+    state.counters["change steps"] = double(changeSteps);
+    state.counters["ms/change step"] = changeSteps ? 1000.0 * changeSeconds / double(changeSteps) : 0.0;
+    state.counters["max ms/change step"] = 1000.0 * slowestChange;
     state.counters["bodies"] = PerformersWithBodies();
     state.counters["changed uniform worn"] = WearingChangedUniform();
     state.counters["model allocs/step"] = double(allocations) / double(state.iterations());
@@ -142,7 +174,8 @@ BENCHMARK(BM_PlaybackStep358Performers)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_PlaybackStep2000Performers(benchmark::State& state) { PlaybackStep(state, 2000); }
 BENCHMARK(BM_PlaybackStep2000Performers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The model's part of the step alone: positions and, as counts pass, the count events.
+// The model's part of the step alone: positions and, as counts pass, the count events; the
+// steps where the band changes uniform are timed apart too ("us/change step").
 void PlaybackStepModel(benchmark::State& state, int size) {
     UseBand(size);
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
@@ -155,16 +188,26 @@ void PlaybackStepModel(benchmark::State& state, int size) {
         ++frame;
         performers->update(Clock::Get().Now(), false);
     }
+    int worn = FirstBodyUniform();
+    long long changeSteps = 0;
+    double changeSeconds = 0.0;
     for (auto _ : state) {
         gField->clock.Advance(frame % 3 == 0 ? 16 : 17);
         ++frame;
+        const auto started = std::chrono::steady_clock::now();
         const long long before = gAllocations;
         performers->update(Clock::Get().Now(), false);
         const long long made = gAllocations - before;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         // Steps that pass a count also bring every performer's count events up to date.
         if (performers->HasCountAdvanced()) {
             counted += made;
             ++countSteps;
+            if (const int uniform = FirstBodyUniform(); uniform != worn) {
+                worn = uniform;
+                ++changeSteps;
+                changeSeconds += took.count();
+            }
         } else {
             plain += made;
             ++plainSteps;
@@ -185,6 +228,8 @@ void PlaybackStepModel(benchmark::State& state, int size) {
     state.counters["changed uniform worn"] = wearing;
     state.counters["allocs/plain step"] = plainSteps ? double(plain) / double(plainSteps) : 0.0;
     state.counters["allocs/count step"] = countSteps ? double(counted) / double(countSteps) : 0.0;
+    state.counters["change steps"] = double(changeSteps);
+    state.counters["us/change step"] = changeSteps ? 1e6 * changeSeconds / double(changeSteps) : 0.0;
 }
 void BM_PlaybackStepModel358Performers(benchmark::State& state) { PlaybackStepModel(state, cdz::bench::kPerformers); }
 BENCHMARK(BM_PlaybackStepModel358Performers)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "models/CallyModel.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "models/ModelSetInstance.h"
 #include "motion/CEUniformChange.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
@@ -62,6 +63,32 @@ public:
         glFinish();
     }
 
+    // The uniform changed and every body taken to be drawn. Callgrind counts these alone:
+    // --toggle-collect='*UniformChangeBand::SwitchUniform*', and each in a file of its own
+    // with --dump-before='*UniformChangeBand::ChangeUniform*' (the last in the final file).
+    [[gnu::noinline]] void SwitchUniform(const wxString& uniform) {
+        ChangeUniform(uniform);
+        TakeBodies();
+    }
+
+    // Every body's uniform changed, as a step of the set list changes it.
+    [[gnu::noinline]] void ChangeUniform(const wxString& uniform) {
+        PerformerModels& models = *ModelControl::Instance();
+        for (const auto& performer : performers) {
+            models.SetUniformByName(performer->GetModelName(), performer->GetModelIndex(), uniform);
+        }
+    }
+
+    // Every body's halves taken as a view takes them to draw the body, in the uniform now worn.
+    [[gnu::noinline]] void TakeBodies() {
+        ModelGroup* group = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
+        for (const auto& performer : performers) {
+            ModelSetInstance* instance = group->GetInstance(performer->GetModelIndex());
+            benchmark::DoNotOptimize(instance->GetTop());
+            benchmark::DoNotOptimize(instance->GetBottom());
+        }
+    }
+
 };
 
 UniformChangeBand* gBand = nullptr;
@@ -111,15 +138,13 @@ void BM_ChangedUniformFrame358(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangedUniformFrame358)->Unit(benchmark::kMillisecond);
 
-// The uniform change of all 358 bodies alone (accessories and material sets).
+// The uniform change of all 358 bodies alone (accessories and material sets), each body
+// then taken as a view takes it to draw it. Run alone, the first change is the band's first
+// into Crimson, which makes its accessories' meshes; later ones reuse meshes taken off.
 void BM_UniformSwitch358(benchmark::State& state) {
-    PerformerModels& models = *ModelControl::Instance();
     int round = 0;
     for (auto _ : state) {
-        const wxString uniform = round++ % 2 == 0 ? "Crimson" : "Cadenzia";
-        for (const auto& performer : gBand->performers) {
-            models.SetUniformByName(performer->GetModelName(), performer->GetModelIndex(), uniform);
-        }
+        gBand->SwitchUniform(round++ % 2 == 0 ? "Crimson" : "Cadenzia");
     }
 }
 BENCHMARK(BM_UniformSwitch358)->Unit(benchmark::kMillisecond);

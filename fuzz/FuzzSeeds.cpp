@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "../tests/documents/DrillBuilder.h"
+#include "../tests/support/ZipBytes.h"
 #include "documents/DrillDocument.h"
 #include "documents/DrillJson.h"
 #include "documents/ExchangeArchive.h"
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
     ExchangeArchive::AddUniqueFile(zip, drill, "Drills/drill.drl", added);
     ExchangeArchive::AddUniqueFile(zip, show, "Drills/show.Cdz", added);
     zip.PutNextDirEntry("Music");
+    zip.Close();
+    file.Close();
+    // A production with a uniform, and one whose uniform archive holds another in turn.
+    const std::string uniform = cdz::test::Zip(
+        {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/Banner.jpg", "banner"}});
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/uniform.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip({{"Drills/drill.drl", "drill"}, {"Uniforms/Male/Blue.uniform", uniform}});
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/nested.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip({{"Uniforms/Male/Outer.uniform", cdz::test::Zip({{"Uniforms/Male/Inner.uniform", uniform}})}});
 
     // A custom canvas with numbering, as the canvas editor saves it.
     FieldSettings canvas;

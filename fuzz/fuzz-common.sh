@@ -3,16 +3,11 @@
 # built and run in $CDZ_FUZZ_DIR, by default a folder of the clone, so that two
 # clones fuzzing at once never share a file.
 
+repo=$(cd "$repo" && pwd -P)
 fuzz_flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr"
-# Under the build scripts the clone is reached through their link, as the main
-# build is, so that the compiler cache serves every clone on this machine.
-if [[ -n ${CDZ_SRC_LINK:-} ]]; then
-  repo=$CDZ_SRC_LINK
-fi
-export CCACHE_DIR=${CCACHE_DIR:-/var/cache/cadenzia-ccache}
-export CCACHE_BASEDIR=$repo
-export CCACHE_NOHASHDIR=true
-mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/cadenzia-ccache
+# The compiler cache as the main build sets it up: shared by every clone on this machine.
+source "$repo/scripts/build-env.sh"
+cdz_build_env "$repo"
 cache=$(command -v ccache || true)
 out=${CDZ_FUZZ_DIR:-$repo/build-fuzz}
 mkdir -p "$out"
@@ -20,6 +15,7 @@ mkdir -p "$out"
 # fuzz_model_library: the model library built with the fuzz flags, brought up to
 # date in $out/build (the readers under test may have changed since the last build).
 fuzz_model_library() {
+  cdz_configured_from "$repo" "$out/build"
   cmake -S "$repo" -B "$out/build" -G Ninja -DCDZ_BUILD_TESTS=OFF -DCDZ_UNITY_BUILD=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$fuzz_flags" >/dev/null
   cmake --build "$out/build" --target cadenzia_model -j "${CDZ_JOBS:-3}"
@@ -36,8 +32,8 @@ fuzz_build() {
   # Each source on its own, so that the compiler cache keeps it.
   for source in "$repo/fuzz/$target.cpp" "$@"; do
     object="$out/objects/$target.$(basename "$source" .cpp).o"
-    $cache clang++-14 -std=c++20 $fuzz_flags $(wx-config --cxxflags) -I"$repo/src" -I"$repo/fuzz" \
-      -DCDZ_VERSION_STRING='"fuzz"' -c "$source" -o "$object"
+    $cache clang++-14 -std=c++20 $fuzz_flags -ffile-prefix-map="$repo/=./" $(wx-config --cxxflags) \
+      -I"$repo/src" -I"$repo/fuzz" -DCDZ_VERSION_STRING='"fuzz"' -c "$source" -o "$object"
     objects+=("$object")
   done
   clang++-14 $fuzz_flags -fsanitize=fuzzer "${objects[@]}" "$out/build/libcadenzia_model.a" $libs -o "$out/$target"

@@ -7,10 +7,9 @@
 # Runs in $CDZ_FUZZ_DIR (default build-fuzz in the clone), whose corpora it starts afresh.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 seconds=${1:-3}
-# Through the build scripts' link when they took one, so that the compiler cache is shared.
-export CDZ_FUZZ_DIR=${CDZ_FUZZ_DIR:-${CDZ_SRC_LINK:-$repo}/build-fuzz}
+export CDZ_FUZZ_DIR=${CDZ_FUZZ_DIR:-$repo/build-fuzz}
 out=$CDZ_FUZZ_DIR
 rm -rf "$out/corpus" "$out/crashes"
 

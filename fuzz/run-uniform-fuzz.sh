@@ -35,6 +35,11 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
       zip -qX -r "$out/seeds/FuzzUniformArchive/$model-$stem.uniform" "Uniforms/$model/$stem.uni" \
         "Uniforms/$model/$stem/Head_material.xrf" "Uniforms/$model/$stem/Banner.jpg")
   done
+  # A uniform archive holding another, which the import refuses.
+  rm -rf "$out/nested" "$out/seeds/FuzzUniformArchive/nested.uniform"
+  mkdir -p "$out/nested/Uniforms/Male"
+  cp "$(ls "$out/seeds/FuzzUniformArchive/"*.uniform | head -1)" "$out/nested/Uniforms/Male/Nest.uniform"
+  (cd "$out/nested" && zip -qX -r "$out/seeds/FuzzUniformArchive/nested.uniform" Uniforms)
 fi
 [[ $seconds != 0 ]] || exit 0
 fuzz_run "$seconds" 262144 "${targets[@]}"

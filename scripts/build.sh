@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the program (and, with --tests, the tests
-# and benchmarks). The build goes through a link of its own in the temporary
-# folder (scripts/src-link.sh), so that the compiler cache is shared by every
-# clone on this machine while parallel builds stay apart.
+# and benchmarks) in the clone's own build folder, from the clone's real path.
+# The compiler cache is shared by every clone on this machine: it sees paths
+# relative to the clone (CCACHE_BASEDIR, and the compiler's file prefix map).
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 "$repo/scripts/install-deps.sh"
 
 with_tests=OFF
@@ -15,16 +15,10 @@ if [[ "${1:-}" == "--tests" ]]; then
   target=all
 fi
 
-source "$repo/scripts/src-link.sh"
-cdz_take_src_link "$repo"
-link=$CDZ_SRC_LINK
-export CCACHE_DIR=${CCACHE_DIR:-/var/cache/cadenzia-ccache}
-export CCACHE_BASEDIR=$link
-export CCACHE_NOHASHDIR=true
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-mkdir -p "$CCACHE_DIR" 2>/dev/null || export CCACHE_DIR=$HOME/.cache/cadenzia-ccache
-
-build=$link/build
+source "$repo/scripts/build-env.sh"
+cdz_build_env "$repo"
+build=$repo/build
+cdz_configured_from "$repo" "$build"
 # CDZ_WERROR=ON in the environment (as CI sets it) makes every warning an error.
-cmake -S "$link" -B "$build" -G Ninja -DCDZ_BUILD_TESTS=$with_tests -DCDZ_WERROR="${CDZ_WERROR:-OFF}" >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCDZ_BUILD_TESTS=$with_tests -DCDZ_WERROR="${CDZ_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target "$target" -j "${CDZ_JOBS:-$(nproc)}"

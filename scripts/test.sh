@@ -2,13 +2,9 @@
 # Installs what is missing, builds the program, the tests and the benchmarks,
 # and runs every test under a virtual display with software OpenGL.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 
 start=$(date +%s)
-# The link is held from the build to the end of the tests, which read their
-# data through it.
-source "$repo/scripts/src-link.sh"
-cdz_take_src_link "$repo"
 "$repo/scripts/check-layers.sh"
 "$repo/scripts/build.sh" --tests
 built=$(date +%s)

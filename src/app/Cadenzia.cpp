@@ -112,10 +112,7 @@ wxString OsDescription() {
 Cadenzia::Cadenzia() {
     SetAppName("Cadenzia");
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
-    const wxString logPath = admin->GetLogFilePath(true);
-    _logFile = std::make_unique<wxFileOutputStream>(logPath);
-    _logStream = std::make_unique<wxStdOutputStream>(*_logFile);
+    prv_OpenLogFile();
     InitBuildConfiguration();
     Bind(wxEVT_BUTTON, &Cadenzia::prv_OnInitDrillFrame, this, kDeferredStartId);
 }
@@ -191,17 +188,26 @@ std::ostream* Cadenzia::prv_OpenNextLogFile() {
     if (!GlobalSettings::HasInstance()) {
         return nullptr;
     }
-    const wxString path = GlobalSettings::Instance()->GetAdministrationSettings()->GetLogFilePath(true);
-    _logFile = std::make_unique<wxFileOutputStream>(path);
-    if (!_logFile->IsOk()) {
-        return nullptr;
-    }
-    _logStream = std::make_unique<wxStdOutputStream>(*_logFile);
-    if (_logStream->fail()) {
+    if (!prv_OpenLogFile() || _logStream->fail()) {
         return nullptr;
     }
     *_logStream << "Cadenzia::InitLogging the log goes on from the previous file\n";
     return _logStream.get();
+}
+
+bool Cadenzia::prv_OpenLogFile() {
+    std::vector<wxString> movedAside;
+    const int fd = GlobalSettings::Instance()->GetAdministrationSettings()->OpenLogFile(true, movedAside);
+    if (fd < 0) {
+        return false;
+    }
+    _logFile = std::make_unique<wxFileOutputStream>(fd);
+    _logStream = std::make_unique<wxStdOutputStream>(*_logFile);
+    for (const wxString& aside : movedAside) {
+        *_logStream << "Cadenzia::OpenLogFile a log's name was held by no regular file, now moved to '"
+                    << aside.utf8_string() << "'\n";
+    }
+    return true;
 }
 
 bool Cadenzia::IsAnotherInstanceRunning() {

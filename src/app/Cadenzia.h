@@ -89,6 +89,8 @@ private:
     // Makes the documents folders and starts copying an older installation's files on a worker.
     void prv_StartContentCopy();
     std::ostream* prv_OpenNextLogFile();
+    // The log of this run, the older ones moved up; false when none could be opened.
+    bool prv_OpenLogFile();
     void prv_OnInitDrillFrame(wxCommandEvent& event);
     void OnTerminationCheck(wxTimerEvent& event);
     void prv_HandleCheckForUpdateResponse(const cdz::web::Answer& answer);

@@ -1547,11 +1547,20 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     {
-        wxFFileOutputStream file(path, "wb");
-        wxZipOutputStream zip(file);
-        std::set<wxString> added;
-        fill(zip, added, temporary);
-        written = zip.Close() && file.Close();
+        // Written beside the archive (or the file it links to) and put in its place once whole.
+        cdz::files::TemporaryFile archive(path);
+        wxString error;
+        if (archive.IsOk(error)) {
+            wxFFileOutputStream file(wxString::FromUTF8(archive.GetPath()), "wb");
+            wxZipOutputStream zip(file);
+            std::set<wxString> added;
+            fill(zip, added, temporary);
+            written = zip.Close() && file.Close();
+        }
+        if (!written || !archive.Commit(error)) {
+            wxLogError("%s cannot write '%s': %s", who, path, error);
+            written = false;
+        }
     }
     wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     // The export pointed the document at the archive's places: the drill comes back from its file.

@@ -37,6 +37,9 @@ struct FileLimits {
     // The values (numbers, texts, objects and arrays) such a file may hold: an export of a
     // drill of that size holds some 23 million.
     static constexpr long long kMostJsonValues = 32LL << 20;
+    // One text (or member name) of such a file: names, labels and the notes and text
+    // boxes a user types, with room for hundreds of pages of notes.
+    static constexpr long long kMostJsonTextBytes = 1LL << 20;
     // A uniform file: a few dozen short lines.
     static constexpr long long kMostUniformFileBytes = 1LL << 20;
     // One entry of a zip archive, expanded: music may be long, anything else is a document or a picture.
@@ -44,6 +47,9 @@ struct FileLimits {
     static constexpr long long kMostZipEntryBytes = 512LL << 20;
     // All entries of one archive together.
     static constexpr long long kMostZipBytes = 4LL << 30;
+    // A uniform archive inside an exchange archive, read into memory to be unpacked:
+    // a uniform's profile, materials and pictures.
+    static constexpr long long kMostUniformArchiveBytes = 256LL << 20;
 };
 
 // What a read throws for a value no drill holds.

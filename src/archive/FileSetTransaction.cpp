@@ -3,6 +3,7 @@
 #include "archive/ArchiveNumbers.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -15,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <sys/file.h>
@@ -25,9 +27,12 @@ namespace cdz::files {
 
 namespace {
 
-// The second version names the folder the set writes in; the first kept its
-// journal in that folder, where imported files lie too, and is not acted on.
-const char kHeader[] = "cadenzia file set 2";
+// The third version marks its temporary names as the program's own. The second
+// named the folder the set writes in, and its temporaries ".<name>.<pid>.XXXXXX":
+// one of those is still finished or rolled back. The first kept its journal in
+// that folder, where imported files lie too, and is not acted on.
+const char kHeader[] = "cadenzia file set 3";
+const char kUnmarkedHeader[] = "cadenzia file set 2";
 const char kJournalStart[] = ".fileset.";
 const char kJournalEnd[] = ".journal";
 
@@ -108,20 +113,70 @@ std::string prv_FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-bool prv_Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+// The permissions a new file gets.
+mode_t prv_UsualMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // The permissions a replaced file keeps, or the usual ones for a new file.
 void prv_TakePermissions(const std::string& temporary, const std::string& target) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : prv_UsualMode();
     ::chmod(temporary.c_str(), mode);
 }
 
+// The folder at an absolute path, opened one part at a time from "/" without
+// following a link: what is then done in it happens where the path led when it
+// was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
+int prv_OpenFolderWithoutLinks(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        return -1;
+    }
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t start = 1; fd >= 0 && start < path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const int next =
+            part == ".." ? -1 : ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// Whether the name in the open folder is a plain file (no link) of this user's, as our writers make them.
+bool prv_IsOwnFile(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+// Gives a staged file of ours in the open folder the permissions of the plain
+// file it replaces, or the usual ones. Neither name is followed when it is a
+// link: a link lends nothing and is changed by nothing. False when the staged
+// file is no plain file of ours.
+bool prv_TakePermissionsAt(int folder, const std::string& temporary, const std::string& target) {
+    const int fd = ::openat(folder, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat own {};
+    struct stat existing {};
+    const mode_t mode =
+        ::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode)
+            ? (existing.st_mode & 07777)
+            : prv_UsualMode();
+    const bool taken =
+        ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && own.st_uid == ::geteuid() && ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return taken;
+}
 
 // The real path of a folder, with its separator; empty when it cannot be resolved.
 std::string prv_RealFolder(const std::string& folder) {
@@ -154,13 +209,19 @@ bool prv_Inside(const std::string& path, const std::string& folder) {
     return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
-// Whether path is a temporary file that the process pid made beside target:
-// ".<target's name>.<pid>.XXXXXX" in the same folder.
-bool prv_IsTemporaryOf(const std::string& path, const std::string& target, const std::string& pid) {
+// Whether path is a temporary file that the process pid made beside target, in
+// the same folder; unmarked: named as the second version of the journal named
+// them, ".<target's name>.<pid>.XXXXXX".
+bool prv_IsTemporaryOf(const std::string& path, const std::string& target, const std::string& pid, bool unmarked) {
     const std::string folder = prv_FolderOf(target);
-    const std::string prefix = folder + "." + target.substr(folder.size()) + "." + pid + ".";
-    return path.size() == prefix.size() + 6 && path.compare(0, prefix.size(), prefix) == 0 &&
-           path.find('/', prefix.size()) == std::string::npos;
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
+        path.find('/', folder.size()) != std::string::npos) {
+        return false;
+    }
+    const std::string name = path.substr(folder.size());
+    const std::string prefix = "." + target.substr(folder.size()) + "." + pid + ".";
+    return unmarked ? name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0
+                    : IsTemporaryOf(name, target.substr(folder.size()), pid);
 }
 
 // A second name for the file at target, beside it under a temporary name of
@@ -210,6 +271,15 @@ void prv_Restore(const std::string& target, const std::string& kept) {
     } else {
         std::rename(kept.c_str(), target.c_str());
     }
+}
+
+// The same within an open folder, for files of ours only: a new target that is
+// no longer a plain file of ours stays, and so does the target a link would replace.
+bool prv_RestoreAt(int folder, const std::string& target, const std::string& kept) {
+    if (kept.empty()) {
+        return prv_IsOwnFile(folder, target) && ::unlinkat(folder, target.c_str(), 0) == 0;
+    }
+    return prv_IsOwnFile(folder, kept) && ::renameat(folder, kept.c_str(), folder, target.c_str()) == 0;
 }
 }  // namespace
 
@@ -298,8 +368,14 @@ std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
         error = "no file name";
         return std::string();
     }
-    // The target as the journal names it: its folder's links resolved, inside the set's folder.
-    const std::string native = prv_Resolved(given);
+    // The target as the journal names it: its links resolved, inside the set's folder.
+    std::string linked;
+    std::string why;
+    if (!ResolveWriteTarget(given, linked, why)) {
+        error = wxString(why.c_str(), wxConvFile);
+        return std::string();
+    }
+    const std::string native = prv_Resolved(linked);
     if (native.empty()) {
         error = wxString::Format("the folder of '%s' does not exist", target);
         return std::string();
@@ -381,7 +457,12 @@ void FileSetTransaction::Unstage(size_t keep) {
 }
 
 bool FileSetTransaction::IsStaged(const wxString& target) const {
-    const std::string native = prv_Resolved(prv_Native(target));
+    std::string linked;
+    std::string why;
+    if (!ResolveWriteTarget(prv_Native(target), linked, why)) {
+        return false;
+    }
+    const std::string native = prv_Resolved(linked);
     for (const Staged& staged : _staged) {
         if (staged.target == native) {
             return true;
@@ -530,6 +611,7 @@ bool prv_ReadJournal(const std::vector<std::vector<std::string>>& records, const
         refused = "(no folder)";
         return false;
     }
+    const bool unmarked = records[0].size() == 1 && records[0][0] == kUnmarkedHeader;
     const std::string& root = records[1][1];
     const bool rootAllowed = std::any_of(roots.begin(), roots.end(), [&](const std::string& allowed) {
         return root == allowed || prv_Inside(root, allowed);
@@ -563,10 +645,10 @@ bool prv_ReadJournal(const std::vector<std::vector<std::string>>& records, const
         if (kind == "folder" && record.size() == 2 && within(record[1])) {
             journal.folders.push_back(record[1]);
         } else if (kind == "file" && record.size() == 3 && within(record[2]) &&
-                   prv_IsTemporaryOf(record[1], record[2], pid)) {
+                   prv_IsTemporaryOf(record[1], record[2], pid, unmarked)) {
             journal.files.push_back({record[1], record[2], std::string(), false});
         } else if (kind == "backup" && record.size() == 3 && file != nullptr &&
-                   prv_IsTemporaryOf(record[2], file->target, pid)) {
+                   prv_IsTemporaryOf(record[2], file->target, pid, unmarked)) {
             file->backup = record[2];
         } else if (kind == "keep" && record.size() == 2 && file != nullptr) {
             file->kept = true;
@@ -619,11 +701,15 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         records.push_back(prv_Fields(text.substr(start, end - start)));
     }
-    if (records.size() < 2 || records.front().size() != 1 || records.front()[0] != kHeader) {
+    if (records.size() < 2 || records.front().size() != 1 ||
+        (records.front()[0] != kHeader && records.front()[0] != kUnmarkedHeader)) {
         // Not begun: there is nothing it could have changed.
-        const std::string begun = std::string(kHeader) + "\nroot\t";
-        if (records.size() < 2 && begun.compare(0, std::min(text.size(), begun.size()), text, 0,
-                                                std::min(text.size(), begun.size())) == 0) {
+        const auto begins = [&](const char* header) {
+            const std::string begun = std::string(header) + "\nroot\t";
+            const size_t length = std::min(text.size(), begun.size());
+            return begun.compare(0, length, text, 0, length) == 0;
+        };
+        if (records.size() < 2 && (begins(kHeader) || begins(kUnmarkedHeader))) {
             std::remove(journalPath.c_str());
         } else {
             wxLogStatus("FileSetTransaction::Recover leaves '%s' alone: it is no journal of this program",
@@ -641,27 +727,47 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
         ::close(fd);
         return;
     }
+    // Each file is acted on within its folder opened without links, by names checked there as they stand.
     for (const JournalRecords::File& file : journal.files) {
-        const bool staged = prv_Exists(file.temporary);
+        const std::string folderPath = prv_FolderOf(file.target);
+        const int folder = prv_OpenFolderWithoutLinks(folderPath);
+        if (folder < 0) {
+            wxLogWarning("FileSetTransaction::Recover leaves '%s' alone: its folder is gone or no longer a folder",
+                         prv_Wide(file.target));
+            continue;
+        }
+        const std::string temporary = file.temporary.substr(folderPath.size());
+        const std::string target = file.target.substr(folderPath.size());
+        const std::string backup = file.backup.empty() ? std::string() : file.backup.substr(folderPath.size());
+        struct stat info {};
+        const bool staged = ::fstatat(folder, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (journal.committed && !journal.aborted && file.kept && staged) {
-            prv_TakePermissions(file.temporary, file.target);
-            if (std::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+            if (!prv_TakePermissionsAt(folder, temporary, target)) {
+                wxLogWarning("FileSetTransaction::Recover leaves '%s' alone: '%s' is no file this program staged",
+                             prv_Wide(file.target), prv_Wide(file.temporary));
+            } else if (::renameat(folder, temporary.c_str(), folder, target.c_str()) == 0) {
                 wxLogStatus("FileSetTransaction::Recover put '%s' in place", prv_Wide(file.target));
             }
-        } else if (journal.aborted && file.kept && !staged && (file.backup.empty() || prv_Exists(file.backup))) {
-            // Put in place before the commit was given up: the old file goes back.
-            prv_Restore(file.target, file.backup);
+        } else if (journal.aborted && file.kept && !staged && prv_RestoreAt(folder, target, backup)) {
+            // Put in place before the commit was given up: the old file went back.
             wxLogStatus("FileSetTransaction::Recover put back '%s'", prv_Wide(file.target));
         }
         // A staged file that is gone was put in place already.
-        std::remove(file.temporary.c_str());
-        if (!file.backup.empty()) {
-            std::remove(file.backup.c_str());
+        for (const std::string& name : {temporary, backup}) {
+            if (!name.empty() && prv_IsOwnFile(folder, name)) {
+                ::unlinkat(folder, name.c_str(), 0);
+            }
         }
+        ::close(folder);
     }
     if (!journal.committed || journal.aborted) {
-        for (auto folder = journal.folders.rbegin(); folder != journal.folders.rend(); ++folder) {
-            ::rmdir(folder->c_str());
+        for (auto made = journal.folders.rbegin(); made != journal.folders.rend(); ++made) {
+            const std::string parentPath = prv_FolderOf(*made);
+            const int parent = prv_OpenFolderWithoutLinks(parentPath);
+            if (parent >= 0) {
+                ::unlinkat(parent, made->substr(parentPath.size()).c_str(), AT_REMOVEDIR);
+                ::close(parent);
+            }
         }
     }
     wxLogStatus("FileSetTransaction::Recover %s '%s'",
@@ -672,37 +778,42 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
 
 namespace {
 
-void prv_Walk(const std::string& folder, int depth, const std::string& skipped, std::vector<std::string>& journals,
-              std::vector<std::string>& temporaries) {
-    DIR* dir = ::opendir(folder.c_str());
+// Hands every hidden plain file of the open folder to found, then walks its
+// subfolders down to depth levels, skipping hidden ones and the one like skipped.
+// Each subfolder is opened from the folder above without following a link, and
+// found acts through the open folder: a folder swapped for a link meanwhile leads nowhere.
+void prv_Walk(int folder, const std::string& path, int depth, const struct stat& skipped,
+              const std::function<void(int folder, const std::string& path, const std::string& name)>& found) {
+    DIR* dir = ::fdopendir(::dup(folder));
     if (dir == nullptr) {
         return;
     }
     std::vector<std::string> subfolders;
+    std::vector<std::string> hidden;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
         struct stat info {};
-        if (::lstat((folder + name).c_str(), &info) != 0) {
+        if (name == "." || name == ".." || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            if (depth > 0 && name[0] != '.' && prv_RealFolder(folder + name) != skipped) {
-                subfolders.push_back(folder + name + "/");
+            if (depth > 0 && name[0] != '.' && (info.st_dev != skipped.st_dev || info.st_ino != skipped.st_ino)) {
+                subfolders.push_back(name);
             }
         } else if (S_ISREG(info.st_mode) && name[0] == '.') {
-            if (FileSetTransaction::IsJournalName(name)) {
-                journals.push_back(folder + name);
-            } else {
-                temporaries.push_back(folder + name);
-            }
+            hidden.push_back(name);
         }
     }
     ::closedir(dir);
-    for (const std::string& subfolder : subfolders) {
-        prv_Walk(subfolder, depth - 1, skipped, journals, temporaries);
+    for (const std::string& name : hidden) {
+        found(folder, path, name);
+    }
+    for (const std::string& name : subfolders) {
+        const int subfolder = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (subfolder >= 0) {
+            prv_Walk(subfolder, path + name + "/", depth - 1, skipped, found);
+            ::close(subfolder);
+        }
     }
 }
 
@@ -718,31 +829,36 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
     }
     // The sets first: a committed set still needs the files it staged.
     const std::string journals = prv_RealFolder(prv_Native(journalFolder));
+    struct stat journalsInfo {};
     std::vector<std::string> ours;
-    std::vector<std::string> ignored;
-    if (!journals.empty()) {
-        prv_Walk(journals, 0, std::string(), ours, ignored);
+    if (const int folder = prv_OpenFolderWithoutLinks(journals); folder >= 0) {
+        ::fstat(folder, &journalsInfo);
+        prv_Walk(folder, journals, 0, journalsInfo, [&](int, const std::string& path, const std::string& name) {
+            if (FileSetTransaction::IsJournalName(name)) {
+                ours.push_back(path + name);
+            }
+        });
+        ::close(folder);
     }
     for (const std::string& journal : ours) {
         FileSetTransaction::Recover(journal, roots);
     }
-    std::vector<std::string> foreign;
-    std::vector<std::string> candidates;
     for (const std::string& root : roots) {
-        prv_Walk(root, depth, journals, foreign, candidates);
-    }
-    // Named like a journal, among the user's files: an older version's or one brought in from
-    // outside. What it names is not ours to change, nor is the file ours to remove.
-    for (const std::string& path : foreign) {
-        wxLogStatus("cdz::files::TidyUnfinishedWrites leaves '%s' alone: no journal of this program lies there",
-                    prv_Wide(path));
-    }
-    for (const std::string& path : candidates) {
-        const size_t slash = path.rfind('/');
-        if (prv_Exists(path) && IsAbandonedTemporary(path.substr(0, slash + 1), path.substr(slash + 1)) &&
-            std::remove(path.c_str()) == 0) {
-            wxLogStatus("cdz::files::TidyUnfinishedWrites removed '%s'", prv_Wide(path));
+        const int folder = prv_OpenFolderWithoutLinks(root);
+        if (folder < 0) {
+            continue;
         }
+        prv_Walk(folder, root, depth, journalsInfo, [](int at, const std::string& path, const std::string& name) {
+            // Named like a journal, among the user's files: an older version's or one brought in from
+            // outside. What it names is not ours to change, nor is the file ours to remove.
+            if (FileSetTransaction::IsJournalName(name)) {
+                wxLogStatus("cdz::files::TidyUnfinishedWrites leaves '%s' alone: no journal of this program lies there",
+                            prv_Wide(path + name));
+            } else if (RemoveIfAbandoned(at, name)) {
+                wxLogStatus("cdz::files::TidyUnfinishedWrites removed '%s'", prv_Wide(path + name));
+            }
+        });
+        ::close(folder);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "archive/SafeFileWriter.h"
 
 #include "archive/ArchiveNumbers.h"
+#include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,29 +24,36 @@ namespace cdz::files {
 
 namespace {
 
-// The folder (with its separator) and the prefix ".<name>." of target's temporary files.
-void prv_TemporaryPrefix(const wxString& target, std::string& folder, std::string& prefix) {
-    const wxFileName name(target);
-    folder = std::string(name.GetPathWithSep().fn_str());
-    prefix = "." + std::string(name.GetFullName().fn_str()) + ".";
+// The mark between a target's name and the writer's process: no name a user gives.
+const char kTemporaryMark[] = ".cdz-tmp-";
+
+// The folder (with its separator) and the name of target.
+void prv_FolderAndName(const wxString& target, std::string& folder, std::string& name) {
+    const wxFileName file(target);
+    folder = std::string(file.GetPathWithSep().fn_str());
+    name = std::string(file.GetFullName().fn_str());
 }
 
-// Whether the rest of a name after the prefix is "<pid>.XXXXXX" (pid set) or
-// "XXXXXX" (as written before names carried the process).
-bool prv_ParseTemporarySuffix(const std::string& rest, long& pid) {
-    pid = 0;
-    const size_t dot = rest.find('.');
-    const std::string random = dot == std::string::npos ? rest : rest.substr(dot + 1);
-    if (random.size() != 6 || random.find('.') != std::string::npos) {
+// Whether name is ".<target>.cdz-tmp-<pid>-XXXXXX", with the target's name and
+// the process's digits as they stand there; the random part is six letters or digits.
+bool prv_ParseTemporaryName(const std::string& name, std::string& target, std::string& pid) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) {
         return false;
     }
-    if (dot == std::string::npos) {
-        return true;
-    }
-    if (dot == 0 || rest.find_first_not_of("0123456789") != dot) {
+    const size_t digits = mark + std::strlen(kTemporaryMark);
+    const size_t dash = name.find('-', digits);
+    if (dash == std::string::npos || dash == digits || dash - digits > 10 || name.size() - dash - 1 != 6) {
         return false;
     }
-    pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetterOrDigit = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!std::all_of(name.begin() + static_cast<long>(digits), name.begin() + static_cast<long>(dash), isDigit) ||
+        !std::all_of(name.begin() + static_cast<long>(dash) + 1, name.end(), isLetterOrDigit)) {
+        return false;
+    }
+    target = name.substr(1, mark - 1);
+    pid = name.substr(digits, dash - digits);
     return true;
 }
 
@@ -54,18 +61,6 @@ std::string prv_Executable(const std::string& proc) {
     std::string link(4096, '\0');
     const ssize_t length = ::readlink(proc.c_str(), link.data(), link.size() - 1);
     return length > 0 ? link.substr(0, static_cast<size_t>(length)) : std::string();
-}
-
-// Whether the file at path is a plain file that nobody holds locked.
-bool prv_Unlocked(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    const bool free = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
 }
 
 }  // namespace
@@ -82,9 +77,10 @@ bool IsOurProcessRunning(long pid) {
 
 int CreateTemporaryBeside(const std::string& target, std::string& path) {
     std::string folder;
-    std::string prefix;
-    prv_TemporaryPrefix(wxString(target.c_str(), wxConvFile), folder, prefix);
-    std::string pattern = folder + prefix + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX";
+    std::string name;
+    prv_FolderAndName(wxString(target.c_str(), wxConvFile), folder, name);
+    std::string pattern =
+        folder + "." + name + kTemporaryMark + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd >= 0) {
         path = pattern;
@@ -93,38 +89,46 @@ int CreateTemporaryBeside(const std::string& target, std::string& path) {
 }
 
 bool IsTemporaryName(const std::string& name) {
-    // A dot, a name of at least one character, a dot and the six characters of the random part.
-    const size_t last = name.rfind('.');
-    return name.size() > 1 && name[0] == '.' && last != std::string::npos && last >= 2 &&
-           name.size() - last - 1 == 6;
+    std::string target;
+    std::string pid;
+    return prv_ParseTemporaryName(name, target, pid);
 }
 
-bool IsAbandonedTemporary(const std::string& folder, const std::string& name) {
-    // ".<name>.<pid>.XXXXXX": the random part, then the process, then a name of at least one character.
-    const size_t randomDot = name.rfind('.');
-    if (name.size() < 2 || name[0] != '.' || randomDot == std::string::npos || randomDot == 0 ||
-        name.size() - randomDot - 1 != 6) {
+bool IsTemporaryOf(const std::string& name, const std::string& targetName, const std::string& pid) {
+    std::string target;
+    std::string digits;
+    return prv_ParseTemporaryName(name, target, digits) && target == targetName && digits == pid;
+}
+
+bool RemoveIfAbandoned(int folder, const std::string& name) {
+    std::string target;
+    std::string pid;
+    struct stat named {};
+    // Looked at before it is opened: opening a device or a pipe is no harmless look.
+    if (!prv_ParseTemporaryName(name, target, pid) || IsOurProcessRunning(std::strtol(pid.c_str(), nullptr, 10)) ||
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid()) {
         return false;
     }
-    const std::string random = name.substr(randomDot + 1);
-    const auto foreign = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); };
-    if (std::any_of(random.begin(), random.end(), foreign)) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    const size_t pidDot = name.rfind('.', randomDot - 1);
-    if (pidDot == std::string::npos || pidDot < 2 || pidDot + 1 == randomDot) {
-        return false;
-    }
-    const std::string digits = name.substr(pidDot + 1, randomDot - pidDot - 1);
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    return !IsOurProcessRunning(std::strtol(digits.c_str(), nullptr, 10)) && prv_Unlocked(folder + name);
+    // A writer holds the lock while it writes; the name must still lead to the file looked at.
+    struct stat opened {};
+    const bool abandoned = ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+                           opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = abandoned && ::unlinkat(folder, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
 }
 
 TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) {
     if (_target.empty()) {
         _error = "no file name";
+        return;
+    }
+    if (!ResolveWriteTarget(std::string(target.fn_str()), _target, _error)) {
         return;
     }
     std::string pattern;
@@ -185,31 +189,31 @@ bool TemporaryFile::Commit(wxString& error) {
 
 void RemoveStaleTemporaryFiles(const wxString& target) {
     std::string folder;
-    std::string prefix;
-    prv_TemporaryPrefix(target, folder, prefix);
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
+    std::string name;
+    prv_FolderAndName(target, folder, name);
+    // Listed and removed through the one open folder: what was looked at is what goes.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         return;
     }
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        long pid = 0;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            !prv_ParseTemporarySuffix(name.substr(prefix.size()), pid) || IsOurProcessRunning(pid)) {
-            continue;
+    const std::string prefix = "." + name + kTemporaryMark;
+    std::vector<std::string> candidates;
+    if (DIR* dir = ::fdopendir(::dup(fd))) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string entryName = entry->d_name;
+            if (entryName.compare(0, prefix.size(), prefix) == 0) {
+                candidates.push_back(entryName);
+            }
         }
-        // A writer holds the lock while it writes; a file nobody locks was abandoned.
-        if (prv_Unlocked(folder + name)) {
-            stale.push_back(folder + name);
+        ::closedir(dir);
+    }
+    for (const std::string& candidate : candidates) {
+        if (RemoveIfAbandoned(fd, candidate)) {
+            wxLogStatus("cdz::files::RemoveStaleTemporaryFiles removed '%s'",
+                        wxString((folder + candidate).c_str(), wxConvFile));
         }
     }
-    ::closedir(dir);
-    for (const std::string& path : stale) {
-        if (std::remove(path.c_str()) == 0) {
-            wxLogStatus("cdz::files::RemoveStaleTemporaryFiles removed '%s'", wxString(path.c_str(), wxConvFile));
-        }
-    }
+    ::close(fd);
 }
 
 bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error) {
@@ -236,8 +240,14 @@ bool WriteStreamTo(const std::string& path, const std::function<void(std::ostrea
 }
 
 bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
-    RemoveStaleTemporaryFiles(path);
-    TemporaryFile temporary(path);
+    // Through a link the file it names is written, and its folder tidied.
+    wxString target;
+    if (!ResolveWriteTarget(path, target, error)) {
+        wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);
+        return false;
+    }
+    RemoveStaleTemporaryFiles(target);
+    TemporaryFile temporary(target);
     bool written = temporary.IsOk(error) && WriteStreamTo(temporary.GetPath(), write, error);
     written = written && temporary.Commit(error);
     if (!written) {

@@ -19,7 +19,8 @@ bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream
 // archive's form; false, with the reason, when it could not be written whole.
 bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error);
 
-// A temporary file beside a target, ".<name>.<process id>.XXXXXX", locked while
+// A temporary file beside a target (beside the file it names, when the target
+// is a link), ".<name>.cdz-tmp-<process id>-XXXXXX", locked while
 // this object holds it: a later writer can tell one that was abandoned (no lock,
 // no such process) from one still being written. Removed unless committed.
 class TemporaryFile {
@@ -47,17 +48,20 @@ private:
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);
 
-// Creates the temporary file ".<name>.<process id>.XXXXXX" beside target: its
-// open descriptor, or -1 with errno set.
+// Creates the temporary file ".<name>.cdz-tmp-<process id>-XXXXXX" beside target
+// (made new, never an existing file): its open descriptor, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& target, std::string& path);
-// Whether the name (in folder, with its separator) is one of our temporary
-// files, ".<name>.<process id>.XXXXXX", whose process is gone and which no
-// program holds locked.
-bool IsAbandonedTemporary(const std::string& folder, const std::string& name);
-// Whether a file name has the form of our temporary files, ".<name>.<process
-// id>.XXXXXX" or the older ".<name>.XXXXXX", whoever made it: the tidy-up and
-// the writers treat such a file as theirs.
+// Whether a file name carries the mark of our temporary files,
+// ".<name>.cdz-tmp-<process id>-XXXXXX", whoever made it. No user names a file
+// so by chance; any other hidden file is the user's.
 bool IsTemporaryName(const std::string& name);
+// Whether name is a temporary file that the process pid made beside the file
+// named targetName.
+bool IsTemporaryOf(const std::string& name, const std::string& targetName, const std::string& pid);
+// Removes the file name of the open folder when it is a temporary file of ours
+// that was abandoned: so named, its process gone, a plain file (no link) of this
+// user that no program holds locked. True when it was removed.
+bool RemoveIfAbandoned(int folder, const std::string& name);
 // Whether the process of that id is a running copy of this program (an id
 // taken over by another program after a restart does not count).
 bool IsOurProcessRunning(long pid);

@@ -3,7 +3,6 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
-#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
 #include "props/Prop.h"
@@ -14,85 +13,147 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Stages every file of the archive (and of the uniform archives inside it) in
-// the set; nothing replaces a target until the caller commits the set.
-bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
-                      const ExchangeArchive::OverwriteQuestion& question, cdz::files::FileSetTransaction& set,
-                      bool nested, wxString& drill, wxString& error) {
-    wxFFileInputStream file(cdz::files::RegularFile(std::string(archive.fn_str())).ReleaseStream());
-    if (!file.IsOk() || !cdz::misc::IsZipFile(archive)) {
-        error = _("The file is not a Cadenzia archive.");
-        wxLogError("Cannot open file '%s'.", wxFileName(archive).GetFullName());
+// An archive's bytes: its file, or those of a uniform archive read whole from the
+// exchange archive that holds it, so that no copy of it goes to the disk.
+class prv_ArchiveBytes {
+public:
+    explicit prv_ArchiveBytes(const wxString& path) : _path(path) {}
+    explicit prv_ArchiveBytes(std::string bytes) : _bytes(std::move(bytes)), _inMemory(true) {}
+
+    // A stream over the bytes from their start; each call opens a new one.
+    std::unique_ptr<wxInputStream> Open() const {
+        if (_inMemory) {
+            return std::make_unique<wxMemoryInputStream>(_bytes.data(), _bytes.size());
+        }
+        return std::make_unique<wxFFileInputStream>(
+            cdz::files::RegularFile(std::string(_path.fn_str())).ReleaseStream());
+    }
+
+private:
+    wxString _path;
+    std::string _bytes;
+    bool _inMemory = false;
+};
+
+// What one import shares across the archive and the uniform archives inside it.
+struct prv_Import {
+    const wxString& base;
+    const ExchangeArchive::OverwriteQuestion& question;
+    cdz::files::FileSetTransaction& set;
+    // Bytes taken from every archive so far, staged or read into memory.
+    long long expanded = 0;
+    wxString drill;
+    wxString error;
+};
+
+// Stages every file of the archive (and of the uniform archives inside it when
+// holdsUniforms) in the set; nothing replaces a target until the caller commits the
+// set. label names the archive in the log; a nested archive notes no drill.
+bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const wxString& label, bool ask,
+                      bool holdsUniforms, bool nested) {
+    auto fail = [&](const wxString& why) {
+        import.error = why;
+        wxLogError("ExchangeArchive::Import '%s': %s", label, why);
         return false;
+    };
+    {
+        const std::unique_ptr<wxInputStream> head = archive.Open();
+        if (!head->IsOk() || !cdz::misc::IsZipStream(*head)) {
+            wxLogError("Cannot open file '%s'.", wxFileName(label).GetFullName());
+            return fail(holdsUniforms ? _("The file is not a Cadenzia archive.")
+                                      : _("The file is not a uniform archive."));
+        }
     }
     // First every name: an archive that would write anywhere outside the
     // documents folder is refused whole, before anything is written.
     std::vector<std::unique_ptr<wxZipEntry>> entries;
     wxString unsafe;
-    const cdz::misc::ZipListing listing = cdz::misc::ListZipEntries(archive, entries, unsafe);
+    const std::unique_ptr<wxInputStream> listed = archive.Open();
+    const cdz::misc::ZipListing listing = cdz::misc::ListZipEntries(*listed, entries, unsafe);
     if (listing == cdz::misc::ZipListing::Unsafe) {
-        error = wxString::Format(_("The archive holds the entry '%s', which would be written outside the "
-                                   "documents folder. Nothing was imported."),
-                                 unsafe);
-        wxLogError("ExchangeArchive::Import refusing '%s': entry '%s' lies outside the documents folder.", archive,
-                   unsafe);
-        return false;
+        return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside the "
+                                       "documents folder. Nothing was imported."),
+                                     unsafe));
     }
     if (listing == cdz::misc::ZipListing::Reserved) {
-        error = ExchangeArchive::ReservedEntryMessage(unsafe);
-        wxLogError("ExchangeArchive::Import refusing '%s': entry '%s' bears the name of one of the program's own "
-                   "files.",
-                   archive, unsafe);
-        return false;
+        return fail(ExchangeArchive::ReservedEntryMessage(unsafe));
     }
     if (listing == cdz::misc::ZipListing::Damaged) {
-        error = _("The archive is damaged or cut short. Nothing was imported.");
-        wxLogError("ExchangeArchive::Import cannot read the entries of '%s'.", archive);
-        return false;
+        return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
-    wxFFileInputStream data(cdz::files::RegularFile(std::string(archive.fn_str())).ReleaseStream());
-    wxZipInputStream zip(data, wxConvLocal);
-    auto fail = [&](const wxString& why) {
-        error = why;
-        wxLogError("ExchangeArchive::Import '%s': %s", archive, why);
-        return false;
+    // Then every size the archive declares, each and all together, within what the
+    // program's files reach: a small archive that would fill the disk is refused before
+    // its first byte is written. The copies below hold each entry to its declared size.
+    auto mostBytes = [holdsUniforms](const wxString& name) {
+        return holdsUniforms && ExchangeArchive::IsUniformArchiveName(name)
+                   ? cdz::files::FileLimits::kMostUniformArchiveBytes
+                   : cdz::misc::MostZipEntryBytes(name);
     };
-    long long expanded = 0;
-    // Each entry, and all of them together, within what the program's files reach: a small
-    // archive that expands without end is refused before it fills the disk.
+    auto tooLarge = [&](const wxString& name, long long most) {
+        return fail(wxString::Format(_("The entry '%s' expands to more than %lld bytes, more than any file of its "
+                                       "kind. Nothing was imported."),
+                                     name, most));
+    };
+    long long declared = 0;
+    for (const auto& entry : entries) {
+        const wxString name = entry->GetName(wxPATH_NATIVE);
+        if (entry->IsDir()) {
+            continue;
+        }
+        // A uniform archive is unpacked once, where an exchange archive holds it; one
+        // inside it would be unpacked in its turn, without end.
+        if (!holdsUniforms && ExchangeArchive::IsUniformArchiveName(name)) {
+            return fail(ExchangeArchive::NestedArchiveMessage(name));
+        }
+        const long long size = std::max<long long>(entry->GetSize(), 0);
+        if (size > mostBytes(name)) {
+            return tooLarge(name, mostBytes(name));
+        }
+        declared += size;
+    }
+    if (declared > cdz::files::FileLimits::kMostZipBytes - import.expanded) {
+        return fail(wxString::Format(_("The archive expands to more than %lld bytes in all, more than any production "
+                                       "holds. Nothing was imported."),
+                                     cdz::files::FileLimits::kMostZipBytes));
+    }
+    const std::unique_ptr<wxInputStream> data = archive.Open();
+    wxZipInputStream zip(*data, wxConvLocal);
+    // Each entry, and all of them together, counted as they expand: an entry that
+    // expands beyond its declared size is refused at its first byte too many.
     auto copyEntry = [&](const wxString& name, const wxString& path) {
         const long long most =
-            std::min(cdz::misc::MostZipEntryBytes(name), cdz::files::FileLimits::kMostZipBytes - expanded);
+            std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
         long long copied = 0;
         const cdz::misc::ZipEntryCopy copy = cdz::misc::CopyZipEntryTo(zip, path, most, &copied);
         if (copy == cdz::misc::ZipEntryCopy::TooLarge) {
-            return fail(wxString::Format(_("The entry '%s' expands to more than %lld bytes, more than any file of "
-                                           "its kind. Nothing was imported."),
-                                         name, most));
+            return tooLarge(name, most);
         }
         if (copy != cdz::misc::ZipEntryCopy::Written) {
             return fail(wxString::Format(_("The entry '%s' could not be read whole: the archive is damaged or cut "
                                            "short. Nothing was imported."),
                                          name));
         }
-        expanded += copied;
+        import.expanded += copied;
         return true;
     };
     for (const auto& entry : entries) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
-        const wxString targetPath = base + name;
+        const wxString targetPath = import.base + name;
         wxString why;
         if (entry->IsDir()) {
-            if (!set.MakeFolder(targetPath, why)) {
+            if (!import.set.MakeFolder(targetPath, why)) {
                 return fail(wxString::Format(_("The folder '%s' could not be made. Nothing was imported."), name));
             }
             continue;
@@ -101,7 +162,7 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
         wxLogDebug("DrillFrame::ImportProduction: Filename: %s", target.GetFullPath());
         if (target.FileExists()) {
             const ExchangeArchive::Overwrite answer =
-                ask && question ? question(target.GetFullPath()) : ExchangeArchive::Overwrite::Yes;
+                ask && import.question ? import.question(target.GetFullPath()) : ExchangeArchive::Overwrite::Yes;
             if (answer == ExchangeArchive::Overwrite::No) {
                 continue;
             }
@@ -115,32 +176,31 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
         if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
             return fail(cannot);
         }
-        if (!set.MakeFolder(target.GetPath(wxPATH_GET_VOLUME), why)) {
+        if (!import.set.MakeFolder(target.GetPath(wxPATH_GET_VOLUME), why)) {
             return fail(wxString::Format(_("The entry '%s' has no folder to go to. Nothing was imported."), name));
         }
-        if (target.GetExt() == "uniform") {
-            // A uniform archive is unpacked in its turn, from a copy beside its
-            // place; the archive itself does not stay.
-            cdz::files::TemporaryFile copy(targetPath);
-            if (!copy.IsOk(why)) {
-                return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."),
-                                             name, why));
+        if (holdsUniforms && ExchangeArchive::IsUniformArchiveName(name)) {
+            // A uniform archive is unpacked in its turn, from memory; the archive
+            // itself does not stay. A uniform that cannot be unpacked refuses the whole
+            // import: a production without its uniforms is no success.
+            std::string bytes;
+            const long long most =
+                std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
+            const cdz::misc::ZipEntryCopy read = cdz::misc::ReadZipEntry(zip, bytes, most);
+            if (read == cdz::misc::ZipEntryCopy::TooLarge) {
+                return tooLarge(name, most);
             }
-            const wxString copyPath(copy.GetPath().c_str(), wxConvFile);
-            if (!copyEntry(name, copyPath)) {
-                return false;
+            if (read != cdz::misc::ZipEntryCopy::Written) {
+                return fail(cannot);
             }
-            const size_t before = set.GetStagedCount();
-            wxString nestedDrill;
-            wxString nestedError;
-            if (!prv_StageArchive(copyPath, base, false, question, set, true, nestedDrill, nestedError)) {
-                set.Unstage(before);
-                wxLogError("ExchangeArchive::Import the uniform archive '%s' was not unpacked: %s", name,
-                           nestedError);
+            import.expanded += static_cast<long long>(bytes.size());
+            if (!prv_StageArchive(import, prv_ArchiveBytes(std::move(bytes)), name, false, false, true)) {
+                return fail(wxString::Format(_("The uniform archive '%s' in the archive cannot be unpacked: %s"), name,
+                                             import.error));
             }
             continue;
         }
-        const std::string staged = set.Stage(targetPath, why);
+        const std::string staged = import.set.Stage(targetPath, why);
         if (staged.empty()) {
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
@@ -148,11 +208,11 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
         if (!copyEntry(name, wxString(staged.c_str(), wxConvFile))) {
             return false;
         }
-        if (!set.Seal(staged, why)) {
+        if (!import.set.Seal(staged, why)) {
             return fail(cannot);
         }
-        if (!nested && target.GetExt() == "drl" && drill.empty()) {
-            drill = target.GetFullPath();
+        if (!nested && target.GetExt() == "drl" && import.drill.empty()) {
+            import.drill = target.GetFullPath();
         }
     }
     return true;
@@ -161,9 +221,7 @@ bool prv_StageArchive(const wxString& archive, const wxString& base, bool ask,
 }  // namespace
 
 bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsDir, bool ask,
-                             const OverwriteQuestion& question, wxString& drill, wxString* reason) {
-    wxString ignored;
-    wxString& error = reason != nullptr ? *reason : ignored;
+                             const OverwriteQuestion& question, wxString& drill, wxString* reason, Holds holds) {
     const wxString base = wxFileName::DirName(documentsDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     if (!wxDirExists(base)) {
         wxFileName::Mkdir(base, 0777, wxPATH_MKDIR_FULL);
@@ -171,18 +229,30 @@ bool ExchangeArchive::Import(const wxString& archive, const wxString& documentsD
     // Every file is read whole beside its target first, and all the targets
     // change together: a failure, or a kill, leaves every file as it was.
     cdz::files::FileSetTransaction set(base, cdz::misc::GetJournalsDir(true));
-    wxString found;
-    if (!prv_StageArchive(archive, base, ask, question, set, false, found, error)) {
-        return false;
-    }
+    prv_Import import{base, question, set, 0, wxString(), wxString()};
+    bool done =
+        prv_StageArchive(import, prv_ArchiveBytes(archive), archive, ask, holds == Holds::UniformArchives, false);
     wxString why;
-    if (!set.Commit(why)) {
+    if (done && !set.Commit(why)) {
         wxLogError("Overwriting file %s failed, continuing on to next file..", why);
-        error = wxString::Format(_("A file could not be replaced: %s"), why);
-        return false;
+        import.error = wxString::Format(_("A file could not be replaced: %s"), why);
+        done = false;
     }
-    drill = found;
-    return true;
+    if (reason != nullptr) {
+        *reason = import.error;
+    }
+    if (done) {
+        drill = import.drill;
+    }
+    return done;
+}
+
+bool ExchangeArchive::IsUniformArchiveName(const wxString& entry) { return wxFileName(entry).GetExt() == "uniform"; }
+
+wxString ExchangeArchive::NestedArchiveMessage(const wxString& entry) {
+    return wxString::Format(_("The uniform archive holds another uniform archive, '%s'; a uniform archive holds "
+                              "none. Nothing was imported."),
+                            entry);
 }
 
 wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
@@ -238,20 +308,30 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
         return false;
     }
     const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    wxFFileOutputStream file(archive, "wb");
-    if (!file.IsOk()) {
+    // Written beside the archive (or the file it links to) and put in its place once whole.
+    cdz::files::TemporaryFile written(archive);
+    wxString error;
+    if (!written.IsOk(error)) {
         return false;
     }
-    wxZipOutputStream zip(file);
-    std::set<wxString> added;
     bool result = true;
-    files.Sort();
-    for (const wxString& path : files) {
-        wxString relative = path.Mid(base.length());
-        relative.Replace("\\", "/");
-        result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
+    bool closed = false;
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+        if (!file.IsOk()) {
+            return false;
+        }
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        files.Sort();
+        for (const wxString& path : files) {
+            wxString relative = path.Mid(base.length());
+            relative.Replace("\\", "/");
+            result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
+        }
+        closed = zip.Close() && file.Close();
     }
-    return zip.Close() && result;
+    return closed && written.Commit(error) && result;
 }
 
 wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {

@@ -14,20 +14,31 @@ class wxZipOutputStream;
 class ExchangeArchive {
 public:
     enum class Overwrite { Yes, YesToAll, No };
+    // What an archive brings besides files: an exchange archive brings uniform
+    // archives, unpacked in their turn; a uniform archive brings none.
+    enum class Holds { UniformArchives, FilesOnly };
     using OverwriteQuestion = std::function<Overwrite(const wxString& existingPath)>;
 
     // Unpacks the archive below documentsDir. While ask is set, question decides
     // over each existing file ("Yes To All" stops asking); otherwise existing files
-    // are replaced. Uniform archives inside are unpacked the same way, without
-    // asking, and removed. Entries that would land outside documentsDir are
-    // refused. drill receives the first drill file unpacked (empty when none).
-    // Every entry is read whole beside its target before any target is replaced:
-    // an archive that is no zip, is damaged or cut short, or holds an entry that
-    // would land outside documentsDir or is named like the program's journals
-    // and temporary files changes nothing and returns false, with
-    // reason (when given) saying what failed in words for the user.
+    // are replaced. With Holds::UniformArchives the uniform archives inside are
+    // unpacked the same way, from memory and without asking, and do not stay.
+    // drill receives the first drill file unpacked (empty when none).
+    // Every entry is read whole beside its target before any target is replaced,
+    // and the import is all or nothing: an archive that is no zip, is damaged or
+    // cut short, declares or expands to more than the program's files reach,
+    // holds an entry that would land outside documentsDir or is named like the
+    // program's journals and temporary files, or holds a uniform archive that is
+    // refused or holds another changes nothing and returns false, with reason
+    // (when given) saying what failed in words for the user.
     static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
-                       const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr);
+                       const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr,
+                       Holds holds = Holds::UniformArchives);
+
+    // Whether an entry is a uniform archive, which an exchange archive unpacks in its turn.
+    static bool IsUniformArchiveName(const wxString& entry);
+    // Why a uniform archive holding the entry, another uniform archive, is refused.
+    static wxString NestedArchiveMessage(const wxString& entry);
 
     // Why an archive holding the entry is refused: its name is one the program
     // gives its journals and temporary files, which steer the next start.

@@ -1,9 +1,72 @@
 #include "documents/JsonShapeReader.h"
 
+#include <cstring>
 #include <utility>
 
-JsonShapeReader::JsonShapeReader(const Shape& root, const char* document, long long mostValues)
-    : _root(root), _document(document), _mostValues(mostValues) {}
+namespace {
+
+// Where the text must end for the parser: a character past most into its first text
+// longer than most bytes (as written, escapes counted whole), or its end. Texts and
+// comments are followed as the parser follows them, so that the parser meets the end
+// inside that text without ever building it.
+const char* prv_EndBeforeLongText(const char* at, const char* const end, long long most) {
+    // The first c in [from, limit), or limit: the texts and the stretches between them
+    // are crossed a block at a time.
+    const auto find = [](const char* from, char c, const char* limit) {
+        const void* found = from < limit ? std::memchr(from, c, static_cast<size_t>(limit - from)) : nullptr;
+        return found != nullptr ? static_cast<const char*>(found) : limit;
+    };
+    const char* slash = find(at, '/', end);
+    while (at < end) {
+        const char* const quote = find(at, '"', slash);
+        if (quote < slash) {
+            const char* const start = quote + 1;
+            // A text that reaches limit unclosed is too long (or unfinished at the end).
+            const char* const limit = end - start > most ? start + most + 1 : end;
+            at = start;
+            for (;;) {
+                const char* const close = find(at, '"', limit);
+                const char* const escape = find(at, '\\', close);
+                if (escape < close) {
+                    at = limit - escape > 2 ? escape + 2 : limit;
+                    continue;
+                }
+                if (close == limit) {
+                    return limit;
+                }
+                at = close + 1;
+                break;
+            }
+            if (slash < at) {
+                slash = find(at, '/', end);
+            }
+            continue;
+        }
+        if (slash == end) {
+            break;
+        }
+        at = slash + 1;
+        if (at < end && *at == '/') {
+            while (at < end && *at != '\n' && *at != '\r' && *at != '\0') {
+                ++at;
+            }
+        } else if (at < end && *at == '*') {
+            ++at;
+            while (end - at > 1 && !(at[0] == '*' && at[1] == '/')) {
+                ++at;
+            }
+            at = end - at > 1 ? at + 2 : end;
+        }
+        slash = find(at, '/', end);
+    }
+    return end;
+}
+
+}  // namespace
+
+JsonShapeReader::JsonShapeReader(const Shape& root, const char* document, long long mostValues,
+                                 long long mostTextBytes)
+    : _root(root), _document(document), _mostValues(mostValues), _mostTextBytes(mostTextBytes) {}
 
 bool JsonShapeReader::Read(const std::string& text, JsonValue& value, std::vector<wxString>& errors) {
     _open.clear();
@@ -13,8 +76,10 @@ bool JsonShapeReader::Read(const std::string& text, JsonValue& value, std::vecto
     _target = &read;
     bool ok = false;
     try {
+        const char* const end = prv_EndBeforeLongText(text.data(), text.data() + text.size(), _mostTextBytes);
+        _cutAt = end == text.data() + text.size() ? std::string::npos : static_cast<size_t>(end - text.data());
         // Comments are allowed, as hand-edited files carry them.
-        ok = JsonValue::sax_parse(text, this, nlohmann::detail::input_format_t::json, true, true);
+        ok = JsonValue::sax_parse(text.data(), end, this, nlohmann::detail::input_format_t::json, true, true);
     } catch (const JsonValue::exception& e) {
         ok = prv_Fail(wxString::FromUTF8(e.what()));
     }
@@ -206,6 +271,12 @@ bool JsonShapeReader::end_array() {
     return true;
 }
 
-bool JsonShapeReader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+bool JsonShapeReader::parse_error(std::size_t position, const std::string&,
+                                  const nlohmann::detail::exception& error) {
+    // The parser meets the end where the text was cut, inside the long text.
+    if (_cutAt != std::string::npos && position >= _cutAt) {
+        return prv_Fail(wxString::Format("%s: a text of more than %lld bytes, where %s holds at most %lld",
+                                         wxString::FromUTF8(prv_Path()), _mostTextBytes, _document, _mostTextBytes));
+    }
     return prv_Fail(wxString::FromUTF8(error.what()));
 }

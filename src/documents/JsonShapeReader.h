@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveLimits.h"
 #include "foundation/JsonValue.h"
 
 #include <wx/string.h>
@@ -14,9 +15,10 @@
 // such document holds instead of after it has been built whole in memory: a
 // container of another kind where the shape insists on one, an array longer than
 // its shape allows, an object of more members than any document has (each member
-// is found by a search of the ones before), nesting too deep, or more values in
-// all than the budget. Members the shape marks as skipped are read past and not
-// kept. The kinds of single values are the document check's to judge.
+// is found by a search of the ones before), nesting too deep, more values in
+// all than the budget, or a text longer than any document's. Members the shape
+// marks as skipped are read past and not kept. The kinds of single values are the
+// document check's to judge.
 class JsonShapeReader {
 public:
     struct Shape {
@@ -43,8 +45,10 @@ public:
     static constexpr size_t kMostMembers = 256;
     static constexpr long long kMostAnyElements = 1024;
 
-    // `document` names the kind of document in messages ("a drill").
-    JsonShapeReader(const Shape& root, const char* document, long long mostValues);
+    // `document` names the kind of document in messages ("a drill"). A text or member
+    // name longer than mostTextBytes (as written) is refused before it is built.
+    JsonShapeReader(const Shape& root, const char* document, long long mostValues,
+                    long long mostTextBytes = cdz::files::FileLimits::kMostJsonTextBytes);
 
     // False, with one message, for text that is not JSON or not of the shape.
     bool Read(const std::string& text, JsonValue& value, std::vector<wxString>& errors);
@@ -89,6 +93,9 @@ private:
     const Shape& _root;
     const char* _document;
     long long _mostValues;
+    long long _mostTextBytes;
+    // Where the text was cut before a text too long, or npos.
+    size_t _cutAt = std::string::npos;
     JsonValue* _target = nullptr;
     std::vector<Open> _open;
     long long _values = 0;

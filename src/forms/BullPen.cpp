@@ -43,11 +43,34 @@ std::shared_ptr<FormLine> MakeRow(PerformerGroup* group) {
     return form;
 }
 
+// The later sets in which the performer stands on its spot of set 1.
+std::vector<int> LaterSetsOnFirstSpot(const Performer& performer) {
+    std::vector<int> sets;
+    const int count = DrillSetQueries::Get().GetNumberOfSets();
+    for (int set = 2; set <= count; ++set) {
+        if (performer.StandsOnFirstSpotIn(set)) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
 }  // namespace
 
 void BullPen::InsertGroup(PerformerGroup* group) {
     wxLogStatus("BullPen::InsertGroup");
     _forms.push_back(MakeRow(group));
+    // New performers wait in every set: the layout then carries them along to their spot.
+    if (group != nullptr) {
+        const int sets = DrillSetQueries::Get().GetNumberOfSets();
+        for (int j = 0; j < group->GetCount(); ++j) {
+            if (std::shared_ptr<Performer> performer = group->GetPerformerAt(j)) {
+                for (int set = 2; set <= sets && set <= performer->GetSetDataCount(); ++set) {
+                    performer->CopyPosition(1, 0, set, 0);
+                }
+            }
+        }
+    }
     Tidy();
 }
 
@@ -82,11 +105,14 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
     _forms.clear();
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     std::vector<const WidgetRotate*> rowHandles;
+    // Asked before the new rows take their performers onto their dots.
+    Waiting waiting;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         PerformerGroup group("section", true, false);
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
+                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
             }
         }
         if (group.GetCount() > 0) {
@@ -94,7 +120,7 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
             rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
         }
     }
-    LayoutForms();
+    prv_Layout(waiting);
     RenameForms();
     for (std::size_t i = 0; i < _forms.size(); ++i) {
         if (rowHandles[i] != nullptr) {
@@ -150,6 +176,23 @@ void BullPen::RemoveEmptyForms() {
 }
 
 void BullPen::LayoutForms() {
+    // The sets in which each performer of a row still waits on its spot, asked before the rows
+    // move it there: a set in which it stands on the field keeps the place the user gave it.
+    Waiting waiting;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
+        for (int j = 0; j < performers->GetCount(); ++j) {
+            std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
+            std::string row;
+            if (performer && performer->IsInBullPen(row)) {
+                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
+            }
+        }
+    }
+    prv_Layout(waiting);
+}
+
+void BullPen::prv_Layout(const Waiting& waiting) {
     const FieldSettings& field = FieldView::Get().GetFieldSettings();
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();
@@ -171,16 +214,10 @@ void BullPen::LayoutForms() {
         _extents.Add(VECTOR3(left + form.GetLength(), y, 0.0f));
         longest = std::max(longest, form.GetLength());
     }
-    // Each pen performer waits at the same spot in every later set.
-    const int sets = DrillSetQueries::Get().GetNumberOfSets();
-    for (int set = 2; set <= sets; ++set) {
-        for (const std::shared_ptr<FormLine>& form : _forms) {
-            std::unique_ptr<PerformerGroup> performers(form->GetPerformerGroup());
-            for (int j = 0; j < performers->GetCount(); ++j) {
-                if (std::shared_ptr<Performer> performer = performers->GetPerformerAt(j)) {
-                    performer->CopyPosition(1, 0, set, 0);
-                }
-            }
+    // Each pen performer waits at the same spot in every later set it has not entered the field in.
+    for (const auto& [performer, waits] : waiting) {
+        for (int set : waits) {
+            performer->CopyPosition(1, 0, set, 0);
         }
     }
 }
@@ -193,24 +230,23 @@ void BullPen::RenameForms() {
 
 Extents BullPen::GetFloor() const {
     Extents floor;
-    if (_forms.empty()) {
-        return floor;
-    }
-    floor.Add(VECTOR3(_extents.GetLeft()[0] - kFloorMargin, _extents.GetBottom()[1] - kFloorMargin, 0.0f));
-    floor.Add(VECTOR3(_extents.GetRight()[0] + kFloorMargin, _extents.GetTop()[1] + kFloorMargin, 0.0f));
-    // Labels are written beside their performers, the top row's beyond the floor's edge:
-    // the floor reaches over each label's height too.
+    // The spots of the performers still waiting in the set shown: those that entered the
+    // field there stand on it, and the floor must not reach out to them.
     int subset = 0;
     const int set = DrillSetQueries::Get().GetCurrentSet(&subset);
+    const float reach = Painter::kCharsHalfHeight + kLabelMargin;
     for (const std::shared_ptr<FormLine>& form : _forms) {
         for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
             const std::shared_ptr<Performer> performer = dot->GetPerformer();
-            if (!performer) {
+            if (!performer || !performer->IsInBullPenAt(set)) {
                 continue;
             }
-            const VECTOR3 p = performer->GetPosition();
+            const VECTOR3 p = performer->GetPositionAt(1, 0);
+            floor.Add(VECTOR3(p[0] - kFloorMargin, p[1] - kFloorMargin, 0.0f));
+            floor.Add(VECTOR3(p[0] + kFloorMargin, p[1] + kFloorMargin, 0.0f));
+            // Labels are written beside their performers, the top row's beyond the floor's edge:
+            // the floor reaches over each label's height too.
             const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
-            const float reach = Painter::kCharsHalfHeight + kLabelMargin;
             floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] - reach, 0.0f));
             floor.Add(VECTOR3(p[0] - d[0], p[1] - d[1] + reach, 0.0f));
         }

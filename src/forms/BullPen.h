@@ -14,8 +14,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+class Performer;
 class PerformerGroup;
 
 // The staging area beside the field: every group of new performers waits on a
@@ -60,8 +62,8 @@ public:
     // that replaced or shifted the first set's records, each performer of a row is staged there
     // again (unless that set now puts it on a form of its own) and no later set keeps a row's name.
     void Restage();
-    // The pen's floor under its rows and their labels (as the current set places them);
-    // empty while the pen is.
+    // The pen's floor under the performers still waiting in the current set and their labels;
+    // empty while none waits there.
     Extents GetFloor() const;
     void Draw(unsigned int renderMode) const;
     // Takes a performer off the pen form of that name. Without such a form the
@@ -117,6 +119,10 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
+    // Each performer of the rows with the later sets in which it waits on its spot.
+    using Waiting = std::vector<std::pair<std::shared_ptr<Performer>, std::vector<int>>>;
+    // Lays the rows out and carries each performer along in the sets it waits in.
+    void prv_Layout(const Waiting& waiting);
     // Dots learn their form once a shared owner holds it; a form saved without
     // dots gets one. The stored names stay as read.
     void prv_AfterLoad();

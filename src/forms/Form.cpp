@@ -395,11 +395,18 @@ int Form::InsertGroup(Group& group) {
     _groupIndicesValid = true;
     const int count = group.GetCount();
     bool leftPen = false;
+    // The staging rows are set 1's: a form of a later set takes a staged performer onto the field
+    // from its set on, and the performer keeps its row (and spot) in the sets before.
+    int formSet = 1;
+    int formSubset = 0;
+    int number = 0;
+    const bool firstSet = !ParseFormName(GetName(), formSet, formSubset, number) || formSet <= 1;
     for (int i = 0; i < count; ++i) {
         if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
             // A performer taken from the staging area leaves its row there, which then closes up.
             std::string penForm;
-            if (performer->IsInBullPen(penForm) && penForm != GetName() && GetName().rfind("BullPen ", 0) != 0) {
+            if (firstSet && performer->IsInBullPen(penForm) && penForm != GetName() &&
+                GetName().rfind("BullPen ", 0) != 0) {
                 PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
                 leftPen = true;
             }

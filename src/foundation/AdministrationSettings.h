@@ -74,6 +74,10 @@ public:
 
     wxString GetLogFileName(bool advance);
     wxString GetLogFilePath(bool rotate);
+    // Opens the log of this run, GetLogFilePath(rotate), for writing without waiting: a
+    // descriptor, or -1. Whatever else holds a log's name (a named pipe, a device, a link,
+    // a folder) is first moved aside under a name of its own, given in movedAside.
+    int OpenLogFile(bool rotate, std::vector<wxString>& movedAside);
     wxString GetNextOlderLogFilePath();
     // The path GetNextOlderLogFilePath gives next, without moving the log number on.
     wxString PeekNextOlderLogFilePath() const;

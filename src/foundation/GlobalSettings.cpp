@@ -3,6 +3,7 @@
 #include "archive/CheckedTextIArchive.h"
 #include "archive/FileReadBuffer.h"
 #include "archive/TextOArchive.h"
+#include "archive/WriteTarget.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"
@@ -126,7 +127,13 @@ void GlobalSettings::prv_Load() {
 void GlobalSettings::Save() {
     // Written beside the file and then moved over it, so a failed save never
     // leaves a damaged settings file behind.
-    const wxString path = GetSettingsFilePath();
+    wxString path;
+    wxString error;
+    // A settings file linked in from elsewhere is written there, and stays linked.
+    if (!cdz::files::ResolveWriteTarget(GetSettingsFilePath(), path, error)) {
+        wxLogError("GlobalSettings::Save: %s", error);
+        return;
+    }
     const wxString temporary = path + ".new";
     try {
         const wxString dir = cdz::misc::GetUserDataDir(false);

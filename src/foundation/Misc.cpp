@@ -214,8 +214,12 @@ bool CopyFile(wxString source, wxString destination) {
 
 bool IsZipFile(const wxString& path) {
     wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
+    return file.IsOk() && IsZipStream(file);
+}
+
+bool IsZipStream(wxInputStream& in) {
     char head[4] = {};
-    if (!file.IsOk() || file.Read(head, sizeof head).LastRead() != sizeof head) {
+    if (in.Read(head, sizeof head).LastRead() != sizeof head) {
         return false;
     }
     // A local file header, or the end record of an archive with no entries.
@@ -311,13 +315,18 @@ long long MostZipEntryBytes(const wxString& name) {
 }
 
 namespace {
-// Reads the open entry in blocks, handing each to take, and stops past most bytes. The
-// size the entry announces is not trusted: the bytes are counted as they come.
+// Reads the open entry in blocks, handing each to take, and stops past most bytes or
+// past the size the entry declares: the bytes are counted as they come.
 template <class Take>
 ZipEntryCopy ReadZipEntryBlocks(wxZipInputStream& zip, long long most, Take take) {
-    if (zip.GetLength() != wxInvalidOffset && zip.GetLength() > most) {
+    const long long declared = zip.GetLength();
+    if (declared != wxInvalidOffset && declared > most) {
         return ZipEntryCopy::TooLarge;
     }
+    // The zip reader finds an entry that expands beyond its declared size only at its
+    // end: it is stopped at the first byte too many, not after gigabytes.
+    const bool known = declared != wxInvalidOffset;
+    const long long limit = known ? declared : most;
     char block[65536];
     long long total = 0;
     for (;;) {
@@ -326,8 +335,8 @@ ZipEntryCopy ReadZipEntryBlocks(wxZipInputStream& zip, long long most, Take take
             break;
         }
         total += static_cast<long long>(got);
-        if (total > most) {
-            return ZipEntryCopy::TooLarge;
+        if (total > limit) {
+            return known ? ZipEntryCopy::Damaged : ZipEntryCopy::TooLarge;
         }
         if (!take(block, got)) {
             return ZipEntryCopy::NotCreated;
@@ -395,7 +404,12 @@ bool IsReservedZipEntryName(const wxString& name) {
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName) {
     wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
-    wxZipInputStream zip(file, wxConvLocal);
+    return ListZipEntries(file, entries, unsafeName);
+}
+
+ZipListing ListZipEntries(wxInputStream& archive, std::vector<std::unique_ptr<wxZipEntry>>& entries,
+                          wxString& unsafeName) {
+    wxZipInputStream zip(archive, wxConvLocal);
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         if (!IsSafeZipEntry(*entry)) {

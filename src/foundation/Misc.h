@@ -6,6 +6,7 @@
 
 class wxDC;
 class wxFileName;
+class wxInputStream;
 class wxZipEntry;
 class wxZipInputStream;
 class wxPoint;
@@ -59,12 +60,15 @@ bool CopyFile(wxString source, wxString destination);
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir);
 // Whether the file begins as a zip archive does (an archive with no entries included).
 bool IsZipFile(const wxString& path);
+// The same for the stream, read from where it stands.
+bool IsZipStream(wxInputStream& in);
 // The most bytes an archive entry of that name may expand to: music may be long,
 // any other file of the program's is far smaller.
 long long MostZipEntryBytes(const wxString& name);
 // Copies the zip's open entry into a new file at path, at most `most` bytes of it (an
 // entry that expands further is TooLarge: a small archive must not fill the disk); a
-// damaged or too large entry leaves no file. copied, when given, gets the bytes written.
+// damaged or too large entry leaves no file; one that expands beyond the size it declares
+// is Damaged at the first byte too many. copied, when given, gets the bytes written.
 enum class ZipEntryCopy { Written, NotCreated, Damaged, TooLarge };
 ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long long most, long long* copied = nullptr);
 // Reads the zip's open entry whole into content, at most `most` bytes of it

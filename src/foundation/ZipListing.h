@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class wxInputStream;
 class wxZipEntry;
 
 namespace cdz::misc {
@@ -17,6 +18,9 @@ namespace cdz::misc {
 // unsafeName), which nothing from outside may bring in.
 enum class ZipListing { Listed, Unsafe, Damaged, Reserved };
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
+                          wxString& unsafeName);
+// The same for an archive read from a stream (one held in memory).
+ZipListing ListZipEntries(wxInputStream& archive, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName);
 
 // Whether a part of the entry's name is one our writers give their journals and temporary files.

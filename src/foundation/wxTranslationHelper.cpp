@@ -1,5 +1,7 @@
 #include "foundation/wxTranslationHelper.h"
 
+#include "archive/WriteTarget.h"
+
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 
@@ -33,7 +35,16 @@ std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
     if (!wxDirExists(configHome)) {
         wxFileName::Mkdir(configHome, 0700, wxPATH_MKDIR_FULL);
     }
-    return std::make_unique<wxFileConfig>(appName, wxEmptyString, configHome + "/" + appName + ".conf", wxEmptyString,
+    // A configuration linked in from elsewhere is written there, and stays linked; through
+    // a link that leads nowhere the choice is neither read nor written.
+    wxString path;
+    wxString error;
+    if (!cdz::files::ResolveWriteTarget(configHome + "/" + appName + ".conf", path, error)) {
+        wxLogWarning("OpenTranslationConfig: %s", error);
+        return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
+                                              wxCONFIG_USE_GLOBAL_FILE);
+    }
+    return std::make_unique<wxFileConfig>(appName, wxEmptyString, path, wxEmptyString,
                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
 }
 

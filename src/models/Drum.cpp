@@ -112,7 +112,7 @@ bool Drum::ReadContents(const std::string& archive, const wxString& type, Conten
 
 void Drum::UseContents(const Contents& contents, bool forEditing) {
     wxLogStatus("Drum::LoadDrum entry Drum.xrf loading Material");
-    CalCoreMaterialPtr material = new CalCoreMaterial;
+    CalCoreMaterialPtr material = cdz::misc::NewEquipmentMaterial();
     ParseXmlDocumentMaterial(contents.material, material);
     _material = material;
     if (!contents.texture.IsOk()) {

@@ -146,6 +146,12 @@ wxImage LoadEquipmentImage(const wxFileName& fileName) {
     return image;
 }
 
+CalCoreMaterialPtr NewEquipmentMaterial() {
+    CalCoreMaterialPtr material = new CalCoreMaterial;
+    material->setShininess(kEquipmentShininess);
+    return material;
+}
+
 bool PutEquipmentEntry(wxZipOutputStream& zip, const wxString& name) {
     // A fixed stamp: a member's bytes depend on its content alone.
     return zip.PutNextEntry(name, wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cal3d/corematerial.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -54,6 +55,10 @@ bool PutEquipmentEntry(wxZipOutputStream& zip, const wxString& name);
 // Saves a document with the indentation step of the equipment files.
 bool SaveEquipmentXml(const wxXmlDocument& document, wxZipOutputStream& zip);
 bool SaveEquipmentPng(const wxImage& image, wxZipOutputStream& zip);
+// A new material for a drum, a flag or a pole. Cal3D leaves a new material's shininess
+// unset: a document without SHININESS gives this one, not whatever that memory held.
+CalCoreMaterialPtr NewEquipmentMaterial();
+constexpr float kEquipmentShininess = 0.0f;
 // Base-10 integer from the leading sign and digits; 0 when there are none or it overflows.
 long ParseLeadingLong(const wxString& text);
 // Whether the whole text is a floating-point number (current locale).

@@ -1,6 +1,7 @@
 #include "models/EquipmentItem.h"
 
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteTarget.h"
 #include "models/DrumFlagArchive.h"
 
 #include <wx/log.h>
@@ -47,11 +48,15 @@ wxXmlDocument EquipmentItem::prv_NewProfileDocument(const wxString& rootName) co
 
 bool EquipmentItem::prv_WriteArchive(const wxFileName& fileName, const char* caller,
                                      const std::function<bool(wxZipOutputStream&)>& members) {
-    // What an earlier save that died left beside the target goes first.
-    cdz::files::RemoveStaleTemporaryFiles(fileName.GetFullPath());
-    cdz::files::TemporaryFile temporary(fileName.GetFullPath());
+    // What an earlier save that died left beside the target (the file a link names) goes first.
+    wxString target;
     wxString error;
-    if (!temporary.IsOk(error)) {
+    const bool resolved = cdz::files::ResolveWriteTarget(fileName.GetFullPath(), target, error);
+    if (resolved) {
+        cdz::files::RemoveStaleTemporaryFiles(target);
+    }
+    cdz::files::TemporaryFile temporary(target);
+    if (!resolved || !temporary.IsOk(error)) {
         wxLogError("%s cannot write '%s': %s", caller, fileName.GetFullPath(), error);
         return false;
     }

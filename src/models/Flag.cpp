@@ -153,9 +153,9 @@ bool Flag::LoadFlag(const wxFileName& fileName, bool forEditing) {
 
     if (!LoadPoleMaterial() && !_poleMaterial) {
         // Without the model the pole's colours are still read, into a material of their own.
-        _poleMaterial = new CalCoreMaterial;
+        _poleMaterial = cdz::misc::NewEquipmentMaterial();
     }
-    CalCoreMaterialPtr flagMaterial = new CalCoreMaterial;
+    CalCoreMaterialPtr flagMaterial = cdz::misc::NewEquipmentMaterial();
     ParseXmlDocumentFlag(profile);
     ParseXmlDocumentMaterial(cloth, kFlagMaterial, flagMaterial);
     if (pole.GetRoot() != nullptr) {

@@ -225,7 +225,7 @@ ModelSetInstance* ModelControl::GetCurrentInstance() const {
 
 bool ModelControl::CanRenderCurrentModel() const {
     const ModelSetInstance* instance = GetCurrentInstance();
-    return instance != nullptr && instance->GetTop() != nullptr;
+    return instance != nullptr && instance->HasModels();
 }
 
 void ModelControl::RenderCurrentModelBottom(bool lit) {
@@ -242,7 +242,7 @@ void ModelControl::RenderCurrentModelTop(bool lit) {
 
 bool ModelControl::GetRootBones(VECTOR3& bottom, VECTOR3& top) const {
     const ModelSetInstance* instance = GetCurrentInstance();
-    if (instance == nullptr || instance->GetTop() == nullptr || instance->GetBottom() == nullptr) {
+    if (instance == nullptr || !instance->HasModels()) {
         return false;
     }
     const auto root = [](CallyModel& half, VECTOR3& out) {
@@ -255,7 +255,7 @@ bool ModelControl::GetRootBones(VECTOR3& bottom, VECTOR3& top) const {
         out = VECTOR3(at.x, at.y, at.z);
         return true;
     };
-    return root(*instance->GetBottom(), bottom) && root(*instance->GetTop(), top);
+    return root(*instance->GetBottomForPose(), bottom) && root(*instance->GetTopForPose(), top);
 }
 
 void ModelControl::BeginFarBatch() { CallyModel::BeginFarBatch(); }
@@ -549,9 +549,9 @@ void ModelControl::CatchUpModelAnimations() {
 
 void ModelControl::SetAnimationTimeFactor(float factor) {
     ModelSetInstance* instance = GetCurrentInstance();
-    if (instance != nullptr && instance->GetTop() != nullptr) {
-        instance->GetTop()->SetTimeFactor(factor);
-        instance->GetBottom()->SetTimeFactor(factor);
+    if (instance != nullptr && instance->HasModels()) {
+        instance->GetTopForPose()->SetTimeFactor(factor);
+        instance->GetBottomForPose()->SetTimeFactor(factor);
     }
 }
 

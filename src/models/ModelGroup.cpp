@@ -2,6 +2,7 @@
 
 #include "archive/FileReadBuffer.h"
 #include "archive/RegularFile.h"
+#include "archive/WriteTarget.h"
 #include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -29,7 +30,9 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -110,6 +113,7 @@ bool ModelGroup::IsFemale() const { return _name == PerformerModels::kFemaleMode
 void ModelGroup::SetCoreModels(CalCoreModel* bottom, CalCoreModel* top) {
     _coreModelBottom = bottom;
     _coreModelTop = top;
+    _meshKinds.known = false;
 }
 
 ModelSetInstance* ModelGroup::GetCurrentInstance() const { return GetInstance(_currentInstance); }
@@ -141,7 +145,7 @@ int ModelGroup::NewModelSetInstance() {
 }
 
 void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
-    if (!HasCoreModels() || instance.GetTop() != nullptr) {
+    if (!HasCoreModels() || instance.HasModels()) {
         return;
     }
     std::unique_ptr<CallyModel> top;
@@ -172,7 +176,7 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
     }
     _currentInstance = index;
     SetEquipment(instance._equipment);
-    instance.GetTop()->update(0.1);
+    instance.GetTopForPose()->update(0.1);
     const wxString lower = instance._lowerAnimation;
     instance._lowerAnimation = "\x01";  // not a name: the lower body is set again
     SetAnimationLower(lower.empty() ? wxString("None") : lower, 0.0f);
@@ -196,6 +200,10 @@ void ModelGroup::prv_MakeModels(ModelSetInstance& instance) {
 void ModelGroup::MakeInstanceModels() {
     for (auto& instance : _instances) {
         prv_MakeModels(*instance);
+        // Held aside, an instance may come back to a group of its name made since.
+        if (instance->OwesDressing()) {
+            instance->OweDressing(this);
+        }
     }
 }
 
@@ -244,22 +252,30 @@ wxString ModelGroup::GetEquipmentPartName() const {
 
 void ModelGroup::AttachPart(ModelPart* part) {
     ModelSetInstance* instance = GetCurrentInstance();
-    if (part == nullptr || part->_id >= 4000 || instance == nullptr || instance->GetTop() == nullptr) {
+    if (part != nullptr && instance != nullptr && instance->GetTop() != nullptr) {
+        prv_AttachPart(*instance, *part, true);
+    }
+}
+
+void ModelGroup::prv_AttachPart(ModelSetInstance& instance, const ModelPart& part, bool showPlume) {
+    if (part._id >= 4000) {
         return;
     }
-    if (part->_accessory == kPlumeSlot) {
-        instance->_plumeMesh = part->_meshId;
-        prv_ShowPlume(*instance);
+    if (part._accessory == kPlumeSlot) {
+        instance._plumeMesh = part._meshId;
+        if (showPlume) {
+            prv_ShowPlume(instance);
+        }
         return;
     }
-    CalModel* model = instance->GetTop()->getCalModel();
-    if (instance->GetTop()->AttachMesh(part->_meshId)) {
-        if (CalMesh* mesh = model->getMesh(part->_meshId)) {
-            mesh->setMaterialSet(part->_materialSet);
+    CallyModel* top = instance.GetTop();
+    if (top->AttachMesh(part._meshId)) {
+        if (CalMesh* mesh = top->getCalModel()->getMesh(part._meshId)) {
+            mesh->setMaterialSet(part._materialSet);
         }
     }
-    if (part->_accessory == kHatSlot) {
-        prv_ShowPlume(*instance);
+    if (showPlume && part._accessory == kHatSlot) {
+        prv_ShowPlume(instance);
     }
 }
 
@@ -292,11 +308,15 @@ bool ModelGroup::DetachPart(ModelPart* part) {
 
 void ModelGroup::DetachAccessories(int index) {
     ModelSetInstance* instance = GetInstance(index);
-    if (instance == nullptr || instance->GetTop() == nullptr) {
-        return;
+    if (instance != nullptr && instance->GetTop() != nullptr) {
+        prv_DetachAccessories(*instance);
     }
-    CalModel* model = instance->GetTop()->getCalModel();
-    std::vector<CalMesh*>& meshes = model->getVectorMesh();
+}
+
+void ModelGroup::prv_DetachAccessories(ModelSetInstance& instance) {
+    CallyModel* top = instance.GetTop();
+    const MeshKinds& kinds = prv_MeshKinds();
+    std::vector<CalMesh*>& meshes = top->getCalModel()->getVectorMesh();
     for (int i = static_cast<int>(meshes.size()) - 1; i >= 1; --i) {
         CalMesh* mesh = meshes[i];
         if (mesh->getSubmeshCount() < 1) {
@@ -306,9 +326,64 @@ void ModelGroup::DetachAccessories(int index) {
         if (cdz::IsEquipmentThread(thread)) {
             continue;
         }
-        instance->GetTop()->DetachMeshKept(_coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName()));
+        // Takes off meshes[i] alone: the ones before it keep their places.
+        top->DetachMeshKept(kinds.Find(mesh->getCoreMesh()).id);
     }
-    instance->_plumeMesh = -1;
+    instance._plumeMesh = -1;
+}
+
+const ModelGroup::MeshKinds::Entry& ModelGroup::MeshKinds::Find(const CalCoreMesh* core) const {
+    static const Entry none{nullptr, -1, Kind::Other};
+    const auto found = std::lower_bound(meshes.begin(), meshes.end(), core, [](const Entry& entry, const CalCoreMesh* key) {
+        return std::less<const CalCoreMesh*>()(entry.core, key);
+    });
+    return found != meshes.end() && found->core == core ? *found : none;
+}
+
+const ModelGroup::MeshKinds& ModelGroup::prv_MeshKinds() {
+    const int count = _coreModelTop != nullptr ? _coreModelTop->getCoreMeshCount() : 0;
+    if (_meshKinds.known && _meshKinds.meshCount == count) {
+        return _meshKinds;
+    }
+    using Kind = MeshKinds::Kind;
+    std::vector<Kind> kinds(static_cast<std::size_t>(count), Kind::Other);
+    // A mesh a plume's part names is a plume, whatever else names it.
+    auto mark = [&kinds, count](int id, Kind kind) {
+        if (id >= 0 && id < count && kinds[static_cast<std::size_t>(id)] != Kind::Plume) {
+            kinds[static_cast<std::size_t>(id)] = kind;
+        }
+    };
+    _meshKinds.plumes.clear();
+    for (const auto& part : _parts) {
+        if (part->_accessory == kPlumeSlot && part->_meshId >= 0) {
+            mark(part->_meshId, Kind::Plume);
+            // The last part of the mesh gives the plume its material set.
+            auto found = std::find_if(_meshKinds.plumes.begin(), _meshKinds.plumes.end(),
+                                      [&part](const auto& plume) { return plume.first == part->_meshId; });
+            if (found == _meshKinds.plumes.end()) {
+                _meshKinds.plumes.emplace_back(part->_meshId, part.get());
+            } else {
+                found->second = part.get();
+            }
+        } else if (part->_accessory == kHatSlot && part->_meshId >= 0) {
+            mark(part->_meshId, Kind::Hat);
+        }
+    }
+    for (const auto& seated : _seatedPlumes) {
+        mark(seated.second, Kind::Plume);
+    }
+    _meshKinds.meshes.clear();
+    for (int id = 0; id < count; ++id) {
+        if (const CalCoreMesh* mesh = _coreModelTop->getCoreMesh(id)) {
+            _meshKinds.meshes.push_back({mesh, id, kinds[static_cast<std::size_t>(id)]});
+        }
+    }
+    std::sort(_meshKinds.meshes.begin(), _meshKinds.meshes.end(), [](const auto& a, const auto& b) {
+        return std::less<const CalCoreMesh*>()(a.core, b.core);
+    });
+    _meshKinds.known = true;
+    _meshKinds.meshCount = count;
+    return _meshKinds;
 }
 
 void ModelGroup::prv_ShowPlume(ModelSetInstance& instance) {
@@ -316,34 +391,23 @@ void ModelGroup::prv_ShowPlume(ModelSetInstance& instance) {
     if (top == nullptr || _coreModelTop == nullptr) {
         return;
     }
+    const MeshKinds& kinds = prv_MeshKinds();
+    // What shows now comes off: the plume, seated or not, and the hat worn (the last one put
+    // on) is found. From the last mesh down, so that taking one off moves none still to see.
     CalModel* model = top->getCalModel();
-    const ModelPart* plume = nullptr;
-    std::set<int> plumeMeshes;
-    std::set<int> hatMeshes;
-    for (const auto& part : _parts) {
-        if (part->_accessory == kPlumeSlot && part->_meshId >= 0) {
-            plumeMeshes.insert(part->_meshId);
-            plume = part->_meshId == instance._plumeMesh ? part.get() : plume;
-        } else if (part->_accessory == kHatSlot && part->_meshId >= 0) {
-            hatMeshes.insert(part->_meshId);
-        }
-    }
-    for (const auto& seated : _seatedPlumes) {
-        plumeMeshes.insert(seated.second);
-    }
-    // What shows now comes off: the plume, seated or not, and the hat worn is found.
+    std::vector<CalMesh*>& meshes = model->getVectorMesh();
     int hat = -1;
-    std::vector<int> shown;
-    for (CalMesh* mesh : model->getVectorMesh()) {
-        const int id = _coreModelTop->getCoreMeshId(mesh->getCoreMesh()->getName());
-        if (plumeMeshes.count(id) > 0) {
-            shown.push_back(id);
-        } else if (hatMeshes.count(id) > 0) {
-            hat = id;
+    for (std::size_t i = meshes.size(); i-- > 0;) {
+        const MeshKinds::Entry& entry = kinds.Find(meshes[i]->getCoreMesh());
+        if (entry.kind == MeshKinds::Kind::Plume) {
+            top->DetachMeshKept(entry.id);
+        } else if (entry.kind == MeshKinds::Kind::Hat && hat == -1) {
+            hat = entry.id;
         }
     }
-    for (int id : shown) {
-        top->DetachMeshKept(id);
+    const ModelPart* plume = nullptr;
+    for (const auto& [meshId, part] : kinds.plumes) {
+        plume = meshId == instance._plumeMesh ? part : plume;
     }
     if (plume == nullptr || hat == -1) {
         return;
@@ -371,6 +435,7 @@ CalMesh* ModelGroup::FindShownMesh(CalModel& model, const ModelPart& part) {
 }
 
 ModelPart* ModelGroup::RecordPartMesh(int meshIndex, int submeshIndex, int threadId) {
+    _meshKinds.known = false;
     for (const auto& part : _parts) {
         if (part->_id == threadId) {
             part->_meshId = meshIndex;
@@ -431,6 +496,7 @@ bool ModelGroup::LoadUniformParts(const wxString& folder) {
     if (!buffer.Open(ModelGroupNarrow(path))) {
         return false;
     }
+    _meshKinds.known = false;
     std::istream file(&buffer);
     int line = 0;
     std::string text;
@@ -615,6 +681,12 @@ void ModelGroup::SetEquipment(const wxString& name) {
     if (instance == nullptr) {
         return;
     }
+    // A uniform owed goes on first, with the equipment carried until now.
+    instance->Dress();
+    prv_SetEquipment(instance, name);
+}
+
+void ModelGroup::prv_SetEquipment(ModelSetInstance* instance, const wxString& name) {
     instance->SetEquipmentName(name);
     if (instance->GetTop() == nullptr) {
         return;
@@ -709,7 +781,7 @@ void ModelGroup::SetMotionBlend(float w0, float w1, float w2, float w3, int type
     if (instance == nullptr) {
         return;
     }
-    if (CallyModel* bottom = instance->GetBottom()) {
+    if (CallyModel* bottom = instance->GetBottomForPose()) {
         const float weights[4] = {w0, w1, w2, w3};
         bottom->setMotionBlend(weights, type, fade);
     }
@@ -728,7 +800,7 @@ bool ModelGroup::SetAnimationLower(const wxString& name, float fade) {
     if (name.empty() || name == "None") {
         // The blend below names the lower body "None" (it is asked for with the empty
         // name for every body drawn: the text is left as it is when it says so already).
-        if (CallyModel* bottom = instance->GetBottom()) {
+        if (CallyModel* bottom = instance->GetBottomForPose()) {
             bottom->StopAction(fade);
         }
         SetMotionBlend(0.0f, 0.0f, 0.0f, 0.0f, 0, fade);
@@ -743,7 +815,7 @@ bool ModelGroup::SetAnimationLower(const wxString& name, float fade) {
         }
         return false;
     }
-    if (CallyModel* bottom = instance->GetBottom()) {
+    if (CallyModel* bottom = instance->GetBottomForPose()) {
         bottom->PlayAction(it->second._animationId, fade);
     }
     return true;
@@ -755,14 +827,14 @@ void ModelGroup::SetUpperBodyPose(int poseId, float blend) {
         return;
     }
     ModelSetInstance* instance = GetCurrentInstance();
-    if (instance != nullptr && instance->GetTop() != nullptr) {
-        instance->GetTop()->SetMotionBlendUpper(poseId, blend);
+    if (instance != nullptr && instance->HasModels()) {
+        instance->GetTopForPose()->SetMotionBlendUpper(poseId, blend);
     }
 }
 
 void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
     ModelSetInstance* instance = GetCurrentInstance();
-    if (instance == nullptr || !instance->_actions.empty() || instance->GetTop() == nullptr) {
+    if (instance == nullptr || !instance->_actions.empty() || !instance->HasModels()) {
         return;
     }
     ModelPart* part = FindPartByName(instance->_equipment);
@@ -773,9 +845,10 @@ void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
     if (entry == nullptr) {
         return;
     }
-    CallyModel* top = instance->GetTop();
+    CallyModel* top = instance->GetTopForPose();
     if (part->_name == "Flag") {
-        CalModel* model = top->getCalModel();
+        // The flag's meshes change: a uniform owed goes on first.
+        CalModel* model = instance->GetTop()->getCalModel();
         const std::string up = "guardFlag_mesh.xmf";
         const std::string down = "guardFlagDown_mesh.xmf";
         const int detachId = _coreModelTop->getCoreMeshId(pose == "Set" ? up : down);
@@ -810,20 +883,20 @@ void ModelGroup::SetEquipmentPose(const wxString& pose, float blend) {
 
 void ModelGroup::SetAnimationTime(float time) {
     ModelSetInstance* instance = GetCurrentInstance();
-    if (instance == nullptr || instance->GetTop() == nullptr) {
+    if (instance == nullptr || !instance->HasModels()) {
         return;
     }
-    instance->GetTop()->SetAnimationTime(time);
-    instance->GetBottom()->SetAnimationTime(static_cast<float>(static_cast<double>(time) + 1.0));
+    instance->GetTopForPose()->SetAnimationTime(time);
+    instance->GetBottomForPose()->SetAnimationTime(static_cast<float>(static_cast<double>(time) + 1.0));
 }
 
 void ModelGroup::Update(double seconds, int part) {
     ModelSetInstance* instance = GetCurrentInstance();
-    if (instance == nullptr || instance->GetTop() == nullptr) {
+    if (instance == nullptr || !instance->HasModels()) {
         return;
     }
     if (part == cdz::kBodyBottom || part == cdz::kBodyBoth) {
-        instance->GetBottom()->update(seconds);
+        instance->GetBottomForPose()->update(seconds);
     }
     if (part == cdz::kBodyTop || part == cdz::kBodyBoth) {
         if (IsFemale() && !instance->_actions.empty()) {
@@ -832,7 +905,7 @@ void ModelGroup::Update(double seconds, int part) {
                 SetEquipmentPose(instance->_equipmentPose, 0.0f);
             }
         }
-        instance->GetTop()->update(seconds);
+        instance->GetTopForPose()->update(seconds);
     }
 }
 
@@ -845,7 +918,7 @@ void ModelGroup::StepActingInstances(double seconds) {
     const int current = _currentInstance;
     for (int i = 0; i < GetInstanceCount(); ++i) {
         ModelSetInstance* instance = _instances[size_t(i)].get();
-        if (instance == nullptr || instance->_actions.empty() || instance->GetTop() == nullptr) {
+        if (instance == nullptr || instance->_actions.empty() || !instance->HasModels()) {
             continue;
         }
         _currentInstance = i;
@@ -858,17 +931,17 @@ void ModelGroup::StepActingInstances(double seconds) {
 
 void ModelGroup::CountActingStepTaken() {
     for (ModelSetInstance* instance : _steppedNow) {
-        instance->GetBottom()->SkipRecordedSteps();
-        instance->GetTop()->SkipRecordedSteps();
+        instance->GetBottomForPose()->SkipRecordedSteps();
+        instance->GetTopForPose()->SkipRecordedSteps();
     }
     _steppedNow.clear();
 }
 
 void ModelGroup::CatchUpInstances() {
     for (const auto& instance : _instances) {
-        if (instance != nullptr && instance->GetTop() != nullptr) {
-            instance->GetBottom()->CatchUp();
-            instance->GetTop()->CatchUp();
+        if (instance != nullptr && instance->HasModels()) {
+            instance->GetBottomForPose()->CatchUp();
+            instance->GetTopForPose()->CatchUp();
         }
     }
 }
@@ -974,8 +1047,14 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
             return false;
         }
     }
-    // Written beside and moved over, so that a failed write leaves the file as it was.
-    const wxString temporary = path + ".renaming";
+    // Written beside and moved over (the file a link names), so that a failed write leaves the file as it was.
+    wxString target;
+    wxString error;
+    if (!cdz::files::ResolveWriteTarget(path, target, error)) {
+        wxLogError("ModelGroup::RenameUniformInFile: %s", error);
+        return false;
+    }
+    const wxString temporary = target + ".renaming";
     bool written = false;
     {
         wxLogNull quiet;
@@ -983,7 +1062,7 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
         written = out.IsOpened() && out.Write(text, wxConvAuto());
         written = out.Close() && written;
     }
-    if (!written || !wxRenameFile(temporary, path, true)) {
+    if (!written || !wxRenameFile(temporary, target, true)) {
         wxRemoveFile(temporary);
         return false;
     }
@@ -1195,6 +1274,7 @@ void ModelGroup::LoadFarBodies(const wxString& stem, float scale) {
 
 void ModelGroup::SeatPlumes(const wxString& folder, float scale) {
     _seatedPlumes.clear();
+    _meshKinds.known = false;
     if (_coreModelTop == nullptr) {
         return;
     }
@@ -1246,6 +1326,12 @@ bool ModelGroup::DeleteUniform(int id) {
     if (index == -1) {
         wxLogError("ModelGroup::DeleteUniform: Uniform with id %d doesn't exist.", id);
         return false;
+    }
+    // Wearers still owed it put it on while it and its materials are there, as if dressed when they were given it.
+    for (const auto& instance : _instances) {
+        if (instance->_uniformId == id) {
+            instance->Dress();
+        }
     }
     if (_uniformsInCore.erase(id) > 0) {
         std::set<int> threads;  // a seated plume carries its plume's region again
@@ -1327,28 +1413,52 @@ void ModelGroup::SetUniform(int index, Uniform* uniform) {
     const int id = uniform->GetId();
     _currentInstance = index;
     ModelSetInstance* instance = GetInstance(index);
-    if (instance == nullptr || instance->_uniformId == id) {
+    if (instance == nullptr || (instance->_uniformId == id && !instance->OwesDressing())) {
         return;
     }
     instance->_uniformId = id;
     // Without its halves the instance wears it once they are made.
-    if (instance->GetTop() == nullptr) {
-        return;
+    if (instance->HasModels()) {
+        prv_PutOn(*instance, *uniform);
     }
-    DetachAccessories(index);
-    for (const wxString& mesh : uniform->GetAccessories()) {
-        AttachPartByMesh(mesh);
-    }
-    instance->GetTop()->getCalModel()->setMaterialSet(id);
-    instance->GetBottom()->getCalModel()->setMaterialSet(id);
-    SetEquipment(instance->_equipment);
 }
 
 void ModelGroup::SetUniformById(int index, int uniformId) {
-    const int position = FindActiveUniformIndex(uniformId);
-    if (position != -1) {
-        SetUniform(index, _activeUniforms[position].get());
+    if (FindActiveUniformIndex(uniformId) == -1) {
+        return;
     }
+    _currentInstance = index;
+    ModelSetInstance* instance = GetInstance(index);
+    if (instance == nullptr || instance->_uniformId == uniformId) {
+        return;
+    }
+    instance->_uniformId = uniformId;
+    // Put on when the halves are next taken: a change at a count costs a view that draws no
+    // body nothing, and a body drawn wears it as if dressed at once.
+    if (instance->HasModels()) {
+        instance->OweDressing(this);
+    }
+}
+
+void ModelGroup::Dress(ModelSetInstance& instance) {
+    if (const Uniform* uniform = GetActiveUniform(instance._uniformId)) {
+        prv_PutOn(instance, *uniform);
+    }
+}
+
+void ModelGroup::prv_PutOn(ModelSetInstance& instance, const Uniform& uniform) {
+    instance.OweDressing(nullptr);
+    prv_DetachAccessories(instance);
+    for (const wxString& mesh : uniform.GetAccessories()) {
+        if (const ModelPart* part = FindPartByMesh(mesh)) {
+            prv_AttachPart(instance, *part, false);
+        }
+    }
+    // Once on the hat worn, whichever came first in the uniform.
+    prv_ShowPlume(instance);
+    instance.GetTop()->getCalModel()->setMaterialSet(uniform.GetId());
+    instance.GetBottom()->getCalModel()->setMaterialSet(uniform.GetId());
+    prv_SetEquipment(&instance, instance._equipment);
 }
 
 void ModelGroup::SetUniformByName(int index, const wxString& uniform) {

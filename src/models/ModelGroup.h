@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CalCoreMesh;
@@ -80,6 +81,9 @@ public:
     void AttachPartByMesh(const wxString& mesh);
     bool DetachPart(ModelPart* part);
     void DetachAccessories(int index);
+    // Puts on the instance the uniform it was given and owes (its accessories, the plume on the
+    // hat, its materials) and its equipment again; the instance asks when its halves are taken.
+    void Dress(ModelSetInstance& instance);
     ModelPart* RecordPartMesh(int meshIndex, int submeshIndex, int threadId);
 
     // Data files of the body model.
@@ -168,8 +172,10 @@ public:
     void ExportUniform(const wxFileName& target, int id) const;
     static int GetMaterialSlot(const wxString& materialName);
 
-    // Shows the uniform on an instance (its accessories and material set) and makes it current.
+    // Shows the uniform on an instance (its accessories and material set) at once and makes it current.
     void SetUniform(int index, Uniform* uniform);
+    // The same with an active uniform, put on when the instance's halves are next taken (a
+    // change at a count dresses no body that no view draws).
     void SetUniformById(int index, int uniformId);
     // The active uniform of that name. Before the bodies are loaded the name is
     // only kept, and worn when the instance gets its halves.
@@ -196,6 +202,29 @@ private:
     void prv_RefreshEquipmentLists();
     // Puts the instance's plume on the hat it wears (its seated copy), or takes it off without one.
     void prv_ShowPlume(ModelSetInstance& instance);
+    void prv_AttachPart(ModelSetInstance& instance, const ModelPart& part, bool showPlume);
+    void prv_DetachAccessories(ModelSetInstance& instance);
+    void prv_SetEquipment(ModelSetInstance* instance, const wxString& name);
+    // Dresses the instance in the uniform now (it owes nothing after).
+    void prv_PutOn(ModelSetInstance& instance, const Uniform& uniform);
+    // Which core meshes of the top half are plumes (their seated copies too) and which hats,
+    // by core mesh: worked out once the parts and meshes are known, since bodies are dressed
+    // by the hundred at a count.
+    struct MeshKinds {
+        enum class Kind : unsigned char { Other, Plume, Hat };
+        struct Entry {
+            const CalCoreMesh* core;
+            int id;
+            Kind kind;
+        };
+        bool known = false;
+        int meshCount = 0;
+        std::vector<Entry> meshes;  // by core mesh address
+        std::vector<std::pair<int, const ModelPart*>> plumes;  // core mesh id -> the plume's part
+        // The entry of a core mesh of the top half (id -1 when it is none).
+        const Entry& Find(const CalCoreMesh* core) const;
+    };
+    const MeshKinds& prv_MeshKinds();
     static std::shared_ptr<CalCoreMesh> prv_LoadFarMesh(const wxString& path, float scale, float lift = 0.0f);
 
     int _currentInstance = 0;
@@ -211,6 +240,7 @@ private:
     std::shared_ptr<CalCoreMesh> _farBottom;
     std::vector<std::pair<int, std::shared_ptr<CalCoreMesh>>> _farAccessories;  // by top core mesh id
     std::map<std::pair<int, int>, int> _seatedPlumes;  // (plume, hat) core mesh ids -> the seated copy's
+    MeshKinds _meshKinds;
     std::vector<std::unique_ptr<ModelSetInstance>> _instances;
     // Some instance may be playing an action (one was started since no instance played any).
     bool _mayAct = false;

@@ -5,8 +5,11 @@
 #include "models/DrumSetSingleton.h"
 #include "models/Flag.h"
 #include "models/FlagSingleton.h"
+#include "models/ModelGroup.h"
 
 #include <cal3d/cal3d.h>
+
+#include <utility>
 
 namespace {
 int gLastInstanceSerial = 0;
@@ -39,6 +42,12 @@ void ModelSetInstance::SetModels(std::unique_ptr<CallyModel> top, std::unique_pt
     _bottom = std::move(bottom);
     _top = std::move(top);
     _takenEquipment.clear();
+}
+
+void ModelSetInstance::prv_Dress() {
+    // Owed no more before the group dresses: it takes the halves itself meanwhile.
+    ModelGroup* group = std::exchange(_dresser, nullptr);
+    group->Dress(*this);
 }
 
 void ModelSetInstance::PruneActions() {

@@ -8,6 +8,7 @@
 class CallyModel;
 class DrumSet;
 class Flag;
+class ModelGroup;
 
 // One animated copy of a body model: its two halves and what it shows (uniform,
 // equipment, flag, drum set, animations). The halves stay null while the group's
@@ -37,9 +38,32 @@ public:
     // group changes when an earlier one goes; this number does not.
     int GetSerial() const { return _serial; }
 
-    CallyModel* GetTop() const { return _top.get(); }
-    CallyModel* GetBottom() const { return _bottom.get(); }
+    // The halves, wearing the uniform last given: a change of uniform owed is put on when they
+    // are taken (to be drawn, or what they wear read or changed), so a body no view draws is
+    // never dressed. Null while the group's core models are not loaded.
+    CallyModel* GetTop() {
+        Dress();
+        return _top.get();
+    }
+    CallyModel* GetBottom() {
+        Dress();
+        return _bottom.get();
+    }
+    // The halves as they stand, for what poses or times them (skeleton and mixer), which a
+    // change of uniform owed leaves alone.
+    CallyModel* GetTopForPose() const { return _top.get(); }
+    CallyModel* GetBottomForPose() const { return _bottom.get(); }
+    bool HasModels() const { return _top != nullptr; }
     void SetModels(std::unique_ptr<CallyModel> top, std::unique_ptr<CallyModel> bottom);
+    // The group puts the uniform given on when the halves are next taken.
+    void OweDressing(ModelGroup* group) { _dresser = group; }
+    bool OwesDressing() const { return _dresser != nullptr; }
+    // Puts on the uniform owed, if any.
+    void Dress() {
+        if (_dresser != nullptr) {
+            prv_Dress();
+        }
+    }
 
     int _uniformId = -1;
     wxString _equipment = "None";
@@ -57,7 +81,10 @@ public:
     int _plumeMesh = -1;
 
 private:
+    void prv_Dress();
+
     const int _serial;
+    ModelGroup* _dresser = nullptr;  // the group that owes the halves their uniform
     std::unique_ptr<CallyModel> _top;
     std::unique_ptr<CallyModel> _bottom;
 };

@@ -194,7 +194,7 @@ void Performer::StepBackToPreviousSubset(SetCountPosition& pos, int* moveIndex) 
 
 std::string Performer::GetFormName(int set, int subset) const {
     std::string penForm;
-    if (IsInBullPen(penForm)) {
+    if (IsInBullPen(penForm) && IsInBullPenAt(set)) {
         return penForm;
     }
     if (set < 1 || set > static_cast<int>(_setData.size())) {
@@ -213,6 +213,31 @@ bool Performer::IsInBullPen(std::string& formName) const {
     }
     formName = record->GetFormName();
     return formName.rfind("BullPen ", 0) == 0;
+}
+
+bool Performer::IsInBullPenAt(int set) const {
+    std::string row;
+    if (!IsInBullPen(row)) {
+        return false;
+    }
+    return set <= 1 || StandsOnFirstSpotIn(set);
+}
+
+bool Performer::StandsOnFirstSpotIn(int set) const {
+    if (set < 1 || set > static_cast<int>(_setData.size())) {
+        return false;
+    }
+    const PerformerSubsetData* record = _setData[set - 1]->GetSubsetData(0, false);
+    if (!record) {
+        return false;
+    }
+    const std::string& form = record->GetFormName();
+    if (!form.empty() && form.rfind("BullPen ", 0) != 0) {
+        return false;
+    }
+    const VECTOR3 spot = _setData[0]->GetPosition().GetPosition();
+    const VECTOR3 at = _setData[set - 1]->GetPosition().GetPosition();
+    return at[0] == spot[0] && at[1] == spot[1] && at[2] == spot[2];
 }
 
 bool Performer::IsOnForm(std::string formName) const {

@@ -62,6 +62,12 @@ public:
     void StepBackToPreviousSubset(SetCountPosition& pos, int* moveIndex = nullptr) const;
     std::string GetFormName(int set, int subset) const;
     bool IsInBullPen(std::string& formName) const;
+    // Waits in the staging area in that set: staged by its record of set 1, and in a later set
+    // still on its staging spot without a form of that set. A performer that entered the field
+    // in a later set is staged in the sets before, never counted as on the field there.
+    bool IsInBullPenAt(int set) const;
+    // In that set the performer still stands on its spot of set 1, with no form of that set.
+    bool StandsOnFirstSpotIn(int set) const;
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
     bool IsDisplayed() const { return _shown && _shownByList; }

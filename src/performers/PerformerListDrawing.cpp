@@ -540,7 +540,6 @@ std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC&
     dc.GetUserScale(&sx, &sy);
     const wxPoint origin = dc.GetDeviceOrigin();
     std::vector<const Performer*> leftOut;
-    std::string row;
     // Props lie under the performers that stand on them.
     for (const bool props : {true, false}) {
         for (const auto& performer : _performers) {
@@ -548,7 +547,7 @@ std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC&
                 !performer->HasSubset(set, subset)) {
                 continue;
             }
-            if (shown != nullptr && performer->IsInBullPen(row)) {
+            if (shown != nullptr && performer->IsInBullPenAt(set)) {
                 const wxRect box = performer->GetPageFootprint(dc, set, subset);
                 const wxPoint from(origin.x + int(std::floor(box.x * sx)), origin.y + int(std::floor(box.y * sy)));
                 const wxPoint to(origin.x + int(std::ceil(box.GetRight() * sx)),

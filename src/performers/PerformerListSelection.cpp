@@ -466,8 +466,7 @@ void PerformerListSingleton::FlipSelection(int axis) {
     Extents onField;
     for (int i = 0; i < _selection.GetCount(); ++i) {
         std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
-        std::string penForm;
-        if (performer && !performer->IsInBullPen(penForm)) {
+        if (performer && !performer->IsInBullPenAt(set)) {
             flipped.AddDistinct(performer);
             onField.Add(performer->GetPosition());
         }
@@ -503,8 +502,10 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         if (!performer) {
             continue;
         }
+        // The staging rows are set 1's: a performer staged there and moved in a later set
+        // enters the field from that set on and keeps its row and spot in the sets before.
         std::string penForm;
-        if (performer->IsInBullPen(penForm)) {
+        if (performer->IsInBullPen(penForm) && set == 1) {
             PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
             continue;
         }

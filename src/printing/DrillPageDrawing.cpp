@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -222,13 +223,12 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
     int waiting = 0;
     // Staging rows the page does show: the count then names only the others.
     int waitingShown = 0;
-    std::string row;
     for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
         if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subset)) continue;
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
-        if (performer->IsInBullPen(row)) {
+        if (performer->IsInBullPenAt(set)) {
             // Shown only when drawn whole: one the page's edge would cut was left out.
             const bool drawn = std::find(leftOut.begin(), leftOut.end(), performer.get()) == leftOut.end();
             (drawn ? waitingShown : waiting) += 1;
@@ -262,20 +262,19 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
                        : staged + wxString::Format(wxPLURAL("%d performer is beyond this page: ",
                                                             "%d performers are beyond this page: ", int(beyond.size())),
                                                    int(beyond.size()));
-    const int room = fieldArea.width - 8;
-    const size_t count = beyond.size();
-    wxString line = head;
-    for (size_t i = 0; i < count; ++i) {
-        const wxString next = line + (i > 0 ? ", " : "") + beyond[i];
-        const size_t left = count - i - 1;
-        const wxString tail = left > 0 ? wxString::Format(_(" and %d more"), int(left)) : wxString();
-        if (i > 0 && dc.GetTextExtent(next + tail).GetWidth() > room) {
-            line += wxString::Format(_(" and %d more"), int(count - i));
-            break;
+    // The line found is most often the last one measured: that measure sizes the band.
+    wxString measured;
+    wxSize extent;
+    const auto measure = [&](const wxString& text) {
+        if (measured.empty() || text != measured) {
+            measured = text;
+            extent = dc.GetTextExtent(text);
         }
-        line = next;
-    }
-    const wxSize extent = dc.GetTextExtent(line);
+        return extent;
+    };
+    const wxString line =
+        FitNamesLine(head, beyond, fieldArea.width - 8, [&](const wxString& text) { return measure(text).GetWidth(); });
+    measure(line);
     const wxRect band(fieldArea.x + 1, fieldArea.GetBottom() - extent.y - 4, std::min(extent.x + 8, fieldArea.width - 2),
                       extent.y + 4);
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -285,6 +284,47 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
     dc.SetClippingRegion(band);
     dc.DrawText(line, band.x + 4, band.y + 2);
     dc.DestroyClippingRegion();
+}
+
+wxString DrillPanel::FitNamesLine(const wxString& head, const wxArrayString& names, int room,
+                                  const std::function<int(const wxString&)>& width) {
+    const size_t count = names.size();
+    const auto piece = [&names](size_t i) { return i == 0 ? names[0] : ", " + names[i]; };
+    const auto tail = [count](size_t shown) {
+        return shown < count ? wxString::Format(_(" and %d more"), int(count - shown)) : wxString();
+    };
+    const auto line = [&](size_t shown) {
+        wxString text = head;
+        for (size_t i = 0; i < shown; ++i) text += piece(i);
+        return text + tail(shown);
+    };
+    // The first name always goes in; each later one while the line naming it, with the count
+    // of those still left, fits. Measuring that whole line for every name costs the square of
+    // their number: the widths of the pieces are added instead, each measured once, to find
+    // where the line ends, and only the lines about that end are measured whole.
+    if (count == 0) return head;
+    size_t shown = 1;
+    int prefix = width(head + piece(0));
+    // Later counts are no longer than twice the first: measured only near the edge.
+    const int tailBound = count > 1 ? 2 * width(tail(1)) : 0;
+    while (shown < count) {
+        const int next = prefix + width(piece(shown));
+        if (next + tailBound > room && next + width(tail(shown + 1)) > room) break;
+        prefix = next;
+        ++shown;
+    }
+    // Pieces measured apart may sum to a little more or less than the line they make: the
+    // lines about the end found are measured whole. Naming the last one drops the count, so
+    // the line naming all may fit where the one before, with " and 1 more", did not.
+    std::map<size_t, bool> fits;
+    const auto lineFits = [&](size_t n) {
+        auto known = fits.find(n);
+        if (known == fits.end()) known = fits.emplace(n, width(line(n)) <= room).first;
+        return known->second;
+    };
+    while (shown < count && lineFits(shown + 1)) ++shown;
+    while (shown > 1 && (!lineFits(shown) || (shown == count && shown > 2 && !lineFits(shown - 1)))) --shown;
+    return line(shown);
 }
 
 void DrillPanel::DrawArrows(wxDC& dc) {

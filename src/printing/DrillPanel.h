@@ -9,6 +9,7 @@
 #include "foundation/SetCountPosition.h"
 #include "undo/UndoSingleton.h"
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
@@ -124,6 +125,10 @@ public:
     void DrawCountStrip(wxDC& dc, double unit, bool pdf);
     // The PDF context measures and places text as the screen does, so the field sits alike on both.
     int GetFieldTopGap() const { return 5; }
+    // The line "head" + names joined by ", " that fits room (as width measures), naming as many
+    // as fit and counting the rest (" and N more"); the first name goes in whatever its width.
+    static wxString FitNamesLine(const wxString& head, const wxArrayString& names, int room,
+                                 const std::function<int(const wxString&)>& width);
     // The text fitted into lines of at most maxWidth (the dc's extents): the text and the breaks made.
     std::pair<wxString, int> prv_FormatTextBoxString(wxDC& dc, const wxString& text, int maxWidth);
 

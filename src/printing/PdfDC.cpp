@@ -1,5 +1,7 @@
 #include "printing/PdfDC.h"
 
+#include "archive/WriteTarget.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -95,7 +97,13 @@ public:
         _millimetres = PaperMillimetres(data);
         _widthPt = _millimetres.x * 72.0 / 25.4;
         _heightPt = _millimetres.y * 72.0 / 25.4;
-        _partial = _target + ".part";
+        // A file linked in from elsewhere is written there, and stays linked.
+        wxString error;
+        if (!cdz::files::ResolveWriteTarget(_target, _written, error)) {
+            prv_Fail(error);
+            return;
+        }
+        _partial = _written + ".part";
         _surface = cairo_pdf_surface_create(_partial.utf8_string().c_str(), _widthPt, _heightPt);
         if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
             prv_Fail(cairo_status_to_string(cairo_surface_status(_surface)));
@@ -176,7 +184,7 @@ public:
             wxRemoveFile(_partial);
             return;
         }
-        if (!wxRenameFile(_partial, _target, true)) {
+        if (!wxRenameFile(_partial, _written, true)) {
             prv_Fail(_("The PDF file could not be written."));
             wxRemoveFile(_partial);
         }
@@ -1115,6 +1123,7 @@ private:
     }
 
     wxString _target;
+    wxString _written;  // the file replaced: the target, or the file it links to
     wxString _partial;
     wxString _error;
     wxRealPoint _millimetres;

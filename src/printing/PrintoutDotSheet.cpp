@@ -120,8 +120,7 @@ void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp, int* wai
     const auto group = prv_PerformersToPrint();
     for (int i = 0; i < group->GetCount(); ++i) {
         if (auto performer = group->GetPerformerAt(i)) {
-            std::string pen;
-            if (performer->IsInBullPen(pen)) {
+            if (prv_WaitsThroughout(*performer)) {
                 ++staged;
             } else {
                 (performer->GetProp() != nullptr || performer->IsProp() ? props : people) += 1;
@@ -131,6 +130,15 @@ void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp, int* wai
     if (withoutProp != nullptr) *withoutProp = people;
     if (withProp != nullptr) *withProp = props;
     if (waiting != nullptr) *waiting = staged;
+}
+
+bool PrintoutDotSheet::prv_WaitsThroughout(const Performer& performer) const {
+    for (int set = prv_FirstRow().set; set <= prv_LastRow().set; ++set) {
+        if (!performer.IsInBullPenAt(set)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 SetCountPosition PrintoutDotSheet::prv_FirstRow() const { return _useRange ? _rangeStart : SetCountPosition(1, 0, 0); }
@@ -194,8 +202,7 @@ void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
     std::vector<std::string> waiting;
     for (int i = 0; i < chosen->GetCount(); ++i) {
         if (auto performer = chosen->GetPerformerAt(i)) {
-            std::string pen;
-            if (performer->IsInBullPen(pen)) {
+            if (prv_WaitsThroughout(*performer)) {
                 waiting.push_back(performer->GetName());
             } else {
                 group->AddDistinct(performer);
@@ -293,8 +300,7 @@ PrintoutDotSheet::Row PrintoutDotSheet::MakeRow(const std::string& name, int set
     if (sets->HasRehearsalMark(set, subset)) row.rehearsalMark = sets->GetRehearsalMarkText(set, subset);
     if (set > 1 || subset > 0) row.countsIn = wxString::Format("%i", sets->GetCountsFromPreviousSubset(set, subset));
     std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
-    std::string pen;
-    if (performer && performer->IsInBullPen(pen)) {
+    if (performer && performer->IsInBullPenAt(set)) {
         // Its row beside the field is no place on it.
         row.waiting = true;
         row.stops = false;
@@ -424,8 +430,10 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
                     (columns.Centre(Columns::Across, Wb) + columns.Centre(Columns::Depth, Wb)) / 2;
                 const int half = std::min(middle - columns.Left(Columns::Across, Wb),
                                           columns.Left(Columns::CtsOut, Wb) - middle) - pad / 2;
-                prv_DrawInCell(dc, _font, _("You don't stop on this subset"), x0 + middle - half, 2 * half,
-                               Align::kCentre, y);
+                prv_DrawInCell(dc, _font,
+                               cells.waiting ? _("Not on the field: waiting in the staging area")
+                                             : _("You don't stop on this subset"),
+                               x0 + middle - half, 2 * half, Align::kCentre, y);
                 dc.SetTextForeground(*wxBLACK);
             }
             if (settings->IsShowRehearsalMark() && !cells.rehearsalMark.empty()) {

@@ -15,6 +15,7 @@
 
 class FrameAccess;
 class DrillSetListSingleton;
+class Performer;
 class PerformerGroup;
 class PerformerListSingleton;
 
@@ -29,9 +30,10 @@ struct DotSheetEntry {
 // The dot sheets: for each chosen performer, one row per subset of the drill (or
 // of the chosen range) with the set label, rehearsal mark, counts in and out,
 // the position in words and the step size. Performers waiting in the staging area
-// stand nowhere on the field: they get no sheet and are listed on pages of their
-// own after the sheets. Lays the sheets out on pages and draws any page on any
-// device context: printer, preview, PDF and the dot-sheet tool's page on screen.
+// stand nowhere on the field: a set they wait in says so, and those who wait in every
+// set printed get no sheet and are listed on pages of their own after the sheets. Lays
+// the sheets out on pages and draws any page on any device context: printer, preview,
+// PDF and the dot-sheet tool's page on screen.
 class PrintoutDotSheet : public wxPrintout {
 public:
     PrintoutDotSheet(FrameAccess* frame, int fontSize, const wxString& title);
@@ -68,6 +70,8 @@ public:
 
 private:
     std::unique_ptr<PerformerGroup> prv_PerformersToPrint();
+    // Waits in the staging area in every set printed: listed apart, without a sheet.
+    bool prv_WaitsThroughout(const Performer& performer) const;
     SetCountPosition prv_FirstRow() const;
     SetCountPosition prv_LastRow() const;
     void prv_NextRow(int& set, int& subset) const;

@@ -48,8 +48,9 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         }
         data.labelDirection = performer->GetLabelDirection(set, subset);
         data.labelLength = performer->GetLabelLength(set, subset);
+        // Only a move in set 1 takes a performer out of its staging row.
         std::string penForm;
-        _tookFromPen = _tookFromPen || performer->IsInBullPen(penForm);
+        _tookFromPen = _tookFromPen || (set == 1 && performer->IsInBullPen(penForm));
         _records[performer->GetName()] = data;
     }
     // The pen closes up once they leave it: its rows as they stand now are what undo gives back.

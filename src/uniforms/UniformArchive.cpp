@@ -3,6 +3,7 @@
 #include "widgets/DialogOverwrite.h"
 #include "archive/ArchiveLimits.h"
 #include "archive/RegularFile.h"
+#include "archive/SafeFileWriter.h"
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -63,10 +64,16 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
     const wxString assets = uniFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + _directory;
     wxFileName target = archive;
     target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
-    wxFFileOutputStream file(target.GetFullPath(), "wb");
+    // Written beside the archive (or the file it links to) and put in its place once whole.
+    cdz::files::TemporaryFile written(target.GetFullPath());
+    wxString error;
+    if (!written.IsOk(error)) {
+        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %s", target.GetFullPath(), error);
+        return;
+    }
+    wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
     if (!file.IsOk()) {
-        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %d", target.GetFullPath(),
-                   static_cast<int>(file.GetLastError()));
+        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing", target.GetFullPath());
         return;
     }
     wxZipOutputStream zip(file, -1, wxConvUTF8);
@@ -112,8 +119,9 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
                                                    "Image " + wxFileName(materialFolder + map).GetFullName());
         }
     }
-    zip.Close();
-    file.Close();
+    if (!zip.Close() || !file.Close() || !written.Commit(error)) {
+        wxLogError("Uniform::ExportUniform: Couldn't write %s: %s", target.GetFullPath(), error);
+    }
 }
 
 UniformArchive::Overwrite UniformArchive::AskOverwrite(wxWindow* parent, const wxString& existingPath) {
@@ -169,6 +177,9 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
             }
             if (cdz::misc::IsReservedZipEntryName(name)) {
                 return fail(ExchangeArchive::ReservedEntryMessage(name));
+            }
+            if (ExchangeArchive::IsUniformArchiveName(name)) {
+                return fail(ExchangeArchive::NestedArchiveMessage(name));
             }
             if (entry->IsDir()) {
                 continue;
@@ -257,7 +268,7 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
         }
     }
     wxString drill;
-    if (!ExchangeArchive::Import(archive, base, false, {}, drill, &error)) {
+    if (!ExchangeArchive::Import(archive, base, false, {}, drill, &error, ExchangeArchive::Holds::FilesOnly)) {
         return false;
     }
     if (!uniEntry.empty()) {

@@ -3,6 +3,7 @@
 #include "archive/CheckedTextIArchive.h"
 #include "archive/FileReadBuffer.h"
 #include "archive/TextOArchive.h"
+#include "archive/WriteTarget.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/PromptOver.h"
@@ -116,7 +117,16 @@ bool Gui::SaveField(const std::string& path) {
     wxFileName name(wxString::FromUTF8(path));
     name.MakeAbsolute();
     const wxString fullPath = name.GetFullPath();
-    const wxString partPath = fullPath + ".part";
+    // A canvas file linked in from elsewhere is written there, and stays linked.
+    wxString target;
+    wxString error;
+    if (!cdz::files::ResolveWriteTarget(fullPath, target, error)) {
+        wxLogError("Gui::SaveField could not save %s: %s", fullPath, error);
+        PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
+                                         wxOK | wxICON_ERROR | wxCENTRE);
+        return false;
+    }
+    const wxString partPath = target + ".part";
     bool written = false;
     try {
         std::ofstream out(partPath.fn_str());
@@ -129,7 +139,7 @@ bool Gui::SaveField(const std::string& path) {
     } catch (const std::exception& e) {
         wxLogError("Gui::SaveField could not write %s: %s", fullPath, e.what());
     }
-    if (!written || !wxRenameFile(partPath, fullPath, true)) {
+    if (!written || !wxRenameFile(partPath, target, true)) {
         wxRemoveFile(partPath);
         wxLogError("Gui::SaveField could not save %s", fullPath);
         PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),

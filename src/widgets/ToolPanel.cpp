@@ -95,6 +95,14 @@ bool ToolPanel::prv_SelectItemWithData(wxItemContainer* items, const void* data)
     return false;
 }
 
+void* ToolPanel::prv_ItemData(const wxItemContainer* items, int item) {
+    if (items == nullptr || item < 0 || item >= static_cast<int>(items->GetCount()) ||
+        !items->HasClientUntypedData()) {
+        return nullptr;
+    }
+    return items->GetClientData(static_cast<unsigned int>(item));
+}
+
 const wxBitmap& ToolPanel::prv_Background() {
     static wxBitmap background;
     if (!background.IsOk()) {

@@ -82,6 +82,9 @@ protected:
     // Choices show readable names and carry what they stand for as client data: the
     // item carrying data is selected. Without one the selection stays and false is returned.
     static bool prv_SelectItemWithData(wxItemContainer* items, const void* data);
+    // The data an item carries; null for an item out of range or a list where no item
+    // carries any (a list of "None" alone, which the toolkit would refuse to be asked).
+    static void* prv_ItemData(const wxItemContainer* items, int item);
 
     void OnHeaderButton(wxCommandEvent& event);
     void OnMouseRightDown(wxMouseEvent& event);

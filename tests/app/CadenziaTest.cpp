@@ -1,5 +1,7 @@
 #include "app/Cadenzia.h"
+#include "FileText.h"
 #include "TestHome.h"
+#include "support/DeadProcess.h"
 #include "foundation/Misc.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -92,35 +93,44 @@ TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
 }
 
 // Temporaries a killed program left beside a drill, the autosave and a uniform's
-// pictures are gone after the next start; a file of a running copy stays.
+// pictures are gone after the next start; a file of a running copy stays, and so
+// does every hidden file of the user's in the folders the start tidies.
 TEST_F(CadenziaObject, TheStartRemovesTheTemporariesThatKilledWritersLeft) {
     namespace fs = std::filesystem;
     cdz::test::FreshHome();
     cdz::misc::ForgetCdzDocumentsDir();
-    // The id of a process that has ended.
-    const pid_t gone = fork();
-    if (gone == 0) {
-        _exit(0);
-    }
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
-    const std::string dead = std::to_string(gone);
+    const std::string dead = cdz::test::DeadPid();
+    const std::string ours = ".cdz-tmp-" + dead + "-";
     const fs::path docs = fs::path(cdz::misc::GetCdzDocumentsDir(false).ToStdString());
     fs::create_directories(docs / "Drills");
     fs::create_directories(docs / "Uniforms" / "Male" / "Blue");
-    const std::vector<fs::path> stale = {docs / "Drills" / (".show.drl." + dead + ".AbCdEf"),
-                                         docs / "Drills" / (".__autoSave.tmp." + dead + ".x1Y2z3"),
-                                         docs / "Uniforms" / "Male" / "Blue" / (".Shirt.png." + dead + ".q9W8e7")};
-    const fs::path live = docs / "Drills" / (".other.drl." + std::to_string(getpid()) + ".AbCdEf");
+    const std::vector<fs::path> stale = {docs / "Drills" / (".show.drl" + ours + "AbCdEf"),
+                                         docs / "Drills" / (".__autoSave.tmp" + ours + "x1Y2z3"),
+                                         docs / "Uniforms" / "Male" / "Blue" / (".Shirt.png" + ours + "q9W8e7")};
+    const fs::path live = docs / "Drills" / (".other.drl.cdz-tmp-" + std::to_string(getpid()) + "-AbCdEf");
     for (const fs::path& path : stale) {
         std::ofstream(path) << "half";
     }
     std::ofstream(live) << "being written";
     std::ofstream(docs / "Drills" / "show.drl") << "drill";
+    std::vector<std::pair<fs::path, std::string>> users;
+    for (const fs::path& folder : {docs, fs::path(cdz::misc::GetUserDataDir(false).ToStdString()),
+                                   fs::path(cdz::misc::GetUserCacheDir(false).ToStdString())}) {
+        for (const std::string& name :
+             std::vector<std::string>{".notes.2024.backup", "Drills/.Show.drl.12.Final1",
+                                      "Drills/.Halftime.show.31337.backup", "Drills/.show.drl." + dead + ".Final1"}) {
+            users.emplace_back(folder / name, "mine " + (folder / name).string());
+            fs::create_directories(users.back().first.parent_path());
+            cdz::test::WriteAll(users.back().first.string(), users.back().second);
+        }
+    }
     Cadenzia::TidyProgramFolders();
     for (const fs::path& path : stale) {
         EXPECT_FALSE(fs::exists(path)) << path;
     }
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(docs / "Drills" / "show.drl"));
+    for (const auto& [path, text] : users) {
+        EXPECT_EQ(cdz::test::ReadAll(path.string()), text);
+    }
 }

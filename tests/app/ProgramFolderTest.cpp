@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ProgramFolder, HoldsEveryPictureTheCodeNamesByItsWholePath) {
-    const fs::path sources = fs::path(CDZ_TEST_DATA_DIR) / ".." / ".." / "src";
+    const fs::path sources = fs::path(cdz::test::TestSourceDir()).parent_path() / "src";
     ASSERT_TRUE(fs::is_directory(sources)) << sources;
     const std::regex picture(R"re("(bitmaps/[^"*%]+\.(gif|png|jpg|bmp|tga|GIF|PNG|JPG|BMP|TGA))")re");
     std::set<std::string> named;

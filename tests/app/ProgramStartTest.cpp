@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -339,6 +340,20 @@ TEST_F(ProgramStart, FiveStartsKeepTheFourNewestLogs) {
         EXPECT_NE(log.find("Shutdown completed successfully"), std::string::npos) << "log " << number;
     }
     EXPECT_FALSE(fs::exists(ProgramRun::LogPath(5)));
+}
+
+// A named pipe where this run's log goes held the start for ever at the log's open.
+TEST_F(ProgramStart, APipeHoldingTheLogsNameIsMovedAsideAndTheRunLogsToAFile) {
+    const fs::path log = ProgramRun::LogPath(1);
+    fs::create_directories(log.parent_path());
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    ProgramRun run("cadenzia-piped-log");
+    ASSERT_TRUE(run.Started());
+    // Read only once it is a file: reading the pipe would wait as the start did.
+    EXPECT_TRUE(run.WaitUntil(
+        [&] { return fs::is_regular_file(fs::symlink_status(log)) && run.LogHolds("DrillFrame::OnInit: start"); }));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log.string() + ".aside")));
+    ASSERT_TRUE(run.Stop(SIGTERM).has_value());
 }
 
 TEST_F(ProgramStart, AKilledRunMakesTheNextStartTakeTheUncleanExitPath) {

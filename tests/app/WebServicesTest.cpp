@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "RefusedPort.h"
 #include "ScriptedPrompts.h"
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -111,7 +112,7 @@ protected:
                                  "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
                                  "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(make.c_str()), 0);
-        const fs::path scripts = fs::path(__FILE__).parent_path() / "web";
+        const fs::path scripts = fs::path(cdz::test::TestSourceDir()) / "app/web";
         _https = Spawn({"python3", (scripts / "https_server.py").string(), _folder.string(), cert, key});
         _httpsPort = WaitForPort(_folder / "https.port");
         for (const char* mode : {"accept", "refuse", "elsewhere"}) {

@@ -38,7 +38,7 @@ constexpr int kHeight = 1000;
 constexpr int kTolerance = 24;          // per channel
 constexpr double kMaxDifferent = 0.002;  // share of pixels allowed beyond it
 
-wxString ReferencePath() { return wxString(CDZ_TEST_DATA_DIR) + "/window/MainWindow-1600x1000.png"; }
+wxString ReferencePath() { return wxString::FromUTF8(cdz::test::TestDataDir()) + "/window/MainWindow-1600x1000.png"; }
 
 void Settle(int rounds) {
     for (int i = 0; i < rounds; ++i) {

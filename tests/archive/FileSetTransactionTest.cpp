@@ -2,10 +2,13 @@
 #include "archive/SafeFileWriter.h"
 #include "FileText.h"
 #include "foundation/Misc.h"
+#include "support/DeadProcess.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,12 +17,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using cdz::test::DeadPid;
 using cdz::test::ReadAll;
 using cdz::test::WriteAll;
 
@@ -41,16 +46,6 @@ std::vector<std::string> Journals() {
         found.push_back(item.path().string());
     }
     return found;
-}
-
-// The id of a process that has ended.
-std::string DeadPid() {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return std::to_string(child);
 }
 
 class FileSet : public ::testing::Test {
@@ -143,40 +138,50 @@ TEST_F(FileSet, TheStartRollsBackASetKilledBeforeItsCommit) {
 // A program killed after its commit, one file put in place: the start puts the
 // others in place, in order (the last of one target wins), and keeps nothing
 // dropped. Killed while it put the old files back after a rename failed: the
-// start finishes that, and the set's new folders go.
+// start finishes that, and the set's new folders go. The same for a journal of
+// the version before, whose temporaries carried no mark.
 TEST_F(FileSet, TheStartFinishesASetKilledAfterItsCommitOrPutsBackOneGivenUp) {
-    for (const bool givenUp : {false, true}) {
+    struct Case {
+        std::string version;
+        bool marked;
+        bool givenUp;
+    };
+    for (const Case& c :
+         {Case{"3", true, false}, Case{"3", true, true}, Case{"2", false, false}, Case{"2", false, true}}) {
+        const bool givenUp = c.givenUp;
+        SCOPED_TRACE("version " + c.version + (givenUp ? ", given up" : ""));
         SetUp();
         const std::string dead = DeadPid();
+        const std::string infix = c.marked ? ".cdz-tmp-" + dead + "-" : "." + dead + ".";
         const auto file = [&](const std::string& relative) { return Real(relative); };
-        const auto named = [&](std::string name) { return file(name.replace(name.find('@'), 1, dead)); };
+        const auto named = [&](std::string name) { return file(name.replace(name.find('@'), 1, infix)); };
         fs::create_directories(_root / "b" / "c");
-        std::string journal = "cadenzia file set 2\nroot\t" + fs::canonical(_root).string() + "/\nfolder\t" +
-                              file("b") + "\nfolder\t" + file("b/c") + "\n";
+        std::string journal = "cadenzia file set " + c.version + "\nroot\t" + fs::canonical(_root).string() +
+                              "/\nfolder\t" + file("b") + "\nfolder\t" + file("b/c") + "\n";
         // Staged files and their targets in the order staged; the first is no part of the set.
-        const std::vector<std::pair<std::string, std::string>> staged = {{"a/.one.txt.@.aaaaaa", "a/one.txt"},
-                                                                         {"a/.one.txt.@.eeeeee", "a/one.txt"},
-                                                                         {".two.txt.@.bbbbbb", "two.txt"},
-                                                                         {".two.txt.@.cccccc", "two.txt"},
-                                                                         {"b/c/.three.txt.@.dddddd", "b/c/three.txt"}};
+        const std::vector<std::pair<std::string, std::string>> staged = {{"a/.one.txt@aaaaaa", "a/one.txt"},
+                                                                         {"a/.one.txt@eeeeee", "a/one.txt"},
+                                                                         {".two.txt@bbbbbb", "two.txt"},
+                                                                         {".two.txt@cccccc", "two.txt"},
+                                                                         {"b/c/.three.txt@dddddd", "b/c/three.txt"}};
         for (const auto& [temporary, target] : staged) {
             journal += "file\t" + named(temporary) + "\t" + file(target) + "\n";
         }
         if (!givenUp) {
             WriteAll(file("a/one.txt"), "new one");  // put in place before the kill
-            WriteAll(named("a/.one.txt.@.aaaaaa"), "dropped one");
-            WriteAll(named(".two.txt.@.bbbbbb"), "first two");
-            WriteAll(named(".two.txt.@.cccccc"), "new two");
-            WriteAll(named("b/c/.three.txt.@.dddddd"), "new three");
+            WriteAll(named("a/.one.txt@aaaaaa"), "dropped one");
+            WriteAll(named(".two.txt@bbbbbb"), "first two");
+            WriteAll(named(".two.txt@cccccc"), "new two");
+            WriteAll(named("b/c/.three.txt@dddddd"), "new three");
         } else {
             // one.txt was put in place and back already, two.txt in place, three.txt's rename failed.
-            WriteAll(named("a/.one.txt.@.aaaaaa"), "dropped one");
-            WriteAll(named("b/c/.three.txt.@.dddddd"), "new three");
+            WriteAll(named("a/.one.txt@aaaaaa"), "dropped one");
+            WriteAll(named("b/c/.three.txt@dddddd"), "new three");
             WriteAll(file("two.txt"), "new two");
-            WriteAll(named(".two.txt.@.hhhhhh"), "old two");
-            journal += "backup\t" + named("a/.one.txt.@.eeeeee") + "\t" + named("a/.one.txt.@.gggggg") + "\n";
-            journal += "backup\t" + named(".two.txt.@.bbbbbb") + "\t" + named(".two.txt.@.iiiiii") + "\n";
-            journal += "backup\t" + named(".two.txt.@.cccccc") + "\t" + named(".two.txt.@.hhhhhh") + "\n";
+            WriteAll(named(".two.txt@hhhhhh"), "old two");
+            journal += "backup\t" + named("a/.one.txt@eeeeee") + "\t" + named("a/.one.txt@gggggg") + "\n";
+            journal += "backup\t" + named(".two.txt@bbbbbb") + "\t" + named(".two.txt@iiiiii") + "\n";
+            journal += "backup\t" + named(".two.txt@cccccc") + "\t" + named(".two.txt@hhhhhh") + "\n";
         }
         for (size_t i = 1; i < staged.size(); ++i) {
             journal += "keep\t" + named(staged[i].first) + "\n";
@@ -287,39 +292,164 @@ TEST_F(FileSet, NothingIsStagedOutsideTheSetsFolder) {
     EXPECT_EQ(Hidden(_root).size(), 1u);
 }
 
-// Which hidden files the start removes: ours, of a dead process, unlocked, within reach.
+// The mode of a file, its links not followed.
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// A journal of ours whose staged file is a link to a file elsewhere: the start
+// gave that file the permissions of the target, or, where the target too is a
+// link, of the file that one leads to. It changes neither, nor the target.
+TEST_F(FileSet, TheStartFollowsNoLinkThatAJournalsFilesHaveBecome) {
+    struct Case {
+        std::string version;
+        std::string infix;  // between the target's name and the random part, @ for the process
+        bool linkedTarget;
+    };
+    for (const Case& c : {Case{"3", ".cdz-tmp-@-", false}, Case{"3", ".cdz-tmp-@-", true}, Case{"2", ".@.", false},
+                          Case{"2", ".@.", true}}) {
+        SCOPED_TRACE("version " + c.version + (c.linkedTarget ? ", a linked target" : ""));
+        SetUp();
+        const fs::path home = fs::canonical(_root.parent_path());
+        const std::string dead = DeadPid();
+        const std::string victim = (home / "victim.txt").string();
+        const std::string open = (home / "open.txt").string();
+        WriteAll(victim, "victim");
+        ::chmod(victim.c_str(), 0600);
+        WriteAll(open, "open");
+        ::chmod(open.c_str(), 0777);
+        const std::string target = Real("two.txt");
+        if (c.linkedTarget) {
+            fs::remove(target);
+            fs::create_symlink(open, target);
+        } else {
+            ::chmod(target.c_str(), 0644);
+        }
+        std::string infix = c.infix;
+        infix.replace(infix.find('@'), 1, dead);
+        const std::string staged = Real(".two.txt" + infix + "aaaaaa");
+        fs::create_symlink(victim, staged);
+        WriteJournal(dead, "cadenzia file set " + c.version + "\nroot\t" + fs::canonical(_root).string() + "/\nfile\t" +
+                               staged + "\t" + target + "\nkeep\t" + staged + "\ncommit\n");
+        Tidy();
+        EXPECT_EQ(ModeOf(victim), 0600u);
+        EXPECT_EQ(ReadAll(victim), "victim");
+        EXPECT_EQ(ModeOf(open), 0777u);
+        EXPECT_EQ(ReadAll(open), "open");
+        if (c.linkedTarget) {
+            EXPECT_EQ(fs::read_symlink(target), open);
+        } else {
+            EXPECT_EQ(ReadAll(target), "old two");
+            EXPECT_EQ(ModeOf(target), 0644u);
+        }
+    }
+}
+
+// A folder of a journal's files swapped for a link to a folder elsewhere, back
+// and forth, while the start tidies: whenever the swap falls, what it removes
+// and renames lies inside. The files of the folder elsewhere, named as the
+// journal's and as our abandoned temporaries, stay as they are.
+TEST_F(FileSet, AFolderSwappedForALinkWhileTheStartTidiesLeadsItNowhereElse) {
+    const fs::path outside = _root.parent_path() / "outside";
+    fs::create_directories(outside);
+    const std::string dead = DeadPid();
+    const std::string folder = (_root / "a").string();
+    const std::string moved = folder + ".real";
+    wxLogNull quiet;
+    for (int round = 0; round < 100; ++round) {
+        const bool marked = round % 2 == 0;
+        const bool committed = round % 4 < 2;
+        const std::string infix = marked ? ".cdz-tmp-" + dead + "-" : "." + dead + ".";
+        const std::vector<std::string> names = {"one.txt", ".one.txt" + infix + "aaaaaa",
+                                                ".x.cdz-tmp-" + dead + "-bbbbbb", ".x." + dead + ".bbbbbb"};
+        for (const std::string& name : names) {
+            WriteAll((outside / name).string(), "outside " + name);
+        }
+        WriteAll(Real("a/one.txt"), "old one");
+        WriteAll(Real("a/.one.txt" + infix + "aaaaaa"), "new one");
+        WriteJournal(dead, "cadenzia file set " + std::string(marked ? "3" : "2") + "\nroot\t" +
+                               fs::canonical(_root).string() + "/\nfile\t" + Real("a/.one.txt" + infix + "aaaaaa") +
+                               "\t" + Real("a/one.txt") + "\nkeep\t" + Real("a/.one.txt" + infix + "aaaaaa") + "\n" +
+                               (committed ? "commit\n" : ""));
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            for (int swap = 0; swap < 100000 && !stop; ++swap) {
+                ::rename(folder.c_str(), moved.c_str());
+                ::symlink(outside.c_str(), folder.c_str());
+                ::unlink(folder.c_str());
+                ::rename(moved.c_str(), folder.c_str());
+            }
+        });
+        Tidy();
+        stop = true;
+        swapper.join();
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+        for (const std::string& name : names) {
+            ASSERT_EQ(ReadAll((outside / name).string()), "outside " + name) << "round " << round;
+        }
+        for (const std::string& journal : Journals()) {
+            fs::remove(journal);
+        }
+    }
+}
+
+// Which hidden files the start removes: ours, of a dead process, unlocked, within
+// reach. Hidden files of the user's, named however, stay byte for byte; so does a
+// temporary of an older version, which nothing needs removed.
 TEST(TidyUnfinishedWrites, RemovesOnlyAbandonedTemporariesOfOurs) {
     const fs::path root = fs::path(cdz::test::FreshHome()) / "docs";
     const std::string dead = DeadPid();
     const std::string own = std::to_string(getpid());
+    const std::string ours = ".cdz-tmp-" + dead + "-";
     struct Case {
         std::string path;
         bool removed;
     };
     const std::vector<Case> cases = {
-        {".show.drl." + dead + ".AbCdEf", true},
-        {"Drills/.__autoSave.tmp." + dead + ".x1Y2z3", true},
-        {"Uniforms/Male/Blue/.Shirt.png." + dead + ".q9W8e7", true},
-        {".show.drl." + own + ".AbCdEf", false},  // a writer of this running program
-        {".show.drl." + dead + ".AbCdE", false},  // not our pattern
-        {".show.drl." + dead + ".AbC-Ef", false},
+        {".show.drl" + ours + "AbCdEf", true},
+        {"Drills/.__autoSave.tmp" + ours + "x1Y2z3", true},
+        {"Uniforms/Male/Blue/.Shirt.png" + ours + "q9W8e7", true},
+        {".show.drl.cdz-tmp-" + own + "-AbCdEf", false},  // a writer of this running program
+        {".show.drl" + ours + "AbCdE", false},            // not our pattern
+        {".show.drl" + ours + "AbC-Ef", false},
+        {".show.drl.cdz-tmp--AbCdEf", false},
+        {".cdz-tmp-" + dead + "-AbCdEf", false},
+        {"show.drl" + ours + "AbCdEf", false},             // not hidden
+        {"a/b/c/d/e/.deep.drl" + ours + "AbCdEf", false},  // beyond the depth looked at
+        {".locked.drl" + ours + "AbCdEf", false},
         {".bashrc", false},
-        {"show.drl." + dead + ".AbCdEf", false},  // not hidden
-        {".." + dead + ".AbCdEf", false},
-        {"a/b/c/d/e/.deep.drl." + dead + ".AbCdEf", false},  // beyond the depth looked at
-        {".locked.drl." + dead + ".AbCdEf", false},
+        {".notes.2024.backup", false},
+        {"Drills/.Show.drl.12.Final1", false},
+        {"Drills/.Halftime.show.31337.backup", false},
+        {"Drills/.Show.drl." + dead + ".Final1", false},
+        {".show.drl.backup", false},
+        {".show.drl." + dead + ".AbCdEf", false},  // an older version's temporary
+        {"Drills/.__autoSave.tmp." + dead + ".x1Y2z3", false},
+        {"Uniforms/Male/Blue/.Shirt.png.AbCdEf", false},
     };
     for (const Case& c : cases) {
         fs::create_directories((root / c.path).parent_path());
-        WriteAll((root / c.path).string(), "x");
+        WriteAll((root / c.path).string(), "x " + c.path);
     }
-    const int held = ::open((root / (".locked.drl." + dead + ".AbCdEf")).c_str(), O_RDONLY);
+    // Named as ours, but no plain file: neither it nor what a link leads to is ours to remove.
+    const fs::path outside = root.parent_path() / "outside.txt";
+    WriteAll(outside.string(), "outside");
+    fs::create_symlink(outside, root / (".link.drl" + ours + "AbCdEf"));
+    fs::create_directories(root / (".folder.drl" + ours + "AbCdEf"));
+    const int held = ::open((root / (".locked.drl" + ours + "AbCdEf")).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString::FromUTF8(root.string())}, 4);
     ::close(held);
     for (const Case& c : cases) {
         EXPECT_EQ(fs::exists(root / c.path), !c.removed) << c.path;
+        if (!c.removed) {
+            EXPECT_EQ(ReadAll((root / c.path).string()), "x " + c.path);
+        }
     }
+    EXPECT_TRUE(fs::is_symlink(root / (".link.drl" + ours + "AbCdEf")));
+    EXPECT_TRUE(fs::is_directory(root / (".folder.drl" + ours + "AbCdEf")));
+    EXPECT_EQ(ReadAll(outside.string()), "outside");
 }
 
 }  // namespace

@@ -801,7 +801,7 @@ TEST_F(DrillDocumentTest, FuzzedCrashInputsAreRefused) {
     cdz::test::BuildDrill(2, 2);
     ASSERT_TRUE(Save(Path("good.drl")));
     int inputs = 0;
-    for (const auto& item : std::filesystem::directory_iterator(CDZ_TEST_DATA_DIR "/files/fuzz")) {
+    for (const auto& item : std::filesystem::directory_iterator(cdz::test::TestDataDir() + "/files/fuzz")) {
         if (item.path().extension() != ".drl") {
             continue;
         }
@@ -823,7 +823,8 @@ TEST_F(DrillDocumentTest, LengthsAskingForGigabytesAreRefused) {
     cdz::test::BuildDrill(1, 2);
     wxString error;
     long code = 0;
-    EXPECT_FALSE(document.ReadFile(CDZ_TEST_DATA_DIR "/files/fuzz/drill-huge-text.drl", error, code));
+    EXPECT_FALSE(document.ReadFile(wxString::FromUTF8(cdz::test::TestDataDir() + "/files/fuzz/drill-huge-text.drl"),
+                                   error, code));
     EXPECT_TRUE(error.Contains("characters left in the file")) << error;
 }
 

@@ -387,6 +387,47 @@ TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A text of half a gigabyte (a name, a note) was built whole, four times over in memory,
+// and accepted. A text longer than any a drill or ensemble holds is refused as it is read,
+// by its path (a fault before it is named instead); quotes in comments and escaped ones
+// start and end no text.
+TEST_F(DrillJsonTest, ATextLongerThanAnyDocumentHoldsIsRefusedAsItIsRead) {
+    const long long most = cdz::files::FileLimits::kMostJsonTextBytes;
+    const std::string longest(most, 'x');
+    const std::string over = longest + "x";
+    const std::string spaces(most + 1, ' ');
+    struct Case {
+        std::string text;
+        DrillJson::Content content;
+        std::string says;  // empty: read
+    };
+    const std::string refused = ": a text of more than " + std::to_string(most) + " bytes, where ";
+    const Case cases[] = {
+        {"{\"performers\": [{\"id\": \"" + over + "\"}]}", DrillJson::Content::Ensemble,
+         "/performers/0/id" + refused + "an ensemble holds at most " + std::to_string(most)},
+        {"{\"productionData\": {\"notes\": \"" + over + "\"}}", DrillJson::Content::Drill,
+         "/productionData/notes" + refused + "a drill holds at most " + std::to_string(most)},
+        {"{\"productionData\": {\"" + over + "\": 1}}", DrillJson::Content::Drill, "/productionData/" + refused},
+        {"{\"productionData\": {\"name\": 1,, \"notes\": \"" + over + "\"}}", DrillJson::Content::Drill,
+         "syntax error while parsing object key"},
+        {"{\"productionData\": {\"notes\": \"" + longest + "\"}}", DrillJson::Content::Drill, ""},
+        {"// a \"quote\n{\"productionData\": {}" + spaces + "}", DrillJson::Content::Drill, ""},
+        {"/* a \"quote */{\"productionData\": {}" + spaces + "}", DrillJson::Content::Drill, ""},
+        {"{\"productionData\": {\"name\": \"a\\\"b\\\\\"}" + spaces + "}", DrillJson::Content::Drill, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.empty() ? c.text.substr(0, 40) : c.says);
+        JsonValue document;
+        std::vector<wxString> errors;
+        EXPECT_EQ(DrillJson::Parse(c.text, document, errors, c.content), c.says.empty());
+        if (!c.says.empty()) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors[0].Contains(c.says)) << errors[0];
+            EXPECT_TRUE(document.is_null());
+        }
+    }
+}
+
 TEST_F(DrillJsonTest, SavedPathsGetTheirExtensionUnlessItIsExactlyJson) {
     ProductionInfo production;
     for (const auto& [typed, written] : std::vector<std::pair<std::string, std::string>>{

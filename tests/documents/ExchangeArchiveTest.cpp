@@ -2,6 +2,7 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "foundation/Misc.h"
+#include "KillHarness.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 #include "props/Prop.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <memory>
 #include <set>
@@ -191,7 +193,8 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
     const std::string journal = "cadenzia file set 1\nfile\t" + victim + "\tx\n";
     for (const std::string planted :
          {".fileset.999999999.abcdef.journal", "Uniforms/Male/.fileset.999999999.abcdef.journal",
-          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.12345.AbCdEf", "Drills/.show.drl.AbCdEf"}) {
+          "Drills/.fileset.999999999.a.journal/x", "Drills/.show.drl.cdz-tmp-12345-AbCdEf",
+          "Uniforms/Male/.Shirt.png.cdz-tmp-1-AbCdEf"}) {
         SCOPED_TRACE(planted);
         wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
         std::ofstream(documents + "Drills/show.drl") << "kept";
@@ -210,6 +213,27 @@ TEST(ExchangeArchive, AnArchiveBringingOurJournalsOrTemporariesIsRefused) {
         EXPECT_FALSE(wxDirExists(documents + "Props"));
         EXPECT_FALSE(wxDirExists(documents + "Uniforms"));
         EXPECT_FALSE(wxFileExists(documents + ".fileset.999999999.abcdef.journal"));
+    }
+}
+
+// Hidden files of the user's in an archive, named however, are no files of the
+// program's: they come in, and neither the import nor the start after it removes them.
+TEST(ExchangeArchive, TheUsersHiddenFilesComeInAndStay) {
+    const std::string home = cdz::test::FreshHome();
+    const std::string documents = home + "/Documents/Cadenzia/";
+    const std::vector<std::pair<std::string, std::string>> entries = {{"Drills/show.drl", "imported"},
+                                                                      {"Drills/.show.drl.backup", "backup"},
+                                                                      {"Drills/.show.drl.12345.AbCdEf", "old"},
+                                                                      {"Drills/.Show.drl.12.Final1", "final"},
+                                                                      {".notes.2024.backup", "notes"}};
+    const std::string archive = home + "/show.Cadenzia";
+    std::ofstream(archive, std::ios::binary) << cdz::test::Zip(entries);
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason)) << reason;
+    cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString::FromUTF8(documents)}, 4);
+    for (const auto& [name, content] : entries) {
+        EXPECT_EQ(ReadText(documents + name), content) << name;
     }
 }
 
@@ -241,6 +265,193 @@ TEST(ExchangeArchive, ARefusedImportReplacesNoFile) {
         }
     }
     EXPECT_TRUE(hidden.empty()) << hidden.front();
+}
+
+// The bytes this process has handed to the system to write so far.
+long long BytesWrittenSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") {
+            return value;
+        }
+    }
+    ADD_FAILURE() << "/proc/self/io tells no bytes written";
+    return 0;
+}
+
+// The archive with the sizes its headers declare for the named members replaced.
+std::string WithDeclaredSizes(std::string zip, const std::map<std::string, uint32_t>& sizes) {
+    auto patch = [&zip](size_t at, uint32_t size) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+        }
+    };
+    auto number = [&zip](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(zip[at])) |
+               static_cast<size_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
+    };
+    // A member's local header and its directory record: where the name and the size stand.
+    const struct {
+        std::string signature;
+        size_t nameLength, name, size;
+    } records[] = {{std::string("PK\x03\x04", 4), 26, 30, 22}, {std::string("PK\x01\x02", 4), 28, 46, 24}};
+    for (const auto& record : records) {
+        for (size_t at = zip.find(record.signature); at != std::string::npos;
+             at = zip.find(record.signature, at + 1)) {
+            const auto size = sizes.find(zip.substr(at + record.name, number(at + record.nameLength)));
+            if (size != sizes.end()) {
+                patch(at + record.size, size->second);
+            }
+        }
+    }
+    return zip;
+}
+
+// A documents folder holding a drill of the user's, which refused imports must leave as
+// it was, byte for byte, with no file of ours behind.
+class ExchangeImportRefusal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = cdz::test::FreshHome();
+        documents = home + "/Documents/Cadenzia/";
+        archive = home + "/show.Cadenzia";
+        wxFileName::Mkdir(documents + "Drills", 0777, wxPATH_MKDIR_FULL);
+        std::ofstream(documents + "Drills/show.drl") << "kept";
+        int hidden = 0;
+        before = cdz::test::ReadFolder(home + "/Documents", &hidden);
+        ASSERT_EQ(hidden, 0);
+    }
+    // Imports the bytes as an archive, which must be refused with a reason holding each
+    // of says and change nothing; the bytes the import wrote meanwhile.
+    long long ExpectRefused(const std::string& bytes, const std::vector<std::string>& says) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+        wxString drill;
+        wxString reason;
+        cdz::test::LogCapture log;
+        const long long written = BytesWrittenSoFar();
+        EXPECT_FALSE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason));
+        const long long wrote = BytesWrittenSoFar() - written;
+        for (const std::string& part : says) {
+            EXPECT_TRUE(reason.Contains(part)) << reason;
+        }
+        EXPECT_TRUE(drill.empty());
+        int hidden = 0;
+        EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden), before);
+        EXPECT_EQ(hidden, 0);
+        return wrote;
+    }
+
+    std::string home;
+    std::string documents;
+    std::string archive;
+    cdz::test::FolderState before;
+};
+
+const std::string kBlueUni = "Directory = Blue/\nName = Blue\n";
+
+// A uniform archive inside an exchange archive was unpacked from a copy on the disk, and
+// a uniform archive inside that one in its turn, without end: thousands of levels
+// overflowed the stack and left gigabytes of copies behind. The exchange archive's
+// uniform archives are unpacked from memory, and one that holds another uniform archive
+// refuses the import whatever the depth; nothing changes and nothing is left behind.
+TEST_F(ExchangeImportRefusal, AUniformArchiveHoldingAnotherRefusesTheImportAtAnyDepth) {
+    const std::string uniform = cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}});
+    // The exchange archive is the outermost of the depth archives.
+    for (const int depth : {2, 3, 6000}) {
+        SCOPED_TRACE(depth);
+        ExpectRefused(cdz::test::NestedZip(uniform, "Uniforms/Male/Nest.uniform", depth),
+                      {"The uniform archive 'Uniforms/Male/Nest.uniform' in the archive cannot be unpacked: The "
+                       "uniform archive holds another uniform archive, 'Uniforms/Male/Nest.uniform'"});
+    }
+    // One level is what an exported production holds.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        << cdz::test::NestedZip(uniform, "Uniforms/Male/Nest.uniform", 1);
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason)) << reason;
+    EXPECT_EQ(ReadText(documents + "Uniforms/Male/Blue.uni"), kBlueUni);
+    EXPECT_FALSE(wxFileExists(documents + "Uniforms/Male/Nest.uniform"));
+    int hidden = 0;
+    EXPECT_EQ(cdz::test::ReadFolder(home + "/Documents", &hidden).size(), before.size() + 1);
+    EXPECT_EQ(hidden, 0);
+}
+
+// A uniform archive that could not be unpacked was passed over with a line in the log,
+// and the import of the rest reported success. The import is all or nothing: such a
+// uniform refuses it with the reason, and no file changes.
+TEST_F(ExchangeImportRefusal, AUniformArchiveThatCannotBeUnpackedRefusesTheWholeImport) {
+    const std::string blue =
+        cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}, {"Uniforms/Male/Blue/Banner.jpg", "banner"}}, 0);
+    std::string flipped = blue;
+    flipped[flipped.find("banner")] = 'B';
+    struct Damaged {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    const Damaged cases[] = {
+        {"no zip", "this is no uniform", "The file is not a uniform archive."},
+        {"cut short", blue.substr(0, blue.size() - 30), "damaged or cut short"},
+        {"a damaged member", flipped, "'Uniforms/Male/Blue/Banner.jpg' could not be read whole"},
+        {"a member outside the documents", cdz::test::Zip({{"../../climbed.txt", "x"}}),
+         "'../../climbed.txt', which would be written outside the documents folder"},
+        {"a journal of the program's", cdz::test::Zip({{"Uniforms/Male/.fileset.999999999.abcdef.journal", "x"}}),
+         "named like the files the program keeps"},
+        {"another uniform archive", cdz::test::NestedZip(blue, "Uniforms/Male/Red.uniform", 1),
+         "holds another uniform archive, 'Uniforms/Male/Red.uniform'"},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"},
+                                      {"Uniforms/Male/Blue.uniform", c.bytes},
+                                      {"Props/a.png", "a"}}),
+                      {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ",
+                       c.says});
+    }
+}
+
+// An archive of a few megabytes whose entries expand to gigabytes wrote them all before
+// the expansion was refused, and an entry expanding beyond the size its header declares
+// was written up to the cap. The declared sizes, each and all together, are checked before
+// the first byte is written, and an entry is stopped at the first byte beyond its size.
+TEST_F(ExchangeImportRefusal, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefusedBeforeItWrites) {
+    const std::string zeros(2 << 20, '\0');
+    struct Declared {
+        const char* what;
+        cdz::test::ZipMembers members;
+        std::map<std::string, uint32_t> sizes;
+        const char* says;
+    };
+    Declared together{"entries beyond any production together", {{"Drills/show.drl", zeros}}, {},
+                      "The archive expands to more than 4294967296 bytes in all"};
+    for (int part = 0; part < 12; ++part) {
+        const std::string name = "Drills/part" + std::to_string(part) + ".drl";
+        together.members.emplace_back(name, "x");
+        together.sizes[name] = 450000000u;
+    }
+    const Declared cases[] = {
+        together,
+        {"an entry beyond any file of its kind",
+         {{"Drills/show.drl", zeros}, {"Drills/big.drl", "x"}},
+         {{"Drills/big.drl", 600000000u}},
+         "'Drills/big.drl' expands to more than 536870912 bytes"},
+        {"a uniform archive beyond any uniform",
+         {{"Drills/show.drl", zeros}, {"Uniforms/Male/Blue.uniform", "x"}},
+         {{"Uniforms/Male/Blue.uniform", 300000000u}},
+         "'Uniforms/Male/Blue.uniform' expands to more than 268435456 bytes"},
+        {"an entry expanding beyond its declared size",
+         {{"Drills/show.drl", std::string(16 << 20, '\0')}},
+         {{"Drills/show.drl", 1000u}},
+         "'Drills/show.drl' could not be read whole"},
+    };
+    for (const Declared& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
+        ASSERT_LT(bytes.size(), 256u << 10);
+        EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -81,10 +82,11 @@ TEST(ExchangeImportKill, AKilledImportLeavesEveryOldFileOrEveryImportedOne) {
     cdz::test::RunKills("exchange import", show.documents, show.before, after, import, 30);
 }
 
-// Journals planted by an archive: one in the nested uniform (which is refused,
-// the rest of the show imports), and two that an older version let in among the
-// documents, naming files outside them. However the import and the start after
-// it are killed, those files and the planted journals stay as they were.
+// Journals planted by an archive: one in the nested uniform (which refuses the
+// whole import), and two that an older version let in among the documents,
+// naming files outside them. However the import of the show without the first
+// and the start after it are killed, those files and the planted journals stay
+// as they were.
 TEST(ExchangeImportKill, AKilledImportCarryingPlantedJournalsChangesNothingTheyName) {
     const KilledImport show(
         Members{{"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}});
@@ -103,10 +105,16 @@ TEST(ExchangeImportKill, AKilledImportCarryingPlantedJournalsChangesNothingTheyN
     wxLogNull quiet;
     const auto import = [&] { return show.Import(); };
     cdz::test::WriteFolder(documents, show.before, planted);
+    EXPECT_FALSE(import()) << "the uniform is refused, and the show with it";
+    cdz::test::TidyAsTheStartDoes(documents);
+    EXPECT_EQ(cdz::test::ReadFolder(documents, nullptr, planted), show.before);
+    Members plain = show.show;
+    plain[5].second = Zip(show.uniform, 0);
+    std::ofstream(show.archive, std::ios::binary | std::ios::trunc) << Zip(plain, 0);
     ASSERT_TRUE(import());
     cdz::test::TidyAsTheStartDoes(documents);
     const cdz::test::FolderState after = cdz::test::ReadFolder(documents, nullptr, planted);
-    EXPECT_EQ(after.at("Uniforms/Male/Blue/Leg.png"), "old Uniforms/Male/Blue/Leg.png") << "the uniform is refused";
+    EXPECT_EQ(after.at("Uniforms/Male/Blue/Leg.png"), show.uniform[2].second);
     EXPECT_EQ(after.at("Drills/show.drl"), show.show[6].second);
     cdz::test::RunKills("exchange import with planted journals", documents, show.before, after, import, 30, planted);
     EXPECT_EQ(cdz::test::ReadFolder(home + "/kill", nullptr, planted).count("x"), 0u);

@@ -121,7 +121,7 @@ TEST_F(ProductionFileTest, BadFilesLeaveTheProductionAsItWas) {
 // never registered, absurd collection sizes): each is refused, none crashes.
 TEST_F(ProductionFileTest, FuzzedCrashInputsAreRefused) {
     int inputs = 0;
-    for (const auto& item : std::filesystem::directory_iterator(CDZ_TEST_DATA_DIR "/files/fuzz")) {
+    for (const auto& item : std::filesystem::directory_iterator(cdz::test::TestDataDir() + "/files/fuzz")) {
         if (item.path().extension() != ".Cdz") {
             continue;
         }

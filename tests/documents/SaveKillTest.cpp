@@ -21,11 +21,12 @@ namespace {
 using cdz::test::ReadAll;
 using cdz::test::WriteAll;
 
-// The hidden files beside the drill that saving left.
-int Temporaries(const std::string& folder) {
+// The hidden files beside the drill that saving left; the user's own are not counted.
+int Temporaries(const std::string& folder, const cdz::test::FolderState& users) {
     int found = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        found += item.path().filename().string().rfind(".drill.drl.", 0) == 0 ? 1 : 0;
+        const std::string name = item.path().filename().string();
+        found += name.rfind(".drill.drl.", 0) == 0 && users.count(name) == 0 ? 1 : 0;
     }
     return found;
 }
@@ -34,6 +35,10 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
     const std::string home = cdz::test::FreshHome();
     const std::string drill = home + "/drill.drl";
     const int kills = cdz::test::KillCount(30);
+    const cdz::test::FolderState users = cdz::test::UsersHiddenFilesBeside({{"drill.drl", ""}});
+    for (const auto& [name, content] : users) {
+        WriteAll(home + "/" + name, content);
+    }
 
     ProductionInfo production;
     TimelineRecord timeline;
@@ -65,7 +70,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
             const std::string now = ReadAll(drill);
             ASSERT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size() << " bytes";
             outcome.old = now == before;
-            outcome.left = Temporaries(home) > 0;
+            outcome.left = Temporaries(home, users) > 0;
             // The next start (or save) of the drill removes what the dead save left.
             if (kill % 2 == 0) {
                 cdz::files::RemoveStaleTemporaryFiles(drill);
@@ -73,8 +78,40 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
                 ASSERT_TRUE(document.WriteFile(drill, error)) << error;
                 EXPECT_EQ(ReadAll(drill), after);
             }
-            ASSERT_EQ(Temporaries(home), 0) << "kill " << kill;
+            ASSERT_EQ(Temporaries(home, users), 0) << "kill " << kill;
+            for (const auto& [name, content] : users) {
+                ASSERT_EQ(ReadAll(home + "/" + name), content) << "kill " << kill << ": the user's " << name;
+            }
         });
+}
+
+// A show kept in a synced folder and linked into the documents: a killed save
+// leaves the linked file old or new and whole, the link a link, and nothing
+// beside either once the next start has tidied up.
+TEST(SaveKill, AKilledSaveThroughALinkLeavesTheLinkedFileWholeAndTheLinkALink) {
+    const std::string root = cdz::test::FreshHome() + "/shows";
+    ProductionInfo production;
+    TimelineRecord timeline;
+    DrillDocument document(production, timeline);
+    wxString error;
+    cdz::test::BuildDrill(4, 40);
+    ASSERT_TRUE(document.WriteFile(cdz::test::CurrentHome() + "/old.drl", error)) << error;
+    PerformerListSingleton::DestroyInstance();
+    DrillSetListSingleton::DeleteInstance();
+    cdz::test::BuildDrill(8, 120);
+    ASSERT_TRUE(document.WriteFile(cdz::test::CurrentHome() + "/new.drl", error)) << error;
+    const std::string link = cdz::test::LinkTo("../synced/show.drl");
+    const cdz::test::FolderState before{{"synced/show.drl", ReadAll(cdz::test::CurrentHome() + "/old.drl")},
+                                        {"documents/show.drl", link}};
+    const cdz::test::FolderState after{{"synced/show.drl", ReadAll(cdz::test::CurrentHome() + "/new.drl")},
+                                       {"documents/show.drl", link}};
+    cdz::test::RunKills(
+        "drill save through a link", root, before, after,
+        [&] {
+            wxString childError;
+            return document.WriteFile(root + "/documents/show.drl", childError);
+        },
+        30);
 }
 
 }  // namespace

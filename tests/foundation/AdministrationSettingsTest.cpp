@@ -1,5 +1,6 @@
 #include "foundation/AdministrationSettings.h"
 
+#include "FileText.h"
 #include "LogCapture.h"
 #include "TestHome.h"
 #include "archive/CheckedTextIArchive.h"
@@ -11,8 +12,15 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -175,5 +183,91 @@ TEST(AdministrationSettings, DamagedRecordsEndWithAnArchiveError) {
     for (const char* text : damaged) {
         AdministrationSettings s;
         EXPECT_THROW(ReadAdministrationSettings(text, s), boost::archive::archive_exception) << text;
+    }
+}
+
+namespace {
+
+// What may stand where a log is expected: the open must not wait at it, write through it or into it.
+struct LogSquatter {
+    const char* what;
+    std::function<bool(const std::string& path)> make;
+    bool (*is)(const std::filesystem::path&);
+};
+
+bool IsPipe(const std::filesystem::path& path) { return std::filesystem::is_fifo(std::filesystem::symlink_status(path)); }
+bool IsSocket(const std::filesystem::path& path) {
+    return std::filesystem::is_socket(std::filesystem::symlink_status(path));
+}
+bool IsLink(const std::filesystem::path& path) { return std::filesystem::is_symlink(path); }
+bool IsFolder(const std::filesystem::path& path) {
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path));
+}
+
+bool MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const LogSquatter kLogSquatters[] = {
+    {"a named pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, IsPipe},
+    {"a socket", MakeSocket, IsSocket},
+    {"a link to a file elsewhere",
+     [](const std::string& path) {
+         cdz::test::WriteAll(cdz::test::CurrentHome() + "/elsewhere.txt", "not a log");
+         return ::symlink((cdz::test::CurrentHome() + "/elsewhere.txt").c_str(), path.c_str()) == 0;
+     },
+     IsLink},
+    {"a link to /dev/null", [](const std::string& path) { return ::symlink("/dev/null", path.c_str()) == 0; }, IsLink},
+    {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, IsFolder},
+};
+
+}  // namespace
+
+// The start opened its log with a plain open: a named pipe in its place held the start for
+// ever, and the rotation, which saw no file there, left it in the way.
+TEST_F(AdministrationSettingsFiles, TheLogOpensAtOnceAsARegularFileWhateverHoldsALogsName) {
+    namespace fs = std::filesystem;
+    for (const LogSquatter& squatter : kLogSquatters) {
+        for (int held : {1, 2, 4}) {
+            SetUp();
+            const std::string what = std::string(squatter.what) + " as log " + std::to_string(held);
+            for (int n = 1; n <= 4; ++n) {
+                if (n != held) {
+                    WriteLogText(LogPath(n), wxString::Format("run %d", n));
+                }
+            }
+            const fs::path squatted(std::string(LogPath(held).fn_str()));
+            ASSERT_TRUE(squatter.make(squatted.string())) << what;
+            AdministrationSettings s;
+            std::vector<wxString> aside;
+            const int fd = s.OpenLogFile(true, aside);
+            ASSERT_GE(fd, 0) << what;
+            ASSERT_EQ(::write(fd, "this run", 8), 8) << what;
+            ::close(fd);
+            const fs::path first(std::string(LogPath(1).fn_str()));
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(first))) << what;
+            EXPECT_EQ(cdz::test::ReadAll(first.string()), "this run") << what;
+            // The thing in the way is kept under a name of its own, as it was.
+            ASSERT_EQ(aside.size(), 1u) << what;
+            EXPECT_TRUE(squatter.is(std::string(aside[0].fn_str()))) << what;
+            if (fs::exists(cdz::test::CurrentHome() + "/elsewhere.txt")) {
+                EXPECT_EQ(cdz::test::ReadAll(cdz::test::CurrentHome() + "/elsewhere.txt"), "not a log") << what;
+            }
+            // The logs of earlier runs moved up around it.
+            for (int n = 2; n <= 4; ++n) {
+                if (n - 1 != held) {
+                    EXPECT_EQ(ReadLogText(LogPath(n)), wxString::Format("run %d", n - 1)) << what << ", log " << n;
+                }
+            }
+        }
     }
 }

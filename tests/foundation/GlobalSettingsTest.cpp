@@ -12,11 +12,15 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -451,6 +455,28 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
     Reload().Save();
     EXPECT_TRUE(
         log.Contains("GlobalSettings::Save: Exception caught while saving: errorDesc=cannot create the folder"));
+}
+
+// A settings file kept elsewhere and linked in was replaced by a plain file, the kept one left
+// old; a link that leads nowhere is refused and nothing is written.
+TEST_F(GlobalSettingsFile, ASettingsFileLinkedInIsSavedWhereTheLinkLeads) {
+    GlobalSettings::Instance()->SetSceneryType(1);
+    GlobalSettings::Instance()->Save();
+    const std::string path(GlobalSettings::GetSettingsFilePath().fn_str());
+    const std::string kept = cdz::test::CurrentHome() + "/kept.cfg";
+    ASSERT_EQ(std::rename(path.c_str(), kept.c_str()), 0);
+    ASSERT_EQ(::symlink(kept.c_str(), path.c_str()), 0);
+    GlobalSettings::Instance()->SetSceneryType(2);
+    GlobalSettings::Instance()->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Reload().GetSceneryType(), 2);
+
+    std::remove(kept.c_str());
+    cdz::test::LogCapture log;
+    Reload().Save();
+    EXPECT_TRUE(log.Contains("which does not exist"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
 struct ViewModeCase {

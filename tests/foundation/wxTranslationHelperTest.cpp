@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -103,6 +104,31 @@ TEST_F(InterfaceLanguage, EnglishCanBeChosenBackAndLastsToTheNextStart) {
     wxTranslationHelper next(nullptr);
     EXPECT_EQ(next.GetLocale(), nullptr);
     EXPECT_EQ(wxGetTranslation("Language"), "Language");
+}
+
+// A configuration kept elsewhere and linked in was replaced by a plain file; through a link
+// that leads nowhere nothing is written.
+TEST_F(InterfaceLanguage, AChoiceIsKeptInTheFileTheConfigurationLinksTo) {
+    const std::string config = _home + "/.config/Cadenzia.conf";
+    const std::string kept = _home + "/kept.conf";
+    fs::create_directories(_home + "/.config");
+    std::ofstream(kept).close();
+    fs::create_symlink(kept, config);
+    {
+        wxTranslationHelper helper(nullptr);
+        ASSERT_TRUE(Choose(helper, "German"));
+    }
+    EXPECT_TRUE(fs::is_symlink(config));
+    EXPECT_EQ(StoredLanguage(_home), LanguageOf("de"));
+
+    fs::remove(kept);
+    {
+        wxTranslationHelper helper(nullptr);
+        ASSERT_TRUE(Choose(helper, "Spanish"));
+        ASSERT_TRUE(Choose(helper, "English"));
+    }
+    EXPECT_TRUE(fs::is_symlink(config));
+    EXPECT_FALSE(fs::exists(kept));
 }
 
 TEST_F(InterfaceLanguage, TheProgramFolderHoldsSpanishAndGerman) {

@@ -8,6 +8,7 @@
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "models/ModelSetInstance.h"
+#include "motion/CEUniformChange.h"
 #include "performers/PerformerTestSupport.h"
 #include "undo/UADeleteProps.h"
 #include "undo/UndoSingleton.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Performers drawn as bodies in a real GL window, seen from above: field units
@@ -165,6 +167,36 @@ TEST_F(BodyDrawing, APerformerInAnotherUniformShowsThatUniformsColour) {
     EXPECT_TRUE(Near(red, {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen, cdz::test::CalFixture::kBlue}))
         << red[0] << " " << red[1] << " " << red[2];
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// A change of uniform at a count passed while no body is drawn (the 2D view) leaves the body
+// undressed, and it shows the uniform of its count when it is next drawn: the new one after
+// the count, the old one again once the set list is back before it.
+TEST_F(BodyDrawing, AUniformChangedWhileNoBodyIsDrawnShowsWhenTheBodyIsNextDrawn) {
+    WriteUniform("Blue", 20, 40, 220);
+    Build({{8}, {8}});
+    std::shared_ptr<Performer> performer = Add(0, 0);
+    performer->AddCountEvent(1, 4, new CEUniformChange("Blue"));
+    dls->SetCurrentSetAndCount(1, 0);
+    Draw();
+    const std::vector<int> red = {cdz::test::CalFixture::kRed, cdz::test::CalFixture::kGreen,
+                                  cdz::test::CalFixture::kBlue};
+    const std::vector<int> blue = {20, 40, 220};
+    ASSERT_TRUE(Near(ColourAt(-0.03f, 0.0f), red));
+    DisplaySettings& display = GlobalSettings::Instance()->GetCurrentDisplaySettings();
+    ModelGroup* male = ModelControl::Instance()->GetModelGroup(PerformerModels::kMaleModelName);
+    for (const auto& [count, colour] : {std::pair{6, blue}, std::pair{2, red}, std::pair{7, blue}}) {
+        display.SetPerformerStyle(cdz::kPerformerStyleMarker);
+        dls->SetCurrentSetAndCount(1, count);
+        Draw();
+        ASSERT_EQ(dls->GetCurrentCount(), count);
+        EXPECT_TRUE(male->GetInstance(performer->GetModelIndex())->OwesDressing()) << "count " << count;
+        display.SetPerformerStyle(cdz::kPerformerStyleFull);
+        Draw();
+        const std::vector<int> seen = ColourAt(-0.03f, 0.0f);
+        EXPECT_TRUE(Near(seen, colour)) << "count " << count << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+    }
+    wxFileName::Rmdir(cdz::misc::GetUniformsDir(true) + PerformerModels::kMaleModelName, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(BodyDrawing, ClearingTheDrillReleasesTheInstances) {

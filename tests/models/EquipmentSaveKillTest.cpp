@@ -1,6 +1,7 @@
 // A child saving a drum set or a flag over the one saved before is killed at
 // random moments: after the next start the file is the old one or the new one
 // and no temporary file stays.
+#include "FileText.h"
 #include "support/KillHarness.h"
 #include "support/TestHome.h"
 #include "support/gui/GLTestWindow.h"
@@ -12,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +76,33 @@ TEST_F(EquipmentSaveKill, AKilledFlagSaveLeavesTheOldFileOrTheNewOne) {
     };
     cdz::test::RunKillsOfSaveOver(
         "flag save", root, [&] { dress(1); }, [&] { dress(100); }, [&] { return flag.WriteFlagFile(file); }, 30);
+}
+
+// Equipment kept in a synced folder and linked in is saved where the link leads and
+// stays linked; a link that leads nowhere is refused and nothing is written.
+TEST_F(EquipmentSaveKill, ASaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    const std::string root = _home + "/drums/";
+    const std::string synced = _home + "/synced/";
+    fs::create_directories(root);
+    fs::create_directories(synced);
+    cdz::test::WriteAll(synced + "Tarn.drum", "old");
+    fs::create_symlink("../synced/Tarn.drum", root + "Tarn.drum");
+    DrumSet drums;
+    drums.SetName("Tarn");
+    drums.SetTexture(Noise(16, 1), "Snare");
+    drums.SetBanner(Noise(16, 2));
+    const wxFileName file(wxString::FromUTF8(root), "Tarn.drum");
+    ASSERT_TRUE(drums.WriteDrumSetFile(file));
+    EXPECT_TRUE(fs::is_symlink(root + "Tarn.drum"));
+    EXPECT_EQ(cdz::test::ReadAll(synced + "Tarn.drum").rfind("PK", 0), 0u);
+    EXPECT_TRUE(cdz::test::HiddenFilesBelow(root).empty());
+    EXPECT_TRUE(cdz::test::HiddenFilesBelow(synced).empty());
+
+    fs::remove(synced + "Tarn.drum");
+    EXPECT_FALSE(drums.WriteDrumSetFile(file));
+    EXPECT_TRUE(fs::is_symlink(root + "Tarn.drum"));
+    EXPECT_TRUE(fs::is_empty(synced));
 }
 
 }  // namespace

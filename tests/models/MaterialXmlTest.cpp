@@ -10,6 +10,8 @@
 #include <wx/zipstrm.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,6 +26,26 @@ wxXmlDocument Document(const std::string& text) {
     wxXmlDocument document;
     document.Load(in, "UTF-8");
     return document;
+}
+
+// The material document a drum writes once it has read its archive holding xrf as Drum.xrf.
+std::string SavedMaterial(Drum& drum, const std::string& xrf) {
+    wxMemoryOutputStream zipped;
+    {
+        wxZipOutputStream zip(zipped);
+        zip.PutNextEntry("Drum.xrf");
+        zip.Write(xrf.data(), xrf.size());
+        zip.Close();
+    }
+    std::string bytes(zipped.GetLength(), '\0');
+    zipped.CopyTo(bytes.data(), bytes.size());
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    if (!drum.LoadDrum(in, false)) {
+        return "(not read)";
+    }
+    wxStringOutputStream text;
+    drum.GetXmlDocumentMaterial().Save(text, 2);
+    return text.GetString().utf8_string();
 }
 
 struct ColourCase {
@@ -123,21 +145,8 @@ TEST(MaterialXml, AWrittenDocumentReadsBackTheSame) {
     const std::string xrf =
         "<MATERIAL NUMMAPS=\"1\"><AMBIENT>1 2 3 4</AMBIENT><DIFFUSE>5 6 7 8</DIFFUSE>"
         "<SPECULAR>9 10 11 12</SPECULAR><SHININESS>0.333333</SHININESS><MAP>Texture.png</MAP></MATERIAL>";
-    wxMemoryOutputStream zipped;
-    {
-        wxZipOutputStream zip(zipped);
-        zip.PutNextEntry("Drum.xrf");
-        zip.Write(xrf.data(), xrf.size());
-        zip.Close();
-    }
-    std::string bytes(zipped.GetLength(), '\0');
-    zipped.CopyTo(bytes.data(), bytes.size());
-    wxMemoryInputStream in(bytes.data(), bytes.size());
     Drum written("Snare");
-    ASSERT_TRUE(written.LoadDrum(in, false));
-    wxStringOutputStream text;
-    ASSERT_TRUE(written.GetXmlDocumentMaterial().Save(text, 2));
-    const std::string saved = text.GetString().utf8_string();
+    const std::string saved = SavedMaterial(written, xrf);
     EXPECT_NE(saved.find("<MATERIAL VERSION=\"1000\" NUMMAPS=\"1\">"), std::string::npos) << saved;
     EXPECT_NE(saved.find("  <SHININESS>0.333333</SHININESS>"), std::string::npos) << saved;
     CalCoreMaterialPtr again = new CalCoreMaterial;
@@ -148,6 +157,24 @@ TEST(MaterialXml, AWrittenDocumentReadsBackTheSame) {
     EXPECT_FLOAT_EQ(again->getShininess(), 0.333333f);
     ASSERT_EQ(again->getMapCount(), 1);
     EXPECT_EQ(again->getMapFilename(0), "Texture.png");
+}
+
+// A material without SHININESS saved whatever its unset member held (values such as -102284).
+TEST(MaterialXml, AMaterialWithoutShininessSavesTheDefault) {
+    wxLogNull quiet;
+    // Blocks of a material's size, filled and freed: a new material is most likely made in one.
+    std::array<void*, 16> used{};
+    for (void*& block : used) {
+        block = std::malloc(sizeof(CalCoreMaterial));
+        std::memset(block, 0xC3, sizeof(CalCoreMaterial));
+    }
+    for (void* block : used) {
+        std::free(block);
+    }
+    Drum drum("Bass");
+    const std::string saved =
+        SavedMaterial(drum, "<MATERIAL NUMMAPS=\"1\"><AMBIENT>1 2 3 4</AMBIENT><MAP>Texture.png</MAP></MATERIAL>");
+    EXPECT_NE(saved.find("<SHININESS>0.000000</SHININESS>"), std::string::npos) << saved;
 }
 
 }  // namespace

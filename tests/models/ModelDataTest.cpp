@@ -2,6 +2,7 @@
 // configuration file, parts file and animation list loads with Cal3D's own
 // loader, with sound skeletons, weights, faces and tracks.
 #include "models/CalCoreModelLoader.h"
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kProgram = CDZ_PROGRAM_DIR;
+const fs::path kProgram = cdz::test::ProgramDir();
 
 std::vector<std::pair<std::string, std::string>> KeyValues(const fs::path& file) {
     std::vector<std::pair<std::string, std::string>> lines;
@@ -307,7 +308,7 @@ TEST(ModelDataTest, PartsFilesLoadTheirMeshesAndAnimations) {
 
 // The generator writes the same bytes on every run.
 TEST(ModelDataTest, GeneratorIsDeterministic) {
-    const fs::path script = fs::path(CDZ_TEST_DATA_DIR).parent_path().parent_path() / "assets/models/make-models.py";
+    const fs::path script = fs::path(cdz::test::TestSourceDir()).parent_path() / "assets/models/make-models.py";
     ASSERT_TRUE(fs::exists(script));
     const fs::path scratch = fs::temp_directory_path() / ("cdz-models-" + std::to_string(::getpid()));
     fs::remove_all(scratch);

@@ -4,6 +4,7 @@
 #include "models/CallySkinning.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
+#include "models/ModelSetInstance.h"
 #include "support/gui/GLTestWindow.h"
 #include "uniforms/Uniform.h"
 #include "uniforms/UniformFile.h"
@@ -23,6 +24,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -646,6 +649,161 @@ TEST_F(ShippedBodies, AccessoriesTakenOffDressTheNextBodyAsNewOnesWould) {
     // And back: Cadenzia's meshes are reused the same way.
     group->SetUniform(1, cadenzia);
     EXPECT_EQ(WornMeshes(group->GetInstance(1)->GetTop()), plain);
+}
+
+namespace {
+// The hats and plumes a body's upper half shows, by core mesh name ("plume@hat" for a plume
+// seated on a hat).
+std::set<std::string> HatsAndPlumesShown(const ModelGroup& group, CallyModel* top) {
+    std::set<std::string> shown;
+    for (CalMesh* mesh : top->getCalModel()->getVectorMesh()) {
+        const std::string name = mesh->getCoreMesh()->getName();
+        const ModelPart* part = group.FindPartByMesh(wxString::FromUTF8(name));
+        if (name.find('@') != std::string::npos ||
+            (part != nullptr && (part->_accessory == "Head" || part->_accessory == "Plume"))) {
+            shown.insert(name);
+        }
+    }
+    return shown;
+}
+
+// What the uniform shows of them: its hat, with its plume seated on it (no plume without a hat).
+std::set<std::string> HatAndPlumeOf(const ModelGroup& group, const Uniform& uniform) {
+    const ModelPart* hat = nullptr;
+    const ModelPart* plume = nullptr;
+    for (const wxString& mesh : uniform.GetAccessories()) {
+        const ModelPart* part = group.FindPartByMesh(mesh);
+        hat = part != nullptr && part->_accessory == "Head" ? part : hat;
+        plume = part != nullptr && part->_accessory == "Plume" ? part : plume;
+    }
+    std::set<std::string> shown;
+    if (hat != nullptr) {
+        shown.insert(hat->_mesh.utf8_string());
+        if (plume != nullptr) {
+            shown.insert((plume->_mesh + "@" + hat->_mesh).utf8_string());
+        }
+    }
+    return shown;
+}
+
+// Every uniform installed for the model, active in its group (the one of each name).
+std::vector<Uniform*> InstalledUniforms(ModelGroup& group) {
+    std::vector<Uniform*> uniforms;
+    for (const char* name : {"Cadenzia", "Crimson", "Emerald", "Goldenrod", "Royal"}) {
+        const int id = group.FindActiveUniformId(name);
+        uniforms.push_back(id != -1 ? group.GetActiveUniform(id)
+                                    : group.AddActiveUniform(group.LoadUniform(
+                                          wxFileName("Uniforms/" + group.GetName() + "/" + name + ".uni"))));
+    }
+    return uniforms;
+}
+}  // namespace
+
+// A body given another uniform at a count (by name, as playback gives it) puts it on when it
+// is next taken: the uniform's hat with the uniform's plume seated on that hat and no other,
+// on either model and after whichever uniform it wore, just as a body dressed at once.
+TEST_F(ShippedBodies, ABodyGivenAUniformAtACountShowsItsPlumeOnItsHatWhenNextTaken) {
+    ModelControl control;
+    PerformerModels& models = control;
+    const std::vector<wxString> bodies = {PerformerModels::kMaleModelName, PerformerModels::kFemaleModelName};
+    for (const wxString& model : bodies) {
+        control.NewModelInstance(model);
+        control.NewModelInstance(model);
+    }
+    control.LoadBodies();
+    for (const wxString& model : bodies) {
+        ModelGroup* group = control.GetModelGroup(model);
+        ASSERT_TRUE(group && group->HasCoreModels()) << model;
+        const std::vector<Uniform*> uniforms = InstalledUniforms(*group);
+        ASSERT_EQ(std::count(uniforms.begin(), uniforms.end(), nullptr), 0) << model;
+        for (Uniform* before : uniforms) {
+            for (Uniform* after : uniforms) {
+                group->SetUniform(0, before);
+                group->SetUniform(1, before);
+                models.SetUniformByName(model, 0, after->GetName());
+                group->SetUniform(1, after);
+                const std::string what = (model + ": " + before->GetName() + " to " + after->GetName()).utf8_string();
+                ModelSetInstance* changed = group->GetInstance(0);
+                ModelSetInstance* dressed = group->GetInstance(1);
+                EXPECT_EQ(changed->_uniformId, after->GetId()) << what;
+                EXPECT_EQ(HatsAndPlumesShown(*group, changed->GetTop()), HatAndPlumeOf(*group, *after)) << what;
+                EXPECT_EQ(WornMeshes(changed->GetTop()), WornMeshes(dressed->GetTop())) << what;
+                EXPECT_EQ(WornMeshes(changed->GetBottom()), WornMeshes(dressed->GetBottom())) << what;
+            }
+        }
+    }
+}
+
+// Whatever is done to a body between its change of uniform at a count and its taking (posed,
+// given other equipment, changed again, a hat put on or taken off by hand), it then wears what
+// a body given the uniform at once and then treated alike wears.
+TEST_F(ShippedBodies, WhatIsDoneToABodyBeforeItPutsOnItsNewUniformIsDoneAsAfter) {
+    ModelControl control;
+    PerformerModels& models = control;
+    const wxString male = PerformerModels::kMaleModelName;
+    const wxString female = PerformerModels::kFemaleModelName;
+    for (const wxString& model : {male, female}) {
+        control.NewModelInstance(model);
+        control.NewModelInstance(model);
+    }
+    control.LoadBodies();
+    for (const wxString& model : {male, female}) {
+        ModelGroup* group = control.GetModelGroup(model);
+        ASSERT_TRUE(group && group->HasCoreModels()) << model;
+        const std::vector<Uniform*> uniforms = InstalledUniforms(*group);
+        ASSERT_EQ(std::count(uniforms.begin(), uniforms.end(), nullptr), 0) << model;
+    }
+    // Body 0 of the model is given its uniforms at a count (by name), body 1 at once.
+    using Change = std::function<void(const char* uniform)>;
+    using Between = std::function<void(ModelControl&, ModelGroup&, const Change&)>;
+    auto part = [](ModelGroup& group, const char* mesh) { return group.FindPartByMesh(mesh); };
+    const struct {
+        const char* what;
+        wxString model;
+        Between between;
+    } cases[] = {
+        {"nothing", male, [](ModelControl&, ModelGroup&, const Change&) {}},
+        {"posed and stepped", male,
+         [](ModelControl& c, ModelGroup&, const Change&) {
+             c.SetUpperBodyPose(3, 0.0f);
+             c.SetLowerBodyBlend(1614, 0.4f, 0.0f, 0.0f);
+             c.UpdateModelAnimation(0.4, cdz::kBodyBoth);
+         }},
+        {"given other equipment", male, [](ModelControl& c, ModelGroup&, const Change&) { c.SetEquipment("tenorDrums"); }},
+        {"a guard given her flag and its pose", female,
+         [](ModelControl& c, ModelGroup&, const Change&) {
+             c.SetEquipment("Flag");
+             c.SetEquipmentPose("Set", 0.0f);
+         }},
+        {"changed back", male, [](ModelControl&, ModelGroup&, const Change& change) { change("Cadenzia"); }},
+        {"changed on", female, [](ModelControl&, ModelGroup&, const Change& change) { change("Royal"); }},
+        {"a hat put on by hand", male,
+         [part](ModelControl& c, ModelGroup& g, const Change&) { c.AttachPart(part(g, "Helmet_mesh.xmf")); }},
+        {"its hat taken off by hand", male,
+         [part](ModelControl& c, ModelGroup& g, const Change&) { c.DetachPart(part(g, "Busby_mesh.xmf")); }},
+    };
+    for (const auto& [what, model, between] : cases) {
+        ModelGroup* group = control.GetModelGroup(model);
+        for (int body : {0, 1}) {
+            const Change change = [&, body](const char* uniform) {
+                if (body == 0) {
+                    models.SetUniformByName(model, body, uniform);
+                } else {
+                    group->SetUniform(body, group->GetUniform(uniform));
+                }
+                control.SetCurrentModel(model, body);
+            };
+            group->SetUniform(body, group->GetUniform("Cadenzia"));
+            change("Crimson");
+            between(control, *group, change);
+        }
+        ModelSetInstance* changed = group->GetInstance(0);
+        ModelSetInstance* dressed = group->GetInstance(1);
+        EXPECT_EQ(changed->_uniformId, dressed->_uniformId) << what;
+        EXPECT_EQ(HatsAndPlumesShown(*group, changed->GetTop()), HatsAndPlumesShown(*group, dressed->GetTop())) << what;
+        EXPECT_EQ(WornMeshes(changed->GetTop()), WornMeshes(dressed->GetTop())) << what;
+        EXPECT_EQ(WornMeshes(changed->GetBottom()), WornMeshes(dressed->GetBottom())) << what;
+    }
 }
 
 // Playback records its steps once for every body, and a body takes them when it is read.

@@ -95,6 +95,32 @@ protected:
         printout.GetPageInfo(&minPage, &maxPage, &from, &to);
         return maxPage;
     }
+    // The dot-sheet tool's panel, opened in the print layout as the user opens it.
+    ToolPDSPanel* OpenDotSheetTool() {
+        frame->SetViewMode(cdz::kViewPrintLayout, true);
+        if (!ToolSingleton::Instance()->SetTool(842)) return nullptr;
+        return dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+    }
+    // The sheets the panel saves as PDF in each of the four layouts, in order: their text and
+    // the panel's last page.
+    struct Saved {
+        std::string text;
+        int lastPage = 0;
+    };
+    static std::vector<Saved> PdfTextsOfEveryLayout(ToolPDSPanel* panel) {
+        const wxString dir = wxFileName::CreateTempFileName("cdz-layouts");
+        wxRemoveFile(dir);
+        wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+        std::vector<Saved> texts;
+        for (int format = 0; format < 4; ++format) {
+            panel->SetFormat(format);
+            const wxString path = dir + wxString::Format("/format%d.pdf", format);
+            EXPECT_TRUE(panel->SavePdfTo(path)) << format;
+            texts.push_back({DotsPdfText(path), panel->GetLastPage()});
+        }
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        return texts;
+    }
     DrillFrame* frame = nullptr;
     DrillSetListSingleton* sets = nullptr;
     PerformerListSingleton* performers = nullptr;
@@ -152,22 +178,15 @@ TEST_F(DotSheets, PerformersInTheStagingAreaAreListedApartWithoutAPosition) {
         EXPECT_EQ(row.across, "");
         EXPECT_EQ(row.depth, "");
     }
-    frame->SetViewMode(cdz::kViewPrintLayout, true);
-    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(842));
-    auto* panel = dynamic_cast<ToolPDSPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+    ToolPDSPanel* panel = OpenDotSheetTool();
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(panel->ConfirmationText(false).Find("ALL 1 Performer"), wxNOT_FOUND) << panel->ConfirmationText(false);
     EXPECT_NE(panel->ConfirmationText(true).Find("2 performers waiting in the staging area are listed apart"),
               wxNOT_FOUND);
-    const wxString dir = wxFileName::CreateTempFileName("cdz-pen");
-    wxRemoveFile(dir);
-    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(format);
-        panel->SetFormat(format);
-        const wxString path = dir + wxString::Format("/format%d.pdf", format);
-        ASSERT_TRUE(panel->SavePdfTo(path));
-        const std::string text = DotsPdfText(path);
+        const std::string& text = texts[format].text;
         for (const char* absent : {"-10", "Back Sideline", "You don't stop"}) {
             EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
         }
@@ -176,10 +195,66 @@ TEST_F(DotSheets, PerformersInTheStagingAreaAreListedApartWithoutAPosition) {
             EXPECT_NE(text.find(present), std::string::npos) << present << "\n" << text;
         }
         // The list comes after the sheet, on a page of its own.
-        EXPECT_EQ(panel->GetLastPage(), 2);
+        EXPECT_EQ(texts[format].lastPage, 2);
         EXPECT_LT(text.find("Label: F1"), text.find("Not on the field"));
     }
-    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Staging performers who enter the field in a later set: a set in which one waits says so, with
+// no position made up from its spot beside the field, and every set it stands on the field in gives
+// its place, in every layout. T1 enters in set 2 (follow-the-leader sets its position there), G21 is
+// dragged out in set 3, T2 waits throughout and alone is listed apart.
+TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
+    Sets(3);
+    PerformerGroup section("section", true, false);
+    for (const char* tag : {"G21", "T1", "T2"}) section.Add(Add(tag));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    auto g21 = section.GetPerformerAt(0);
+    auto t1 = section.GetPerformerAt(1);
+    for (int set = 2; set <= 3; ++set) t1->SetFieldPosition(VECTOR3(4.875f, 0.5f, 0), set, 0);
+    sets->SetCurrentSetAndCount(3, 0);
+    performers->ClearSelection();
+    performers->SelectPerformer(g21->GetName(), false);
+    performers->MoveSelectionBy(VECTOR3(0.0f, 2.0f, 0.0f) - g21->GetPositionAt(3, 0));
+    performers->ClearSelection();
+    sets->SetCurrentSetAndCount(1, 0);
+    struct Expected {
+        std::shared_ptr<Performer> performer;
+        int firstOnField;
+        const char* across;
+        const char* depth;
+    };
+    for (const Expected& e : {Expected{g21, 3, "On 50 ", "On Back Hash"},
+                              Expected{t1, 2, "2.00 Outside 35 Stage Left", "8.00 In Front Back Hash"}}) {
+        for (int set = 1; set <= 3; ++set) {
+            SCOPED_TRACE(e.performer->GetTag() + " set " + std::to_string(set));
+            const auto row = PrintoutDotSheet::MakeRow(e.performer->GetName(), set, 0);
+            EXPECT_EQ(row.waiting, set < e.firstOnField);
+            EXPECT_EQ(row.across, set < e.firstOnField ? "" : e.across);
+            EXPECT_EQ(row.depth, set < e.firstOnField ? "" : e.depth);
+        }
+    }
+    ToolPDSPanel* panel = OpenDotSheetTool();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
+              wxNOT_FOUND)
+        << panel->ConfirmationText(true);
+    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
+    for (int format = 0; format < 4; ++format) {
+        SCOPED_TRACE(format);
+        const std::string& text = texts[format].text;
+        for (const char* absent : {"-10", "Back Sideline", "You don't stop"}) {
+            EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+        }
+        for (const char* present : {"Label: G21", "Label: T1", "On 50", "35 St", "Label: T2"}) {
+            EXPECT_NE(text.find(present), std::string::npos) << present << "\n" << text;
+        }
+        // The sheets say where their performers wait, before the list of those who wait throughout.
+        const size_t list = text.find("These performers have no dots");
+        ASSERT_NE(list, std::string::npos) << text;
+        EXPECT_LT(text.find("Not on the field"), list) << text;
+        EXPECT_GT(text.find("Label: T2"), list);
+    }
 }
 
 // A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the

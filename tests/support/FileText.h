@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace cdz::test {
 
@@ -30,6 +32,17 @@ inline void ExpectSameText(const std::string& actual, const std::string& expecte
     const size_t from = at > 80 ? at - 80 : 0;
     ADD_FAILURE() << "texts part at byte " << at << "\n actual: ..." << actual.substr(from, 160) << "\n expected: ..."
                   << expected.substr(from, 160);
+}
+
+// The hidden files below a folder: what a writer or a dead one left beside the files.
+inline std::vector<std::string> HiddenFilesBelow(const std::string& root) {
+    std::vector<std::string> found;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.path().filename().string()[0] == '.') {
+            found.push_back(item.path().string());
+        }
+    }
+    return found;
 }
 
 }  // namespace cdz::test

@@ -8,6 +8,7 @@
 // runs a few dozen; scripts/run-save-kills.sh hundreds).
 #include "archive/FileSetTransaction.h"
 #include "foundation/Misc.h"
+#include "support/DeadProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,17 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace cdz::test {
 
 // Every plain file below a folder: relative path to content. Hidden files (our
 // temporaries) are counted instead, and so are the journals in the program's
-// journal folder; the files named in planted are neither.
+// journal folder; the files named in planted are neither. A symbolic link is
+// held as LinkTo(what it names).
 using FolderState = std::map<std::string, std::string>;
+
+inline std::string LinkTo(const std::string& named) { return "\x01link to " + named; }
 
 inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, const FolderState& planted = {}) {
     FolderState state;
@@ -46,6 +51,12 @@ inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, co
         }
     }
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.is_symlink()) {
+            // Lexically: relative() would follow the link.
+            state[item.path().lexically_relative(root).string()] =
+                LinkTo(std::filesystem::read_symlink(item.path()).string());
+            continue;
+        }
         if (!item.is_regular_file() || planted.count(std::filesystem::relative(item.path(), root).string()) > 0) {
             continue;
         }
@@ -72,8 +83,29 @@ inline void WriteFolder(const std::string& root, const FolderState& state, const
     for (const auto& [name, content] : all) {
         const std::filesystem::path path = std::filesystem::path(root) / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        if (content.rfind(LinkTo(""), 0) == 0) {
+            std::filesystem::create_symlink(content.substr(LinkTo("").size()), path);
+        } else {
+            std::ofstream(path, std::ios::binary) << content;
+        }
     }
+}
+
+// Hidden files of the user's beside each file of the state, named as a careless
+// tidy-up would take for temporaries (one an older version's): every write and
+// start must leave them as they are.
+inline FolderState UsersHiddenFilesBeside(const FolderState& state) {
+    FolderState hidden;
+    const std::string dead = DeadPid();
+    for (const auto& [name, content] : state) {
+        const std::filesystem::path path(name);
+        const std::string beside = (path.parent_path() / ("." + path.filename().string())).string();
+        for (const std::string& ending :
+             std::vector<std::string>{".backup", ".12.backup", ".old-01", "." + dead + ".AbCdEf"}) {
+            hidden[beside + ending] = "the user's " + beside + ending;
+        }
+    }
+    return hidden;
 }
 
 inline int KillCount(int inSuite) {
@@ -209,12 +241,15 @@ inline int KillTheTidy(const std::string& root, long lived, std::mt19937& random
 
 // Writes before into root, runs write (which must turn it into after) in a
 // child, kills it; the next start tidies root. Reports and checks the counts.
-// Planted files (relative path to content) lie in root before each write; the
-// write and the next start must leave them as they are.
+// Planted files (relative path to content), and hidden files of the user's
+// beside those of before, lie in root before each write; the write and the next
+// start must leave them as they are.
 inline void RunKills(const std::string& label, const std::string& root, const FolderState& before,
                      const FolderState& after, const std::function<bool()>& write, int inSuite,
-                     const FolderState& planted = {}) {
+                     const FolderState& extra = {}) {
     ASSERT_NE(before, after);
+    FolderState planted = UsersHiddenFilesBeside(before);
+    planted.insert(extra.begin(), extra.end());
     const int kills = KillCount(inSuite);
     WriteFolder(root, before, planted);
     long took = 0;

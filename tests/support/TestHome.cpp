@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace cdz::test {
@@ -58,7 +60,17 @@ std::string CurrentHome() {
     return home != nullptr ? home : "";
 }
 
-std::string ProgramDir() { return CDZ_PROGRAM_DIR; }
+std::string ProgramDir() {
+    // The test programs are built into the program folder itself.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        throw std::runtime_error("cannot find the running test program: " + error.message());
+    }
+    return self.parent_path().string();
+}
+
+std::string TestDataDir() { return TestSourceDir() + "/data"; }
 
 void PrepareTestProcess() {
     FreshHome();
@@ -70,7 +82,7 @@ void PrepareTestProcess() {
     // Pictures and text measures are compared with ones made on another machine:
     // the tests see only the faces the project installs, not whatever fonts this
     // machine has. A caller that names a configuration of its own keeps it.
-    setenv("FONTCONFIG_FILE", CDZ_TEST_DATA_DIR "/fonts.conf", 0);
+    setenv("FONTCONFIG_FILE", (TestDataDir() + "/fonts.conf").c_str(), 0);
 }
 
 void LogToStderr() {

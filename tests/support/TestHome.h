@@ -13,8 +13,12 @@ std::string FreshHome();
 // The temporary home in force.
 std::string CurrentHome();
 
-// The program folder beside the test programs (bitmaps, data, Translations...).
+// The program folder that holds the running test program (bitmaps, data, Translations...).
 std::string ProgramDir();
+
+// The tests' folder of the clone this build was made from (its real path), and its data folder.
+std::string TestSourceDir();
+std::string TestDataDir();
 
 // Every test process: a fresh home, a UTF-8 locale and the program folder as working folder.
 void PrepareTestProcess();

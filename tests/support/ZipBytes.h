@@ -2,7 +2,9 @@
 
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,80 @@ inline std::string Zip(const ZipMembers& members, int level = -1) {
     std::string bytes(out.GetSize(), '\0');
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+namespace zipbytes {
+inline void Put(std::string& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+inline uLong Crc(const std::string& bytes) {
+    return crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+}
+}  // namespace zipbytes
+
+// A zip archive holding one stored member, name, that is a zip archive holding
+// name, and so on: depth archives around the innermost bytes. Each archive's
+// header goes before the one it holds and its directory after, so that the
+// whole is made in one pass however deep it goes.
+inline std::string NestedZip(const std::string& innermost, const std::string& name, int depth) {
+    using zipbytes::Put;
+    std::string heads;
+    std::string tails;
+    uLong crc = zipbytes::Crc(innermost);
+    uint32_t size = static_cast<uint32_t>(innermost.size());
+    std::vector<std::string> headers;
+    for (int level = 0; level < depth; ++level) {
+        std::string head;
+        Put(head, 0x04034b50, 4);
+        Put(head, 20, 2);
+        Put(head, 0, 2);
+        Put(head, 0, 2);  // stored
+        Put(head, 0, 4);  // time and date
+        Put(head, static_cast<uint32_t>(crc), 4);
+        Put(head, size, 4);
+        Put(head, size, 4);
+        Put(head, static_cast<uint32_t>(name.size()), 2);
+        Put(head, 0, 2);
+        head += name;
+        std::string tail;
+        Put(tail, 0x02014b50, 4);
+        Put(tail, 20, 2);
+        Put(tail, 20, 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 4);
+        Put(tail, static_cast<uint32_t>(crc), 4);
+        Put(tail, size, 4);
+        Put(tail, size, 4);
+        Put(tail, static_cast<uint32_t>(name.size()), 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 2);
+        Put(tail, 0, 4);
+        Put(tail, 0, 4);  // the member starts the archive
+        tail += name;
+        const uint32_t directory = static_cast<uint32_t>(tail.size());
+        Put(tail, 0x06054b50, 4);
+        Put(tail, 0, 2);
+        Put(tail, 0, 2);
+        Put(tail, 1, 2);
+        Put(tail, 1, 2);
+        Put(tail, directory, 4);
+        Put(tail, static_cast<uint32_t>(head.size()) + size, 4);
+        Put(tail, 0, 2);
+        crc = crc32_combine(crc32_combine(zipbytes::Crc(head), crc, size), zipbytes::Crc(tail),
+                            static_cast<z_off_t>(tail.size()));
+        size += static_cast<uint32_t>(head.size() + tail.size());
+        headers.push_back(std::move(head));
+        tails += tail;
+    }
+    for (auto head = headers.rbegin(); head != headers.rend(); ++head) {
+        heads += *head;
+    }
+    return heads + innermost + tails;
 }
 
 }  // namespace cdz::test

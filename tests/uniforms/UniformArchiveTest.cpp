@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestHome.h"
+#include "support/ZipBytes.h"
 #include "UniformTestFiles.h"
 #include "foundation/Misc.h"
 #include "uniforms/Uniform.h"
@@ -163,7 +164,8 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
           {"Uniforms/Male/.fileset.999999999.abcdef.journal", "cadenzia file set 1\nfile\t/victim\tx\n"}},
          "named like the files the program keeps"},
         {"a temporary file of the program's",
-         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"}, {"Uniforms/Male/Blue/.Leg.png.7.AbCdEf", "x"}},
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+          {"Uniforms/Male/Blue/.Leg.png.cdz-tmp-7-AbCdEf", "x"}},
          "named like the files the program keeps"},
     };
     const auto kept = Snapshot(_documents);
@@ -183,6 +185,34 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
         EXPECT_TRUE(uni.empty());
         EXPECT_EQ(Snapshot(_documents), kept);
         wxRemoveFile(archive);
+    }
+}
+
+// A uniform archive holding a uniform archive, and so on, was unpacked level by level
+// from copies on the disk: thousands of levels overflowed the stack. A uniform archive
+// holds none; one that does is refused before the question, at any depth, and nothing changes.
+TEST_F(UniformArchives, AnArchiveHoldingAnotherUniformArchiveIsRefusedAtAnyDepth) {
+    const std::string inner = cdz::test::Zip({{"Uniforms/Male/Red.uni", "Directory = Red/\nName = Red\n"}});
+    const wxString archive = wxString::FromUTF8(cdz::test::CurrentHome()) + "/nested.uniform";
+    WriteBytes(_uniforms + "Male/Nest.uniform", "a file of the same name");
+    const auto kept = Snapshot(_documents);
+    for (const int depth : {2, 6000}) {
+        SCOPED_TRACE(depth);
+        WriteBytes(archive, cdz::test::NestedZip(inner, "Uniforms/Male/Nest.uniform", depth));
+        int questions = 0;
+        wxString uni = "stale";
+        wxString reason;
+        wxLogNull quiet;
+        EXPECT_FALSE(UniformArchive::Import(archive, _documents, true,
+                                            [&](const wxString&) {
+                                                ++questions;
+                                                return UniformArchive::Overwrite::Yes;
+                                            },
+                                            uni, &reason));
+        EXPECT_TRUE(reason.Contains("holds another uniform archive, 'Uniforms/Male/Nest.uniform'")) << reason;
+        EXPECT_EQ(questions, 0);
+        EXPECT_TRUE(uni.empty());
+        EXPECT_EQ(Snapshot(_documents), kept);
     }
 }
 

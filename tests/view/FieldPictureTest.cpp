@@ -3,6 +3,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "support/gui/GLTestWindow.h"
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -25,7 +26,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 320;
 constexpr int kTolerance = 8;
 
-wxString ReferencePath(const char* name) { return wxString(CDZ_TEST_DATA_DIR) + "/field/" + name + ".png"; }
+wxString ReferencePath(const char* name) {
+    return wxString::FromUTF8(cdz::test::TestDataDir()) + "/field/" + name + ".png";
+}
 
 wxImage ReadFrame() {
     glFinish();

@@ -66,12 +66,6 @@ const char* const kSlotLabels[ToolUEPanel::kSlotCount] = {
     wxTRANSLATE("Head:"), wxTRANSLATE("Plume:"),     wxTRANSLATE("Arms:"), wxTRANSLATE("Body:"),
     wxTRANSLATE("Neck:"), wxTRANSLATE("Shoulders:"), wxTRANSLATE("Legs:"), wxTRANSLATE("Feet:")};
 
-// A uniform for the lists (a choice or list item's client data points to it).
-ModelPart* PartOf(wxChoice* choice, int item) {
-    return item >= 0 && item < static_cast<int>(choice->GetCount()) ? static_cast<ModelPart*>(choice->GetClientData(item))
-                                                                      : nullptr;
-}
-
 bool IsBodyRegion(const ModelPart& part) { return part._accessory == "No"; }
 bool IsEquipment(const ModelPart& part) { return part._accessory == "Equip"; }
 
@@ -794,7 +788,7 @@ void ToolUEPanel::PopulateAccessoryChoices() {
 
 bool ToolUEPanel::prv_SelectEquipment(const wxString& name) {
     for (unsigned int i = 1; i < _choiceEquip->GetCount(); ++i) {
-        const auto* part = static_cast<const ModelPart*>(_choiceEquip->GetClientData(i));
+        const auto* part = static_cast<const ModelPart*>(prv_ItemData(_choiceEquip, static_cast<int>(i)));
         if (part != nullptr && part->_name == name) {
             return prv_SelectItemWithData(_choiceEquip, part);
         }
@@ -804,7 +798,7 @@ bool ToolUEPanel::prv_SelectEquipment(const wxString& name) {
 
 wxString ToolUEPanel::GetSelectedEquipmentName() const {
     const int item = _choiceEquip != nullptr ? _choiceEquip->GetSelection() : wxNOT_FOUND;
-    const auto* part = item != wxNOT_FOUND ? static_cast<const ModelPart*>(_choiceEquip->GetClientData(item)) : nullptr;
+    const auto* part = static_cast<const ModelPart*>(prv_ItemData(_choiceEquip, item));
     return part != nullptr ? part->_name : wxString("None");
 }
 
@@ -829,7 +823,7 @@ void ToolUEPanel::RecordAccessoryChange(const wxString& slot, const wxString& na
 
 void ToolUEPanel::OnAccessoryChosen(wxCommandEvent& event, const wxString& slot) {
     auto* choice = wxDynamicCast(event.GetEventObject(), wxChoice);
-    ModelPart* part = choice != nullptr ? PartOf(choice, event.GetSelection()) : nullptr;
+    auto* part = static_cast<ModelPart*>(prv_ItemData(choice, event.GetSelection()));
     RecordAccessoryChange(slot, part != nullptr ? part->_name : wxString("None"), part);
     if (part != nullptr) {
         AttachAccessory(part);
@@ -857,7 +851,7 @@ void ToolUEPanel::OnChoiceEquipment(wxCommandEvent& event) {
 // --- Regions ---
 
 void ToolUEPanel::OnChoiceRegion(wxCommandEvent& event) {
-    _currentPart = PartOf(_choiceRegion, event.GetSelection());
+    _currentPart = static_cast<ModelPart*>(prv_ItemData(_choiceRegion, event.GetSelection()));
     UpdateToolDisplay();
 }
 
@@ -895,7 +889,7 @@ void ToolUEPanel::OnChoiceTexture(wxCommandEvent& event) {
     if (item < 0 || item >= static_cast<int>(_choiceTexture->GetCount()) || _choiceTexture->GetString(item).empty()) {
         return;
     }
-    auto* profile = static_cast<Uniform*>(_choiceTexture->GetClientData(item));
+    auto* profile = static_cast<Uniform*>(prv_ItemData(_choiceTexture, item));
     ChangeTexture(profile != nullptr ? profile->GetName() : _choiceTexture->GetString(item));
     UpdateToolDisplay();
 }
@@ -1005,7 +999,7 @@ void ToolUEPanel::SetUniform(int instance, Uniform* uniform) {
             resend.SetEventObject(_choiceEquip);
             resend.SetInt(item);
             resend.SetString(_choiceEquip->GetString(item));
-            resend.SetClientData(_choiceEquip->GetClientData(item));
+            resend.SetClientData(prv_ItemData(_choiceEquip, item));
             OnChoiceEquipment(resend);
         }
     }
@@ -1462,7 +1456,7 @@ bool ToolUEPanel::prv_LeaveShownUniform() {
 }
 
 void ToolUEPanel::OnListActiveUniform(wxCommandEvent& event) {
-    auto* profile = static_cast<Uniform*>(_listUniforms->GetClientData(event.GetSelection()));
+    auto* profile = static_cast<Uniform*>(prv_ItemData(_listUniforms, event.GetSelection()));
     if (profile == nullptr) {
         return;
     }

@@ -1,10 +1,17 @@
 #include "PathToolsFixture.h"
+#include "dialogs/WizardPerformerSections.h"
+#include "forms/BullPen.h"
+#include "foundation/FieldView.h"
 #include "foundation/Ids.h"
 
 #include "motion/Bezier.h"
 #include "tools/forms/ToolFTLPanel.h"
 #include "tools/forms/ToolFollowLeader.h"
 #include "widgets/myPropertiesButton.h"
+
+#include <wx/filename.h>
+
+#include <cmath>
 
 namespace cdz::test {
 
@@ -159,5 +166,172 @@ TEST_F(FollowLeaderTool, TheCommandNeedsASelectionAndAnEarlierPicture) {
     Select(row);
     EXPECT_EQ(Open(1, 0), nullptr);
 }
+
+// The wizard's large band and four baritones, one staging row per section, in a drill of one set.
+class StagedBand : public FollowLeaderTool {
+protected:
+    void SetUp() override {
+        FollowLeaderTool::SetUp();
+        while (Sets()->GetNumberOfSets() > 1) Sets()->DeleteSet(Sets()->GetNumberOfSets());
+        std::vector<std::pair<int, int>> sections;
+        for (const WizardPerformerSections::Preset& preset : WizardPerformerSections::GetPresets()) {
+            if (preset.label == "Band Large (147)")
+                sections = preset.sections;
+        }
+        ASSERT_FALSE(sections.empty());
+        sections.emplace_back(4, 1903);
+        // As the wizard makes them: each section a group, put into the staging area.
+        for (const auto& [count, equipment] : sections) {
+            PerformerGroup group("section", false, false);
+            const std::string letters = PerformerListSingleton::GetLabelLetters(equipment).utf8_string();
+            const int start = Performers()->GetNextLabelNumber(letters);
+            for (int i = 0; i < count; ++i) {
+                auto performer = Performers()->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+                performer->SetTag(letters + std::to_string(start + i));
+                group.Add(performer);
+            }
+            FieldView::Get().GetBullPen()->InsertGroup(&group);
+            _sections.push_back({equipment, {}});
+            for (int i = 0; i < group.GetCount(); ++i) _sections.back().second.push_back(group.GetPerformerAt(i));
+        }
+        ASSERT_EQ(Performers()->GetPerformerCount(), 151);
+    }
+    const std::vector<std::shared_ptr<Performer>>& Section(int equipment) const {
+        for (const auto& [id, members] : _sections) {
+            if (id == equipment)
+                return members;
+        }
+        static const std::vector<std::shared_ptr<Performer>> none;
+        return none;
+    }
+    // Every section but one drawn onto a line of its own in set 1 with the line tool.
+    void DrawAllBut(int staying) {
+        Sets()->SetCurrentSetAndCount(1, 0);
+        float y = -7.0f;
+        bool left = true;
+        for (const auto& [id, members] : _sections) {
+            if (id == staying)
+                continue;
+            Select(members);
+            ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+            Command(cdz::kToolFormLine);
+            const float x = left ? -15.0f : 1.0f;
+            Press(x, y);
+            DragTo(x + 6.0f, y);
+            DragTo(x + 12.0f, y);
+            Release(x + 12.0f, y);
+            if (!left)
+                y += 1.5f;
+            left = !left;
+        }
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+        Pump();
+    }
+    // Where every performer stands at subset 0 of the set, for no two on one spot.
+    static void ExpectNoSharedSpot(int set) {
+        const auto& all = PerformerListSingleton::GetPerformerList();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const VECTOR3 a = all[i]->GetPositionAt(set, 0);
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const VECTOR3 b = all[j]->GetPositionAt(set, 0);
+                EXPECT_GT(std::hypot(a[0] - b[0], a[1] - b[1]), 0.1f)
+                    << all[i]->GetTag() << " and " << all[j]->GetTag() << " share a spot in set " << set;
+            }
+        }
+    }
+    std::vector<std::pair<int, std::vector<std::shared_ptr<Performer>>>> _sections;
+};
+
+// The last section left in the staging area follows its leader onto the field in set 2. It keeps
+// its own staging spot in set 1 and its place on the field in set 2 and after, through later edits,
+// their undo and redo, and the drill read back; nobody shares a spot in any set.
+class LastStagedSection : public StagedBand, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LastStagedSection, FollowsItsLeaderOutAndKeepsItsPlaceThroughLaterEdits) {
+    const int staying = GetParam();
+    const std::vector<std::shared_ptr<Performer>>& group = Section(staying);
+    ASSERT_FALSE(group.empty());
+    DrawAllBut(staying);
+    ASSERT_EQ(FieldView::Get().GetBullPen()->GetForms().size(), 1u) << "one section waits in the staging area";
+    std::vector<VECTOR3> spots;
+    for (const auto& performer : group) spots.push_back(performer->GetPositionAt(1, 0));
+
+    Command(cdz::kCmdAddSet);
+    Select(group);
+    ToolFollowLeader* tool = Open(2, 0);
+    ASSERT_NE(tool, nullptr);
+    for (const VECTOR2& p : {VECTOR2(-4.0f, 4.0f), VECTOR2(0.0f, 3.0f), VECTOR2(4.0f, 4.0f), VECTOR2(8.0f, 3.0f)}) {
+        Press(p[0], p[1]);
+        Release(p[0], p[1]);
+    }
+    ToolFTLPanel* panel = PanelOf(tool);
+    Click(panel->GetFinishButton());  // Finish Setting Points
+    Click(panel->GetFinishButton());  // Accept Path
+    Pump();
+    std::vector<VECTOR3> placed;
+    for (const auto& performer : group) {
+        placed.push_back(performer->GetPositionAt(2, 0));
+        EXPECT_LT(placed.back()[1], FieldView::Get().GetFieldSettings().GetHalfDepth()) << performer->GetTag();
+        EXPECT_TRUE(performer->IsInBullPenAt(1)) << performer->GetTag();
+        EXPECT_FALSE(performer->IsInBullPenAt(2)) << performer->GetTag();
+        EXPECT_GT(performer->GetLargestStepSize(1, 0), 0.0f) << "it marches out of the staging area";
+    }
+    ExpectNoSharedSpot(1);
+    ExpectNoSharedSpot(2);
+
+    Command(cdz::kCmdAddSet);
+    Sets()->SetCurrentSetAndCount(3, 0);
+    // A performer of another section, pressed and dragged on the field.
+    const std::shared_ptr<Performer> other = _sections.front().second.front();
+    Performers()->ClearSelection();
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    const VECTOR3 from = other->GetPositionAt(3, 0);
+    const std::string before = Bytes();
+    Press(from[0], from[1]);
+    DragTo(from[0], from[1] - 0.5f);
+    DragTo(from[0], from[1] - 1.0f);
+    Release(from[0], from[1] - 1.0f);
+    ASSERT_NEAR(other->GetPositionAt(3, 0)[1], from[1] - 1.0f, 0.05f) << "the drag moved the other performer";
+    const std::string after = Bytes();
+    const auto expectHeld = [&](const char* when) {
+        for (size_t i = 0; i < group.size(); ++i) {
+            SCOPED_TRACE(std::string(when) + " " + group[i]->GetTag());
+            EXPECT_EQ(group[i]->GetPositionAt(1, 0), spots[i]);
+            EXPECT_EQ(group[i]->GetPositionAt(2, 0), placed[i]);
+            EXPECT_EQ(group[i]->GetPositionAt(3, 0), placed[i]);
+        }
+    };
+    expectHeld("after the drag");
+    for (int set = 1; set <= 3; ++set) ExpectNoSharedSpot(set);
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_TRUE(Bytes() == before) << round;
+        expectHeld("undone");
+        Command(cdz::kCmdRedo);
+        EXPECT_TRUE(Bytes() == after) << round;
+    }
+    expectHeld("redone");
+    // The reader lays the staging area out again over what it read.
+    const std::string saved = Bytes();
+    const wxString stem = wxFileName::CreateTempFileName("cdz-band");
+    const wxString path = stem + ".drl";
+    ASSERT_TRUE(_frame->SaveDrl(path));
+    ASSERT_TRUE(_frame->LoadDrl(path));
+    wxRemoveFile(path);
+    wxRemoveFile(stem);
+    for (size_t i = 0; i < group.size(); ++i) {
+        auto performer = Performers()->GetPerformerByName(group[i]->GetName());
+        ASSERT_NE(performer, nullptr);
+        EXPECT_EQ(performer->GetPositionAt(1, 0), spots[i]);
+        EXPECT_EQ(performer->GetPositionAt(2, 0), placed[i]);
+        EXPECT_EQ(performer->GetPositionAt(3, 0), placed[i]);
+    }
+    EXPECT_TRUE(Bytes() == saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(RiflesOrBaritones, LastStagedSection, ::testing::Values(2030, 1903),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 2030 ? std::string("Rifles") : std::string("Baritones");
+                         });
 
 }  // namespace cdz::test

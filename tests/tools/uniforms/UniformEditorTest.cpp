@@ -847,6 +847,36 @@ TEST_F(UniformEditor, UndoingAFirstShapeOrAccessoryGivesTheRegionBackAsItWas) {
     _prompts->AnswerMessage(wxNO);
 }
 
+// A body model without equipment or accessories leaves each of those choices "None"
+// alone, with no data behind it: the editor asked the toolkit for data all the same.
+TEST_F(UniformEditor, ABodyModelWithoutEquipmentOffersNoneAndChoosesItQuietly) {
+    ToolUEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::unique_ptr<ModelPart>>& parts = panel->GetCurrentModelGroup()->GetParts();
+    std::vector<std::unique_ptr<ModelPart>> worn;
+    for (auto& part : parts) {
+        if (part->_accessory != "No") {
+            worn.push_back(std::move(part));
+        }
+    }
+    parts.erase(std::remove(parts.begin(), parts.end(), nullptr), parts.end());
+    ASSERT_FALSE(worn.empty());
+    panel->PopulateAccessoryChoices();
+    ASSERT_EQ(panel->GetEquipmentChoice()->GetCount(), 1u);
+    EXPECT_EQ(panel->GetSelectedEquipmentName(), "None");
+    Choose(panel->GetEquipmentChoice(), 0);
+    for (int row = 0; row < ToolUEPanel::kSlotCount; ++row) {
+        Choose(panel->GetAccessoryChoice(row), 0);
+    }
+    panel->UpdateToolDisplay();
+    EXPECT_EQ(panel->GetSelectedEquipmentName(), "None");
+    for (auto& part : worn) {
+        parts.push_back(std::move(part));
+    }
+    panel->PopulateAccessoryChoices();
+    EXPECT_EQ(panel->GetSelectedEquipmentName(), "trumpet");
+}
+
 // Opening the editor and closing it without an edit writes no file and leaves
 // the profiles as they were read; looking at every region or at the other
 // model does neither.

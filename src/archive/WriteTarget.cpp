@@ -1,0 +1,86 @@
+#include "archive/WriteTarget.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cdz::files {
+
+namespace {
+
+// As many links as the system itself follows before it calls a chain a loop.
+constexpr int kMostLinks = 40;
+
+std::string prv_FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& error) {
+    target = path;
+    std::string current = path;
+    struct stat info {};
+    int links = 0;
+    while (true) {
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (links == 0) {
+                // A new file, or one the writer itself will fail on with its own reason.
+                return true;
+            }
+            error = "'" + path + "' is a link to '" + current + "', which does not exist";
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            break;
+        }
+        if (++links > kMostLinks) {
+            error = "'" + path + "' is a link that leads round in a loop";
+            return false;
+        }
+        std::string named(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), named.data(), named.size());
+        if (length <= 0 || static_cast<size_t>(length) >= named.size()) {
+            error = "'" + path + "' is a link that cannot be read";
+            return false;
+        }
+        named.resize(static_cast<size_t>(length));
+        current = named[0] == '/' ? named : prv_FolderOf(current) + named;
+    }
+    if (links == 0) {
+        return true;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "'" + path + "' is a link to '" + current + "', which is not a regular file";
+        return false;
+    }
+    // The file's real folder: its temporary lies there and is renamed over it.
+    const std::string folder = prv_FolderOf(current);
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr || ::access(real, W_OK | X_OK) != 0) {
+        const int code = errno;
+        error = "'" + path + "' is a link into '" + (real != nullptr ? std::string(real) : folder) +
+                "', where this program may not write: " + std::strerror(code);
+        std::free(real);
+        return false;
+    }
+    target = std::string(real) + (real[std::strlen(real) - 1] == '/' ? "" : "/") + current.substr(folder.size());
+    std::free(real);
+    return true;
+}
+
+bool ResolveWriteTarget(const wxString& path, wxString& target, wxString& error) {
+    std::string resolved;
+    std::string why;
+    if (!ResolveWriteTarget(std::string(path.fn_str()), resolved, why)) {
+        error = wxString(why.c_str(), wxConvFile);
+        return false;
+    }
+    target = wxString(resolved.c_str(), wxConvFile);
+    return true;
+}
+
+}  // namespace cdz::files

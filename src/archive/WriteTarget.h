@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+namespace cdz::files {
+
+// The file a write to path replaces. A path that is no symbolic link (or names
+// nothing yet) is itself. A link names the file at the end of its chain (a
+// relative link read from its own folder): that file is replaced beside it and
+// every link stays a link. False, with the reason, for a chain that loops, leads
+// nowhere or to no regular file, or ends in a folder this program may not write.
+bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& error);
+bool ResolveWriteTarget(const wxString& path, wxString& target, wxString& error);
+
+}  // namespace cdz::files

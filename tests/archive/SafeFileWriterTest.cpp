@@ -1,0 +1,110 @@
+#include "archive/SafeFileWriter.h"
+#include "archive/FileSetTransaction.h"
+#include "FileText.h"
+#include "foundation/Misc.h"
+#include "support/DeadProcess.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using cdz::test::ReadAll;
+using cdz::test::WriteAll;
+
+// What a save or an import beside Drills/show.drl removes before it writes: the
+// temporaries an earlier writer of that file left when it died, and nothing of
+// the user's, however it is named.
+TEST(WritingBesideTheUsersFiles, RemovesOnlyItsOwnAbandonedTemporaries) {
+    const std::string dead = cdz::test::DeadPid();
+    const std::string own = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> beside = {
+        {".show.drl.backup", false},
+        {".show.drl.old-01", false},
+        {".show.drl.v 2024", false},
+        {".show.drl.12.backup", false},
+        {".show.drl." + dead + ".backup", false},
+        {".show.drl.AbCdEf", false},
+        {".show.drl." + dead + ".AbCdEf", false},  // an older version's temporary: harmless to keep
+        {".show.drl.cdz-tmp-" + dead + "-AbCdEf", true},
+        {".show.drl.cdz-tmp-" + own + "-AbCdEf", false},    // a writer of this running program
+        {".other.drl.cdz-tmp-" + dead + "-AbCdEf", false},  // another file's: its own writer tidies it
+    };
+    const std::vector<std::pair<std::string, std::function<bool(const wxString&, wxString&)>>> writers = {
+        {"a save",
+         [](const wxString& path, wxString& error) {
+             return cdz::files::WriteFileSafely(
+                 path, [](std::ostream& out) { out << "new"; }, error);
+         }},
+        {"an import",
+         [](const wxString& path, wxString& error) {
+             cdz::files::FileSetTransaction set(wxFileName(path).GetPath(), cdz::misc::GetJournalsDir(true));
+             return set.StageWrite(
+                        path, [](std::ostream& out) { out << "new"; }, error) &&
+                    set.Commit(error);
+         }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        const fs::path drills = fs::path(cdz::test::FreshHome()) / "Drills";
+        fs::create_directories(drills);
+        WriteAll((drills / "show.drl").string(), "old");
+        for (const Case& c : beside) {
+            WriteAll((drills / c.name).string(), "mine " + c.name);
+        }
+        // Named as ours, but a link: neither it nor the file it leads to is ours to remove.
+        const fs::path outside = drills.parent_path() / "outside.txt";
+        WriteAll(outside.string(), "outside");
+        const fs::path link = drills / (".show.drl.cdz-tmp-" + dead + "-LiNkEd");
+        fs::create_symlink(outside, link);
+        wxString error;
+        ASSERT_TRUE(write(wxString::FromUTF8((drills / "show.drl").string()), error)) << error;
+        EXPECT_EQ(ReadAll((drills / "show.drl").string()), "new");
+        size_t left = 0;
+        for (const Case& c : beside) {
+            EXPECT_EQ(fs::exists(drills / c.name), !c.removed) << c.name;
+            if (!c.removed) {
+                EXPECT_EQ(ReadAll((drills / c.name).string()), "mine " + c.name);
+                ++left;
+            }
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadAll(outside.string()), "outside");
+        // The writer left nothing of its own.
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(drills), fs::directory_iterator())),
+                  left + 2);
+    }
+}
+
+// The names our writers give their temporaries are the ones the tidy-up and an
+// import's refusal know as ours, and no user's name is.
+TEST(WritingBesideTheUsersFiles, ATemporaryCarriesTheMarkOfItsWriter) {
+    const std::string folder = cdz::test::FreshHome() + "/";
+    std::string path;
+    const int fd = cdz::files::CreateTemporaryBeside(folder + "show.drl", path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string name = path.substr(folder.size());
+    EXPECT_TRUE(cdz::files::IsTemporaryName(name)) << name;
+    EXPECT_TRUE(cdz::files::IsTemporaryOf(name, "show.drl", std::to_string(::getpid()))) << name;
+    EXPECT_TRUE(cdz::files::IsReservedFileName(name)) << name;
+    EXPECT_FALSE(cdz::files::IsTemporaryOf(name, "show.dr", std::to_string(::getpid()))) << name;
+    for (const std::string user : {".show.drl.backup", ".show.drl.12.backup", ".show.drl.12345.AbCdEf", ".bashrc",
+                                   ".show.drl.cdz-tmp-12-AbCdE", ".show.drl.cdz-tmp-x-AbCdEf", ".cdz-tmp-12-AbCdEf"}) {
+        EXPECT_FALSE(cdz::files::IsTemporaryName(user)) << user;
+        EXPECT_FALSE(cdz::files::IsReservedFileName(user)) << user;
+    }
+}
+
+}  // namespace
