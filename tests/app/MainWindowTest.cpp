@@ -1107,6 +1107,59 @@ TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
     wxTranslationHelper::SetResourcesDirForTesting(wxString());
 }
 
+// The view toggles write their words on their bare plates in the language chosen: "Print"
+// turns German, while "3D" and "2D", which German writes alike, look as they did.
+TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
+    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
+    frame->SetTranslationHelper(helper.get());
+    const auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        return image.IsOk() ? std::string(reinterpret_cast<const char*>(image.GetData()),
+                                          static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3)
+                            : std::string();
+    };
+    struct View {
+        int id;
+        const char* name;
+        bool german;  // whether German writes it otherwise
+    };
+    const View views[] = {{cdz::kViewPrintLayout, "Print", true}, {cdz::kView3D, "3D", false}, {cdz::kView2D, "2D", false}};
+    // The off and on looks of each view toggle.
+    const auto looks = [&] {
+        std::vector<std::string> shown;
+        for (const View& view : views) {
+            auto* toggle = wxDynamicCast(frame->GetToggleToolbar()->FindWindow(view.id), wxBitmapToggleButton);
+            EXPECT_NE(toggle, nullptr) << view.name;
+            shown.push_back(toggle != nullptr ? pixels(toggle->GetBitmapLabel()) : std::string());
+            shown.push_back(toggle != nullptr ? pixels(toggle->GetBitmapPressed()) : std::string());
+        }
+        return shown;
+    };
+    const std::vector<std::string> english = looks();
+    for (size_t i = 0; i < std::size(views); ++i) {
+        wxImage bare;
+        ASSERT_TRUE(bare.LoadFile(wxString("bitmaps/Toggles/") + views[i].name + "_off.gif")) << views[i].name;
+        EXPECT_NE(english[2 * i], pixels(wxBitmap(bare))) << views[i].name << " is written on its plate";
+    }
+
+    const ProgramPrompts program;
+    PickLanguageWhenAsked("German");
+    Command(cdz::kCmdLanguage);
+    const std::vector<std::string> german = looks();
+    for (size_t i = 0; i < std::size(views); ++i) {
+        for (size_t look : {2 * i, 2 * i + 1}) {
+            EXPECT_EQ(german[look] != english[look], views[i].german) << views[i].name << ", look " << look % 2;
+        }
+    }
+    PickLanguageWhenAsked("English");
+    Command(cdz::kCmdLanguage);
+    EXPECT_EQ(looks(), english);
+    frame->SetTranslationHelper(nullptr);
+    helper.reset();
+    wxTranslationHelper::SetResourcesDirForTesting(wxString());
+}
+
 // Save As offers the drill's own file in its folder, or, for a drill without a file, its
 // title (as its printed pages are named) in the drills folder.
 TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
