@@ -417,6 +417,14 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     keyboard.Char('a', wxMOD_ALT);
     PumpWhile([&] { return ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; });
     EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms) << "a form tool works in Form Mode";
+
+    // The form tool left the program in Form Mode, where a rubber band selects forms only:
+    // Alt-3 brings back Performer Mode, with the form tool still open.
+    keyboard.Char('3', wxMOD_ALT);
+    PumpWhile([&] { return ToolSingleton::Instance()->GetToolMode() != cdz::kToolModePerformers; });
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModePerformers);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
 // Online Help (its menu item and F1) opens the help page; where no browser starts, the user
