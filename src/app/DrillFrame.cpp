@@ -271,6 +271,8 @@ void DrillFrame::NewDrill() {
     }
     sets->AddNewSet(8, -1, false, true);
     sets->SetCurrentSetAndCount(1, 0);
+    // The read-out counted the performers of the drill before.
+    performers->ShowSelectedCount();
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
     _hasFileName = false;
     if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {

@@ -121,8 +121,6 @@ void PerformerListSingleton::Clear() {
     PerformerModels::Get().ReleaseModelInstances();
     ResetPerformerHashMap();
     _mouseHits.clear();
-    // The read-out counted performers that are gone.
-    ShowSelectedCount();
 }
 
 void PerformerListSingleton::Reset() {
