@@ -993,13 +993,43 @@ void PickLanguageWhenAsked(const wxString& language) {
 }
 
 
+// The program's catalogues for the frame, and the Language command answered in the real
+// dialog; English again, and no catalogues, once it goes.
+class Languages {
+public:
+    explicit Languages(DrillFrame* frame) : _frame(frame) {
+        wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+        _helper = std::make_unique<wxTranslationHelper>(nullptr);
+        _frame->SetTranslationHelper(_helper.get());
+    }
+    ~Languages() {
+        _frame->SetTranslationHelper(nullptr);
+        _helper.reset();
+        wxTranslationHelper::SetResourcesDirForTesting(wxString());
+    }
+    Languages(const Languages&) = delete;
+    Languages& operator=(const Languages&) = delete;
+
+    void Choose(const wxString& language) {
+        if (!_program) {
+            _program = std::make_unique<ProgramPrompts>();
+        }
+        PickLanguageWhenAsked(language);
+        cdz::test::SendFrameCommand(_frame, cdz::kCmdLanguage);
+    }
+
+private:
+    DrillFrame* _frame;
+    std::unique_ptr<wxTranslationHelper> _helper;
+    std::unique_ptr<ProgramPrompts> _program;
+};
+
+
 // The language command through the real dialog: the open drill stays as it was (its bytes,
 // its name, its current set, its selection, its undo steps, not marked as changed) while
 // every menu title and item turns German, then Spanish, and back to English.
 TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
-    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
-    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
-    frame->SetTranslationHelper(helper.get());
+    Languages languages(frame);
     for (int i = 0; i < 3; ++i) {
         performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
     }
@@ -1041,12 +1071,10 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         EXPECT_FALSE(DrillFrame::IsShutDown()) << when;
     };
 
-    const ProgramPrompts program;
     // Words that a language writes as English does.
     const std::set<wxString> same = {"2D", "3D", "Lasso", "Block"};
     for (const char* language : {"German", "Spanish"}) {
-        PickLanguageWhenAsked(language);
-        Command(cdz::kCmdLanguage);
+        languages.Choose(language);
         drillAsItWas(language);
         const std::vector<wxString> titles = MenuTitles(frame->GetMenuBar());
         ASSERT_EQ(titles.size(), englishTitles.size()) << language;
@@ -1067,22 +1095,16 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         Command(cdz::kToolDefault);
     }
 
-    PickLanguageWhenAsked("English");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("English");
     drillAsItWas("back in English");
     EXPECT_EQ(MenuTitles(frame->GetMenuBar()), englishTitles);
     EXPECT_EQ(MenuItems(frame->GetMenuBar()), englishItems);
-    frame->SetTranslationHelper(nullptr);
-    helper.reset();
-    wxTranslationHelper::SetResourcesDirForTesting(wxString());
 }
 
 // In another language the information panel speaks it too: its first labels and the read-outs
 // written as the user works (the place in the drill, the selection, the largest step).
 TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
-    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
-    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
-    frame->SetTranslationHelper(helper.get());
+    Languages languages(frame);
     auto p = performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
     Command(cdz::kCmdAddSet);
     Command(cdz::kCmdAddSet);
@@ -1100,27 +1122,19 @@ TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
     const std::vector<wxString> english = shown();
     EXPECT_TRUE(english[5].StartsWith("Set: 2")) << english[5];
 
-    const ProgramPrompts program;
-    PickLanguageWhenAsked("German");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("German");
     const std::vector<wxString> german = shown();
     for (size_t i = 0; i < german.size(); ++i) {
         EXPECT_NE(german[i], english[i]) << "read-out " << i << " stays English: " << german[i];
     }
-    PickLanguageWhenAsked("English");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("English");
     EXPECT_EQ(shown(), english);
-    frame->SetTranslationHelper(nullptr);
-    helper.reset();
-    wxTranslationHelper::SetResourcesDirForTesting(wxString());
 }
 
 // The view toggles write their words on their bare plates in the language chosen: "Print"
 // turns German, while "3D" and "2D", which German writes alike, look as they did.
 TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
-    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
-    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
-    frame->SetTranslationHelper(helper.get());
+    Languages languages(frame);
     const auto pixels = [](const wxBitmap& bitmap) {
         const wxImage image = bitmap.ConvertToImage();
         return image.IsOk() ? std::string(reinterpret_cast<const char*>(image.GetData()),
@@ -1151,21 +1165,15 @@ TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
         EXPECT_NE(english[2 * i], pixels(wxBitmap(bare))) << views[i].name << " is written on its plate";
     }
 
-    const ProgramPrompts program;
-    PickLanguageWhenAsked("German");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("German");
     const std::vector<std::string> german = looks();
     for (size_t i = 0; i < std::size(views); ++i) {
         for (size_t look : {2 * i, 2 * i + 1}) {
             EXPECT_EQ(german[look] != english[look], views[i].german) << views[i].name << ", look " << look % 2;
         }
     }
-    PickLanguageWhenAsked("English");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("English");
     EXPECT_EQ(looks(), english);
-    frame->SetTranslationHelper(nullptr);
-    helper.reset();
-    wxTranslationHelper::SetResourcesDirForTesting(wxString());
 }
 
 // Save As offers the drill's own file in its folder, or, for a drill without a file, its
