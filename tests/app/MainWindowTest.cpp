@@ -1176,17 +1176,20 @@ TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
     EXPECT_EQ(looks(), english);
 }
 
-// Save As offers the drill's own file in its folder, or, for a drill without a file, its
-// title (as its printed pages are named) in the drills folder.
-TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
+// Save As and Export JSON offer the drill's own file name in its folder, or, for a drill
+// without a file, its title (as its printed pages are named) in the drills folder.
+TEST_F(MainWindow, SaveAsAndExportJsonProposeTheDrillsNameAndFolder) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
-    const auto proposed = [&] { return Proposed(prompts, cdz::kCmdSaveAs); };
+    const std::pair<int, wxString> commands[] = {{cdz::kCmdSaveAs, ".drl"}, {cdz::kCmdExportJson, ".json"}};
     ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     ASSERT_NE(segment, nullptr);
-    segment->SetTitle("Homecoming 2026");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.drl")));
-    segment->SetTitle("");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
+    const wxString drills = cdz::misc::GetDrillsDir(false);
+    for (const auto& [command, extension] : commands) {
+        segment->SetTitle("Homecoming 2026");
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(drills, "Homecoming 2026" + extension));
+        segment->SetTitle("");
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(drills, "Drill" + extension));
+    }
 
     const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
     frame->GetProductionInfo().SetName("Fall Show");
@@ -1196,26 +1199,10 @@ TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
     ASSERT_GE(prompts.Asked().size(), 2u);
     const auto& show = prompts.Asked().back();
     EXPECT_EQ(std::make_pair(show.message, show.file), std::make_pair(folder, wxString("Fall Show.Cdz")));
-    EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.drl")));
+    for (const auto& [command, extension] : commands) {
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(folder, "Opener" + extension));
+    }
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
-}
-
-// Export JSON offers the drill's name as Save As does: its title without a file, its file's
-// name beside it once saved.
-TEST_F(MainWindow, ExportJsonProposesTheDrillsNameAndFolder) {
-    auto& prompts = cdz::test::ScriptedPrompts::Install();
-    const auto proposed = [&] { return Proposed(prompts, cdz::kCmdExportJson); };
-    ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
-    ASSERT_NE(segment, nullptr);
-    segment->SetTitle("Homecoming 2026");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.json")));
-    segment->SetTitle("");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.json")));
-
-    const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
-    SaveAsOpenerIn(prompts, folder);
-    ASSERT_TRUE(frame->HasFile());
-    EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.json")));
 }
 
 }  // namespace
