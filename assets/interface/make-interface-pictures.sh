@@ -61,10 +61,11 @@ for file in "$src"/toggles/*.svg; do
   small() { printf '<svg x="4" y="3.5" width="17" height="17" viewBox="0 0 24 24" color="%s" opacity="%s">%s</svg>' "$1" "$2" "$g"; }
   toggle_looks "$name" 25 small
 done
-for view in Print:Print 3D:3D 2D:2D; do
-  name=${view%%:*}; text=${view#*:}
-  label() { printf '<text x="25" y="16.5" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" font-size="11.5" fill="%s" opacity="%s">%s</text>' "$1" "$2" "$text"; }
-  toggle_looks "$name" 50 label
+# The view toggles' plates stay bare: the program writes their words on them in the
+# language the user chose.
+bare() { :; }
+for name in Print 3D 2D; do
+  toggle_looks "$name" 50 bare
 done
 render_all
 "$src/png2gif.py" "$work"/*.png

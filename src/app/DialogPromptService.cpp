@@ -9,10 +9,14 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/textdlg.h>
+
+#include <algorithm>
 
 static_assert(PromptService::kOpenFile == wxFD_OPEN && PromptService::kSaveFile == wxFD_SAVE &&
                   PromptService::kAskBeforeOverwrite == wxFD_OVERWRITE_PROMPT &&
@@ -50,6 +54,14 @@ wxString DialogPromptService::ChooseFolder(const wxString& message, const wxStri
 int DialogPromptService::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                    int initialSelection) {
     wxSingleChoiceDialog dialog(PromptOver::Window(), message, caption, choices);
+    // The toolkit sizes the list for rows shorter than GTK draws them: the last one shows in part.
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* list = dynamic_cast<wxListBox*>(child); list != nullptr && dialog.GetSizer() != nullptr) {
+            const int rows = std::clamp(static_cast<int>(choices.size()), 3, 10);
+            list->SetMinClientSize(wxSize(-1, rows * (list->GetCharHeight() + 8)));
+            dialog.GetSizer()->SetSizeHints(&dialog);
+        }
+    }
     dialog.SetSelection(initialSelection);
     if (dialog.ShowModal() != wxID_OK) {
         return -1;

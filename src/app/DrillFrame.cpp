@@ -271,6 +271,8 @@ void DrillFrame::NewDrill() {
     }
     sets->AddNewSet(8, -1, false, true);
     sets->SetCurrentSetAndCount(1, 0);
+    // The read-out counted the performers of the drill before.
+    performers->ShowSelectedCount();
     SetTitle(wxString("Cadenzia ~ ") + _("New Drill"));
     _hasFileName = false;
     if (_panelMain != nullptr && _panelMain->GetDrillPanel() != nullptr) {
@@ -766,18 +768,23 @@ void DrillFrame::OnSave(wxCommandEvent& event) {
     }
 }
 
-void DrillFrame::OnSaveAs(wxCommandEvent&) {
-    // The drill is offered under its own file, in the folder it was saved in; one without a
-    // file under its title (as its printed pages), in the drills folder.
+std::pair<wxString, wxString> DrillFrame::prv_ProposedPlace(const wxString& extension) const {
+    // A drill with a file is offered under that file's name, in the folder it was saved in; one
+    // without a file under its title (as its printed pages), in the drills folder.
     const ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     wxString folder = cdz::misc::GetDrillsDir(false);
-    wxString name = cdz::print::DrillOutputName(segment != nullptr ? segment->GetTitle() : wxString()) + ".drl";
+    wxString name = cdz::print::DrillOutputName(segment != nullptr ? segment->GetTitle() : wxString());
     if (_hasFileName && segment != nullptr && !segment->GetFilename().empty()) {
-        name = segment->GetFilename();
+        name = wxFileName(segment->GetFilename()).GetName();
         if (wxDirExists(segment->GetDirectory())) {
             folder = segment->GetDirectory();
         }
     }
+    return {folder, name + extension};
+}
+
+void DrillFrame::OnSaveAs(wxCommandEvent&) {
+    const auto [folder, name] = prv_ProposedPlace(".drl");
     const wxString path =
         PromptOver(this)->ChooseFile(_("Save Drill As"), folder, name, _("Drill Files (*.drl)|*.drl|All Files (*.*)|*.*"),
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -1208,7 +1215,8 @@ bool DrillFrame::PromptOpenRecoveredFile() {
 }
 
 void DrillFrame::OnExportJson(wxCommandEvent&) {
-    wxString path = prv_ChooseJsonToSave(_("Save JSON As"));
+    const auto [folder, name] = prv_ProposedPlace(".json");
+    wxString path = prv_ChooseJsonToSave(_("Save JSON As"), folder, name);
     if (path.empty()) {
         return;
     }
@@ -1283,7 +1291,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
 void DrillFrame::SaveEnsemble() {
     wxLogStatus("DrillFrame::SaveEnsemble");
     wxBusyCursor busy;
-    wxString path = prv_ChooseJsonToSave(_("Save Ensemble As"));
+    wxString path = prv_ChooseJsonToSave(_("Save Ensemble As"), cdz::misc::GetDrillsDir(false), wxEmptyString);
     if (path.empty()) {
         return;
     }
@@ -1682,6 +1690,7 @@ void DrillFrame::prv_LeaveDocument(bool closeTool) {
     }
     PerformerListSingleton::GetInstance()->StopPlayback();
     PerformerListSingleton::GetInstance()->ClearSelection();
+    PerformerListSingleton::GetInstance()->ShowSelectedCount();
 }
 
 void DrillFrame::prv_ShowNewDocument() {
@@ -1694,8 +1703,8 @@ void DrillFrame::prv_ShowNewDocument() {
     UpdateToggleToolbar();
 }
 
-wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title) {
-    const wxString path = PromptOver(this)->ChooseFile(title, cdz::misc::GetDrillsDir(false), wxEmptyString,
+wxString DrillFrame::prv_ChooseJsonToSave(const wxString& title, const wxString& folder, const wxString& name) {
+    const wxString path = PromptOver(this)->ChooseFile(title, folder, name,
                                                        _("Drill Files (*.json)|*.json|All Files (*.*)|*.*"),
                                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);

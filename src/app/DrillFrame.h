@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 class DrillSetListSingleton;
 class InfoPanel;
@@ -346,7 +347,9 @@ private:
     // After it: the field rebuilt, the camera on the origin, set 1 count 0.
     void prv_ShowNewDocument();
     // The save dialog of a JSON document, followed by a repaint; empty on cancel.
-    wxString prv_ChooseJsonToSave(const wxString& title);
+    wxString prv_ChooseJsonToSave(const wxString& title, const wxString& folder, const wxString& name);
+    // The folder and file name a file made from the drill is offered under, with that extension.
+    std::pair<wxString, wxString> prv_ProposedPlace(const wxString& extension) const;
     // What both exchange exports share: the archive begun (or refused), a temporary folder for
     // the copies, the archive closed whole and the current drill read back from its file (even
     // a missing one, when asked). False when the archive could not be written.

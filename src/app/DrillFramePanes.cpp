@@ -75,7 +75,8 @@ void DrillFrame::ShowInterfaceLanguage() {
     std::map<DrillListener::Readout, wxString> readouts;
     for (auto readout : {Readout::Set, Readout::Tempo, Readout::PositionX, Readout::PositionY, Readout::LargestStep,
                          Readout::SelectedCount, Readout::Scale}) {
-        if (oldInfo != nullptr) {
+        // A first label is looked up again by the new panel.
+        if (oldInfo != nullptr && !oldInfo->ShowsFirstLabel(readout)) {
             readouts[readout] = oldInfo->GetReadoutText(readout);
         }
     }
@@ -86,6 +87,10 @@ void DrillFrame::ShowInterfaceLanguage() {
     for (const auto& [readout, text] : readouts) {
         _infoPanel->OnReadoutChanged(readout, text);
     }
+    // ... and those written in words are written again in the new language.
+    _sets->RefreshTimeline();
+    _performers->ShowSelectedCount();
+    _performers->RefreshLargestStep();
     if (_tools != nullptr) {
         _toggleToolbar->SetViewMode(_tools->GetViewMode());
         _toggleToolbar->SetToolMode(_tools->GetToolMode());

@@ -35,6 +35,7 @@ InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
                  {Readout::LargestStep, largest},  {Readout::Scale, scale},        {Readout::Tempo, tempo},
                  {Readout::Set, set}};
 
+    for (const auto& [readout, text] : _readouts) _firstLabels[readout] = text->GetLabel();
     auto* position = new wxBoxSizer(wxVERTICAL);
     position->Add(horizontal, 0, wxEXPAND);
     position->Add(vertical, 0, wxEXPAND);
@@ -62,6 +63,11 @@ void InfoPanel::OnReadoutChanged(Readout readout, const wxString& text) {
 wxString InfoPanel::GetReadoutText(Readout readout) const {
     auto found = _readouts.find(readout);
     return found == _readouts.end() ? wxString() : found->second->GetLabel();
+}
+
+bool InfoPanel::ShowsFirstLabel(Readout readout) const {
+    auto found = _firstLabels.find(readout);
+    return found != _firstLabels.end() && GetReadoutText(readout) == found->second;
 }
 
 void InfoPanel::OnPaint(wxPaintEvent&) {

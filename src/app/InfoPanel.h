@@ -21,8 +21,11 @@ public:
     void OnReadoutChanged(Readout readout, const wxString& text) override;
     // The text of a read-out as shown (tests and the screenshot check it).
     wxString GetReadoutText(Readout readout) const;
+    // True while the read-out still shows the label it was made with (nothing has written it).
+    bool ShowsFirstLabel(Readout readout) const;
 
 private:
     wxBitmap _timeBackground;
     std::map<Readout, wxStaticText*> _readouts;
+    std::map<Readout, wxString> _firstLabels;
 };

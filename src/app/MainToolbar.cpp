@@ -171,8 +171,9 @@ void MainToolbar::AddDivider() {
 
 void MainToolbar::HighlightTool(int id, bool highlight) {
     auto entry = _buttons.find(id);
+    // Many tools (the welcome and print tools, the editors opened from panels) have no button:
+    // nothing to show, and nothing went wrong.
     if (entry == _buttons.end()) {
-        wxLogWarning("MainToolbar::HighlightTool Button map does not contain key");
         return;
     }
     const wxImage& image = GetButtonPicture(id, highlight ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "widgets/PictureFile.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
@@ -38,6 +39,34 @@ struct ToggleRow {
     const char* tooltip;
 };
 
+// The colours of the word in the off, click, hover and disabled looks, as the bar's glyphs have them
+// (the disabled one is the glyph colour faded into the bar).
+const wxColour kWordColours[4] = {wxColour(0x39, 0x42, 0x4f), *wxWHITE, wxColour(0x1f, 0x26, 0x30),
+                                  wxColour(0xad, 0xb3, 0xbb)};
+
+// Writes the word in bold across the middle of one look, as small as it takes to fit.
+wxImage WithWord(const wxImage& look, const wxString& word, const wxColour& colour) {
+    if (!look.IsOk() || word.empty()) {
+        return look;
+    }
+    wxBitmap picture(look);
+    {
+        wxMemoryDC dc(picture);
+        wxSize extent;
+        for (int height = 12; height >= 7; --height) {
+            dc.SetFont(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).Bold());
+            extent = dc.GetTextExtent(word);
+            if (extent.GetWidth() <= look.GetWidth() - 6) {
+                break;
+            }
+        }
+        dc.SetTextForeground(colour);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(word, (look.GetWidth() - extent.GetWidth()) / 2, (look.GetHeight() - 1 - extent.GetHeight()) / 2);
+    }
+    return picture.ConvertToImage();
+}
+
 }  // namespace
 
 ToggleToolbar::ToggleToolbar(wxWindow* parent)
@@ -56,9 +85,10 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
     _sizer = new wxBoxSizer(wxHORIZONTAL);
 
     static const ToggleRow rows[] = {
-        {cdz::kViewPrintLayout, "Print", wxTRANSLATE("Printed Page Mode")},
-        {cdz::kView3D, "3D", wxTRANSLATE("3D Mode")},
-        {cdz::kView2D, "2D", wxTRANSLATE("2D Mode")},
+        // The view toggles' names are also the words written on them.
+        {cdz::kViewPrintLayout, wxTRANSLATE("Print"), wxTRANSLATE("Printed Page Mode")},
+        {cdz::kView3D, wxTRANSLATE("3D"), wxTRANSLATE("3D Mode")},
+        {cdz::kView2D, wxTRANSLATE("2D"), wxTRANSLATE("2D Mode")},
         {cdz::kToolModePaths, "EditPath", wxTRANSLATE("Path Mode")},
         {cdz::kToolModeForms, "Editform", wxTRANSLATE("Form Selection Mode")},
         {cdz::kToolModePerformers, "EditPerformer", wxTRANSLATE("Performer Selection Mode")},
@@ -84,8 +114,9 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
     };
     int index = 0;
     for (const ToggleRow& row : rows) {
-        const wxSize size = index < 3 ? wxSize(50, 24) : wxSize(25, 24);
-        AddToggle(row.id, wxGetTranslation(row.tooltip), row.name, size);
+        const bool view = index < 3;
+        AddToggle(row.id, wxGetTranslation(row.tooltip), row.name, view ? wxSize(50, 24) : wxSize(25, 24), -1,
+                  view ? wxGetTranslation(row.name) : wxString());
         ++index;
         if (index == 3 || index == 6 || index == 9) {
             _sizer->Add(splits[index / 3 - 1], 0, 0, 0);
@@ -103,7 +134,8 @@ ToggleToolbar::ToggleToolbar(wxWindow* parent)
     SyncToggles();
 }
 
-void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style) {
+void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style,
+                              const wxString& word) {
     const wxString base = "bitmaps/Toggles/" + name;
     // The off and on (click) looks show at once; the hover and disabled looks are
     // read before the pointer first enters, or in idle time after the first frame.
@@ -113,6 +145,7 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
         if (wxFileExists(file)) {
             cdz::image::LoadImageFile(images[i], file, wxBITMAP_TYPE_ANY);
         }
+        images[i] = WithWord(images[i], word, kWordColours[i]);
     }
     if (style == -1) {
         style = wxBORDER_NONE;
@@ -122,7 +155,7 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
     if (images[1].IsOk()) {
         toggle->SetBitmapPressed(wxBitmap(images[1]));
     }
-    auto setOtherLooks = [toggle = wxWeakRef<wxBitmapToggleButton>(toggle), base] {
+    auto setOtherLooks = [toggle = wxWeakRef<wxBitmapToggleButton>(toggle), base, word] {
         if (!toggle || toggle->GetBitmapCurrent().IsOk() || toggle->GetBitmapDisabled().IsOk()) {
             return;
         }
@@ -132,6 +165,7 @@ void ToggleToolbar::AddToggle(int id, const wxString& tooltip, const wxString& n
             if (!wxFileExists(file) || !cdz::image::LoadImageFile(image, file, wxBITMAP_TYPE_ANY)) {
                 continue;
             }
+            image = WithWord(image, word, kWordColours[i]);
             if (i == 2) {
                 toggle->SetBitmapCurrent(wxBitmap(image));
             } else {

@@ -13,7 +13,9 @@ class ToggleToolbar : public wxPanel {
 public:
     explicit ToggleToolbar(wxWindow* parent);
 
-    void AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style = -1);
+    // A word (already translated) is written across each look of the toggle.
+    void AddToggle(int id, const wxString& tooltip, const wxString& name, const wxSize& size, long style = -1,
+                   const wxString& word = wxString());
     void OnEraseBackground(wxEraseEvent& event);
     void SetToggle(int id, bool on);
     void SetViewMode(int viewMode);

@@ -281,6 +281,8 @@ void WizardPerformerSections::OnButtonAdd(wxCommandEvent&) {
     if (!selected.IsOk()) {
         return;
     }
+    // A click on Add leaves the count box without taking its focus: take the typed number here.
+    _spinAdd->CommitText();
     if (auto* data = dynamic_cast<EquipmentTextureData*>(_tree->GetItemData(selected))) {
         AddGroup(data->_equipment, _spinAdd->GetValue());
     }

@@ -101,6 +101,7 @@ void WizardWardrobe::prv_PopulateGroups() {
     }
     if (_listGroups->GetCount() > 0) {
         _listGroups->SetSelection(0);
+        _listGroups->SetFirstItem(0);
     }
 }
 

@@ -50,6 +50,8 @@ std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
 
 const char* const kTranslationLanguageKey = "wxTranslation_Language";
 
+int gLanguageGeneration = 0;
+
 // Texts are translated, numbers keep a decimal point. The character set stays UTF-8:
 // under the plain "C" locale the toolkit would lose every non-ASCII character.
 void KeepNumbersPlain() {
@@ -160,7 +162,10 @@ bool wxTranslationHelper::AskUserForLanguage(wxArrayString& names, wxArrayLong& 
     return true;
 }
 
+int cdz::InterfaceLanguageGeneration() { return gLanguageGeneration; }
+
 void wxTranslationHelper::prv_CreateLocale(int language) {
+    ++gLanguageGeneration;
     // The old locale goes first: a locale gives back, when it goes, the one active when it was made.
     _locale.reset();
     if (language == wxLANGUAGE_ENGLISH) {

@@ -46,6 +46,12 @@ private:
     std::unique_ptr<wxLocale> _locale;
 };
 
+namespace cdz {
+// Counts the changes of the interface language: texts kept translated (the read-outs written
+// without allocating) translate again when it moves on.
+int InterfaceLanguageGeneration();
+}  // namespace cdz
+
 // Never called: they only pass the words of the drill's models and names through
 // the translation lookup, so that the catalogues can carry them.
 namespace cdz::translationwords {

@@ -35,6 +35,12 @@ void CallyFemale::SetEquipment(const wxString& name, int materialId) {
             _calModel->detachMesh(_coreModel->getCoreMeshId("guardFlag_mesh.xmf"));
         }
     }
+    // Carrying nothing (no name, or "None") is no mesh to attach.
+    static const wxString none("None");
+    if (name.empty() || name == none) {
+        _equipment.clear();
+        return;
+    }
     _equipment = name;
     const int meshId = _coreModel->getCoreMeshId(std::string(name.mb_str()));
     if (meshId == -1 || !_calModel->attachMesh(meshId)) {

@@ -695,7 +695,7 @@ void ModelGroup::prv_SetEquipment(ModelSetInstance* instance, const wxString& na
     CallyModel* top = instance->GetTop();
     // Asked for every body drawn: the name is compared with a kept text, not a converted one.
     static const wxString nothing("None");
-    if (part == nullptr && IsMale() && (name.empty() || name == nothing)) {
+    if (part == nullptr && (name.empty() || name == nothing)) {
         // No equipment is no part: the instrument carried so far is put away.
         top->SetEquipment(name, -1);
         return;

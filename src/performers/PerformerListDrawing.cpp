@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/Painter.h"
+#include "foundation/wxTranslationHelper.h"
 #include "motion/MoveChanges.h"
 #include "performers/DrillSetQueries.h"
 #include "performers/Groups.h"
@@ -289,6 +290,10 @@ void PerformerListSingleton::RefreshLargestStep() {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &largest, sizeof bits);
     const std::uint64_t key = std::uint64_t(bits) << 1 | (GlobalSettings::Instance()->IsColloquialStepSize() ? 1 : 0);
+    if (_largestStepTextsLanguage != cdz::InterfaceLanguageGeneration()) {
+        _largestStepTextsLanguage = cdz::InterfaceLanguageGeneration();
+        _largestStepTexts.clear();
+    }
     auto kept = _largestStepTexts.find(key);
     if (kept == _largestStepTexts.end()) {
         if (_largestStepTexts.size() >= kPlsKeptStepTexts) {

@@ -170,6 +170,10 @@ void PerformerListSingleton::SelectAllPerformers() {
 }
 
 void PerformerListSingleton::ShowSelectedCount() {
+    // The set list that shows it is gone at the program's end and empty while a drill is read.
+    if (!PerformerSets()->HasSetList() || PerformerSets()->GetNumberOfSets() < 1) {
+        return;
+    }
     PerformerSets()->SetSelectedCountText(wxString(_("# Selected: ")) << _selection.GetCount());
 }
 

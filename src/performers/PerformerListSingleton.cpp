@@ -174,6 +174,7 @@ void PerformerListSingleton::PutBackContents(HeldContents& held) {
         SelectPerformer(name, false);
     }
     held.selected.clear();
+    ShowSelectedCount();
 }
 
 void PerformerListSingleton::ExchangePerformers(HeldContents& held) {

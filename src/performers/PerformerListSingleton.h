@@ -405,6 +405,7 @@ private:
     // The step-size texts the largest-step read-out has shown, by step and wording: stepping
     // shows one at every count, and a drill has few different largest steps.
     std::unordered_map<std::uint64_t, std::string> _largestStepTexts;
+    int _largestStepTextsLanguage = -1;  // the interface language they were translated in
     // Whether the read-out shows a step, which a place without one must take away.
     bool _largestStepShown = false;
 };

@@ -3,6 +3,7 @@
 #include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
 #include "printing/PdfDC.h"
+#include "printing/PrintHelpers.h"
 #include "sets/DrillSetListSingleton.h"
 
 #include <cairo.h>
@@ -71,6 +72,8 @@ bool DrillPrintout::OnPrintPage(int page) {
     if (target == nullptr || _page == nullptr || size.x <= 0 || size.y <= 0) return true;
     wxBitmap bitmap(size.x, size.y, wxBITMAP_SCREEN_DEPTH);
     {
+        // A preview draws pages while the user works on; neither it nor the printer moves them.
+        const cdz::print::KeepUsersPlace keep;
         wxMemoryDC memory(bitmap);
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
@@ -112,6 +115,7 @@ PdfExport WriteDrillPagesPdf(DrillPanel& page, int pageStart, int pageEnd, const
         result.error = dc.GetError();
         return result;
     }
+    const KeepUsersPlace keep;
     page.SetPrinting(true);
     for (int p = pageStart; p < pageEnd; ++p) {
         int set = 1, subset = 0;

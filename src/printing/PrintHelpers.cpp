@@ -6,6 +6,8 @@
 #include "foundation/PromptService.h"
 #include "view/PromptOver.h"
 #include "printing/DrillPrintout.h"
+#include "forms/FormPod.h"
+#include "sets/DrillSetListSingleton.h"
 #include "sets/SetCountRange.h"
 #include "view/MainView.h"
 #include "timeline/PanelTimeline.h"
@@ -136,6 +138,31 @@ wxString ChineseFaceName() {
 }
 
 wxFont ChineseFont(double points) { return wxFont(wxFontInfo(points).FaceName(ChineseFaceName())); }
+
+KeepUsersPlace::KeepUsersPlace() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    _set = sets->GetCurrentSet();
+    _count = sets->GetCurrentCount();
+    const FormPod& selected = sets->GetFormSelection();
+    for (int i = 0; i < selected.GetFormCount(); ++i) {
+        if (std::shared_ptr<Form> form = selected.GetFormAt(i)) _forms.push_back(std::move(form));
+    }
+    _rotate = sets->GetRotateHandle();
+    _expand = sets->GetExpandHandle();
+}
+
+KeepUsersPlace::~KeepUsersPlace() {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    if (sets->GetCurrentSet() != _set || sets->GetCurrentCount() != _count) {
+        sets->SetCurrentSetAndCount(_set, _count);
+    }
+    if (_forms.empty()) return;
+    // Every move to a page let the forms go; they are selected again as they were.
+    for (const std::shared_ptr<Form>& form : _forms) sets->GetFormSelection().AddForm(form);
+    sets->SetSelectedFormsEditMode();
+    sets->GetRotateHandle() = _rotate;
+    sets->GetExpandHandle() = _expand;
+}
 
 PdfExport WritePdfWithProgress(wxWindow* parent, const wxString& path, int pageCount, const PdfProgressTexts& texts,
                                const std::function<PdfExport(const std::function<bool(int)>&)>& write) {

@@ -2,9 +2,15 @@
 
 #include <wx/string.h>
 
+#include "foundation/WidgetExpand.h"
+#include "foundation/WidgetRotate.h"
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 class DrillPanel;
+class Form;
 class SetCountRange;
 class wxFont;
 class wxPageSetupDialogData;
@@ -50,6 +56,24 @@ void SyncPageSetup(wxPageSetupDialogData& setup);
 wxString ChineseFaceName();
 // A page font in the Chinese face at that point size.
 wxFont ChineseFont(double points);
+
+// Drawing a drill page makes its set current. While one of these lives, pages may be
+// drawn; when it goes the user is back where they were: the set, subset and count, and the
+// forms selected there with their handles, so that the next edit lands where it was meant.
+class KeepUsersPlace {
+public:
+    KeepUsersPlace();
+    ~KeepUsersPlace();
+    KeepUsersPlace(const KeepUsersPlace&) = delete;
+    KeepUsersPlace& operator=(const KeepUsersPlace&) = delete;
+
+private:
+    int _set = 1;
+    int _count = 0;
+    std::vector<std::shared_ptr<Form>> _forms;
+    WidgetRotate _rotate;
+    WidgetExpand _expand;
+};
 
 // What the progress of a PDF export says, and what the log says of how it ended.
 struct PdfProgressTexts {

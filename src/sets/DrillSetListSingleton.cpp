@@ -15,6 +15,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/ToolHandOver.h"
+#include "foundation/wxTranslationHelper.h"
 #include "forms/Form.h"
 #include "sets/ProductionInfo.h"
 #include "performers/ObjectGroup.h"
@@ -26,6 +27,7 @@
 #include "foundation/DrillTimeline.h"
 
 #include <boost/serialization/vector.hpp>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/datetime.h>
 #include <wx/utils.h>
@@ -1383,13 +1385,27 @@ void DrillSetListSingleton::SetSetText(const wxString& text) { prv_ShowReadout(D
 
 void DrillSetListSingleton::SetTempoText(const wxString& text) { prv_ShowReadout(DrillListener::Readout::Tempo, text); }
 
+void DrillSetListSingleton::prv_TranslateReadoutWords() {
+    const int generation = cdz::InterfaceLanguageGeneration();
+    if (_readoutWords.generation == generation) {
+        return;
+    }
+    _readoutWords.generation = generation;
+    _readoutWords.set = _("Set:");
+    _readoutWords.count = _("Count:");
+    _readoutWords.tempo = _("Tempo:");
+    _readoutWords.largestStep = _("Largest Step: ");
+    _largestStepReadouts.clear();
+}
+
 void DrillSetListSingleton::SetLargestStepText(const std::string& text) {
+    prv_TranslateReadoutWords();
     auto kept = _largestStepReadouts.find(text);
     if (kept == _largestStepReadouts.end()) {
         if (_largestStepReadouts.size() >= kDslKeptStepReadouts) {
             _largestStepReadouts.clear();
         }
-        kept = _largestStepReadouts.emplace(text, "Largest Step: " + wxString::FromUTF8(text)).first;
+        kept = _largestStepReadouts.emplace(text, _readoutWords.largestStep + wxString::FromUTF8(text)).first;
     }
     prv_ShowReadout(DrillListener::Readout::LargestStep, kept->second);
 }
@@ -1404,6 +1420,7 @@ int DrillSetListSingleton::FormatShowTime(long long milliseconds, wchar_t* text,
 
 void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCounts, const DrillSet& drillSet) {
     // Written in place into kept strings: playback rewrites them at every count and must not allocate.
+    prv_TranslateReadoutWords();
     wchar_t label[16] = L"";
     if (subset != 0) {
         const Subset* found = drillSet.GetSubset(subset);
@@ -1415,19 +1432,22 @@ void DrillSetListSingleton::prv_ShowPlaceReadouts(int set, int subset, int setCo
         }
     }
     wchar_t text[160];
-    int length = std::swprintf(text, std::size(text), L"Set: %d%ls         Count: %d/%d", _startingSet + set - 1,
-                               label, _currentCount, setCounts);
+    int length = std::swprintf(text, std::size(text), L"%ls %d%ls         %ls %d/%d",
+                               static_cast<const wchar_t*>(_readoutWords.set.wc_str()), _startingSet + set - 1, label,
+                               static_cast<const wchar_t*>(_readoutWords.count.wc_str()), _currentCount, setCounts);
     _setReadout.assign(text, static_cast<size_t>(std::max(length, 0)));
     prv_ShowReadout(DrillListener::Readout::Set, _setReadout);
 
     if (_timeline) {
         length = FormatShowTime(_timeline->GetCurrentTime(), text, static_cast<int>(std::size(text)));
         if (length > 0) {
-            length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   Tempo: %3.1f",
+            length += std::swprintf(text + length, std::size(text) - static_cast<size_t>(length), L"   %ls %3.1f",
+                                    static_cast<const wchar_t*>(_readoutWords.tempo.wc_str()),
                                     static_cast<double>(drillSet.GetTempo()));
         }
     } else {
-        length = std::swprintf(text, std::size(text), L"00:00:00   Tempo: 0");
+        length = std::swprintf(text, std::size(text), L"00:00:00   %ls 0",
+                               static_cast<const wchar_t*>(_readoutWords.tempo.wc_str()));
     }
     _tempoReadout.assign(text, static_cast<size_t>(std::max(length, 0)));
     prv_ShowReadout(DrillListener::Readout::Tempo, _tempoReadout);

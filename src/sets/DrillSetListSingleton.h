@@ -252,6 +252,12 @@ private:
     std::vector<std::unique_ptr<DrillSet>> _setList;
     wxString _setReadout;
     wxString _tempoReadout;
+    // The read-outs' words in the interface language, translated again when it changes.
+    struct ReadoutWords {
+        int generation = -1;
+        wxString set, count, tempo, largestStep;
+    } _readoutWords;
+    void prv_TranslateReadoutWords();
     int _startingSet = 1;
     int _currentSet = 1;
     int _currentCount = 0;

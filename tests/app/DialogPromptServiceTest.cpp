@@ -108,3 +108,33 @@ TEST(DialogPromptService, TheLanguageDialogOpensOnTheLanguageInUse) {
     wxTranslationHelper::SetResourcesDirForTesting(wxString());
     EXPECT_EQ(shown, (std::vector<wxString>{"English", "German", "Spanish", "English"}));
 }
+
+// The language list shows every language whole, not two rows and part of a third.
+TEST(DialogPromptService, AChoiceListShowsEveryChoiceWhole) {
+    const ProgramPrompts program;
+    for (int count : {3, 6}) {
+        wxArrayString choices;
+        for (int i = 0; i < count; ++i) choices.Add(wxString::Format("Language %d", i + 1));
+        int rowHeight = 0;
+        int height = 0;
+        wxTheApp->CallAfter([&] {
+            wxSingleChoiceDialog* dialog = OpenChoice();
+            ASSERT_NE(dialog, nullptr);
+            wxListBox* list = nullptr;
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* found = dynamic_cast<wxListBox*>(child)) list = found;
+            }
+            if (list != nullptr) {
+                // Where the second row starts, as the list finds its rows under the pointer.
+                for (int y = 0; y < 200 && rowHeight == 0; ++y) {
+                    if (list->HitTest(wxPoint(5, y)) == 1) rowHeight = y;
+                }
+                height = list->GetClientSize().y;
+            }
+            dialog->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(PromptService::Get().ChooseOne("Select the language", "Language", choices, 0), -1);
+        ASSERT_GT(rowHeight, 0) << count;
+        EXPECT_GE(height, count * rowHeight) << count << " rows of " << rowHeight << " pixels";
+    }
+}

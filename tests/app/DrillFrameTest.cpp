@@ -436,28 +436,36 @@ TEST_F(MainFrame, FlipLeavesTheStagingAreaAlone) {
     list->Reset();
 }
 
-// After File > New the largest-step read-out no longer shows a step of the drill before.
-TEST_F(MainFrame, NewDrillClearsTheLargestStep) {
+// After File > New the read-outs no longer show the drill before: neither a step of it
+// nor the number of its performers that were selected.
+TEST_F(MainFrame, NewDrillClearsTheLargestStepAndTheSelectedCount) {
     RunDeferredStart();
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     struct Readouts : DrillListener {
         std::vector<wxString> largest;
+        std::vector<wxString> selected;
         void OnReadoutChanged(Readout readout, const wxString& text) override {
             if (readout == Readout::LargestStep) largest.push_back(text);
+            if (readout == Readout::SelectedCount) selected.push_back(text);
         }
     } readouts;
     DrillListener::Add(&readouts);
     DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
     sets->AddNewSet(8, -1, false, true);
     auto p = PerformerListSingleton::GetInstance()->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    PerformerListSingleton::GetInstance()->AddNewPerformer(1.0f, 0.0f, PerformerModels::kMaleModelName);
     p->SetFieldPosition(VECTOR3(1.5f, 0.0f, 0.0f), 2, 0);  // 8 counts over five yards
     sets->SetCurrentSetAndCount(2, 0);
     ASSERT_FALSE(readouts.largest.empty());
     EXPECT_EQ(readouts.largest.back(), "Largest Step: 8.00 to 5");
+    cdz::test::SendFrameCommand(_frame, cdz::kCmdSelectAll);
+    ASSERT_FALSE(readouts.selected.empty());
+    EXPECT_EQ(readouts.selected.back(), "# Selected: 2");
     p.reset();
     prompts.AnswerMessage(wxNO);  // leave the drill unsaved
     cdz::test::SendFrameCommand(_frame, cdz::kCmdNewDrill);
     DrillListener::Remove(&readouts);
     ASSERT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 0);
     EXPECT_EQ(readouts.largest.back(), "Largest Step: ");
+    EXPECT_EQ(readouts.selected.back(), "# Selected: 0");
 }

@@ -87,6 +87,21 @@ protected:
     }
 
     void Command(int id, wxEventType type = wxEVT_MENU) { cdz::test::SendFrameCommand(frame, id, type); }
+    // The folder and file name the save dialog of a command offers, cancelled.
+    std::pair<wxString, wxString> Proposed(cdz::test::ScriptedPrompts& prompts, int command) {
+        prompts.AnswerFile("");
+        Command(command);
+        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
+    }
+    // The drill saved for the first time as folder/Opener.drl, its show beside it.
+    void SaveAsOpenerIn(cdz::test::ScriptedPrompts& prompts, const wxString& folder) {
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+        performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+        prompts.AnswerFile(folder + "/Opener.drl");
+        prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
+        prompts.AnswerFile(folder + "/Show.Cdz");
+        Command(cdz::kCmdSaveAs);
+    }
     // The state the toolkit's update-UI pass gives a menu item.
     bool MenuEnabled(int id) {
         frame->UpdateWindowUI();
@@ -165,7 +180,7 @@ TEST_F(MainWindow, CommandsAreEnabledWhereTheyApply) {
     EXPECT_FALSE(frame->GetMainToolbar()->FindWindow(cdz::kCmdUndo)->IsEnabled());
 }
 
-TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) {
+TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndQuietlySkipsToolsWithoutButton) {
     MainToolbar* bar = frame->GetMainToolbar();
     const ToolButtonEntry& line = bar->GetButtons().at(cdz::kToolFormLine);
     const auto pixel = [&] {
@@ -178,11 +193,15 @@ TEST_F(MainWindow, ToolBarHighlightsTheActiveToolAndWarnsForToolsWithoutButton) 
     bar->HighlightTool(cdz::kToolFormLine, false);
     EXPECT_EQ(pixel(), off);
 
+    // Tools without a button are switched to all the time: that is no fault to log.
     cdz::test::LogCapture log;
     bar->HighlightTool(cdz::kToolWelcome, true);
     bar->HighlightTool(0, false);
-    EXPECT_EQ(log.Count(wxLOG_Warning), 2);
-    EXPECT_TRUE(log.Contains("MainToolbar::HighlightTool Button map does not contain key"));
+    Command(cdz::kToolFormLine);
+    EXPECT_NE(pixel(), off);
+    ASSERT_TRUE(ToolSingleton::Instance()->SetTool(cdz::kToolDefault));
+    EXPECT_EQ(pixel(), off);
+    EXPECT_EQ(log.Count(wxLOG_Warning), 0) << log.Lines(wxLOG_Warning);
 }
 
 TEST_F(MainWindow, ToggleGroupsBehaveAsRadioButtonsAndDisplayTogglesMirrorTheSettings) {
@@ -397,6 +416,14 @@ TEST_F(MainWindow, TypedKeysAddASetAndSwitchTheView) {
     // Alt-A opens the Arc tool, not a menu.
     keyboard.Char('a', wxMOD_ALT);
     PumpWhile([&] { return ToolSingleton::Instance()->GetToolId() != cdz::kToolFormArc; });
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModeForms) << "a form tool works in Form Mode";
+
+    // The form tool left the program in Form Mode, where a rubber band selects forms only:
+    // Alt-3 brings back Performer Mode, with the form tool still open.
+    keyboard.Char('3', wxMOD_ALT);
+    PumpWhile([&] { return ToolSingleton::Instance()->GetToolMode() != cdz::kToolModePerformers; });
+    EXPECT_EQ(ToolSingleton::Instance()->GetToolMode(), cdz::kToolModePerformers);
     EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), cdz::kToolFormArc);
 }
 
@@ -966,13 +993,43 @@ void PickLanguageWhenAsked(const wxString& language) {
 }
 
 
+// The program's catalogues for the frame, and the Language command answered in the real
+// dialog; English again, and no catalogues, once it goes.
+class Languages {
+public:
+    explicit Languages(DrillFrame* frame) : _frame(frame) {
+        wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
+        _helper = std::make_unique<wxTranslationHelper>(nullptr);
+        _frame->SetTranslationHelper(_helper.get());
+    }
+    ~Languages() {
+        _frame->SetTranslationHelper(nullptr);
+        _helper.reset();
+        wxTranslationHelper::SetResourcesDirForTesting(wxString());
+    }
+    Languages(const Languages&) = delete;
+    Languages& operator=(const Languages&) = delete;
+
+    void Choose(const wxString& language) {
+        if (!_program) {
+            _program = std::make_unique<ProgramPrompts>();
+        }
+        PickLanguageWhenAsked(language);
+        cdz::test::SendFrameCommand(_frame, cdz::kCmdLanguage);
+    }
+
+private:
+    DrillFrame* _frame;
+    std::unique_ptr<wxTranslationHelper> _helper;
+    std::unique_ptr<ProgramPrompts> _program;
+};
+
+
 // The language command through the real dialog: the open drill stays as it was (its bytes,
 // its name, its current set, its selection, its undo steps, not marked as changed) while
 // every menu title and item turns German, then Spanish, and back to English.
 TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
-    wxTranslationHelper::SetResourcesDirForTesting(cdz::test::ProgramDir());
-    auto helper = std::make_unique<wxTranslationHelper>(nullptr);
-    frame->SetTranslationHelper(helper.get());
+    Languages languages(frame);
     for (int i = 0; i < 3; ++i) {
         performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
     }
@@ -1006,17 +1063,18 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         EXPECT_EQ(sets->GetCurrentCount(), 3) << when;
         EXPECT_EQ(performers->GetSelection(true)->GetCount(), 1) << when;
         EXPECT_TRUE(performers->GetSelection(true)->Contains("2")) << when;
-        EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set), setReadout) << when;
+        // The same place, told in the language chosen.
+        const wxString place = frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::Set);
+        EXPECT_EQ(place.BeforeFirst(' ') + place.AfterLast(' '), setReadout.BeforeFirst(' ') + setReadout.AfterLast(' '))
+            << when << ": " << place;
         EXPECT_EQ(performers->GetPerformerCount(), 3) << when;
         EXPECT_FALSE(DrillFrame::IsShutDown()) << when;
     };
 
-    const ProgramPrompts program;
     // Words that a language writes as English does.
     const std::set<wxString> same = {"2D", "3D", "Lasso", "Block"};
     for (const char* language : {"German", "Spanish"}) {
-        PickLanguageWhenAsked(language);
-        Command(cdz::kCmdLanguage);
+        languages.Choose(language);
         drillAsItWas(language);
         const std::vector<wxString> titles = MenuTitles(frame->GetMenuBar());
         ASSERT_EQ(titles.size(), englishTitles.size()) << language;
@@ -1037,46 +1095,113 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         Command(cdz::kToolDefault);
     }
 
-    PickLanguageWhenAsked("English");
-    Command(cdz::kCmdLanguage);
+    languages.Choose("English");
     drillAsItWas("back in English");
     EXPECT_EQ(MenuTitles(frame->GetMenuBar()), englishTitles);
     EXPECT_EQ(MenuItems(frame->GetMenuBar()), englishItems);
-    frame->SetTranslationHelper(nullptr);
-    helper.reset();
-    wxTranslationHelper::SetResourcesDirForTesting(wxString());
 }
 
-// Save As offers the drill's own file in its folder, or, for a drill without a file, its
-// title (as its printed pages are named) in the drills folder.
-TEST_F(MainWindow, SaveAsProposesTheDrillsNameAndFolder) {
-    auto& prompts = cdz::test::ScriptedPrompts::Install();
-    const auto proposed = [&] {
-        prompts.AnswerFile("");  // cancelled
-        Command(cdz::kCmdSaveAs);
-        return std::make_pair(prompts.Asked().back().message, prompts.Asked().back().file);
+// In another language the information panel speaks it too: its first labels and the read-outs
+// written as the user works (the place in the drill, the selection, the largest step).
+TEST_F(MainWindow, TheInformationPanelSpeaksTheChosenLanguage) {
+    Languages languages(frame);
+    auto p = performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    p->SetFieldPosition(VECTOR3(1.5f, 0.0f, 0.0f), 2, 0);
+    using R = DrillListener::Readout;
+    const R readouts[] = {R::PositionX, R::PositionY, R::SelectedCount, R::LargestStep, R::Scale, R::Set};
+    // What the panel shows once the user has stepped to set 2 and selected everybody.
+    const auto shown = [&] {
+        sets->SetCurrentSetAndCount(2, 0);
+        Command(cdz::kCmdSelectAll);
+        std::vector<wxString> texts;
+        for (R readout : readouts) texts.push_back(frame->GetInfoPanel()->GetReadoutText(readout));
+        return texts;
     };
+    const std::vector<wxString> english = shown();
+    EXPECT_TRUE(english[5].StartsWith("Set: 2")) << english[5];
+
+    languages.Choose("German");
+    const std::vector<wxString> german = shown();
+    for (size_t i = 0; i < german.size(); ++i) {
+        EXPECT_NE(german[i], english[i]) << "read-out " << i << " stays English: " << german[i];
+    }
+    languages.Choose("English");
+    EXPECT_EQ(shown(), english);
+}
+
+// The view toggles write their words on their bare plates in the language chosen: "Print"
+// turns German, while "3D" and "2D", which German writes alike, look as they did.
+TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
+    Languages languages(frame);
+    const auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        return image.IsOk() ? std::string(reinterpret_cast<const char*>(image.GetData()),
+                                          static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3)
+                            : std::string();
+    };
+    struct View {
+        int id;
+        const char* name;
+        bool german;  // whether German writes it otherwise
+    };
+    const View views[] = {{cdz::kViewPrintLayout, "Print", true}, {cdz::kView3D, "3D", false}, {cdz::kView2D, "2D", false}};
+    // The off and on looks of each view toggle.
+    const auto looks = [&] {
+        std::vector<std::string> shown;
+        for (const View& view : views) {
+            auto* toggle = wxDynamicCast(frame->GetToggleToolbar()->FindWindow(view.id), wxBitmapToggleButton);
+            EXPECT_NE(toggle, nullptr) << view.name;
+            shown.push_back(toggle != nullptr ? pixels(toggle->GetBitmapLabel()) : std::string());
+            shown.push_back(toggle != nullptr ? pixels(toggle->GetBitmapPressed()) : std::string());
+        }
+        return shown;
+    };
+    const std::vector<std::string> english = looks();
+    for (size_t i = 0; i < std::size(views); ++i) {
+        wxImage bare;
+        ASSERT_TRUE(bare.LoadFile(wxString("bitmaps/Toggles/") + views[i].name + "_off.gif")) << views[i].name;
+        EXPECT_NE(english[2 * i], pixels(wxBitmap(bare))) << views[i].name << " is written on its plate";
+    }
+
+    languages.Choose("German");
+    const std::vector<std::string> german = looks();
+    for (size_t i = 0; i < std::size(views); ++i) {
+        for (size_t look : {2 * i, 2 * i + 1}) {
+            EXPECT_EQ(german[look] != english[look], views[i].german) << views[i].name << ", look " << look % 2;
+        }
+    }
+    languages.Choose("English");
+    EXPECT_EQ(looks(), english);
+}
+
+// Save As and Export JSON offer the drill's own file name in its folder, or, for a drill
+// without a file, its title (as its printed pages are named) in the drills folder.
+TEST_F(MainWindow, SaveAsAndExportJsonProposeTheDrillsNameAndFolder) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    const std::pair<int, wxString> commands[] = {{cdz::kCmdSaveAs, ".drl"}, {cdz::kCmdExportJson, ".json"}};
     ProductionSegment* segment = frame->GetProductionInfo().GetSegment(cdz::kCurrentSegment);
     ASSERT_NE(segment, nullptr);
-    segment->SetTitle("Homecoming 2026");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Homecoming 2026.drl")));
-    segment->SetTitle("");
-    EXPECT_EQ(proposed(), std::make_pair(cdz::misc::GetDrillsDir(false), wxString("Drill.drl")));
+    const wxString drills = cdz::misc::GetDrillsDir(false);
+    for (const auto& [command, extension] : commands) {
+        segment->SetTitle("Homecoming 2026");
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(drills, "Homecoming 2026" + extension));
+        segment->SetTitle("");
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(drills, "Drill" + extension));
+    }
 
     const wxString folder = cdz::misc::GetDrillsDir(true) + "Fall";
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    performers->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
-    prompts.AnswerFile(folder + "/Opener.drl");
-    prompts.AnswerMessage(wxOK);  // "Please also choose a filename for the Show file"
-    prompts.AnswerFile(folder + "/Show.Cdz");
     frame->GetProductionInfo().SetName("Fall Show");
-    Command(cdz::kCmdSaveAs);
+    SaveAsOpenerIn(prompts, folder);
     ASSERT_TRUE(frame->HasFile());
     // The show file is offered under the show's title, beside the drill.
     ASSERT_GE(prompts.Asked().size(), 2u);
     const auto& show = prompts.Asked().back();
     EXPECT_EQ(std::make_pair(show.message, show.file), std::make_pair(folder, wxString("Fall Show.Cdz")));
-    EXPECT_EQ(proposed(), std::make_pair(folder, wxString("Opener.drl")));
+    for (const auto& [command, extension] : commands) {
+        EXPECT_EQ(Proposed(prompts, command), std::make_pair(folder, "Opener" + extension));
+    }
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
 

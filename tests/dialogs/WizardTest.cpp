@@ -134,6 +134,13 @@ protected:
         ASSERT_NE(page, nullptr);
         Click(page->GetButtonBack());
     }
+    // From the start page to step 3, the ensemble page.
+    static WizardPerformerSections* ToEnsemble(Wizard& wizard) {
+        StartNewShow(wizard);
+        Next(wizard);
+        Next(wizard);
+        return CurrentPage<WizardPerformerSections>(wizard);
+    }
     static void Cancel(Wizard& wizard) {
         auto* page = dynamic_cast<myWizardPageSimple*>(wizard.GetCurrentPage());
         ASSERT_NE(page, nullptr);
@@ -525,6 +532,57 @@ TEST_F(NewDrillWizard, TheEnsemblePageReadsWellAndItsLabelsNeverRepeat) {
     }
     EXPECT_EQ(bass, (std::multiset<std::string>{"D1", "D2", "D3"}));
     EXPECT_EQ(PerformerListSingleton::GetPerformerList()[4]->GetInstrument(), "tenorDrums") << "stored as before";
+}
+
+// A number typed in the Add box and straight to Add, before the box has taken it (no Enter,
+// no pause, no event yet): one Add adds what the box shows.
+TEST_F(NewDrillWizard, AddTakesTheCountTypedInItsBox) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        auto* ensemble = ToEnsemble(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        wxTreeCtrl* tree = ensemble->GetTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId battery = tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem(), cookie), cookie);
+        tree->SelectItem(tree->GetFirstChild(battery, cookie));
+        const struct {
+            const char* typed;
+            const char* row;
+            const char* shown;
+        } cases[] = {
+            {"4", "4  Snare", "4"},
+            {"700", "500  Snare", "500"},  // the box's upper bound
+            {"x", "500  Snare", "500"},    // no number: the count in force
+        };
+        for (const auto& typed : cases) {
+            ensemble->GetSpinAdd()->GetTextCtrl()->ChangeValue(typed.typed);
+            const unsigned rows = ensemble->GetList()->GetCount();
+            Click(ensemble->GetButtonAdd());
+            ASSERT_EQ(ensemble->GetList()->GetCount(), rows + 1) << typed.typed;
+            EXPECT_EQ(ensemble->GetList()->GetString(rows).utf8_string(), typed.row) << typed.typed;
+            EXPECT_EQ(ensemble->GetSpinAdd()->GetTextCtrl()->GetValue().utf8_string(), typed.shown) << typed.typed;
+        }
+        Cancel(wizard);
+    });
+}
+
+// A band's many sections: the wardrobe's list opens at its top, its first row in sight and chosen.
+TEST_F(NewDrillWizard, TheWardrobeOpensWithItsFirstGroupInSight) {
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        auto* ensemble = ToEnsemble(wizard);
+        ASSERT_NE(ensemble, nullptr);
+        for (int i = 1; i <= 16; ++i) ensemble->AddGroup(i % 2 == 0 ? 1801 : 2005, i);
+        Next(wizard);
+        auto* wardrobe = CurrentPage<WizardWardrobe>(wizard);
+        ASSERT_NE(wardrobe, nullptr);
+        wxListBox* groups = wardrobe->GetGroupList();
+        ASSERT_EQ(groups->GetCount(), 16u);
+        wizard.Update();
+        wxTheApp->Yield(true);
+        ASSERT_LT(groups->GetCountPerPage(), 16) << "the list scrolls";
+        EXPECT_EQ(groups->GetTopItem(), 0);
+        EXPECT_TRUE(groups->IsSelected(0));
+        Cancel(wizard);
+    });
 }
 
 // Under a locale that writes a decimal comma the canvas page still takes its own presets.

@@ -246,6 +246,29 @@ TEST_F(ModelControlFixture, EquipmentSwapsTheInstrumentMesh) {
     EXPECT_EQ(male->GetCurrentInstance()->GetEquipmentName(), "kazoo");
 }
 
+// A body of either kind carrying nothing ("None", as guard members without equipment are
+// asked for at every draw) puts its equipment away without a fault to log.
+TEST_F(ModelControlFixture, CarryingNothingPutsTheEquipmentAwayQuietly) {
+    control.NewModelInstance(PerformerModels::kMaleModelName);
+    control.NewModelInstance(PerformerModels::kFemaleModelName);
+    control.LoadBodies();
+    for (const auto& [model, equipment] : {std::pair{PerformerModels::kMaleModelName, "trumpet"},
+                                           std::pair{PerformerModels::kFemaleModelName, "Saber"}}) {
+        control.SetCurrentModel(model, 0);
+        ModelGroup* group = control.GetCurrentGroup();
+        ASSERT_NE(group, nullptr) << model;
+        CallyModel* top = group->GetCurrentInstance()->GetTop();
+        ASSERT_NE(top, nullptr) << model;
+        group->SetEquipment(equipment);
+        EXPECT_FALSE(top->GetEquipment().empty()) << model;
+        cdz::test::LogCapture log;
+        for (int draw = 0; draw < 3; ++draw) group->SetEquipment("None");
+        group->SetEquipment("");
+        EXPECT_TRUE(top->GetEquipment().empty()) << model;
+        EXPECT_EQ(log.Count(wxLOG_Error), 0) << model << "\n" << log.Lines(wxLOG_Error);
+    }
+}
+
 // Damaged copies of the body's files: the body is not loaded, the performers
 // stay records (drawn as markers), and nothing crashes.
 struct Damage {

@@ -140,9 +140,10 @@ TEST_F(PrintOutput, DrillPagesToPdfAreVectorTextOnLetterLandscape) {
                                  "Horns up on count five", "16cts", "Printed on:"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
-    // The last page drawn is the current page.
-    int subset = 0;
-    EXPECT_EQ(sets->GetCurrentSet(&subset), 3);
+    // The user stays on the page they were at.
+    int subset = -1;
+    EXPECT_EQ(sets->GetCurrentSet(&subset), 1);
+    EXPECT_EQ(subset, 0);
 }
 
 // The staging rows near the field print above it; rows stacked further out fall beyond the
@@ -331,7 +332,7 @@ TEST_F(PrintOutput, PrinterPagesGoThroughOneBoundedBitmap) {
     printout.SetPaperRectPixels(wxRect(0, 0, 660, 510));
     EXPECT_TRUE(printout.OnPrintPage(3));  // set 2
     target.SelectObject(wxNullBitmap);
-    EXPECT_EQ(sets->GetCurrentSet(), 2);
+    EXPECT_EQ(sets->GetCurrentSet(), 1) << "printing a page moves nobody to it";
     const wxImage image = paper.ConvertToImage();
     EXPECT_EQ(image.GetRed(5, 5), 255);  // the page, stretched over the whole printer page
     EXPECT_EQ(image.GetBlue(650, 500), 255);
@@ -566,17 +567,8 @@ TEST_F(PrintOutput, EveryPageShowsTheWholeFieldCentredWithEveryPerformer) {
 
         // The preview the frame opens draws the same pages.
         cdz::test::SendFrameCommand(frame, cdz::kCmdPrintPreview);
-        wxPreviewFrame* previewFrame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted()) {
-                previewFrame = found;
-            }
-        }
+        const auto [previewFrame, preview] = cdz::test::OpenPreview();
         ASSERT_NE(previewFrame, nullptr);
-        wxPrintPreviewBase* preview = nullptr;
-        for (wxWindow* child : previewFrame->GetChildren()) {
-            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
-        }
         ASSERT_NE(preview, nullptr);
         // Each page as the preview has its printout draw it, on paper of 192 pixels to the inch.
         wxPrintout* printout = preview->GetPrintout();

@@ -8,6 +8,9 @@
 #include "foundation/Misc.h"
 #include "foundation/PerformerModels.h"
 #include "foundation/PromptService.h"
+#include "forms/FormLine.h"
+#include "forms/FormPod.h"
+#include "performers/PerformerGroup.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
 #include "printing/DrillPanel.h"
@@ -467,6 +470,74 @@ TEST_F(Printer, PrintToPdfWritesWhatTheDotSheetToolShows) {
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << "one sheet per performer\n" << info;
     EXPECT_NE(info.find("595.276 x 841.89"), std::string::npos) << "dot sheets are portrait\n" << info;
     ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+}
+
+// However the pages are printed, the user stays where they were working: the set, subset
+// and count, the selected performers and the selected form with its handle, so that the
+// next edit lands there.
+TEST_F(Printer, PrintingLeavesTheUserWhereTheyWere) {
+    BuildDrill();
+    UsePaper(wxPAPER_A4, wxLANDSCAPE);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    sets->SetCurrentSetAndCount(2, 3);
+    auto line = std::make_shared<FormLine>();
+    line->SetEndPoint(VECTOR2(-4, -2), 0);
+    line->SetEndPoint(VECTOR2(4, -2), 1);
+    line->Initialize(true);
+    line->SetDotCount(3);
+    sets->GetDrillSetAt(2)->AddForm(line);
+    // At count 3 of set 2, with the line, its turned handle and two performers selected.
+    const auto placeTheUser = [&] {
+        sets->SetCurrentSetAndCount(2, 3);
+        sets->AddFormToSelection(line);
+        sets->GetRotateHandle().SetAngle(30.0);
+        performers->SelectPerformer(PerformerListSingleton::GetPerformerList()[0]->GetName(), true);
+        performers->SelectPerformer(PerformerListSingleton::GetPerformerList()[2]->GetName(), false);
+    };
+
+    // Every page of the preview that the frame opens with command id, as the user pages through.
+    const auto pageThroughPreview = [this](int id, int pages) {
+        cdz::test::SendFrameCommand(frame, id);
+        const auto [previewFrame, preview] = cdz::test::OpenPreview();
+        ASSERT_NE(previewFrame, nullptr);
+        ASSERT_NE(preview, nullptr);
+        for (int page = 1; page <= pages; ++page) {
+            EXPECT_TRUE(preview->SetCurrentPage(page)) << page;
+            preview->GetCanvas()->Update();  // the page is drawn when the preview paints
+            wxTheApp->Yield(true);
+        }
+        previewFrame->Close(true);
+        wxTheApp->Yield(true);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> print;
+    } ways[] = {
+        {"File > Print to PDF",
+         [&] {
+             cdz::test::ScriptedPrompts::Install().AnswerFile(scratch + "/pages.pdf");
+             cdz::test::SendFrameCommand(frame, cdz::kCmdPrintToPdf);
+             cdz::test::ScriptedPrompts::Uninstall();
+             EXPECT_TRUE(wxFileExists(scratch + "/pages.pdf"));
+         }},
+        {"File > Print to a file", [&] { PrintFromTheFileMenu(scratch + "/printed.pdf"); }},
+        {"the print preview", [&] { pageThroughPreview(cdz::kCmdPrintPreview, 5); }},
+        {"the dot sheets' preview", [&] { pageThroughPreview(cdz::kCmdPreviewDotSheets, 3); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        placeTheUser();
+        way.print();
+        int subset = -1;
+        EXPECT_EQ(sets->GetCurrentSet(&subset), 2);
+        EXPECT_EQ(subset, 0);
+        EXPECT_EQ(sets->GetCurrentCount(), 3);
+        EXPECT_EQ(sets->GetFormSelection().GetFormCount(), 1);
+        EXPECT_EQ(sets->GetFormSelection().GetFormAt(0), line);
+        EXPECT_TRUE(line->IsEditMode());
+        EXPECT_DOUBLE_EQ(sets->GetRotateHandle().GetAngle(), 30.0);
+        EXPECT_EQ(performers->GetSelection(true)->GetCount(), 2);
+    }
 }
 
 }  // namespace printer_test

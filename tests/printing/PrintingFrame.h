@@ -12,10 +12,27 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/print.h>
 
 #include <string>
+#include <utility>
 
 namespace cdz::test {
+
+// The print preview the frame has open, with its frame; nulls when none is open.
+inline std::pair<wxPreviewFrame*, wxPrintPreviewBase*> OpenPreview() {
+    wxPreviewFrame* previewFrame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found != nullptr && !found->IsBeingDeleted()) {
+            previewFrame = found;
+        }
+    }
+    wxPrintPreviewBase* preview = nullptr;
+    for (wxWindow* child : previewFrame != nullptr ? previewFrame->GetChildren() : wxWindowList()) {
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) preview = bar->GetPrintPreview();
+    }
+    return {previewFrame, preview};
+}
 
 class PrintingFrame : public ::testing::Test {
 protected:
