@@ -977,6 +977,7 @@ private:
         _shared.clear();
         _extents.clear();
         _layouts.clear();
+        _lastLayout = nullptr;
         _pangoContexts.clear();
         _fontIds.clear();
         _descriptionIds.clear();
@@ -1097,11 +1098,28 @@ private:
         cairo_matrix_t m;
         cairo_get_matrix(_cr, &m);
         const Turn turn{m.xx, m.yx, m.xy, m.yy};
+        // A label is measured, then drawn: the second look-up is the one before.
+        if (_lastLayout != nullptr && _lastFont == font.GetRefData() && _lastTurn == turn && _lastText == text) {
+            return _lastLayout;
+        }
+        const LayoutEntry* entry = prv_FindLayout(font, text, turn);
+        _lastLayout = entry;
+        if (entry != nullptr) {
+            _lastFont = font.GetRefData();
+            _lastTurn = turn;
+            _lastText = text;
+        }
+        return entry;
+    }
+    const LayoutEntry* prv_FindLayout(const wxFont& font, const wxString& text, const Turn& turn) const {
         const int fontId = prv_FontId(font);
         LayoutKey key{fontId, text, turn};
         auto found = _layouts.find(key);
         if (found != _layouts.end()) return &found->second;
-        if (_layouts.size() >= kMaxLayouts) _layouts.clear();
+        if (_layouts.size() >= kMaxLayouts) {
+            _layouts.clear();
+            _lastLayout = nullptr;
+        }
         // Laid out as the graphics context lays out its text: a context for
         // this scale and turn, the font's description, its underline and
         // strike-through.
@@ -1334,6 +1352,11 @@ private:
     // dot sheet's rows are mostly its own, and would otherwise all be kept.
     static constexpr size_t kMaxLayouts = 4096;
     mutable std::unordered_map<LayoutKey, LayoutEntry, LayoutKeyHash> _layouts;
+    // The layout last looked up, for its font (kept in _fontIds), turn and text.
+    mutable const LayoutEntry* _lastLayout = nullptr;
+    mutable const void* _lastFont = nullptr;
+    mutable Turn _lastTurn{};
+    mutable wxString _lastText;
     mutable std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
     mutable std::map<const void*, std::pair<wxFont, int>> _fontIds;
     mutable std::map<wxString, int> _descriptionIds;
