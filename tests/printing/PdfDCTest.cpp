@@ -91,6 +91,19 @@ protected:
         image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
         return image;
     }
+    // The top left width × height pixels of a document's first page at 600 to the inch.
+    wxImage RenderedFine(const wxString& pdf, const std::string& name, int width, int height,
+                         bool grey = false) {
+        const std::string out = (scratch + "/").ToStdString() + name;
+        const std::string command = std::string("pdftoppm -r 600 ") + (grey ? "-gray " : "") +
+                                    "-png -singlefile -x 0 -y 0 -W " + std::to_string(width) + " -H " +
+                                    std::to_string(height) + " '" + pdf.ToStdString() + "' '" + out +
+                                    "' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        wxImage image;
+        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    }
     static bool Dark(const wxImage& image, int x, int y) {
         return image.GetRed(x, y) < 80 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80;
     }
@@ -511,18 +524,8 @@ TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);
     }
-    const auto render = [this](const wxString& pdf, const char* name) {
-        const std::string out = (scratch + "/" + name).ToStdString();
-        EXPECT_EQ(std::system(("pdftoppm -r 600 -png -singlefile -x 0 -y 0 -W 3000 -H 1200 '" + pdf.ToStdString() +
-                               "' '" + out + "' 2>/dev/null")
-                                  .c_str()),
-                  0);
-        wxImage image;
-        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
-        return image;
-    };
-    const wxImage gathered = render(data.GetFilename(), "gathered");
-    const wxImage oneByOne = render(reference, "one-by-one");
+    const wxImage gathered = RenderedFine(data.GetFilename(), "gathered", 3000, 1200);
+    const wxImage oneByOne = RenderedFine(reference, "one-by-one", 3000, 1200);
     ASSERT_TRUE(gathered.IsOk());
     ASSERT_TRUE(oneByOne.IsOk());
     ASSERT_EQ(gathered.GetSize(), oneByOne.GetSize());
@@ -666,18 +669,8 @@ TEST_F(PdfLines, LinesOfTwoPointsAreLettersThatLookAsStroked) {
     // Each line holds the ink of the pen's outline along it, as the stroked one does, and
     // nothing lies beyond the stroked lines' rims. Poppler places a letter on whole pixels,
     // and moves a stroke's edges onto them: the pixels differ on the rims.
-    const auto render = [this](const wxString& pdf, const char* name) {
-        const std::string out = (scratch + "/" + name).ToStdString();
-        EXPECT_EQ(std::system(("pdftoppm -r 600 -gray -png -singlefile -x 0 -y 0 -W 6600 -H 1800 '" +
-                               pdf.ToStdString() + "' '" + out + "' 2>/dev/null")
-                                  .c_str()),
-                  0);
-        wxImage image;
-        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
-        return image;
-    };
-    const wxImage letters = render(data.GetFilename(), "letters");
-    const wxImage stroked = render(reference, "stroked");
+    const wxImage letters = RenderedFine(data.GetFilename(), "letters", 6600, 1800, true);
+    const wxImage stroked = RenderedFine(reference, "stroked", 6600, 1800, true);
     ASSERT_TRUE(letters.IsOk());
     ASSERT_TRUE(stroked.IsOk());
     ASSERT_EQ(letters.GetSize(), stroked.GetSize());
