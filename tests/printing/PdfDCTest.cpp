@@ -678,7 +678,8 @@ TEST_F(PdfLines, LinesOfTwoPointsAreLettersThatLookAsStroked) {
     const auto near = [&](const Line& line, int x, int y, double by) {
         const double ax = (10 + line.from.x) * kPixels, ay = (20 + line.from.y) * kPixels;
         const double bx = (10 + line.to.x) * kPixels, by2 = (20 + line.to.y) * kPixels;
-        const double vx = bx - ax, vy = by2 - ay, t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+        const double vx = bx - ax, vy = by2 - ay;
+        const double t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
         return std::hypot(x - (ax + t * vx), y - (ay + t * vy)) <= line.width * kPixels / 2 * M_SQRT2 + by;
     };
     std::vector<double> inkLetters(std::size(lines)), inkStroked(std::size(lines));
