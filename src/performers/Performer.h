@@ -308,10 +308,15 @@ public:
 
 private:
     void prv_PoseModel();
-    // Where the label's centre lies from the performer, clear of the marker, for a text of tw × th.
-    VECTOR2 prv_LabelOffset(int set, int subset, double tw, double th) const;
-    // The label's box about the performer at (px, py); offset, when given, takes the label vector.
-    wxRect prv_LabelBox(wxDC& dc, int set, int subset, double px, double py, VECTOR2* offset) const;
+    // The size of the marker's picture on pages (none for a prop), which its label clears.
+    wxSize prv_MarkerSize() const;
+    // Where the label's centre lies from the performer, clear of a marker of that size, for a text of tw × th.
+    VECTOR2 prv_LabelOffset(int set, int subset, double tw, double th, const wxSize& marker) const;
+    // The box of the label text about the performer at (px, py); offset, when given, takes the label vector.
+    wxRect prv_LabelBox(wxDC& dc, const wxString& label, int set, int subset, double px, double py,
+                        const wxSize& marker, VECTOR2* offset) const;
+    // DrawLabel for a marker of that size: the label measured once, for its place and its drawing.
+    void prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker);
     // Whether the view drawing now draws the performers' bodies (else markers or figures).
     static bool prv_DrawsBody();
     // Old files keep form names among the group names: they become the forms of their subsets.

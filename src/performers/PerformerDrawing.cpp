@@ -374,7 +374,7 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
     static const wxPen leaderPen(wxColour("DARK GREY"), 1);
     // Set only when another pen is in: setting a pen makes a graphics context build a new one.
     if (dc.GetPen() != leaderPen) dc.SetPen(leaderPen);
-    DrawLabel(dc, set, subset, px, py);
+    prv_DrawLabel(dc, set, subset, px, py, wxSize(w, h));
 }
 
 void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
@@ -387,18 +387,22 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     const float px = at[0] * 100.0f + float(offset.x);
     const float py = -at[1] * 100.0f + float(offset.y);
     _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
-    DrawLabel(dc, set, subset, px, py);
+    prv_DrawLabel(dc, set, subset, px, py, wxSize());
 }
 
-VECTOR2 Performer::prv_LabelOffset(int set, int subset, double tw, double th) const {
+wxSize Performer::prv_MarkerSize() const {
+    if (_place->isProp) return wxSize();
+    const wxBitmap marker = PagePainter::Get().GetPerformerMarkerBitmap(_markerImage, _markerColour);
+    return marker.IsOk() ? marker.GetSize() : wxSize();
+}
+
+VECTOR2 Performer::prv_LabelOffset(int set, int subset, double tw, double th, const wxSize& marker) const {
     VECTOR2 d = GetLabelVector(set, subset);
     // The label's centre lies at (px − d.x, py + d.y). Its box, as the face in use measures
     // the text, is kept clear of the marker's picture along that direction: a face with a
     // taller line or a larger size moves the label out instead of over the marker. A label
     // of no length (a new performer's) goes below its marker.
-    const wxBitmap marker =
-        _place->isProp ? wxBitmap() : PagePainter::Get().GetPerformerMarkerBitmap(_markerImage, _markerColour);
-    if (marker.IsOk()) {
+    if (marker.x > 0 && marker.y > 0) {
         double length = std::hypot(double(d[0]), double(d[1]));
         if (length == 0.0) {
             d = VECTOR2(0.0f, 1.0f);
@@ -406,7 +410,7 @@ VECTOR2 Performer::prv_LabelOffset(int set, int subset, double tw, double th) co
         }
         const double ex = -d[0] / length, ey = d[1] / length;
         // The picture is drawn at half size about the performer, a tall one hanging lower.
-        const double w = marker.GetWidth(), h = marker.GetHeight();
+        const double w = marker.x, h = marker.y;
         const double hang = h > 64 ? 16.0 : 0.0;
         const double markerReach = std::abs(ex) * w / 4 + std::abs(ey) * h / 4 + ey * hang;
         const double textReach = std::abs(ex) * tw / 2.0 + std::abs(ey) * th / 2.0;
@@ -416,20 +420,28 @@ VECTOR2 Performer::prv_LabelOffset(int set, int subset, double tw, double th) co
     return d;
 }
 
-wxRect Performer::prv_LabelBox(wxDC& dc, int set, int subset, double px, double py, VECTOR2* offset) const {
+wxRect Performer::prv_LabelBox(wxDC& dc, const wxString& label, int set, int subset, double px, double py,
+                               const wxSize& marker, VECTOR2* offset) const {
     wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(GetLabel(), &tw, &th);
-    const VECTOR2 d = prv_LabelOffset(set, subset, tw, th);
+    dc.GetTextExtent(label, &tw, &th);
+    const VECTOR2 d = prv_LabelOffset(set, subset, tw, th, marker);
     if (offset != nullptr) *offset = d;
     return wxRect(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py), tw, th);
 }
 
 void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
+    prv_DrawLabel(dc, set, subset, px, py, prv_MarkerSize());
+}
+
+void Performer::prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker) {
+    const wxString label = GetLabel();
     VECTOR2 d;
-    const wxRect box = prv_LabelBox(dc, set, subset, px, py, &d);
-    dc.SetTextBackground(wxColour(0, 0, 0, 0));
+    const wxRect box = prv_LabelBox(dc, label, set, subset, px, py, marker, &d);
+    // Set only when another is in: a graphics context makes a colour of it each time.
+    static const wxColour clear(0, 0, 0, 0);
+    if (dc.GetTextBackground() != clear) dc.SetTextBackground(clear);
     // Every page's context places text by its top, the PDF ones included.
-    cdz::misc::DrawTextAt(&dc, GetLabel(), box.GetTopLeft(), false);
+    cdz::misc::DrawTextAt(&dc, label, box.GetTopLeft(), false);
     d = d * 0.85f;
     dc.DrawLine(int(px), int(py), int(px - d[0]), int(d[1] + py));
 }
@@ -442,16 +454,14 @@ wxRect Performer::GetPageFootprint(wxDC& dc, int set, int subset) const {
     const double py = -double(at[1]) * 100.0 + offset.y;
     // The leader runs from the performer towards the label's centre: inside the union.
     wxRect box(int(std::floor(px)), int(std::floor(py)), 1, 1);
-    if (!_place->isProp) {
-        const wxBitmap marker = page.GetPerformerMarkerBitmap(_markerImage, _markerColour);
-        if (marker.IsOk()) {
-            const int w = marker.GetWidth(), h = marker.GetHeight();
-            const int dy = h > 64 ? 16 : 0;
-            // One unit more on every side: a PDF document places the picture a unit up and left.
-            box.Union(wxRect(int(px - w / 4) - 1, int(py - h / 4 + dy) - 1, w / 2 + 2, h / 2 + 2));
-        }
+    const wxSize marker = prv_MarkerSize();
+    if (marker.x > 0 && marker.y > 0) {
+        const int w = marker.x, h = marker.y;
+        const int dy = h > 64 ? 16 : 0;
+        // One unit more on every side: a PDF document places the picture a unit up and left.
+        box.Union(wxRect(int(px - w / 4) - 1, int(py - h / 4 + dy) - 1, w / 2 + 2, h / 2 + 2));
     }
-    return box.Union(prv_LabelBox(dc, set, subset, px, py, nullptr));
+    return box.Union(prv_LabelBox(dc, GetLabel(), set, subset, px, py, marker, nullptr));
 }
 
 // ---- Paths ----

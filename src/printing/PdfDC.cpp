@@ -558,14 +558,19 @@ private:
         return true;
     }
 
-    // Strokes the lines kept so far as one path, on the page's own measure.
+    // Strokes the lines kept so far as one path, on the page's own measure; on a
+    // page, the lines of two points go out as letters of the line font instead.
     void prv_StrokeKept() {
         if (_keptLines.empty()) return;
         if (_cr != nullptr) {
+            const std::vector<bool> shown = prv_ShowLineLetters();
             cairo_save(_cr);
             cairo_identity_matrix(_cr);
             cairo_new_path(_cr);
+            bool stroked = false;
             for (size_t i = 0; i < _keptLines.size(); ++i) {
+                if (!shown.empty() && shown[i]) continue;
+                stroked = true;
                 const size_t first = _keptStarts[i];
                 cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
                 // A line from a point to itself under round caps is a dot: written as the
@@ -580,25 +585,127 @@ private:
                     cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
                 }
             }
-            cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
-            cairo_set_line_width(_cr, _keptStyle.width);
-            cairo_set_line_cap(_cr, _keptStyle.cap);
-            cairo_set_line_join(_cr, _keptStyle.join);
-            cairo_set_dash(_cr, nullptr, 0, 0);
-            cairo_set_miter_limit(_cr, kMitreLimit);
-            // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
-            // every page that places it, by stroking it with a pen of as many corners as the
-            // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
-            // the reach of round caps and joins exactly, in the drawing's own units where its
-            // bounds are found; the pages' check takes fewer. The path written is the same.
-            if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * _reachTolerance);
-            cairo_stroke(_cr);
+            if (stroked) {
+                cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+                cairo_set_line_width(_cr, _keptStyle.width);
+                cairo_set_line_cap(_cr, _keptStyle.cap);
+                cairo_set_line_join(_cr, _keptStyle.join);
+                cairo_set_dash(_cr, nullptr, 0, 0);
+                cairo_set_miter_limit(_cr, kMitreLimit);
+                // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
+                // every page that places it, by stroking it with a pen of as many corners as the
+                // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
+                // the reach of round caps and joins exactly, in the drawing's own units where its
+                // bounds are found; the pages' check takes fewer. The path written is the same.
+                if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * _reachTolerance);
+                cairo_stroke(_cr);
+            }
             cairo_restore(_cr);
         }
         _keptLines.clear();
         _keptStarts.clear();
         _keptPoints.clear();
         _keptBoxes.clear();
+    }
+
+    // A page's lines of two points (a performer's leader, a tick) are letters of the
+    // line font: the font holds each shape of line once, and the page places each line
+    // by two numbers in one text, or by a whole number beside the one before, where a
+    // path costs it four numbers a line. A letter is the line's outline filled, as the
+    // pen would stroke it. Which kept lines went out so; none where all are stroked.
+    std::vector<bool> prv_ShowLineLetters() {
+        std::vector<bool> shown;
+        if (_recording || !prv_LineFont()) return shown;
+        const double r = _keptStyle.width / 2;
+        std::vector<cairo_glyph_t> glyphs;
+        for (size_t i = 0; i < _keptLines.size(); ++i) {
+            if (_keptLines[i] != 2) continue;
+            const PagePoint& from = _keptPoints[_keptStarts[i]];
+            const PagePoint& to = _keptPoints[_keptStarts[i] + 1];
+            const LineShape shape{to.x - from.x, to.y - from.y, r, _keptStyle.cap};
+            // A dot stays a point closed on itself, as short; a line that reaches beyond
+            // what the font tells cairo of its letters' reach stays a path.
+            const double reach = std::hypot(shape.dx, shape.dy) + r * M_SQRT2;
+            if ((shape.dx == 0.0 && shape.dy == 0.0) || reach >= kLineFontReach * kLineFontSize) continue;
+            auto* shapes = static_cast<LineShapes*>(cairo_font_face_get_user_data(_lineFont, &kLineShapesKey));
+            auto known = _lineLetters.find(shape);
+            if (known == _lineLetters.end()) {
+                known = _lineLetters.emplace(shape, int(shapes->size())).first;
+                shapes->push_back(shape);
+            }
+            if (shown.empty()) shown.resize(_keptLines.size(), false);
+            shown[i] = true;
+            glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(known->second), from.x, from.y});
+        }
+        if (glyphs.empty()) return shown;
+        cairo_save(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_set_font_face(_cr, _lineFont);
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, kLineFontSize, kLineFontSize);
+        cairo_set_font_matrix(_cr, &size);
+        cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+        // One cluster without text, as for the markers: lines are no text to copy.
+        const cairo_text_cluster_t cluster{0, int(glyphs.size())};
+        cairo_show_text_glyphs(_cr, "", 0, glyphs.data(), int(glyphs.size()), &cluster, 1,
+                               cairo_text_cluster_flags_t(0));
+        cairo_restore(_cr);
+        return shown;
+    }
+    // The document's line font, made when first needed; false if cairo cannot make it.
+    bool prv_LineFont() {
+        if (_lineFont != nullptr) return true;
+        cairo_font_face_t* face = cairo_user_font_face_create();
+        cairo_user_font_face_set_init_func(face, &PdfDCImpl::prv_LineFontSize);
+        cairo_user_font_face_set_render_glyph_func(face, &PdfDCImpl::prv_DrawLineLetter);
+        auto* shapes = new LineShapes;
+        if (cairo_font_face_set_user_data(face, &kLineShapesKey, shapes,
+                                          [](void* p) { delete static_cast<LineShapes*>(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+            delete shapes;
+            cairo_font_face_destroy(face);
+            return false;
+        }
+        _lineFont = face;
+        return true;
+    }
+    // Every letter reaches at most kLineFontReach from where it is placed: cairo takes the
+    // font's size for that reach where it first checks a text against the clip.
+    static cairo_status_t prv_LineFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+        *extents = cairo_font_extents_t{0.0, kLineFontReach, kLineFontReach, kLineFontReach, 0.0};
+        return CAIRO_STATUS_SUCCESS;
+    }
+    // The outline the pen strokes along the letter's line, in the font's units, filled.
+    static cairo_status_t prv_DrawLineLetter(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cr,
+                                             cairo_text_extents_t* extents) {
+        const auto* shapes = static_cast<const LineShapes*>(
+            cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kLineShapesKey));
+        if (shapes == nullptr || glyph >= shapes->size()) return CAIRO_STATUS_SUCCESS;
+        const LineShape& shape = (*shapes)[glyph];
+        const double dx = shape.dx / kLineFontSize, dy = shape.dy / kLineFontSize;
+        const double r = shape.halfWidth / kLineFontSize;
+        const double length = std::hypot(dx, dy);
+        // Along the line and across it, as one unit each (a letter has length).
+        const double ux = dx / length, uy = dy / length;
+        const double angle = std::atan2(uy, ux);
+        cairo_new_path(cr);
+        if (shape.cap == CAIRO_LINE_CAP_ROUND) {
+            cairo_arc(cr, dx, dy, r, angle - M_PI / 2, angle + M_PI / 2);
+            cairo_arc(cr, 0, 0, r, angle + M_PI / 2, angle + 3 * M_PI / 2);
+        } else {
+            const double out = shape.cap == CAIRO_LINE_CAP_SQUARE ? r : 0.0;
+            const double ax = -ux * out, ay = -uy * out, bx = dx + ux * out, by = dy + uy * out;
+            cairo_move_to(cr, ax - uy * r, ay + ux * r);
+            cairo_line_to(cr, bx - uy * r, by + ux * r);
+            cairo_line_to(cr, bx + uy * r, by - ux * r);
+            cairo_line_to(cr, ax + uy * r, ay - ux * r);
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        const double reach = r * M_SQRT2;
+        *extents = cairo_text_extents_t{std::min(0.0, dx) - reach, std::min(0.0, dy) - reach,
+                                        std::fabs(dx) + 2 * reach, std::fabs(dy) + 2 * reach, 0.0, 0.0};
+        return CAIRO_STATUS_SUCCESS;
     }
 
     static bool prv_Meets(const std::vector<PageBox>& boxes, const PageBox& box) {
@@ -861,10 +968,16 @@ private:
             cairo_font_face_destroy(_markerFont);
             _markerFont = nullptr;
         }
+        if (_lineFont != nullptr) {
+            cairo_font_face_destroy(_lineFont);
+            _lineFont = nullptr;
+        }
+        _lineLetters.clear();
         _pictures.clear();
         _shared.clear();
         _extents.clear();
         _layouts.clear();
+        _lastLayout = nullptr;
         _pangoContexts.clear();
         _fontIds.clear();
         _descriptionIds.clear();
@@ -985,11 +1098,28 @@ private:
         cairo_matrix_t m;
         cairo_get_matrix(_cr, &m);
         const Turn turn{m.xx, m.yx, m.xy, m.yy};
+        // A label is measured, then drawn: the second look-up is the one before.
+        if (_lastLayout != nullptr && _lastFont == font.GetRefData() && _lastTurn == turn && _lastText == text) {
+            return _lastLayout;
+        }
+        const LayoutEntry* entry = prv_FindLayout(font, text, turn);
+        _lastLayout = entry;
+        if (entry != nullptr) {
+            _lastFont = font.GetRefData();
+            _lastTurn = turn;
+            _lastText = text;
+        }
+        return entry;
+    }
+    const LayoutEntry* prv_FindLayout(const wxFont& font, const wxString& text, const Turn& turn) const {
         const int fontId = prv_FontId(font);
         LayoutKey key{fontId, text, turn};
         auto found = _layouts.find(key);
         if (found != _layouts.end()) return &found->second;
-        if (_layouts.size() >= kMaxLayouts) _layouts.clear();
+        if (_layouts.size() >= kMaxLayouts) {
+            _layouts.clear();
+            _lastLayout = nullptr;
+        }
         // Laid out as the graphics context lays out its text: a context for
         // this scale and turn, the font's description, its underline and
         // strike-through.
@@ -1196,6 +1326,21 @@ private:
     // The tallest marker the font holds, in its widths.
     static constexpr double kMaxLetterHeight = 16.0;
     cairo_font_face_t* _markerFont = nullptr;
+    // A line of two points as the line font holds it: from its first point, in page points.
+    struct LineShape {
+        double dx, dy, halfWidth;
+        cairo_line_cap_t cap;
+        bool operator<(const LineShape& o) const {
+            return std::tie(dx, dy, halfWidth, cap) < std::tie(o.dx, o.dy, o.halfWidth, o.cap);
+        }
+    };
+    using LineShapes = std::vector<LineShape>;
+    static inline cairo_user_data_key_t kLineShapesKey;
+    // The line font's size in points, and the farthest its letters reach, in its units.
+    static constexpr double kLineFontSize = 8.0;
+    static constexpr double kLineFontReach = 16.0;
+    cairo_font_face_t* _lineFont = nullptr;
+    std::map<LineShape, int> _lineLetters;
     std::map<std::pair<const void*, bool>, Picture> _pictures;
     using TextKey = std::tuple<int, wxString, double, double>;
     struct Extent {
@@ -1207,6 +1352,11 @@ private:
     // dot sheet's rows are mostly its own, and would otherwise all be kept.
     static constexpr size_t kMaxLayouts = 4096;
     mutable std::unordered_map<LayoutKey, LayoutEntry, LayoutKeyHash> _layouts;
+    // The layout last looked up, for its font (kept in _fontIds), turn and text.
+    mutable const LayoutEntry* _lastLayout = nullptr;
+    mutable const void* _lastFont = nullptr;
+    mutable Turn _lastTurn{};
+    mutable wxString _lastText;
     mutable std::map<Turn, GObjectRef<PangoContext>> _pangoContexts;
     mutable std::map<const void*, std::pair<wxFont, int>> _fontIds;
     mutable std::map<wxString, int> _descriptionIds;

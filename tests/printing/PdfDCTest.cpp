@@ -91,6 +91,19 @@ protected:
         image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
         return image;
     }
+    // The top left width × height pixels of a document's first page at 600 to the inch.
+    wxImage RenderedFine(const wxString& pdf, const std::string& name, int width, int height,
+                         bool grey = false) {
+        const std::string out = (scratch + "/").ToStdString() + name;
+        const std::string command = std::string("pdftoppm -r 600 ") + (grey ? "-gray " : "") +
+                                    "-png -singlefile -x 0 -y 0 -W " + std::to_string(width) + " -H " +
+                                    std::to_string(height) + " '" + pdf.ToStdString() + "' '" + out +
+                                    "' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        wxImage image;
+        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    }
     static bool Dark(const wxImage& image, int x, int y) {
         return image.GetRed(x, y) < 80 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80;
     }
@@ -402,7 +415,10 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
         int ink = 0;
         for (int y = 120; y < 132; ++y) ink += !White(page, x + 2, y) || !White(page, x + 4, y) ? 1 : 0;
         EXPECT_GT(ink, 0) << "name " << i;
-        EXPECT_FALSE(White(page, x + 5, 115)) << "leader " << i;
+        // A leader is a letter of the line font, which poppler places on whole pixels.
+        bool leader = false;
+        for (int lx = x + 3; lx <= x + 6; ++lx) leader = leader || !White(page, lx, 115);
+        EXPECT_TRUE(leader) << "leader " << i;
     }
     EXPECT_TRUE(White(page, 105, 105));
     EXPECT_TRUE(White(page, 135, 105));
@@ -463,7 +479,9 @@ TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
         }
         dc.SetPen(wxPen(grey, 3));
         for (const wxPoint& dot : dots) dc.DrawLine(dot, dot);
-        dc.DrawLine(20, 130, 60, 130);
+        // A line of three points is stroked with the dots (one of two would be a letter).
+        const wxPoint line[] = {{20, 130}, {40, 130}, {60, 130}};
+        dc.DrawLines(int(std::size(line)), line);
         dc.EndPage();
         dc.EndDoc();
         ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
@@ -495,6 +513,7 @@ TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
             cairo_line_to(cr, dot.x, dot.y);
         }
         cairo_move_to(cr, 20, 130);
+        cairo_line_to(cr, 40, 130);
         cairo_line_to(cr, 60, 130);
         cairo_set_source_rgb(cr, grey.Red() / 255.0, grey.Green() / 255.0, grey.Blue() / 255.0);
         cairo_set_line_width(cr, 3);
@@ -505,18 +524,8 @@ TEST_F(PdfLines, GatheredLabelsAndDotsLookAndCopyAsWhenDrawnOneByOne) {
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);
     }
-    const auto render = [this](const wxString& pdf, const char* name) {
-        const std::string out = (scratch + "/" + name).ToStdString();
-        EXPECT_EQ(std::system(("pdftoppm -r 600 -png -singlefile -x 0 -y 0 -W 3000 -H 1200 '" + pdf.ToStdString() +
-                               "' '" + out + "' 2>/dev/null")
-                                  .c_str()),
-                  0);
-        wxImage image;
-        image.LoadFile(out + ".png", wxBITMAP_TYPE_PNG);
-        return image;
-    };
-    const wxImage gathered = render(data.GetFilename(), "gathered");
-    const wxImage oneByOne = render(reference, "one-by-one");
+    const wxImage gathered = RenderedFine(data.GetFilename(), "gathered", 3000, 1200);
+    const wxImage oneByOne = RenderedFine(reference, "one-by-one", 3000, 1200);
     ASSERT_TRUE(gathered.IsOk());
     ASSERT_TRUE(oneByOne.IsOk());
     ASSERT_EQ(gathered.GetSize(), oneByOne.GetSize());
@@ -583,4 +592,125 @@ TEST_F(PdfLines, AMarkerPlacedAtADevicePointIsWrittenAsUnderThatOriginAndScale) 
     const std::string placed = write(scratch + "/placed.pdf", true);
     EXPECT_FALSE(placed.empty());
     EXPECT_EQ(placed, write(scratch + "/scaled.pdf", false));
+}
+
+// A line of two points on a page is a letter of the document's line font, placed by
+// its first point: the font holds each shape of line once, and the line looks as the
+// pen would stroke it, whatever its direction, width and ends. A line too long for
+// the font stays a stroked path.
+TEST_F(PdfLines, LinesOfTwoPointsAreLettersThatLookAsStroked) {
+    struct Line {
+        wxPoint from, to;
+        int width;
+        wxPenCap cap;
+    };
+    // Leaders alike in shape at different places, and others of every direction, width and end.
+    const Line lines[] = {
+        {{40, 40}, {40, 70}, 2, wxCAP_ROUND},    {{90, 41}, {90, 71}, 2, wxCAP_ROUND},
+        {{141, 43}, {141, 73}, 2, wxCAP_ROUND},  {{40, 100}, {75, 130}, 3, wxCAP_ROUND},
+        {{120, 130}, {90, 100}, 3, wxCAP_BUTT},   {{150, 110}, {200, 110}, 6, wxCAP_PROJECTING},
+        {{230, 60}, {260, 20}, 6, wxCAP_BUTT},    {{300, 30}, {300, 90}, 1, wxCAP_ROUND},
+        {{20, 200}, {780, 200}, 4, wxCAP_ROUND},  // too long for the font: a path
+    };
+    const auto cairoCap = [](wxPenCap cap) {
+        return cap == wxCAP_ROUND ? CAIRO_LINE_CAP_ROUND
+                                  : cap == wxCAP_PROJECTING ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
+    };
+    const wxColour grey(169, 169, 169);
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("lines"));
+        dc.StartPage();
+        // At twice the page's measure from (10, 20): the widths and places in the reference below.
+        dc.SetDeviceOrigin(10, 20);
+        dc.SetUserScale(0.5, 0.5);
+        for (const Line& line : lines) {
+            wxPen pen(grey, 2 * line.width);
+            pen.SetCap(line.cap);
+            dc.SetPen(pen);
+            dc.DrawLine(2 * line.from.x, 2 * line.from.y, 2 * line.to.x, 2 * line.to.y);
+        }
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxString reference = scratch + "/reference.pdf";
+    {
+        cairo_surface_t* surface = cairo_pdf_surface_create(reference.utf8_str(), 210 * 72 / 25.4, 297 * 72 / 25.4);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, 0.75, 0.75);
+        cairo_translate(cr, 10, 20);
+        cairo_set_source_rgb(cr, grey.Red() / 255.0, grey.Green() / 255.0, grey.Blue() / 255.0);
+        for (const Line& line : lines) {
+            cairo_move_to(cr, line.from.x, line.from.y);
+            cairo_line_to(cr, line.to.x, line.to.y);
+            cairo_set_line_width(cr, line.width);
+            cairo_set_line_cap(cr, cairoCap(line.cap));
+            cairo_stroke(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+
+    // No stroke but the long line's; the shapes are letters, the three alike leaders one letter.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_EQ(pdfdc_test::Operators(content, "S"), 1) << content;
+    wxFFile file(data.GetFilename(), "rb");
+    wxString bytes;
+    ASSERT_TRUE(file.ReadAll(&bytes, wxConvISO8859_1));
+    EXPECT_NE(bytes.Find("/Type3"), wxNOT_FOUND);
+    EXPECT_NE(bytes.Find("/LastChar 5\n"), wxNOT_FOUND) << "six shapes of line, six letters";
+    // Lines are no text to copy.
+    EXPECT_EQ(cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null")
+                  .find_first_not_of(" \n\f"),
+              std::string::npos);
+
+    // Each line holds the ink of the pen's outline along it, as the stroked one does, and
+    // nothing lies beyond the stroked lines' rims. Poppler places a letter on whole pixels,
+    // and moves a stroke's edges onto them: the pixels differ on the rims.
+    const wxImage letters = RenderedFine(data.GetFilename(), "letters", 6600, 1800, true);
+    const wxImage stroked = RenderedFine(reference, "stroked", 6600, 1800, true);
+    ASSERT_TRUE(letters.IsOk());
+    ASSERT_TRUE(stroked.IsOk());
+    ASSERT_EQ(letters.GetSize(), stroked.GetSize());
+    constexpr double kPixels = 600.0 / 96;  // pixels of the rendering to a unit of the drawing
+    const auto near = [&](const Line& line, int x, int y, double by) {
+        const double ax = (10 + line.from.x) * kPixels, ay = (20 + line.from.y) * kPixels;
+        const double bx = (10 + line.to.x) * kPixels, by2 = (20 + line.to.y) * kPixels;
+        const double vx = bx - ax, vy = by2 - ay;
+        const double t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+        return std::hypot(x - (ax + t * vx), y - (ay + t * vy)) <= line.width * kPixels / 2 * M_SQRT2 + by;
+    };
+    std::vector<double> inkLetters(std::size(lines)), inkStroked(std::size(lines));
+    int astray = 0;
+    for (int y = 0; y < letters.GetHeight(); ++y) {
+        for (int x = 0; x < letters.GetWidth(); ++x) {
+            const int a = 255 - letters.GetRed(x, y), b = 255 - stroked.GetRed(x, y);
+            if (a == 0 && b == 0) continue;
+            bool onLine = false;
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                if (near(lines[i], x, y, 3.0)) {
+                    inkLetters[i] += a;
+                    inkStroked[i] += b;
+                    onLine = true;
+                    break;
+                }
+            }
+            astray += onLine ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(astray, 0);
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const Line& line = lines[i];
+        const double w = line.width * kPixels;
+        const double length = std::hypot(line.to.x - line.from.x, line.to.y - line.from.y) * kPixels;
+        const double area = line.cap == wxCAP_ROUND       ? length * w + M_PI * w * w / 4
+                            : line.cap == wxCAP_PROJECTING ? (length + w) * w
+                                                           : length * w;
+        const double ink = area * (255 - grey.Red());
+        EXPECT_NEAR(inkLetters[i] / ink, 1.0, 0.05) << "line " << i;
+        // Stroked edges moved onto whole pixels: a pixel's width more or less.
+        EXPECT_NEAR(inkStroked[i] / ink, 1.0, 1.0 / line.width / kPixels + 0.03) << "line " << i;
+    }
 }
