@@ -329,6 +329,57 @@ TEST_P(LastStagedSection, FollowsItsLeaderOutAndKeepsItsPlaceThroughLaterEdits) 
     EXPECT_TRUE(Bytes() == saved);
 }
 
+// The last section in the staging area is dragged onto the field at a subset inserted into set 2.
+// From that subset on it stands on the field: the staging floor is gone there (it is still under the
+// section at set 2's start) and Flip Horizontally mirrors the section there like any on the field.
+TEST_F(StagedBand, TheLastSectionEntersAtASubsetAndIsOnTheFieldFromThere) {
+    const std::vector<std::shared_ptr<Performer>>& group = Section(1903);
+    DrawAllBut(1903);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    Sets()->SetCurrentSetAndCount(2, 4);
+    Command(cdz::kCmdInsertSubset);
+    Sets()->SetCurrentSetAndSubset(2, 1, 0);
+    ASSERT_TRUE(Sets()->SubsetExists(2, 1));
+    Select(group);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    // Pressed on the second of the row: the first lies under the selection's handle.
+    const VECTOR3 from = group[1]->GetPositionAt(2, 1);
+    Press(from[0], from[1]);
+    DragTo(from[0], from[1] - 3.0f);
+    DragTo(from[0] + 2.0f, from[1] - 6.0f);
+    Release(from[0] + 2.0f, from[1] - 6.0f);
+    Pump();
+    BullPen* pen = FieldView::Get().GetBullPen();
+    EXPECT_TRUE(pen->GetFloor().IsEmpty()) << "nobody waits at the subset";
+    std::vector<VECTOR3> spots, placed;
+    for (const auto& performer : group) {
+        spots.push_back(performer->GetPositionAt(1, 0));
+        placed.push_back(performer->GetPositionAt(2, 1));
+        ASSERT_TRUE(performer->HasSubset(2, 1)) << performer->GetTag();
+        EXPECT_TRUE(BullPen::IsPenFormName(performer->GetFormName(2, 0))) << performer->GetTag();
+        EXPECT_EQ(performer->GetFormName(2, 1), "") << performer->GetTag();
+    }
+    ExpectNoSharedSpot(1);
+    Sets()->SetCurrentSetAndSubset(2, 0, 0);
+    EXPECT_FALSE(pen->GetFloor().IsEmpty()) << "the section still waits at set 2's start";
+
+    Sets()->SetCurrentSetAndSubset(2, 1, 0);
+    Select(group);
+    Command(cdz::kCmdFlipHorizontal);
+    Pump();
+    float left = placed.front()[0], right = placed.front()[0];
+    for (const VECTOR3& p : placed) {
+        left = std::min(left, p[0]);
+        right = std::max(right, p[0]);
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+        SCOPED_TRACE(group[i]->GetTag());
+        EXPECT_NEAR(group[i]->GetPositionAt(2, 1)[0], left + right - placed[i][0], 0.05f) << "mirrored";
+        EXPECT_EQ(group[i]->GetPositionAt(1, 0), spots[i]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(RiflesOrBaritones, LastStagedSection, ::testing::Values(2030, 1903),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 2030 ? std::string("Rifles") : std::string("Baritones");
