@@ -5,6 +5,7 @@
 #include "foundation/Ids.h"
 
 #include "motion/Bezier.h"
+#include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFTLPanel.h"
 #include "tools/forms/ToolFollowLeader.h"
 #include "widgets/myPropertiesButton.h"
@@ -12,6 +13,7 @@
 #include <wx/filename.h>
 
 #include <cmath>
+#include <map>
 
 namespace cdz::test {
 
@@ -378,6 +380,91 @@ TEST_F(StagedBand, TheLastSectionEntersAtASubsetAndIsOnTheFieldFromThere) {
         EXPECT_NEAR(group[i]->GetPositionAt(2, 1)[0], left + right - placed[i][0], 0.05f) << "mirrored";
         EXPECT_EQ(group[i]->GetPositionAt(1, 0), spots[i]);
     }
+}
+
+// Set 2 takes the sections out of the staging area one by one with every form tool (the Baritones,
+// the last to wait, with a curve), set 3 puts everyone on one block; each keeps its own staging spot
+// in set 1 and its set-2 place through all of it, and through the drill read back.
+TEST_F(StagedBand, EveryFormToolTakesSectionsOutInSetTwoAndABlockTakesEveryoneInSetThree) {
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    std::map<std::string, VECTOR3> spots;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        spots[performer->GetName()] = performer->GetPositionAt(1, 0);
+    Sets()->SetCurrentSetAndCount(2, 0);
+    const int tools[] = {cdz::kToolFormLine, cdz::kToolFormArc, cdz::kToolFormCircle, cdz::kToolFormBlock};
+    float y = -7.0f;
+    size_t i = 0;
+    for (const auto& [id, members] : _sections) {
+        Select(members);
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+        if (id == 1903) {
+            Command(cdz::kToolFormBezier);
+            for (const VECTOR2& p : {VECTOR2(-6.0f, 6.5f), VECTOR2(-2.0f, 7.0f), VECTOR2(2.0f, 6.5f)}) {
+                Press(p[0], p[1]);
+                Release(p[0], p[1]);
+            }
+            auto* panel = dynamic_cast<ToolBezPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+            ASSERT_NE(panel, nullptr);
+            Click(panel->GetPlacingButton());
+        } else {
+            const int tool = tools[i++ % 4];
+            Command(tool);
+            const float x = (i % 2 == 0) ? 2.0f : -14.0f;
+            const float w = tool == cdz::kToolFormCircle ? 1.5f : 10.0f;
+            const float h = tool == cdz::kToolFormBlock ? 0.75f : 0.0f;
+            const float cx = tool == cdz::kToolFormCircle ? x + 4.0f : x;
+            Press(cx, y);
+            DragTo(cx + w / 2, y + h / 2);
+            DragTo(cx + w, y + h);
+            Release(cx + w, y + h);
+            if (i % 2 == 0) y += tool == cdz::kToolFormCircle ? 3.5f : 1.5f;
+        }
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+        Pump();
+        for (const auto& performer : members) {
+            EXPECT_FALSE(performer->IsInBullPenAt(2)) << performer->GetTag() << " section " << id;
+        }
+    }
+    EXPECT_TRUE(FieldView::Get().GetBullPen()->GetFloor().IsEmpty()) << "nobody waits in set 2";
+    std::map<std::string, VECTOR3> placed;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        placed[performer->GetName()] = performer->GetPositionAt(2, 0);
+    ExpectNoSharedSpot(1);
+
+    Sets()->SetCurrentSetAndCount(3, 0);
+    Select(PerformerListSingleton::GetPerformerList());
+    ASSERT_EQ(Performers()->GetSelection(true)->GetCount(), 151);
+    Command(cdz::kToolFormBlock);
+    Press(-15.0f, -7.0f);
+    DragTo(0.0f, 0.0f);
+    DragTo(15.0f, 7.0f);
+    Release(15.0f, 7.0f);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+    Pump();
+    std::map<std::string, VECTOR2> labels;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        labels[performer->GetName()] = performer->GetLabelVector(3, 0);
+    const auto expectHeld = [&](const char* when) {
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            SCOPED_TRACE(std::string(when) + " " + performer->GetTag());
+            EXPECT_EQ(performer->GetPositionAt(1, 0), spots[performer->GetName()]);
+            EXPECT_EQ(performer->GetPositionAt(2, 0), placed[performer->GetName()]);
+            EXPECT_FALSE(performer->IsInBullPenAt(3));
+            EXPECT_EQ(performer->GetLabelVector(3, 0), labels[performer->GetName()]) << "the block's label";
+        }
+    };
+    expectHeld("after the block");
+    for (int set = 1; set <= 3; ++set) ExpectNoSharedSpot(set);
+    const std::string saved = Bytes();
+    const wxString stem = wxFileName::CreateTempFileName("cdz-band");
+    const wxString path = stem + ".drl";
+    ASSERT_TRUE(_frame->SaveDrl(path));
+    ASSERT_TRUE(_frame->LoadDrl(path));
+    wxRemoveFile(path);
+    wxRemoveFile(stem);
+    expectHeld("read back");
+    EXPECT_TRUE(Bytes() == saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(RiflesOrBaritones, LastStagedSection, ::testing::Values(2030, 1903),
