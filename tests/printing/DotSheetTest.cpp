@@ -122,6 +122,16 @@ protected:
         wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
         return texts;
     }
+    // The dot-sheet tool's sheets in every layout, its confirmation saying one performer, waiting
+    // in every set printed, is listed apart.
+    std::vector<Saved> SheetsOfEveryLayoutWithOneListedApart() {
+        ToolPDSPanel* panel = OpenDotSheetTool();
+        if (panel == nullptr) return {};
+        EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
+                  wxNOT_FOUND)
+            << panel->ConfirmationText(true);
+        return PdfTextsOfEveryLayout(panel);
+    }
     DrillFrame* frame = nullptr;
     DrillSetListSingleton* sets = nullptr;
     PerformerListSingleton* performers = nullptr;
@@ -235,12 +245,8 @@ TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
             EXPECT_EQ(row.depth, set < e.firstOnField ? "" : e.depth);
         }
     }
-    ToolPDSPanel* panel = OpenDotSheetTool();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
-              wxNOT_FOUND)
-        << panel->ConfirmationText(true);
-    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
+    const std::vector<Saved> texts = SheetsOfEveryLayoutWithOneListedApart();
+    ASSERT_EQ(texts.size(), 4u);
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(format);
         const std::string& text = texts[format].text;
@@ -293,12 +299,8 @@ TEST_F(DotSheets, PerformersWhoEnterAtASubsetReadTheirPlaceFromThatSubsetOn) {
         EXPECT_EQ(row.depth, e.waiting ? "" : "On Back Hash");
         EXPECT_EQ(b1->GetFormName(e.set, e.subset).rfind("BullPen ", 0) == 0, e.waiting);
     }
-    ToolPDSPanel* panel = OpenDotSheetTool();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
-              wxNOT_FOUND)
-        << panel->ConfirmationText(true);
-    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
+    const std::vector<Saved> texts = SheetsOfEveryLayoutWithOneListedApart();
+    ASSERT_EQ(texts.size(), 4u);
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(format);
         const std::string& text = texts[format].text;

@@ -229,6 +229,15 @@ protected:
         ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         Pump();
     }
+    // Saves the drill in a file of its own and reads it back, as File > Save and File > Open.
+    bool SaveAndReadBack() {
+        const wxString stem = wxFileName::CreateTempFileName("cdz-band");
+        const wxString path = stem + ".drl";
+        const bool done = _frame->SaveDrl(path) && _frame->LoadDrl(path);
+        wxRemoveFile(path);
+        wxRemoveFile(stem);
+        return done;
+    }
     // Where every performer stands at subset 0 of the set, for no two on one spot.
     static void ExpectNoSharedSpot(int set) {
         const auto& all = PerformerListSingleton::GetPerformerList();
@@ -315,12 +324,7 @@ TEST_P(LastStagedSection, FollowsItsLeaderOutAndKeepsItsPlaceThroughLaterEdits) 
     expectHeld("redone");
     // The reader lays the staging area out again over what it read.
     const std::string saved = Bytes();
-    const wxString stem = wxFileName::CreateTempFileName("cdz-band");
-    const wxString path = stem + ".drl";
-    ASSERT_TRUE(_frame->SaveDrl(path));
-    ASSERT_TRUE(_frame->LoadDrl(path));
-    wxRemoveFile(path);
-    wxRemoveFile(stem);
+    ASSERT_TRUE(SaveAndReadBack());
     for (size_t i = 0; i < group.size(); ++i) {
         auto performer = Performers()->GetPerformerByName(group[i]->GetName());
         ASSERT_NE(performer, nullptr);
@@ -457,12 +461,7 @@ TEST_F(StagedBand, EveryFormToolTakesSectionsOutInSetTwoAndABlockTakesEveryoneIn
     expectHeld("after the block");
     for (int set = 1; set <= 3; ++set) ExpectNoSharedSpot(set);
     const std::string saved = Bytes();
-    const wxString stem = wxFileName::CreateTempFileName("cdz-band");
-    const wxString path = stem + ".drl";
-    ASSERT_TRUE(_frame->SaveDrl(path));
-    ASSERT_TRUE(_frame->LoadDrl(path));
-    wxRemoveFile(path);
-    wxRemoveFile(stem);
+    ASSERT_TRUE(SaveAndReadBack());
     expectHeld("read back");
     EXPECT_TRUE(Bytes() == saved);
 }
