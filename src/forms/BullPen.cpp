@@ -238,7 +238,7 @@ Extents BullPen::GetFloor() const {
     for (const std::shared_ptr<FormLine>& form : _forms) {
         for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
             const std::shared_ptr<Performer> performer = dot->GetPerformer();
-            if (!performer || !performer->IsInBullPenAt(set)) {
+            if (!performer || !performer->IsInBullPenAt(set, subset)) {
                 continue;
             }
             const VECTOR3 p = performer->GetPositionAt(1, 0);

@@ -694,8 +694,17 @@ void Form::prv_SetLabel(int dotIndex, double angle, float length, bool all) {
     if (!performer || (!all && !performer->IsSelected())) {
         return;
     }
+    // A form labels its performers in its own set, as its dots place them there: the staging
+    // rows (set 1's) are laid out again while any set is shown.
     int subset = 0;
-    const int set = DrillSetQueries::Get().GetCurrentSet(&subset);
+    int set = DrillSetQueries::Get().GetCurrentSet(&subset);
+    int number = 0;
+    int formSet = 1;
+    int formSubset = 0;
+    if (ParseFormName(GetName(), formSet, formSubset, number)) {
+        set = formSet;
+        subset = formSubset;
+    }
     VECTOR2 direction = RotateDegrees(VECTOR2(length, 0.0f), angle);
     Normalize(direction);
     performer->SetLabelVector(direction, length, set, subset);

@@ -194,7 +194,7 @@ void Performer::StepBackToPreviousSubset(SetCountPosition& pos, int* moveIndex) 
 
 std::string Performer::GetFormName(int set, int subset) const {
     std::string penForm;
-    if (IsInBullPen(penForm) && IsInBullPenAt(set)) {
+    if (IsInBullPen(penForm) && IsInBullPenAt(set, subset)) {
         return penForm;
     }
     if (set < 1 || set > static_cast<int>(_setData.size())) {
@@ -223,11 +223,24 @@ bool Performer::IsInBullPenAt(int set) const {
     return set <= 1 || StandsOnFirstSpotIn(set);
 }
 
-bool Performer::StandsOnFirstSpotIn(int set) const {
+bool Performer::IsInBullPenAt(int set, int subset) const {
+    if (!IsInBullPenAt(set)) {
+        return false;
+    }
+    // A subset it does not stop at leaves it where the set's start put it.
+    if (subset <= 0 || !HasSubset(set, subset)) {
+        return true;
+    }
+    return prv_StandsOnFirstSpot(set, subset);
+}
+
+bool Performer::StandsOnFirstSpotIn(int set) const { return prv_StandsOnFirstSpot(set, 0); }
+
+bool Performer::prv_StandsOnFirstSpot(int set, int subset) const {
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         return false;
     }
-    const PerformerSubsetData* record = _setData[set - 1]->GetSubsetData(0, false);
+    const PerformerSubsetData* record = _setData[set - 1]->GetSubsetData(subset, false);
     if (!record) {
         return false;
     }
@@ -236,7 +249,7 @@ bool Performer::StandsOnFirstSpotIn(int set) const {
         return false;
     }
     const VECTOR3 spot = _setData[0]->GetPosition().GetPosition();
-    const VECTOR3 at = _setData[set - 1]->GetPosition().GetPosition();
+    const VECTOR3 at = GetPositionAt(set, subset);
     return at[0] == spot[0] && at[1] == spot[1] && at[2] == spot[2];
 }
 

@@ -66,6 +66,9 @@ public:
     // still on its staging spot without a form of that set. A performer that entered the field
     // in a later set is staged in the sets before, never counted as on the field there.
     bool IsInBullPenAt(int set) const;
+    // The same at a subset: one it stops at later in a set it waits in is a place of its own,
+    // waiting only while it still stands on its spot of set 1 without a form.
+    bool IsInBullPenAt(int set, int subset) const;
     // In that set the performer still stands on its spot of set 1, with no form of that set.
     bool StandsOnFirstSpotIn(int set) const;
     bool IsOnForm(std::string formName) const;
@@ -308,6 +311,8 @@ public:
 
 private:
     void prv_PoseModel();
+    // At (set, subset) it stands on its spot of set 1 with no form of its own.
+    bool prv_StandsOnFirstSpot(int set, int subset) const;
     // The size of the marker's picture on pages (none for a prop), which its label clears.
     wxSize prv_MarkerSize() const;
     // Where the label's centre lies from the performer, clear of a marker of that size, for a text of tw × th.

@@ -466,7 +466,7 @@ void PerformerListSingleton::FlipSelection(int axis) {
     Extents onField;
     for (int i = 0; i < _selection.GetCount(); ++i) {
         std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
-        if (performer && !performer->IsInBullPenAt(set)) {
+        if (performer && !performer->IsInBullPenAt(set, subset)) {
             flipped.AddDistinct(performer);
             onField.Add(performer->GetPosition());
         }

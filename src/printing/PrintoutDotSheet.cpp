@@ -133,9 +133,20 @@ void PrintoutDotSheet::CountPerformers(int* withoutProp, int* withProp, int* wai
 }
 
 bool PrintoutDotSheet::prv_WaitsThroughout(const Performer& performer) const {
-    for (int set = prv_FirstRow().set; set <= prv_LastRow().set; ++set) {
-        if (!performer.IsInBullPenAt(set)) {
+    // Row by row: a subset it enters the field at gives it a sheet as much as a set does.
+    SetCountPosition row = prv_FirstRow();
+    const SetCountPosition last = prv_LastRow();
+    for (int guard = _sets->GetTotalSubsetCount(); guard >= 0; --guard) {
+        if (!performer.IsInBullPenAt(row.set, row.subset)) {
             return false;
+        }
+        if (!(row < last)) {
+            break;
+        }
+        const SetCountPosition before = row;
+        prv_NextRow(row.set, row.subset);
+        if (row == before) {
+            break;
         }
     }
     return true;
@@ -300,7 +311,7 @@ PrintoutDotSheet::Row PrintoutDotSheet::MakeRow(const std::string& name, int set
     if (sets->HasRehearsalMark(set, subset)) row.rehearsalMark = sets->GetRehearsalMarkText(set, subset);
     if (set > 1 || subset > 0) row.countsIn = wxString::Format("%i", sets->GetCountsFromPreviousSubset(set, subset));
     std::shared_ptr<Performer> performer = PerformerListSingleton::GetInstance()->GetPerformerByName(name);
-    if (performer && performer->IsInBullPenAt(set)) {
+    if (performer && performer->IsInBullPenAt(set, subset)) {
         // Its row beside the field is no place on it.
         row.waiting = true;
         row.stops = false;

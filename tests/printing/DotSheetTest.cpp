@@ -16,6 +16,7 @@
 #include "printing/ToolPrintDotSheet.h"
 #include "tools/ToolSingleton.h"
 #include "foundation/Ids.h"
+#include "view/CommandIds.h"
 #include "sets/DrillSetListSingleton.h"
 #include "sets/ProductionInfo.h"
 #include "sets/ProductionSegment.h"
@@ -120,6 +121,16 @@ protected:
         }
         wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
         return texts;
+    }
+    // The dot-sheet tool's sheets in every layout, its confirmation saying one performer, waiting
+    // in every set printed, is listed apart.
+    std::vector<Saved> SheetsOfEveryLayoutWithOneListedApart() {
+        ToolPDSPanel* panel = OpenDotSheetTool();
+        if (panel == nullptr) return {};
+        EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
+                  wxNOT_FOUND)
+            << panel->ConfirmationText(true);
+        return PdfTextsOfEveryLayout(panel);
     }
     DrillFrame* frame = nullptr;
     DrillSetListSingleton* sets = nullptr;
@@ -234,12 +245,8 @@ TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
             EXPECT_EQ(row.depth, set < e.firstOnField ? "" : e.depth);
         }
     }
-    ToolPDSPanel* panel = OpenDotSheetTool();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_NE(panel->ConfirmationText(true).Find("1 performer waiting in the staging area is listed apart"),
-              wxNOT_FOUND)
-        << panel->ConfirmationText(true);
-    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
+    const std::vector<Saved> texts = SheetsOfEveryLayoutWithOneListedApart();
+    ASSERT_EQ(texts.size(), 4u);
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(format);
         const std::string& text = texts[format].text;
@@ -254,6 +261,55 @@ TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
         ASSERT_NE(list, std::string::npos) << text;
         EXPECT_LT(text.find("Not on the field"), list) << text;
         EXPECT_GT(text.find("Label: T2"), list);
+    }
+}
+
+// A staging performer dragged onto the field at a subset inserted into set 2 stands there from that
+// subset on: its row of the subset gives its place, the rows of set 2's start and of set 3 (where it
+// still stands on its spot) say it waits, and it gets a sheet of its own, in every layout. B2 waits
+// throughout and alone is listed apart.
+TEST_F(DotSheets, PerformersWhoEnterAtASubsetReadTheirPlaceFromThatSubsetOn) {
+    Sets(3);
+    PerformerGroup section("section", true, false);
+    for (const char* tag : {"B1", "B2"}) section.Add(Add(tag));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    auto b1 = section.GetPerformerAt(0);
+    sets->SetCurrentSetAndCount(2, 4);
+    cdz::test::SendFrameCommand(frame, cdz::kCmdInsertSubset);
+    ASSERT_TRUE(sets->SubsetExists(2, 1));
+    sets->SetCurrentSetAndSubset(2, 1, 0);
+    performers->ClearSelection();
+    performers->SelectPerformer(b1->GetName(), false);
+    // As a press on the field and a drag there: the press gives the selection the subset.
+    performers->AddSubsetForGroup(2, 1, sets->GetCurrentCount(), performers->GetSelection(false));
+    performers->MoveSelectionBy(VECTOR3(0.0f, 2.0f, 0.0f) - b1->GetPositionAt(2, 1));
+    performers->ClearSelection();
+    ASSERT_TRUE(b1->HasSubset(2, 1));
+    sets->SetCurrentSetAndCount(1, 0);
+    struct Expected {
+        int set, subset;
+        bool waiting;
+    };
+    for (const Expected& e :
+         {Expected{1, 0, true}, Expected{2, 0, true}, Expected{2, 1, false}, Expected{3, 0, true}}) {
+        SCOPED_TRACE(std::to_string(e.set) + "." + std::to_string(e.subset));
+        const auto row = PrintoutDotSheet::MakeRow(b1->GetName(), e.set, e.subset);
+        EXPECT_EQ(row.waiting, e.waiting);
+        EXPECT_EQ(row.across, e.waiting ? "" : "On 50 ");
+        EXPECT_EQ(row.depth, e.waiting ? "" : "On Back Hash");
+        EXPECT_EQ(b1->GetFormName(e.set, e.subset).rfind("BullPen ", 0) == 0, e.waiting);
+    }
+    const std::vector<Saved> texts = SheetsOfEveryLayoutWithOneListedApart();
+    ASSERT_EQ(texts.size(), 4u);
+    for (int format = 0; format < 4; ++format) {
+        SCOPED_TRACE(format);
+        const std::string& text = texts[format].text;
+        const size_t list = text.find("These performers have no dots");
+        ASSERT_NE(list, std::string::npos) << text;
+        EXPECT_LT(text.find("Label: B1"), list) << text;
+        EXPECT_LT(text.find("On 50"), list) << text;
+        EXPECT_LT(text.find("Not on the field: waiting in the staging area"), list) << text;
+        EXPECT_GT(text.find("Label: B2"), list) << text;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Ids.h"
 
 #include "motion/Bezier.h"
+#include "tools/forms/ToolBezPanel.h"
 #include "tools/forms/ToolFTLPanel.h"
 #include "tools/forms/ToolFollowLeader.h"
 #include "widgets/myPropertiesButton.h"
@@ -12,6 +13,7 @@
 #include <wx/filename.h>
 
 #include <cmath>
+#include <map>
 
 namespace cdz::test {
 
@@ -227,6 +229,15 @@ protected:
         ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
         Pump();
     }
+    // Saves the drill in a file of its own and reads it back, as File > Save and File > Open.
+    bool SaveAndReadBack() {
+        const wxString stem = wxFileName::CreateTempFileName("cdz-band");
+        const wxString path = stem + ".drl";
+        const bool done = _frame->SaveDrl(path) && _frame->LoadDrl(path);
+        wxRemoveFile(path);
+        wxRemoveFile(stem);
+        return done;
+    }
     // Where every performer stands at subset 0 of the set, for no two on one spot.
     static void ExpectNoSharedSpot(int set) {
         const auto& all = PerformerListSingleton::GetPerformerList();
@@ -313,12 +324,7 @@ TEST_P(LastStagedSection, FollowsItsLeaderOutAndKeepsItsPlaceThroughLaterEdits) 
     expectHeld("redone");
     // The reader lays the staging area out again over what it read.
     const std::string saved = Bytes();
-    const wxString stem = wxFileName::CreateTempFileName("cdz-band");
-    const wxString path = stem + ".drl";
-    ASSERT_TRUE(_frame->SaveDrl(path));
-    ASSERT_TRUE(_frame->LoadDrl(path));
-    wxRemoveFile(path);
-    wxRemoveFile(stem);
+    ASSERT_TRUE(SaveAndReadBack());
     for (size_t i = 0; i < group.size(); ++i) {
         auto performer = Performers()->GetPerformerByName(group[i]->GetName());
         ASSERT_NE(performer, nullptr);
@@ -326,6 +332,137 @@ TEST_P(LastStagedSection, FollowsItsLeaderOutAndKeepsItsPlaceThroughLaterEdits) 
         EXPECT_EQ(performer->GetPositionAt(2, 0), placed[i]);
         EXPECT_EQ(performer->GetPositionAt(3, 0), placed[i]);
     }
+    EXPECT_TRUE(Bytes() == saved);
+}
+
+// The last section in the staging area is dragged onto the field at a subset inserted into set 2.
+// From that subset on it stands on the field: the staging floor is gone there (it is still under the
+// section at set 2's start) and Flip Horizontally mirrors the section there like any on the field.
+TEST_F(StagedBand, TheLastSectionEntersAtASubsetAndIsOnTheFieldFromThere) {
+    const std::vector<std::shared_ptr<Performer>>& group = Section(1903);
+    DrawAllBut(1903);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    Sets()->SetCurrentSetAndCount(2, 4);
+    Command(cdz::kCmdInsertSubset);
+    Sets()->SetCurrentSetAndSubset(2, 1, 0);
+    ASSERT_TRUE(Sets()->SubsetExists(2, 1));
+    Select(group);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    // Pressed on the second of the row: the first lies under the selection's handle.
+    const VECTOR3 from = group[1]->GetPositionAt(2, 1);
+    Press(from[0], from[1]);
+    DragTo(from[0], from[1] - 3.0f);
+    DragTo(from[0] + 2.0f, from[1] - 6.0f);
+    Release(from[0] + 2.0f, from[1] - 6.0f);
+    Pump();
+    BullPen* pen = FieldView::Get().GetBullPen();
+    EXPECT_TRUE(pen->GetFloor().IsEmpty()) << "nobody waits at the subset";
+    std::vector<VECTOR3> spots, placed;
+    for (const auto& performer : group) {
+        spots.push_back(performer->GetPositionAt(1, 0));
+        placed.push_back(performer->GetPositionAt(2, 1));
+        ASSERT_TRUE(performer->HasSubset(2, 1)) << performer->GetTag();
+        EXPECT_TRUE(BullPen::IsPenFormName(performer->GetFormName(2, 0))) << performer->GetTag();
+        EXPECT_EQ(performer->GetFormName(2, 1), "") << performer->GetTag();
+    }
+    ExpectNoSharedSpot(1);
+    Sets()->SetCurrentSetAndSubset(2, 0, 0);
+    EXPECT_FALSE(pen->GetFloor().IsEmpty()) << "the section still waits at set 2's start";
+
+    Sets()->SetCurrentSetAndSubset(2, 1, 0);
+    Select(group);
+    Command(cdz::kCmdFlipHorizontal);
+    Pump();
+    float left = placed.front()[0], right = placed.front()[0];
+    for (const VECTOR3& p : placed) {
+        left = std::min(left, p[0]);
+        right = std::max(right, p[0]);
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+        SCOPED_TRACE(group[i]->GetTag());
+        EXPECT_NEAR(group[i]->GetPositionAt(2, 1)[0], left + right - placed[i][0], 0.05f) << "mirrored";
+        EXPECT_EQ(group[i]->GetPositionAt(1, 0), spots[i]);
+    }
+}
+
+// Set 2 takes the sections out of the staging area one by one with every form tool (the Baritones,
+// the last to wait, with a curve), set 3 puts everyone on one block; each keeps its own staging spot
+// in set 1 and its set-2 place through all of it, and through the drill read back.
+TEST_F(StagedBand, EveryFormToolTakesSectionsOutInSetTwoAndABlockTakesEveryoneInSetThree) {
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    std::map<std::string, VECTOR3> spots;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        spots[performer->GetName()] = performer->GetPositionAt(1, 0);
+    Sets()->SetCurrentSetAndCount(2, 0);
+    const int tools[] = {cdz::kToolFormLine, cdz::kToolFormArc, cdz::kToolFormCircle, cdz::kToolFormBlock};
+    float y = -7.0f;
+    size_t i = 0;
+    for (const auto& [id, members] : _sections) {
+        Select(members);
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+        if (id == 1903) {
+            Command(cdz::kToolFormBezier);
+            for (const VECTOR2& p : {VECTOR2(-6.0f, 6.5f), VECTOR2(-2.0f, 7.0f), VECTOR2(2.0f, 6.5f)}) {
+                Press(p[0], p[1]);
+                Release(p[0], p[1]);
+            }
+            auto* panel = dynamic_cast<ToolBezPanel*>(ToolSingleton::Instance()->GetActiveTool()->GetPanel());
+            ASSERT_NE(panel, nullptr);
+            Click(panel->GetPlacingButton());
+        } else {
+            const int tool = tools[i++ % 4];
+            Command(tool);
+            const float x = (i % 2 == 0) ? 2.0f : -14.0f;
+            const float w = tool == cdz::kToolFormCircle ? 1.5f : 10.0f;
+            const float h = tool == cdz::kToolFormBlock ? 0.75f : 0.0f;
+            const float cx = tool == cdz::kToolFormCircle ? x + 4.0f : x;
+            Press(cx, y);
+            DragTo(cx + w / 2, y + h / 2);
+            DragTo(cx + w, y + h);
+            Release(cx + w, y + h);
+            if (i % 2 == 0) y += tool == cdz::kToolFormCircle ? 3.5f : 1.5f;
+        }
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+        Pump();
+        for (const auto& performer : members) {
+            EXPECT_FALSE(performer->IsInBullPenAt(2)) << performer->GetTag() << " section " << id;
+        }
+    }
+    EXPECT_TRUE(FieldView::Get().GetBullPen()->GetFloor().IsEmpty()) << "nobody waits in set 2";
+    std::map<std::string, VECTOR3> placed;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        placed[performer->GetName()] = performer->GetPositionAt(2, 0);
+    ExpectNoSharedSpot(1);
+
+    Sets()->SetCurrentSetAndCount(3, 0);
+    Select(PerformerListSingleton::GetPerformerList());
+    ASSERT_EQ(Performers()->GetSelection(true)->GetCount(), 151);
+    Command(cdz::kToolFormBlock);
+    Press(-15.0f, -7.0f);
+    DragTo(0.0f, 0.0f);
+    DragTo(15.0f, 7.0f);
+    Release(15.0f, 7.0f);
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+    Pump();
+    std::map<std::string, VECTOR2> labels;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList())
+        labels[performer->GetName()] = performer->GetLabelVector(3, 0);
+    const auto expectHeld = [&](const char* when) {
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            SCOPED_TRACE(std::string(when) + " " + performer->GetTag());
+            EXPECT_EQ(performer->GetPositionAt(1, 0), spots[performer->GetName()]);
+            EXPECT_EQ(performer->GetPositionAt(2, 0), placed[performer->GetName()]);
+            EXPECT_FALSE(performer->IsInBullPenAt(3));
+            EXPECT_EQ(performer->GetLabelVector(3, 0), labels[performer->GetName()]) << "the block's label";
+        }
+    };
+    expectHeld("after the block");
+    for (int set = 1; set <= 3; ++set) ExpectNoSharedSpot(set);
+    const std::string saved = Bytes();
+    ASSERT_TRUE(SaveAndReadBack());
+    expectHeld("read back");
     EXPECT_TRUE(Bytes() == saved);
 }
 
