@@ -547,7 +547,7 @@ std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC&
                 !performer->HasSubset(set, subset)) {
                 continue;
             }
-            if (shown != nullptr && performer->IsInBullPenAt(set)) {
+            if (shown != nullptr && performer->IsInBullPenAt(set, subset)) {
                 const wxRect box = performer->GetPageFootprint(dc, set, subset);
                 const wxPoint from(origin.x + int(std::floor(box.x * sx)), origin.y + int(std::floor(box.y * sy)));
                 const wxPoint to(origin.x + int(std::ceil(box.GetRight() * sx)),

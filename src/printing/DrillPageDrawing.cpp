@@ -228,7 +228,7 @@ void DrillPanel::prv_DrawPerformersOffPage(wxDC& dc, const wxRect& fieldArea,
         const VECTOR3 at = performer->GetPosition();
         const double x = view.translation[0] * s + z * (at[0] * 100.0 + offset.x);
         const double y = GetFieldTopGap() + view.translation[1] * s + z * (-at[1] * 100.0 + offset.y);
-        if (performer->IsInBullPenAt(set)) {
+        if (performer->IsInBullPenAt(set, subset)) {
             // Shown only when drawn whole: one the page's edge would cut was left out.
             const bool drawn = std::find(leftOut.begin(), leftOut.end(), performer.get()) == leftOut.end();
             (drawn ? waitingShown : waiting) += 1;

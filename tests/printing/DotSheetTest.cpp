@@ -1,6 +1,7 @@
 // The dot sheets: rows in words checked against hand-worked positions, the layout
 // of blocks on pages, and the sheets written to PDF.
 #include "app/DrillFrame.h"
+#include "app/PanelMain.h"
 #include "forms/BullPen.h"
 #include "foundation/CanvasGridNumbering.h"
 #include "foundation/FieldSettings.h"
@@ -311,6 +312,37 @@ TEST_F(DotSheets, PerformersWhoEnterAtASubsetReadTheirPlaceFromThatSubsetOn) {
         EXPECT_LT(text.find("Not on the field: waiting in the staging area"), list) << text;
         EXPECT_GT(text.find("Label: B2"), list) << text;
     }
+}
+
+// A staged performer who leaves the staging area at a subset of set 2, for a spot off the page,
+// is named beyond the page on the subset's page: it no longer waits there, though it still does
+// at the set's start.
+TEST_F(DotSheets, APerformerWhoEntersAtASubsetIsNamedBeyondThePageNotCountedAsWaiting) {
+    Sets(3);
+    PerformerGroup section("section", true, false);
+    for (const char* tag : {"W1", "W2"}) section.Add(Add(tag));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    auto w1 = section.GetPerformerAt(0);
+    sets->SetCurrentSetAndCount(2, 4);
+    cdz::test::SendFrameCommand(frame, cdz::kCmdInsertSubset);
+    ASSERT_TRUE(sets->SubsetExists(2, 1));
+    sets->SetCurrentSetAndSubset(2, 1, 0);
+    performers->ClearSelection();
+    performers->SelectPerformer(w1->GetName(), false);
+    performers->AddSubsetForGroup(2, 1, sets->GetCurrentCount(), performers->GetSelection(false));
+    performers->MoveSelectionBy(VECTOR3(0.0f, -40.0f, 0.0f) - w1->GetPositionAt(2, 1));
+    performers->ClearSelection();
+    ASSERT_TRUE(w1->IsInBullPenAt(2, 0));
+    ASSERT_FALSE(w1->IsInBullPenAt(2, 1));
+    sets->SetCurrentSetAndCount(1, 0);
+    const wxString pdf = wxFileName::CreateTempFileName("cdz-entering");
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*frame->GetPanelMain()->GetDrillPanel(), 0, sets->GetNumberOfPages(),
+                                               pdf, GlobalSettings::Instance()->GetPrintData())
+                    .written);
+    const std::string text = DotsPdfText(pdf);
+    wxRemoveFile(pdf);
+    EXPECT_NE(text.find("1 performer is beyond this page: W1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("waits in the staging area"), std::string::npos) << text;
 }
 
 // A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the
