@@ -92,6 +92,28 @@ protected:
         performer->SetTag(tag);
         return performer;
     }
+    // Three sets; the two tagged wait in the staging area as one section, and the first is
+    // dragged onto `to` at a subset inserted at count 4 of set 2 (as a press on the field and a
+    // drag there: the press gives the selection the subset). Returns the one dragged.
+    std::shared_ptr<Performer> EnterAtASubsetOfSetTwo(const char* first, const char* second, const VECTOR3& to) {
+        Sets(3);
+        PerformerGroup section("section", true, false);
+        for (const char* tag : {first, second}) section.Add(Add(tag));
+        FieldView::Get().GetBullPen()->InsertGroup(&section);
+        auto entering = section.GetPerformerAt(0);
+        sets->SetCurrentSetAndCount(2, 4);
+        cdz::test::SendFrameCommand(frame, cdz::kCmdInsertSubset);
+        EXPECT_TRUE(sets->SubsetExists(2, 1));
+        sets->SetCurrentSetAndSubset(2, 1, 0);
+        performers->ClearSelection();
+        performers->SelectPerformer(entering->GetName(), false);
+        performers->AddSubsetForGroup(2, 1, sets->GetCurrentCount(), performers->GetSelection(false));
+        performers->MoveSelectionBy(to - entering->GetPositionAt(2, 1));
+        performers->ClearSelection();
+        EXPECT_TRUE(entering->HasSubset(2, 1));
+        sets->SetCurrentSetAndCount(1, 0);
+        return entering;
+    }
     int Layout(PrintoutDotSheet& printout) {
         int minPage = 0, maxPage = 0, from = 0, to = 0;
         printout.GetPageInfo(&minPage, &maxPage, &from, &to);
@@ -270,23 +292,8 @@ TEST_F(DotSheets, PerformersWhoEnterLaterReadWaitingUntilTheyStandOnTheField) {
 // still stands on its spot) say it waits, and it gets a sheet of its own, in every layout. B2 waits
 // throughout and alone is listed apart.
 TEST_F(DotSheets, PerformersWhoEnterAtASubsetReadTheirPlaceFromThatSubsetOn) {
-    Sets(3);
-    PerformerGroup section("section", true, false);
-    for (const char* tag : {"B1", "B2"}) section.Add(Add(tag));
-    FieldView::Get().GetBullPen()->InsertGroup(&section);
-    auto b1 = section.GetPerformerAt(0);
-    sets->SetCurrentSetAndCount(2, 4);
-    cdz::test::SendFrameCommand(frame, cdz::kCmdInsertSubset);
-    ASSERT_TRUE(sets->SubsetExists(2, 1));
-    sets->SetCurrentSetAndSubset(2, 1, 0);
-    performers->ClearSelection();
-    performers->SelectPerformer(b1->GetName(), false);
-    // As a press on the field and a drag there: the press gives the selection the subset.
-    performers->AddSubsetForGroup(2, 1, sets->GetCurrentCount(), performers->GetSelection(false));
-    performers->MoveSelectionBy(VECTOR3(0.0f, 2.0f, 0.0f) - b1->GetPositionAt(2, 1));
-    performers->ClearSelection();
-    ASSERT_TRUE(b1->HasSubset(2, 1));
-    sets->SetCurrentSetAndCount(1, 0);
+    auto b1 = EnterAtASubsetOfSetTwo("B1", "B2", VECTOR3(0.0f, 2.0f, 0.0f));
+    ASSERT_FALSE(HasFailure());
     struct Expected {
         int set, subset;
         bool waiting;
@@ -318,23 +325,10 @@ TEST_F(DotSheets, PerformersWhoEnterAtASubsetReadTheirPlaceFromThatSubsetOn) {
 // is named beyond the page on the subset's page: it no longer waits there, though it still does
 // at the set's start.
 TEST_F(DotSheets, APerformerWhoEntersAtASubsetIsNamedBeyondThePageNotCountedAsWaiting) {
-    Sets(3);
-    PerformerGroup section("section", true, false);
-    for (const char* tag : {"W1", "W2"}) section.Add(Add(tag));
-    FieldView::Get().GetBullPen()->InsertGroup(&section);
-    auto w1 = section.GetPerformerAt(0);
-    sets->SetCurrentSetAndCount(2, 4);
-    cdz::test::SendFrameCommand(frame, cdz::kCmdInsertSubset);
-    ASSERT_TRUE(sets->SubsetExists(2, 1));
-    sets->SetCurrentSetAndSubset(2, 1, 0);
-    performers->ClearSelection();
-    performers->SelectPerformer(w1->GetName(), false);
-    performers->AddSubsetForGroup(2, 1, sets->GetCurrentCount(), performers->GetSelection(false));
-    performers->MoveSelectionBy(VECTOR3(0.0f, -40.0f, 0.0f) - w1->GetPositionAt(2, 1));
-    performers->ClearSelection();
+    auto w1 = EnterAtASubsetOfSetTwo("W1", "W2", VECTOR3(0.0f, -40.0f, 0.0f));
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(w1->IsInBullPenAt(2, 0));
     ASSERT_FALSE(w1->IsInBullPenAt(2, 1));
-    sets->SetCurrentSetAndCount(1, 0);
     const wxString pdf = wxFileName::CreateTempFileName("cdz-entering");
     ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*frame->GetPanelMain()->GetDrillPanel(), 0, sets->GetNumberOfPages(),
                                                pdf, GlobalSettings::Instance()->GetPrintData())
