@@ -1,4 +1,5 @@
 #include "ManualClock.h"
+#include "foundation/DisplaySettings.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
 #include "foundation/PerformerModels.h"
@@ -36,7 +37,9 @@ constexpr long long kFrameMs = 16;
 // canvas. The bodies are loaded before playback, as the drum sets and flags of every
 // filled home load them at the start.
 struct BandPlayback {
-    BandPlayback() {
+    BandPlayback()
+        : _display(GlobalSettings::Instance()->GetCurrentDisplaySettings()),
+          _animation(GlobalSettings::Instance()->IsAnimationEnabled()) {
         PerformerListSingleton::DestroyInstance();
         DrillSetListSingleton::DeleteInstance();
         Gui::DeleteInstance();
@@ -73,6 +76,9 @@ struct BandPlayback {
         Gui::DeleteInstance();
         window->frame->Destroy();
         wxTheApp->Yield();
+        // The next test in this process draws with the settings it found.
+        GlobalSettings::Instance()->GetCurrentDisplaySettings() = _display;
+        GlobalSettings::Instance()->SetAnimationEnabled(_animation);
     }
 
     void SetView(int mode) {
@@ -105,6 +111,8 @@ struct BandPlayback {
         return pixels;
     }
 
+    DisplaySettings _display;
+    bool _animation;
     cdz::test::ManualClock clock;
     PanelTimeline timeline;
     std::unique_ptr<cdz::test::MainPanelFrame> window;
