@@ -471,23 +471,26 @@ void PerformerListSingleton::DrawLabels(int) {
     // label costs a software renderer far more than its pixels.
     painter.Colour(1.0f, 1.0f, 1.0f);
     painter.LineWidth(1.0f);
+    _labelOffsets.clear();
     painter.Begin(Painter::Shape::Lines);
     for (const auto& performer : _performers) {
         if (performer && performer->IsDisplayed()) {
             const VECTOR3 p = performer->GetPosition();
             const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
+            _labelOffsets.push_back(d);
             painter.Vertex(p);
             painter.Vertex(p[0] - 0.85f * d[0], p[1] - 0.85f * d[1], 0.0f);
         }
     }
     painter.End();
     painter.Colour(text[0], text[1], text[2], text[3]);
+    size_t shown = 0;
     for (const auto& performer : _performers) {
         if (!performer || !performer->IsDisplayed()) {
             continue;
         }
         const VECTOR3 p = performer->GetPosition();
-        const VECTOR2 d = performer->GetLabelVector(set, subset) * 0.01f;
+        const VECTOR2 d = _labelOffsets[shown++];
         painter.PushMatrix();
         painter.Translate(p[0] - d[0], p[1] - d[1], 0.0f);
         painter.DrawGLChars(performer->GetLabel());

@@ -380,6 +380,8 @@ private:
     std::map<std::string, PerformerPositionCopy> _positionClipboard;
     // The selected performers' positions when a scale drag began.
     std::vector<VECTOR3> _expandTargets;
+    // Each shown performer's label offset, looked up once a frame for its leader and its name.
+    std::vector<VECTOR2> _labelOffsets;
     std::atomic<bool> _isPlaying{false};
     bool _drawPerformers = true;
     bool _showProps = true;
