@@ -1507,6 +1507,9 @@ void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxS
 }  // namespace
 
 void DrillFrame::OnExportShow(wxCommandEvent&) {
+    if (!prv_SavedForExport()) {
+        return;
+    }
     const wxString path = PromptOver(this)->ChooseFile(
         _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
         _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -1524,17 +1527,29 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
         _("Export Complete"), wxOK);
 }
 
-void DrillFrame::OnExportProduction(wxCommandEvent&) {
-    if (HasUnsavedChanges()) {
-        const wxString message = wxString(_("Warning: This Production must be saved before exporting,")) + "\n" +
-                                 _("would you like to save it now?");
-        if (PromptOver(this)->ShowMessage(message, _("Save?"),
-                                          wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP) != wxYES) {
-            PromptOver(this)->ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK);
-            return;
-        }
+bool DrillFrame::prv_SavedForExport() {
+    if (!HasUnsavedChanges()) {
+        return true;
+    }
+    const wxString message = wxString(_("Warning: This Production must be saved before exporting,")) + "\n" +
+                             _("would you like to save it now?");
+    if (PromptOver(this)->ShowMessage(message, _("Save?"),
+                                      wxYES_NO | wxCANCEL | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP) == wxYES) {
         wxCommandEvent save(wxEVT_MENU, cdz::kCmdSave);
         OnSave(save);
+        // A save that did not happen (its dialog cancelled, the file unwritable) calls the
+        // export off too: the export would read the drill back from its file.
+        if (!HasUnsavedChanges()) {
+            return true;
+        }
+    }
+    PromptOver(this)->ShowMessage(_("Exporting has been cancelled"), _("Exporting"), wxOK);
+    return false;
+}
+
+void DrillFrame::OnExportProduction(wxCommandEvent&) {
+    if (!prv_SavedForExport()) {
+        return;
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
     cdz::RunDialog(dialog);

@@ -350,6 +350,9 @@ private:
     wxString prv_ChooseJsonToSave(const wxString& title, const wxString& folder, const wxString& name);
     // The folder and file name a file made from the drill is offered under, with that extension.
     std::pair<wxString, wxString> prv_ProposedPlace(const wxString& extension) const;
+    // An export writes the drill as its file holds it: unsaved work is saved first when the
+    // user agrees. False when the export is called off.
+    bool prv_SavedForExport();
     // What both exchange exports share: the archive begun (or refused), a temporary folder for
     // the copies, the archive closed whole and the current drill read back from its file (even
     // a missing one, when asked). False when the archive could not be written.

@@ -266,9 +266,10 @@ void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
         }
         if (format != kMultiple || left < 6 || i == slots - 1) closePage();
     }
-    // The list takes whole pages: two lines of heading and a blank one, then a line each.
+    // The list takes whole pages: two lines of heading and a blank one, then a line each, and
+    // the two blank lines a block leaves at its foot, which keep the page above its bottom margin.
     if (!current.empty()) closePage();
-    const std::size_t perPage = static_cast<std::size_t>(std::max(1, lines - 3));
+    const std::size_t perPage = static_cast<std::size_t>(std::max(1, lines - 5));
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (i > 0 && i % perPage == 0) closePage();
         DotSheetEntry entry;

@@ -992,6 +992,51 @@ TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
     EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
 }
 
+// Export Show reads every drill of the show back from its file: work not yet saved is
+// saved first, or nothing is exported; it is never dropped.
+TEST_F(FrameFiles, ExportShowSavesUnsavedWorkFirstOrExportsNothing) {
+    MakeDrill();
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
+    // Yes, but the new drill's save dialog is cancelled: nothing is exported either.
+    prompts->AnswerMessage(wxYES);
+    prompts->AnswerFile(wxEmptyString);
+    prompts->AnswerMessage(wxOK);  // exporting cancelled
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
+    EXPECT_TRUE(frame->HasUnsavedChanges());
+
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    wxCommandEvent add(wxEVT_MENU, cdz::kCmdAddSet);
+    frame->GetEventHandler()->ProcessEvent(add);
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    ASSERT_EQ(sets->GetNumberOfSets(), 2);
+    ASSERT_TRUE(frame->HasUnsavedChanges());
+
+    prompts->AnswerMessage(wxNO);
+    prompts->AnswerMessage(wxOK);  // exporting cancelled
+    const size_t asked = prompts->Asked().size();
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    ASSERT_EQ(prompts->Asked().size(), asked + 2) << "no archive name is asked for";
+    EXPECT_TRUE(prompts->Asked()[asked].message.StartsWith("Warning: This Production must be saved before exporting,"));
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
+    EXPECT_FALSE(wxFileExists(archive));
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_TRUE(frame->HasUnsavedChanges());
+
+    prompts->AnswerMessage(wxYES);
+    prompts->AnswerFile(cdz::test::CurrentHome() + "/show");
+    prompts->AnswerMessage(wxOK);  // export complete
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    ASSERT_TRUE(wxFileExists(archive));
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"));
+    // The drill read back after the export is the one saved with the new set.
+    EXPECT_EQ(sets->GetNumberOfSets(), 2);
+    EXPECT_FALSE(frame->HasUnsavedChanges());
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+}
+
 TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
     MakeDrill();
     SaveAs(Drills("One.drl"), Drills("Show.Cdz"));

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -494,6 +495,41 @@ TEST_F(DotSheets, SheetsToPdfHoldEveryRowAsText) {
     ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, 1, dir + "/none.pdf",
                                               GlobalSettings::Instance()->GetPrintData()).written);
     EXPECT_NE(DotsPdfText(dir + "/none.pdf").find("No dots to display"), std::string::npos);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// A full page stops above the bottom margin: a block of as many rows as a page holds, and the
+// list of those waiting in the staging area, which runs over two pages. Everyone waiting is
+// named once.
+TEST_F(DotSheets, AFullPageStopsAboveTheBottomMargin) {
+    Sets(50);
+    Add("F1");
+    PerformerGroup section("section", true, false);
+    for (int i = 1; i <= 60; ++i) section.Add(Add("W" + std::to_string(i)));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    PrintoutDotSheet printout(frame, 12, "Dot Sheet");
+    const int pages = Layout(printout);
+    const wxString dir = wxFileName::CreateTempFileName("cdz-bottom");
+    wxRemoveFile(dir);
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    const wxString path = dir + "/dots.pdf";
+    ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, GlobalSettings::Instance()->GetPrintData())
+                    .written);
+    const std::vector<SheetPage> read = DotsPdfWords(path);
+    ASSERT_EQ(read.size(), 3u) << "the sheet, then the list on two pages";
+    const double mm = 72.0 / 25.4;
+    std::multiset<std::string> named;
+    for (size_t p = 0; p < read.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const double bottom = read[p].height - DrillPanel::GetPageSetup().GetMarginBottomRight().y * mm;
+        for (const SheetWord& w : read[p].words) {
+            EXPECT_LE(w.yMax, bottom + 0.5) << w.text;
+            if (p > 0 && w.text.rfind("W", 0) == 0) named.insert(w.text);
+        }
+    }
+    EXPECT_EQ(named.size(), 60u);
+    EXPECT_EQ(named.count("W1"), 1u);
+    EXPECT_EQ(named.count("W60"), 1u);
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
