@@ -503,6 +503,48 @@ private:
         }
     };
 
+    // Lines drawn but not yet stroked, in page points.
+    struct PagePoint {
+        double x, y;
+    };
+    // Polylines of one pen, in the order they were drawn: each one's first point and length.
+    struct LineRun {
+        LineStyle style;
+        std::vector<size_t> starts;
+        std::vector<size_t> counts;
+        std::vector<PagePoint> points;
+    };
+    // Markers drawn but not yet shown: the top left corner on the page, in points.
+    struct KeptMarker {
+        int glyph;
+        double red, green, blue;
+        double scale;  // points to the picture's width
+        double x, y;
+        bool SameLook(const KeptMarker& o) const {
+            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
+        }
+    };
+    // Texts laid out but not yet shown, with the matrix they were drawn under.
+    struct KeptText {
+        GObjectRef<PangoLayout> layout;
+        cairo_matrix_t matrix;
+        double x, y;
+        double rgba[4];
+        std::shared_ptr<const GlyphRun> run;
+        bool SameRun(const KeptText& o) const {
+            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::equal(rgba, rgba + 4, o.rgba);
+        }
+    };
+    // What is kept goes to the page in tiers, one after another; each tier in its layers.
+    struct Tier {
+        std::vector<KeptMarker> markers;
+        std::vector<KeptText> texts;
+        std::vector<LineRun> lines;
+    };
+    static constexpr int kMarkersLayer = 0, kTextsLayer = 1, kLinesLayer = 2, kLayers = 3;
+
     // Keeps a polyline for the present path when the pen and the scale allow
     // it (a solid opaque pen of some width, a plain copy, a scale alike in both
     // directions and no turn); false when the toolkit must draw it.
@@ -539,73 +581,69 @@ private:
             case wxJOIN_BEVEL: style.join = CAIRO_LINE_JOIN_BEVEL; break;
             default: style.join = CAIRO_LINE_JOIN_MITER; break;
         }
-        if (!_keptLines.empty() && !(style == _keptStyle)) prv_FlushKept();
-        _keptStyle = style;
-        _keptStarts.push_back(_keptPoints.size());
         PageBox box;
         for (int i = 0; i < n; ++i) {
             const double x = points[i].x + xoffset, y = points[i].y + yoffset;
-            const PagePoint p{m.xx * x + m.x0, m.yy * y + m.y0};
-            _keptPoints.push_back(p);
-            box.Add(p.x, p.y);
+            box.Add(m.xx * x + m.x0, m.yy * y + m.y0);
             CalcBoundingBox(points[i].x + xoffset, points[i].y + yoffset);
         }
         // Caps reach half the width beyond the ends, mitred joins up to the
         // mitre limit; and the edges' shading a little further.
         box.Grow(style.width / 2 * (n > 2 ? kMitreLimit : 1.0) + kShadeMargin);
-        _keptBoxes.push_back(box);
-        _keptLines.push_back(n);
+        Tier& tier = prv_KeepIn(box, kLinesLayer);
+        if (tier.lines.empty() || !(tier.lines.back().style == style)) {
+            tier.lines.emplace_back();
+            tier.lines.back().style = style;
+        }
+        LineRun& run = tier.lines.back();
+        run.starts.push_back(run.points.size());
+        run.counts.push_back(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const double x = points[i].x + xoffset, y = points[i].y + yoffset;
+            run.points.push_back(PagePoint{m.xx * x + m.x0, m.yy * y + m.y0});
+        }
         return true;
     }
 
-    // Strokes the lines kept so far as one path, on the page's own measure; on a
+    // Strokes a run of lines of one pen as one path, on the page's own measure; on a
     // page, the lines of two points go out as letters of the line font instead.
-    void prv_StrokeKept() {
-        if (_keptLines.empty()) return;
-        if (_cr != nullptr) {
-            const std::vector<bool> shown = prv_ShowLineLetters();
-            cairo_save(_cr);
-            cairo_identity_matrix(_cr);
-            cairo_new_path(_cr);
-            bool stroked = false;
-            for (size_t i = 0; i < _keptLines.size(); ++i) {
-                if (!shown.empty() && shown[i]) continue;
-                stroked = true;
-                const size_t first = _keptStarts[i];
-                cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
-                // A line from a point to itself under round caps is a dot: written as the
-                // point closed on itself, it takes the document two numbers instead of four.
-                if (_keptLines[i] == 2 && _keptStyle.cap == CAIRO_LINE_CAP_ROUND &&
-                    _keptPoints[first].x == _keptPoints[first + 1].x &&
-                    _keptPoints[first].y == _keptPoints[first + 1].y) {
-                    cairo_close_path(_cr);
-                    continue;
-                }
-                for (size_t k = 1; k < _keptLines[i]; ++k) {
-                    cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
-                }
+    void prv_StrokeKept(const LineRun& run) {
+        if (run.counts.empty() || _cr == nullptr) return;
+        const LineStyle& style = run.style;
+        const std::vector<bool> shown = prv_ShowLineLetters(run);
+        cairo_save(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_new_path(_cr);
+        bool stroked = false;
+        for (size_t i = 0; i < run.counts.size(); ++i) {
+            if (!shown.empty() && shown[i]) continue;
+            stroked = true;
+            const PagePoint* p = &run.points[run.starts[i]];
+            cairo_move_to(_cr, p[0].x, p[0].y);
+            // A line from a point to itself under round caps is a dot: written as the
+            // point closed on itself, it takes the document two numbers instead of four.
+            if (run.counts[i] == 2 && style.cap == CAIRO_LINE_CAP_ROUND && p[0].x == p[1].x && p[0].y == p[1].y) {
+                cairo_close_path(_cr);
+                continue;
             }
-            if (stroked) {
-                cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
-                cairo_set_line_width(_cr, _keptStyle.width);
-                cairo_set_line_cap(_cr, _keptStyle.cap);
-                cairo_set_line_join(_cr, _keptStyle.join);
-                cairo_set_dash(_cr, nullptr, 0, 0);
-                cairo_set_miter_limit(_cr, kMitreLimit);
-                // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
-                // every page that places it, by stroking it with a pen of as many corners as the
-                // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
-                // the reach of round caps and joins exactly, in the drawing's own units where its
-                // bounds are found; the pages' check takes fewer. The path written is the same.
-                if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * _reachTolerance);
-                cairo_stroke(_cr);
-            }
-            cairo_restore(_cr);
+            for (size_t k = 1; k < run.counts[i]; ++k) cairo_line_to(_cr, p[k].x, p[k].y);
         }
-        _keptLines.clear();
-        _keptStarts.clear();
-        _keptPoints.clear();
-        _keptBoxes.clear();
+        if (stroked) {
+            cairo_set_source_rgb(_cr, style.red, style.green, style.blue);
+            cairo_set_line_width(_cr, style.width);
+            cairo_set_line_cap(_cr, style.cap);
+            cairo_set_line_join(_cr, style.join);
+            cairo_set_dash(_cr, nullptr, 0, 0);
+            cairo_set_miter_limit(_cr, kMitreLimit);
+            // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
+            // every page that places it, by stroking it with a pen of as many corners as the
+            // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
+            // the reach of round caps and joins exactly, in the drawing's own units where its
+            // bounds are found; the pages' check takes fewer. The path written is the same.
+            if (_recording) cairo_set_tolerance(_cr, style.width / 2 * _reachTolerance);
+            cairo_stroke(_cr);
+        }
+        cairo_restore(_cr);
     }
 
     // A page's lines of two points (a performer's leader, a tick) are letters of the
@@ -613,16 +651,17 @@ private:
     // by two numbers in one text, or by a whole number beside the one before, where a
     // path costs it four numbers a line. A letter is the line's outline filled, as the
     // pen would stroke it. Which kept lines went out so; none where all are stroked.
-    std::vector<bool> prv_ShowLineLetters() {
+    std::vector<bool> prv_ShowLineLetters(const LineRun& run) {
         std::vector<bool> shown;
         if (_recording || !prv_LineFont()) return shown;
-        const double r = _keptStyle.width / 2;
+        const LineStyle& style = run.style;
+        const double r = style.width / 2;
         std::vector<cairo_glyph_t> glyphs;
-        for (size_t i = 0; i < _keptLines.size(); ++i) {
-            if (_keptLines[i] != 2) continue;
-            const PagePoint& from = _keptPoints[_keptStarts[i]];
-            const PagePoint& to = _keptPoints[_keptStarts[i] + 1];
-            const LineShape shape{to.x - from.x, to.y - from.y, r, _keptStyle.cap};
+        for (size_t i = 0; i < run.counts.size(); ++i) {
+            if (run.counts[i] != 2) continue;
+            const PagePoint& from = run.points[run.starts[i]];
+            const PagePoint& to = run.points[run.starts[i] + 1];
+            const LineShape shape{to.x - from.x, to.y - from.y, r, style.cap};
             // A dot stays a point closed on itself, as short; a line that reaches beyond
             // what the font tells cairo of its letters' reach stays a path.
             const double reach = std::hypot(shape.dx, shape.dy) + r * M_SQRT2;
@@ -633,7 +672,7 @@ private:
                 known = _lineLetters.emplace(shape, int(shapes->size())).first;
                 shapes->push_back(shape);
             }
-            if (shown.empty()) shown.resize(_keptLines.size(), false);
+            if (shown.empty()) shown.resize(run.counts.size(), false);
             shown[i] = true;
             glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(known->second), from.x, from.y});
         }
@@ -644,7 +683,7 @@ private:
         cairo_matrix_t size;
         cairo_matrix_init_scale(&size, kLineFontSize, kLineFontSize);
         cairo_set_font_matrix(_cr, &size);
-        cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+        cairo_set_source_rgb(_cr, style.red, style.green, style.blue);
         // One cluster without text, as for the markers: lines are no text to copy.
         const cairo_text_cluster_t cluster{0, int(glyphs.size())};
         cairo_show_text_glyphs(_cr, "", 0, glyphs.data(), int(glyphs.size()), &cluster, 1,
@@ -708,28 +747,106 @@ private:
         return CAIRO_STATUS_SUCCESS;
     }
 
-    static bool prv_Meets(const std::vector<PageBox>& boxes, const PageBox& box) {
-        for (const PageBox& kept : boxes) {
-            if (kept.Meets(box)) return true;
+    // The grid cells a box covers, clamped to the grid: a box beyond it shares
+    // the edge cells, which can only hold it back more than it need be.
+    struct CellSpan {
+        int left, top, right, bottom;
+    };
+    CellSpan prv_Cells(const PageBox& box) {
+        if (_grid.empty()) {
+            _gridWide = std::max(1, int(std::ceil(_widthPt / kCellPoints)));
+            _gridHigh = std::max(1, int(std::ceil(_heightPt / kCellPoints)));
+            _grid.resize(size_t(_gridWide) * size_t(_gridHigh));
         }
-        return false;
+        const auto cell = [](double v, int cells) {
+            const double c = std::floor(v / kCellPoints);
+            if (!(c >= 0.0)) return 0;
+            return c >= cells - 1 ? cells - 1 : int(c);
+        };
+        return CellSpan{cell(box.left, _gridWide), cell(box.top, _gridHigh), cell(box.right, _gridWide),
+                        cell(box.bottom, _gridHigh)};
+    }
+    // The first tier a shape of the layer may join where it lies: after every
+    // tier that holds a shape of a layer above it there, and not before any
+    // tier that holds one of its own or a lower layer there. Shapes apart may
+    // then go to the page in either order, as their order does not show;
+    // shapes near one another keep the order they were drawn in.
+    Tier& prv_KeepIn(const PageBox& box, int layer) {
+        const CellSpan span = prv_Cells(box);
+        int tier = 0;
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                const GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) continue;
+                for (const int id : cell.shapes) {
+                    const KeptBox& kept = _keptBoxes[size_t(id)];
+                    if (kept.tier + 1 > tier && kept.box.Meets(box)) {
+                        tier = std::max(tier, kept.tier + (kept.layer > layer ? 1 : 0));
+                    }
+                }
+            }
+        }
+        const int id = int(_keptBoxes.size());
+        _keptBoxes.push_back(KeptBox{box, layer, tier});
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) {
+                    cell.generation = _gridGeneration;
+                    cell.shapes.clear();
+                }
+                cell.shapes.push_back(id);
+            }
+        }
+        if (_tiers.size() <= size_t(tier)) _tiers.resize(size_t(tier) + 1);
+        _tiersKept = std::max(_tiersKept, size_t(tier) + 1);
+        return _tiers[size_t(tier)];
     }
     // Draws what was kept first when something is to be drawn where any of it
     // lies; elsewhere the order of drawing does not show, and it stays kept
     // for one text or path with what is still to come.
     void prv_FlushKeptUnder(const PageBox& box) {
-        if (prv_Meets(_markerBoxes, box) || prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) {
-            prv_FlushKept();
+        if (_tiersKept == 0) return;
+        const CellSpan span = prv_Cells(box);
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                const GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) continue;
+                for (const int id : cell.shapes) {
+                    if (_keptBoxes[size_t(id)].box.Meets(box)) {
+                        prv_FlushKept();
+                        return;
+                    }
+                }
+            }
         }
     }
-    // What is kept is drawn in layers: the markers, then the texts, then the
-    // lines, each in the order it was drawn in. A shape joins its layer only
-    // while nothing kept in a layer above lies where it does, so the layers
-    // cover one another as the shapes did.
+    // What is kept is drawn tier by tier, each in layers: the markers, then the
+    // texts, then the lines, each in the order it was drawn in. A shape joins
+    // a tier only where nothing kept in a layer above it lies in that tier or
+    // a later one, so the layers cover one another as the shapes did.
     void prv_FlushKept() {
-        prv_ShowKeptMarkers();
-        prv_ShowKeptTexts();
-        prv_StrokeKept();
+        for (size_t i = 0; i < _tiersKept; ++i) {
+            Tier& tier = _tiers[i];
+            prv_ShowKeptMarkers(tier.markers);
+            prv_ShowKeptTexts(tier.texts);
+            for (const LineRun& run : tier.lines) prv_StrokeKept(run);
+        }
+        prv_ForgetKept();
+    }
+    void prv_ForgetKept() {
+        for (size_t i = 0; i < _tiersKept; ++i) {
+            _tiers[i].markers.clear();
+            _tiers[i].texts.clear();
+            _tiers[i].lines.clear();
+        }
+        _tiersKept = 0;
+        _keptBoxes.clear();
+        // A new generation empties every cell at once.
+        if (++_gridGeneration == 0) {
+            for (GridCell& cell : _grid) cell = GridCell();
+            _gridGeneration = 1;
+        }
     }
 
     // A picture of one colour whose pixels are each wholly seen or wholly clear
@@ -742,30 +859,28 @@ private:
         if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
-        const PageBox box = prv_PageBox(x, y, w, h, m);
-        if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
+        Tier& tier = prv_KeepIn(prv_PageBox(x, y, w, h, m), kMarkersLayer);
         // A letter is one picture wide: the gaps between markers are then a few
         // letters, which a text writes as whole numbers in one line.
-        _keptMarkers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
+        tier.markers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
                                           m.xx * x + m.x0, m.yy * y + m.y0});
-        _markerBoxes.push_back(box);
         return true;
     }
     // Markers that follow one another in one colour and size go into one text.
-    void prv_ShowKeptMarkers() {
-        if (_keptMarkers.empty()) return;
+    void prv_ShowKeptMarkers(const std::vector<KeptMarker>& markers) {
+        if (markers.empty()) return;
         if (_cr != nullptr && _markerFont != nullptr) {
             cairo_save(_cr);
             cairo_identity_matrix(_cr);
             cairo_set_font_face(_cr, _markerFont);
             std::vector<cairo_glyph_t> glyphs;
-            for (size_t first = 0; first < _keptMarkers.size();) {
-                const KeptMarker& run = _keptMarkers[first];
+            for (size_t first = 0; first < markers.size();) {
+                const KeptMarker& run = markers[first];
                 size_t end = first;
                 glyphs.clear();
-                for (; end < _keptMarkers.size() && _keptMarkers[end].SameLook(run); ++end) {
-                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(_keptMarkers[end].glyph),
-                                                   _keptMarkers[end].x, _keptMarkers[end].y});
+                for (; end < markers.size() && markers[end].SameLook(run); ++end) {
+                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(markers[end].glyph), markers[end].x,
+                                                   markers[end].y});
                 }
                 cairo_matrix_t size;
                 cairo_matrix_init_scale(&size, run.scale, run.scale);
@@ -780,18 +895,16 @@ private:
             }
             cairo_restore(_cr);
         }
-        _keptMarkers.clear();
-        _markerBoxes.clear();
     }
     // Texts one after another in one text object, each placed by two numbers.
     // Texts that follow one another in one font, colour and scale go to the
     // page as one showing of their glyphs, placed where Pango places them: the
     // document's writer then handles one text where it handled one per label.
-    void prv_ShowKeptTexts() {
-        if (_keptTexts.empty()) return;
+    void prv_ShowKeptTexts(const std::vector<KeptText>& texts) {
+        if (texts.empty()) return;
         if (_cr != nullptr) {
-            for (size_t first = 0; first < _keptTexts.size();) {
-                const KeptText& text = _keptTexts[first];
+            for (size_t first = 0; first < texts.size();) {
+                const KeptText& text = texts[first];
                 cairo_save(_cr);
                 cairo_set_matrix(_cr, &text.matrix);
                 cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
@@ -806,8 +919,8 @@ private:
                 _runText.clear();
                 _runClusters.clear();
                 size_t end = first;
-                for (; end < _keptTexts.size() && (end == first || _keptTexts[end].SameRun(text)); ++end) {
-                    const KeptText& part = _keptTexts[end];
+                for (; end < texts.size() && (end == first || texts[end].SameRun(text)); ++end) {
+                    const KeptText& part = texts[end];
                     // From where the context puts the point, as Pango starts from it.
                     double x = part.x, y = part.y;
                     cairo_move_to(_cr, x, y);
@@ -830,8 +943,6 @@ private:
                 first = end;
             }
         }
-        _keptTexts.clear();
-        _textBoxes.clear();
     }
 
     // The marker font draws each letter from its stencil, one unit to the stencil's width.
@@ -947,14 +1058,7 @@ private:
         SetGraphicsContext(gc);
     }
     void prv_Release() {
-        _keptMarkers.clear();
-        _markerBoxes.clear();
-        _keptTexts.clear();
-        _textBoxes.clear();
-        _keptLines.clear();
-        _keptStarts.clear();
-        _keptPoints.clear();
-        _keptBoxes.clear();
+        prv_ForgetKept();
         SetGraphicsContext(nullptr);
         if (_cr != nullptr) {
             cairo_destroy(_cr);
@@ -1071,13 +1175,11 @@ private:
         if (!rotated) {
             // Kept under the lines kept so far, over the markers.
             cairo_restore(_cr);
-            if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
             KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                                       colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
-            _keptTexts.push_back(std::move(kept));
-            _textBoxes.push_back(box);
+            prv_KeepIn(box, kTextsLayer).texts.push_back(std::move(kept));
             CalcBoundingBox(x, y);
             CalcBoundingBox(x + w, y + h);
             return true;
@@ -1281,45 +1383,28 @@ private:
         int backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
     };
     std::map<wxString, SharedDrawing> _shared;
-    // Lines drawn but not yet stroked: each polyline's first point and length.
-    struct PagePoint {
-        double x, y;
-    };
-    LineStyle _keptStyle;
-    std::vector<size_t> _keptStarts;
-    std::vector<size_t> _keptLines;
-    std::vector<PagePoint> _keptPoints;
-    std::vector<PageBox> _keptBoxes;  // where each kept polyline lies
-    // Markers drawn but not yet shown: the top left corner on the page, in points.
-    struct KeptMarker {
-        int glyph;
-        double red, green, blue;
-        double scale;  // points to the picture's width
-        double x, y;
-        bool SameLook(const KeptMarker& o) const {
-            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
-        }
-    };
-    std::vector<KeptMarker> _keptMarkers;
-    std::vector<PageBox> _markerBoxes;
-    // Texts laid out but not yet shown, with the matrix they were drawn under.
-    struct KeptText {
-        GObjectRef<PangoLayout> layout;
-        cairo_matrix_t matrix;
-        double x, y;
-        double rgba[4];
-        std::shared_ptr<const GlyphRun> run;
-        bool SameRun(const KeptText& o) const {
-            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
-                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
-                   std::equal(rgba, rgba + 4, o.rgba);
-        }
-    };
     std::vector<cairo_glyph_t> _runGlyphs;
     std::string _runText;
     std::vector<cairo_text_cluster_t> _runClusters;
-    std::vector<KeptText> _keptTexts;
-    std::vector<PageBox> _textBoxes;
+    std::vector<Tier> _tiers;
+    size_t _tiersKept = 0;  // tiers in use, from the first
+    // Where each kept shape lies, in its layer and tier.
+    struct KeptBox {
+        PageBox box;
+        int layer;
+        int tier;
+    };
+    std::vector<KeptBox> _keptBoxes;
+    // The page in square cells, each with the kept shapes that reach into it;
+    // a cell of an older generation holds none.
+    static constexpr double kCellPoints = 16.0;
+    struct GridCell {
+        unsigned generation = 0;
+        std::vector<int> shapes;
+    };
+    std::vector<GridCell> _grid;
+    int _gridWide = 0, _gridHigh = 0;
+    unsigned _gridGeneration = 1;
     // The stencils of the marker font's letters, held by the font face.
     using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
