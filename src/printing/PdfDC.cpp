@@ -861,9 +861,15 @@ private:
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
         Tier& tier = prv_KeepIn(prv_PageBox(x, y, w, h, m), kMarkersLayer);
         // A letter is one picture wide: the gaps between markers are then a few
-        // letters, which a text writes as whole numbers in one line.
-        tier.markers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
-                                          m.xx * x + m.x0, m.yy * y + m.y0});
+        // letters, which a text writes as whole numbers in one line. Markers sit
+        // on whole pixels of the page (0.75 points), so a font of 6 points, or
+        // that halved or doubled, places each in a few decimals, where a font of
+        // the picture's own width would take six; the letter is drawn to that width.
+        const double wide = sx * pixelsWide;
+        double size = std::ldexp(kMarkerFontSize, std::clamp(int(std::lround(std::log2(wide / kMarkerFontSize))), -4, 4));
+        if (wide / size > kMaxLetterWidth || wide / size < 1.0 / kMaxLetterWidth) size = wide;
+        tier.markers.push_back(KeptMarker{prv_MarkerLetter(picture.glyph, wide / size), picture.red, picture.green,
+                                          picture.blue, size, m.xx * x + m.x0, m.yy * y + m.y0});
         return true;
     }
     // Markers that follow one another in one colour and size go into one text.
@@ -951,17 +957,19 @@ private:
         const auto* stencils = static_cast<const MarkerStencils*>(
             cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kMarkerStencilsKey));
         if (stencils == nullptr || glyph >= stencils->size()) return CAIRO_STATUS_SUCCESS;
-        cairo_surface_t* stencil = (*stencils)[glyph].get();
+        const MarkerLetter& letter = (*stencils)[glyph];
+        cairo_surface_t* stencil = letter.stencil.get();
         const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
-        cairo_scale(cr, 1.0 / w, 1.0 / w);
+        cairo_scale(cr, letter.width / w, letter.width / w);
         cairo_mask_surface(cr, stencil, 0, 0);
         // Its box given, not measured from the drawing (cairo finds no ink in a mask).
-        *extents = cairo_text_extents_t{0.0, 0.0, 1.0, double(h) / w, 1.0, 0.0};
+        *extents = cairo_text_extents_t{0.0, 0.0, letter.width, letter.width * h / w, letter.width, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The font's size, which cairo takes for the reach of every letter from where it is placed.
     static cairo_status_t prv_MarkerFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-        *extents = cairo_font_extents_t{0.0, kMaxLetterHeight, kMaxLetterHeight, kMaxLetterHeight, 0.0};
+        constexpr double reach = kMaxLetterHeight * kMaxLetterWidth;
+        *extents = cairo_font_extents_t{0.0, reach, reach, reach, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The picture's letter in the marker font, when it is of one colour with each
@@ -1019,10 +1027,23 @@ private:
             static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
         picture.glyph = int(stencils->size());
         picture.pixelsWide = w;
-        stencils->push_back(stencil);
+        stencils->push_back(MarkerLetter{stencil, 1.0});
         picture.red = ((colour >> 16) & 0xff) / 255.0;
         picture.green = ((colour >> 8) & 0xff) / 255.0;
         picture.blue = (colour & 0xff) / 255.0;
+    }
+
+    // The letter of the marker font drawing the picture of the given letter at the given width.
+    int prv_MarkerLetter(int glyph, double width) {
+        if (width == 1.0) return glyph;
+        auto known = _markerWidths.find(std::make_pair(glyph, width));
+        if (known != _markerWidths.end()) return known->second;
+        auto* stencils =
+            static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
+        const int letter = int(stencils->size());
+        stencils->push_back(MarkerLetter{(*stencils)[size_t(glyph)].stencil, width});
+        _markerWidths.emplace(std::make_pair(glyph, width), letter);
+        return letter;
     }
 
     // The box on the page of a rectangle at the context's present transformation.
@@ -1077,6 +1098,7 @@ private:
             _lineFont = nullptr;
         }
         _lineLetters.clear();
+        _markerWidths.clear();
         _pictures.clear();
         _shared.clear();
         _extents.clear();
@@ -1406,7 +1428,17 @@ private:
     int _gridWide = 0, _gridHigh = 0;
     unsigned _gridGeneration = 1;
     // The stencils of the marker font's letters, held by the font face.
-    using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
+    struct MarkerLetter {
+        std::shared_ptr<cairo_surface_t> stencil;
+        double width;  // in the font's units
+    };
+    using MarkerStencils = std::vector<MarkerLetter>;
+    // The letters of the marker font by picture and width, beside those one unit wide.
+    std::map<std::pair<int, double>, int> _markerWidths;
+    // The marker font's size, in points, before it is halved or doubled to a picture's width.
+    static constexpr double kMarkerFontSize = 6.0;
+    // The widest letter, in the font's units.
+    static constexpr double kMaxLetterWidth = 1.5;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
     // The tallest marker the font holds, in its widths.
     static constexpr double kMaxLetterHeight = 16.0;
