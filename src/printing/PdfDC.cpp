@@ -81,6 +81,7 @@ class PdfDCImpl : public wxGCDCImpl {
         GObjectRef<PangoLayout> layout;
         wxCoord size[4];  // width, height, descent, external leading
         PangoRectangle ink;  // the ink and the logical box together, in Pango units
+        PangoRectangle inkOnly;  // the ink alone
         std::shared_ptr<const GlyphRun> run;  // null where Pango must draw the layout itself
     };
     // A picture as the document holds it.
@@ -380,14 +381,17 @@ public:
     void DoSetDeviceClippingRegion(const wxRegion& region) override {
         prv_FlushKept();
         wxGCDCImpl::DoSetDeviceClippingRegion(region);
+        _clipKnown = false;
     }
     void DoSetClippingRegion(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
         prv_FlushKept();
         wxGCDCImpl::DoSetClippingRegion(x, y, width, height);
+        _clipKnown = false;
     }
     void DestroyClippingRegion() override {
         prv_FlushKept();
         wxGCDCImpl::DestroyClippingRegion();
+        _clipKnown = false;
     }
     void Flush() override {
         prv_FlushKept();
@@ -590,6 +594,7 @@ private:
         // Caps reach half the width beyond the ends, mitred joins up to the
         // mitre limit; and the edges' shading a little further.
         box.Grow(style.width / 2 * (n > 2 ? kMitreLimit : 1.0) + kShadeMargin);
+        if (prv_Hidden(box)) return true;
         Tier& tier = prv_KeepIn(box, kLinesLayer);
         if (tier.lines.empty() || !(tier.lines.back().style == style)) {
             tier.lines.emplace_back();
@@ -747,6 +752,22 @@ private:
         return CAIRO_STATUS_SUCCESS;
     }
 
+    // Whether a shape kept with this box would show nowhere: its ink (the box
+    // less the shading margin) lies wholly outside the clip. It is left out, as
+    // cairo leaves out a drawing the clip hides, and so stays out of the text a
+    // reader copies or searches, where a run of texts partly shown would carry it.
+    bool prv_Hidden(PageBox box) {
+        if (_cr == nullptr) return false;
+        if (!_clipKnown) {
+            cairo_save(_cr);
+            cairo_identity_matrix(_cr);
+            cairo_clip_extents(_cr, &_clip.left, &_clip.top, &_clip.right, &_clip.bottom);
+            cairo_restore(_cr);
+            _clipKnown = true;
+        }
+        box.Grow(-kShadeMargin);
+        return !box.Meets(_clip);
+    }
     // The grid cells a box covers, clamped to the grid: a box beyond it shares
     // the edge cells, which can only hold it back more than it need be.
     struct CellSpan {
@@ -859,14 +880,17 @@ private:
         if (picture.glyph < 0 || picture.pixelsWide != pixelsWide || GetLogicalFunction() != wxCOPY) return false;
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
-        Tier& tier = prv_KeepIn(prv_PageBox(x, y, w, h, m), kMarkersLayer);
+        const PageBox box = prv_PageBox(x, y, w, h, m);
+        if (prv_Hidden(box)) return true;
+        Tier& tier = prv_KeepIn(box, kMarkersLayer);
         // A letter is one picture wide: the gaps between markers are then a few
         // letters, which a text writes as whole numbers in one line. Markers sit
         // on whole pixels of the page (0.75 points), so a font of 6 points, or
         // that halved or doubled, places each in a few decimals, where a font of
         // the picture's own width would take six; the letter is drawn to that width.
         const double wide = sx * pixelsWide;
-        double size = std::ldexp(kMarkerFontSize, std::clamp(int(std::lround(std::log2(wide / kMarkerFontSize))), -4, 4));
+        const int halvings = std::clamp(int(std::lround(std::log2(wide / kMarkerFontSize))), -4, 4);
+        double size = std::ldexp(kMarkerFontSize, halvings);
         if (wide / size > kMaxLetterWidth || wide / size < 1.0 / kMaxLetterWidth) size = wide;
         tier.markers.push_back(KeptMarker{prv_MarkerLetter(picture.glyph, wide / size), picture.red, picture.green,
                                           picture.blue, size, m.xx * x + m.x0, m.yy * y + m.y0});
@@ -1072,6 +1096,7 @@ private:
         // A recording is drawn in the units it is placed in.
         if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
         cairo_get_matrix(cr, &_contextMatrix);
+        _clipKnown = false;
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -1201,7 +1226,11 @@ private:
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                                       colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
-            prv_KeepIn(box, kTextsLayer).texts.push_back(std::move(kept));
+            const PangoRectangle& inkOnly = entry->inkOnly;
+            const PageBox shown =
+                prv_PageBox(x + double(inkOnly.x) / PANGO_SCALE, y + double(inkOnly.y) / PANGO_SCALE,
+                            double(inkOnly.width) / PANGO_SCALE, double(inkOnly.height) / PANGO_SCALE);
+            if (!prv_Hidden(shown)) prv_KeepIn(box, kTextsLayer).texts.push_back(std::move(kept));
             CalcBoundingBox(x, y);
             CalcBoundingBox(x + w, y + h);
             return true;
@@ -1251,7 +1280,7 @@ private:
         if (context == _pangoContexts.end()) {
             context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
         }
-        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, nullptr};
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, {}, nullptr};
         PangoLayout* layout = entry.layout.get();
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -1268,6 +1297,7 @@ private:
             const int right = std::max(ink.x + ink.width, logical.x + logical.width);
             const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
             entry.ink = PangoRectangle{left, top, right - left, bottom - top};
+            entry.inkOnly = ink;
         }
         entry.size[0] = w;
         entry.size[1] = h;
@@ -1417,6 +1447,9 @@ private:
         int tier;
     };
     std::vector<KeptBox> _keptBoxes;
+    // The present clip's bounds on the page, while known.
+    PageBox _clip;
+    bool _clipKnown = false;
     // The page in square cells, each with the kept shapes that reach into it;
     // a cell of an older generation holds none.
     static constexpr double kCellPoints = 16.0;
