@@ -117,13 +117,24 @@ public:
     // Draws into a recording that a document places on its pages (SharedDrawing),
     // in the document's own units: no paper, no file, no page scale. Its strokes are
     // measured with a pen of reachTolerance half widths (see prv_StrokeKept).
-    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
+    // Its text takes the document's font options, so that a font the pages use too is
+    // one face, and one subset in the document, where the recording's own options made
+    // it another.
+    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, cairo_surface_t* document, double widthPt, double heightPt,
+              double reachTolerance)
         : wxGCDCImpl(owner),
           _widthPt(widthPt),
           _heightPt(heightPt),
           _recording(true),
           _reachTolerance(reachTolerance) {
         _surface = cairo_surface_reference(recording);
+        _fontOptions.reset(cairo_font_options_create());
+        cairo_surface_get_font_options(document, _fontOptions.get());
+        // Metrics as the recording has them: the face is the same, the text where it was.
+        cairo_font_options_t* own = cairo_font_options_create();
+        cairo_surface_get_font_options(recording, own);
+        cairo_font_options_set_hint_metrics(_fontOptions.get(), cairo_font_options_get_hint_metrics(own));
+        cairo_font_options_destroy(own);
         prv_NewContext();
     }
 
@@ -1096,6 +1107,7 @@ private:
         // A recording is drawn in the units it is placed in.
         if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
         cairo_get_matrix(cr, &_contextMatrix);
+        if (_fontOptions != nullptr) cairo_set_font_options(cr, _fontOptions.get());
         _clipKnown = false;
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
@@ -1419,6 +1431,9 @@ private:
     cairo_matrix_t _contextMatrix{1, 0, 0, 1, 0, 0};
     bool _ended = false;
     bool _recording = false;
+    // A recording's font options, the document's.
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> _fontOptions{
+        nullptr, cairo_font_options_destroy};
     double _reachTolerance = kReachTolerance;
     // The document's shared drawings by key.
     struct SharedDrawing {
@@ -1517,8 +1532,9 @@ private:
 // The DC that draws a shared drawing into its recording.
 class SharedDrawingDC : public wxDC {
 public:
-    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
-        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt, reachTolerance)) {}
+    SharedDrawingDC(cairo_surface_t* recording, cairo_surface_t* document, double widthPt, double heightPt,
+                    double reachTolerance)
+        : wxDC(new PdfDCImpl(this, recording, document, widthPt, heightPt, reachTolerance)) {}
 };
 
 cairo_rectangle_t PdfDCImpl::prv_ClipBounds() const {
@@ -1548,7 +1564,7 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
             shared.recording.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, bounds),
                                    cairo_surface_destroy);
             {
-                SharedDrawingDC dc(shared.recording.get(), _widthPt, _heightPt, reachTolerance);
+                SharedDrawingDC dc(shared.recording.get(), _surface, _widthPt, _heightPt, reachTolerance);
                 dc.SetFont(GetFont());
                 dc.SetPen(GetPen());
                 dc.SetBrush(GetBrush());

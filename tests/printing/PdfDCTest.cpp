@@ -275,6 +275,37 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
     EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
 }
 
+// A font used in a shared drawing and on the page itself is embedded once.
+TEST_F(PdfLines, AFontOfASharedDrawingAndOfThePageIsEmbeddedOnce) {
+    const wxFont bold = wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_SWISS).Bold();
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("fonts"));
+        dc.StartPage();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetFont(bold);
+        dc.DrawText("Page 12", 100, 50);
+        dc.DrawShared("field", [&bold](wxDC& shared) {
+            shared.SetFont(bold);
+            shared.DrawText("Field 30", 100, 300);
+        });
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    wxFFile file(data.GetFilename(), "rb");
+    wxString bytes;
+    ASSERT_TRUE(file.ReadAll(&bytes, wxConvISO8859_1));
+    int fonts = 0;
+    for (size_t at = 0; (at = bytes.find("/Type /FontDescriptor", at)) != wxString::npos; ++at) ++fonts;
+    EXPECT_EQ(fonts, 1);
+    const std::string text =
+        cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Page 12"), std::string::npos) << text;
+    EXPECT_NE(text.find("Field 30"), std::string::npos) << text;
+}
+
 // A shared drawing is placed within the reach cairo finds for its ink: the round
 // ends of a thick slanting line, its outermost ink on every side, are not cut off.
 TEST_F(PdfLines, ASharedDrawingKeepsTheRoundEndsOfItsOutermostLine) {
