@@ -22,6 +22,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 // Set on a thread whose performers take their bodies after the read (Performer::BodiesAfterRead).
@@ -273,6 +274,19 @@ bool Performer::IsSelected() const {
 }
 
 // ---- Labels ----
+
+// A short tag of plain ASCII (the usual one) is widened character by character; only
+// another is read as UTF-8, which every page label would otherwise go through.
+wxString Performer::GetLabel() const {
+    wchar_t wide[16];
+    if (_tag.size() > std::size(wide)) return wxString::FromUTF8(_tag);
+    for (size_t i = 0; i < _tag.size(); ++i) {
+        const auto c = static_cast<unsigned char>(_tag[i]);
+        if (c >= 0x80) return wxString::FromUTF8(_tag);
+        wide[i] = wchar_t(c);
+    }
+    return wxString(wide, _tag.size());
+}
 
 VECTOR2 Performer::GetLabelVector(int set, int subset) const {
     if (!HasSubset(set, 0)) {

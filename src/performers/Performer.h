@@ -123,7 +123,7 @@ public:
     void TakeBodyAfterRead();
     const std::string& GetTag() const { return _tag; }
     // The label shown beside the performer, alike on the field and on pages: its tag.
-    wxString GetLabel() const { return wxString::FromUTF8(_tag); }
+    wxString GetLabel() const;
     void SetTag(std::string tag) { _tag = std::move(tag); }
     const wxString& GetDisplayName() const { return _displayName; }
     void SetDisplayName(const wxString& name) { _displayName = name; }

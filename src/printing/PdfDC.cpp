@@ -81,6 +81,7 @@ class PdfDCImpl : public wxGCDCImpl {
         GObjectRef<PangoLayout> layout;
         wxCoord size[4];  // width, height, descent, external leading
         PangoRectangle ink;  // the ink and the logical box together, in Pango units
+        PangoRectangle inkOnly;  // the ink alone
         std::shared_ptr<const GlyphRun> run;  // null where Pango must draw the layout itself
     };
     // A picture as the document holds it.
@@ -116,13 +117,24 @@ public:
     // Draws into a recording that a document places on its pages (SharedDrawing),
     // in the document's own units: no paper, no file, no page scale. Its strokes are
     // measured with a pen of reachTolerance half widths (see prv_StrokeKept).
-    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
+    // Its text takes the document's font options, so that a font the pages use too is
+    // one face, and one subset in the document, where the recording's own options made
+    // it another.
+    PdfDCImpl(wxDC* owner, cairo_surface_t* recording, cairo_surface_t* document, double widthPt, double heightPt,
+              double reachTolerance)
         : wxGCDCImpl(owner),
           _widthPt(widthPt),
           _heightPt(heightPt),
           _recording(true),
           _reachTolerance(reachTolerance) {
         _surface = cairo_surface_reference(recording);
+        _fontOptions.reset(cairo_font_options_create());
+        cairo_surface_get_font_options(document, _fontOptions.get());
+        // Metrics as the recording has them: the face is the same, the text where it was.
+        cairo_font_options_t* own = cairo_font_options_create();
+        cairo_surface_get_font_options(recording, own);
+        cairo_font_options_set_hint_metrics(_fontOptions.get(), cairo_font_options_get_hint_metrics(own));
+        cairo_font_options_destroy(own);
         prv_NewContext();
     }
 
@@ -380,14 +392,17 @@ public:
     void DoSetDeviceClippingRegion(const wxRegion& region) override {
         prv_FlushKept();
         wxGCDCImpl::DoSetDeviceClippingRegion(region);
+        _clipKnown = false;
     }
     void DoSetClippingRegion(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
         prv_FlushKept();
         wxGCDCImpl::DoSetClippingRegion(x, y, width, height);
+        _clipKnown = false;
     }
     void DestroyClippingRegion() override {
         prv_FlushKept();
         wxGCDCImpl::DestroyClippingRegion();
+        _clipKnown = false;
     }
     void Flush() override {
         prv_FlushKept();
@@ -503,6 +518,48 @@ private:
         }
     };
 
+    // Lines drawn but not yet stroked, in page points.
+    struct PagePoint {
+        double x, y;
+    };
+    // Polylines of one pen, in the order they were drawn: each one's first point and length.
+    struct LineRun {
+        LineStyle style;
+        std::vector<size_t> starts;
+        std::vector<size_t> counts;
+        std::vector<PagePoint> points;
+    };
+    // Markers drawn but not yet shown: the top left corner on the page, in points.
+    struct KeptMarker {
+        int glyph;
+        double red, green, blue;
+        double scale;  // points to the picture's width
+        double x, y;
+        bool SameLook(const KeptMarker& o) const {
+            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
+        }
+    };
+    // Texts laid out but not yet shown, with the matrix they were drawn under.
+    struct KeptText {
+        GObjectRef<PangoLayout> layout;
+        cairo_matrix_t matrix;
+        double x, y;
+        double rgba[4];
+        std::shared_ptr<const GlyphRun> run;
+        bool SameRun(const KeptText& o) const {
+            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::equal(rgba, rgba + 4, o.rgba);
+        }
+    };
+    // What is kept goes to the page in tiers, one after another; each tier in its layers.
+    struct Tier {
+        std::vector<KeptMarker> markers;
+        std::vector<KeptText> texts;
+        std::vector<LineRun> lines;
+    };
+    static constexpr int kMarkersLayer = 0, kTextsLayer = 1, kLinesLayer = 2, kLayers = 3;
+
     // Keeps a polyline for the present path when the pen and the scale allow
     // it (a solid opaque pen of some width, a plain copy, a scale alike in both
     // directions and no turn); false when the toolkit must draw it.
@@ -539,73 +596,70 @@ private:
             case wxJOIN_BEVEL: style.join = CAIRO_LINE_JOIN_BEVEL; break;
             default: style.join = CAIRO_LINE_JOIN_MITER; break;
         }
-        if (!_keptLines.empty() && !(style == _keptStyle)) prv_FlushKept();
-        _keptStyle = style;
-        _keptStarts.push_back(_keptPoints.size());
         PageBox box;
         for (int i = 0; i < n; ++i) {
             const double x = points[i].x + xoffset, y = points[i].y + yoffset;
-            const PagePoint p{m.xx * x + m.x0, m.yy * y + m.y0};
-            _keptPoints.push_back(p);
-            box.Add(p.x, p.y);
+            box.Add(m.xx * x + m.x0, m.yy * y + m.y0);
             CalcBoundingBox(points[i].x + xoffset, points[i].y + yoffset);
         }
         // Caps reach half the width beyond the ends, mitred joins up to the
         // mitre limit; and the edges' shading a little further.
         box.Grow(style.width / 2 * (n > 2 ? kMitreLimit : 1.0) + kShadeMargin);
-        _keptBoxes.push_back(box);
-        _keptLines.push_back(n);
+        if (prv_Hidden(box)) return true;
+        Tier& tier = prv_KeepIn(box, kLinesLayer);
+        if (tier.lines.empty() || !(tier.lines.back().style == style)) {
+            tier.lines.emplace_back();
+            tier.lines.back().style = style;
+        }
+        LineRun& run = tier.lines.back();
+        run.starts.push_back(run.points.size());
+        run.counts.push_back(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const double x = points[i].x + xoffset, y = points[i].y + yoffset;
+            run.points.push_back(PagePoint{m.xx * x + m.x0, m.yy * y + m.y0});
+        }
         return true;
     }
 
-    // Strokes the lines kept so far as one path, on the page's own measure; on a
+    // Strokes a run of lines of one pen as one path, on the page's own measure; on a
     // page, the lines of two points go out as letters of the line font instead.
-    void prv_StrokeKept() {
-        if (_keptLines.empty()) return;
-        if (_cr != nullptr) {
-            const std::vector<bool> shown = prv_ShowLineLetters();
-            cairo_save(_cr);
-            cairo_identity_matrix(_cr);
-            cairo_new_path(_cr);
-            bool stroked = false;
-            for (size_t i = 0; i < _keptLines.size(); ++i) {
-                if (!shown.empty() && shown[i]) continue;
-                stroked = true;
-                const size_t first = _keptStarts[i];
-                cairo_move_to(_cr, _keptPoints[first].x, _keptPoints[first].y);
-                // A line from a point to itself under round caps is a dot: written as the
-                // point closed on itself, it takes the document two numbers instead of four.
-                if (_keptLines[i] == 2 && _keptStyle.cap == CAIRO_LINE_CAP_ROUND &&
-                    _keptPoints[first].x == _keptPoints[first + 1].x &&
-                    _keptPoints[first].y == _keptPoints[first + 1].y) {
-                    cairo_close_path(_cr);
-                    continue;
-                }
-                for (size_t k = 1; k < _keptLines[i]; ++k) {
-                    cairo_line_to(_cr, _keptPoints[first + k].x, _keptPoints[first + k].y);
-                }
+    void prv_StrokeKept(const LineRun& run) {
+        if (run.counts.empty() || _cr == nullptr) return;
+        const LineStyle& style = run.style;
+        const std::vector<bool> shown = prv_ShowLineLetters(run);
+        cairo_save(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_new_path(_cr);
+        bool stroked = false;
+        for (size_t i = 0; i < run.counts.size(); ++i) {
+            if (!shown.empty() && shown[i]) continue;
+            stroked = true;
+            const PagePoint* p = &run.points[run.starts[i]];
+            cairo_move_to(_cr, p[0].x, p[0].y);
+            // A line from a point to itself under round caps is a dot: written as the
+            // point closed on itself, it takes the document two numbers instead of four.
+            if (run.counts[i] == 2 && style.cap == CAIRO_LINE_CAP_ROUND && p[0].x == p[1].x && p[0].y == p[1].y) {
+                cairo_close_path(_cr);
+                continue;
             }
-            if (stroked) {
-                cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
-                cairo_set_line_width(_cr, _keptStyle.width);
-                cairo_set_line_cap(_cr, _keptStyle.cap);
-                cairo_set_line_join(_cr, _keptStyle.join);
-                cairo_set_dash(_cr, nullptr, 0, 0);
-                cairo_set_miter_limit(_cr, kMitreLimit);
-                // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
-                // every page that places it, by stroking it with a pen of as many corners as the
-                // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
-                // the reach of round caps and joins exactly, in the drawing's own units where its
-                // bounds are found; the pages' check takes fewer. The path written is the same.
-                if (_recording) cairo_set_tolerance(_cr, _keptStyle.width / 2 * _reachTolerance);
-                cairo_stroke(_cr);
-            }
-            cairo_restore(_cr);
+            for (size_t k = 1; k < run.counts[i]; ++k) cairo_line_to(_cr, p[k].x, p[k].y);
         }
-        _keptLines.clear();
-        _keptStarts.clear();
-        _keptPoints.clear();
-        _keptBoxes.clear();
+        if (stroked) {
+            cairo_set_source_rgb(_cr, style.red, style.green, style.blue);
+            cairo_set_line_width(_cr, style.width);
+            cairo_set_line_cap(_cr, style.cap);
+            cairo_set_line_join(_cr, style.join);
+            cairo_set_dash(_cr, nullptr, 0, 0);
+            cairo_set_miter_limit(_cr, kMitreLimit);
+            // Cairo finds the reach of every stroke, and of a shared drawing's strokes again on
+            // every page that places it, by stroking it with a pen of as many corners as the
+            // tolerance asks for. Eight corners hold the pen's extremes in x and y and so give
+            // the reach of round caps and joins exactly, in the drawing's own units where its
+            // bounds are found; the pages' check takes fewer. The path written is the same.
+            if (_recording) cairo_set_tolerance(_cr, style.width / 2 * _reachTolerance);
+            cairo_stroke(_cr);
+        }
+        cairo_restore(_cr);
     }
 
     // A page's lines of two points (a performer's leader, a tick) are letters of the
@@ -613,16 +667,17 @@ private:
     // by two numbers in one text, or by a whole number beside the one before, where a
     // path costs it four numbers a line. A letter is the line's outline filled, as the
     // pen would stroke it. Which kept lines went out so; none where all are stroked.
-    std::vector<bool> prv_ShowLineLetters() {
+    std::vector<bool> prv_ShowLineLetters(const LineRun& run) {
         std::vector<bool> shown;
         if (_recording || !prv_LineFont()) return shown;
-        const double r = _keptStyle.width / 2;
+        const LineStyle& style = run.style;
+        const double r = style.width / 2;
         std::vector<cairo_glyph_t> glyphs;
-        for (size_t i = 0; i < _keptLines.size(); ++i) {
-            if (_keptLines[i] != 2) continue;
-            const PagePoint& from = _keptPoints[_keptStarts[i]];
-            const PagePoint& to = _keptPoints[_keptStarts[i] + 1];
-            const LineShape shape{to.x - from.x, to.y - from.y, r, _keptStyle.cap};
+        for (size_t i = 0; i < run.counts.size(); ++i) {
+            if (run.counts[i] != 2) continue;
+            const PagePoint& from = run.points[run.starts[i]];
+            const PagePoint& to = run.points[run.starts[i] + 1];
+            const LineShape shape{to.x - from.x, to.y - from.y, r, style.cap};
             // A dot stays a point closed on itself, as short; a line that reaches beyond
             // what the font tells cairo of its letters' reach stays a path.
             const double reach = std::hypot(shape.dx, shape.dy) + r * M_SQRT2;
@@ -633,7 +688,7 @@ private:
                 known = _lineLetters.emplace(shape, int(shapes->size())).first;
                 shapes->push_back(shape);
             }
-            if (shown.empty()) shown.resize(_keptLines.size(), false);
+            if (shown.empty()) shown.resize(run.counts.size(), false);
             shown[i] = true;
             glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(known->second), from.x, from.y});
         }
@@ -644,7 +699,7 @@ private:
         cairo_matrix_t size;
         cairo_matrix_init_scale(&size, kLineFontSize, kLineFontSize);
         cairo_set_font_matrix(_cr, &size);
-        cairo_set_source_rgb(_cr, _keptStyle.red, _keptStyle.green, _keptStyle.blue);
+        cairo_set_source_rgb(_cr, style.red, style.green, style.blue);
         // One cluster without text, as for the markers: lines are no text to copy.
         const cairo_text_cluster_t cluster{0, int(glyphs.size())};
         cairo_show_text_glyphs(_cr, "", 0, glyphs.data(), int(glyphs.size()), &cluster, 1,
@@ -708,28 +763,122 @@ private:
         return CAIRO_STATUS_SUCCESS;
     }
 
-    static bool prv_Meets(const std::vector<PageBox>& boxes, const PageBox& box) {
-        for (const PageBox& kept : boxes) {
-            if (kept.Meets(box)) return true;
+    // Whether a shape kept with this box would show nowhere: its ink (the box
+    // less the shading margin) lies wholly outside the clip. It is left out, as
+    // cairo leaves out a drawing the clip hides, and so stays out of the text a
+    // reader copies or searches, where a run of texts partly shown would carry it.
+    bool prv_Hidden(PageBox box) {
+        if (_cr == nullptr) return false;
+        if (!_clipKnown) {
+            cairo_save(_cr);
+            cairo_identity_matrix(_cr);
+            cairo_clip_extents(_cr, &_clip.left, &_clip.top, &_clip.right, &_clip.bottom);
+            cairo_restore(_cr);
+            _clipKnown = true;
         }
-        return false;
+        box.Grow(-kShadeMargin);
+        return !box.Meets(_clip);
+    }
+    // The grid cells a box covers, clamped to the grid: a box beyond it shares
+    // the edge cells, which can only hold it back more than it need be.
+    struct CellSpan {
+        int left, top, right, bottom;
+    };
+    CellSpan prv_Cells(const PageBox& box) {
+        if (_grid.empty()) {
+            _gridWide = std::max(1, int(std::ceil(_widthPt / kCellPoints)));
+            _gridHigh = std::max(1, int(std::ceil(_heightPt / kCellPoints)));
+            _grid.resize(size_t(_gridWide) * size_t(_gridHigh));
+        }
+        const auto cell = [](double v, int cells) {
+            const double c = std::floor(v / kCellPoints);
+            if (!(c >= 0.0)) return 0;
+            return c >= cells - 1 ? cells - 1 : int(c);
+        };
+        return CellSpan{cell(box.left, _gridWide), cell(box.top, _gridHigh), cell(box.right, _gridWide),
+                        cell(box.bottom, _gridHigh)};
+    }
+    // The first tier a shape of the layer may join where it lies: after every
+    // tier that holds a shape of a layer above it there, and not before any
+    // tier that holds one of its own or a lower layer there. Shapes apart may
+    // then go to the page in either order, as their order does not show;
+    // shapes near one another keep the order they were drawn in.
+    Tier& prv_KeepIn(const PageBox& box, int layer) {
+        const CellSpan span = prv_Cells(box);
+        int tier = 0;
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                const GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) continue;
+                for (const int id : cell.shapes) {
+                    const KeptBox& kept = _keptBoxes[size_t(id)];
+                    if (kept.tier + 1 > tier && kept.box.Meets(box)) {
+                        tier = std::max(tier, kept.tier + (kept.layer > layer ? 1 : 0));
+                    }
+                }
+            }
+        }
+        const int id = int(_keptBoxes.size());
+        _keptBoxes.push_back(KeptBox{box, layer, tier});
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) {
+                    cell.generation = _gridGeneration;
+                    cell.shapes.clear();
+                }
+                cell.shapes.push_back(id);
+            }
+        }
+        if (_tiers.size() <= size_t(tier)) _tiers.resize(size_t(tier) + 1);
+        _tiersKept = std::max(_tiersKept, size_t(tier) + 1);
+        return _tiers[size_t(tier)];
     }
     // Draws what was kept first when something is to be drawn where any of it
     // lies; elsewhere the order of drawing does not show, and it stays kept
     // for one text or path with what is still to come.
     void prv_FlushKeptUnder(const PageBox& box) {
-        if (prv_Meets(_markerBoxes, box) || prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) {
-            prv_FlushKept();
+        if (_tiersKept == 0) return;
+        const CellSpan span = prv_Cells(box);
+        for (int cy = span.top; cy <= span.bottom; ++cy) {
+            for (int cx = span.left; cx <= span.right; ++cx) {
+                const GridCell& cell = _grid[size_t(cy) * size_t(_gridWide) + size_t(cx)];
+                if (cell.generation != _gridGeneration) continue;
+                for (const int id : cell.shapes) {
+                    if (_keptBoxes[size_t(id)].box.Meets(box)) {
+                        prv_FlushKept();
+                        return;
+                    }
+                }
+            }
         }
     }
-    // What is kept is drawn in layers: the markers, then the texts, then the
-    // lines, each in the order it was drawn in. A shape joins its layer only
-    // while nothing kept in a layer above lies where it does, so the layers
-    // cover one another as the shapes did.
+    // What is kept is drawn tier by tier, each in layers: the markers, then the
+    // texts, then the lines, each in the order it was drawn in. A shape joins
+    // a tier only where nothing kept in a layer above it lies in that tier or
+    // a later one, so the layers cover one another as the shapes did.
     void prv_FlushKept() {
-        prv_ShowKeptMarkers();
-        prv_ShowKeptTexts();
-        prv_StrokeKept();
+        for (size_t i = 0; i < _tiersKept; ++i) {
+            Tier& tier = _tiers[i];
+            prv_ShowKeptMarkers(tier.markers);
+            prv_ShowKeptTexts(tier.texts);
+            for (const LineRun& run : tier.lines) prv_StrokeKept(run);
+        }
+        prv_ForgetKept();
+    }
+    void prv_ForgetKept() {
+        for (size_t i = 0; i < _tiersKept; ++i) {
+            _tiers[i].markers.clear();
+            _tiers[i].texts.clear();
+            _tiers[i].lines.clear();
+        }
+        _tiersKept = 0;
+        _keptBoxes.clear();
+        // A new generation empties every cell at once.
+        if (++_gridGeneration == 0) {
+            for (GridCell& cell : _grid) cell = GridCell();
+            _gridGeneration = 1;
+        }
     }
 
     // A picture of one colour whose pixels are each wholly seen or wholly clear
@@ -743,29 +892,36 @@ private:
         const double sx = m.xx * w / pixelsWide, sy = m.yy * h / pixelsHigh;
         if (m.xy != 0.0 || m.yx != 0.0 || sx <= 0.0 || sx != sy) return false;
         const PageBox box = prv_PageBox(x, y, w, h, m);
-        if (prv_Meets(_textBoxes, box) || prv_Meets(_keptBoxes, box)) prv_FlushKept();
+        if (prv_Hidden(box)) return true;
+        Tier& tier = prv_KeepIn(box, kMarkersLayer);
         // A letter is one picture wide: the gaps between markers are then a few
-        // letters, which a text writes as whole numbers in one line.
-        _keptMarkers.push_back(KeptMarker{picture.glyph, picture.red, picture.green, picture.blue, sx * pixelsWide,
-                                          m.xx * x + m.x0, m.yy * y + m.y0});
-        _markerBoxes.push_back(box);
+        // letters, which a text writes as whole numbers in one line. Markers sit
+        // on whole pixels of the page (0.75 points), so a font of 6 points, or
+        // that halved or doubled, places each in a few decimals, where a font of
+        // the picture's own width would take six; the letter is drawn to that width.
+        const double wide = sx * pixelsWide;
+        const int halvings = std::clamp(int(std::lround(std::log2(wide / kMarkerFontSize))), -4, 4);
+        double size = std::ldexp(kMarkerFontSize, halvings);
+        if (wide / size > kMaxLetterWidth || wide / size < 1.0 / kMaxLetterWidth) size = wide;
+        tier.markers.push_back(KeptMarker{prv_MarkerLetter(picture.glyph, wide / size), picture.red, picture.green,
+                                          picture.blue, size, m.xx * x + m.x0, m.yy * y + m.y0});
         return true;
     }
     // Markers that follow one another in one colour and size go into one text.
-    void prv_ShowKeptMarkers() {
-        if (_keptMarkers.empty()) return;
+    void prv_ShowKeptMarkers(const std::vector<KeptMarker>& markers) {
+        if (markers.empty()) return;
         if (_cr != nullptr && _markerFont != nullptr) {
             cairo_save(_cr);
             cairo_identity_matrix(_cr);
             cairo_set_font_face(_cr, _markerFont);
             std::vector<cairo_glyph_t> glyphs;
-            for (size_t first = 0; first < _keptMarkers.size();) {
-                const KeptMarker& run = _keptMarkers[first];
+            for (size_t first = 0; first < markers.size();) {
+                const KeptMarker& run = markers[first];
                 size_t end = first;
                 glyphs.clear();
-                for (; end < _keptMarkers.size() && _keptMarkers[end].SameLook(run); ++end) {
-                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(_keptMarkers[end].glyph),
-                                                   _keptMarkers[end].x, _keptMarkers[end].y});
+                for (; end < markers.size() && markers[end].SameLook(run); ++end) {
+                    glyphs.push_back(cairo_glyph_t{static_cast<unsigned long>(markers[end].glyph), markers[end].x,
+                                                   markers[end].y});
                 }
                 cairo_matrix_t size;
                 cairo_matrix_init_scale(&size, run.scale, run.scale);
@@ -780,18 +936,16 @@ private:
             }
             cairo_restore(_cr);
         }
-        _keptMarkers.clear();
-        _markerBoxes.clear();
     }
     // Texts one after another in one text object, each placed by two numbers.
     // Texts that follow one another in one font, colour and scale go to the
     // page as one showing of their glyphs, placed where Pango places them: the
     // document's writer then handles one text where it handled one per label.
-    void prv_ShowKeptTexts() {
-        if (_keptTexts.empty()) return;
+    void prv_ShowKeptTexts(const std::vector<KeptText>& texts) {
+        if (texts.empty()) return;
         if (_cr != nullptr) {
-            for (size_t first = 0; first < _keptTexts.size();) {
-                const KeptText& text = _keptTexts[first];
+            for (size_t first = 0; first < texts.size();) {
+                const KeptText& text = texts[first];
                 cairo_save(_cr);
                 cairo_set_matrix(_cr, &text.matrix);
                 cairo_set_source_rgba(_cr, text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]);
@@ -806,8 +960,8 @@ private:
                 _runText.clear();
                 _runClusters.clear();
                 size_t end = first;
-                for (; end < _keptTexts.size() && (end == first || _keptTexts[end].SameRun(text)); ++end) {
-                    const KeptText& part = _keptTexts[end];
+                for (; end < texts.size() && (end == first || texts[end].SameRun(text)); ++end) {
+                    const KeptText& part = texts[end];
                     // From where the context puts the point, as Pango starts from it.
                     double x = part.x, y = part.y;
                     cairo_move_to(_cr, x, y);
@@ -830,8 +984,6 @@ private:
                 first = end;
             }
         }
-        _keptTexts.clear();
-        _textBoxes.clear();
     }
 
     // The marker font draws each letter from its stencil, one unit to the stencil's width.
@@ -840,17 +992,19 @@ private:
         const auto* stencils = static_cast<const MarkerStencils*>(
             cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kMarkerStencilsKey));
         if (stencils == nullptr || glyph >= stencils->size()) return CAIRO_STATUS_SUCCESS;
-        cairo_surface_t* stencil = (*stencils)[glyph].get();
+        const MarkerLetter& letter = (*stencils)[glyph];
+        cairo_surface_t* stencil = letter.stencil.get();
         const int w = cairo_image_surface_get_width(stencil), h = cairo_image_surface_get_height(stencil);
-        cairo_scale(cr, 1.0 / w, 1.0 / w);
+        cairo_scale(cr, letter.width / w, letter.width / w);
         cairo_mask_surface(cr, stencil, 0, 0);
         // Its box given, not measured from the drawing (cairo finds no ink in a mask).
-        *extents = cairo_text_extents_t{0.0, 0.0, 1.0, double(h) / w, 1.0, 0.0};
+        *extents = cairo_text_extents_t{0.0, 0.0, letter.width, letter.width * h / w, letter.width, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The font's size, which cairo takes for the reach of every letter from where it is placed.
     static cairo_status_t prv_MarkerFontSize(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-        *extents = cairo_font_extents_t{0.0, kMaxLetterHeight, kMaxLetterHeight, kMaxLetterHeight, 0.0};
+        constexpr double reach = kMaxLetterHeight * kMaxLetterWidth;
+        *extents = cairo_font_extents_t{0.0, reach, reach, reach, 0.0};
         return CAIRO_STATUS_SUCCESS;
     }
     // The picture's letter in the marker font, when it is of one colour with each
@@ -908,10 +1062,23 @@ private:
             static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
         picture.glyph = int(stencils->size());
         picture.pixelsWide = w;
-        stencils->push_back(stencil);
+        stencils->push_back(MarkerLetter{stencil, 1.0});
         picture.red = ((colour >> 16) & 0xff) / 255.0;
         picture.green = ((colour >> 8) & 0xff) / 255.0;
         picture.blue = (colour & 0xff) / 255.0;
+    }
+
+    // The letter of the marker font drawing the picture of the given letter at the given width.
+    int prv_MarkerLetter(int glyph, double width) {
+        if (width == 1.0) return glyph;
+        auto known = _markerWidths.find(std::make_pair(glyph, width));
+        if (known != _markerWidths.end()) return known->second;
+        auto* stencils =
+            static_cast<MarkerStencils*>(cairo_font_face_get_user_data(_markerFont, &kMarkerStencilsKey));
+        const int letter = int(stencils->size());
+        stencils->push_back(MarkerLetter{(*stencils)[size_t(glyph)].stencil, width});
+        _markerWidths.emplace(std::make_pair(glyph, width), letter);
+        return letter;
     }
 
     // The box on the page of a rectangle at the context's present transformation.
@@ -940,6 +1107,8 @@ private:
         // A recording is drawn in the units it is placed in.
         if (!_recording) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
         cairo_get_matrix(cr, &_contextMatrix);
+        if (_fontOptions != nullptr) cairo_set_font_options(cr, _fontOptions.get());
+        _clipKnown = false;
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         // The graphics context holds its own reference.
         if (_cr != nullptr) cairo_destroy(_cr);
@@ -947,14 +1116,7 @@ private:
         SetGraphicsContext(gc);
     }
     void prv_Release() {
-        _keptMarkers.clear();
-        _markerBoxes.clear();
-        _keptTexts.clear();
-        _textBoxes.clear();
-        _keptLines.clear();
-        _keptStarts.clear();
-        _keptPoints.clear();
-        _keptBoxes.clear();
+        prv_ForgetKept();
         SetGraphicsContext(nullptr);
         if (_cr != nullptr) {
             cairo_destroy(_cr);
@@ -973,6 +1135,7 @@ private:
             _lineFont = nullptr;
         }
         _lineLetters.clear();
+        _markerWidths.clear();
         _pictures.clear();
         _shared.clear();
         _extents.clear();
@@ -1071,13 +1234,15 @@ private:
         if (!rotated) {
             // Kept under the lines kept so far, over the markers.
             cairo_restore(_cr);
-            if (prv_Meets(_keptBoxes, box)) prv_FlushKept();
             KeptText kept{GObjectRef<PangoLayout>(PANGO_LAYOUT(g_object_ref(entry->layout.get()))), {}, double(x),
                           double(y), {colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                                       colour.Alpha() / 255.0}, entry->run};
             cairo_get_matrix(_cr, &kept.matrix);
-            _keptTexts.push_back(std::move(kept));
-            _textBoxes.push_back(box);
+            const PangoRectangle& inkOnly = entry->inkOnly;
+            const PageBox shown =
+                prv_PageBox(x + double(inkOnly.x) / PANGO_SCALE, y + double(inkOnly.y) / PANGO_SCALE,
+                            double(inkOnly.width) / PANGO_SCALE, double(inkOnly.height) / PANGO_SCALE);
+            if (!prv_Hidden(shown)) prv_KeepIn(box, kTextsLayer).texts.push_back(std::move(kept));
             CalcBoundingBox(x, y);
             CalcBoundingBox(x + w, y + h);
             return true;
@@ -1127,7 +1292,7 @@ private:
         if (context == _pangoContexts.end()) {
             context = _pangoContexts.emplace(turn, GObjectRef<PangoContext>(pango_cairo_create_context(_cr))).first;
         }
-        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, nullptr};
+        LayoutEntry entry{GObjectRef<PangoLayout>(pango_layout_new(context->second.get())), {0, 0, 0, 0}, {}, {}, nullptr};
         PangoLayout* layout = entry.layout.get();
         pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
         const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -1144,6 +1309,7 @@ private:
             const int right = std::max(ink.x + ink.width, logical.x + logical.width);
             const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
             entry.ink = PangoRectangle{left, top, right - left, bottom - top};
+            entry.inkOnly = ink;
         }
         entry.size[0] = w;
         entry.size[1] = h;
@@ -1265,6 +1431,9 @@ private:
     cairo_matrix_t _contextMatrix{1, 0, 0, 1, 0, 0};
     bool _ended = false;
     bool _recording = false;
+    // A recording's font options, the document's.
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> _fontOptions{
+        nullptr, cairo_font_options_destroy};
     double _reachTolerance = kReachTolerance;
     // The document's shared drawings by key.
     struct SharedDrawing {
@@ -1281,47 +1450,43 @@ private:
         int backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
     };
     std::map<wxString, SharedDrawing> _shared;
-    // Lines drawn but not yet stroked: each polyline's first point and length.
-    struct PagePoint {
-        double x, y;
-    };
-    LineStyle _keptStyle;
-    std::vector<size_t> _keptStarts;
-    std::vector<size_t> _keptLines;
-    std::vector<PagePoint> _keptPoints;
-    std::vector<PageBox> _keptBoxes;  // where each kept polyline lies
-    // Markers drawn but not yet shown: the top left corner on the page, in points.
-    struct KeptMarker {
-        int glyph;
-        double red, green, blue;
-        double scale;  // points to the picture's width
-        double x, y;
-        bool SameLook(const KeptMarker& o) const {
-            return red == o.red && green == o.green && blue == o.blue && scale == o.scale;
-        }
-    };
-    std::vector<KeptMarker> _keptMarkers;
-    std::vector<PageBox> _markerBoxes;
-    // Texts laid out but not yet shown, with the matrix they were drawn under.
-    struct KeptText {
-        GObjectRef<PangoLayout> layout;
-        cairo_matrix_t matrix;
-        double x, y;
-        double rgba[4];
-        std::shared_ptr<const GlyphRun> run;
-        bool SameRun(const KeptText& o) const {
-            return run != nullptr && o.run != nullptr && run->font == o.run->font &&
-                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
-                   std::equal(rgba, rgba + 4, o.rgba);
-        }
-    };
     std::vector<cairo_glyph_t> _runGlyphs;
     std::string _runText;
     std::vector<cairo_text_cluster_t> _runClusters;
-    std::vector<KeptText> _keptTexts;
-    std::vector<PageBox> _textBoxes;
+    std::vector<Tier> _tiers;
+    size_t _tiersKept = 0;  // tiers in use, from the first
+    // Where each kept shape lies, in its layer and tier.
+    struct KeptBox {
+        PageBox box;
+        int layer;
+        int tier;
+    };
+    std::vector<KeptBox> _keptBoxes;
+    // The present clip's bounds on the page, while known.
+    PageBox _clip;
+    bool _clipKnown = false;
+    // The page in square cells, each with the kept shapes that reach into it;
+    // a cell of an older generation holds none.
+    static constexpr double kCellPoints = 16.0;
+    struct GridCell {
+        unsigned generation = 0;
+        std::vector<int> shapes;
+    };
+    std::vector<GridCell> _grid;
+    int _gridWide = 0, _gridHigh = 0;
+    unsigned _gridGeneration = 1;
     // The stencils of the marker font's letters, held by the font face.
-    using MarkerStencils = std::vector<std::shared_ptr<cairo_surface_t>>;
+    struct MarkerLetter {
+        std::shared_ptr<cairo_surface_t> stencil;
+        double width;  // in the font's units
+    };
+    using MarkerStencils = std::vector<MarkerLetter>;
+    // The letters of the marker font by picture and width, beside those one unit wide.
+    std::map<std::pair<int, double>, int> _markerWidths;
+    // The marker font's size, in points, before it is halved or doubled to a picture's width.
+    static constexpr double kMarkerFontSize = 6.0;
+    // The widest letter, in the font's units.
+    static constexpr double kMaxLetterWidth = 1.5;
     static inline cairo_user_data_key_t kMarkerStencilsKey;
     // The tallest marker the font holds, in its widths.
     static constexpr double kMaxLetterHeight = 16.0;
@@ -1367,8 +1532,9 @@ private:
 // The DC that draws a shared drawing into its recording.
 class SharedDrawingDC : public wxDC {
 public:
-    SharedDrawingDC(cairo_surface_t* recording, double widthPt, double heightPt, double reachTolerance)
-        : wxDC(new PdfDCImpl(this, recording, widthPt, heightPt, reachTolerance)) {}
+    SharedDrawingDC(cairo_surface_t* recording, cairo_surface_t* document, double widthPt, double heightPt,
+                    double reachTolerance)
+        : wxDC(new PdfDCImpl(this, recording, document, widthPt, heightPt, reachTolerance)) {}
 };
 
 cairo_rectangle_t PdfDCImpl::prv_ClipBounds() const {
@@ -1398,7 +1564,7 @@ void PdfDCImpl::DrawShared(const wxString& key, const std::function<void(wxDC&)>
             shared.recording.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, bounds),
                                    cairo_surface_destroy);
             {
-                SharedDrawingDC dc(shared.recording.get(), _widthPt, _heightPt, reachTolerance);
+                SharedDrawingDC dc(shared.recording.get(), _surface, _widthPt, _heightPt, reachTolerance);
                 dc.SetFont(GetFont());
                 dc.SetPen(GetPen());
                 dc.SetBrush(GetBrush());

@@ -378,6 +378,22 @@ TEST_F(PerformerTest, InsertingTheFirstSetMovesItsCountZeroEvents) {
     EXPECT_EQ(StartUniform(p, 2), "Blue");
 }
 
+// The label is the tag as text, whether plain ASCII, other UTF-8 or none.
+TEST_F(PerformerTest, LabelIsTheTagAsText) {
+    const std::pair<std::string, wxString> cases[] = {
+        {"A1", "A1"},
+        {"", ""},
+        {"A long tag of plain ASCII", "A long tag of plain ASCII"},
+        {"\xC3\x9C" "12", wxString(L"\u00DC" "12")},
+        {"T\xE6\x8E\x92", wxString(L"T\u6392")},
+    };
+    for (const auto& [tag, label] : cases) {
+        Performer p;
+        p.SetTag(tag);
+        EXPECT_EQ(p.GetLabel(), label) << tag;
+    }
+}
+
 TEST_F(PerformerTest, GroupNamesPropAndMarkerColour) {
     auto p = std::make_shared<Performer>("9");
     p->AddGroupName("Brass");

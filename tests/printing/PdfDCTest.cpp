@@ -275,6 +275,37 @@ TEST_F(PdfLines, ASharedDrawingIsWrittenOnceAndPlacedAtEachPagesScaleAndClip) {
     EXPECT_EQ(pdfdc_test::Operators(content, "BT"), 1) << content;
 }
 
+// A font used in a shared drawing and on the page itself is embedded once.
+TEST_F(PdfLines, AFontOfASharedDrawingAndOfThePageIsEmbeddedOnce) {
+    const wxFont bold = wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_SWISS).Bold();
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("fonts"));
+        dc.StartPage();
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetFont(bold);
+        dc.DrawText("Page 12", 100, 50);
+        dc.DrawShared("field", [&bold](wxDC& shared) {
+            shared.SetFont(bold);
+            shared.DrawText("Field 30", 100, 300);
+        });
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    wxFFile file(data.GetFilename(), "rb");
+    wxString bytes;
+    ASSERT_TRUE(file.ReadAll(&bytes, wxConvISO8859_1));
+    int fonts = 0;
+    for (size_t at = 0; (at = bytes.find("/Type /FontDescriptor", at)) != wxString::npos; ++at) ++fonts;
+    EXPECT_EQ(fonts, 1);
+    const std::string text =
+        cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Page 12"), std::string::npos) << text;
+    EXPECT_NE(text.find("Field 30"), std::string::npos) << text;
+}
+
 // A shared drawing is placed within the reach cairo finds for its ink: the round
 // ends of a thick slanting line, its outermost ink on every side, are not cut off.
 TEST_F(PdfLines, ASharedDrawingKeepsTheRoundEndsOfItsOutermostLine) {
@@ -448,6 +479,72 @@ TEST_F(PdfLines, MarkersAndTextsAreGatheredYetCoverAndAreCoveredAsDrawn) {
         cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
     EXPECT_NE(text.find("MMMM"), std::string::npos) << text;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+}
+
+// Performers drawn one after another where each marker lies over the name before it,
+// between others that lie apart from everything: each marker still covers that name,
+// the names still cover the markers under them, and those apart go to the page
+// together instead of one text object per performer. A name the clip hides wholly is
+// left out of the page, so copying it gives only the names that show, even where it
+// would have gone out in one text with names that do.
+TEST_F(PdfLines, ShapesApartGoTogetherWhileThoseThatMeetKeepTheirOrderAndHiddenNamesStayOut) {
+    using pdfdc_test::Blueish;
+    using pdfdc_test::Reddish;
+    const wxBitmap red = pdfdc_test::Marker(20, 4, *wxRED);
+    const wxBitmap blue = pdfdc_test::Marker(20, 4, *wxBLUE);
+    {
+        PdfDC dc(data);
+        ASSERT_TRUE(dc.StartDoc("tiers"));
+        dc.StartPage();
+        dc.SetClippingRegion(0, 60, 700, 400);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        for (int i = 0; i < 8; ++i) {
+            // A chain: this red marker over the name before it, its name reaching over the next.
+            dc.SetFont(wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_SWISS).Bold());
+            dc.DrawBitmap(red, 100 + 40 * i, 100, true);
+            dc.DrawText("MMM", 100 + 40 * i + 10, 95);
+            // A performer far from all else, with its name and leader.
+            dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS));
+            dc.DrawBitmap(blue, 100 + 60 * i, 300, true);
+            dc.DrawText(wxString::Format("B%d", i), 100 + 60 * i, 325);
+            dc.DrawLine(100 + 60 * i + 10, 310, 100 + 60 * i + 10, 325);
+        }
+        // Names above the clip, wholly hidden, between names that show.
+        dc.SetFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS));
+        dc.DrawText("Shown", 100, 380);
+        dc.DrawText("Hidden", 200, 20);
+        dc.DrawText("Partly", 300, 52);
+        dc.DrawText("Seen", 400, 380);
+        dc.DestroyClippingRegion();
+        dc.EndPage();
+        dc.EndDoc();
+        ASSERT_TRUE(dc.GetError().empty()) << dc.GetError();
+    }
+    const wxImage page = Rendered();
+    ASSERT_TRUE(page.IsOk());
+    for (int i = 0; i < 8; ++i) {
+        // The middle of each red marker shows red over the name drawn before it.
+        EXPECT_TRUE(Reddish(page, 100 + 40 * i + 10, 110)) << "marker " << i;
+        EXPECT_TRUE(Blueish(page, 100 + 60 * i + 7, 308)) << "marker B" << i;
+    }
+    // The last name lies over nothing later: black strokes of its letters show.
+    int ink = 0;
+    for (int x = 100 + 40 * 7 + 12; x < 100 + 40 * 7 + 60; ++x) ink += Dark(page, x, 110) ? 1 : 0;
+    EXPECT_GT(ink, 3);
+
+    // The chain takes two text objects a step (its markers' colour, its names'); the
+    // performers apart go out with its first step, not one text object each.
+    const std::string content = pdfdc_test::PageContent(data.GetFilename());
+    EXPECT_LE(pdfdc_test::Operators(content, "BT"), 2 * 8 + 2) << content;
+
+    const std::string text =
+        cdz::test::CommandOutput("pdftotext '" + data.GetFilename().ToStdString() + "' - 2>/dev/null");
+    for (const char* shown : {"Shown", "Partly", "Seen", "B0", "B7"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    }
+    EXPECT_EQ(text.find("Hidden"), std::string::npos) << text;
 }
 
 // Labels gathered into runs of glyphs and dots written as closed points must
