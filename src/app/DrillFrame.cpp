@@ -1061,6 +1061,21 @@ bool DrillFrame::SaveProductionInfo(wxString path) {
     return true;
 }
 
+namespace {
+
+// The name files made from the whole show are offered under: the show's title, or the drill's
+// file name or title when the show has none.
+wxString ShowName(const ProductionInfo& production) {
+    const ProductionSegment* segment = production.GetSegment(cdz::kCurrentSegment);
+    wxString title = production.GetName();
+    if (title.Strip(wxString::both).empty() && segment != nullptr) {
+        title = segment->GetFilename().empty() ? segment->GetTitle() : wxFileName(segment->GetFilename()).GetName();
+    }
+    return cdz::print::DrillOutputName(title);
+}
+
+}  // namespace
+
 void DrillFrame::SaveProductionInfoAs() {
     PromptService::Get().ShowMessage(wxString(_("Please also choose a filename for the Show file")) + "\n" +
                                          _("(It keeps multiple productions organized)"),
@@ -1072,11 +1087,7 @@ void DrillFrame::SaveProductionInfoAs() {
     if (segment != nullptr && !segment->GetDirectory().empty() && wxDirExists(segment->GetDirectory())) {
         folder = segment->GetDirectory();
     }
-    wxString title = _productionInfo.GetName();
-    if (title.Strip(wxString::both).empty() && segment != nullptr) {
-        title = segment->GetFilename().empty() ? segment->GetTitle() : wxFileName(segment->GetFilename()).GetName();
-    }
-    wxString name = cdz::print::DrillOutputName(title) + ".Cdz";
+    wxString name = ShowName(_productionInfo) + ".Cdz";
     if (const wxFileName previous(_productionInfo.GetProductionPath()); previous.HasName()) {
         name = previous.GetFullName();
         if (previous.DirExists()) {
@@ -1511,7 +1522,7 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
         return;
     }
     const wxString path = PromptOver(this)->ChooseFile(
-        _("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+        _("Save Archive As"), cdz::misc::GetDrillsDir(true), ShowName(_productionInfo) + ".Cadenzia",
         _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         return;
@@ -1552,6 +1563,7 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
         return;
     }
     DialogExport dialog(this, -1, wxEmptyString, wxDefaultPosition, wxSize(580, 338), 0);
+    dialog.ProposeFileName(prv_ProposedPlace(".Cadenzia").second);
     cdz::RunDialog(dialog);
 }
 

@@ -381,7 +381,10 @@ std::string FileSetTransaction::Stage(const wxString& target, wxString& error) {
         return std::string();
     }
     if (!prv_Inside(native, _root)) {
-        error = wxString::Format("'%s' lies outside '%s'", target, prv_Wide(_root));
+        // The target itself may lie inside: it is where its link leads that does not.
+        error = linked != given ? wxString::Format("'%s' is a link to '%s', which lies outside '%s'", target,
+                                                   prv_Wide(native), prv_Wide(_root))
+                                : wxString::Format("'%s' lies outside '%s'", target, prv_Wide(_root));
         return std::string();
     }
     // What an earlier writer of this target that died left beside it goes first.

@@ -269,7 +269,7 @@ void DialogExport::OnButtonNone(wxCommandEvent&) {
 void DialogExport::OnButtonCancel(wxCommandEvent&) { cdz::misc::EndDialog(this, wxID_CANCEL); }
 
 void DialogExport::OnButtonExport(wxCommandEvent&) {
-    wxString path = PromptOver(this)->ChooseFile(_("Save Archive As"), cdz::misc::GetDrillsDir(true), wxEmptyString,
+    wxString path = PromptOver(this)->ChooseFile(_("Save Archive As"), cdz::misc::GetDrillsDir(true), _proposedName,
                                                  _("Cadenzia Files(*.Cadenzia)|*.Cadenzia|All Files (*.*)|*.*"),
                                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {

@@ -46,6 +46,8 @@ public:
     void PopulateCheckList();
     // The ticked entries as a selection.
     ExportSelection GetSelection() const;
+    // The archive's file name the save dialog proposes.
+    void ProposeFileName(const wxString& name) { _proposedName = name; }
 
     void OnListBoxSelected(wxCommandEvent& event);
     void OnButtonAll(wxCommandEvent& event);
@@ -68,6 +70,7 @@ private:
     FrameAccess* _frame;
     std::vector<ExportItem> _items;
     bool _exportDrill = false;
+    wxString _proposedName;
     wxBitmap _background;
     myStaticText* _textTitle = nullptr;
     myPropertiesButtonHalf* _buttonAll = nullptr;

@@ -508,7 +508,10 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     const double pw = std::max(1, setup.GetPaperSize().x);
     const double c = P / pw;
     dc->SetDeviceOrigin(int(topLeft.x * c), int(topLeft.y * c));
-    double s = (Hd - bottomRight.y * c) / (double(f + 6) * lines);
+    // The lines that carry text fill the paper between the two margins; the two blank lines at
+    // the foot of every block and of the waiting list fall in the bottom margin.
+    const int textLines = std::max(1, lines - 2);
+    double s = (Hd - (topLeft.y + bottomRight.y) * c) / (double(f + 6) * textLines);
     if (s <= 0) s = 1;
     dc->SetUserScale(s, s);
     const wxString context = wxString::Format("%s %g %d", typeid(*dc->GetImpl()).name(), s, dc->GetPPI().x);

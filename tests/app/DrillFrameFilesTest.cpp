@@ -980,6 +980,44 @@ TEST_F(FrameFiles, ExportDialogWritesOnlyTheTickedItems) {
     EXPECT_EQ(prompts->Asked().size(), asked + 1);  // the dialog alone
 }
 
+// The archive's save dialog proposes a name in the drills folder: Export Show the show's title
+// (or the drill's name while the show has none), Export Production the drill's name.
+TEST_F(FrameFiles, ArchiveExportsProposeAFileName) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
+    wxCommandEvent exportProduction(wxEVT_MENU, cdz::kCmdExportProduction);
+    const auto proposed = [&](wxCommandEvent& command) {
+        if (command.GetId() == cdz::kCmdExportProduction) {
+            prompts->AnswerDialog([](wxDialog& dialog) {
+                auto& exporter = dynamic_cast<DialogExport&>(dialog);
+                ClickButton(exporter.GetButtonExport());
+                ClickButton(exporter.GetButtonCancel());
+                return exporter.GetReturnCode();
+            });
+        }
+        prompts->AnswerFile(wxEmptyString);  // the save dialog, cancelled: nothing is written
+        const size_t asked = prompts->Asked().size();
+        frame->GetEventHandler()->ProcessEvent(command);
+        for (size_t i = asked; i < prompts->Asked().size(); ++i) {
+            const auto& a = prompts->Asked()[i];
+            if (a.caption != "Save Archive As") continue;
+            EXPECT_EQ(a.message, cdz::misc::GetDrillsDir(true));
+            return a.file;
+        }
+        ADD_FAILURE() << "no archive name was asked for";
+        return wxString();
+    };
+    EXPECT_EQ(proposed(exportShow), "One.Cadenzia");
+    EXPECT_EQ(proposed(exportProduction), "One.Cadenzia");
+    frame->GetProductionInfo().SetName(" Autumn/Winter ");
+    EXPECT_EQ(proposed(exportShow), "Autumn-Winter.Cadenzia");
+    EXPECT_EQ(proposed(exportProduction), "One.Cadenzia");
+    wxDir drills(cdz::misc::GetDrillsDir(false));
+    wxString found;
+    EXPECT_FALSE(drills.GetFirst(&found, "*.Cadenzia")) << found;
+}
+
 TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
     MakeDrill();
     prompts->AnswerMessage(wxNO);

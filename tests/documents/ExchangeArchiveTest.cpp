@@ -349,6 +349,23 @@ protected:
     cdz::test::FolderState before;
 };
 
+// A drill the user keeps in Drills as a link to a file outside the documents folder is not
+// written through; the reason names where the link leads, not the link as lying outside.
+TEST_F(ExchangeImportRefusal, ADrillLinkedOutsideTheDocumentsIsRefusedNamingWhereItLeads) {
+    const std::filesystem::path elsewhere = std::filesystem::path(home) / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream((elsewhere / "mine.drl").string()) << "mine";
+    std::filesystem::create_symlink(elsewhere / "mine.drl", documents + "Drills/linked.drl");
+    before = cdz::test::ReadFolder(home + "/Documents");
+    const std::string leads = (std::filesystem::canonical(elsewhere) / "mine.drl").string();
+    const std::string root = std::filesystem::canonical(documents).string();
+    ExpectRefused(cdz::test::Zip({{"Drills/linked.drl", "imported"}}),
+                  {"The entry 'Drills/linked.drl' could not be written: '", "Drills/linked.drl' is a link to '" + leads +
+                   "', which lies outside '" + root});
+    EXPECT_EQ(ReadText((elsewhere / "mine.drl").string()), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(documents + "Drills/linked.drl"));
+}
+
 const std::string kBlueUni = "Directory = Blue/\nName = Blue\n";
 
 // A uniform archive inside an exchange archive was unpacked from a copy on the disk, and

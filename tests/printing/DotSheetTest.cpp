@@ -498,38 +498,59 @@ TEST_F(DotSheets, SheetsToPdfHoldEveryRowAsText) {
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
-// A full page stops above the bottom margin: a block of as many rows as a page holds, and the
-// list of those waiting in the staging area, which runs over two pages. Everyone waiting is
-// named once.
-TEST_F(DotSheets, AFullPageStopsAboveTheBottomMargin) {
+// A full page stays inside the margins, equal or not: a block of as many rows as a page holds,
+// and the list of those waiting in the staging area, which runs over two pages. Everyone
+// waiting is named once.
+TEST_F(DotSheets, AFullPageStaysInsideTheMargins) {
     Sets(50);
     Add("F1");
     PerformerGroup section("section", true, false);
     for (int i = 1; i <= 60; ++i) section.Add(Add("W" + std::to_string(i)));
     FieldView::Get().GetBullPen()->InsertGroup(&section);
-    PrintoutDotSheet printout(frame, 12, "Dot Sheet");
-    const int pages = Layout(printout);
     const wxString dir = wxFileName::CreateTempFileName("cdz-bottom");
     wxRemoveFile(dir);
     wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
-    const wxString path = dir + "/dots.pdf";
-    ASSERT_TRUE(cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, GlobalSettings::Instance()->GetPrintData())
-                    .written);
-    const std::vector<SheetPage> read = DotsPdfWords(path);
-    ASSERT_EQ(read.size(), 3u) << "the sheet, then the list on two pages";
+    const struct {
+        wxPoint topLeft, bottomRight;
+    } margins[] = {{{10, 10}, {10, 10}}, {{10, 40}, {10, 5}}, {{20, 5}, {5, 40}}, {{0, 0}, {0, 0}}};
+    wxPageSetupDialogData& setup = *frame->GetPageSetupData();
     const double mm = 72.0 / 25.4;
-    std::multiset<std::string> named;
-    for (size_t p = 0; p < read.size(); ++p) {
-        SCOPED_TRACE(p + 1);
-        const double bottom = read[p].height - DrillPanel::GetPageSetup().GetMarginBottomRight().y * mm;
-        for (const SheetWord& w : read[p].words) {
-            EXPECT_LE(w.yMax, bottom + 0.5) << w.text;
-            if (p > 0 && w.text.rfind("W", 0) == 0) named.insert(w.text);
+    for (const auto& margin : margins) {
+        SCOPED_TRACE(testing::Message() << "top " << margin.topLeft.y << " bottom " << margin.bottomRight.y);
+        setup.SetMarginTopLeft(margin.topLeft);
+        setup.SetMarginBottomRight(margin.bottomRight);
+        PrintoutDotSheet printout(frame, 12, "Dot Sheet");
+        const int pages = Layout(printout);
+        const wxString path = dir + "/dots.pdf";
+        ASSERT_TRUE(
+            cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, GlobalSettings::Instance()->GetPrintData())
+                .written);
+        const std::vector<SheetPage> read = DotsPdfWords(path);
+        ASSERT_EQ(read.size(), 3u) << "the sheet, then the list on two pages";
+        std::multiset<std::string> named;
+        double lowest = 0;
+        for (size_t p = 0; p < read.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const double top = margin.topLeft.y * mm;
+            const double bottom = read[p].height - margin.bottomRight.y * mm;
+            const double left = margin.topLeft.x * mm;
+            const double right = read[p].width - margin.bottomRight.x * mm;
+            // Within a point at the top and left: the page's origin is a whole device unit.
+            for (const SheetWord& w : read[p].words) {
+                EXPECT_GE(w.yMin, top - 1) << w.text;
+                EXPECT_LE(w.yMax, bottom + 0.5) << w.text;
+                EXPECT_GE(w.xMin, left - 1) << w.text;
+                EXPECT_LE(w.xMax, right + 1) << w.text;
+                if (p == 0) lowest = std::max(lowest, w.yMax);
+                if (p > 0 && w.text.rfind("W", 0) == 0) named.insert(w.text);
+            }
         }
+        // The full page uses the paper: its last row ends within two lines of the bottom margin.
+        EXPECT_GE(lowest, read[0].height - margin.bottomRight.y * mm - 2 * (read[0].height / 55)) << "unused paper";
+        EXPECT_EQ(named.size(), 60u);
+        EXPECT_EQ(named.count("W1"), 1u);
+        EXPECT_EQ(named.count("W60"), 1u);
     }
-    EXPECT_EQ(named.size(), 60u);
-    EXPECT_EQ(named.count("W1"), 1u);
-    EXPECT_EQ(named.count("W60"), 1u);
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
