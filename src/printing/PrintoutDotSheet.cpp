@@ -29,6 +29,10 @@ namespace {
 
 enum Format { kSingle = 0, kMultiple = 1, kHalves = 2, kQuarters = 3 };
 
+// The blank lines at the foot of every block and of the waiting list: the page's scale lets
+// them fall in the bottom margin, so every page's text keeps them.
+constexpr int kFootLines = 2;
+
 // The table's columns by relative width; 0 where the option leaves a column out.
 struct Columns {
     enum { Margin, Set, RM, CtsIn, Across, Depth, CtsOut, StepSize, Margin2, Count };
@@ -267,9 +271,9 @@ void PrintoutDotSheet::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
         if (format != kMultiple || left < 6 || i == slots - 1) closePage();
     }
     // The list takes whole pages: two lines of heading and a blank one, then a line each, and
-    // the two blank lines a block leaves at its foot, which keep the page above its bottom margin.
+    // the foot lines a block leaves, which keep the page above its bottom margin.
     if (!current.empty()) closePage();
-    const std::size_t perPage = static_cast<std::size_t>(std::max(1, lines - 5));
+    const std::size_t perPage = static_cast<std::size_t>(std::max(1, lines - 3 - kFootLines));
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (i > 0 && i % perPage == 0) closePage();
         DotSheetEntry entry;
@@ -508,9 +512,9 @@ void PrintoutDotSheet::DrawDotSheet(wxDC* dc, int page, int pageWidth) {
     const double pw = std::max(1, setup.GetPaperSize().x);
     const double c = P / pw;
     dc->SetDeviceOrigin(int(topLeft.x * c), int(topLeft.y * c));
-    // The lines that carry text fill the paper between the two margins; the two blank lines at
-    // the foot of every block and of the waiting list fall in the bottom margin.
-    const int textLines = std::max(1, lines - 2);
+    // The lines that carry text fill the paper between the two margins; the foot lines fall in
+    // the bottom margin.
+    const int textLines = std::max(1, lines - kFootLines);
     double s = (Hd - (topLeft.y + bottomRight.y) * c) / (double(f + 6) * textLines);
     if (s <= 0) s = 1;
     dc->SetUserScale(s, s);
