@@ -1428,13 +1428,7 @@ void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const w
         const wxString name = wxFileName(canvas).GetFullName();
         const wxString written = temporary + separator + name;
         wxString error;
-        const bool ok = cdz::files::WriteFileSafely(
-            written,
-            [](std::ostream& out) {
-                cdz::files::TextOArchive archive(out);
-                archive << static_cast<const Gui&>(*Gui::Instance());
-            },
-            error);
+        const bool ok = Gui::Instance()->WriteField(written, error);
         if (!ok || !ExchangeArchive::AddUniqueFile(zip, written, "Canvases/" + name, added)) {
             wxLogError("DrillFrame::OnExportShow: Adding canvas failed. canvas=%s %s", canvas, error);
         }

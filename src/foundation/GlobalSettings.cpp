@@ -2,8 +2,8 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/FileReadBuffer.h"
+#include "archive/SafeFileWriter.h"
 #include "archive/TextOArchive.h"
-#include "archive/WriteTarget.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxStringBoostSerialization.h"
@@ -13,15 +13,12 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/array.hpp>
 #include <boost/serialization/string.hpp>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include <algorithm>
-#include <fstream>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -125,49 +122,20 @@ void GlobalSettings::prv_Load() {
 }
 
 void GlobalSettings::Save() {
-    // Written beside the file and then moved over it, so a failed save never
-    // leaves a damaged settings file behind.
-    wxString path;
-    wxString error;
-    // A settings file linked in from elsewhere is written there, and stays linked.
-    if (!cdz::files::ResolveWriteTarget(GetSettingsFilePath(), path, error)) {
-        wxLogError("GlobalSettings::Save: %s", error);
+    const wxString dir = cdz::misc::GetUserDataDir(false);
+    if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        wxLogError("GlobalSettings::Save: cannot create the folder %s", dir);
         return;
     }
-    const wxString temporary = path + ".new";
-    try {
-        const wxString dir = cdz::misc::GetUserDataDir(false);
-        if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-            throw std::runtime_error("cannot create the folder " + dir.utf8_string());
-        }
-        {
-            std::ofstream out(temporary.fn_str(), std::ios::out | std::ios::trunc);
-            if (!out.is_open()) {
-                throw std::runtime_error("cannot open " + temporary.utf8_string() + " for writing");
-            }
-            {
-                cdz::files::TextOArchive oa(out);
-                oa << *this;
-            }
-            out.close();
-            if (out.fail()) {
-                throw std::runtime_error("cannot write " + temporary.utf8_string());
-            }
-        }
-        if (!wxRenameFile(temporary, path, true)) {
-            throw std::runtime_error("cannot replace " + path.utf8_string());
-        }
-    } catch (const boost::archive::archive_exception& e) {
-        wxLogError("GlobalSettings::Save: Exception caught while saving: errorcode=%li, errorDesc=%s",
-                   static_cast<long>(e.code), e.what());
-    } catch (const std::exception& e) {
-        wxLogError("GlobalSettings::Save: Exception caught while saving: errorDesc=%s", e.what());
-    } catch (...) {
-        wxLogError("GlobalSettings::Save: An unknown error was caught while saving");
-    }
-    if (wxFileExists(temporary)) {
-        wxRemoveFile(temporary);
-    }
+    // The one safe writer logs why a save failed; the saved file stays, a linked one stays linked.
+    wxString error;
+    cdz::files::WriteFileSafely(
+        GetSettingsFilePath(),
+        [this](std::ostream& out) {
+            cdz::files::TextOArchive oa(out);
+            oa << *this;
+        },
+        error);
 }
 
 template <class Archive>

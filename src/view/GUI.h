@@ -267,7 +267,10 @@ public:
     bool ChooseAndLoadField(wxWindow* parent);
     bool LoadField(wxString path, wxWindow* parent);
     bool SaveFieldAs(wxWindow* parent);
-    // Writes beside the file first, so that a failed write keeps the saved one.
+    // Writes the canvas file through the safe writer: a failed write keeps the
+    // saved one (and says why), a linked file stays linked.
+    bool WriteField(const wxString& path, wxString& error) const;
+    // Writes the canvas file and names it the field's canvas; a failure is shown.
     bool SaveField(const std::string& path);
 
     // The whole canvas on a device context (print page, printer, PDF), 10 units

@@ -2,8 +2,8 @@
 
 #include "archive/CheckedTextIArchive.h"
 #include "archive/FileReadBuffer.h"
+#include "archive/SafeFileWriter.h"
 #include "archive/TextOArchive.h"
-#include "archive/WriteTarget.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/PromptOver.h"
@@ -14,7 +14,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include <fstream>
 
 bool Gui::LoadFloorTexture(wxString path) {
     ++_fieldGeneration;
@@ -113,35 +112,22 @@ bool Gui::SaveFieldAs(wxWindow* parent) {
     return SaveField(path.utf8_string());
 }
 
+bool Gui::WriteField(const wxString& path, wxString& error) const {
+    return cdz::files::WriteFileSafely(
+        path,
+        [this](std::ostream& out) {
+            cdz::files::TextOArchive archive(out);
+            archive << *this;
+        },
+        error);
+}
+
 bool Gui::SaveField(const std::string& path) {
     wxFileName name(wxString::FromUTF8(path));
     name.MakeAbsolute();
     const wxString fullPath = name.GetFullPath();
-    // A canvas file linked in from elsewhere is written there, and stays linked.
-    wxString target;
     wxString error;
-    if (!cdz::files::ResolveWriteTarget(fullPath, target, error)) {
-        wxLogError("Gui::SaveField could not save %s: %s", fullPath, error);
-        PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
-                                         wxOK | wxICON_ERROR | wxCENTRE);
-        return false;
-    }
-    const wxString partPath = target + ".part";
-    bool written = false;
-    try {
-        std::ofstream out(partPath.fn_str());
-        {
-            cdz::files::TextOArchive archive(out);
-            archive << static_cast<const Gui&>(*this);
-        }
-        out.close();
-        written = out.good();
-    } catch (const std::exception& e) {
-        wxLogError("Gui::SaveField could not write %s: %s", fullPath, e.what());
-    }
-    if (!written || !wxRenameFile(partPath, target, true)) {
-        wxRemoveFile(partPath);
-        wxLogError("Gui::SaveField could not save %s", fullPath);
+    if (!WriteField(fullPath, error)) {
         PromptService::Get().ShowMessage(_("Could not save the canvas file ") + fullPath, _("Cadenzia Error"),
                                          wxOK | wxICON_ERROR | wxCENTRE);
         return false;

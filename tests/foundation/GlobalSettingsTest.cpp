@@ -1,5 +1,6 @@
 #include "foundation/GlobalSettings.h"
 #include "CaseNames.h"
+#include "FileText.h"
 
 #include "LogCapture.h"
 #include "TestHome.h"
@@ -12,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -217,7 +220,7 @@ TEST_F(GlobalSettingsFile, SaveCreatesTheFolderAndRoundTripsEveryField) {
     ExpectChangedSettings(loaded);
     loaded.Save();
     EXPECT_EQ(ReadSettingsFile(), first);
-    EXPECT_FALSE(wxFileExists(GlobalSettings::GetSettingsFilePath() + ".new"));
+    EXPECT_TRUE(cdz::test::HiddenFilesBelow(std::string(cdz::misc::GetUserDataDir(false).fn_str())).empty());
 
     // The version before kept no margins: its file reads with margins of 10 mm.
     std::string before = first.substr(0, first.rfind(" 5 6 7 0"));
@@ -435,16 +438,24 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
     GlobalSettings::Instance()->SetSceneryType(1);
     GlobalSettings::Instance()->Save();
     const std::string saved = ReadSettingsFile();
-    // The file cannot be written beside the settings: a folder is in the way.
-    wxFileName::Mkdir(GlobalSettings::GetSettingsFilePath() + ".new");
+    // The settings cannot be written whole: no file may grow beyond a few bytes.
     GlobalSettings::Instance()->SetSceneryType(2);
     {
+        rlimit kept {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = kept;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
         cdz::test::LogCapture log;
         GlobalSettings::Instance()->Save();
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, signal);
         EXPECT_EQ(log.Count(wxLOG_Error), 1);
-        EXPECT_TRUE(log.Contains("GlobalSettings::Save: Exception caught while saving"));
+        EXPECT_TRUE(log.Contains(("could not write '" + GlobalSettings::GetSettingsFilePath() + "'").utf8_string()));
     }
     EXPECT_EQ(ReadSettingsFile(), saved);
+    EXPECT_TRUE(cdz::test::HiddenFilesBelow(std::string(cdz::misc::GetUserDataDir(false).fn_str())).empty());
     EXPECT_EQ(Reload().GetSceneryType(), 1);
 
     // No user data folder can be made where a file stands.
@@ -453,8 +464,7 @@ TEST_F(GlobalSettingsFile, FailedSaveLogsAndKeepsTheSavedFile) {
     blocker.Close();
     cdz::test::LogCapture log;
     Reload().Save();
-    EXPECT_TRUE(
-        log.Contains("GlobalSettings::Save: Exception caught while saving: errorDesc=cannot create the folder"));
+    EXPECT_TRUE(log.Contains("GlobalSettings::Save: cannot create the folder"));
 }
 
 // A settings file kept elsewhere and linked in was replaced by a plain file, the kept one left

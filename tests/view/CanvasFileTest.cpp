@@ -2,6 +2,7 @@
 
 #include "foundation/Misc.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/FileText.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestHome.h"
 
@@ -66,7 +67,7 @@ TEST_F(CanvasFile, SavedCanvasLoadsBackUnchangedAndIsNamed) {
     const std::string saved = ArchiveOf(_gui->GetFieldSettings());
     ASSERT_TRUE(_gui->SaveField((_dir + "mine.cnv").utf8_string()));
     EXPECT_EQ(_gui->GetCanvasName(), _dir + "mine.cnv");
-    EXPECT_FALSE(wxFileExists(_dir + "mine.cnv.part"));
+    EXPECT_TRUE(cdz::test::HiddenFilesBelow(_dir.utf8_string()).empty());
 
     _gui->SetFieldType(FieldSettings::kCollegeFootball, true);
     ASSERT_TRUE(_gui->LoadField(_dir + "mine.cnv", nullptr));
