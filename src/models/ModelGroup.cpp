@@ -2,7 +2,7 @@
 
 #include "archive/FileReadBuffer.h"
 #include "archive/RegularFile.h"
-#include "archive/WriteTarget.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/BodyPart.h"
 #include "foundation/Ids.h"
 #include "foundation/Misc.h"
@@ -1047,26 +1047,10 @@ bool ModelGroup::RenameUniformInFile(const wxString& path, const wxString& oldNa
             return false;
         }
     }
-    // Written beside and moved over (the file a link names), so that a failed write leaves the file as it was.
-    wxString target;
+    // The one safe writer: a failed write leaves the file as it was, a linked one stays linked.
     wxString error;
-    if (!cdz::files::ResolveWriteTarget(path, target, error)) {
-        wxLogError("ModelGroup::RenameUniformInFile: %s", error);
-        return false;
-    }
-    const wxString temporary = target + ".renaming";
-    bool written = false;
-    {
-        wxLogNull quiet;
-        wxFFile out(temporary, "w");
-        written = out.IsOpened() && out.Write(text, wxConvAuto());
-        written = out.Close() && written;
-    }
-    if (!written || !wxRenameFile(temporary, target, true)) {
-        wxRemoveFile(temporary);
-        return false;
-    }
-    return true;
+    const std::string written = text.utf8_string();
+    return cdz::files::WriteFileSafely(path, [&written](std::ostream& out) { out << written; }, error);
 }
 
 Uniform* ModelGroup::GetUniform(const wxString& name) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +80,27 @@ TEST_F(UniformGroup, ProfilesOfOneNameAreNumberedAndTheirFilesRenamed) {
     EXPECT_EQ(group.GetUniformProfile("Red")->GetFileNameText(), "D.uni");
     EXPECT_EQ(group.GetUniformProfile("Red")->GetRegions().size(), 2u);
     EXPECT_EQ(group.GetUniformProfile("red"), nullptr);
+}
+
+// A renamed profile's file is replaced as every saved file is: the user's own file
+// named as a writer's temporary stays, a linked file stays linked and keeps its mode.
+TEST_F(UniformGroup, RenamingAProfileFileKeepsTheUsersFilesLinksAndMode) {
+    namespace fs = std::filesystem;
+    WriteUniform("A", "Name = Blue", 0, 0, 200);
+    WriteUniform("B", "Name = Blue", 0, 0, 200);
+    const std::string base = folder.utf8_string();
+    const std::string kept = base + "../kept B.uni";
+    fs::rename(base + "B.uni", kept);
+    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+    fs::create_symlink(kept, base + "B.uni");
+    cdz::test::CalFixture::Write(base + "B.uni.renaming", "the user's");
+    ModelGroup group(PerformerModels::kMaleModelName);
+    EXPECT_EQ(group.GetUniformProfileNames(), (std::vector<wxString>{"Blue", "Blue(1)"}));
+    EXPECT_TRUE(fs::is_symlink(base + "B.uni"));
+    EXPECT_NE(ReadText(wxString::FromUTF8(kept)).find("\nName = Blue(1)\n"), std::string::npos);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
+    EXPECT_EQ(ReadText(folder + "B.uni.renaming"), "the user's");
+    fs::remove(kept);
 }
 
 TEST_F(UniformGroup, AProfileBecomesActiveOnFirstUseWithItsMaterialSet) {
