@@ -1,5 +1,6 @@
 #include "foundation/wxTranslationHelper.h"
 
+#include "archive/SafeFileWriter.h"
 #include "archive/WriteTarget.h"
 
 #include "foundation/Misc.h"
@@ -12,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -26,8 +28,9 @@ wxString& TranslationResourcesOverride() {
 }
 
 // The stored choice: the program's configuration file in the XDG config folder
-// ($XDG_CONFIG_HOME/Cadenzia.conf), over a machine-wide one in /etc.
-std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
+// ($XDG_CONFIG_HOME/Cadenzia.conf), over a machine-wide one in /etc. path is the
+// file it is saved to, empty when it may not be written.
+std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName, wxString& path) {
     wxString configHome;
     if (!wxGetEnv("XDG_CONFIG_HOME", &configHome) || configHome.empty()) {
         configHome = wxFileName::GetHomeDir() + "/.config";
@@ -35,17 +38,23 @@ std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName) {
     if (!wxDirExists(configHome)) {
         wxFileName::Mkdir(configHome, 0700, wxPATH_MKDIR_FULL);
     }
-    // A configuration linked in from elsewhere is written there, and stays linked; through
-    // a link that leads nowhere the choice is neither read nor written.
-    wxString path;
+    // A configuration linked in from elsewhere is read from there; through a link that
+    // leads nowhere the choice is neither read nor written.
     wxString error;
-    if (!cdz::files::ResolveWriteTarget(configHome + "/" + appName + ".conf", path, error)) {
+    path = configHome + "/" + appName + ".conf";
+    wxString target;
+    if (!cdz::files::ResolveWriteTarget(path, target, error)) {
         wxLogWarning("OpenTranslationConfig: %s", error);
+        path.clear();
         return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
                                               wxCONFIG_USE_GLOBAL_FILE);
     }
-    return std::make_unique<wxFileConfig>(appName, wxEmptyString, path, wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    auto config = std::make_unique<wxFileConfig>(appName, wxEmptyString, target, wxEmptyString,
+                                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // Saved by the safe writer alone: the configuration's own saving replaces a link by a
+    // file, and removes the old file before the new one takes its place.
+    config->DisableAutoSave();
+    return config;
 }
 
 const char* const kTranslationLanguageKey = "wxTranslation_Language";
@@ -77,7 +86,8 @@ wxString wxTranslationHelper::prv_ResourcesDir() {
 }
 
 bool wxTranslationHelper::Load() {
-    auto config = OpenTranslationConfig(GetAppName());
+    wxString path;
+    auto config = OpenTranslationConfig(GetAppName(), path);
     long language = wxLANGUAGE_UNKNOWN;
     if (!config->Read(kTranslationLanguageKey, &language, static_cast<long>(wxLANGUAGE_UNKNOWN))) {
         language = wxLANGUAGE_UNKNOWN;
@@ -98,13 +108,28 @@ bool wxTranslationHelper::Load() {
 }
 
 void wxTranslationHelper::Save(bool reset) {
-    auto config = OpenTranslationConfig(GetAppName());
+    wxString path;
+    auto config = OpenTranslationConfig(GetAppName(), path);
     long language = wxLANGUAGE_UNKNOWN;
     if (!reset && _locale != nullptr) {
         language = _locale->GetLanguage();
     }
     config->Write(kTranslationLanguageKey, language);
-    config->Flush();
+    if (path.empty()) {
+        return;
+    }
+    wxMemoryOutputStream text;
+    if (!config->Save(text, wxConvUTF8)) {
+        return;
+    }
+    wxString error;
+    cdz::files::WriteFileSafely(
+        path,
+        [&text](std::ostream& out) {
+            const wxStreamBuffer& held = *text.GetOutputStreamBuffer();
+            out.write(static_cast<const char*>(held.GetBufferStart()), static_cast<std::streamsize>(text.GetSize()));
+        },
+        error);
 }
 
 void wxTranslationHelper::GetInstalledLanguages(wxArrayString& names, wxArrayLong& identifiers) {

@@ -113,6 +113,7 @@ TEST_F(InterfaceLanguage, AChoiceIsKeptInTheFileTheConfigurationLinksTo) {
     const std::string kept = _home + "/kept.conf";
     fs::create_directories(_home + "/.config");
     std::ofstream(kept).close();
+    fs::permissions(kept, fs::perms(0640));
     fs::create_symlink(kept, config);
     {
         wxTranslationHelper helper(nullptr);
@@ -120,6 +121,12 @@ TEST_F(InterfaceLanguage, AChoiceIsKeptInTheFileTheConfigurationLinksTo) {
     }
     EXPECT_TRUE(fs::is_symlink(config));
     EXPECT_EQ(StoredLanguage(_home), LanguageOf("de"));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
+    // Nothing the save wrote first stays beside the file.
+    for (const auto& item : fs::directory_iterator(_home)) {
+        const std::string name = item.path().filename().string();
+        EXPECT_TRUE(name == "kept.conf" || name.find("kept.conf") == std::string::npos) << name;
+    }
 
     fs::remove(kept);
     {
