@@ -3,6 +3,7 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/DebugTextStream.h"
 #include "foundation/PromptService.h"
 #include "foundation/ZipListing.h"
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 namespace cdz::misc {
 namespace {
@@ -193,23 +196,24 @@ bool CopyFile(wxString source, wxString destination) {
         wxLogError("Cannot open file '%s'.", source);
         return false;
     }
-    wxFile out;
-    if (!out.Create(destination, true, wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IWGRP | wxS_IROTH | wxS_IWOTH)) {
-        wxLogError("Cannot create file '%s'.", destination);
-        return false;
-    }
-    char buffer[64];
-    while (!in.Eof()) {
-        const ssize_t count = in.Read(buffer, sizeof(buffer));
-        if (count == wxInvalidOffset || (count > 0 && out.Write(buffer, count) != static_cast<size_t>(count))) {
-            wxLogError("Copying '%s' to '%s' failed.", source, destination);
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-    }
-    return out.Close();
+    // Through the one safe writer: a copy cut short keeps the destination as it was.
+    wxString why;
+    return cdz::files::WriteFileSafely(
+        destination,
+        [&in](std::ostream& out) {
+            std::vector<char> buffer(1 << 16);
+            while (true) {
+                const ssize_t count = in.Read(buffer.data(), buffer.size());
+                if (count == wxInvalidOffset) {
+                    throw std::runtime_error("the source could not be read whole");
+                }
+                if (count == 0) {
+                    break;
+                }
+                out.write(buffer.data(), count);
+            }
+        },
+        why);
 }
 
 bool IsZipFile(const wxString& path) {
