@@ -3,8 +3,8 @@
 #include "foundation/Ids.h"
 #include "archive/ArchiveNumbers.h"
 #include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/FileReadBuffer.h"
-#include "archive/SafeFileWriter.h"
 #include "forms/BullPen.h"
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
@@ -116,13 +116,7 @@ void DrillDocument::load(cdz::files::CheckedTextIArchive& ar, unsigned int versi
 }
 
 bool DrillDocument::WriteFile(const wxString& path, wxString& error) const {
-    return cdz::files::WriteFileSafely(
-        path,
-        [this](std::ostream& out) {
-            cdz::files::TextOArchive archive(out);
-            archive << *this;
-        },
-        error);
+    return cdz::files::WriteArchiveFile(path, *this, error);
 }
 
 bool DrillDocument::ReadFile(const wxString& path, wxString& error, long& code) {

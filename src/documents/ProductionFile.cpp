@@ -1,16 +1,10 @@
 #include "documents/ProductionFile.h"
 
 #include "archive/ArchiveReader.h"
-#include "archive/SafeFileWriter.h"
+#include "archive/ArchiveWriter.h"
 
 bool ProductionFile::Write(const ProductionInfo& production, const wxString& path, wxString& error) {
-    return cdz::files::WriteFileSafely(
-        path,
-        [&production](std::ostream& out) {
-            cdz::files::TextOArchive archive(out);
-            archive << production;
-        },
-        error);
+    return cdz::files::WriteArchiveFile(path, production, error);
 }
 
 bool ProductionFile::Read(ProductionInfo& production, const wxString& path, wxString& error) {

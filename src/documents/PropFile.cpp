@@ -1,20 +1,13 @@
 #include "documents/PropFile.h"
 
 #include "archive/ArchiveReader.h"
-#include "archive/SafeFileWriter.h"
-#include "archive/TextOArchive.h"
+#include "archive/ArchiveWriter.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
 
 bool PropFile::Write(const PropBase& prop, const wxString& path, wxString& error) {
-    return cdz::files::WriteFileSafely(
-        path,
-        [&prop](std::ostream& out) {
-            cdz::files::TextOArchive archive(out);
-            const PropBase* root = &prop;
-            archive << root;
-        },
-        error);
+    const PropBase* root = &prop;
+    return cdz::files::WriteArchiveFile(path, root, error);
 }
 
 std::unique_ptr<PropBase> PropFile::Read(const wxString& path, wxString& error) {

@@ -1,19 +1,12 @@
 #include "forms/FormsFile.h"
 
 #include "archive/ArchiveReader.h"
-#include "archive/SafeFileWriter.h"
-#include "archive/TextOArchive.h"
+#include "archive/ArchiveWriter.h"
 #include "forms/Form.h"
 #include "forms/FormPod.h"
 
 bool FormsFile::Write(const FormPod& forms, const wxString& path, wxString& error) {
-    return cdz::files::WriteFileSafely(
-        path,
-        [&forms](std::ostream& out) {
-            cdz::files::TextOArchive archive(out);
-            archive << forms;
-        },
-        error);
+    return cdz::files::WriteArchiveFile(path, forms, error);
 }
 
 bool FormsFile::Read(FormPod& forms, const wxString& path, wxString& error) {

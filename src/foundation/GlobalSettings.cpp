@@ -1,8 +1,8 @@
 #include "foundation/GlobalSettings.h"
 
+#include "archive/ArchiveWriter.h"
 #include "archive/CheckedTextIArchive.h"
 #include "archive/FileReadBuffer.h"
-#include "archive/SafeFileWriter.h"
 #include "archive/TextOArchive.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/Misc.h"
@@ -129,13 +129,7 @@ void GlobalSettings::Save() {
     }
     // The one safe writer logs why a save failed; the saved file stays, a linked one stays linked.
     wxString error;
-    cdz::files::WriteFileSafely(
-        GetSettingsFilePath(),
-        [this](std::ostream& out) {
-            cdz::files::TextOArchive oa(out);
-            oa << *this;
-        },
-        error);
+    cdz::files::WriteArchiveFile(GetSettingsFilePath(), *this, error);
 }
 
 template <class Archive>

@@ -1,9 +1,8 @@
 #include "view/GUI.h"
 
 #include "archive/CheckedTextIArchive.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/FileReadBuffer.h"
-#include "archive/SafeFileWriter.h"
-#include "archive/TextOArchive.h"
 #include "foundation/Misc.h"
 #include "foundation/PromptService.h"
 #include "view/PromptOver.h"
@@ -113,13 +112,7 @@ bool Gui::SaveFieldAs(wxWindow* parent) {
 }
 
 bool Gui::WriteField(const wxString& path, wxString& error) const {
-    return cdz::files::WriteFileSafely(
-        path,
-        [this](std::ostream& out) {
-            cdz::files::TextOArchive archive(out);
-            archive << *this;
-        },
-        error);
+    return cdz::files::WriteArchiveFile(path, *this, error);
 }
 
 bool Gui::SaveField(const std::string& path) {
