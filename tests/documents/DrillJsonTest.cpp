@@ -364,6 +364,45 @@ TEST_F(DrillJsonTest, ADocumentOfNeitherSetsNorPerformersIsNoDrill) {
     EXPECT_TRUE(DrillJson::Check(document, errors));
 }
 
+// Handles the user dragged stay where they were put: an import smoothed every curve it
+// read, and a second export differed from the first.
+TEST_F(DrillJsonTest, HandlesPlacedByHandComeBackFromAnExportedFile) {
+    cdz::test::BuildDrill(2, 3);
+    const std::shared_ptr<Performer> performer = PerformerListSingleton::GetPerformerList()[1];
+    const VECTOR3 start = performer->GetPositionAt(2, 0);
+    auto curve = std::make_shared<Bezier>(
+        3, std::vector<VECTOR3>{start, start + VECTOR3(4, 3, 0), start + VECTOR3(8, 0, 0)});
+    curve->SetAllSegmentTypes(3);
+    curve->MovePickedPoint(3, {1, 0, 1}, start + VECTOR3(1, 7, 0), true);
+    curve->MovePickedPoint(3, {1, 1, 1}, start + VECTOR3(9, -5, 0), true);
+    performer->SetPathForSubset(2, curve, 0);
+    const Walk before = WalkEverywhere();
+    ProductionInfo production;
+    wxString path = wxString::FromUTF8(home) + "/drill";
+    wxString error;
+    ASSERT_TRUE(DrillJson::WriteFile(path, DrillJson::Emit(production), error)) << error;
+    const std::string first = cdz::test::ReadAll(path.ToStdString());
+
+    Fresh();
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::ReadFile(path, document, errors) && DrillJson::Check(document, errors));
+    ProductionInfo imported;
+    imported.Clear();
+    DrillJson::Apply(document, imported);
+    wxString again = wxString::FromUTF8(home) + "/again.json";
+    ASSERT_TRUE(DrillJson::WriteFile(again, DrillJson::Emit(imported), error)) << error;
+    // Every performer's moves and their copy ("dots") are written again as they were.
+    auto positions = [](const std::string& text) { return DrillJson::ToText(JsonValue::parse(text)["positionData"]); };
+    cdz::test::ExpectSameText(positions(cdz::test::ReadAll(again.ToStdString())), positions(first));
+    const Walk after = WalkEverywhere();
+    ASSERT_EQ(after.points.size(), before.points.size());
+    for (size_t i = 0; i < before.points.size(); ++i) {
+        EXPECT_NEAR(after.points[i][0], before.points[i][0], 1e-4) << i;
+        EXPECT_NEAR(after.points[i][1], before.points[i][1], 1e-4) << i;
+    }
+}
+
 // A file larger than any drill's JSON is refused by its size: reading a huge one took
 // more than twice its size in memory before the parser gave up.
 TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {
