@@ -364,6 +364,50 @@ TEST_F(DrillJsonTest, ADocumentOfNeitherSetsNorPerformersIsNoDrill) {
     EXPECT_TRUE(DrillJson::Check(document, errors));
 }
 
+// The members their readers can do without are left to their defaults; what places the
+// performers is not: without it each stood at the field's centre in every set.
+TEST_F(DrillJsonTest, ADocumentThatCannotPlaceItsPerformersIsRefusedNamingTheMember) {
+    cdz::test::BuildDrill(2, 3);
+    const JsonValue exported = DrillJson::Emit(ProductionInfo());
+    struct Case {
+        std::function<void(JsonValue&)> spoil;
+        const char* says;  // null: the document is imported
+    };
+    for (const Case& c : {
+             Case{[](JsonValue& d) {
+                      for (const char* member : {"productionData", "canvas", "gridNames"}) d.erase(member);
+                  },
+                  nullptr},
+             Case{[](JsonValue& d) {
+                      d.erase("performers");
+                      d.erase("positionData");
+                  },
+                  nullptr},
+             Case{[](JsonValue& d) { d.erase("positionData"); },
+                  "/positionData: missing; 3 performers have no positions"},
+             Case{[](JsonValue& d) { d.erase("setData"); },
+                  "/setData: missing; the positions of 3 performers are given set by set"},
+             Case{[](JsonValue& d) { d["setData"] = JsonValue::array(); },
+                  "/setData: no sets; the positions of 3 performers are given set by set"},
+             Case{[](JsonValue& d) { d["positionData"][1].erase("sets"); },
+                  "/positionData/1/sets: missing; the performer has no positions"},
+             Case{[](JsonValue& d) { d["positionData"][2]["sets"].erase(1); },
+                  "/positionData/2/sets: 1 entries for 2 sets"},
+             Case{[](JsonValue& d) { d["positionData"][0]["sets"].push_back(d["positionData"][0]["sets"][0]); },
+                  "/positionData/0/sets: 3 entries for 2 sets"}}) {
+        JsonValue spoilt = exported;
+        c.spoil(spoilt);
+        std::vector<wxString> errors;
+        const bool accepted = DrillJson::Check(spoilt, errors);
+        if (c.says == nullptr) {
+            EXPECT_TRUE(accepted) << (errors.empty() ? wxString() : errors.front());
+            continue;
+        }
+        EXPECT_FALSE(accepted) << c.says;
+        EXPECT_EQ(errors, std::vector<wxString>{c.says});
+    }
+}
+
 // Handles the user dragged stay where they were put: an import smoothed every curve it
 // read, and a second export differed from the first.
 TEST_F(DrillJsonTest, HandlesPlacedByHandComeBackFromAnExportedFile) {
