@@ -153,6 +153,13 @@ bool prv_Expect(const JsonValue& parent, const char* member, Kind kind, const st
     return false;
 }
 
+// A member the drill cannot do without, absent or empty: named, with what is lost without it.
+void prv_Missing(const std::string& path, const char* state, const wxString& loss, std::vector<wxString>& errors) {
+    if (errors.size() < kMaxCheckErrors) {
+        errors.push_back(wxString::Format("%s: %s; %s", wxString::FromUTF8(path), state, loss));
+    }
+}
+
 // Each element of an array member must be an object.
 void prv_ExpectObjects(const JsonValue& array, const std::string& path, std::vector<wxString>& errors) {
     for (size_t i = 0; i < array.size(); ++i) {
@@ -311,11 +318,33 @@ bool DrillJson::Check(const JsonValue& document, std::vector<wxString>& errors) 
                      errors);
     prv_ExpectWithin(totalCounts * static_cast<double>(performers), 0, cdz::files::ArchiveLimits::kMostPositions, "/",
                      "positions (counts times performers)", errors);
+    // Performers stand where their positions put them, set by set: without them every
+    // performer would stand at the field's centre in every set, and the drill would be lost.
+    const bool setsGiven = document.contains("setData") && document["setData"].is_array();
+    const size_t sets = setsGiven ? document["setData"].size() : 0;
+    if (performers > 0 && sets == 0) {
+        prv_Missing("/setData", setsGiven ? "no sets" : "missing",
+                    wxString::Format("the positions of %zu performers are given set by set", performers), errors);
+    }
+    if (performers > 0 && !document.contains("positionData")) {
+        prv_Missing("/positionData", "missing", wxString::Format("%zu performers have no positions", performers),
+                    errors);
+    }
     if (prv_Expect(document, "positionData", Kind::Array, "", errors)) {
         const JsonValue& positions = document["positionData"];
         prv_ExpectObjects(positions, "/positionData", errors);
         for (size_t i = 0; i < positions.size(); ++i) {
-            prv_Expect(positions[i], "sets", Kind::Array, "/positionData/" + std::to_string(i), errors);
+            const std::string path = "/positionData/" + std::to_string(i);
+            if (!positions[i].is_object()) {
+                continue;
+            }
+            if (!positions[i].contains("sets")) {
+                prv_Missing(path + "/sets", "missing", wxString("the performer has no positions"), errors);
+            } else if (prv_Expect(positions[i], "sets", Kind::Array, path, errors) && sets > 0 &&
+                       positions[i]["sets"].size() != sets && errors.size() < kMaxCheckErrors) {
+                errors.push_back(wxString::Format("%s/sets: %zu entries for %zu sets", wxString::FromUTF8(path),
+                                                  positions[i]["sets"].size(), sets));
+            }
         }
         if (positions.size() != performers && errors.size() < kMaxCheckErrors) {
             errors.push_back(wxString::Format("/positionData: %zu entries for %zu performers", positions.size(),

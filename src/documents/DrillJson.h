@@ -28,7 +28,8 @@ public:
     // The members the import reads, each of the kind it needs: one message per
     // member that is not, naming it by its path ("/setData/1/subsets"). A document
     // with any is refused whole rather than imported in part, as is one with
-    // neither sets nor performers.
+    // neither sets nor performers, and one whose performers lack their positions
+    // or the sets those are given in.
     static bool Check(const JsonValue& document, std::vector<wxString>& errors);
     // Replaces the production, the sets and the performers by the document's.
     static void Apply(const JsonValue& document, ProductionInfo& production);

@@ -1101,6 +1101,10 @@ void Bezier::EmitJson(JsonValue& parent) const {
         }
     }
     object["segments"] = std::move(segments);
+    // Handles the user placed by hand: a reader that smooths the curve would move them.
+    if (!_autoSmooth) {
+        object["autoSmooth"] = false;
+    }
     parent["path"] = std::move(object);
 }
 
@@ -1160,6 +1164,9 @@ bool Bezier::ConvertJson(const JsonValue& path) {
             }
         }
     }
+    // A curve written without the member (as older files are) is smoothed as it always was.
+    const auto autoSmooth = path.find("autoSmooth");
+    _autoSmooth = autoSmooth == path.end() || !autoSmooth->is_boolean() || autoSmooth->get<bool>();
     _parts = std::move(parts);
     _nodeCount = static_cast<int>((_parts.size() + 1) / 2);
     RecalculateSegments();

@@ -49,7 +49,8 @@ public:
     // Reads a curve's "path" object; a malformed one is refused (false, logged)
     // and leaves the curve as it was.
     virtual bool ConvertJson(const JsonValue& path);
-    // Writes the curve's object under parent["path"].
+    // Writes the curve's object under parent["path"]; a curve whose handles were placed
+    // by hand says so ("autoSmooth": false), so that reading it keeps them.
     virtual void EmitJson(JsonValue& parent) const;
 
     void SetDefaults();

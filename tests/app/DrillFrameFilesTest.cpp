@@ -703,6 +703,8 @@ TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) 
     wrongTypes["performers"][1]["id"] = 7;
     JsonValue wrongSubsets = exported;
     wrongSubsets["setData"][0]["subsets"] = JsonValue::object();
+    JsonValue noPositions = exported;
+    noPositions.erase("positionData");
     struct Case {
         const char* name;
         std::string text;
@@ -714,6 +716,8 @@ TEST_F(FrameFiles, JsonImportAsksToSaveFirstAndKeepsTheDrillWhenTheFileIsWrong) 
                                                                   "/performers/1/id: a text was expected, not number"}},
                           Case{"subsets.json", wrongSubsets.dump(), {"/setData/0/subsets: an array was expected"}},
                           Case{"nothing.json", "{}", {"holds no sets and no performers: it is not a drill"}},
+                          Case{"positions.json", noPositions.dump(),
+                               {"/positionData: missing; 2 performers have no positions"}},
                           Case{"zeros.json", "[0, 0, 0]", {"the document is not a drill"}}}) {
         std::ofstream(Drills(c.name).ToStdString()) << c.text;
         prompts->AnswerMessage(wxNO);  // do not save the open drill

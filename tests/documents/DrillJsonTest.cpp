@@ -364,6 +364,89 @@ TEST_F(DrillJsonTest, ADocumentOfNeitherSetsNorPerformersIsNoDrill) {
     EXPECT_TRUE(DrillJson::Check(document, errors));
 }
 
+// The members their readers can do without are left to their defaults; what places the
+// performers is not: without it each stood at the field's centre in every set.
+TEST_F(DrillJsonTest, ADocumentThatCannotPlaceItsPerformersIsRefusedNamingTheMember) {
+    cdz::test::BuildDrill(2, 3);
+    const JsonValue exported = DrillJson::Emit(ProductionInfo());
+    struct Case {
+        std::function<void(JsonValue&)> spoil;
+        const char* says;  // null: the document is imported
+    };
+    for (const Case& c : {
+             Case{[](JsonValue& d) {
+                      for (const char* member : {"productionData", "canvas", "gridNames"}) d.erase(member);
+                  },
+                  nullptr},
+             Case{[](JsonValue& d) {
+                      d.erase("performers");
+                      d.erase("positionData");
+                  },
+                  nullptr},
+             Case{[](JsonValue& d) { d.erase("positionData"); },
+                  "/positionData: missing; 3 performers have no positions"},
+             Case{[](JsonValue& d) { d.erase("setData"); },
+                  "/setData: missing; the positions of 3 performers are given set by set"},
+             Case{[](JsonValue& d) { d["setData"] = JsonValue::array(); },
+                  "/setData: no sets; the positions of 3 performers are given set by set"},
+             Case{[](JsonValue& d) { d["positionData"][1].erase("sets"); },
+                  "/positionData/1/sets: missing; the performer has no positions"},
+             Case{[](JsonValue& d) { d["positionData"][2]["sets"].erase(1); },
+                  "/positionData/2/sets: 1 entries for 2 sets"},
+             Case{[](JsonValue& d) { d["positionData"][0]["sets"].push_back(d["positionData"][0]["sets"][0]); },
+                  "/positionData/0/sets: 3 entries for 2 sets"}}) {
+        JsonValue spoilt = exported;
+        c.spoil(spoilt);
+        std::vector<wxString> errors;
+        const bool accepted = DrillJson::Check(spoilt, errors);
+        if (c.says == nullptr) {
+            EXPECT_TRUE(accepted) << (errors.empty() ? wxString() : errors.front());
+            continue;
+        }
+        EXPECT_FALSE(accepted) << c.says;
+        EXPECT_EQ(errors, std::vector<wxString>{c.says});
+    }
+}
+
+// Handles the user dragged stay where they were put: an import smoothed every curve it
+// read, and a second export differed from the first.
+TEST_F(DrillJsonTest, HandlesPlacedByHandComeBackFromAnExportedFile) {
+    cdz::test::BuildDrill(2, 3);
+    const std::shared_ptr<Performer> performer = PerformerListSingleton::GetPerformerList()[1];
+    const VECTOR3 start = performer->GetPositionAt(2, 0);
+    auto curve = std::make_shared<Bezier>(
+        3, std::vector<VECTOR3>{start, start + VECTOR3(4, 3, 0), start + VECTOR3(8, 0, 0)});
+    curve->SetAllSegmentTypes(3);
+    curve->MovePickedPoint(3, {1, 0, 1}, start + VECTOR3(1, 7, 0), true);
+    curve->MovePickedPoint(3, {1, 1, 1}, start + VECTOR3(9, -5, 0), true);
+    performer->SetPathForSubset(2, curve, 0);
+    const Walk before = WalkEverywhere();
+    ProductionInfo production;
+    wxString path = wxString::FromUTF8(home) + "/drill";
+    wxString error;
+    ASSERT_TRUE(DrillJson::WriteFile(path, DrillJson::Emit(production), error)) << error;
+    const std::string first = cdz::test::ReadAll(path.ToStdString());
+
+    Fresh();
+    JsonValue document;
+    std::vector<wxString> errors;
+    ASSERT_TRUE(DrillJson::ReadFile(path, document, errors) && DrillJson::Check(document, errors));
+    ProductionInfo imported;
+    imported.Clear();
+    DrillJson::Apply(document, imported);
+    wxString again = wxString::FromUTF8(home) + "/again.json";
+    ASSERT_TRUE(DrillJson::WriteFile(again, DrillJson::Emit(imported), error)) << error;
+    // Every performer's moves and their copy ("dots") are written again as they were.
+    auto positions = [](const std::string& text) { return DrillJson::ToText(JsonValue::parse(text)["positionData"]); };
+    cdz::test::ExpectSameText(positions(cdz::test::ReadAll(again.ToStdString())), positions(first));
+    const Walk after = WalkEverywhere();
+    ASSERT_EQ(after.points.size(), before.points.size());
+    for (size_t i = 0; i < before.points.size(); ++i) {
+        EXPECT_NEAR(after.points[i][0], before.points[i][0], 1e-4) << i;
+        EXPECT_NEAR(after.points[i][1], before.points[i][1], 1e-4) << i;
+    }
+}
+
 // A file larger than any drill's JSON is refused by its size: reading a huge one took
 // more than twice its size in memory before the parser gave up.
 TEST_F(DrillJsonTest, AFileLargerThanAnyDrillIsRefusedBeforeItIsRead) {

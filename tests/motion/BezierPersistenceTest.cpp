@@ -111,7 +111,6 @@ TEST(BezierJson, RoundTripKeepsNodesTypesAndHandles) {
     original.EmitJson(parent);
 
     Bezier read;
-    read.SetAutoSmooth(false);
     ASSERT_TRUE(read.ConvertJson(parent["path"]));
     Bezier expected = original;
     expected.GetNode(1)->SetSmooth(true);  // smoothness is not part of the JSON form
@@ -121,8 +120,13 @@ TEST(BezierJson, RoundTripKeepsNodesTypesAndHandles) {
     read.EmitJson(again);
     EXPECT_EQ(again.dump(), parent.dump());
 
+    // A path written before curves said whether they smooth themselves is smoothed.
+    JsonValue older = parent["path"];
+    ASSERT_EQ(older.erase("autoSmooth"), 1u);
     Bezier smoothed;
-    ASSERT_TRUE(smoothed.ConvertJson(parent["path"]));
+    smoothed.SetAutoSmooth(false);
+    ASSERT_TRUE(smoothed.ConvertJson(older));
+    EXPECT_TRUE(smoothed.GetAutoSmooth());
     EXPECT_NE(smoothed.GetSegment(1)->GetControlPointAt(0), original.GetSegment(1)->GetControlPointAt(0));
 }
 

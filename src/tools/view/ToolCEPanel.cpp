@@ -261,6 +261,27 @@ void ToolCEPanel::prv_RefreshViews() {
     }
 }
 
+void ToolCEPanel::prv_CanvasEdited() {
+    // The canvas is the drill's (its file or its settings are saved with it): an edit leaves
+    // the drill unsaved, though the editor keeps the steps on its own stack.
+    UndoSingleton::Instance()->MarkChanged();
+    prv_RefreshViews();
+}
+
+bool ToolCEPanel::Undo() {
+    if (_undo->CanUndo()) {
+        UndoSingleton::Instance()->MarkChanged();
+    }
+    return ToolPanelEditor::Undo();
+}
+
+bool ToolCEPanel::Redo() {
+    if (_undo->CanRedo()) {
+        UndoSingleton::Instance()->MarkChanged();
+    }
+    return ToolPanelEditor::Redo();
+}
+
 void ToolCEPanel::prv_RebuildGrid() {
     _gui->CreateGrid();
     _gui->CreateField();
@@ -441,7 +462,7 @@ void ToolCEPanel::OnChoicePreset(wxCommandEvent&) {
     _gui->SetFieldType(kPresetItems[index].type, true);
     prv_FillDepthAlignChoice();
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
     _undo->AddAction(std::move(record));
 }
 
@@ -449,12 +470,14 @@ void ToolCEPanel::OnButtonLoadCanvas(wxCommandEvent&) {
     if (!PromptSaveChanges()) {
         return;
     }
-    if (_gui->ChooseAndLoadField(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()->GetFrameWindow()) : this)) {
+    const bool loaded =
+        _gui->ChooseAndLoadField(prv_Frame() != nullptr ? static_cast<wxWindow*>(prv_Frame()->GetFrameWindow()) : this);
+    if (loaded) {
         _undo->Clear();
     }
     prv_FillDepthAlignChoice();
     UpdateToolDisplay();
-    prv_RefreshViews();
+    loaded ? prv_CanvasEdited() : prv_RefreshViews();
 }
 
 void ToolCEPanel::OnButtonSaveCanvas(wxCommandEvent&) {
@@ -466,7 +489,7 @@ void ToolCEPanel::OnButtonSaveCanvas(wxCommandEvent&) {
 
 void ToolCEPanel::OnCheckImageMap(wxCommandEvent& event) {
     _gui->SetUseFloorTexture(event.GetInt() != 0);
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnButtonClearImageMap(wxCommandEvent&) {
@@ -474,13 +497,14 @@ void ToolCEPanel::OnButtonClearImageMap(wxCommandEvent&) {
     _gui->SetUseFloorTexture(false);
     _gui->CreateField();
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
     const wxString path = PromptOver(this)->ChooseFile(_("Choose an Image to Open"), cdz::misc::GetCanvasesDir(true),
                                                        wxEmptyString, _("Image Files") + wxImage::GetImageExtWildcard(),
                                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    bool loaded = false;
     if (!path.empty()) {
         // A picture that is too large or does not decode is refused with a message; the
         // floor the canvas had stays.
@@ -494,10 +518,11 @@ void ToolCEPanel::OnButtonLoadImageMap(wxCommandEvent&) {
             _gui->LoadFloorTexture(path);
             _gui->CreateField();
             _gui->SetUseFloorTexture(true);
+            loaded = true;
         }
     }
     UpdateToolDisplay();
-    prv_RefreshViews();
+    loaded ? prv_CanvasEdited() : prv_RefreshViews();
 }
 
 void ToolCEPanel::OnClose(wxCloseEvent& event) {
@@ -524,7 +549,7 @@ void ToolCEPanel::UpdateFieldDimensions(int axis, float feet) {
     prv_FillWidthAlignChoice();
     prv_FillDepthAlignChoice();
     _gui->SetFieldSize(axis == kWidthAxis ? feet : -1.0f, axis == kDepthAxis ? feet : -1.0f);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
     _undo->AddAction(std::move(record));
 }
@@ -535,7 +560,7 @@ void ToolCEPanel::OnColour(wxColourPickerEvent& event) {
             auto record = std::make_unique<UAChangeColour>(kColourIds[i], _gui);
             _gui->SetColour(kColourIds[i], event.GetColour());
             _undo->AddAction(std::move(record));
-            prv_RefreshViews();
+            prv_CanvasEdited();
             return;
         }
     }
@@ -545,7 +570,7 @@ void ToolCEPanel::OnButtonResetColours(wxCommandEvent&) {
     auto record = std::make_unique<UAResetColour>(_gui);
     _gui->ResetGrassColours();
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
     _undo->AddAction(std::move(record));
 }
 
@@ -556,7 +581,7 @@ void ToolCEPanel::OnChoiceAlignWidth(wxCommandEvent&) {
                                     true);
     }
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnChoiceAlignDepth(wxCommandEvent&) {
@@ -566,21 +591,21 @@ void ToolCEPanel::OnChoiceAlignDepth(wxCommandEvent&) {
                                     true);
     }
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnSpinAlignWidth(wxSpinEvent&) {
     const float width = _gui->GetFieldSettings().GetHalfWidth() * 20.0f;
     _gui->SetGridAlignWidth(prv_GetFeetAndInches(kIdAlignWidthFeet) - width / 2.0f, true);
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnSpinAlignDepth(wxSpinEvent&) {
     const float depth = _gui->GetFieldSettings().GetHalfDepth() * 20.0f;
     _gui->SetGridAlignDepth(prv_GetFeetAndInches(kIdAlignDepthFeet) - depth / 2.0f, true);
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnRadioMajorMode(wxCommandEvent& event) {
@@ -607,7 +632,7 @@ void ToolCEPanel::prv_MajorMode(int axis, bool byDivisions) {
 void ToolCEPanel::UpdateMinorGridDimensions(int axis, float feet) {
     _gui->SetGridDistanceBetweenMajorLines(feet, axis == kWidthAxis ? FieldSettings::kAxisWidth
                                                                     : FieldSettings::kAxisDepth);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
 }
 
@@ -636,7 +661,7 @@ void ToolCEPanel::OnSpinMajorWidthDivisions(wxSpinEvent&) {
     auto record = std::make_unique<UAChangeGridDistance>(_gui, FieldSettings::kAxisWidth);
     _gui->SetGridDistanceBetweenMajorLinesByDivisions(_spins[kIdMajorWidthDivisions]->GetValue(),
                                                       FieldSettings::kAxisWidth);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
     _undo->AddAction(std::move(record));
 }
@@ -648,7 +673,7 @@ void ToolCEPanel::OnSpinMajorDepthDivisions(wxSpinEvent&) {
     auto record = std::make_unique<UAChangeGridDistance>(_gui, FieldSettings::kAxisDepth);
     _gui->SetGridDistanceBetweenMajorLinesByDivisions(_spins[kIdMajorDepthDivisions]->GetValue(),
                                                       FieldSettings::kAxisDepth);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
     _undo->AddAction(std::move(record));
 }
@@ -656,7 +681,7 @@ void ToolCEPanel::OnSpinMajorDepthDivisions(wxSpinEvent&) {
 void ToolCEPanel::OnSpinMinorWidthDivisions(wxSpinEvent&) {
     auto record = std::make_unique<UAChangeMinorGrid>(_gui, FieldSettings::kAxisWidth);
     _gui->SerGridDivisionsBetweenMajorLines(_spins[kIdMinorWidth]->GetValue(), FieldSettings::kAxisWidth);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
     _undo->AddAction(std::move(record));
 }
@@ -664,7 +689,7 @@ void ToolCEPanel::OnSpinMinorWidthDivisions(wxSpinEvent&) {
 void ToolCEPanel::OnSpinMinorDepthDivisions(wxSpinEvent&) {
     auto record = std::make_unique<UAChangeMinorGrid>(_gui, FieldSettings::kAxisDepth);
     _gui->SerGridDivisionsBetweenMajorLines(_spins[kIdMinorDepth]->GetValue(), FieldSettings::kAxisDepth);
-    prv_RefreshViews();
+    prv_CanvasEdited();
     UpdateToolDisplay();
     _undo->AddAction(std::move(record));
 }
@@ -685,7 +710,7 @@ void ToolCEPanel::OnRadioNumberingSide(wxCommandEvent& event) {
 void ToolCEPanel::prv_AfterNumberingChange() {
     prv_RebuildGrid();
     UpdateToolDisplay();
-    prv_RefreshViews();
+    prv_CanvasEdited();
 }
 
 void ToolCEPanel::OnChoiceNumberingType(wxCommandEvent&) {

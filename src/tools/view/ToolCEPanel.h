@@ -46,6 +46,9 @@ public:
     ~ToolCEPanel() override;
 
     void UpdateToolDisplay() override;
+    // A step of the editor's own stack changes the drill's canvas as an edit does.
+    bool Undo() override;
+    bool Redo() override;
     // Asks whether to save an edited canvas file first; false: give up what was about to happen.
     bool PromptSaveChanges(int* answer = nullptr);
     bool HasUnsavedCanvas() const;
@@ -105,6 +108,8 @@ public:
 private:
     FrameAccess* prv_Frame() const;
     void prv_RefreshViews();
+    // After an edit of the canvas: the drill is unsaved, and the views show the edit.
+    void prv_CanvasEdited();
     void prv_RebuildGrid();
     void prv_UpdatePresetChoice();
     void prv_FillWidthAlignChoice();

@@ -4,6 +4,7 @@
 #include "widgets/mySkinRadioButton.h"
 #include "widgets/mySpinCtrl.h"
 #include "tools/view/ToolCEPanel.h"
+#include "view/CommandIds.h"
 
 #include <wx/clrpicker.h>
 #include <wx/ffile.h>
@@ -98,6 +99,32 @@ TEST_F(CanvasEditorTool, PresetsAndSizesUndoOnTheEditorsOwnStack) {
     tool->Redo();
     EXPECT_TRUE(CanvasBytes() == highSchool);
     EXPECT_EQ(Stack()->GetUndoCount(), drillSteps);
+}
+
+// The canvas is the drill's: an edit to it, or a step of the editor's stack, leaves the
+// drill unsaved, so that the title shows it and Quit asks first.
+TEST_F(CanvasEditorTool, AnEditedCanvasLeavesTheDrillUnsaved) {
+    ASSERT_FALSE(_frame->HasUnsavedChanges());
+    ToolCEPanel* panel = OpenEditor();
+    ASSERT_NE(panel, nullptr);
+    const int drillSteps = Stack()->GetUndoCount();
+    Spin(panel->GetSpin(ToolCEPanel::kIdWidthFeet), 300);
+    EXPECT_TRUE(_frame->HasUnsavedChanges());
+    _frame->UpdateTitle();
+    EXPECT_TRUE(_frame->GetTitle().EndsWith(" *")) << _frame->GetTitle();
+    EXPECT_EQ(Stack()->GetUndoCount(), drillSteps);
+
+    Stack()->SetSaved(true);  // as a save leaves it
+    ToolSingleton::Instance()->GetActiveTool()->Undo();
+    EXPECT_NEAR(Field().GetHalfWidth() * 20.0f, 360.0f, 1e-3f);
+    EXPECT_TRUE(_frame->HasUnsavedChanges());
+
+    _prompts->AnswerMessage(wxCANCEL);
+    wxCommandEvent quit(wxEVT_MENU, cdz::kCmdExit);
+    _frame->GetEventHandler()->ProcessEvent(quit);
+    EXPECT_FALSE(DrillFrame::IsShutDown());
+    ASSERT_FALSE(_prompts->Asked().empty());
+    EXPECT_TRUE(_prompts->Asked().back().message.StartsWith("Warning: Some changes have not been saved,"));
 }
 
 // Colours, grid distances and minor divisions are each one undoable step; a
