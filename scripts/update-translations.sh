@@ -33,6 +33,7 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$src" && find . -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort) >"$scratch/files"
 (cd "$src" && xgettext --from-code=UTF-8 --language=C++ --no-location --sort-output \
   --keyword=_ --keyword=wxTRANSLATE --keyword=wxPLURAL:1,2 --keyword=wxGetTranslation \
+  --keyword=wxTRANSLATE_IN_CONTEXT:1c,2 --keyword=wxGETTEXT_IN_CONTEXT:1c,2 \
   --package-name=Cadenzia --files-from="$scratch/files" --output="$scratch/Cadenzia.pot")
 
 shopt -s nullglob

@@ -1094,9 +1094,9 @@ void DrillFrame::SaveProductionInfoAs() {
             folder = previous.GetPath();
         }
     }
-    const wxString path =
-        PromptOver(this)->ChooseFile(_("Save Production As"), folder, name,
-                                     "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = PromptOver(this)->ChooseFile(_("Save Production As"), folder, name,
+                                                       _("Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*"),
+                                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);
     Update();
     if (!path.empty()) {
@@ -1147,16 +1147,16 @@ void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
         return;
     }
     _lastAutoSaveTick = now;
-    wxLogStatus("Auto Saving...");
+    wxLogStatus(_("Auto Saving..."));
     // Whether or not the window is active: a change made before switching to
     // another program must survive a crash there. A document being read or
     // written is left alone; the write itself shows nothing and takes no focus.
     const bool playing = _performers != nullptr && _performers->IsPlaying();
     if (playing || UndoSingleton::Instance()->IsSaved() || _documentBusy) {
-        wxLogStatus("Auto Save Revoked");
+        wxLogStatus(_("Auto Save Revoked"));
         return;
     }
-    wxLogStatus(prv_WriteAutoSave() ? "Saved." : "Auto Save Failed!");
+    wxLogStatus(prv_WriteAutoSave() ? _("Saved.") : _("Auto Save Failed!"));
 }
 
 bool DrillFrame::prv_WriteAutoSave() {
@@ -1179,7 +1179,7 @@ bool DrillFrame::KeepUnsavedWork() {
         OnStopPlayback(stop);
     }
     const bool kept = prv_WriteAutoSave();
-    wxLogStatus(kept ? "The unsaved work is kept in the autosave file." : "The unsaved work could not be kept.");
+    wxLogStatus(kept ? _("The unsaved work is kept in the autosave file.") : _("The unsaved work could not be kept."));
     return kept;
 }
 
@@ -1291,7 +1291,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
     }
     // The imported drill has no drill file yet: Save asks where, as Save As does.
     _hasFileName = false;
-    SetTitle("Cadenzia ~ Imported Json");
+    SetTitle(wxString("Cadenzia ~ ") + _("Imported Json"));
     prv_ShowNewDocument();
     backup.Retire();
     Update();
@@ -1327,7 +1327,7 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     Refresh(false);
     Update();
     if (!wxFileExists(path)) {
-        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE);
+        PromptService::Get().ShowMessage(_("Cannot open file") + " " + path, _("Message"), wxOK | wxCENTRE);
         return {};
     }
     JsonValue document;
