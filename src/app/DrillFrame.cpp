@@ -700,10 +700,6 @@ bool DrillFrame::IsFeatureEnabled(const wxString& key) const {
 namespace {
 
 // The path with the extension appended unless it already ends in exactly that one.
-wxString WithExtension(const wxString& path, const wxString& extension) {
-    return wxFileName(path).GetExt() == extension ? path : path + "." + extension;
-}
-
 void RecordRecentDrill(const wxString& path) {
     GlobalSettings* settings = GlobalSettings::Instance();
     settings->GetAdministrationSettings()->SetLastOpenedDrill(path);
@@ -723,16 +719,16 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
         wxBusyCursor busy;
         Refresh();
         Update();
-        const wxString extension = wxFileName(path).GetExt();
+        const wxString extension = wxFileName(path).GetExt().Lower();
         // An editor that keeps its unsaved work open (Cancel) keeps the drill as well.
-        const bool replaces = extension == "drl" || extension == "Cadenzia";
+        const bool replaces = extension == "drl" || extension == "cadenzia";
         if (replaces && _tools != nullptr && !_tools->SetTool(0)) {
             // Nothing is opened.
         } else if (extension == "drl") {
             Load(path, false);
-        } else if (extension == "Cadenzia") {
+        } else if (extension == "cadenzia") {
             ImportProduction(path, true);
-        } else if (extension == "Cdz") {
+        } else if (extension == "cdz") {
             PromptOver(this)->ShowMessage(
                 _("You cannot open a .Cdz file directly.  Please open a .drl file or a .Cadenzia file."), _("Message"),
                 wxOK | wxCENTRE);
@@ -941,7 +937,7 @@ bool DrillFrame::Save(const wxString& chosen) {
     wxString path = chosen;
     cdz::misc::FixPathSeparators(path);
     _productionInfo.SetSaveDate(wxDateTime::Now());
-    path = WithExtension(path, "drl");
+    path = cdz::misc::WithExtension(path, "drl");
     wxFileName file(path);
     if (_productionInfo.GetSegment(cdz::kCurrentSegment) == nullptr) {
         _productionInfo.SetNumberOfSegments(1);
@@ -1050,7 +1046,7 @@ void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool qu
 
 bool DrillFrame::SaveProductionInfo(wxString path) {
     wxLogStatus("DrillFrame::SaveProductionInfo");
-    path = WithExtension(path, "Cdz");
+    path = cdz::misc::WithExtension(path, "Cdz");
     // Recorded before writing, so that the file holds its own path.
     _productionInfo.SetProductionPath(path);
     wxString error;
@@ -1527,7 +1523,7 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
-    const wxString archive = WithExtension(path, "Cadenzia");
+    const wxString archive = cdz::misc::WithExtension(path, "Cadenzia");
     if (!ExportShow(archive)) {
         PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
                                       _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);

@@ -280,9 +280,7 @@ void DialogExport::OnButtonExport(wxCommandEvent&) {
     if (path.empty()) {
         return;  // the dialog stays open for another try
     }
-    if (wxFileName(path).GetExt() != "Cadenzia") {
-        path += ".Cadenzia";
-    }
+    path = cdz::misc::WithExtension(path, "Cadenzia");
     const ExportSelection selection = GetSelection();
     _exportDrill = selection.drill;
     if (!_frame->ExportProduction(path, selection)) {
