@@ -62,7 +62,7 @@ for po in "${pos[@]}"; do
   # (msgattrib writes no file when nothing is left.)
   missing=
   [[ -f $scratch/$language.missing ]] && missing=$(msgexec --input="$scratch/$language.missing" \
-    sh -c '[ -z "$MSGEXEC_MSGID" ] || printf "%s\n" "$MSGEXEC_MSGID" | sed -z "s/\n/\\\\n/g; s/\\\\n$/\n/"' | uniq)
+    sh -c '[ -z "$MSGEXEC_MSGID" ] || printf "%s%s\n" "${MSGEXEC_MSGCTXT:+[$MSGEXEC_MSGCTXT] }" "$MSGEXEC_MSGID" | sed -z "s/\n/\\\\n/g; s/\\\\n$/\n/"' | uniq)
   if [[ -n $missing ]]; then
     failed=true
     echo "$po: $(wc -l <<<"$missing") marked texts have no translation (or only a fuzzy one):" >&2
