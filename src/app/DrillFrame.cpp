@@ -700,10 +700,6 @@ bool DrillFrame::IsFeatureEnabled(const wxString& key) const {
 namespace {
 
 // The path with the extension appended unless it already ends in exactly that one.
-wxString WithExtension(const wxString& path, const wxString& extension) {
-    return wxFileName(path).GetExt() == extension ? path : path + "." + extension;
-}
-
 void RecordRecentDrill(const wxString& path) {
     GlobalSettings* settings = GlobalSettings::Instance();
     settings->GetAdministrationSettings()->SetLastOpenedDrill(path);
@@ -723,16 +719,16 @@ void DrillFrame::OnOpen(wxCommandEvent&) {
         wxBusyCursor busy;
         Refresh();
         Update();
-        const wxString extension = wxFileName(path).GetExt();
+        const wxString extension = wxFileName(path).GetExt().Lower();
         // An editor that keeps its unsaved work open (Cancel) keeps the drill as well.
-        const bool replaces = extension == "drl" || extension == "Cadenzia";
+        const bool replaces = extension == "drl" || extension == "cadenzia";
         if (replaces && _tools != nullptr && !_tools->SetTool(0)) {
             // Nothing is opened.
         } else if (extension == "drl") {
             Load(path, false);
-        } else if (extension == "Cadenzia") {
+        } else if (extension == "cadenzia") {
             ImportProduction(path, true);
-        } else if (extension == "Cdz") {
+        } else if (extension == "cdz") {
             PromptOver(this)->ShowMessage(
                 _("You cannot open a .Cdz file directly.  Please open a .drl file or a .Cadenzia file."), _("Message"),
                 wxOK | wxCENTRE);
@@ -941,7 +937,7 @@ bool DrillFrame::Save(const wxString& chosen) {
     wxString path = chosen;
     cdz::misc::FixPathSeparators(path);
     _productionInfo.SetSaveDate(wxDateTime::Now());
-    path = WithExtension(path, "drl");
+    path = cdz::misc::WithExtension(path, "drl");
     wxFileName file(path);
     if (_productionInfo.GetSegment(cdz::kCurrentSegment) == nullptr) {
         _productionInfo.SetNumberOfSegments(1);
@@ -1050,7 +1046,7 @@ void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool qu
 
 bool DrillFrame::SaveProductionInfo(wxString path) {
     wxLogStatus("DrillFrame::SaveProductionInfo");
-    path = WithExtension(path, "Cdz");
+    path = cdz::misc::WithExtension(path, "Cdz");
     // Recorded before writing, so that the file holds its own path.
     _productionInfo.SetProductionPath(path);
     wxString error;
@@ -1094,9 +1090,9 @@ void DrillFrame::SaveProductionInfoAs() {
             folder = previous.GetPath();
         }
     }
-    const wxString path =
-        PromptOver(this)->ChooseFile(_("Save Production As"), folder, name,
-                                     "Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = PromptOver(this)->ChooseFile(_("Save Production As"), folder, name,
+                                                       _("Cadenzia Production (*.Cdz)|*.Cdz|All Files (*.*)|*.*"),
+                                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     Refresh(false);
     Update();
     if (!path.empty()) {
@@ -1147,16 +1143,16 @@ void DrillFrame::OnTimerAutoSave(wxTimerEvent&) {
         return;
     }
     _lastAutoSaveTick = now;
-    wxLogStatus("Auto Saving...");
+    wxLogStatus(_("Auto Saving..."));
     // Whether or not the window is active: a change made before switching to
     // another program must survive a crash there. A document being read or
     // written is left alone; the write itself shows nothing and takes no focus.
     const bool playing = _performers != nullptr && _performers->IsPlaying();
     if (playing || UndoSingleton::Instance()->IsSaved() || _documentBusy) {
-        wxLogStatus("Auto Save Revoked");
+        wxLogStatus(_("Auto Save Revoked"));
         return;
     }
-    wxLogStatus(prv_WriteAutoSave() ? "Saved." : "Auto Save Failed!");
+    wxLogStatus(prv_WriteAutoSave() ? _("Saved.") : _("Auto Save Failed!"));
 }
 
 bool DrillFrame::prv_WriteAutoSave() {
@@ -1179,7 +1175,7 @@ bool DrillFrame::KeepUnsavedWork() {
         OnStopPlayback(stop);
     }
     const bool kept = prv_WriteAutoSave();
-    wxLogStatus(kept ? "The unsaved work is kept in the autosave file." : "The unsaved work could not be kept.");
+    wxLogStatus(kept ? _("The unsaved work is kept in the autosave file.") : _("The unsaved work could not be kept."));
     return kept;
 }
 
@@ -1291,7 +1287,7 @@ void DrillFrame::OnImportJson(wxCommandEvent&) {
     }
     // The imported drill has no drill file yet: Save asks where, as Save As does.
     _hasFileName = false;
-    SetTitle("Cadenzia ~ Imported Json");
+    SetTitle(wxString("Cadenzia ~ ") + _("Imported Json"));
     prv_ShowNewDocument();
     backup.Retire();
     Update();
@@ -1327,7 +1323,7 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
     Refresh(false);
     Update();
     if (!wxFileExists(path)) {
-        PromptService::Get().ShowMessage("Cannot open file" + path, _("Message"), wxOK | wxCENTRE);
+        PromptService::Get().ShowMessage(_("Cannot open file") + " " + path, _("Message"), wxOK | wxCENTRE);
         return {};
     }
     JsonValue document;
@@ -1521,7 +1517,7 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
     if (path.empty()) {
         return;
     }
-    const wxString archive = WithExtension(path, "Cadenzia");
+    const wxString archive = cdz::misc::WithExtension(path, "Cadenzia");
     if (!ExportShow(archive)) {
         PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
                                       _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);

@@ -15,6 +15,7 @@
 #include "sets/SetCommands.h"
 #include "undo/SetEdits.h"
 #include "view/CommandIds.h"
+#include "view/PromptOver.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -69,9 +70,20 @@ void DrillFrame::OnAddSet(wxCommandEvent&) {
 }
 
 void DrillFrame::OnInsertSubset(wxCommandEvent&) {
-    if (SetEdits::InsertSubsetAtCurrentCount() && _panelMain != nullptr) {
-        _panelMain->UpdateView();
+    if (SetEdits::InsertSubsetAtCurrentCount()) {
+        if (_panelMain != nullptr) {
+            _panelMain->UpdateView();
+        }
+        return;
     }
+    // The command is always enabled: a refusal says why, or the click seems lost.
+    const bool atSetStart = _sets == nullptr || _sets->GetCurrentCount() == 0;
+    PromptOver(this)->ShowMessage(
+        atSetStart ? _("A subset cannot start at the first count of a set: move to a later count of the set, "
+                       "then insert the subset.")
+                   : _("No subset can be inserted here: a subset already starts at this count, or it is the last "
+                       "count of the set."),
+        _("Insert Subset"), wxOK | wxCENTRE);
 }
 
 void DrillFrame::OnDeleteSet(wxCommandEvent&) {

@@ -34,28 +34,33 @@ namespace {
 const char* Description(int type) {
     switch (type) {
         case ExportItem::kDrill:
-            return "This is the current drill file.\nSelect this if you want to share your drill.";
+            return wxTRANSLATE("This is the current drill file.\nSelect this if you want to share your drill.");
         case ExportItem::kCanvas:
-            return "This is the current Canvas. \nSharing this will allow others to use the custom\ncanvas you have "
-                   "created.\nThis will include the background image (if any),\ncustom colors and custom grid "
-                   "dimentions.";
+            return wxTRANSLATE(
+                "This is the current Canvas. \nSharing this will allow others to use the custom\ncanvas you have "
+                "created.\nThis will include the background image (if any),\ncustom colors and custom grid "
+                "dimentions.");
         case ExportItem::kProp:
-            return "Exporting a prop will include all custom dimensions,\ncolors and images.";
+            return wxTRANSLATE("Exporting a prop will include all custom dimensions,\ncolors and images.");
         case ExportItem::kFlag:
-            return "This is a Flag used by the Colorguard.\nCustom flags help bring your show to life.\nExport this "
-                   "flag if you want others to see\nthis in your show or if you simply want to\nlet others use your "
-                   "design.\n";
+            return wxTRANSLATE(
+                "This is a Flag used by the Colorguard.\nCustom flags help bring your show to life.\nExport this "
+                "flag if you want others to see\nthis in your show or if you simply want to\nlet others use your "
+                "design.\n");
         case ExportItem::kDrumSet:
-            return "This is a Drum Set Color used by the Drumline.\nCustom Drums help bring your show to life\nusing "
-                   "custom designs and logos.\nExport this Drum Set if you want others to see\nthis in your show or "
-                   "if you simply want to\nlet others use your design.\n";
+            return wxTRANSLATE(
+                "This is a Drum Set Color used by the Drumline.\nCustom Drums help bring your show to life\nusing "
+                "custom designs and logos.\nExport this Drum Set if you want others to see\nthis in your show or "
+                "if you simply want to\nlet others use your design.\n");
         case ExportItem::kMusic:
-            return "Selecting this will share the music file.\nYou will need this if you want others to listen to "
-                   "\nthe music while they watch your drill.";
+            return wxTRANSLATE(
+                "Selecting this will share the music file.\nYou will need this if you want others to listen to "
+                "\nthe music while they watch your drill.");
         default:
-            return "Including Uniforms will allow users to see the drill\nwith any custom colors or Uniforms you have "
-                   "created.\nYou can also include Uniforms without the drill if you\nwant to share your Uniform "
-                   "creations.";
+            return wxTRANSLATE(
+                "Including Uniforms will allow users to see the drill\nwith any custom colors or Uniforms you have "
+                "created.\nYou can also include Uniforms without the drill if you\nwant to share your Uniform "
+                "creations.");
     }
 }
 
@@ -156,8 +161,8 @@ void DialogExport::PopulateCheckList() {
     const ProductionSegment* segment = production.GetSegment(cdz::kCurrentSegment);
     ExportItem drill;
     drill.type = ExportItem::kDrill;
-    drill.name = segment != nullptr && !segment->GetTitle().empty() ? segment->GetTitle() : wxString("No Title");
-    drill.label = wxString::Format("Production %d: %s", production.GetCurrentSegment() + 1, drill.name);
+    drill.name = segment != nullptr && !segment->GetTitle().empty() ? segment->GetTitle() : wxString(_("No Title"));
+    drill.label = wxString::Format(_("Production %d: %s"), production.GetCurrentSegment() + 1, drill.name);
     _items.push_back(drill);
     wxLogDebug("DialogExport::PopulateCheckList: Production Path1=%s",
                segment != nullptr ? segment->GetFullPath() : wxString());
@@ -167,20 +172,20 @@ void DialogExport::PopulateCheckList() {
     };
     const wxString floor = FieldView::Get().GetFieldSettings().GetFloorTextureName();
     if (!floor.empty() && wxFileExists(floor)) {
-        add(ExportItem::kCanvas, floor, "Canvas: " + wxFileName(floor).GetFullName());
+        add(ExportItem::kCanvas, floor, _("Canvas: ") + wxFileName(floor).GetFullName());
     }
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     const auto carriers = performers->CreatePropsGroup();
     for (int i = 0; i < carriers->GetCount(); ++i) {
         if (const auto performer = carriers->GetPerformerAt(i)) {
             add(ExportItem::kProp, wxString::FromUTF8(performer->GetName()),
-                "Prop: " + wxString::FromUTF8(performer->GetTag()));
+                _("Prop: ") + wxString::FromUTF8(performer->GetTag()));
         }
     }
     for (const wxString& name : performers->GetUsedFlagNames()) {
         const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
         if (flag != nullptr && flag->IsLoaded()) {
-            add(ExportItem::kFlag, name, "Flag: " + name);
+            add(ExportItem::kFlag, name, _("Flag: ") + name);
         }
     }
     for (const wxString& name : performers->GetUsedDrumSetNames()) {
@@ -188,12 +193,12 @@ void DialogExport::PopulateCheckList() {
         if (drumSet == nullptr) {
             wxLogWarning("DialogExport::PopulateCheckList: drumSetProfile(%s) doesn't exist", name);
         } else if (drumSet->IsLoaded()) {
-            add(ExportItem::kDrumSet, name, "Drum Set: " + name);
+            add(ExportItem::kDrumSet, name, _("Drum Set: ") + name);
         }
     }
     const TimelineRecord& timeline = _frame->GetTimelineRecord();
     if (timeline.hasMusic && wxFileExists(timeline.musicPath)) {
-        add(ExportItem::kMusic, timeline.musicPath, "Music: " + wxFileName(timeline.musicPath).GetFullName());
+        add(ExportItem::kMusic, timeline.musicPath, _("Music: ") + wxFileName(timeline.musicPath).GetFullName());
     }
     ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
     const std::pair<int, wxString> bodies[] = {{ExportItem::kMaleUniform, PerformerModels::kMaleModelName},
@@ -204,12 +209,12 @@ void DialogExport::PopulateCheckList() {
             continue;
         }
         for (const wxString& uniform : group->GetUniformProfileNames()) {
-            add(type, uniform, model + " Uniform: " + uniform);
+            add(type, uniform, wxString::Format(_("%s Uniform: %s"), wxGetTranslation(model), uniform));
         }
     }
     _checkListItems->Clear();
     for (ExportItem& item : _items) {
-        item.description = Description(item.type);
+        item.description = wxGetTranslation(Description(item.type));
         _checkListItems->Append(item.label);
     }
 }
@@ -275,9 +280,7 @@ void DialogExport::OnButtonExport(wxCommandEvent&) {
     if (path.empty()) {
         return;  // the dialog stays open for another try
     }
-    if (wxFileName(path).GetExt() != "Cadenzia") {
-        path += ".Cadenzia";
-    }
+    path = cdz::misc::WithExtension(path, "Cadenzia");
     const ExportSelection selection = GetSelection();
     _exportDrill = selection.drill;
     if (!_frame->ExportProduction(path, selection)) {

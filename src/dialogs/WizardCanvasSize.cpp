@@ -69,14 +69,14 @@ bool ToInt(const wxString& text, int& value) {
 }  // namespace
 
 const WizardCanvasSize::Preset WizardCanvasSize::kPresets[8] = {
-    {"Marching Band - College", 417, {"360", "160", "7.5", "7.5", "4", "4"}},
-    {"MB - Perfect College", 420, {"360", "157.5", "7.5", "7.5", "4", "4"}},
-    {"MB - High School", 418, {"360", "160", "7.5", "7.5", "4", "4"}},
-    {"MB - Perfect High School", 421, {"360", "157.5", "7.5", "7.5", "4", "4"}},
-    {"Drumcorps", 417, {"360", "160", "7.5", "7.5", "4", "4"}},
-    {"Pro Football", 423, {"360", "160", "7.5", "7.5", "4", "4"}},
-    {"Winterguard", 419, {"90", "60", "7.5", "7.5", "4", "4"}},
-    {"Custom", 419, {"90", "60", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("Marching Band - College"), 417, {"360", "160", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("MB - Perfect College"), 420, {"360", "157.5", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("MB - High School"), 418, {"360", "160", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("MB - Perfect High School"), 421, {"360", "157.5", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("Drumcorps"), 417, {"360", "160", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("Pro Football"), 423, {"360", "160", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("Winterguard"), 419, {"90", "60", "7.5", "7.5", "4", "4"}},
+    {wxTRANSLATE("Custom"), 419, {"90", "60", "7.5", "7.5", "4", "4"}},
 };
 
 // clang-format off

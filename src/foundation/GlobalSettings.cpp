@@ -34,18 +34,18 @@ struct GridNameDefault {
 
 // In the order of the GridLine indexes.
 const GridNameDefault kGridNameDefaults[GlobalSettings::kGridNames] = {
-    {"Front Sideline", "FS", "sidelineFront", "shortSidelineFront"},
-    {"Back Sideline", "BS", "sidelineBack", "shortSidelineBack"},
-    {"Stage Right", "St.R", "stageRight", "shortStageRight"},
-    {"Stage Left", "St.L", "stageLeft", "shortStageLeft"},
-    {"Stage Front", "St.F", "stageFront", "shortStageFront"},
-    {"Stage Back", "St.B", "stageBack", "shortStageBack"},
-    {"Inside", "In", "inside", "shortInside"},
-    {"Outside", "Out", "outside", "shortOutside"},
-    {"In Front", "F", "inFront", "shortInFront"},
-    {"Behind", "B", "behind", "shortBehind"},
-    {"Back Hash", "BH", "backHash", "shortBackHash"},
-    {"Front Hash", "FH", "frontHash", "shortFrontHash"},
+    {wxTRANSLATE("Front Sideline"), wxTRANSLATE("FS"), "sidelineFront", "shortSidelineFront"},
+    {wxTRANSLATE("Back Sideline"), wxTRANSLATE("BS"), "sidelineBack", "shortSidelineBack"},
+    {wxTRANSLATE("Stage Right"), wxTRANSLATE("St.R"), "stageRight", "shortStageRight"},
+    {wxTRANSLATE("Stage Left"), wxTRANSLATE("St.L"), "stageLeft", "shortStageLeft"},
+    {wxTRANSLATE("Stage Front"), wxTRANSLATE("St.F"), "stageFront", "shortStageFront"},
+    {wxTRANSLATE("Stage Back"), wxTRANSLATE("St.B"), "stageBack", "shortStageBack"},
+    {wxTRANSLATE("Inside"), wxTRANSLATE("In"), "inside", "shortInside"},
+    {wxTRANSLATE("Outside"), wxTRANSLATE("Out"), "outside", "shortOutside"},
+    {wxTRANSLATE("In Front"), wxTRANSLATE("F"), "inFront", "shortInFront"},
+    {wxTRANSLATE("Behind"), wxTRANSLATE("B"), "behind", "shortBehind"},
+    {wxTRANSLATE("Back Hash"), wxTRANSLATE("BH"), "backHash", "shortBackHash"},
+    {wxTRANSLATE("Front Hash"), wxTRANSLATE("FH"), "frontHash", "shortFrontHash"},
 };
 
 // The reference lines the archive has held since version 7, in archive order.

@@ -149,6 +149,10 @@ wxString RemoveDocDir(wxString path) { return RemoveParentDir(path, GetCdzDocume
 
 wxString RemoveHomeDir(wxString path) { return RemoveParentDir(path, wxFileName::GetHomeDir()); }
 
+wxString WithExtension(const wxString& path, const wxString& extension) {
+    return wxFileName(path).GetExt().IsSameAs(extension, false) ? path : path + "." + extension;
+}
+
 void FixPathSeparators(wxString& path) {
     if (wxFILE_SEP_PATH == '/') {
         path.Replace("\\", "/");

@@ -50,6 +50,9 @@ wxString GetMessageCaption();
 wxString RemoveParentDir(wxString path, wxString parentDir);
 wxString RemoveDocDir(wxString path);
 wxString RemoveHomeDir(wxString path);
+// The path as typed when it ends in the extension in any case ("show.cadenzia" for
+// "Cadenzia"), else with the extension added.
+wxString WithExtension(const wxString& path, const wxString& extension);
 // Stored paths may come from another platform: turns their separators into this platform's.
 void FixPathSeparators(wxString& path);
 // Asks the user to find a file that has moved; true (and the chosen path) when one was chosen.

@@ -2,8 +2,10 @@
 
 #include "foundation/ServiceSlot.h"
 
-const wxString PerformerModels::kMaleModelName = "Male";
-const wxString PerformerModels::kFemaleModelName = "Female";
+#include <wx/translation.h>
+
+const wxString PerformerModels::kMaleModelName = wxTRANSLATE("Male");
+const wxString PerformerModels::kFemaleModelName = wxTRANSLATE("Female");
 
 wxString PerformerModels::GetModelOfEquipment(int equipmentId) {
     constexpr int kFirstGuardId = 2000;

@@ -230,6 +230,9 @@ void EnsembleWords() {
     (void)_("Weapons");
     (void)_("Flags");
     (void)_("Dance");
+    (void)_("Battery");
+    (void)_("Color Guard");
+    (void)_("Equipment");
 }
 
 void InstrumentWords() {
@@ -276,6 +279,14 @@ void EquipmentAndPlumeWords() {
     (void)_("Standard");
 }
 
+void FlagShapeWords() {
+    (void)_("Diamond");
+    (void)_("Pennant");
+    (void)_("Rectangle");
+    (void)_("SlightCurve");
+    (void)_("Swallowtail");
+}
+
 void UniformWords() {
     (void)_("Head");
     (void)_("Shako");
@@ -300,6 +311,7 @@ void UniformWords() {
 }
 
 void PitWords() {
+    (void)_("BigChair");
     (void)_("ConcertBass");
     (void)_("DrumKit");
     (void)_("Gong");

@@ -58,6 +58,7 @@ namespace cdz::translationwords {
 void EnsembleWords();
 void InstrumentWords();
 void EquipmentAndPlumeWords();
+void FlagShapeWords();
 void UniformWords();
 void PitWords();
 void ActionAndKeyWords();

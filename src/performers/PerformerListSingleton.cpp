@@ -417,24 +417,46 @@ std::set<wxString> PerformerListSingleton::GetGuardEquipmentTextures() const {
 namespace {
 // The letter a new performer's label starts with, by the equipment id it carries
 // (the ids of Equipment.cfg); a range stands for one kind of instrument in sizes.
+// The letters share their msgids with the grid's short names ("F", "B"): a context of
+// their own keeps a translation of one from changing the other.
+constexpr const char* kLabelLetterContext = "label letter";
 struct InstrumentLetter {
     int first;
     int last;
     const char* letter;
 };
 constexpr InstrumentLetter kInstrumentLetters[] = {
-    {1801, 1801, "S"}, {1802, 1802, "N"}, {1810, 1817, "D"}, {1820, 1820, "Y"}, {1821, 1821, "J"},
-    {1901, 1901, "T"}, {1902, 1902, "M"}, {1903, 1903, "B"}, {1904, 1904, "R"}, {1905, 1905, "Q"},
-    {1906, 1907, "U"}, {1908, 1908, "E"}, {1910, 1910, "L"}, {1930, 1930, "C"}, {1931, 1931, "I"},
-    {1940, 1940, "F"}, {1960, 1960, "W"}, {1961, 1961, "A"}, {1962, 1962, "X"}, {1963, 1963, "Z"},
-    {1980, 1980, "P"}, {2000, 2016, "G"}, {2030, 2030, "G"}, {2040, 2040, "G"},
+    {1801, 1801, wxTRANSLATE_IN_CONTEXT("label letter", "S")},
+    {1802, 1802, wxTRANSLATE_IN_CONTEXT("label letter", "N")},
+    {1810, 1817, wxTRANSLATE_IN_CONTEXT("label letter", "D")},
+    {1820, 1820, wxTRANSLATE_IN_CONTEXT("label letter", "Y")},
+    {1821, 1821, wxTRANSLATE_IN_CONTEXT("label letter", "J")},
+    {1901, 1901, wxTRANSLATE_IN_CONTEXT("label letter", "T")},
+    {1902, 1902, wxTRANSLATE_IN_CONTEXT("label letter", "M")},
+    {1903, 1903, wxTRANSLATE_IN_CONTEXT("label letter", "B")},
+    {1904, 1904, wxTRANSLATE_IN_CONTEXT("label letter", "R")},
+    {1905, 1905, wxTRANSLATE_IN_CONTEXT("label letter", "Q")},
+    {1906, 1907, wxTRANSLATE_IN_CONTEXT("label letter", "U")},
+    {1908, 1908, wxTRANSLATE_IN_CONTEXT("label letter", "E")},
+    {1910, 1910, wxTRANSLATE_IN_CONTEXT("label letter", "L")},
+    {1930, 1930, wxTRANSLATE_IN_CONTEXT("label letter", "C")},
+    {1931, 1931, wxTRANSLATE_IN_CONTEXT("label letter", "I")},
+    {1940, 1940, wxTRANSLATE_IN_CONTEXT("label letter", "F")},
+    {1960, 1960, wxTRANSLATE_IN_CONTEXT("label letter", "W")},
+    {1961, 1961, wxTRANSLATE_IN_CONTEXT("label letter", "A")},
+    {1962, 1962, wxTRANSLATE_IN_CONTEXT("label letter", "X")},
+    {1963, 1963, wxTRANSLATE_IN_CONTEXT("label letter", "Z")},
+    {1980, 1980, wxTRANSLATE_IN_CONTEXT("label letter", "P")},
+    {2000, 2016, wxTRANSLATE_IN_CONTEXT("label letter", "G")},
+    {2030, 2030, wxTRANSLATE_IN_CONTEXT("label letter", "G")},
+    {2040, 2040, wxTRANSLATE_IN_CONTEXT("label letter", "G")},
 };
 }  // namespace
 
 wxString PerformerListSingleton::GetLabelLetters(int id) {
     for (const InstrumentLetter& entry : kInstrumentLetters) {
         if (id >= entry.first && id <= entry.last) {
-            return wxGetTranslation(entry.letter);
+            return wxGetTranslation(entry.letter, wxString(), kLabelLetterContext);
         }
     }
     return wxString();
@@ -463,9 +485,9 @@ wxString PerformerListSingleton::GetStepSizeText(float d) {
     const float v = 8.0f / (d / 0.1875f);
     if (GlobalSettings::Instance()->IsColloquialStepSize()) {
         if (v >= 12.0f) {
-            return "Small";
+            return _("Small");
         }
-        return v >= 7.0f ? "Medium" : "Large";
+        return v >= 7.0f ? _("Medium") : _("Large");
     }
     return wxString::Format("%4.2f", v) + wxGetTranslation(" to 5");
 }
@@ -584,8 +606,9 @@ int PerformerListSingleton::SetCurrentSetAndCountForAll(int set, int count) {
         DrillSetQueries* sets = PerformerSets();
         const int nextSet = sets->GetNextSet();
         const CountEventTable::SetStates* states = _eventTable.GetSet(_performers, set);
-        const CountEventTable::SetStates* nextStates =
-            nextSet == set ? states : nextSet >= 1 ? _eventTable.GetSet(_performers, nextSet) : nullptr;
+        const CountEventTable::SetStates* nextStates = nextSet == set ? states
+                                                       : nextSet >= 1 ? _eventTable.GetSet(_performers, nextSet)
+                                                                      : nullptr;
         // A performer without a record of the next set looks ahead in the current one.
         if (nextStates == nullptr && std::none_of(_performers.begin(), _performers.end(), [&](const auto& p) {
                 return nextSet >= 1 && p->GetSetDataCount() >= nextSet;

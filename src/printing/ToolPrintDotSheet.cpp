@@ -63,9 +63,21 @@ void SetOptionValue(int option, bool value) {
     }
 }
 
-const char* const kGridLabels[12] = {"Front Sideline", "Back Sideline", "Stage Right", "Stage Left",
-                                     "Stage Front",    "Stage Back",    "Inside",      "Outside",
-                                     "In Front",       "Behind",        "Back Hash",   "Front Hash"};
+// Each grid line's caption, whole and for its short form.
+const char* const kGridLabels[12][2] = {
+    {wxTRANSLATE("Front Sideline"), wxTRANSLATE("Front Sideline Abbr.")},
+    {wxTRANSLATE("Back Sideline"), wxTRANSLATE("Back Sideline Abbr.")},
+    {wxTRANSLATE("Stage Right"), wxTRANSLATE("Stage Right Abbr.")},
+    {wxTRANSLATE("Stage Left"), wxTRANSLATE("Stage Left Abbr.")},
+    {wxTRANSLATE("Stage Front"), wxTRANSLATE("Stage Front Abbr.")},
+    {wxTRANSLATE("Stage Back"), wxTRANSLATE("Stage Back Abbr.")},
+    {wxTRANSLATE("Inside"), wxTRANSLATE("Inside Abbr.")},
+    {wxTRANSLATE("Outside"), wxTRANSLATE("Outside Abbr.")},
+    {wxTRANSLATE("In Front"), wxTRANSLATE("In Front Abbr.")},
+    {wxTRANSLATE("Behind"), wxTRANSLATE("Behind Abbr.")},
+    {wxTRANSLATE("Back Hash"), wxTRANSLATE("Back Hash Abbr.")},
+    {wxTRANSLATE("Front Hash"), wxTRANSLATE("Front Hash Abbr.")},
+};
 
 }  // namespace
 
@@ -228,8 +240,7 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
     grid->Add(reset, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     for (int k = 0; k < 12; ++k) {
         for (int shortForm = 0; shortForm < 2; ++shortForm) {
-            const wxString label = shortForm ? wxGetTranslation(wxString(kGridLabels[k]) + " Abbr.")
-                                             : wxGetTranslation(kGridLabels[k]);
+            const wxString label = wxGetTranslation(kGridLabels[k][shortForm]);
             auto* caption = new myStaticText(this, wxID_ANY, label + ":");
             grid->Add(caption, 0, wxLEFT | (shortForm ? wxTOP : wxTOP), 5);
             if (!shortForm) grid->GetItem(caption)->SetBorder(5);

@@ -1296,16 +1296,18 @@ void DrillSetListSingleton::SaveSelectedForms() {
     if (_formSelection.GetFormCount() == 0) {
         return;
     }
-    const wxString path = PromptService::Get().ChooseFile(
-        "Save Forms", cdz::misc::GetFormsDir(true), wxString(), "Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*",
-        PromptService::kSaveFile | PromptService::kAskBeforeOverwrite);
+    const wxString path =
+        PromptService::Get().ChooseFile(_("Save Forms"), cdz::misc::GetFormsDir(true), wxString(),
+                                        _("Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*"),
+                                        PromptService::kSaveFile | PromptService::kAskBeforeOverwrite);
     if (path.empty()) {
         return;
     }
     wxString error;
     if (!SaveSelectedFormsTo(path, error)) {
         wxLogError("DLS::SaveSelectedForms could not write '%s': %s", path, error);
-        PromptService::Get().ShowMessage("The forms could not be saved.\n" + error, "Save Forms", wxOK | wxICON_ERROR);
+        PromptService::Get().ShowMessage(_("The forms could not be saved.") + "\n" + error, _("Save Forms"),
+                                         wxOK | wxICON_ERROR);
     }
 }
 
@@ -1326,9 +1328,10 @@ bool DrillSetListSingleton::LoadFormsFrom(const wxString& path, wxString& error)
 }
 
 void DrillSetListSingleton::LoadFormsFile() {
-    const wxString path = PromptService::Get().ChooseFile("Choose Forms To Open", cdz::misc::GetFormsDir(true),
-                                                          wxString(), "Cadenzia Prop (*.frm)|*.frm|All Files (*.*)|*.*",
-                                                          PromptService::kOpenFile | PromptService::kFileMustExist);
+    const wxString path =
+        PromptService::Get().ChooseFile(_("Choose Forms To Open"), cdz::misc::GetFormsDir(true), wxString(),
+                                        _("Cadenzia Forms (*.frm)|*.frm|All Files (*.*)|*.*"),
+                                        PromptService::kOpenFile | PromptService::kFileMustExist);
     if (path.empty()) {
         return;
     }
@@ -1336,7 +1339,7 @@ void DrillSetListSingleton::LoadFormsFile() {
     wxString error;
     if (!LoadFormsFrom(path, error)) {
         wxLogError("DLS::LoadFormsFile could not read '%s': %s", path, error);
-        PromptService::Get().ShowMessage("The forms file could not be read.\n" + error, "Load Forms",
+        PromptService::Get().ShowMessage(_("The forms file could not be read.") + "\n" + error, _("Load Forms"),
                                          wxOK | wxICON_ERROR);
     }
 }

@@ -408,13 +408,16 @@ TEST_F(FrameFiles, FailedSaveSaysSoKeepsTheOldFileAndTheDrillUnsaved) {
     EXPECT_EQ(ReadAll(Drills("Keep.drl")), saved);
 }
 
-// The open dialog dispatches on the extension, letter case included.
+// The open dialog dispatches on the extension in any letter case (LOUD.DRL is read as a
+// drill, and this one is damaged).
 TEST_F(FrameFiles, OpenRefusesShowFilesAndUnknownExtensions) {
     struct Case {
         const char* name;
         const char* message;
     };
-    for (const Case& c : {Case{"show.Cdz", "You cannot open a .Cdz file directly."}, Case{"LOUD.DRL", "That file type"},
+    for (const Case& c : {Case{"show.Cdz", "You cannot open a .Cdz file directly."},
+                          Case{"other.cdz", "You cannot open a .Cdz file directly."},
+                          Case{"LOUD.DRL", "An Error occurred while trying to load this file"},
                           Case{"notes.txt", "That file type cannot be opened."}}) {
         std::ofstream(Drills(c.name).ToStdString()) << "x";
         prompts->AnswerFile(Drills(c.name));
@@ -960,10 +963,10 @@ TEST_F(FrameFiles, ExportDialogWritesOnlyTheTickedItems) {
     prompts->AnswerMessage(wxOK);
     wxCommandEvent exportProduction(wxEVT_MENU, cdz::kCmdExportProduction);
     frame->GetEventHandler()->ProcessEvent(exportProduction);
-    // A lower-case extension is not the archive's own: it is added.
-    const wxString archive = home + "/only.cadenzia.Cadenzia";
+    // A lower-case extension is the archive's own: nothing is added.
+    const wxString archive = home + "/only.cadenzia";
     ASSERT_TRUE(wxFileExists(archive));
-    EXPECT_EQ(prompts->Asked().back().message, "Exporting to file only.cadenzia.Cadenzia has been completed successfully!");
+    EXPECT_EQ(prompts->Asked().back().message, "Exporting to file only.cadenzia has been completed successfully!");
     std::vector<wxString> names;
     {
         wxFFileInputStream file(archive);
@@ -1032,6 +1035,50 @@ TEST_F(FrameFiles, ExportProductionWantsTheProductionSaved) {
     EXPECT_TRUE(prompts->Asked()[prompts->Asked().size() - 2].message.StartsWith(
         "Warning: This Production must be saved before exporting,"));
     EXPECT_EQ(prompts->Asked().back().message, "Exporting has been cancelled");
+}
+
+// An archive's extension typed in another case is its extension: the archive is written
+// under the name typed, and Open imports it.
+TEST_F(FrameFiles, ArchiveExtensionTypedInAnyCaseIsTheExtension) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const wxString home = cdz::test::CurrentHome() + "/";
+    struct Typed {
+        int command;
+        const char* typed;
+        const char* written;
+    };
+    for (const Typed& c : {Typed{cdz::kCmdExportShow, "show.cadenzia", "show.cadenzia"},
+                           Typed{cdz::kCmdExportShow, "LOUD.CADENZIA", "LOUD.CADENZIA"},
+                           Typed{cdz::kCmdExportShow, "show.zip", "show.zip.Cadenzia"},
+                           Typed{cdz::kCmdExportProduction, "production.cadenzia", "production.cadenzia"}}) {
+        if (c.command == cdz::kCmdExportProduction) {
+            prompts->AnswerDialog([](wxDialog& dialog) {
+                auto& exporter = dynamic_cast<DialogExport&>(dialog);
+                ClickButton(exporter.GetButtonExport());
+                return exporter.GetReturnCode();
+            });
+        }
+        prompts->AnswerFile(home + c.typed);
+        prompts->AnswerMessage(wxOK);  // export complete
+        wxCommandEvent command(wxEVT_MENU, c.command);
+        frame->GetEventHandler()->ProcessEvent(command);
+        EXPECT_TRUE(wxFileExists(home + c.written)) << c.typed;
+        EXPECT_FALSE(wxFileExists(home + c.written + ".Cadenzia")) << c.typed;
+        EXPECT_EQ(prompts->Asked().back().message,
+                  wxString("Exporting to file ") + c.written + " has been completed successfully!");
+    }
+
+    // Another account opens the archive named in lower case: it is imported.
+    cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    prompts->AnswerFile(home + "show.cadenzia");
+    prompts->AnswerMessage(wxOK);  // congratulations
+    wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
+    frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_TRUE(prompts->Asked().back().message.StartsWith("Congratulations!")) << prompts->Asked().back().message;
+    EXPECT_TRUE(wxFileExists(Drills("One.drl")));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 }
 
 // Export Show reads every drill of the show back from its file: work not yet saved is

@@ -540,6 +540,36 @@ TEST_F(MainWindow, DeleteKeepsTheLastSetAndRemovesSubsetsAlone) {
     EXPECT_EQ(sets->GetCountsForSet(2), 8) << "the subset's counts pass to the one before it";
 }
 
+// Insert Subset refused (at a set's first count, where a subset starts already, at the last
+// count) says why and changes nothing; where it inserts, it asks nothing.
+TEST_F(MainWindow, InsertSubsetWhereNoneCanStartSaysWhy) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    Command(cdz::kCmdAddSet);
+    sets->SetCurrentSetAndCount(1, 4);
+    Command(cdz::kCmdInsertSubset);
+    ASSERT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
+    ASSERT_TRUE(prompts.Asked().empty());
+    const int undoable = UndoSingleton::Instance()->GetUndoCount();
+
+    struct Refused {
+        int set, count;
+        const char* why;
+    };
+    for (const Refused& c : {Refused{1, 0, "first count"}, Refused{2, 0, "first count"},
+                             Refused{1, 4, "already starts"}, Refused{1, sets->GetCountsForSet(1), "first count"}}) {
+        sets->SetCurrentSetAndCount(c.set, c.count);
+        const size_t asked = prompts.Asked().size();
+        prompts.AnswerMessage(wxOK);
+        Command(cdz::kCmdInsertSubset);
+        ASSERT_EQ(prompts.Asked().size(), asked + 1) << "set " << c.set << " count " << c.count;
+        EXPECT_TRUE(prompts.Asked().back().message.Contains(c.why)) << prompts.Asked().back().message;
+        EXPECT_EQ(prompts.Asked().back().caption, "Insert Subset");
+        EXPECT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
+        EXPECT_EQ(sets->GetDrillSetAt(2)->GetSubsetCount(), 1);
+        EXPECT_EQ(UndoSingleton::Instance()->GetUndoCount(), undoable);
+    }
+}
+
 // Each set button of the timeline, pressed as the user presses it, does what its tip says.
 TEST_F(MainWindow, EveryTimelineSetButtonDoesWhatItsTipSays) {
     Command(cdz::kCmdAddSet);

@@ -426,13 +426,13 @@ void ToolGRPanel::OnButtonSelectSetGroup(wxCommandEvent& /*event*/) {
 void ToolGRPanel::OnButtonCreateGroup(wxCommandEvent& /*event*/) {
     PerformerGroup* selection = GRList()->GetSelection(false);
     if (!selection || _newNameText->GetValue().empty()) {
-        prv_Message("You must create a name for this Group");
+        prv_Message(_("You must create a name for this Group"));
         prv_RefreshViews();
         return;
     }
     const std::string name(_newNameText->GetValue().utf8_str());
     if (prv_NameIsTaken(name)) {
-        prv_Message("A group already existis with that name, please choose another one.");
+        prv_Message(_("A group already existis with that name, please choose another one."));
         return;
     }
     const bool permanent = _permanentRadio->GetValue();

@@ -162,11 +162,11 @@ ToolPDPanel::ToolPDPanel(wxWindow* parent, Link* link)
     _spinUpper = spin(upper, ID_UPPER_ROTATION, wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359);
     label(upper, _("Facing Type:"));
     radios(upper,
-           {{CEAngleUpperBody::FACING_NONE, "Directional"},
-            {CEAngleUpperBody::FACING_DOT, "Follow Path Fw"},
-            {CEAngleUpperBody::FACING_DOT_REVERSE, "Follow Path Bk"},
-            {CEAngleUpperBody::FACING_SIDE1, "Perpendicular R"},
-            {CEAngleUpperBody::FACING_SIDE2, "Perpendicular L"}},
+           {{CEAngleUpperBody::FACING_NONE, wxTRANSLATE("Directional")},
+            {CEAngleUpperBody::FACING_DOT, wxTRANSLATE("Follow Path Fw")},
+            {CEAngleUpperBody::FACING_DOT_REVERSE, wxTRANSLATE("Follow Path Bk")},
+            {CEAngleUpperBody::FACING_SIDE1, wxTRANSLATE("Perpendicular R")},
+            {CEAngleUpperBody::FACING_SIDE2, wxTRANSLATE("Perpendicular L")}},
            &ToolPDPanel::OnRadioFacingType);
     label(upper, _("Actions:"));
     _listUpper = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
@@ -187,15 +187,20 @@ ToolPDPanel::ToolPDPanel(wxWindow* parent, Link* link)
     }
     label(lower, _("Step Timing"));
     radios(lower,
-           {{1021, "Half Time"}, {1022, "3 over 4"}, {1023, "Normal Time"}, {1024, "3 over 2"}, {1025, "Double Time"},
-            {1026, "Other"}},
+           {{1021, wxTRANSLATE("Half Time")},
+            {1022, wxTRANSLATE("3 over 4")},
+            {1023, wxTRANSLATE("Normal Time")},
+            {1024, wxTRANSLATE("3 over 2")},
+            {1025, wxTRANSLATE("Double Time")},
+            {1026, wxTRANSLATE("Other")}},
            &ToolPDPanel::OnRadioStepTiming);
     _spinStepTiming = new mySpinCtrlFloat(this, ID_STEP_TIMING, wxEmptyString, wxDefaultPosition, wxSize(66, 20),
                                           wxSP_ARROW_KEYS, 0.25f, 3.0f, 1.0f, "mySpinCtrlFloat");
     lower->Add(_spinStepTiming, 0, kPDControlFlags, kPDBorder);
     label(lower, _("Marching Style:"));
     radios(lower,
-           {{CEMarchingTechnique::STYLE_STRAIGHT_LEG, "Glide Step"}, {CEMarchingTechnique::STYLE_CRAB, "Crabbing"}},
+           {{CEMarchingTechnique::STYLE_STRAIGHT_LEG, wxTRANSLATE("Glide Step")},
+            {CEMarchingTechnique::STYLE_CRAB, wxTRANSLATE("Crabbing")}},
            &ToolPDPanel::OnRadioMarchingTechnique);
     label(lower, _("Actions:"));
     _listLower = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(132, 170));
@@ -501,9 +506,9 @@ void ToolPDPanel::PopulateUpperActionListBox() {
     std::shared_ptr<Performer> first = prv_FirstPerformer(PDList()->GetSelection(false));
     if (!first) return;
     if (first->GetModelName() == PerformerModels::kMaleModelName) {
-        const std::pair<int, const char*> poses[] = {{CEInstrumentPose::POSE_ATTENTION, "Attention"},
-                                                     {CEInstrumentPose::POSE_PLAYING, "Playing"},
-                                                     {CEInstrumentPose::POSE_POP, "Pop"}};
+        const std::pair<int, const char*> poses[] = {{CEInstrumentPose::POSE_ATTENTION, wxTRANSLATE("Attention")},
+                                                     {CEInstrumentPose::POSE_PLAYING, wxTRANSLATE("Playing")},
+                                                     {CEInstrumentPose::POSE_POP, wxTRANSLATE("Pop")}};
         for (const auto& [pose, text] : poses) {
             _listUpper->Append(wxGetTranslation(text), new AnimationInfo(pose, wxString(), true, 0.5f));
         }
@@ -584,7 +589,7 @@ void ToolPDPanel::OnChoiceUniform(wxCommandEvent& /*event*/) {
     ModelGroup* group = ModelControl::Instance()->GetModelGroup(first->GetModelName());
     if (!group || !group->GetUniform(name)) {
         const PromptOver overFrame(FrameAccess::GetWindow());
-        PromptService::Get().ShowMessage("The Uniform you have selected could not be found", "Cadenzia", wxOK);
+        PromptService::Get().ShowMessage(_("The Uniform you have selected could not be found"), "Cadenzia", wxOK);
         return;
     }
     prv_Apply(CEUniformChange(std::string(name.utf8_str())), true, true);

@@ -83,12 +83,15 @@ ToolPEPanel::ToolPEPanel(wxWindow* parent)
     all->Add(_buttonChange, 0, kPEControlFlags, kPEBorder);
     caption(all, _("Chair:"));
     wxArrayString chairs;
-    for (const char* text : {"Soloist", "1st", "2nd", "3rd", "4th"}) chairs.Add(wxGetTranslation(text));
+    for (const char* text :
+         {wxTRANSLATE("Soloist"), wxTRANSLATE("1st"), wxTRANSLATE("2nd"), wxTRANSLATE("3rd"), wxTRANSLATE("4th")})
+        chairs.Add(wxGetTranslation(text));
     _choiceChair = choice(all, chairs);
     _choiceChair->SetSelection(0);
     caption(all, _("Relative Ability:"));
     wxArrayString abilities;
-    for (const char* text : {"0 - Unknown", "1 - New", "2 - Lacking", "3 - Average", "4 - Good", "5 - Strong"}) {
+    for (const char* text : {wxTRANSLATE("0 - Unknown"), wxTRANSLATE("1 - New"), wxTRANSLATE("2 - Lacking"),
+                             wxTRANSLATE("3 - Average"), wxTRANSLATE("4 - Good"), wxTRANSLATE("5 - Strong")}) {
         abilities.Add(wxGetTranslation(text));
     }
     _choiceAbility = choice(all, abilities);

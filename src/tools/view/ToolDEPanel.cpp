@@ -118,10 +118,10 @@ ToolDEPanel::ToolDEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
         sizer->Add(made, 0, wxTOP | wxRIGHT | wxBOTTOM, 5);
         return made;
     };
-    prv_CreateGeneralSection({"DrumSets:", "DrumSet Name:", "DrumSet Creator:", _("of the DrumSet"),
-                              _("Warning: That DrumSet"), 0});
+    prv_CreateGeneralSection({wxTRANSLATE("DrumSets:"), wxTRANSLATE("DrumSet Name:"), wxTRANSLATE("DrumSet Creator:"),
+                              _("of the DrumSet"), _("Warning: That DrumSet"), 0});
 
-    _labelInstrument = caption(edit, "Current Instrument:");
+    _labelInstrument = caption(edit, wxTRANSLATE("Current Instrument:"));
     _choiceInstrument = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1), 0, nullptr, 0);
     edit->Add(_choiceInstrument, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     _buttonLoadTexture =
@@ -221,15 +221,15 @@ bool ToolDEPanel::prv_NameIsTaken(const wxString& name) const {
 bool ToolDEPanel::PromptSaveChanges(bool useOwnMessage, const wxString& message, int* answer) {
     return prv_PromptSaveChanges(
         useOwnMessage ? message
-                      : wxString("Warning:\nChanges to this DrumSet have not been saved,\nwould you like to save the "
-                                 "changes now?"),
+                      : wxString(_("Warning:\nChanges to this DrumSet have not been saved,\nwould you like to save the "
+                                   "changes now?")),
         answer);
 }
 
 ToolEquipmentPanel::FileTexts ToolDEPanel::prv_FileTexts() const {
     FileTexts texts;
     texts.notSaved = _("The DrumSet could not be saved.");
-    texts.deleteQuestion = "If you continue this DrumSet will be permanently Deleted.\nDo you wish to continue?";
+    texts.deleteQuestion = _("If you continue this DrumSet will be permanently Deleted.\nDo you wish to continue?");
     texts.importCaption = _("Choose a DrumSet to Import");
     texts.importFilter = _("DrumSet (*.drum)|*.drum|All Files (*.*)|*.*");
     texts.alreadyInSystem = _("That drumSet is already in the system.");

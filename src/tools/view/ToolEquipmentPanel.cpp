@@ -82,12 +82,12 @@ void ToolEquipmentPanel::prv_CreateGeneralSection(const Words& words) {
         made->Wrap(140);
         return made;
     };
-    _buttonNew = button("New", wxALL);
-    _buttonDelete = button("Delete", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonImport = button("Import", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonExport = button("Export", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSave = button("Save", wxLEFT | wxRIGHT | wxBOTTOM);
-    _buttonSaveAs = button("Save As", wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonNew = button(wxTRANSLATE("New"), wxALL);
+    _buttonDelete = button(wxTRANSLATE("Delete"), wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonImport = button(wxTRANSLATE("Import"), wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonExport = button(wxTRANSLATE("Export"), wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSave = button(wxTRANSLATE("Save"), wxLEFT | wxRIGHT | wxBOTTOM);
+    _buttonSaveAs = button(wxTRANSLATE("Save As"), wxLEFT | wxRIGHT | wxBOTTOM);
     _labelList = caption(words.listCaption);
     _list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 120), 0, nullptr, words.listStyle);
     general->Add(_list, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);

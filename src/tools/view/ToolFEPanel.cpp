@@ -171,28 +171,28 @@ ToolFEPanel::ToolFEPanel(wxWindow* parent) : ToolEquipmentPanel(parent, Performe
         sizer->Add(made, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
         return made;
     };
-    prv_CreateGeneralSection({"Flags:", "Flag Name:", "Flag Creator:", _("of the Flag"), _("Warning: That Flag"),
-                              wxLB_SINGLE});
+    prv_CreateGeneralSection({wxTRANSLATE("Flags:"), wxTRANSLATE("Flag Name:"), wxTRANSLATE("Flag Creator:"),
+                              _("of the Flag"), _("Warning: That Flag"), wxLB_SINGLE});
 
-    caption(edit, "Flag Shape:");
+    caption(edit, wxTRANSLATE("Flag Shape:"));
     _choiceShape = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
     edit->Add(_choiceShape, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    _buttonLoadTexture = wide(edit, "Load Texture");
-    _buttonRemoveTexture = wide(edit, "Remove Texture");
-    caption(edit, "Texture Vertical Scale:");
+    _buttonLoadTexture = wide(edit, wxTRANSLATE("Load Texture"));
+    _buttonRemoveTexture = wide(edit, wxTRANSLATE("Remove Texture"));
+    caption(edit, wxTRANSLATE("Texture Vertical Scale:"));
     _sliders[kVertical] = slider(edit, 100, 200);
     _spins[kVertical] = spin(edit);
-    caption(edit, "Texture Horizontal Scale:");
+    caption(edit, wxTRANSLATE("Texture Horizontal Scale:"));
     _sliders[kHorizontal] = slider(edit, 100, 200);
     _spins[kHorizontal] = spin(edit);
-    caption(edit, "Change Color:");
+    caption(edit, wxTRANSLATE("Change Color:"));
     _checkOverlay = new mySkinCheckBox(this, wxID_ANY, _("Color Overlay"));
     edit->Add(_checkOverlay, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     _colourFlag = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK);
     edit->Add(_colourFlag, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    caption(edit, "Flag Opacity:");
+    caption(edit, wxTRANSLATE("Flag Opacity:"));
     _sliders[kOpacity] = slider(edit, 255, 255);
-    caption(pole, "Change Color:");
+    caption(pole, wxTRANSLATE("Change Color:"));
     _colourPole = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK);
     pole->Add(_colourPole, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 

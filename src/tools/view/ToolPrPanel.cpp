@@ -704,7 +704,7 @@ void ToolPrPanel::OnButtonMultiMode(wxCommandEvent&) {
         if (Link* tool = prv_Tool()) {
             tool->CapturePartMouse(true);
         }
-        _buttonEditCombined->SetLabel("Exit Combined Edit");
+        _buttonEditCombined->SetLabel(_("Exit Combined Edit"));
         PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(false);
         if (Link* tool = prv_Tool()) {
             tool->PlacePartWidget();
@@ -714,7 +714,7 @@ void ToolPrPanel::OnButtonMultiMode(wxCommandEvent&) {
         if (Link* tool = prv_Tool()) {
             tool->CapturePartMouse(false);
         }
-        _buttonEditCombined->SetLabel("Edit Combined");
+        _buttonEditCombined->SetLabel(_("Edit Combined"));
         PerformerListSingleton::GetInstance()->SetShowSelectionWidgets(true);
     }
     _currentPart = 0;
