@@ -482,14 +482,19 @@ wxString PerformerListSingleton::GetStepSizeText(float d) {
     if (d <= 0.01f) {
         return wxGetTranslation("Halt");
     }
-    const float v = 8.0f / (d / 0.1875f);
     if (GlobalSettings::Instance()->IsColloquialStepSize()) {
-        if (v >= 12.0f) {
-            return _("Small");
-        }
-        return v >= 7.0f ? _("Medium") : _("Large");
+        const int size = GetStepSizeClass(d);
+        return size < 0 ? _("Small") : size > 0 ? _("Large") : _("Medium");
     }
-    return wxString::Format("%4.2f", v) + wxGetTranslation(" to 5");
+    return wxString::Format("%4.2f", 8.0f / (d / 0.1875f)) + wxGetTranslation(" to 5");
+}
+
+int PerformerListSingleton::GetStepSizeClass(float d) {
+    if (d <= 0.01f) {
+        return 0;
+    }
+    const float v = 8.0f / (d / 0.1875f);
+    return v >= 12.0f ? -1 : v < 7.0f ? 1 : 0;
 }
 
 void PerformerListSingleton::UpdateHiddenFlag() {

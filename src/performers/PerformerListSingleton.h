@@ -130,6 +130,9 @@ public:
     // share letters (bass drums of each size, guard equipment) share one numbering.
     int GetNextLabelNumber(const std::string& letters) const;
     static wxString GetStepSizeText(float distancePerCount);
+    // Which of the colloquial sizes that step is: -1 small (12 to 5 or more), 1 large
+    // (under 7 to 5), 0 medium or a halt. Independent of the language the text is in.
+    static int GetStepSizeClass(float distancePerCount);
     void UpdateHiddenFlag();
 
     // Edits passed on to every performer.

@@ -329,7 +329,9 @@ PrintoutDotSheet::Row PrintoutDotSheet::MakeRow(const std::string& name, int set
     if (set < sets->GetNumberOfSets()) {
         row.countsOut = wxString::Format("%i", sets->GetCountsToNextSubset(set, subset));
         if (performer) {
-            row.stepSize = PerformerListSingleton::GetStepSizeText(performer->GetLargestStepSize(set, subset));
+            const float step = performer->GetLargestStepSize(set, subset);
+            row.stepSize = PerformerListSingleton::GetStepSizeText(step);
+            row.stepSizeClass = PerformerListSingleton::GetStepSizeClass(step);
         }
     }
     return row;
@@ -459,19 +461,8 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
             if (!cells.countsIn.empty()) centredCell(_font, Columns::CtsIn, cells.countsIn);
             if (!cells.countsOut.empty()) centredCell(_font, Columns::CtsOut, cells.countsOut);
             if (settings->IsShowStepSize() && !cells.stepSize.empty()) {
-                int size = 0;  // -1 small, 1 large
-                if (settings->IsExpressiveStepSize()) {
-                    if (cells.stepSize.Contains("Small")) {
-                        size = -1;
-                    } else if (cells.stepSize.Contains("Large")) {
-                        size = 1;
-                    } else if (cells.stepSize.Contains("to 5")) {
-                        double steps = 0;
-                        if (cells.stepSize.Strip(wxString::both).BeforeFirst(' ').ToCDouble(&steps)) {
-                            size = steps >= 12 ? -1 : steps < 7 ? 1 : 0;
-                        }
-                    }
-                }
+                // Weighed by the step itself: the text is in the user's language.
+                const int size = settings->IsExpressiveStepSize() ? cells.stepSizeClass : 0;
                 wxFont font(_font);
                 if (size != 0) {
                     font.SetWeight(size < 0 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_BOLD);

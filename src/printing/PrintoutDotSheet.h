@@ -62,6 +62,7 @@ public:
         wxString set, rehearsalMark, countsIn, across, depth, countsOut, stepSize;
         bool stops = true;  // false: "You don't stop on this subset"
         bool waiting = false;  // in the staging area, not on the field: no position at all
+        int stepSizeClass = 0;  // -1 small steps, 1 large, 0 medium (as GetStepSizeClass)
     };
     // The row of performer for (set, subset).
     static Row MakeRow(const std::string& performer, int set, int subset);

@@ -425,8 +425,12 @@ TEST_F(DotSheets, StepSizesInNumbersAndInWords) {
     };
     for (const Case& c : {Case{false, {"8.00 to 5", "4.00 to 5", "16.00 to 5"}}, Case{true, {"Medium", "Large", "Small"}}}) {
         GlobalSettings::Instance()->SetColloquialStepSize(c.colloquial);
+        // The expressive weight comes from the step, whatever language the words are in.
+        const int weights[] = {0, 1, -1};
         for (int set = 1; set <= 3; ++set) {
-            EXPECT_EQ(PrintoutDotSheet::MakeRow(p->GetName(), set, 0).stepSize, c.expected[set - 1]) << set;
+            const auto row = PrintoutDotSheet::MakeRow(p->GetName(), set, 0);
+            EXPECT_EQ(row.stepSize, c.expected[set - 1]) << set;
+            EXPECT_EQ(row.stepSizeClass, weights[set - 1]) << set;
         }
         EXPECT_EQ(PrintoutDotSheet::MakeRow(p->GetName(), 4, 0).stepSize, "");  // the last set has no move
     }
