@@ -200,6 +200,8 @@ public:
     // Where the performer stands now, for a list that places all its performers at once.
     PerformerPlace* GetPlace() const { return _place; }
     void SetPositionAtPercent(int set, double percent);
+    // Draws the performer at the start of that subset when it is the one shown; an edit of
+    // another set or subset draws it where the place shown now puts it.
     void MoveToSubsetStart(int set, int subset);
     VECTOR3 ComputePositionAt(int set, int count) const;
     VECTOR3 GetPositionAt(int set, int subset) const;
