@@ -71,6 +71,8 @@ public:
     bool IsInBullPenAt(int set, int subset) const;
     // In that set the performer still stands on its spot of set 1, with no form of that set.
     bool StandsOnFirstSpotIn(int set) const;
+    // The later sets in which it stands so.
+    std::vector<int> GetLaterSetsOnFirstSpot() const;
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
     bool IsDisplayed() const { return _shown && _shownByList; }
