@@ -386,20 +386,17 @@ TEST_F(DotSheets, APerformerDraggedOutOfTheStagingAreaInSetOneStandsOnTheFieldIn
     }
     sets->SetCurrentSetAndCount(1, 0);
 
+    const auto expectInEverySet = [&](const VECTOR3& at, bool waiting, const char* when) {
+        EXPECT_EQ(q1->IsInBullPen(row), waiting) << when;
+        for (int set = 1; set <= 3; ++set) {
+            EXPECT_EQ(q1->GetPositionAt(set, 0), at) << when << " set " << set;
+            EXPECT_EQ(PrintoutDotSheet::MakeRow(q1->GetName(), set, 0).waiting, waiting) << when << " set " << set;
+        }
+    };
     UndoSingleton::GetInstance()->Undo();
-    EXPECT_TRUE(q1->IsInBullPen(row));
-    for (int set = 1; set <= 3; ++set) {
-        SCOPED_TRACE(set);
-        EXPECT_EQ(q1->GetPositionAt(set, 0), staged);
-        EXPECT_TRUE(PrintoutDotSheet::MakeRow(q1->GetName(), set, 0).waiting);
-    }
+    expectInEverySet(staged, true, "undo");
     UndoSingleton::GetInstance()->Redo();
-    EXPECT_FALSE(q1->IsInBullPen(row));
-    for (int set = 1; set <= 3; ++set) {
-        SCOPED_TRACE(set);
-        EXPECT_EQ(q1->GetPositionAt(set, 0), spot);
-        EXPECT_FALSE(PrintoutDotSheet::MakeRow(q1->GetName(), set, 0).waiting);
-    }
+    expectInEverySet(spot, false, "redo");
 }
 
 // A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the
