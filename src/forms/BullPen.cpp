@@ -43,18 +43,6 @@ std::shared_ptr<FormLine> MakeRow(PerformerGroup* group) {
     return form;
 }
 
-// The later sets in which the performer stands on its spot of set 1.
-std::vector<int> LaterSetsOnFirstSpot(const Performer& performer) {
-    std::vector<int> sets;
-    const int count = DrillSetQueries::Get().GetNumberOfSets();
-    for (int set = 2; set <= count; ++set) {
-        if (performer.StandsOnFirstSpotIn(set)) {
-            sets.push_back(set);
-        }
-    }
-    return sets;
-}
-
 }  // namespace
 
 void BullPen::InsertGroup(PerformerGroup* group) {
@@ -112,7 +100,7 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
-                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
+                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
             }
         }
         if (group.GetCount() > 0) {
@@ -185,7 +173,7 @@ void BullPen::LayoutForms() {
             std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
             std::string row;
             if (performer && performer->IsInBullPen(row)) {
-                waiting.emplace_back(performer, LaterSetsOnFirstSpot(*performer));
+                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
             }
         }
     }

@@ -237,6 +237,17 @@ bool Performer::IsInBullPenAt(int set, int subset) const {
 
 bool Performer::StandsOnFirstSpotIn(int set) const { return prv_StandsOnFirstSpot(set, 0); }
 
+std::vector<int> Performer::GetLaterSetsOnFirstSpot() const {
+    std::vector<int> sets;
+    const int count = PerformerSets()->GetNumberOfSets();
+    for (int set = 2; set <= count; ++set) {
+        if (StandsOnFirstSpotIn(set)) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
 bool Performer::prv_StandsOnFirstSpot(int set, int subset) const {
     if (set < 1 || set > static_cast<int>(_setData.size())) {
         return false;

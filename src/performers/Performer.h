@@ -71,6 +71,8 @@ public:
     bool IsInBullPenAt(int set, int subset) const;
     // In that set the performer still stands on its spot of set 1, with no form of that set.
     bool StandsOnFirstSpotIn(int set) const;
+    // The later sets in which it stands so.
+    std::vector<int> GetLaterSetsOnFirstSpot() const;
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
     bool IsDisplayed() const { return _shown && _shownByList; }
@@ -200,6 +202,8 @@ public:
     // Where the performer stands now, for a list that places all its performers at once.
     PerformerPlace* GetPlace() const { return _place; }
     void SetPositionAtPercent(int set, double percent);
+    // Draws the performer at the start of that subset when it is the one shown; an edit of
+    // another set or subset draws it where the place shown now puts it.
     void MoveToSubsetStart(int set, int subset);
     VECTOR3 ComputePositionAt(int set, int count) const;
     VECTOR3 GetPositionAt(int set, int subset) const;

@@ -52,6 +52,35 @@ void PerformerListSingleton::prv_ClickPath(int set, const std::shared_ptr<Perfor
     EditRecorder::Get().RecordPathChange(currentSet, subset, &changed);
 }
 
+void PerformerListSingleton::prv_NoteLeavingStagingArea(int set, int subset) {
+    _leavingStagingArea.clear();
+    if (set != 1 || subset != 0) {
+        return;
+    }
+    std::string row;
+    for (int i = 0; i < _selection.GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
+        if (performer && performer->IsInBullPen(row)) {
+            _leavingStagingArea.emplace_back(performer->GetName(), performer->GetLaterSetsOnFirstSpot());
+        }
+    }
+}
+
+// A performer taken out of the staging area in set 1 has entered the drill: the later sets in
+// which it waited on its staging spot put it where set 1 does, until it is moved there.
+void PerformerListSingleton::prv_CarryLeaversAlong() {
+    std::string row;
+    for (const auto& [name, laterSets] : _leavingStagingArea) {
+        const std::shared_ptr<Performer> performer = GetPerformerByName(name);
+        if (!performer || performer->IsInBullPen(row)) {
+            continue;
+        }
+        for (int set : laterSets) {
+            performer->CopyPosition(1, 0, set, 0);
+        }
+    }
+}
+
 bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
     int set = 1;
     int subset = 0;
@@ -131,6 +160,7 @@ bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
         default:
             break;
     }
+    prv_NoteLeavingStagingArea(set, subset);
     RefreshLargestStep();
     return true;
 }
@@ -190,6 +220,7 @@ void PerformerListSingleton::MouseInput(double x, double y) {
         default:
             break;
     }
+    prv_CarryLeaversAlong();
     RefreshLargestStep();
 }
 
@@ -202,6 +233,9 @@ void PerformerListSingleton::EndMouseInput() {
     if (_mouseHits[0] == cdz::kPickExpandWidget) {
         EndScale();
     }
+    // Let go over a form, they took its dots after the last drag step.
+    prv_CarryLeaversAlong();
+    _leavingStagingArea.clear();
     _mouseHits.clear();
     RefreshLargestStep();
 }
@@ -284,11 +318,20 @@ void PerformerListSingleton::MoveSelectionBy(const VECTOR3& offset) {
     }
     int subset = 0;
     const int set = PerformerSets()->GetCurrentSet(&subset);
+    // A drag noted its performers at the press; a move of its own notes them now.
+    const bool ownMove = _mouseHits.empty();
+    if (ownMove) {
+        prv_NoteLeavingStagingArea(set, subset);
+    }
     ReleaseFromBullPen(&_selection, set, subset);
     for (int i = 0; i < _selection.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
             performer->OffsetPosition(offset, set, subset);
         }
+    }
+    if (ownMove) {
+        prv_CarryLeaversAlong();
+        _leavingStagingArea.clear();
     }
     _rotateWidget.MoveBy(offset);
     _expandWidget.MoveBy(offset);

@@ -356,6 +356,10 @@ private:
     // The performer at an index of the all-performers group of set 1 (the paths' numbering).
     std::shared_ptr<Performer> prv_PathPerformerAt(int index);
     bool prv_IsAtSubsetStart(int* set, int* subset) const;
+    // Selected performers who may leave the staging area by a move in set 1, with the later
+    // sets they wait in; once out, those sets take their new spot of set 1 with them.
+    void prv_NoteLeavingStagingArea(int set, int subset);
+    void prv_CarryLeaversAlong();
     void prv_ClickPath(int set, const std::shared_ptr<Performer>& performer, int toolSet, int toolSubset,
                        const char* failure);
 
@@ -379,6 +383,8 @@ private:
     long _highestLocatedNumber = 0;
     int _lastPerformerNumber = 0;
     std::vector<int> _mouseHits;
+    // Noted at a press (or a move of its own) by prv_NoteLeavingStagingArea.
+    std::vector<std::pair<std::string, std::vector<int>>> _leavingStagingArea;
     std::vector<int> _hoverGroups;
     std::map<std::string, PerformerPositionCopy> _positionClipboard;
     // The selected performers' positions when a scale drag began.

@@ -275,9 +275,21 @@ void Performer::SetPositionAtPercent(int set, double percent) {
 }
 
 void Performer::MoveToSubsetStart(int set, int subset) {
-    if (IsValidSetSubset(set, subset)) {
-        prv_StoreCurrentPosition(_setData[set - 1]->GetMotionControl()->GetStartPointOfSubset(subset));
+    if (!IsValidSetSubset(set, subset)) {
+        return;
     }
+    // The drawn place is the one of the set shown: an edit of another set's record (the staging
+    // rows place their performers in set 1 and in every set they wait in) leaves it there.
+    const DrillSetQueries* sets = PerformerSets();
+    if (sets->HasSetList() && sets->GetNumberOfSets() > 0) {
+        int shownSubset = 0;
+        const int shown = sets->GetCurrentSet(&shownSubset);
+        if (shown != set || shownSubset != subset) {
+            UpdateCurrentPosition(shown, sets->GetCurrentCount());
+            return;
+        }
+    }
+    prv_StoreCurrentPosition(_setData[set - 1]->GetMotionControl()->GetStartPointOfSubset(subset));
 }
 
 VECTOR3 Performer::ComputePositionAt(int set, int count) const {

@@ -172,7 +172,7 @@ void PerformerSetData::AppendFrom(PerformerSetData& other, int offset) {
 
 namespace {
 // Whether the cleaning below would leave the set data as it is: its subset records
-// ascend from 0, each in the set, and its moves run through exactly those subsets
+// ascend from 0, each in the set, and its moves run through subsets of those records
 // in order from the first move, with no two neighbours of one subset and kind. Every
 // set data a drill was saved with is so; this check costs one pass instead of a
 // search per subset.
@@ -201,11 +201,20 @@ bool HasNoOrphans(const std::vector<PerformerSubsetData>& records, const MotionC
             if (moves[i]->IsSubhold() == moves[i - 1]->IsSubhold()) {
                 return false;
             }
-        } else if (subset < before || ++record >= records.size() || records[record].GetSubset() != subset) {
-            return false;
+        } else {
+            if (subset < before) {
+                return false;
+            }
+            // Records passed over are subsets the performer passes through without a stop.
+            while (record < records.size() && records[record].GetSubset() < subset) {
+                ++record;
+            }
+            if (record >= records.size() || records[record].GetSubset() != subset) {
+                return false;
+            }
         }
     }
-    return record + 1 == records.size();
+    return true;
 }
 }  // namespace
 
@@ -223,9 +232,12 @@ void PerformerSetData::DeleteOrphanedSubsets(int set) {
             _subsetList[loc].SetSubset(0);
             s = 0;
         }
+        // A later subset's record without a move is one the performer passes through: every
+        // performer gets a record when a subset is inserted, and only those who stop there a move.
+        // The set's own start always has one.
         if (sets->SubsetExists(set, s)) {
             int index = 0;
-            if (!_motion.FindFirstMOOfSubset(s, index)) {
+            if (s == 0 && !_motion.FindFirstMOOfSubset(s, index)) {
                 wxLogStatus("PSD::DeleteOrphanedSubsets: Adding MO at (%i, %i)", set, s);
                 _motion.SplitMOAtCount(s, sets->GetSubsetStartCount(set, s, 0));
             }

@@ -50,7 +50,11 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         data.labelLength = performer->GetLabelLength(set, subset);
         // Only a move in set 1 takes a performer out of its staging row.
         std::string penForm;
-        _tookFromPen = _tookFromPen || (set == 1 && performer->IsInBullPen(penForm));
+        const bool staged = set == 1 && performer->IsInBullPen(penForm);
+        _tookFromPen = _tookFromPen || staged;
+        if (staged && subset == 0) {
+            data.laterSets = performer->GetLaterSetsOnFirstSpot();
+        }
         _records[performer->GetName()] = data;
     }
     // The pen closes up once they leave it: its rows as they stand now are what undo gives back.
@@ -132,6 +136,13 @@ void UAMovePerformer::HandleUndo() {
         }
         performer->AddSubset(_set, _subset, start);
         const VECTOR3 current = performer->GetPositionAt(_set, _subset);
+        if (data.carriesLaterSets < 0 && !data.laterSets.empty()) {
+            bool along = !(current == data.position);
+            for (int later : data.laterSets) {
+                along = along && performer->GetPositionAt(later, 0) == current;
+            }
+            data.carriesLaterSets = along ? 1 : 0;
+        }
         performer->SetFieldPosition(data.position, _set, _subset);
         if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
             // The dot names the performer and the performer its form: both come back.
@@ -145,6 +156,11 @@ void UAMovePerformer::HandleUndo() {
         performer->SetLabelVector(data.labelDirection, data.labelLength, _set, _subset);
         data.labelDirection = direction;
         data.labelLength = length;
+        if (data.carriesLaterSets == 1) {
+            for (int later : data.laterSets) {
+                performer->CopyPosition(_set, _subset, later, 0);
+            }
+        }
         performer->UpdateCurrentPosition(_set, start);
         data.position = current;
         std::swap(data.formName, data._newFormName);

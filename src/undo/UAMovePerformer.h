@@ -28,6 +28,10 @@ public:
         // The form and dot after the move (SetNewDotData); the next step puts them back.
         std::string _newFormName;
         int newDotIndex = -1;
+        // Taken out of the staging area in set 1: the later sets it waited in, and whether the
+        // move took them along to its new spot (-1 until the first undo finds out).
+        std::vector<int> laterSets;
+        int carriesLaterSets = -1;
     };
 
     UAMovePerformer();

@@ -256,6 +256,54 @@ TEST_F(FrameFiles, AddingSetsAnywhereKeepsTheStagingAreaThroughSaveAndReopen) {
     EXPECT_EQ(atTheirSpot(), 4);
 }
 
+// A subset at which only some performers stop reads back from its file as it was saved: the
+// others get no stop there, and their paths through the set stay whole.
+TEST_F(FrameFiles, ADrillWithASubsetAtWhichSomeStopReadsBackAsSaved) {
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    PerformerGroup stopping("stopping", false, false);
+    std::vector<std::shared_ptr<Performer>> band;
+    for (int i = 0; i < 4; ++i) band.push_back(performers->AddNewPerformer(2.0f * i, 0.0f, PerformerModels::kMaleModelName));
+    wxCommandEvent add(wxEVT_MENU, cdz::kCmdAddSet);
+    frame->GetEventHandler()->ProcessEvent(add);
+    ASSERT_EQ(sets->GetNumberOfSets(), 2);
+    for (int i = 0; i < 4; ++i) band[i]->SetFieldPosition(VECTOR3(2.0f * i, 4.0f, 0.0f), 2, 0);
+    sets->SetCurrentSetAndCount(1, 4);
+    wxCommandEvent insert(wxEVT_MENU, cdz::kCmdInsertSubset);
+    frame->GetEventHandler()->ProcessEvent(insert);
+    ASSERT_TRUE(sets->SubsetExists(1, 1));
+    sets->SetCurrentSetAndSubset(1, 1, 0);
+    performers->ClearSelection();
+    for (int i = 0; i < 2; ++i) performers->SelectPerformer(band[i]->GetName(), false);
+    performers->AddSubsetForGroup(1, 1, sets->GetCurrentCount(), performers->GetSelection(false));
+    performers->MoveSelectionBy(VECTOR3(0.0f, -3.0f, 0.0f));
+    performers->ClearSelection();
+    const auto stops = [&] {
+        std::vector<bool> at;
+        for (const auto& performer : band) at.push_back(performer->HasSubset(1, 1));
+        return at;
+    };
+    ASSERT_EQ(stops(), (std::vector<bool>{true, true, false, false}));
+    const auto exported = [&](const wxString& name) {
+        prompts->AnswerFile(Drills(name));
+        wxCommandEvent exportJson(wxEVT_MENU, cdz::kCmdExportJson);
+        frame->GetEventHandler()->ProcessEvent(exportJson);
+        return JsonValue::parse(ReadAll(Drills(name + ".json")));
+    };
+    const JsonValue saved = exported("saved");
+    SaveAs(Drills("Subset"), Drills("Subset"));
+    ASSERT_TRUE(wxFileExists(Drills("Subset.drl")));
+    frame->NewDrill();
+    prompts->AnswerFile(Drills("Subset.drl"));
+    wxCommandEvent open(wxEVT_MENU, cdz::kCmdOpen);
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_EQ(performers->GetPerformerCount(), 4);
+    band.clear();
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) band.push_back(performer);
+    EXPECT_EQ(stops(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(exported("read").dump(1), saved.dump(1));
+}
+
 // Undoing and redoing an added set, at the first set and after it, leaves the drill on a set
 // that exists and logs no fault.
 TEST_F(FrameFiles, UndoingAnAddedSetLogsNoFault) {

@@ -263,7 +263,7 @@ TEST_F(PerformerSetDataOrphans, CleaningLeavesSoundDataAndMendsEachFlaw) {
         {"twin holds", {0, 1}, {{0, false}, {1, true}, {1, true}}, {0, 1}, {{0, false}, {1, true}}},
         {"move of no subset", {0, 1}, {{0, false}, {-1, false}, {1, false}}, {0, 1}, {{0, false}, {1, false}}},
         {"moves of a subset without a record", {0}, {{0, false}, {1, false}}, {0}, {{0, false}}},
-        {"record without moves", {0, 1}, {{0, false}}, {0, 1}, {{0, false}, {1, false}}},
+        {"record of a subset passed through", {0, 1}, {{0, false}}, {0, 1}, {{0, false}}},
         {"first move not of subset 0", {0, 1}, {{1, false}, {1, true}}, {0, 1}, {{0, false}, {0, false}}},
     };
     Build({{4, 4}});

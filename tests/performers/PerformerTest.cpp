@@ -276,12 +276,14 @@ TEST_F(PerformerTest, SplittingInFrontOfASplitRenumbersTheLaterSubsets) {
     EXPECT_FLOAT_EQ(p->GetSetData(1)->GetSubsetData(2, false)->GetLabelLength(), 30.0f);
     EXPECT_TRUE(p->HasSubset(1, 2));
     EXPECT_FALSE(p->HasSubset(1, 1));
-    // The load repair starts the new subset's move at its first count.
+    // The clean-up after a load keeps the new subset one the performer passes through: no stop is
+    // added there, and the later stop keeps its place.
     p->DeleteOrphanedSetsAndSubsets();
-    const VECTOR3 expected[] = {VECTOR3(0, 0, 0), VECTOR3(4, 0, 0), VECTOR3(8, 0, 0)};
-    for (int subset = 0; subset < 3; ++subset) {
-        ExpectPoint(p->GetPositionAt(1, subset), expected[subset]);
-    }
+    EXPECT_FALSE(p->HasSubset(1, 1));
+    EXPECT_EQ(p->GetSetData(1)->GetSubsetRecords().size(), 3u);
+    ExpectPoint(p->GetPositionAt(1, 2), VECTOR3(8, 0, 0));
+    ExpectPoint(p->ComputePositionAt(1, 4), VECTOR3(4, 0, 0));
+    EXPECT_EQ(p->GetSetData(1)->GetMotionControl()->GetMoveList().size(), 2u);
     EXPECT_EQ(p->GetSetData(1)->GetMotionControl()->GetTotalCounts(), 16);
 }
 

@@ -23,8 +23,11 @@
 #include "sets/ProductionSegment.h"
 #include "view/CanvasGridIterator.h"
 #include "view/GUI.h"
+#include "undo/UndoSingleton.h"
+#include "view/GL_Window.h"
 
 #include "CommandOutput.h"
+#include "FieldMouse.h"
 #include "StartupFrame.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +341,62 @@ TEST_F(DotSheets, APerformerWhoEntersAtASubsetIsNamedBeyondThePageNotCountedAsWa
     wxRemoveFile(pdf);
     EXPECT_NE(text.find("1 performer is beyond this page: W1"), std::string::npos) << text;
     EXPECT_EQ(text.find("waits in the staging area"), std::string::npos) << text;
+}
+
+// A staged performer dragged onto the field in set 1 (Performer Mode, on the canvas) has entered
+// the drill: the later sets it waited in put it where set 1 does, so its sheet gives that place in
+// every set and the canvas draws it there. Undo puts it back in its row in every set, and redo
+// onto the field in every set again.
+TEST_F(DotSheets, APerformerDraggedOutOfTheStagingAreaInSetOneStandsOnTheFieldInLaterSets) {
+    Sets(3);
+    PerformerGroup section("section", true, false);
+    for (const char* tag : {"Q1", "Q2"}) section.Add(Add(tag));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    auto q1 = section.GetPerformerAt(0);
+    sets->SetCurrentSetAndCount(1, 0);
+    Gui::Instance()->SetSnapEnabled(false);
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    GL_Window* canvas = frame->GetPanelMain()->GetGLWindow();
+    canvas->display();
+    const VECTOR3 staged = q1->GetPositionAt(1, 0);
+    const auto mouse = [&](wxEventType type, float x, float y, bool down) {
+        cdz::test::SendCanvasMouse(canvas, type, cdz::test::FieldWindowPoint(canvas, x, y), down);
+    };
+    mouse(wxEVT_LEFT_DOWN, staged[0], staged[1], true);
+    ASSERT_TRUE(q1->IsSelected());
+    mouse(wxEVT_MOTION, -3.0f, 2.0f, true);
+    mouse(wxEVT_MOTION, -4.0f, 1.0f, true);
+    mouse(wxEVT_LEFT_UP, -4.0f, 1.0f, false);
+    std::string row;
+    ASSERT_FALSE(q1->IsInBullPen(row));
+    const VECTOR3 spot = q1->GetPositionAt(1, 0);
+    EXPECT_NEAR(spot[0], -4.0f, 0.05f);
+    EXPECT_NEAR(spot[1], 1.0f, 0.05f);
+    const auto first = PrintoutDotSheet::MakeRow(q1->GetName(), 1, 0);
+    EXPECT_FALSE(first.waiting);
+    for (int set = 2; set <= 3; ++set) {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(q1->GetPositionAt(set, 0), spot);
+        const auto later = PrintoutDotSheet::MakeRow(q1->GetName(), set, 0);
+        EXPECT_FALSE(later.waiting);
+        EXPECT_EQ(later.across, first.across);
+        EXPECT_EQ(later.depth, first.depth);
+        sets->SetCurrentSetAndCount(set, 0);
+        EXPECT_EQ(q1->GetPosition(), spot);
+    }
+    sets->SetCurrentSetAndCount(1, 0);
+
+    const auto expectInEverySet = [&](const VECTOR3& at, bool waiting, const char* when) {
+        EXPECT_EQ(q1->IsInBullPen(row), waiting) << when;
+        for (int set = 1; set <= 3; ++set) {
+            EXPECT_EQ(q1->GetPositionAt(set, 0), at) << when << " set " << set;
+            EXPECT_EQ(PrintoutDotSheet::MakeRow(q1->GetName(), set, 0).waiting, waiting) << when << " set " << set;
+        }
+    };
+    UndoSingleton::GetInstance()->Undo();
+    expectInEverySet(staged, true, "undo");
+    UndoSingleton::GetInstance()->Redo();
+    expectInEverySet(spot, false, "redo");
 }
 
 // A custom canvas 120 x 80 ft with a 7.5 ft grid: width lines lettered from the

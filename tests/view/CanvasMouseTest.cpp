@@ -2,7 +2,9 @@
 #include "DrillFileBytes.h"
 #include "archive/TextOArchive.h"
 #include "documents/TimelineRecord.h"
+#include "forms/BullPen.h"
 #include "forms/FormLine.h"
+#include "foundation/FieldView.h"
 #include "foundation/ModifierKeySettings.h"
 #include "performers/Performer.h"
 #include "performers/PerformerGroup.h"
@@ -509,6 +511,58 @@ INSTANTIATE_TEST_SUITE_P(
                       GestureCase{"LineWithPerformersReleased", GestureKind::LineWithPerformers, false},
                       GestureCase{"LineWithPerformersLost", GestureKind::LineWithPerformers, true}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
+
+// Staged performers dragged onto the field in a later set are drawn where that set puts them
+// as soon as the drag ends, and so is one of their row that stood on the field there already
+// while it still waits in the set after; a second drag from where one is drawn starts from its
+// field spot. Their spots in set 1 stay in the staging row.
+TEST_F(CanvasMouse, ADragOutOfTheStagingAreaInALaterSetIsDrawnWhereThatSetPutsIt) {
+    DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+    while (sets->GetNumberOfSets() < 3) sets->AddNewSet(8, -1, true, true);
+    PerformerGroup row("section", true, false);
+    for (int i = 0; i < 3; ++i) row.Add(_list->AddNewPerformer(0, 0, PerformerModels::kMaleModelName));
+    FieldView::Get().GetBullPen()->InsertGroup(&row);
+    const auto dragged = row.GetPerformerAt(0);
+    const auto onField = row.GetPerformerAt(2);
+    onField->SetFieldPosition(VECTOR3(4, -2, 0), 2, 0);
+    std::vector<VECTOR3> staged;
+    for (int i = 0; i < row.GetCount(); ++i) staged.push_back(row.GetPerformerAt(i)->GetPositionAt(1, 0));
+    sets->SetCurrentSetAndCount(2, 0);
+    // The staging area lies beyond the field's far edge: the view takes it in.
+    _canvas->Zoom(-20);
+    _canvas->display();
+    const auto expectDrawnWhereSetTwoPutsThem = [&](const char* when) {
+        for (const auto& performer : PerformerListSingleton::GetPerformerList()) {
+            SCOPED_TRACE(std::string(when) + " " + performer->GetName());
+            EXPECT_NEAR(performer->GetPosition()[0], performer->GetPositionAt(2, 0)[0], 1e-4f);
+            EXPECT_NEAR(performer->GetPosition()[1], performer->GetPositionAt(2, 0)[1], 1e-4f);
+        }
+    };
+    expectDrawnWhereSetTwoPutsThem("before");
+    Press(staged[0][0], staged[0][1]);
+    ASSERT_TRUE(dragged->IsSelected());
+    DragTo(-3, 2);
+    DragTo(-4, 3);
+    Release(-4, 3);
+    EXPECT_NEAR(dragged->GetPositionAt(2, 0)[0], -4.0f, 0.05f);
+    EXPECT_NEAR(dragged->GetPositionAt(2, 0)[1], 3.0f, 0.05f);
+    expectDrawnWhereSetTwoPutsThem("first drag");
+
+    _canvas->display();
+    const VECTOR3 fieldSpot = dragged->GetPositionAt(2, 0);
+    Press(fieldSpot[0], fieldSpot[1]);
+    ASSERT_TRUE(dragged->IsSelected());
+    DragTo(-2, 4);
+    Release(-2, 4);
+    EXPECT_NEAR(dragged->GetPositionAt(2, 0)[0], -2.0f, 0.05f);
+    EXPECT_NEAR(dragged->GetPositionAt(2, 0)[1], 4.0f, 0.05f);
+    expectDrawnWhereSetTwoPutsThem("second drag");
+    std::string pen;
+    for (int i = 0; i < row.GetCount(); ++i) {
+        EXPECT_TRUE(row.GetPerformerAt(i)->IsInBullPen(pen)) << i;
+        EXPECT_EQ(row.GetPerformerAt(i)->GetPositionAt(1, 0), staged[i]) << i;
+    }
+}
 
 TEST_F(CanvasMouse, AClickWithoutADragLeavesNothingForUndoToChange) {
     _list->SelectPerformer(_left->GetName(), true);
