@@ -276,24 +276,28 @@ void PlaybackChangeStep(benchmark::State& state, int size, bool draw, int style)
     state.counters["max ms/change step"] = 1000.0 * changed.slowest;
     state.counters["ms/plain step"] = plain.MillisecondsPerStep();
 }
-// Every bench of change steps walks some 350 steps to each: a few changes tell.
-constexpr int kChangeSteps = 12;
-void BM_PlaybackChangeStep358Performers(benchmark::State& state) {
-    PlaybackChangeStep(state, cdz::bench::kPerformers, true, cdz::kPerformerStyleMarker);
+// Every bench of change steps walks some 350 steps to each: a few changes tell. Each is named
+// after the step benches it stands beside, with the performer style its frames are drawn in.
+void RegisterChangeStepBench(const char* name, int size, bool draw, int style, benchmark::TimeUnit unit) {
+    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) { PlaybackChangeStep(state, size, draw, style); })
+        ->Unit(unit)
+        ->UseManualTime()
+        ->Iterations(12);
 }
-BENCHMARK(BM_PlaybackChangeStep358Performers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kChangeSteps);
-void BM_PlaybackChangeStep2000Performers(benchmark::State& state) {
-    PlaybackChangeStep(state, 2000, true, cdz::kPerformerStyleMarker);
+void RegisterChangeStepBenches() {
+    RegisterChangeStepBench("BM_PlaybackChangeStep358Performers", cdz::bench::kPerformers, true,
+                            cdz::kPerformerStyleMarker, benchmark::kMillisecond);
+    RegisterChangeStepBench("BM_PlaybackChangeStep2000Performers", 2000, true, cdz::kPerformerStyleMarker,
+                            benchmark::kMillisecond);
+    // The performers drawn as bodies: each change dresses every body drawn.
+    RegisterChangeStepBench("BM_PlaybackChangeStepBodies358Performers", cdz::bench::kPerformers, true,
+                            cdz::kPerformerStyleFull, benchmark::kMillisecond);
+    // The model's part of the steps alone.
+    RegisterChangeStepBench("BM_PlaybackChangeStepModel358Performers", cdz::bench::kPerformers, false,
+                            cdz::kPerformerStyleMarker, benchmark::kMicrosecond);
+    RegisterChangeStepBench("BM_PlaybackChangeStepModel2000Performers", 2000, false, cdz::kPerformerStyleMarker,
+                            benchmark::kMicrosecond);
 }
-BENCHMARK(BM_PlaybackChangeStep2000Performers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kChangeSteps);
-// The performers drawn as bodies: each change dresses every body drawn.
-void BM_PlaybackChangeStepBodies358Performers(benchmark::State& state) {
-    PlaybackChangeStep(state, cdz::bench::kPerformers, true, cdz::kPerformerStyleFull);
-}
-BENCHMARK(BM_PlaybackChangeStepBodies358Performers)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(kChangeSteps);
 
 // The model's part of the step alone: positions and, as counts pass, the count events. The
 // steps where the band changes uniform are left to BM_PlaybackChangeStepModel….
@@ -333,21 +337,6 @@ BENCHMARK(BM_PlaybackStepModel358Performers)->Unit(benchmark::kMicrosecond);
 void BM_PlaybackStepModel2000Performers(benchmark::State& state) { PlaybackStepModel(state, 2000); }
 BENCHMARK(BM_PlaybackStepModel2000Performers)->Unit(benchmark::kMicrosecond);
 
-// The model's part of the steps where the band changes uniform, one a iteration.
-void BM_PlaybackChangeStepModel358Performers(benchmark::State& state) {
-    PlaybackChangeStep(state, cdz::bench::kPerformers, false, cdz::kPerformerStyleMarker);
-}
-BENCHMARK(BM_PlaybackChangeStepModel358Performers)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseManualTime()
-    ->Iterations(kChangeSteps);
-void BM_PlaybackChangeStepModel2000Performers(benchmark::State& state) {
-    PlaybackChangeStep(state, 2000, false, cdz::kPerformerStyleMarker);
-}
-BENCHMARK(BM_PlaybackChangeStepModel2000Performers)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseManualTime()
-    ->Iterations(kChangeSteps);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,6 +345,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gField = new PlaybackStepField;
+    RegisterChangeStepBenches();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
