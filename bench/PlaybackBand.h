@@ -31,6 +31,8 @@ constexpr int kSets = 35;
 constexpr int kCounts = 16;
 constexpr int kPerformers = 358;
 constexpr const char* kChangedUniform = "Crimson";
+// The count of every set at which the band changes uniform.
+constexpr int kChangeCount = 12;
 
 inline VECTOR3 Spot(int performer, int set) {
     return VECTOR3(-13.0f + float(performer % 20) * 1.3f + 0.5f * std::sin(set * 0.7f + performer),
@@ -65,7 +67,7 @@ inline void BuildBand(int performers = kPerformers) {
             events->AddCountEvent(0, new CEMarchingTechnique(CEMarchingTechnique::STYLE_STRAIGHT_LEG));
             events->AddCountEvent(3, new CEAngleLowerBody(float(set * 10 % 360)));
             events->AddCountEvent(8, new CEInstrumentPose(CEInstrumentPose::POSE_ATTENTION));
-            performer->AddCountEvent(set, 12, new CEUniformChange(set % 2 ? "Cadenzia" : kChangedUniform));
+            performer->AddCountEvent(set, kChangeCount, new CEUniformChange(set % 2 ? "Cadenzia" : kChangedUniform));
         }
     }
 }

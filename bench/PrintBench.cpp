@@ -72,31 +72,47 @@ void BM_DrillPagesToPdf(benchmark::State& state) {
     DrillPanel* page = gField->Page();
     const int pages = DrillSetListSingleton::GetInstance()->GetNumberOfPages();
     const wxString path = gField->folder + "/drill.pdf";
+    const auto write = [&] {
+        return cdz::print::WriteDrillPagesPdf(*page, 0, pages, path, GlobalSettings::Instance()->GetPrintData());
+    };
+    if (const auto first = write(); !first.written) {
+        state.SkipWithError(first.error.utf8_str());
+        return;
+    }
     for (auto _ : state) {
-        const auto result =
-            cdz::print::WriteDrillPagesPdf(*page, 0, pages, path, GlobalSettings::Instance()->GetPrintData());
+        const auto result = write();
         if (!result.written) state.SkipWithError(result.error.utf8_str());
     }
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = double(wxFileName::GetSize(path).GetValue()) / 1024.0;
 }
-BENCHMARK(BM_DrillPagesToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each PDF bench writes its document once before the timed writes, which the fonts, pictures
+// and caches a first write fills serve as they serve a user's next print; a figure is the
+// mean of several writes, never one cold call.
+constexpr int kPdfWrites = 6;
+BENCHMARK(BM_DrillPagesToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kPdfWrites);
 
 void BM_DotSheetsToPdf(benchmark::State& state) {
     const wxString path = gField->folder + "/dots.pdf";
     int pages = 0;
-    for (auto _ : state) {
+    const auto write = [&] {
         PrintoutDotSheet printout(nullptr, 12, "Dot Sheet");
         int minPage = 0, from = 0, to = 0;
         printout.GetPageInfo(&minPage, &pages, &from, &to);
-        const auto result =
-            cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, GlobalSettings::Instance()->GetPrintData());
+        return cdz::print::WriteDotSheetsPdf(printout, 1, pages, path, GlobalSettings::Instance()->GetPrintData());
+    };
+    if (const auto first = write(); !first.written) {
+        state.SkipWithError(first.error.utf8_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto result = write();
         if (!result.written) state.SkipWithError(result.error.utf8_str());
     }
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = double(wxFileName::GetSize(path).GetValue()) / 1024.0;
 }
-BENCHMARK(BM_DotSheetsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DotSheetsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kPdfWrites);
 
 void BM_PrintLayoutRepaint(benchmark::State& state) {
     DrillPanel* page = gField->Page();

@@ -16,11 +16,17 @@ for clone in "$first" "$second"; do
 done
 
 "$first/scripts/build.sh" --tests
-ccache -z >/dev/null
+# The second build's lookups go to a statistics log of their own, read from the cache the
+# builds use: the cache is shared by every clone of the machine, whose counters other
+# builds move meanwhile (and which this check has no business zeroing).
+stats=$work/second-clone-ccache.log
+rm -f "$stats"
 start=$(date +%s)
-"$second/scripts/build.sh" --tests
+CCACHE_STATSLOG=$stats "$second/scripts/build.sh" --tests
 echo "second clone's build: $(($(date +%s) - start)) s"
-ccache -s
+(source "$second/scripts/build-env.sh" && cdz_build_env "$second" &&
+  echo "second clone's lookups in the compiler cache $(ccache -k cache_dir):" &&
+  CCACHE_STATSLOG=$stats ccache --show-log-stats -v)
 
 status=0
 if named=$(grep -rlF --binary-files=text "$second" "$first/build" | head -5) && [[ -n $named ]]; then

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,75 @@ struct CallyShadedPart {
     const CallyFarFaces* faces = nullptr;
 };
 
+// What a kept entry holds is emptied for its next use; the storage stays.
+inline void CallyEmpty(std::vector<float>& values) { values.clear(); }
+inline void CallyEmpty(CallyShadedPart& part) {
+    part.turned.clear();
+    part.colours.clear();
+    part.faces = nullptr;
+}
+
+// A map for what a frame's drawing shares, made anew at every frame: its cleared entries keep
+// their nodes, and the storage of their keys and values, for the entries made after, so that a
+// frame like the one before allocates nothing.
+template <typename Key, typename Value>
+class CallyFrameMap {
+    using Map = std::map<Key, Value>;
+
+public:
+    // The entry of the key, and whether it is new (its value then empty).
+    std::pair<typename Map::iterator, bool> try_emplace(const Key& key) {
+        const auto at = _map.lower_bound(key);
+        if (at != _map.end() && !_map.key_comp()(key, at->first)) {
+            return {at, false};
+        }
+        if (_spare.empty()) {
+            return {_map.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()),
+                    true};
+        }
+        typename Map::node_type node = std::move(_spare.back());
+        _spare.pop_back();
+        node.key() = key;
+        CallyEmpty(node.mapped());
+        return {_map.insert(at, std::move(node)), true};
+    }
+    std::size_t size() const { return _map.size(); }
+    void clear() {
+        while (!_map.empty()) {
+            _spare.push_back(_map.extract(_map.begin()));
+        }
+    }
+
+private:
+    Map _map;
+    std::vector<typename Map::node_type> _spare;
+};
+
+// A list for what a frame's drawing keeps, made anew at every frame: its cleared elements keep
+// their storage for the elements put in after.
+template <typename T>
+class CallyFrameList {
+public:
+    std::size_t size() const { return _size; }
+    T& operator[](std::size_t i) { return _items[i]; }
+    const T& operator[](std::size_t i) const { return _items[i]; }
+    // A new last element, empty.
+    T& emplace_back() {
+        if (_size == _items.size()) {
+            _items.emplace_back();
+        }
+        T& item = _items[_size++];
+        item.clear();
+        return item;
+    }
+    void push_back(const T& value) { emplace_back() = value; }
+    void clear() { _size = 0; }
+
+private:
+    std::vector<T> _items;
+    std::size_t _size = 0;
+};
+
 // A skinned vertex of a far body, lit and coloured here.
 struct CallyFarVertex {
     float position[3];
@@ -118,14 +188,14 @@ struct CallyDrawData {
     // once, and lit once for each turn and material, over a frame. Poses are told apart by their
     // bones (a pose's number is its place in poses); everything kept is forgotten at each frame.
     struct Shared {
-        std::vector<std::vector<float>> poses;
+        CallyFrameList<std::vector<float>> poses;
         std::vector<uint64_t> poseHashes;
         std::vector<float> bones;
-        std::map<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
-        std::map<std::vector<uint32_t>, CallyShadedPart> shaded;
+        CallyFrameMap<std::pair<int, const CalCoreSubmesh*>, std::vector<float>> skinned;
+        CallyFrameMap<std::vector<uint32_t>, CallyShadedPart> shaded;
         // The same for a whole far half, its parts one after another: a half posed, turned and
         // dressed as one already drawn takes its vertices at once, without a look at each part.
-        std::map<std::vector<uint32_t>, CallyShadedPart> halves;
+        CallyFrameMap<std::vector<uint32_t>, CallyShadedPart> halves;
         // The pose number of each skeleton kept from a mixer's state (CallyPoseFromMixer), or -1:
         // bodies that took the same kept bones stand in the same pose without a look at them.
         std::vector<int> ofKept;

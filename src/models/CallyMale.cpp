@@ -56,6 +56,10 @@ void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
     if (_coreModel->getCoreAnimationCount() < 3) {
         return;
     }
+    // Asked for every body drawn: the pose put on again would take its cycle off and make it anew.
+    if (_upperPosed && poseId == _upperPose && _upperPoseTakes == _mixerTakes && _currentAction < 0) {
+        return;
+    }
     for (int slot = 0; slot < 3; ++slot) {
         prv_ClearSlotCycle(slot, 0.0f);
     }
@@ -66,4 +70,7 @@ void CallyMale::SetMotionBlendUpper(int poseId, float /*unused*/) {
         const int id = GetAnimationId(slot);
         _upperCycle = id >= 0 && id < _coreModel->getCoreAnimationCount() ? id : -1;
     }
+    _upperPosed = true;
+    _upperPose = poseId;
+    _upperPoseTakes = _mixerTakes;
 }

@@ -14,4 +14,9 @@ public:
 private:
     bool _carriesNothing = false;  // "None" was put on last
     int _upperCycle = -2;          // the animation the upper-body pose left playing (-1 none, -2 not yet posed)
+    // The pose last put on, and the mixer's takes then: while nobody else has taken the mixer
+    // since, it still plays that pose as putting it on again would leave it.
+    bool _upperPosed = false;
+    int _upperPose = 0;
+    unsigned long _upperPoseTakes = 0;
 };

@@ -49,9 +49,9 @@ namespace {
 // to the bit. A state is told by its words: the core model, the mixer's time and length, and
 // each action's and cycle's animation, state, time and weight, in the order the mixer blends them.
 struct CallyKeptPoses {
-    std::vector<std::vector<uint32_t>> keys;
+    CallyFrameList<std::vector<uint32_t>> keys;
     std::vector<uint64_t> hashes;
-    std::vector<std::vector<CalBone>> bones;
+    CallyFrameList<std::vector<CalBone>> bones;
     std::vector<uint32_t> key;
     // Counts the forgettings: a kept skeleton's place means nothing in another era.
     unsigned long era = 0;

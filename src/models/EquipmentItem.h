@@ -15,7 +15,7 @@ class wxZipOutputStream;
 // loaded and the user may change it.
 class EquipmentItem {
 public:
-    wxString GetName() const { return _name; }
+    const wxString& GetName() const { return _name; }
     void SetName(const wxString& name) { _name = name; }
     wxString GetCreator() const { return _creator; }
     void SetCreator(const wxString& creator) { _creator = creator; }

@@ -289,14 +289,26 @@ bool Performer::IsSelected() const {
 // A short tag of plain ASCII (the usual one) is widened character by character; only
 // another is read as UTF-8, which every page label would otherwise go through.
 wxString Performer::GetLabel() const {
+    wxString label;
+    GetLabel(label);
+    return label;
+}
+
+void Performer::GetLabel(wxString& label) const {
     wchar_t wide[16];
-    if (_tag.size() > std::size(wide)) return wxString::FromUTF8(_tag);
+    if (_tag.size() > std::size(wide)) {
+        label = wxString::FromUTF8(_tag);
+        return;
+    }
     for (size_t i = 0; i < _tag.size(); ++i) {
         const auto c = static_cast<unsigned char>(_tag[i]);
-        if (c >= 0x80) return wxString::FromUTF8(_tag);
+        if (c >= 0x80) {
+            label = wxString::FromUTF8(_tag);
+            return;
+        }
         wide[i] = wchar_t(c);
     }
-    return wxString(wide, _tag.size());
+    label.assign(wide, _tag.size());
 }
 
 VECTOR2 Performer::GetLabelVector(int set, int subset) const {

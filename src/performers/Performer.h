@@ -126,6 +126,8 @@ public:
     const std::string& GetTag() const { return _tag; }
     // The label shown beside the performer, alike on the field and on pages: its tag.
     wxString GetLabel() const;
+    // The same into a text kept by the caller: a frame that labels every performer reuses one.
+    void GetLabel(wxString& label) const;
     void SetTag(std::string tag) { _tag = std::move(tag); }
     const wxString& GetDisplayName() const { return _displayName; }
     void SetDisplayName(const wxString& name) { _displayName = name; }

@@ -485,6 +485,9 @@ void PerformerListSingleton::DrawLabels(int) {
     painter.End();
     painter.Colour(text[0], text[1], text[2], text[3]);
     size_t shown = 0;
+    // One text for every label of every frame: a tag longer than a short string's own room
+    // would be a new allocation for each performer in each frame.
+    static wxString label;
     for (const auto& performer : _performers) {
         if (!performer || !performer->IsDisplayed()) {
             continue;
@@ -493,7 +496,8 @@ void PerformerListSingleton::DrawLabels(int) {
         const VECTOR2 d = _labelOffsets[shown++];
         painter.PushMatrix();
         painter.Translate(p[0] - d[0], p[1] - d[1], 0.0f);
-        painter.DrawGLChars(performer->GetLabel());
+        performer->GetLabel(label);
+        painter.DrawGLChars(label);
         painter.PopMatrix();
     }
     painter.DepthTest(true);

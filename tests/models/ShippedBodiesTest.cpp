@@ -298,6 +298,7 @@ TEST_F(ShippedBodies, RequestsForWhatAlreadyPlaysPoseTheBodyAsWhenTheyAreMadeInF
         {"a mix without a fade, again", {{slide}, {slide}, {slide, slide}, {turn}, {turn}, {slide}}},
         {"a kneel, then standing", {{kneel}, {kneel, stand}, {stand}, {stopFading}, {stand}}},
         {"equipment and pose around the stand", {{drums, stand}, {drums, stand, play}, {stand}, {drums, stand}}},
+        {"the playing pose asked again", {{drums, play}, {play}, {march, play}, {play}, {stand, play}, {drums, play}}},
     };
     const wxString male = PerformerModels::kMaleModelName;
     for (const auto& [what, frames] : cases) {

@@ -380,7 +380,8 @@ TEST_F(PerformerTest, InsertingTheFirstSetMovesItsCountZeroEvents) {
     EXPECT_EQ(StartUniform(p, 2), "Blue");
 }
 
-// The label is the tag as text, whether plain ASCII, other UTF-8 or none.
+// The label is the tag as text, whether plain ASCII, other UTF-8 or none; written into a text
+// kept from one performer to the next, it holds nothing of the label before.
 TEST_F(PerformerTest, LabelIsTheTagAsText) {
     const std::pair<std::string, wxString> cases[] = {
         {"A1", "A1"},
@@ -389,10 +390,13 @@ TEST_F(PerformerTest, LabelIsTheTagAsText) {
         {"\xC3\x9C" "12", wxString(L"\u00DC" "12")},
         {"T\xE6\x8E\x92", wxString(L"T\u6392")},
     };
+    wxString kept = "a label longer than any of these tags";
     for (const auto& [tag, label] : cases) {
         Performer p;
         p.SetTag(tag);
         EXPECT_EQ(p.GetLabel(), label) << tag;
+        p.GetLabel(kept);
+        EXPECT_EQ(kept, label) << tag;
     }
 }
 
