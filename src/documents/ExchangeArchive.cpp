@@ -3,6 +3,7 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
+#include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
 #include "props/Prop.h"
@@ -92,6 +93,18 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     }
     if (listing == cdz::misc::ZipListing::Damaged) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
+    }
+    // A uniform archive inside the exchange archive is checked as its own import checks it.
+    if (nested) {
+        UniformArchiveContents contents;
+        wxString why;
+        const std::unique_ptr<wxInputStream> uniform = archive.Open();
+        if (!contents.Read(*uniform, why)) {
+            return fail(why);
+        }
+        for (const wxString& material : contents.GetMissingMaterials()) {
+            wxLogWarning("ExchangeArchive::Import '%s': the uniform lacks its material file '%s'", label, material);
+        }
     }
     // Then every size the archive declares, each and all together, within what the
     // program's files reach: a small archive that would fill the disk is refused before

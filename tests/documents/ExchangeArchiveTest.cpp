@@ -471,4 +471,33 @@ TEST_F(ExchangeImportRefusal, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefus
     }
 }
 
+// A uniform archive inside an exchange archive was unpacked whatever its uniform file said,
+// where the same archive imported alone is refused: it replaced the user's uniform and
+// drill and reported success. It is checked as its own import checks it, and one that is
+// refused refuses the whole import.
+TEST_F(ExchangeImportRefusal, AUniformArchiveInsideIsRefusedAsItsOwnImportRefusesIt) {
+    wxFileName::Mkdir(documents + "Uniforms/Male/Blue", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Uniforms/Male/Blue.uni") << kBlueUni;
+    std::ofstream(documents + "Uniforms/Male/Blue/Banner.jpg") << "mine";
+    before = cdz::test::ReadFolder(home + "/Documents");
+    struct Damaged {
+        const char* what;
+        std::string uni;
+        const char* says;
+    };
+    const Damaged cases[] = {
+        {"a folder outside its own", "Directory = ../../../../escape/\nName = Blue\n",
+         "names the folder '../../../../escape/', which lies outside its own folder"},
+        {"a line without '='", "Directory Blue/\nName = Blue\n", "line 1 has no \"=\""},
+        {"no folder", "Name = Blue\n", "it names no folder"},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string uniform =
+            cdz::test::Zip({{"Uniforms/Male/Blue.uni", c.uni}, {"Uniforms/Male/Blue/Banner.jpg", "theirs"}});
+        ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", uniform}}),
+                      {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ", c.says});
+    }
+}
+
 }  // namespace
